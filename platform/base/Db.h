@@ -1,0 +1,92 @@
+#pragma once
+// A thin, Qt-free wrapper of MariaDB Connector/C: one connection, statements as text, every result
+// set of a statement (a CALL returns several), the server's escaping, and the last failure's
+// SQLSTATE, number and message. The data module's query objects and the test harness build on it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct st_mysql;
+
+namespace gvb::db {
+
+struct ConnectParams {
+    std::string host = "127.0.0.1";
+    unsigned port = 3306;
+    std::string socket;          // used instead of host/port when set (no TLS over a socket)
+    std::string user;
+    std::string password;
+    std::string database;
+    std::string caFile;          // certificate authority; the server certificate is always verified when set
+    bool tls = true;             // TLS is required; a connection without it fails
+    bool compress = true;
+    unsigned connectTimeout = 10;
+    unsigned readTimeout = 0;    // 0: no limit
+    unsigned writeTimeout = 0;
+};
+
+struct Error {
+    unsigned number = 0;         // server or client error number (CR_* >= 2000 are client side)
+    std::string sqlstate;        // five characters, "45000" for a routine's refusal
+    std::string message;
+    bool empty() const { return number == 0 && message.empty(); }
+    // The connection is gone or never reached the server (as opposed to a statement the server refused).
+    bool isConnectionLoss() const;
+};
+
+using Cell = std::optional<std::string>;
+using Row = std::vector<Cell>;
+
+struct ResultSet {
+    std::vector<std::string> columns;
+    std::vector<Row> rows;
+    int columnIndex(std::string_view name) const;   // case-insensitive, -1 when missing
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool connect(const ConnectParams& params);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    bool ping();
+    unsigned long threadId() const;
+    bool usesTls() const;
+
+    // Runs one statement (or a CALL) and collects every result set it returns into *results
+    // (when given). All pending results are always consumed, so the next statement never
+    // fails "out of sync". Returns false on failure; see lastError().
+    bool execute(std::string_view sql, std::vector<ResultSet>* results = nullptr,
+                 std::uint64_t* affectedRows = nullptr);
+    // Runs a statement with '?' placeholders bound to the given texts (NULL for nullopt).
+    // Used for the few statements that bind a parameter (JSON documents).
+    bool executeBound(std::string_view sql, const std::vector<Cell>& params,
+                      std::vector<ResultSet>* results = nullptr, std::uint64_t* affectedRows = nullptr);
+
+    // The connection's own escaping (mysql_real_escape_string): quote(v) = "'" + escape(v) + "'".
+    std::string escape(std::string_view value) const;
+    std::string quote(std::string_view value) const;
+
+    const Error& lastError() const { return error_; }
+    const ConnectParams& params() const { return params_; }
+    st_mysql* handle() { return handle_; }
+
+private:
+    void setError(unsigned number, std::string sqlstate, std::string message);
+    void takeError();
+    st_mysql* handle_ = nullptr;
+    ConnectParams params_;
+    Error error_;
+};
+
+// Escaping without a connection, for a server in the default SQL mode with utf8mb4
+// (backslash escapes on): the same bytes mysql_real_escape_string produces there.
+std::string escapeLiteral(std::string_view value);
+
+}  // namespace gvb::db
