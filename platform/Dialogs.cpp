@@ -1,0 +1,145 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace gvb::ui {
+
+namespace {
+QMessageBox::Icon qtIcon(Icon i) {
+    switch (i) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class QtDialogs : public DialogSink {
+public:
+    void message(const QString& title, const QString& text, Icon icon) override {
+        QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
+    bool confirm(const QString& title, const QString& text, Icon icon, bool defaultYes) override {
+        QMessageBox box(qtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    void error(const QString& text) override { message(QApplication::applicationName(), text, Icon::Error); }
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& value, int maxLength,
+                                 bool password) override {
+        QInputDialog d(QApplication::activeWindow());
+        d.setWindowTitle(title);
+        d.setLabelText(prompt);
+        d.setTextValue(value);
+        d.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+        if (maxLength > 0)
+            if (auto* edit = d.findChild<QLineEdit*>()) edit->setMaxLength(maxLength);
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        QString t = d.textValue();
+        if (maxLength > 0) t.truncate(maxLength);
+        return t;
+    }
+    QString openFile(const QString& title, const QString& dir, const QString& filter) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+    }
+    QString saveFile(const QString& title, const QString& dir, const QString& filter) override {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
+    }
+    QString folder(const QString& title, const QString& dir) override {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, dir);
+    }
+};
+
+QtDialogs qtDialogs;
+DialogSink* current = &qtDialogs;
+}  // namespace
+
+DialogSink& dialogSink() { return *current; }
+void setDialogSink(DialogSink* sink) { current = sink ? sink : &qtDialogs; }
+
+DialogRecorder::DialogRecorder() : previous_(&dialogSink()) { setDialogSink(this); }
+DialogRecorder::~DialogRecorder() { setDialogSink(previous_ == this ? nullptr : previous_); }
+
+QStringList DialogRecorder::texts() const {
+    QStringList l;
+    for (const auto& e : events) l << e.text;
+    return l;
+}
+
+QString DialogRecorder::last() const { return events.empty() ? QString() : events.back().text; }
+
+void DialogRecorder::message(const QString& title, const QString& text, Icon) {
+    events.push_back({DialogEvent::Message, title, text});
+}
+
+bool DialogRecorder::confirm(const QString& title, const QString& text, Icon, bool) {
+    events.push_back({DialogEvent::Confirm, title, text});
+    if (confirmAnswers.empty()) return false;
+    bool a = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return a;
+}
+
+void DialogRecorder::error(const QString& text) { events.push_back({DialogEvent::Error, QString(), text}); }
+
+std::optional<QString> DialogRecorder::input(const QString& title, const QString& prompt, const QString&,
+                                             int maxLength, bool) {
+    events.push_back({DialogEvent::Input, title, prompt});
+    if (inputAnswers.empty()) return std::nullopt;
+    auto a = inputAnswers.front();
+    inputAnswers.pop_front();
+    if (a && maxLength > 0) a->truncate(maxLength);
+    return a;
+}
+
+static QString nextFile(std::deque<QString>& q) {
+    if (q.empty()) return {};
+    QString a = q.front();
+    q.pop_front();
+    return a;
+}
+
+QString DialogRecorder::openFile(const QString& title, const QString&, const QString&) {
+    events.push_back({DialogEvent::OpenFile, title, QString()});
+    return nextFile(fileAnswers);
+}
+
+QString DialogRecorder::saveFile(const QString& title, const QString&, const QString&) {
+    events.push_back({DialogEvent::SaveFile, title, QString()});
+    return nextFile(fileAnswers);
+}
+
+QString DialogRecorder::folder(const QString& title, const QString&) {
+    events.push_back({DialogEvent::Folder, title, QString()});
+    return nextFile(fileAnswers);
+}
+
+}  // namespace gvb::ui
+
+using namespace gvb::ui;
+
+void ShowMessage(const QString& text) { dialogSink().message(QString(), text, Icon::None); }
+void ShowMessage(const QString& title, const QString& text, Icon icon) { dialogSink().message(title, text, icon); }
+bool Confirm(const QString& title, const QString& text, Icon icon, bool defaultYes) {
+    return dialogSink().confirm(title, text, icon, defaultYes);
+}
+void ShowError(const QString& text) { dialogSink().error(text); }
+std::optional<QString> InputBox(const QString& title, const QString& prompt, const QString& value, int maxLength,
+                                bool password) {
+    return dialogSink().input(title, prompt, value, maxLength, password);
+}
+QString OpenFileDialog(const QString& title, const QString& dir, const QString& filter) {
+    return dialogSink().openFile(title, dir, filter);
+}
+QString SaveFileDialog(const QString& title, const QString& dir, const QString& filter) {
+    return dialogSink().saveFile(title, dir, filter);
+}
+QString FolderDialog(const QString& title, const QString& dir) { return dialogSink().folder(title, dir); }
