@@ -18,3 +18,19 @@ CREATE TABLE IF NOT EXISTS cfg_banca (
   clave VARCHAR(64)  NOT NULL PRIMARY KEY,
   valor VARCHAR(255) NOT NULL
 ) ENGINE=InnoDB;
+
+-- Console installations known to the configuration service. A machine is identified by the
+-- digest of its volume serial and hardware text (identidad) and its installation token
+-- (security.dat). The token is the installation token (BDID) every writing routine checks.
+CREATE TABLE IF NOT EXISTS instalaciones (
+  token         VARCHAR(64)  NOT NULL PRIMARY KEY,     -- installation token (BDID)
+  identidad     CHAR(40)     NOT NULL,                 -- SHA-1 hex of the machine identity
+  codigo_ban    VARCHAR(10)  NOT NULL DEFAULT '',      -- bank code the service hands out; 'rrrr': shared by sub-banks
+  estado        CHAR(1)      NOT NULL DEFAULT 'P',     -- 'A' authorised, 'P' pending, 'I' revoked
+  confirmacion  VARCHAR(20)  NOT NULL DEFAULT '',      -- code the console shows while not authorised
+  nombre_equipo VARCHAR(100) NOT NULL DEFAULT '',
+  ip            VARCHAR(45)  NOT NULL DEFAULT '',
+  creado        DATETIME     NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  ultimo_acceso DATETIME     NULL,
+  KEY instalaciones_identidad (identidad)
+) ENGINE=InnoDB;
