@@ -3,6 +3,8 @@
 -- arbol_rec holds the ancestors of every sub-bank; the triggers below keep it in step with every
 -- insert, delete and change of code or parent of datos_banca, and refuse a parent that would close a
 -- cycle. Walks stop after 100 levels, far beyond any depth version.max_rec allows.
+-- Text answers are declared ascii ('SI'/'NO') or utf8mb4_general_ci, the collation a utf8mb4 client
+-- connection gets: a function's answer compared with a quoted literal must not mix collations.
 --
 --   b_niv_rec(code)             level of a sub-bank: 1 below the head bank; 0 for '0001' or unknown
 --   esmirec(code, bank)         'SI' when the sub-bank lies strictly below bank, else 'NO'
@@ -54,8 +56,10 @@ END$$
 
 CREATE OR REPLACE TRIGGER datos_banca_antes_alta BEFORE INSERT ON datos_banca FOR EACH ROW
 BEGIN
-  IF NEW.codigo_pad = NEW.codigo_ban THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un receptor no puede ser su propio padre';
+  -- A parent that is the new code itself, or a row already waiting below that code, closes a cycle.
+  IF NEW.codigo_pad = NEW.codigo_ban
+     OR EXISTS (SELECT 1 FROM arbol_rec WHERE codigo = NEW.codigo_pad AND ancestro = NEW.codigo_ban) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No puede ser receptor de un sub-nivel suyo...';
   END IF;
 END$$
 
@@ -93,7 +97,7 @@ BEGIN
   RETURN IFNULL((SELECT MAX(dist) + 1 FROM arbol_rec WHERE codigo = p_codigo), 0);
 END$$
 
-CREATE OR REPLACE FUNCTION esmirec(p_codigo VARCHAR(255), p_banca VARCHAR(255)) RETURNS VARCHAR(2)
+CREATE OR REPLACE FUNCTION esmirec(p_codigo VARCHAR(255), p_banca VARCHAR(255)) RETURNS VARCHAR(2) CHARSET ascii
   READS SQL DATA
 BEGIN
   IF p_codigo IS NULL OR p_banca IS NULL OR p_codigo = '0001' OR p_codigo = p_banca THEN
@@ -114,7 +118,7 @@ BEGIN
   RETURN EXISTS (SELECT 1 FROM arbol_rec WHERE codigo = p_codigo AND ancestro = p_banca);
 END$$
 
-CREATE OR REPLACE FUNCTION esmiag(p_codigo VARCHAR(255), p_banca VARCHAR(255)) RETURNS VARCHAR(2)
+CREATE OR REPLACE FUNCTION esmiag(p_codigo VARCHAR(255), p_banca VARCHAR(255)) RETURNS VARCHAR(2) CHARSET ascii
   READS SQL DATA
 BEGIN
   DECLARE v_ban VARCHAR(10);
@@ -127,7 +131,7 @@ BEGIN
             'SI', 'NO');
 END$$
 
-CREATE OR REPLACE FUNCTION ShwMisAge(p_banca VARCHAR(255)) RETURNS MEDIUMTEXT
+CREATE OR REPLACE FUNCTION ShwMisAge(p_banca VARCHAR(255)) RETURNS MEDIUMTEXT CHARSET utf8mb4 COLLATE utf8mb4_general_ci
   READS SQL DATA
 BEGIN
   DECLARE v_lista MEDIUMTEXT;
@@ -141,19 +145,19 @@ BEGIN
   RETURN IFNULL(v_lista, '''''');
 END$$
 
-CREATE OR REPLACE FUNCTION cualnombre(p_agencia VARCHAR(255)) RETURNS VARCHAR(100)
+CREATE OR REPLACE FUNCTION cualnombre(p_agencia VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT nombre_age FROM agencias_banca WHERE codigo_age = p_agencia), '');
 END$$
 
-CREATE OR REPLACE FUNCTION cualnombre_rec(p_codigo VARCHAR(255)) RETURNS VARCHAR(100)
+CREATE OR REPLACE FUNCTION cualnombre_rec(p_codigo VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT nombre_ban FROM datos_banca WHERE codigo_ban = p_codigo), '');
 END$$
 
-CREATE OR REPLACE FUNCTION cualbanca(p_agencia VARCHAR(255)) RETURNS VARCHAR(10)
+CREATE OR REPLACE FUNCTION cualbanca(p_agencia VARCHAR(255)) RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_agencia), '');
