@@ -21,6 +21,13 @@ void setModalHook(ModalHook hook);     // an empty hook restores the default
 ModalHook modalHook();                 // the hook in force (empty: the default)
 int runModalDefault(TForm& form);      // what the default does: show and run the loop
 
+// Gives a control the name the forms and tests know it by: named(new QPushButton("Cerrar", this), "cmdCerrar").
+template <typename W>
+W* named(W* widget, const QString& objectName) {
+    widget->setObjectName(objectName);
+    return widget;
+}
+
 // Runs an event handler; an exception that escapes it shows the error box and the form stays open.
 void guarded(const std::function<void()>& handler);
 // The text the error box shows for the exception being handled (call inside a catch block).
