@@ -19,6 +19,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace gvb::ui {
@@ -620,19 +621,27 @@ void Grid::EndUpdate() {
 
 void Grid::flushPending() { model_->flush(); }
 
+void Grid::checkCell(int col, int row) const {
+    if (model_->valid(col, row)) return;
+    throw std::out_of_range(QStringLiteral("Celda fuera de rango (columna %1, fila %2) en la rejilla %3")
+                                .arg(col)
+                                .arg(row)
+                                .arg(objectName())
+                                .toStdString());
+}
+
 QVariant Grid::value(int col, int row) const {
-    if (!model_->valid(col, row)) return {};
+    checkCell(col, row);
     return model_->raw(col, row);
 }
 
 void Grid::setValue(int col, int row, const QVariant& v) {
-    Q_ASSERT_X(model_->valid(col, row), "Grid::setValue", "cell out of range");
-    if (!model_->valid(col, row)) return;
+    checkCell(col, row);
     model_->put(col, row, v);
 }
 
 QString Grid::text(int col, int row) const {
-    if (!model_->valid(col, row)) return {};
+    checkCell(col, row);
     return model_->text(col, row);
 }
 
@@ -758,7 +767,7 @@ QString CellRef::AsString() const { return grid_->text(col_, row_); }
 QVariant CellRef::value() const { return grid_->value(col_, row_); }
 
 double CellRef::AsFloat() const {
-    if (!grid_->model_->valid(col_, row_)) return 0;
+    grid_->checkCell(col_, row_);
     return grid_->model_->number(col_, row_);
 }
 
@@ -784,7 +793,7 @@ QDate CellRef::AsDate() const {
 bool CellRef::isEmpty() const { return AsString().isEmpty() && !value().isValid(); }
 
 QColor CellRef::color() const {
-    if (!grid_->model_->valid(col_, row_)) return {};
+    grid_->checkCell(col_, row_);
     const CellStyle* s = grid_->model_->style(col_, row_);
     if (s && s->fill.isValid()) return s->fill;
     if (grid_->model_->cols[col_].kind == ColumnKind::Color) return value().value<QColor>();
@@ -792,31 +801,31 @@ QColor CellRef::color() const {
 }
 
 void CellRef::setColor(const QColor& c) {
-    if (!grid_->model_->valid(col_, row_)) return;
+    grid_->checkCell(col_, row_);
     grid_->model_->styleFor(col_, row_).fill = c;
     grid_->model_->changed(col_, row_);
 }
 
 QColor CellRef::fontColor() const {
-    if (!grid_->model_->valid(col_, row_)) return {};
+    grid_->checkCell(col_, row_);
     const CellStyle* s = grid_->model_->style(col_, row_);
     return s ? s->font : QColor();
 }
 
 void CellRef::setFontColor(const QColor& c) {
-    if (!grid_->model_->valid(col_, row_)) return;
+    grid_->checkCell(col_, row_);
     grid_->model_->styleFor(col_, row_).font = c;
     grid_->model_->changed(col_, row_);
 }
 
 bool CellRef::bold() const {
-    if (!grid_->model_->valid(col_, row_)) return false;
+    grid_->checkCell(col_, row_);
     const CellStyle* s = grid_->model_->style(col_, row_);
     return s && s->bold;
 }
 
 void CellRef::setBold(bool b) {
-    if (!grid_->model_->valid(col_, row_)) return;
+    grid_->checkCell(col_, row_);
     grid_->model_->styleFor(col_, row_).bold = b;
     grid_->model_->changed(col_, row_);
 }

@@ -179,6 +179,10 @@ TEST(GridEvents, ClicksKeysAndSelection) {
     EXPECT_EQ(g.SelectedRow(), -1);
     g.DeleteRow(99);   // out of range: nothing happens
     EXPECT_EQ(g.RowCount(), 5);
+    // A cell that does not exist is an error, not an empty text
+    EXPECT_THROW(g.Cells(0, g.SelectedRow()).AsString(), std::out_of_range);
+    EXPECT_THROW(g.Cells(2, 0) = "x", std::out_of_range);
+    EXPECT_THROW(g.Cells("nada", 0).AsString(), std::out_of_range);
 }
 
 TEST(GridEditing, MaxLengthKeyFilterListAndEditCheck) {
