@@ -131,6 +131,8 @@ bool Query::run() {
     active_ = true;
     hasRows_ = !results.empty();
     if (hasRows_) rs_ = std::move(results.front());
+    columns_.clear();
+    for (const auto& c : rs_.columns) columns_ << QString::fromStdString(c);
     cur_ = 0;
     bof_ = true;
     eof_ = rs_.rows.empty();
@@ -145,6 +147,7 @@ void Query::Close() {
     active_ = false;
     hasRows_ = false;
     rs_ = {};
+    columns_.clear();
     cur_ = 0;
     bof_ = eof_ = true;
 }
@@ -187,31 +190,27 @@ void Query::moveTo(int row) {
     bof_ = eof_ = false;
 }
 
-QStringList Query::FieldNames() const {
-    QStringList out;
-    if (active_)
-        for (const auto& c : rs_.columns) out << QString::fromStdString(c);
-    return out;
+int Query::columnOf(const QString& name) const {
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
 }
 
-bool Query::hasField(const QString& name) const {
-    return active_ && hasRows_ && rs_.columnIndex(name.toStdString()) >= 0;
-}
+bool Query::hasField(const QString& name) const { return columnOf(name) >= 0; }
 
 Field Query::fieldAt(int column) const {
-    const QString name = QString::fromStdString(rs_.columns[column]);
-    if (rs_.rows.empty()) return Field(name, nullptr);
-    return Field(name, &rs_.rows[cur_][column]);
+    if (rs_.rows.empty()) return Field(columns_[column], nullptr);
+    return Field(columns_[column], &rs_.rows[cur_][column]);
 }
 
 Field Query::FieldByName(const QString& name) const {
-    const int i = active_ && hasRows_ ? rs_.columnIndex(name.toStdString()) : -1;
+    const int i = columnOf(name);
     if (i < 0) throw std::runtime_error("Campo '" + name.toStdString() + "' no encontrado");
     return fieldAt(i);
 }
 
 Field Query::Fields(int index) const {
-    if (!active_ || index < 0 || index >= static_cast<int>(rs_.columns.size()))
+    if (index < 0 || index >= static_cast<int>(columns_.size()))
         throw std::runtime_error("Campo numero " + std::to_string(index) + " no encontrado");
     return fieldAt(index);
 }
@@ -226,7 +225,7 @@ QString Table::statementText() const { return QStringLiteral("SELECT * FROM `%1`
 
 bool Table::Locate(const QString& field, const QString& value) {
     if (!hasResultSet()) return false;
-    const int col = resultSet().columnIndex(field.toStdString());
+    const int col = columnOf(field);
     if (col < 0) throw std::runtime_error("Campo '" + field.toStdString() + "' no encontrado");
     const auto& rows = resultSet().rows;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

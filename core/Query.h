@@ -69,13 +69,13 @@ public:
     db::Connection* connection() const { return conn_; }
     void setConnection(db::Connection* connection) { conn_ = connection; }
 
-    // The statement text: q.SQL.Clear(); q.SQL.Add("SELECT ..."). Lines are joined with a blank.
+    // The statement text: q.SQL.Clear(); q.SQL.Add("SELECT ..."). Lines are joined with line breaks.
     // Clearing the text also forgets the parameters.
     class Lines {
     public:
         void Clear();
         void Add(const QString& line) { lines_ << line; }
-        QString Text() const { return lines_.join(QLatin1Char(' ')); }
+        QString Text() const { return lines_.join(QLatin1Char('\n')); }
         void setText(const QString& text);
         bool isEmpty() const { return lines_.isEmpty(); }
         int Count() const { return static_cast<int>(lines_.size()); }
@@ -114,8 +114,8 @@ public:
     void Last();
     std::uint64_t RowsAffected() const { return affected_; }
 
-    int FieldCount() const { return active_ ? static_cast<int>(rs_.columns.size()) : 0; }
-    QStringList FieldNames() const;
+    int FieldCount() const { return static_cast<int>(columns_.size()); }
+    const QStringList& FieldNames() const { return columns_; }
     bool hasField(const QString& name) const;
     // The column of that name (case-insensitive) in the current row; throws when there is none.
     Field FieldByName(const QString& name) const;
@@ -128,6 +128,7 @@ protected:
     // Where a subclass may give the statement to run (a table component builds its own).
     virtual QString statementText() const { return SQL.Text(); }
     void moveTo(int row);   // makes that row (0-based) the current one
+    int columnOf(const QString& name) const;   // case-insensitive, -1 when missing
 
 private:
     Field fieldAt(int column) const;
@@ -135,6 +136,7 @@ private:
     QString name_;
     std::vector<std::pair<QString, QString>> params_;
     db::ResultSet rs_;
+    QStringList columns_;   // the result's column names, empty when closed or without rows
     db::Error error_;
     std::uint64_t affected_ = 0;
     bool active_ = false;

@@ -125,7 +125,9 @@ TEST_F(DataModule, ConsoleIniNamesTheAuthorityAndPort) {
 
 TEST_F(DataModule, FirstStatementOpensTheConnection) {
     EXPECT_FALSE(data->Loteria.isOpen());
-    setSql(data->SQL, "SELECT banca FROM version");
+    data->SQL->SQL.Clear();
+    data->SQL->SQL.Add("SELECT banca -- the minimum version");   // lines keep their breaks
+    data->SQL->SQL.Add("FROM version");
     data->SQL->Open();
     EXPECT_EQ(data->SQL->FieldByName("banca").AsString(), "1.0.0");
     EXPECT_TRUE(data->Loteria.usesTls());
