@@ -210,9 +210,10 @@ void Chart::rebuild() {
         case SeriesKind::Pie: {
             auto* pie = new QPieSeries;
             pie->setName(s.name());
-            chart_->addSeries(pie);
+            for (int i = 0; i < s.Count(); ++i) pie->append(s.pointText(i), pts[std::size_t(i)].y);
+            chart_->addSeries(pie);   // the theme colours the slices here
             for (int i = 0; i < s.Count(); ++i) {
-                auto* slice = pie->append(s.pointText(i), pts[std::size_t(i)].y);
+                QPieSlice* slice = pie->slices()[i];
                 slice->setLabelVisible(s.labelsVisible());
                 QColor c = pts[std::size_t(i)].color.isValid() ? pts[std::size_t(i)].color : s.color();
                 if (c.isValid()) slice->setColor(c);

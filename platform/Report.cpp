@@ -78,7 +78,7 @@ void paintPage(QPainter& p, const Page& page, double k) {
             if (it.text.isEmpty()) break;
             p.setFont(toFont(it.font));
             p.setPen(toColor(it.color));
-            int flags = Qt::TextSingleLine | Qt::AlignVCenter;
+            int flags = Qt::TextSingleLine | Qt::AlignTop;   // y is the top of the text
             flags |= it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
             // A text longer than its field is cut at the field's sides, never run into its neighbour.
             p.save();

@@ -18,6 +18,21 @@ constexpr __int128 kScale = pow10(Decimal::kPlaces);
 constexpr __int128 kLimit = pow10(30);
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the "," at s[i] separates thousands: the digits before it (`before` since the start, or
+// exactly three since the previous ",") and exactly three digits after it, followed by another
+// ",", the point, an exponent or the end. "150,75" is not a grouped number.
+bool groupedAt(std::string_view s, std::size_t i, std::size_t n, std::size_t before) {
+    std::size_t run = 0;
+    for (std::size_t k = i; k > 0 && isDigit(s[k - 1]); --k) ++run;
+    const bool firstGroup = run == before;
+    if (run == 0 || run > 3 || (!firstGroup && run != 3)) return false;
+    for (std::size_t k = i + 1; k <= i + 3; ++k)
+        if (k >= n || !isDigit(s[k])) return false;
+    const std::size_t after = i + 4;
+    return after >= n || s[after] == ',' || s[after] == '.' || s[after] == 'e' || s[after] == 'E';
+}
 
 // Digits of |v| / 10^kPlaces rounded to `places`, as integer-part digits and fraction digits.
 void splitDigits(__int128 v, int places, std::string& intDigits, std::string& fracDigits) {
@@ -72,8 +87,8 @@ std::optional<Decimal> Decimal::parse(std::string_view s) {
             any = true;
         } else if (c == '.' && !point) {
             point = true;
-        } else if (c == ',' && !point && any && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') {
-            // a thousands separator between digits of the integer part
+        } else if (c == ',' && !point && groupedAt(s, i, n, digits.size())) {
+            // a thousands separator of the integer part
         } else {
             break;
         }
