@@ -46,10 +46,13 @@ DataSet DataSet::fromModel(const QAbstractItemModel& model, int role) {
     return d;
 }
 
+DataSet::DataSet(QStringList columns) : columns_(std::move(columns)) {
+    for (int i = columns_.size() - 1; i >= 0; --i) index_.insert(columns_[i].toLower(), i);
+}
+
 int DataSet::columnIndex(const QString& name) const {
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    auto it = index_.constFind(name.toLower());
+    return it == index_.constEnd() ? -1 : it.value();
 }
 
 void DataSet::addRow(QVariantList values) {
@@ -282,7 +285,9 @@ bool LayoutRun::sameKey(int level, int a, int b) const {
 }
 
 void LayoutRun::startPage(int row) {
+    const std::size_t previous = doc_.pages.empty() ? 0 : doc_.pages.back().items.size();
     doc_.pages.emplace_back();
+    doc_.pages.back().items.reserve(previous);
     cursor_ = rep_.page.top;
     footerTop_ = rep_.page.paperHeight() - rep_.page.bottom - (rep_.pageFooter_ ? rep_.pageFooter_->height() : 0);
     pageHasBody_ = false;
@@ -420,7 +425,7 @@ Document LayoutRun::run() {
     doc_.title = rep_.title;
     doc_.page = rep_.page;
     const int n = data_.rowCount();
-    if (n == 0 && !rep_.printIfEmpty) return doc_;
+    if (n == 0 && !rep_.printIfEmpty) return std::move(doc_);
     const int levels = int(rep_.groups_.size());
     openGroup_.assign(std::size_t(levels), -1);
     groupEnd_.assign(std::size_t(levels), -1);
@@ -481,7 +486,7 @@ Document LayoutRun::run() {
         t.replace(QStringLiteral("%1"), QString::number(ref.page + 1)).replace(QStringLiteral("%2"), count);
         doc_.pages[ref.page].items[ref.item].text = t;
     }
-    return doc_;
+    return std::move(doc_);
 }
 
 Document Report::layout(const DataSet& data) const { return LayoutRun(*this, data).run(); }

@@ -27,6 +27,7 @@
 //   Document doc = r.layout(rows);
 #include "platform/base/NumberMask.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,7 +51,7 @@ namespace gvb::report {
 class DataSet {
 public:
     DataSet() = default;
-    explicit DataSet(QStringList columns) : columns_(std::move(columns)) {}
+    explicit DataSet(QStringList columns);
 
     // Text cells of a query's result (SQL NULL becomes a null value).
     static DataSet fromResult(const db::ResultSet& result);
@@ -67,6 +68,7 @@ public:
 
 private:
     QStringList columns_;
+    QHash<QString, int> index_;     // lower-cased name -> column (the first of equal names)
     std::vector<QVariantList> rows_;
 };
 
