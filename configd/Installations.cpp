@@ -81,7 +81,7 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
                      conn.quote(code) + ", " + host + ", " + ip + ", " + kNow + ", " + kNow + ")",
                  error, &inserted))
             return std::nullopt;
-        if (inserted) return Decision{false, code, {}, "new installation, pending"};
+        if (inserted) return Decision{false, code, {}, "new installation, pending, code " + code};
         // Registered by a session running at the same moment: answer from its row.
         found = findRow(conn, m.token, error);
         if (!found) return std::nullopt;
