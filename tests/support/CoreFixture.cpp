@@ -1,4 +1,4 @@
-#include "tests/db/CoreFixture.h"
+#include "tests/support/CoreFixture.h"
 
 namespace gvb::test {
 

@@ -1,0 +1,341 @@
+#include "core/Menu.h"
+
+#include "core/Branding.h"
+#include "core/Clave.h"
+#include "core/Data.h"
+#include "core/Indexo.h"
+#include "core/Rights.h"
+#include "platform/FormRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmMenu* frmMenu = nullptr;
+
+using gvb::menu::Condition;
+using gvb::menu::Item;
+using gvb::menu::Kind;
+
+namespace {
+
+QLabel* label(const QString& text, const char* name, QWidget* parent) {
+    return gvb::ui::named(new QLabel(text, parent), QString::fromLatin1(name));
+}
+
+QTimer* timer(int ms, const char* name, QObject* parent) {
+    auto* t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(ms);
+    return t;
+}
+
+bool holds(Condition c) {
+    const TfrmData& d = *frmData;
+    const bool super = d.Superusu == u"1";
+    const bool headBank = d.Tipo != u"R";
+    switch (c) {
+    case Condition::None: return true;
+    case Condition::SuperUser: return super;
+    case Condition::SuperUserOrCreator: return super || d.sicrea != u"0";
+    case Condition::HeadBank: return headBank;
+    case Condition::SuperUserAtHeadBank: return super && headBank;
+    }
+    return false;
+}
+
+}  // namespace
+
+TfrmMenu::TfrmMenu(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("frmMenu"));
+    setCaption(QStringLiteral(".:: Banca Principal ::."));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    resize(1024, 700);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    MainMenu1 = gvb::ui::named(new QMenuBar(this), QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    layout->setMenuBar(MainMenu1);
+    gvb::menu::build(*MainMenu1, [this](const Item& item, QAction* a, QMenu* m) {
+        entries_.push_back(Entry{&item, a, m, true});
+        if (m) {
+            // Forms registered since the last look enable their entries before the user sees them.
+            connect(m, &QMenu::aboutToShow, this, [this] { updateAvailability(); });
+            return;
+        }
+        if (item.toggles) a->setCheckable(true);
+        on(a, &QAction::triggered, [this, &item] { open(item); });
+    });
+
+    Panel3 = gvb::ui::named(new QFrame(this), QStringLiteral("Panel3"));
+    auto* client = new QGridLayout(Panel3);
+    client->setContentsMargins(0, 0, 0, 0);
+    using gvb::brand::Picture;
+    auto picture = [this](Picture::Kind kind, const QString& title, const char* name) {
+        return gvb::ui::named(new Picture(kind, title, Panel3), QString::fromLatin1(name));
+    };
+    Image1 = picture(Picture::Backdrop, gvb::brand::kGrupoVarneli, "Image1");
+    Image2 = picture(Picture::Backdrop, gvb::brand::kQuiroste, "Image2");
+    Image5 = picture(Picture::Backdrop, gvb::brand::kPelmor, "Image5");
+    Image6 = picture(Picture::Backdrop, gvb::brand::kDravix, "Image6");
+    for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image5),
+                       static_cast<QWidget*>(Image6)}) {
+        client->addWidget(w, 0, 0);
+        w->hide();   // the edition's own picture shows when the menu does
+    }
+    Image7 = picture(Picture::Emblem, QString(), "Image7");
+    Image7->setFixedSize(360, 110);
+    client->addWidget(Image7, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    BANCA = gvb::ui::named(new QLineEdit(Panel3), QStringLiteral("BANCA"));
+    BANCA->hide();
+    Panel2 = label(QString(), "Panel2", Panel3);
+    Panel2->setFrameShape(QFrame::Panel);
+    Panel2->setFrameShadow(QFrame::Raised);
+    Panel2->setAutoFillBackground(true);
+    Panel2->setMargin(8);
+    QFont big = Panel2->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    Panel2->setFont(big);
+    Panel2->hide();
+    client->addWidget(Panel2, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(Panel3, 1);
+
+    Panel1 = gvb::ui::named(new QFrame(this), QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    auto* bottom = new QHBoxLayout(Panel1);
+    bottom->setContentsMargins(8, 4, 8, 4);
+    Label1 = label(QString(), "Label1", Panel1);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label2 = label(QStringLiteral("Usuario:"), "Label2", Panel1);
+    Label3 = label(QString(), "Label3", Panel1);
+    Label4 = label(QStringLiteral("Version :"), "Label4", Panel1);
+    Label5 = label(QString(), "Label5", Panel1);
+    Label6 = label(QStringLiteral("I.D. :"), "Label6", Panel1);
+    Label7 = label(QString(), "Label7", Panel1);
+    bottom->addWidget(Label1);
+    bottom->addStretch(1);
+    for (QLabel* l : {Label2, Label3, Label4, Label5, Label6, Label7}) bottom->addWidget(l);
+    layout->addWidget(Panel1);
+
+    xcambio = label(QString(), "xcambio", this);
+    xcambio->hide();
+
+    recevivo = timer(120000, "recevivo", this);
+    pideclave = timer(1500000, "pideclave", this);
+    Timer1 = timer(100, "Timer1", this);
+    on(recevivo, &QTimer::timeout, [this] { recevivoTimer(); });
+    on(pideclave, &QTimer::timeout, [this] { pideclaveTimer(); });
+    on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+    // Every statement that counts as activity gives the lock a full new interval.
+    if (frmData)
+        connect(frmData, &TfrmData::inactivityRestart, this, [this] {
+            if (pideclave->isActive()) pideclave->start();
+        });
+}
+
+TfrmMenu::~TfrmMenu() {
+    if (frmMenu == this) frmMenu = nullptr;
+}
+
+TfrmMenu::Entry* TfrmMenu::find(const QString& path) {
+    for (auto& e : entries_)
+        if (e.item->path() == path) return &e;
+    return nullptr;
+}
+
+const TfrmMenu::Entry* TfrmMenu::find(const QString& path) const {
+    for (const auto& e : entries_)
+        if (e.item->path() == path) return &e;
+    return nullptr;
+}
+
+QAction* TfrmMenu::action(const QString& path) const {
+    const Entry* e = find(path);
+    return e ? e->action : nullptr;
+}
+
+QMenu* TfrmMenu::submenu(const QString& path) const {
+    const Entry* e = find(path);
+    return e ? e->menu : nullptr;
+}
+
+bool TfrmMenu::isEnabled(const QString& path) const {
+    const Entry* e = find(path);
+    if (!e) return false;
+    for (;;) {
+        if (!e->action->isEnabled() || !e->action->isVisible()) return false;
+        if (e->item->parent.isEmpty()) return true;
+        e = find(e->item->parent);
+        if (!e) return false;
+    }
+}
+
+QStringList TfrmMenu::enabledEntries() const {
+    QStringList l;
+    for (const auto& e : entries_)
+        if (e.item->kind != Kind::Submenu && isEnabled(e.item->path())) l << e.item->path();
+    return l;
+}
+
+bool TfrmMenu::choose(const QString& path) {
+    updateAvailability();
+    if (!isEnabled(path)) return false;
+    find(path)->action->trigger();
+    return true;
+}
+
+void TfrmMenu::setAllowed(const QString& path, bool allowed) {
+    if (Entry* e = find(path)) {
+        e->allowed = allowed;
+        updateAvailability();
+    }
+}
+
+void TfrmMenu::updateAvailability() {
+    auto& registry = gvb::ui::FormRegistry::instance();
+    for (auto& e : entries_) {
+        bool on = e.allowed;
+        if (e.item->kind == Kind::Nothing) on = false;
+        if (e.item->kind == Kind::Form && !registry.has(e.item->target)) on = false;
+        e.action->setEnabled(on);
+    }
+}
+
+void TfrmMenu::applyRights(const QString& nivel) {
+    for (auto& e : entries_) {
+        for (int p : e.item->positions)
+            if (!gvb::rights::granted(nivel, p)) e.allowed = false;
+    }
+}
+
+void TfrmMenu::open(const Item& item) {
+    switch (item.kind) {
+    case Kind::Exit: FileExitItemClick(); return;
+    case Kind::Update:
+        if (frmClave) frmClave->actualizaClick();
+        return;
+    case Kind::Form: break;
+    default: return;
+    }
+    if (!holds(item.condition)) return;
+    auto& registry = gvb::ui::FormRegistry::instance();
+    if (!registry.has(item.target)) return;
+    auto* form = qobject_cast<TForm*>(item.newEachTime ? registry.create(item.target) : registry.get(item.target));
+    if (!form) return;
+    if (item.prime) item.prime(*form);
+    form->ShowModal();
+}
+
+void TfrmMenu::showBankMessage(const QString& text) {
+    auto& registry = gvb::ui::FormRegistry::instance();
+    if (!registry.has(QStringLiteral("TfrmMoroso"))) return;
+    auto* f = qobject_cast<TForm*>(registry.get(QStringLiteral("TfrmMoroso")));
+    if (!f) return;
+    gvb::menu::setText(*f, QStringLiteral("Memo1"), text);
+    f->ShowModal();
+}
+
+void TfrmMenu::FormShow() {
+    TfrmData& d = *frmData;
+    const QString title = QApplication::applicationName();
+    const std::pair<const QString*, gvb::brand::Picture*> pictures[] = {
+        {&gvb::brand::kQuiroste, Image2}, {&gvb::brand::kGrupoVarneli, Image1},
+        {&gvb::brand::kPelmor, Image5}, {&gvb::brand::kDravix, Image6}};
+    bool known = false;
+    for (const auto& [t, picture] : pictures) known = known || *t == title;
+    if (known)
+        for (const auto& [t, picture] : pictures) picture->setVisible(*t == title);
+
+    if (d.cheuser2 == u"qomb")
+        for (auto& e : entries_) e.allowed = false;
+
+    Label7->setText(d.BDID);
+    pideclave->start();
+    recevivo->start();
+
+    // The first keep-alive poll: proves the connection and fetches the bank's message.
+    gvb::Query* q = d.Query1;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("select b_vivo(") + d.Q(d.BDBANCA) + QStringLiteral(") as perro"));
+    const bool alive = d.Ejecutar2(q);
+    const QString perro = alive ? q->FieldByName(QStringLiteral("perro")).AsString() : QString();
+    q->Close();
+
+    Label1->setText(d.NombreBanca);
+    Label3->setText(frmClave ? frmClave->cheuser : d.cheuser2);
+
+    // Rights are applied whether or not the poll got through: a lost connection must not leave
+    // every entry open.
+    applyRights(d.Nivel);
+    d.Superusu = gvb::rights::superUserFlag(d.Nivel);
+    updateAvailability();
+
+    if (!xcambio->text().isEmpty()) {
+        Panel2->setText(QStringLiteral("CAMBIO : ") + xcambio->text());
+        Panel2->show();
+    } else {
+        Panel2->hide();
+    }
+
+    if (!alive) d.showLostConnection();
+    else if (perro != u"X") showBankMessage(perro);
+
+    Timer1->start();
+}
+
+void TfrmMenu::FormClose() {
+    recevivo->stop();
+    pideclave->stop();
+    Timer1->stop();
+    if (frmClave) frmClave->Close();
+}
+
+void TfrmMenu::FileExitItemClick() { Close(); }
+
+void TfrmMenu::Timer1Timer() {
+    Timer1->stop();
+    auto& registry = gvb::ui::FormRegistry::instance();
+    if (!registry.has(QStringLiteral("TfrmIndexo"))) gvb::ui::registerForm<TfrmIndexo>(QStringLiteral("TfrmIndexo"), frmIndexo);
+    if (auto* f = qobject_cast<TForm*>(registry.create(QStringLiteral("TfrmIndexo")))) f->ShowModal();
+    updateAvailability();
+}
+
+void TfrmMenu::recevivoTimer() {
+    // The keep-alive poll is written with the bank messages.
+}
+
+void TfrmMenu::pideclaveTimer() {
+    // The inactivity lock is written with the password forms.
+}
+
+void TfrmMenu::FormKeyDown(int, Qt::KeyboardModifiers) {
+    // The hot keys are written with their dialogs.
+}
+
+void TfrmMenu::keyPressEvent(QKeyEvent* e) {
+    gvb::ui::guarded([&] { FormKeyDown(e->key(), e->modifiers()); });
+    // The menu is the main window: Escape does not close it.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

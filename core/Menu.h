@@ -1,0 +1,155 @@
+#pragma once
+// The console's main window: the menu bar from which every function opens, the bank's name, user,
+// version and installation at the bottom, the exchange rate, and the three timers (keep-alive poll,
+// inactivity lock, and the one-shot start of the form factory).
+//
+// The whole menu is one table (gvb::menu::items()): where each entry sits, its caption, the rights
+// positions that gate it, the form class it opens, an extra condition checked when it is chosen,
+// its shortcut and the fields it sets on the form before showing it. An entry whose form class is
+// not registered is disabled; it enables itself once the class is registered (checked whenever the
+// menu is shown or a submenu opens).
+#include "platform/Form.h"
+
+#include <QDate>
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QTimer;
+namespace gvb::brand {
+class Picture;
+}
+
+namespace gvb::menu {
+
+enum class Kind {
+    Submenu,   // only opens its entries
+    Form,      // shows a form modally
+    Exit,      // closes the menu (and so the program)
+    Update,    // starts the updater and ends the program
+    Nothing,   // has no action: always disabled
+};
+
+// Checked when the entry is chosen; when it does not hold, the entry opens nothing.
+enum class Condition {
+    None,
+    SuperUser,            // Superusu is "1"
+    SuperUserOrCreator,   // Superusu is "1" or sicrea is not "0"
+    HeadBank,             // Tipo is not "R"
+    SuperUserAtHeadBank,  // Superusu is "1" and Tipo is not "R"
+};
+
+struct Item {
+    QString parent;               // path of the submenu that holds it; "" for the menu bar
+    QString caption;
+    Kind kind = Kind::Form;
+    std::vector<int> positions;   // rights positions; every one must be granted
+    QString target;               // the form class a Form entry opens
+    Condition condition = Condition::None;
+    QKeySequence shortcut;
+    bool hidden = false;
+    bool toggles = false;         // its tick toggles at every click
+    bool newEachTime = false;     // a new instance of the form at every opening
+    std::function<void(TForm& target)> prime;   // sets fields of the target before it shows
+
+    QString path() const;         // parent and caption joined by " > "
+};
+
+inline const QString kSeparator = QStringLiteral(" > ");
+
+// The main menu in display order, submenus before their entries. Separators are not entries.
+const std::vector<Item>& items();
+// The entries a sub-bank console may not use; the sign-in disables them when Tipo is "R".
+const QStringList& subBankDisabled();
+
+// Sets the text of a form's control (label, edit, combo box, memo) found by its name. A form that
+// lacks the control is an error of the program: it throws std::logic_error.
+void setText(QWidget& form, const QString& control, const QString& text);
+// Sets a date control's date and enables it; throws std::logic_error when there is no such control.
+void setDate(QWidget& form, const QString& control, const QDate& date);
+
+// Builds the table's menus into a menu bar. For every item, `made` receives the item, its action
+// and, for a submenu, the menu.
+void build(QMenuBar& bar, const std::function<void(const Item&, QAction*, QMenu*)>& made);
+
+}  // namespace gvb::menu
+
+class TfrmMenu : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrmMenu(QWidget* parent = nullptr);
+    ~TfrmMenu() override;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QFrame* Panel1 = nullptr;        // bottom panel
+    QLabel* Label1 = nullptr;        // the bank's name
+    QLabel* Label2 = nullptr;        // "Usuario:"
+    QLabel* Label3 = nullptr;        // the user
+    QLabel* Label4 = nullptr;        // "Version :"
+    QLabel* Label5 = nullptr;        // the program version (the sign-in form sets it)
+    QLabel* Label6 = nullptr;        // "I.D. :"
+    QLabel* Label7 = nullptr;        // the installation token
+    QLabel* xcambio = nullptr;       // hidden: the exchange-rate text from sign-in
+    QFrame* Panel3 = nullptr;        // client area with the pictures
+    gvb::brand::Picture* Image1 = nullptr;
+    gvb::brand::Picture* Image2 = nullptr;
+    gvb::brand::Picture* Image5 = nullptr;
+    gvb::brand::Picture* Image6 = nullptr;
+    gvb::brand::Picture* Image7 = nullptr;
+    QLineEdit* BANCA = nullptr;      // hidden
+    QLabel* Panel2 = nullptr;        // "CAMBIO : " and the exchange rate
+    QTimer* recevivo = nullptr;      // keep-alive poll, 120 s
+    QTimer* pideclave = nullptr;     // inactivity lock, 1,500 s; restarted by every statement that counts
+    QTimer* Timer1 = nullptr;        // 100 ms after showing: the form factory, once
+
+    // Entries by path ("C&onfiguración > Grupos > Topes Grupos"); nullptr when there is none.
+    QAction* action(const QString& path) const;
+    QMenu* submenu(const QString& path) const;
+    // The entry can be chosen: it is visible and enabled, and so is every menu above it.
+    bool isEnabled(const QString& path) const;
+    // Every entry (submenus excluded) that can be chosen, in table order.
+    QStringList enabledEntries() const;
+    // Chooses the entry as a click would; false (and nothing happens) when it cannot be chosen.
+    bool choose(const QString& path);
+    // Allows or forbids an entry (rights and the sign-in's sub-bank rule forbid; an allowed entry is
+    // enabled only while its form class is registered).
+    void setAllowed(const QString& path, bool allowed);
+    // Re-checks which forms are registered and enables or disables the entries accordingly.
+    void updateAvailability();
+
+    void FileExitItemClick();
+    void Timer1Timer();
+    void recevivoTimer();
+    void pideclaveTimer();
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    struct Entry {
+        const gvb::menu::Item* item;
+        QAction* action;
+        QMenu* menu;
+        bool allowed = true;
+    };
+    Entry* find(const QString& path);
+    const Entry* find(const QString& path) const;
+    void open(const gvb::menu::Item& item);
+    void applyRights(const QString& nivel);
+    void showBankMessage(const QString& text);
+    std::vector<Entry> entries_;
+};
+
+extern TfrmMenu* frmMenu;
