@@ -96,10 +96,11 @@ void Picture::paintEvent(QPaintEvent*) {
                                  QPointF(x - all.width() * 0.2, all.height())};
         p.drawPolygon(poly, 4);
     }
-    drawBalls(p, QRectF(all.left() + all.width() * 0.1, all.top() + all.height() * 0.06, all.width() * 0.8,
-                        all.height() * 0.22));
+    // An unknown edition keeps the plain backdrop; the emblem picture goes over it.
     const QString name = editionName(title_);
     if (name.isEmpty()) return;
+    drawBalls(p, QRectF(all.left() + all.width() * 0.1, all.top() + all.height() * 0.06, all.width() * 0.8,
+                        all.height() * 0.22));
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(std::max(10, static_cast<int>(all.height() * 0.09)));

@@ -71,7 +71,9 @@ TfrmClave::TfrmClave(QWidget* parent) : TForm(parent) {
     Image2 = picture(Picture::Backdrop, gvb::brand::kQuiroste, "Image2");
     Image5 = picture(Picture::Backdrop, gvb::brand::kPelmor, "Image5");
     Image6 = picture(Picture::Backdrop, gvb::brand::kDravix, "Image6");
-    Image4 = picture(Picture::Emblem, QString(), "Image4");
+    Image4 = named(new Picture(Picture::Emblem, QString(), this), QStringLiteral("Image4"));
+    Image4->setFixedSize(440, 150);
+    stack->addWidget(Image4, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image5),
                        static_cast<QWidget*>(Image6)})
         w->hide();
