@@ -10,6 +10,8 @@
 //   ShowModal(), then agencia: code, one blank, name of the chosen row; "" when nothing was chosen
 //
 // The picker runs el_sql as it is and nothing else: the filter boxes filter the rows in memory.
+// A statement that fails leaves only the extra row and asks for the lost-connection notice (a
+// routine's refusal shows its own message instead).
 #include "platform/Form.h"
 
 #include <vector>
@@ -56,7 +58,7 @@ protected:
     ListPicker(const QString& caption, const std::vector<Column>& columns, QWidget* parent);
     void FormShow() override;
     // The answer of a chosen row beyond agencia (the agency picker's bank code).
-    virtual void elegido(int row) { Q_UNUSED(row); }
+    virtual void elegido(int) {}
     virtual void limpiarRespuesta() {}
 
 private:

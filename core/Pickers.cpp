@@ -23,7 +23,7 @@ T* picker(T* global, const char* className) {
 }
 
 PickerAnswer run(ListPicker& p, const PickerRequest& r, QLabel* bank) {
-    const QPoint at = (r.near ? r.near->pos() : QPoint()) + QPoint(r.dx, r.dy);
+    const QPoint at = (r.caller ? r.caller->pos() : QPoint()) + QPoint(r.dx, r.dy);
     p.el_sql->setText(r.sql);
     p.xleft->setText(QString::number(at.x()));
     p.xtop->setText(QString::number(at.y()));

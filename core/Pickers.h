@@ -24,7 +24,7 @@ namespace gvb {
 
 struct PickerRequest {
     QString sql;              // the SELECT that fills the list
-    QWidget* near = nullptr;  // the calling form: the picker opens at its position plus (dx, dy)
+    QWidget* caller = nullptr;  // the calling form: the picker opens at its position plus (dx, dy)
     int dx = 0;
     int dy = 0;
     QString todo;             // text of an extra first row ("Todos", a bank code); "" for none
