@@ -424,6 +424,13 @@ TEST_F(DataModule, ServerClock) {
     EXPECT_TRUE(diff <= 2 || diff >= 86398) << diff;
 }
 
+TEST_F(DataModule, AgencyNameLookUp) {
+    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('A01', '0001', 'Agencia O''Leary')");
+    EXPECT_EQ(data->nom_age("A01"), "Agencia O'Leary");
+    EXPECT_EQ(data->nom_age("A01' OR '1'='1"), "");
+    EXPECT_FALSE(data->SQL1->Active());
+}
+
 TEST_F(DataModule, LostConnectionNoticeIsAHook) {
     int shown = 0;
     data->showLostConnection();   // harmless before anything listens
