@@ -123,7 +123,7 @@ TEST_F(DataModule, ConsoleIniNamesTheAuthorityAndPort) {
     QDir::setCurrent(previous);
 }
 
-TEST_F(DataModule, FirstStatementOpensTheConnection) {
+TEST_F(DataModule, StatementsOpenTheConnectionWhenNeeded) {
     EXPECT_FALSE(data->Loteria.isOpen());
     data->SQL->SQL.Clear();
     data->SQL->SQL.Add("SELECT banca -- the minimum version");   // lines keep their breaks
@@ -131,6 +131,10 @@ TEST_F(DataModule, FirstStatementOpensTheConnection) {
     data->SQL->Open();
     EXPECT_EQ(data->SQL->FieldByName("banca").AsString(), "1.0.0");
     EXPECT_TRUE(data->Loteria.usesTls());
+    // A connection the server dropped while idle is opened again before a plain open sends.
+    killConnection();
+    data->SQL->Open();
+    EXPECT_EQ(data->SQL->FieldByName("banca").AsString(), "1.0.0");
 }
 
 TEST_F(DataModule, EjecutarRecoversADroppedConnectionAndRestartsTheTimer) {
