@@ -56,7 +56,9 @@ public:
     // ---- statement runners ----------------------------------------------------------------------
     // Open a statement that returns rows; on failure reconnect once and run it once more. True when
     // a run succeeded (the query is then open on its first row); false leaves the query closed.
-    // Ejecutar restarts the inactivity timer on success, Ejecutar2 does not.
+    // Ejecutar restarts the inactivity timer on success, Ejecutar2 does not. Because of the rerun
+    // they are for reads: a statement that changes data, a writing stored function read back in a
+    // SELECT included, goes through Llamar, which keeps its row readable just the same.
     bool Ejecutar(gvb::Query* q);
     bool Ejecutar2(gvb::Query* q);
     // Executes a statement (a CALL); the first result set it returns stays readable. A stored
