@@ -19,6 +19,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace gvb::ui {
@@ -300,11 +301,37 @@ public:
 
     void changed(int col, int row) {
         if (col < static_cast<int>(sums.size())) sums[col].reset();
-        if (row < notified && !updating) {
-            const QModelIndex i = index(row, col);
-            Q_EMIT dataChanged(i, i);
-        }
+        if (row < notified && !updating) markDirty(col, row);
         grid_->sumsChanged();
+    }
+
+    // Views hear of changed cells once per turn of the event loop, in one range: a fill that sets
+    // every cell of a row after adding it does not repaint cell by cell.
+    int dirtyTop = -1, dirtyBottom = -1, dirtyLeft = -1, dirtyRight = -1;
+    bool dirtyQueued = false;
+    void markDirty(int col, int row) {
+        if (dirtyTop < 0) {
+            dirtyTop = dirtyBottom = row;
+            dirtyLeft = dirtyRight = col;
+        } else {
+            dirtyTop = std::min(dirtyTop, row);
+            dirtyBottom = std::max(dirtyBottom, row);
+            dirtyLeft = std::min(dirtyLeft, col);
+            dirtyRight = std::max(dirtyRight, col);
+        }
+        if (!dirtyQueued) {
+            dirtyQueued = true;
+            QMetaObject::invokeMethod(this, [this] { emitDirty(); }, Qt::QueuedConnection);
+        }
+    }
+    void emitDirty() {
+        dirtyQueued = false;
+        if (dirtyTop < 0) return;
+        const int bottom = std::min(dirtyBottom, notified - 1);
+        const int right = std::min(dirtyRight, static_cast<int>(cols.size()) - 1);
+        if (dirtyTop <= bottom && dirtyLeft <= right)
+            Q_EMIT dataChanged(index(dirtyTop, dirtyLeft), index(bottom, right));
+        dirtyTop = dirtyBottom = dirtyLeft = dirtyRight = -1;
     }
 
     void invalidateSums() { std::fill(sums.begin(), sums.end(), std::nullopt); }
@@ -620,19 +647,27 @@ void Grid::EndUpdate() {
 
 void Grid::flushPending() { model_->flush(); }
 
+void Grid::checkCell(int col, int row) const {
+    if (model_->valid(col, row)) return;
+    throw std::out_of_range(QStringLiteral("Celda fuera de rango (columna %1, fila %2) en la rejilla %3")
+                                .arg(col)
+                                .arg(row)
+                                .arg(objectName())
+                                .toStdString());
+}
+
 QVariant Grid::value(int col, int row) const {
-    if (!model_->valid(col, row)) return {};
+    checkCell(col, row);
     return model_->raw(col, row);
 }
 
 void Grid::setValue(int col, int row, const QVariant& v) {
-    Q_ASSERT_X(model_->valid(col, row), "Grid::setValue", "cell out of range");
-    if (!model_->valid(col, row)) return;
+    checkCell(col, row);
     model_->put(col, row, v);
 }
 
 QString Grid::text(int col, int row) const {
-    if (!model_->valid(col, row)) return {};
+    checkCell(col, row);
     return model_->text(col, row);
 }
 
@@ -758,7 +793,7 @@ QString CellRef::AsString() const { return grid_->text(col_, row_); }
 QVariant CellRef::value() const { return grid_->value(col_, row_); }
 
 double CellRef::AsFloat() const {
-    if (!grid_->model_->valid(col_, row_)) return 0;
+    grid_->checkCell(col_, row_);
     return grid_->model_->number(col_, row_);
 }
 
@@ -784,7 +819,7 @@ QDate CellRef::AsDate() const {
 bool CellRef::isEmpty() const { return AsString().isEmpty() && !value().isValid(); }
 
 QColor CellRef::color() const {
-    if (!grid_->model_->valid(col_, row_)) return {};
+    grid_->checkCell(col_, row_);
     const CellStyle* s = grid_->model_->style(col_, row_);
     if (s && s->fill.isValid()) return s->fill;
     if (grid_->model_->cols[col_].kind == ColumnKind::Color) return value().value<QColor>();
@@ -792,31 +827,31 @@ QColor CellRef::color() const {
 }
 
 void CellRef::setColor(const QColor& c) {
-    if (!grid_->model_->valid(col_, row_)) return;
+    grid_->checkCell(col_, row_);
     grid_->model_->styleFor(col_, row_).fill = c;
     grid_->model_->changed(col_, row_);
 }
 
 QColor CellRef::fontColor() const {
-    if (!grid_->model_->valid(col_, row_)) return {};
+    grid_->checkCell(col_, row_);
     const CellStyle* s = grid_->model_->style(col_, row_);
     return s ? s->font : QColor();
 }
 
 void CellRef::setFontColor(const QColor& c) {
-    if (!grid_->model_->valid(col_, row_)) return;
+    grid_->checkCell(col_, row_);
     grid_->model_->styleFor(col_, row_).font = c;
     grid_->model_->changed(col_, row_);
 }
 
 bool CellRef::bold() const {
-    if (!grid_->model_->valid(col_, row_)) return false;
+    grid_->checkCell(col_, row_);
     const CellStyle* s = grid_->model_->style(col_, row_);
     return s && s->bold;
 }
 
 void CellRef::setBold(bool b) {
-    if (!grid_->model_->valid(col_, row_)) return;
+    grid_->checkCell(col_, row_);
     grid_->model_->styleFor(col_, row_).bold = b;
     grid_->model_->changed(col_, row_);
 }

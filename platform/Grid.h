@@ -12,7 +12,8 @@
 //   double total = Tabla->Sum(1);
 //
 // Cells are addressed (column, row) with rows in the order shown: sorting reorders the rows
-// themselves. A cell holds a value of its column's kind; text put into a number, integer or date
+// themselves. Reading or writing a cell that does not exist (a row of -1 when nothing is selected,
+// say) throws std::out_of_range, which a guarded handler shows in the error box. A cell holds a value of its column's kind; text put into a number, integer or date
 // column is read with the regional rules ("1,234.50", "05/03/2024"). Rows added while the grid is
 // shown reach the view in one batch when control returns to the event loop, so filling 100,000
 // rows one by one costs little more than filling the storage.
@@ -214,6 +215,7 @@ private:
     void updateFooter();
     void layoutFooter();
     void sumsChanged();
+    void checkCell(int col, int row) const;
 
     GridModel* model_;
     class Footer;

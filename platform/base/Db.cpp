@@ -82,6 +82,8 @@ bool Connection::connect(const ConnectParams& p) {
         return false;
     }
     mysql_optionsv(handle_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // The tables use utf8mb4_unicode_ci; literals and function answers must compare in the same collation.
+    mysql_optionsv(handle_, MYSQL_INIT_COMMAND, "SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci");
     unsigned timeout = p.connectTimeout;
     mysql_optionsv(handle_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     if (p.readTimeout) mysql_optionsv(handle_, MYSQL_OPT_READ_TIMEOUT, &p.readTimeout);

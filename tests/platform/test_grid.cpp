@@ -179,6 +179,10 @@ TEST(GridEvents, ClicksKeysAndSelection) {
     EXPECT_EQ(g.SelectedRow(), -1);
     g.DeleteRow(99);   // out of range: nothing happens
     EXPECT_EQ(g.RowCount(), 5);
+    // A cell that does not exist is an error, not an empty text
+    EXPECT_THROW(g.Cells(0, g.SelectedRow()).AsString(), std::out_of_range);
+    EXPECT_THROW(g.Cells(2, 0) = "x", std::out_of_range);
+    EXPECT_THROW(g.Cells("nada", 0).AsString(), std::out_of_range);
 }
 
 TEST(GridEditing, MaxLengthKeyFilterListAndEditCheck) {
@@ -204,6 +208,7 @@ TEST(GridEditing, MaxLengthKeyFilterListAndEditCheck) {
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
 
     // Typing into the cell editor goes through the column's key filter
+    QCoreApplication::processEvents();   // the view hears of the changes above, as between two user actions
     g.setCurrentIndex(m->index(0, 1));
     g.edit(m->index(0, 1));
     auto* editor = g.viewport()->findChild<QLineEdit*>();

@@ -3,8 +3,9 @@
 -- arbol_rec holds the ancestors of every sub-bank; the triggers below keep it in step with every
 -- insert, delete and change of code or parent of datos_banca, and refuse a parent that would close a
 -- cycle. Walks stop after 100 levels, far beyond any depth version.max_rec allows.
--- Text answers are declared ascii ('SI'/'NO') or utf8mb4_general_ci, the collation a utf8mb4 client
--- connection gets: a function's answer compared with a quoted literal must not mix collations.
+-- Text answers are declared ascii ('SI'/'NO') or utf8mb4_unicode_ci, the collation of the tables and
+-- of every client connection: a function's answer compared with a column or a quoted literal must
+-- not mix collations.
 --
 --   b_niv_rec(code)             level of a sub-bank: 1 below the head bank; 0 for '0001' or unknown
 --   esmirec(code, bank)         'SI' when the sub-bank lies strictly below bank, else 'NO'
@@ -131,7 +132,7 @@ BEGIN
             'SI', 'NO');
 END$$
 
-CREATE OR REPLACE FUNCTION ShwMisAge(p_banca VARCHAR(255)) RETURNS MEDIUMTEXT CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+CREATE OR REPLACE FUNCTION ShwMisAge(p_banca VARCHAR(255)) RETURNS MEDIUMTEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   DECLARE v_lista MEDIUMTEXT;
@@ -145,19 +146,19 @@ BEGIN
   RETURN IFNULL(v_lista, '''''');
 END$$
 
-CREATE OR REPLACE FUNCTION cualnombre(p_agencia VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+CREATE OR REPLACE FUNCTION cualnombre(p_agencia VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT nombre_age FROM agencias_banca WHERE codigo_age = p_agencia), '');
 END$$
 
-CREATE OR REPLACE FUNCTION cualnombre_rec(p_codigo VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+CREATE OR REPLACE FUNCTION cualnombre_rec(p_codigo VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT nombre_ban FROM datos_banca WHERE codigo_ban = p_codigo), '');
 END$$
 
-CREATE OR REPLACE FUNCTION cualbanca(p_agencia VARCHAR(255)) RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+CREATE OR REPLACE FUNCTION cualbanca(p_agencia VARCHAR(255)) RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_agencia), '');

@@ -2,7 +2,7 @@
 -- as JSON text); NULL when the key is absent, its value is null, or the text is not valid JSON.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION exjs(p_json LONGTEXT, p_clave VARCHAR(255)) RETURNS LONGTEXT CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+CREATE OR REPLACE FUNCTION exjs(p_json LONGTEXT, p_clave VARCHAR(255)) RETURNS LONGTEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   DETERMINISTIC NO SQL
 BEGIN
   DECLARE v_ruta VARCHAR(600);

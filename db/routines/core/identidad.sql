@@ -15,7 +15,7 @@
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_identidad(p_usuario VARCHAR(255), p_banca VARCHAR(255), p_token VARCHAR(255),
-                                       p_codigo VARCHAR(255), p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+                                       p_codigo VARCHAR(255), p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   DECLARE v_nivel VARCHAR(100);

@@ -10,7 +10,7 @@
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_ent_ban(p_usuario VARCHAR(255), p_clave VARCHAR(255), p_banca VARCHAR(255),
-                                     p_token VARCHAR(255)) RETURNS VARCHAR(500) CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+                                     p_token VARCHAR(255)) RETURNS VARCHAR(500) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   DECLARE v_hay TINYINT DEFAULT 1;

@@ -4,7 +4,7 @@
 -- one-time notice ('1') only at the first call from each bank. Shown notices get estatus '1'.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION b_vivo(p_banca VARCHAR(255)) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_general_ci
+CREATE OR REPLACE FUNCTION b_vivo(p_banca VARCHAR(255)) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
