@@ -41,8 +41,10 @@ TEST_F(Audit, OneRowPerCallWithBankUserAndText) {
     EXPECT_TRUE(data->Query1->SQL.Text().startsWith("CALL aud('',"));
 }
 
-TEST_F(Audit, LostConnectionLosesTheRowAndStopsTheCaller) {
-    killConnection();
+TEST_F(Audit, UnreachableServerLosesTheRowAndStopsTheCaller) {
+    auto p = db().consoleParams();
+    p.port = 1;   // nothing listens there
+    data->setConnectParams(p);
     gvb::ui::DialogRecorder rec;
     bool refilled = false;
     gvb::ui::guarded([&] {
@@ -51,7 +53,13 @@ TEST_F(Audit, LostConnectionLosesTheRowAndStopsTheCaller) {
     });
     EXPECT_FALSE(refilled);
     EXPECT_EQ(rec.count(gvb::ui::DialogEvent::Error), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), "0");   // not run a second time either
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), "0");
+}
+
+TEST_F(Audit, ConnectionDroppedWhileIdleWritesTheRowOnce) {
+    killConnection();
+    form.elmiron("Modifico la Agencia: A1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion = 'Modifico la Agencia: A1'"), "1");
 }
 
 TEST_F(Audit, GlobalInstanceServesWithoutBeingShown) {
