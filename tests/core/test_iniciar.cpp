@@ -313,6 +313,14 @@ TEST_F(StartUp, AuthorisedMachineReachesTheSignInOverAVerifiedConnection) {
     EXPECT_EQ(scalar("SELECT ultimo_acceso IS NOT NULL FROM instalaciones"), "1");
 }
 
+TEST_F(StartUp, RecordWithoutSixFieldsEndsTheProgram) {
+    // A service that answers a well-formed but short record (the real one never does).
+    EXPECT_THROW(form_->ConfigInitDb("gvb_consola:::clave:::banca:::VALIDO:::0001"), gvb::ProgramEnded);
+    EXPECT_EQ(dialogs_.texts(), QStringList{"Error durante la conexion 3"});
+    EXPECT_FALSE(form_->Validado);
+    EXPECT_FALSE(frmData->Loteria.configured() && frmData->Loteria.params().user == "gvb_consola");
+}
+
 TEST_F(StartUp, ShowingTheFormRecordsTheMachineAndArmsTheTimerOnce) {
     frmData->HOST.clear();
     frmData->Directorio.clear();
