@@ -2,7 +2,10 @@
 
 #include "core/BuscoAge.h"
 #include "core/BuscoRece.h"
+#include "core/CodigoCon.h"
+#include "core/Data.h"
 #include "core/Diro.h"
+#include "core/Iniciar.h"
 #include "core/Mensa2.h"
 #include "core/Mensaje2.h"
 #include "core/No_conexion.h"
@@ -14,6 +17,9 @@
 using gvb::ui::registerForm;
 
 void registerCoreForms() {
+    registerForm<TfrmIniciar>("TfrmIniciar", frmIniciar);
+    registerForm<TfrmData>("TfrmData", frmData);
+    registerForm<TfrmCodigoCon>("TfrmCodigoCon", frmCodigoCon);
     registerForm<TfrmAbarra>("TfrmAbarra", frmAbarra);
     registerForm<TfrmNo_conexion>("TfrmNo_conexion", frmNo_conexion);
     registerForm<TfrmMensa2>("TfrmMensa2", frmMensa2);
