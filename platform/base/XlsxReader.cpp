@@ -1042,7 +1042,8 @@ void refuseNonZip(const std::string& head, const std::function<std::string()>& w
         throw Error(Error::NotXlsx, "el archivo no es un libro de Excel (.xlsx)");
 }
 
-zip_t* openZip(zip_source_t* src) {
+// A file that begins like an archive but cannot be opened as one is a damaged (often truncated) one.
+zip_t* openZip(zip_source_t* src, bool startsLikeArchive) {
     zip_error_t err;
     zip_error_init(&err);
     zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
@@ -1050,7 +1051,8 @@ zip_t* openZip(zip_source_t* src) {
     zip_error_fini(&err);
     if (!z) {
         zip_source_free(src);
-        if (code == ZIP_ER_NOZIP) throw Error(Error::NotXlsx, "el archivo no es un libro de Excel (.xlsx)");
+        if (code == ZIP_ER_NOZIP && !startsLikeArchive)
+            throw Error(Error::NotXlsx, "el archivo no es un libro de Excel (.xlsx)");
         corrupt("el archivo comprimido no se puede leer");
     }
     return z;
@@ -1085,7 +1087,7 @@ Workbook Workbook::open(const std::string& path, const Limits& limits) {
     if (!src) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
     auto impl = std::make_unique<Impl>();
     impl->limits = limits;
-    impl->zip = openZip(src);
+    impl->zip = openZip(src, head.compare(0, 4, "PK\x03\x04") == 0);
     impl->load();
     return Workbook(std::move(impl));
 }
@@ -1100,7 +1102,7 @@ Workbook Workbook::fromMemory(std::string bytes, const Limits& limits) {
     zip_source_t* src = zip_source_buffer_create(impl->memory->data(), impl->memory->size(), 0, &err);
     zip_error_fini(&err);
     if (!src) corrupt("memoria");
-    impl->zip = openZip(src);
+    impl->zip = openZip(src, impl->memory->compare(0, 4, "PK\x03\x04") == 0);
     impl->load();
     return Workbook(std::move(impl));
 }
