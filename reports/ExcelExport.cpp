@@ -235,7 +235,7 @@ const char* dateFormat(DateShape shape) {
 
 // --- Formats ---------------------------------------------------------------------------------------
 
-// One cell format: number format (0 none, 1 text, 2.. a date shape, 16 + n the n-th extra format),
+// One cell format: number format (0 none, 1 text, 2 + a date shape, 16 + n the n-th extra format),
 // font and fill colour, bold.
 struct FormatKey {
     int number = 0;
@@ -249,6 +249,7 @@ struct FormatKey {
     }
 };
 constexpr int kNumberText = 1;
+constexpr int kNumberDate = 2;   // + DateShape
 constexpr int kNumberExtra = 16;
 
 class Formats {
@@ -264,7 +265,7 @@ public:
         lxw_format* f = workbook_add_format(wb_);
         if (key.number == kNumberText) format_set_num_format(f, "@");
         else if (key.number >= kNumberExtra) format_set_num_format(f, extra_[static_cast<std::size_t>(key.number - kNumberExtra)].constData());
-        else if (key.number > 1) format_set_num_format(f, dateFormat(static_cast<DateShape>(key.number)));
+        else if (key.number > kNumberDate) format_set_num_format(f, dateFormat(static_cast<DateShape>(key.number - kNumberDate)));
         if (key.font) format_set_font_color(f, *key.font);
         if (key.fill) {
             format_set_pattern(f, LXW_PATTERN_SOLID);
@@ -446,7 +447,7 @@ WriteResult writeWorkbook(const ExportSource& src, const ExportOptions& o, const
                 }
                 const DateShape shape = readDate(text, value);
                 if (shape != DateShape::None) {
-                    if (spanFormat == kNoFormat) key.number = static_cast<int>(shape);
+                    if (spanFormat == kNoFormat) key.number = kNumberDate + static_cast<int>(shape);
                     check(worksheet_write_number(ws, sheetRow, col, value, formats.get(key)));
                     note(k, static_cast<int>(std::strlen(dateFormat(shape))));
                     continue;
