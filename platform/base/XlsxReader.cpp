@@ -35,6 +35,8 @@ constexpr std::size_t kMaxDepth = 256;
     throw Error(Error::TooLarge, "el archivo es demasiado grande para leerlo (" + detail + ")");
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string_view localName(std::string_view name) {
     const auto colon = name.rfind(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
@@ -267,6 +269,19 @@ bool formatCodeIsDate(std::string_view code) {
 // attributes), end tags and text; comments and processing instructions are skipped, CDATA is text,
 // and a DOCTYPE (the door to entity expansion) is refused. Element nesting is checked.
 
+// The elements the reader looks for, known by number once tokenized.
+enum class El : std::uint8_t { Other, SheetData, Row, C, V, Is, T, RPh, Si };
+
+El elementOf(std::string_view n) {
+    switch (n.size()) {
+    case 1: return n[0] == 'c' ? El::C : n[0] == 'v' ? El::V : n[0] == 't' ? El::T : El::Other;
+    case 2: return n == "is" ? El::Is : n == "si" ? El::Si : El::Other;
+    case 3: return n == "row" ? El::Row : n == "rPh" ? El::RPh : El::Other;
+    case 9: return n == "sheetData" ? El::SheetData : El::Other;
+    default: return El::Other;
+    }
+}
+
 class XmlPull {
 public:
     using Source = std::function<std::size_t(char*, std::size_t)>;
@@ -304,6 +319,7 @@ public:
     }
 
     std::string_view name() const { return name_; }                 // local name
+    El element() const { return elementOf(name_); }
     std::string_view text() const { return text_; }
     std::size_t depth() const { return stack_.size(); }
     // The decoded value of an attribute of the current start tag, by local name.
@@ -381,7 +397,7 @@ private:
         const auto at = find(">", 2);
         if (at == std::string::npos) fail("fin inesperado");
         std::string_view nm(buf_.data() + pos_ + 2, at - 2);
-        while (!nm.empty() && std::isspace(static_cast<unsigned char>(nm.back()))) nm.remove_suffix(1);
+        while (!nm.empty() && isXmlSpace((nm.back()))) nm.remove_suffix(1);
         if (stack_.empty() || stack_.back() != localName(nm)) fail("etiquetas sin pareja");
         endName_ = std::move(stack_.back());
         stack_.pop_back();
@@ -395,17 +411,22 @@ private:
         char quote = 0;
         for (;;) {
             if (!ensure(i + 1)) fail("fin inesperado");
-            const char c = buf_[pos_ + i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            } else if (c == '<') {
-                fail("'<' dentro de una etiqueta");
+            // Scan what the buffer holds without asking for more byte by byte.
+            const char* p = buf_.data() + pos_;
+            const std::size_t end = buf_.size() - pos_;
+            for (; i < end; ++i) {
+                const char c = p[i];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '>') {
+                    break;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '<') {
+                    fail("'<' dentro de una etiqueta");
+                }
             }
-            ++i;
+            if (i < end) break;
         }
         std::string_view tag(buf_.data() + pos_ + 1, i - 1);
         pos_ += i + 1;
@@ -415,20 +436,20 @@ private:
             tag.remove_suffix(1);
         }
         std::size_t p = 0;
-        while (p < tag.size() && !std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+        while (p < tag.size() && !isXmlSpace((tag[p]))) ++p;
         if (p == 0) fail("etiqueta sin nombre");
         const std::string_view full = tag.substr(0, p);
         attrs_.clear();
         while (p < tag.size()) {
-            while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
             if (p >= tag.size()) break;
             const std::size_t ns = p;
-            while (p < tag.size() && tag[p] != '=' && !std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+            while (p < tag.size() && tag[p] != '=' && !isXmlSpace((tag[p]))) ++p;
             const std::string_view an = tag.substr(ns, p - ns);
-            while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
             if (an.empty() || p >= tag.size() || tag[p] != '=') fail("atributo mal formado");
             ++p;
-            while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
             if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) fail("atributo mal formado");
             const char q = tag[p++];
             const auto close = tag.find(q, p);
@@ -476,11 +497,24 @@ bool parseRef(std::string_view ref, std::uint32_t& column, std::uint32_t& row) {
     return r.ec == std::errc() && r.ptr == ref.data() + ref.size() && row >= 1 && row <= kMaxRow;
 }
 
-std::string trimmed(std::string_view s) {
+// A cell's type attribute as one letter: n number, s shared string, i inline string, S formula
+// string, b boolean, e error, d ISO date; '?' for anything else.
+char typeOf(std::string_view t) {
+    if (t.empty() || t == "n") return 'n';
+    if (t == "s") return 's';
+    if (t == "inlineStr") return 'i';
+    if (t == "str") return 'S';
+    if (t == "b") return 'b';
+    if (t == "e") return 'e';
+    if (t == "d") return 'd';
+    return '?';
+}
+
+std::string_view trimmedView(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
+    return s.substr(b, e - b + 1);
 }
 
 pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
@@ -809,19 +843,19 @@ struct Workbook::Impl {
         for (;;) {
             const auto k = x.next();
             if (k == XmlPull::Eof) break;
-            const auto n = x.name();
+            const El n = x.element();
             if (k == XmlPull::Start) {
-                if (n == "si") { inSi = true; current.clear(); }
-                else if (n == "rPh") ++phonetic;
-                else if (n == "t" && inSi && phonetic == 0) inT = true;
+                if (n == El::Si) { inSi = true; current.clear(); }
+                else if (n == El::RPh) ++phonetic;
+                else if (n == El::T && inSi && phonetic == 0) inT = true;
             } else if (k == XmlPull::End) {
-                if (n == "si") {
+                if (n == El::Si) {
                     decodeEscapes(current);
                     shared.push_back(std::move(current));
                     current.clear();
                     inSi = false;
-                } else if (n == "rPh") --phonetic;
-                else if (n == "t") inT = false;
+                } else if (n == El::RPh) --phonetic;
+                else if (n == El::T) inT = false;
             } else if (k == XmlPull::Text && inT) {
                 current.append(x.text());
             }
@@ -854,82 +888,83 @@ struct Workbook::Impl {
         std::uint32_t lastRow = 0, lastCol = 0;
         bool inSheetData = false, inRow = false, inCell = false, inV = false, inIs = false, inT = false;
         int phonetic = 0;
-        std::string type, value, inlineText;
+        char type = 0;
+        std::string value, inlineText;
         bool hasV = false, hasInline = false;
         std::uint32_t cellCol = 0;
         int style = 0;
 
+        // Cells of the current row; their strings are reused from row to row.
+        std::size_t used_ = 0;   // cells of the row so far
+        auto where = [&] { return columnLetters(cellCol) + std::to_string(lastRow); };
         auto finishCell = [&]() {
-            Cell c;
+            if (used_ == row.cells.size()) row.cells.emplace_back();
+            Cell& c = row.cells[used_];
             c.column = cellCol;
-            if (type == "s") {
+            c.kind = CellKind::Empty;
+            c.number = 0;
+            c.text.clear();
+            const std::string_view v = trimmedView(value);
+            if (type == 's') {
                 if (hasV) {
                     std::uint64_t idx = 0;
-                    const std::string v = trimmed(value);
                     const auto r = std::from_chars(v.data(), v.data() + v.size(), idx);
                     if (r.ec != std::errc() || r.ptr != v.data() + v.size() || idx >= shared.size())
-                        corrupt("cadena compartida inexistente en " + columnLetters(cellCol) + std::to_string(lastRow));
+                        corrupt("cadena compartida inexistente en " + where());
                     c.kind = CellKind::Text;
-                    c.text = shared[idx];
+                    c.text.assign(shared[idx]);
                 }
-            } else if (type == "inlineStr") {
-                if (hasInline) {
+            } else if (type == 'i') {
+                if (hasInline || hasV) {
                     c.kind = CellKind::Text;
-                    c.text = std::move(inlineText);
-                    decodeEscapes(c.text);
-                } else if (hasV) {
-                    c.kind = CellKind::Text;
-                    c.text = value;
-                }
-            } else if (type == "str") {
-                if (hasV) {
-                    c.kind = CellKind::Text;
-                    c.text = value;
+                    c.text.assign(hasInline ? inlineText : value);
                     decodeEscapes(c.text);
                 }
-            } else if (type == "b") {
+            } else if (type == 'S') {
                 if (hasV) {
-                    const std::string v = trimmed(value);
+                    c.kind = CellKind::Text;
+                    c.text.assign(value);
+                    decodeEscapes(c.text);
+                }
+            } else if (type == 'b') {
+                if (hasV) {
                     if (v == "1" || v == "true") c.number = 1;
                     else if (v == "0" || v == "false") c.number = 0;
-                    else corrupt("valor lógico inválido en " + columnLetters(cellCol) + std::to_string(lastRow));
+                    else corrupt("valor lógico inválido en " + where());
                     c.kind = CellKind::Boolean;
                 }
-            } else if (type == "e") {
+            } else if (type == 'e') {
                 if (hasV) {
                     c.kind = CellKind::Error;
-                    c.text = trimmed(value);
+                    c.text.assign(v);
                 }
-            } else if (type == "d") {
+            } else if (type == 'd') {
                 if (hasV) {
-                    const auto serial = isoToSerial(trimmed(value));
-                    if (!serial) corrupt("fecha inválida en " + columnLetters(cellCol) + std::to_string(lastRow));
+                    const auto serial = isoToSerial(v);
+                    if (!serial) corrupt("fecha inválida en " + where());
                     c.kind = CellKind::Date;
                     c.number = *serial;
                 }
-            } else if (type.empty() || type == "n") {
-                if (hasV) {
-                    std::string v = trimmed(value);
-                    if (!v.empty()) {
-                        const char* b = v.data() + (v[0] == '+' ? 1 : 0);
-                        double d = 0;
-                        const auto r = std::from_chars(b, v.data() + v.size(), d);
-                        if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
-                            corrupt("número inválido en " + columnLetters(cellCol) + std::to_string(lastRow));
-                        const bool isDate = style > 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
-                                            dateStyle[static_cast<std::size_t>(style)];
-                        c.kind = isDate ? CellKind::Date : CellKind::Number;
-                        c.number = isDate && date1904 ? d + 1462 : d;
-                    }
+            } else if (type == 'n') {
+                if (hasV && !v.empty()) {
+                    const char* b = v.data() + (v[0] == '+' ? 1 : 0);
+                    double d = 0;
+                    const auto r = std::from_chars(b, v.data() + v.size(), d);
+                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
+                        corrupt("número inválido en " + where());
+                    const bool isDate = style > 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
+                                        dateStyle[static_cast<std::size_t>(style)];
+                    c.kind = isDate ? CellKind::Date : CellKind::Number;
+                    c.number = isDate && date1904 ? d + 1462 : d;
                 }
             } else {
-                corrupt("tipo de celda desconocido en " + columnLetters(cellCol) + std::to_string(lastRow));
+                corrupt("tipo de celda desconocido en " + where());
             }
             if (c.kind != CellKind::Empty || style != 0) widen(lastRow, cellCol);
             if (c.kind != CellKind::Empty) {
                 if (++cells > maxCells)
                     tooLarge("la hoja tiene más de " + std::to_string(maxCells) + " celdas con datos");
-                row.cells.push_back(std::move(c));
+                ++used_;
             }
         };
 
@@ -939,16 +974,16 @@ struct Workbook::Impl {
         while (!stopped) {
             const auto k = x.next();
             if (k == XmlPull::Eof) break;
-            const auto n = x.name();
+            const El n = x.element();
             const std::size_t depth = x.depth();
             if (k == XmlPull::Start) {
                 if (!inSheetData) {
-                    if (n == "sheetData" && depth == 2) {
+                    if (n == El::SheetData && depth == 2) {
                         inSheetData = true;
                         dataDepth = depth;
                     }
                 } else if (!inRow) {
-                    if (n != "row" || depth != dataDepth + 1) x.fail("elemento inesperado en los datos de la hoja");
+                    if (n != El::Row || depth != dataDepth + 1) x.fail("elemento inesperado en los datos de la hoja");
                     std::uint32_t r = lastRow + 1;
                     if (auto ra = x.attr("r")) {
                         const auto res = std::from_chars(ra->data(), ra->data() + ra->size(), r);
@@ -959,11 +994,11 @@ struct Workbook::Impl {
                     lastRow = r;
                     lastCol = 0;
                     row.index = r;
-                    row.cells.clear();
+                    used_ = 0;
                     inRow = true;
                     rowDepth = depth;
                 } else if (!inCell) {
-                    if (n != "c" || depth != rowDepth + 1) continue;   // extensions inside a row
+                    if (n != El::C || depth != rowDepth + 1) continue;   // extensions inside a row
                     std::uint32_t col = lastCol + 1, r = lastRow;
                     if (auto ref = x.attr("r")) {
                         if (!parseRef(*ref, col, r) || r != lastRow)
@@ -973,7 +1008,7 @@ struct Workbook::Impl {
                     if (col <= lastCol) corrupt("celdas desordenadas en la fila " + std::to_string(lastRow));
                     lastCol = col;
                     cellCol = col;
-                    type = std::string(x.attr("t").value_or(""));
+                    type = typeOf(x.attr("t").value_or(""));
                     style = 0;
                     if (auto st = x.attr("s")) {
                         const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
@@ -985,11 +1020,11 @@ struct Workbook::Impl {
                     inCell = true;
                     cellDepth = depth;
                 } else if (depth == cellDepth + 1) {
-                    if (n == "v") inV = hasV = true;
-                    else if (n == "is") inIs = hasInline = true;
+                    if (n == El::V) inV = hasV = true;
+                    else if (n == El::Is) inIs = hasInline = true;
                 } else if (inIs) {
-                    if (n == "rPh") ++phonetic;
-                    else if (n == "t" && phonetic == 0) inT = true;
+                    if (n == El::RPh) ++phonetic;
+                    else if (n == El::T && phonetic == 0) inT = true;
                 }
             } else if (k == XmlPull::End) {
                 if (!inSheetData) continue;
@@ -998,14 +1033,17 @@ struct Workbook::Impl {
                         finishCell();
                         inCell = inV = inIs = inT = false;
                         phonetic = 0;
-                    } else if (n == "v" && depth == cellDepth) inV = false;
-                    else if (n == "is" && depth == cellDepth) inIs = false;
-                    else if (inIs && n == "rPh") --phonetic;
-                    else if (inIs && n == "t") inT = false;
+                    } else if (n == El::V && depth == cellDepth) inV = false;
+                    else if (n == El::Is && depth == cellDepth) inIs = false;
+                    else if (inIs && n == El::RPh) --phonetic;
+                    else if (inIs && n == El::T) inT = false;
                 } else if (inRow) {
                     if (depth == rowDepth - 1) {    // </row>
                         inRow = false;
-                        if (!row.cells.empty() && !onRow(row)) stopped = true;
+                        if (used_ > 0) {
+                            row.cells.resize(used_);   // drops what a wider row left
+                            if (!onRow(row)) stopped = true;
+                        }
                     }
                 } else if (depth == dataDepth - 1) {
                     inSheetData = false;

@@ -86,7 +86,7 @@ struct Limits {
     std::uint64_t maxOtherBytes = 32ull << 20;         // workbook, styles, relationships
     // An entry that inflates more than this many times its compressed size (once it is larger
     // than ratioFloor) is taken for a zip bomb.
-    std::uint64_t maxRatio = 1000;
+    std::uint64_t maxRatio = 250;
     std::uint64_t ratioFloor = 4ull << 20;
     std::uint64_t maxCells = 5'000'000;                // cells kept by Workbook::read
 };
