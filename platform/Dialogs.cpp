@@ -76,23 +76,31 @@ QStringList DialogRecorder::texts() const {
 
 QString DialogRecorder::last() const { return events.empty() ? QString() : events.back().text; }
 
-void DialogRecorder::message(const QString& title, const QString& text, Icon) {
-    events.push_back({DialogEvent::Message, title, text});
+int DialogRecorder::count(DialogEvent::Kind kind) const {
+    int n = 0;
+    for (const auto& e : events) n += e.kind == kind;
+    return n;
 }
 
-bool DialogRecorder::confirm(const QString& title, const QString& text, Icon, bool) {
-    events.push_back({DialogEvent::Confirm, title, text});
+void DialogRecorder::message(const QString& title, const QString& text, Icon icon) {
+    events.push_back({DialogEvent::Message, title, text, icon, false, {}});
+}
+
+bool DialogRecorder::confirm(const QString& title, const QString& text, Icon icon, bool defaultYes) {
+    events.push_back({DialogEvent::Confirm, title, text, icon, defaultYes, {}});
     if (confirmAnswers.empty()) return false;
     bool a = confirmAnswers.front();
     confirmAnswers.pop_front();
     return a;
 }
 
-void DialogRecorder::error(const QString& text) { events.push_back({DialogEvent::Error, QString(), text}); }
+void DialogRecorder::error(const QString& text) {
+    events.push_back({DialogEvent::Error, QString(), text, Icon::Error, false, {}});
+}
 
-std::optional<QString> DialogRecorder::input(const QString& title, const QString& prompt, const QString&,
+std::optional<QString> DialogRecorder::input(const QString& title, const QString& prompt, const QString& value,
                                              int maxLength, bool) {
-    events.push_back({DialogEvent::Input, title, prompt});
+    events.push_back({DialogEvent::Input, title, prompt, Icon::None, false, value});
     if (inputAnswers.empty()) return std::nullopt;
     auto a = inputAnswers.front();
     inputAnswers.pop_front();
@@ -107,18 +115,18 @@ static QString nextFile(std::deque<QString>& q) {
     return a;
 }
 
-QString DialogRecorder::openFile(const QString& title, const QString&, const QString&) {
-    events.push_back({DialogEvent::OpenFile, title, QString()});
+QString DialogRecorder::openFile(const QString& title, const QString& dir, const QString& filter) {
+    events.push_back({DialogEvent::OpenFile, title, QString(), Icon::None, false, dir + u'|' + filter});
     return nextFile(fileAnswers);
 }
 
-QString DialogRecorder::saveFile(const QString& title, const QString&, const QString&) {
-    events.push_back({DialogEvent::SaveFile, title, QString()});
+QString DialogRecorder::saveFile(const QString& title, const QString& dir, const QString& filter) {
+    events.push_back({DialogEvent::SaveFile, title, QString(), Icon::None, false, dir + u'|' + filter});
     return nextFile(fileAnswers);
 }
 
-QString DialogRecorder::folder(const QString& title, const QString&) {
-    events.push_back({DialogEvent::Folder, title, QString()});
+QString DialogRecorder::folder(const QString& title, const QString& dir) {
+    events.push_back({DialogEvent::Folder, title, QString(), Icon::None, false, dir});
     return nextFile(fileAnswers);
 }
 
@@ -143,3 +151,6 @@ QString SaveFileDialog(const QString& title, const QString& dir, const QString& 
     return dialogSink().saveFile(title, dir, filter);
 }
 QString FolderDialog(const QString& title, const QString& dir) { return dialogSink().folder(title, dir); }
+std::optional<QString> InputPassword(const QString& title, const QString& prompt, int maxLength) {
+    return dialogSink().input(title, prompt, QString(), maxLength, true);
+}

@@ -17,7 +17,10 @@ enum class Icon { None, Information, Warning, Error, Question };
 struct DialogEvent {
     enum Kind { Message, Confirm, Error, Input, OpenFile, SaveFile, Folder } kind;
     QString title;
-    QString text;
+    QString text;                 // the message, the question, the input's prompt
+    Icon icon = Icon::None;
+    bool defaultYes = false;      // confirmations: "yes" is the default button
+    QString detail;               // an input's first value, a chooser's folder and filter
 };
 
 // What shows the boxes. The default one uses Qt's own dialogs.
@@ -50,6 +53,7 @@ public:
     std::vector<DialogEvent> events;
     QStringList texts() const;           // the texts of every box, in order
     QString last() const;                // the text of the last box ("" when none)
+    int count(DialogEvent::Kind kind) const;
     void clear() { events.clear(); }
 
     void message(const QString& title, const QString& text, Icon icon) override;
@@ -81,3 +85,5 @@ std::optional<QString> InputBox(const QString& title, const QString& prompt, con
 QString OpenFileDialog(const QString& title, const QString& dir, const QString& filter);
 QString SaveFileDialog(const QString& title, const QString& dir, const QString& filter);
 QString FolderDialog(const QString& title, const QString& dir);
+// A password box: what is typed is not shown.
+std::optional<QString> InputPassword(const QString& title, const QString& prompt, int maxLength = 0);

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 
 #include <exception>
+#include <typeinfo>
 
 namespace gvb::ui {
 
@@ -16,16 +17,26 @@ ModalHook& hook() {
 }  // namespace
 
 void setModalHook(ModalHook h) { hook() = std::move(h); }
+ModalHook modalHook() { return hook(); }
 
 int runModalDefault(TForm& form) { return form.exec(); }
+
+QString currentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        const QString what = QString::fromUtf8(e.what());
+        return what.isEmpty() ? QString::fromLatin1(typeid(e).name()) : what;
+    } catch (...) {
+        return QStringLiteral("Error desconocido");
+    }
+}
 
 void guarded(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Error desconocido"));
+        ShowError(currentExceptionText());
     }
 }
 
@@ -35,6 +46,13 @@ TForm::TForm(QWidget* parent) : QDialog(parent) {}
 TForm::~TForm() = default;
 
 int TForm::ShowModal() {
+    if (inModal_ || isVisible()) return gvb::ui::mrNone;
+    inModal_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inModal_};
+    setResult(gvb::ui::mrNone);
     auto& h = gvb::ui::hook();
     if (h) return h(*this);
     return gvb::ui::runModalDefault(*this);

@@ -6,21 +6,32 @@
 #include <QDialog>
 
 #include <functional>
+#include <type_traits>
 
 class TForm;
 
 namespace gvb::ui {
 
-enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrClose = 8 };
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrClose = 8 };
 
 // Every ShowModal() passes through this one point. The default runs the form's own modal loop;
 // a test installs a hook to drive the form inside its loop, or only to record what was opened.
 using ModalHook = std::function<int(TForm& form)>;
 void setModalHook(ModalHook hook);     // an empty hook restores the default
+ModalHook modalHook();                 // the hook in force (empty: the default)
 int runModalDefault(TForm& form);      // what the default does: show and run the loop
+
+// Gives a control the name the forms and tests know it by: named(new QPushButton("Cerrar", this), "cmdCerrar").
+template <typename W>
+W* named(W* widget, const QString& objectName) {
+    widget->setObjectName(objectName);
+    return widget;
+}
 
 // Runs an event handler; an exception that escapes it shows the error box and the form stays open.
 void guarded(const std::function<void()>& handler);
+// The text the error box shows for the exception being handled (call inside a catch block).
+QString currentExceptionText();
 
 }  // namespace gvb::ui
 
@@ -30,6 +41,8 @@ public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
+    // Shows the form modally and returns its ModalResult once it closes. A form that is already
+    // showing is not shown a second time: the call returns mrNone at once.
     int ShowModal();
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
@@ -37,11 +50,22 @@ public:
     void setModalResult(int result) { done(result); }
     int ModalResult() const { return result(); }
     bool showing() const { return showing_; }
+    // Closes the form as its close button or Escape would (FormClose runs, the result is mrCancel).
+    void Close() { reject(); }
+    void reject() override { done(gvb::ui::mrCancel); }
 
-    // Connects a signal to a handler through gvb::ui::guarded.
+    // Connects a signal to a handler through gvb::ui::guarded. The handler takes the signal's
+    // arguments or none: on(Tabla, &Grid::CellDblClick, [this](int col, int row) {...}).
     template <typename Sender, typename Signal, typename Handler>
-    void on(Sender* sender, Signal signal, Handler handler) {
-        connect(sender, signal, this, [handler](auto&&...) { gvb::ui::guarded(handler); });
+    QMetaObject::Connection on(Sender* sender, Signal signal, Handler handler) {
+        return connect(sender, signal, this, [handler](auto&&... args) {
+            gvb::ui::guarded([&] {
+                if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
+                    handler(args...);
+                else
+                    handler();
+            });
+        });
     }
 
 protected:
@@ -52,4 +76,5 @@ protected:
 
 private:
     bool showing_ = false;
+    bool inModal_ = false;
 };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <poll.h>
+
 namespace gvb::db {
 
 namespace {
@@ -36,6 +38,8 @@ bool Error::isConnectionLoss() const {
         return false;
     }
 }
+
+bool Error::notSent() const { return number == CR_SERVER_GONE_ERROR; }
 
 int ResultSet::columnIndex(std::string_view name) const {
     for (size_t i = 0; i < columns.size(); ++i)
@@ -70,6 +74,7 @@ void Connection::takeError() {
 bool Connection::connect(const ConnectParams& p) {
     close();
     params_ = p;
+    configured_ = true;
     error_ = {};
     handle_ = mysql_init(nullptr);
     if (!handle_) {
@@ -77,6 +82,8 @@ bool Connection::connect(const ConnectParams& p) {
         return false;
     }
     mysql_optionsv(handle_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // The tables use utf8mb4_unicode_ci; literals and function answers must compare in the same collation.
+    mysql_optionsv(handle_, MYSQL_INIT_COMMAND, "SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci");
     unsigned timeout = p.connectTimeout;
     mysql_optionsv(handle_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     if (p.readTimeout) mysql_optionsv(handle_, MYSQL_OPT_READ_TIMEOUT, &p.readTimeout);
@@ -102,6 +109,28 @@ bool Connection::connect(const ConnectParams& p) {
         return false;
     }
     return true;
+}
+
+void Connection::unconfigure() {
+    close();
+    params_ = {};
+    configured_ = false;
+}
+
+bool Connection::open() {
+    if (!configured_) {
+        setError(CR_CONNECTION_ERROR, "HY000", "the connection has no settings");
+        return false;
+    }
+    return connect(ConnectParams(params_));
+}
+
+bool Connection::goneWhileIdle() const {
+    if (!handle_) return true;
+    const my_socket fd = mysql_get_socket(handle_);
+    if (fd == MARIADB_INVALID_SOCKET) return true;
+    pollfd p{static_cast<int>(fd), static_cast<short>(POLLIN | POLLRDHUP), 0};
+    return ::poll(&p, 1, 0) > 0;
 }
 
 bool Connection::ping() { return handle_ && mysql_ping(handle_) == 0; }

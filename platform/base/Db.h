@@ -34,6 +34,9 @@ struct Error {
     bool empty() const { return number == 0 && message.empty(); }
     // The connection is gone or never reached the server (as opposed to a statement the server refused).
     bool isConnectionLoss() const;
+    // The client could not send the statement at all (no connection, or writing it failed), so the
+    // server never saw it. A failure while reading the answer is not this: the statement may have run.
+    bool notSent() const;
 };
 
 using Cell = std::optional<std::string>;
@@ -53,8 +56,19 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     bool connect(const ConnectParams& params);
+    // Keeps the settings without connecting; open() connects with the settings kept (the ones of
+    // configure() or of the last connect()).
+    void configure(const ConnectParams& params) { params_ = params; configured_ = true; }
+    // Forgets the kept settings (closing the connection): open() fails until configure() or connect().
+    void unconfigure();
+    bool configured() const { return configured_; }
+    bool open();
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // True when a statement sent now could not reach the server: no connection, the client already
+    // dropped it after a failure, or the server has closed (or written to) this idle connection.
+    // Between statements the server sends nothing, so anything to read means it has let us go.
+    bool goneWhileIdle() const;
     bool ping();
     unsigned long threadId() const;
     bool usesTls() const;
@@ -82,6 +96,7 @@ private:
     void takeError();
     st_mysql* handle_ = nullptr;
     ConnectParams params_;
+    bool configured_ = false;
     Error error_;
 };
 

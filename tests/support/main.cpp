@@ -1,12 +1,14 @@
-// The main of every test binary: one QApplication on the offscreen platform for the whole run.
-#include <QApplication>
+// The main of every test binary: one application object on the offscreen platform for the whole
+// run, the console's own, so an exception escaping an event handler is shown (and recorded by a
+// test's DialogRecorder) instead of ending the run.
+#include "platform/Application.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    gvb::ui::Application app(argc, argv);
     QApplication::setApplicationName("GrupoVarneliB");
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,144 @@
+#include "core/QueryThread.h"
+
+#include "core/WaitForm.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+
+namespace {
+
+std::atomic<int> aliveThreads{0};
+
+QString unknownError() { return QStringLiteral("Error desconocido"); }
+
+// Queues a call on the user-interface thread.
+void onUiThread(std::function<void()> call) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+TQueryThread* TQueryThread::Create(Proc queryProc, Proc completedProc, FailedProc failedProc) {
+    auto* t = new TQueryThread(std::move(queryProc), std::move(completedProc), std::move(failedProc));
+    t->start();
+    return t;
+}
+
+int TQueryThread::Alive() { return aliveThreads.load(); }
+
+TQueryThread::TQueryThread(Proc queryProc, Proc completedProc, FailedProc failedProc)
+    : FQueryProc(std::move(queryProc)), FCompletedProc(std::move(completedProc)), FFailedProc(std::move(failedProc)) {
+    ++aliveThreads;
+    // The object lives on the user-interface thread; it is freed there once the thread has ended,
+    // so whatever the procedures captured is released there too.
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+TQueryThread::~TQueryThread() {
+    wait();
+    --aliveThreads;
+}
+
+void TQueryThread::run() {
+    bool failed = false;
+    QString message;
+    try {
+        if (FQueryProc) FQueryProc();
+    } catch (const std::exception& e) {
+        failed = true;
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        failed = true;
+        message = unknownError();
+    }
+
+    if (!failed) {
+        if (FCompletedProc) onUiThread([done = FCompletedProc] { gvb::ui::guarded(done); });
+        return;
+    }
+    onUiThread([fail = FFailedProc, message] {
+        gvb::ui::guarded([&] {
+            if (fail)
+                fail(message);
+            else
+                ShowError(message);
+        });
+    });
+}
+
+namespace gvb {
+
+namespace {
+std::string describe(const db::Error& e) {
+    if (e.message.empty()) return "error " + std::to_string(e.number);
+    return e.message;
+}
+}  // namespace
+
+QueryFailed::QueryFailed(db::Error error) : std::runtime_error(describe(error)), error_(std::move(error)) {}
+
+std::vector<db::ResultSet> QueryOnOwnConnection(const db::ConnectParams& params, const std::string& sql) {
+    db::Connection c;
+    if (!c.connect(params)) throw QueryFailed(c.lastError());
+    std::vector<db::ResultSet> results;
+    if (!c.execute(sql, &results)) throw QueryFailed(c.lastError());
+    return results;
+}
+
+TfrmWait* RunWithWait(const QString& text, TQueryThread::Proc work, TQueryThread::Proc completed,
+                      TQueryThread::FailedProc failed) {
+    auto* wait = new TfrmWait();
+    frmWait = wait;
+    wait->Panel2->setText(text);
+    wait->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QPointer<TfrmWait> guard(wait);
+    auto closeWait = [guard] {
+        if (!guard) return;
+        if (frmWait == guard) frmWait = nullptr;
+        guard->close();
+        guard->deleteLater();
+    };
+    TQueryThread::Create(
+        std::move(work),
+        [completed = std::move(completed), closeWait] {
+            std::exception_ptr error;
+            try {
+                if (completed) completed();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            closeWait();
+            if (error) std::rethrow_exception(error);   // shown by the thread's guard
+        },
+        [failed = std::move(failed), closeWait](const QString& message) {
+            closeWait();
+            if (failed)
+                failed(message);
+            else
+                ShowError(message);
+        });
+    return wait;
+}
+
+TfrmWait* RunQueryWithWait(const QString& text, const db::ConnectParams& params, const std::string& sql,
+                           std::function<void(std::vector<db::ResultSet>& results)> completed,
+                           TQueryThread::FailedProc failed) {
+    auto results = std::make_shared<std::vector<db::ResultSet>>();
+    return RunWithWait(
+        text, [params, sql, results] { *results = QueryOnOwnConnection(params, sql); },
+        [completed = std::move(completed), results] {
+            if (completed) completed(*results);
+        },
+        std::move(failed));
+}
+
+}  // namespace gvb

@@ -1,0 +1,34 @@
+-- b_vivo(bank) -> 'X' when no notice is due for the console of that bank; otherwise the text of every
+-- notice due today (b_mensajes between fecha1 and fecha2, for that bank, or 'TT' for every sub-bank),
+-- oldest first, one per line. A recurrent notice ('R') comes back at every call while it is due; a
+-- one-time notice ('1') only at the first call from each bank. Shown notices get estatus '1'.
+DELIMITER $$
+
+CREATE OR REPLACE FUNCTION b_vivo(p_banca VARCHAR(255)) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_hoy DATE DEFAULT hoy();
+  DECLARE v_texto TEXT;
+  DECLARE v_ban VARCHAR(10) DEFAULT LEFT(IFNULL(p_banca, ''), 10);
+
+  SET v_texto = (
+    SELECT GROUP_CONCAT(m.mensaje ORDER BY m.fecha1, m.id SEPARATOR '\n')
+      FROM b_mensajes m
+     WHERE (m.cod_agencia = v_ban OR (m.cod_agencia = 'TT' AND v_ban <> '0001'))
+       AND v_hoy BETWEEN m.fecha1 AND m.fecha2
+       AND (m.tipo <> '1' OR NOT EXISTS (SELECT 1 FROM b_mensajes_vistos s
+                                          WHERE s.id_mensaje = m.id AND s.codigo_ban = v_ban)));
+  IF v_texto IS NULL THEN
+    RETURN 'X';
+  END IF;
+  INSERT IGNORE INTO b_mensajes_vistos (id_mensaje, codigo_ban, visto)
+    SELECT m.id, v_ban, TIMESTAMP(v_hoy, ahora()) FROM b_mensajes m
+     WHERE (m.cod_agencia = v_ban OR (m.cod_agencia = 'TT' AND v_ban <> '0001'))
+       AND v_hoy BETWEEN m.fecha1 AND m.fecha2 AND m.tipo = '1';
+  UPDATE b_mensajes m SET m.estatus = '1'
+   WHERE (m.cod_agencia = v_ban OR (m.cod_agencia = 'TT' AND v_ban <> '0001'))
+     AND v_hoy BETWEEN m.fecha1 AND m.fecha2 AND m.estatus <> '1';
+  RETURN v_texto;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,104 @@
+#pragma once
+// Every form class registers a creator under its class name; the registry keeps the one instance
+// of each class for the whole run (get-or-create), or makes a fresh instance at every opening for
+// the few classes that want that. It knows only the classes registered: a name nobody registered
+// gives nullptr, never a stand-in. It also holds the two creation lists of the program: the forms
+// the entry point creates before anyone signs in, and those the form factory creates afterwards.
+//
+//   gvb::ui::registerForm<TfrmAgencia>("TfrmAgencia");
+//   gvb::ui::form<TfrmAgencia>()->ShowModal();                 // the single instance
+//   gvb::ui::FormRegistry::instance().open("TfrmTapados");    // per-opening: a new one each time
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <vector>
+
+class TForm;
+
+namespace gvb::ui {
+
+class FormRegistry {
+public:
+    using Creator = std::function<QObject*()>;
+    enum class Origin { AtStart, ByFactory, Elsewhere };
+
+    static FormRegistry& instance();
+
+    // Registers a class. perOpening: create() is used at every opening; the last instance made is
+    // the one get() returns. Registering a name twice replaces its creator.
+    void add(const QString& className, Creator creator, bool perOpening = false);
+    bool has(const QString& className) const;
+    bool perOpening(const QString& className) const;
+    QStringList registered() const;              // in registration order
+
+    QObject* get(const QString& className);      // get-or-create; nullptr when not registered
+    QObject* existing(const QString& className) const;   // nullptr when not created (or gone)
+    QObject* create(const QString& className);   // a new instance, which becomes the current one
+    // Shows the class's form modally (a new instance for per-opening classes); -1 when the class is
+    // not registered or is not a form.
+    int open(const QString& className);
+    QStringList created() const;                 // classes with a live instance, in creation order
+
+    // The program's creation lists, in order.
+    static const QStringList& startForms();      // created by the entry point before sign-in
+    static const QStringList& factoryForms();    // created by the form factory after sign-in
+    static Origin origin(const QString& className);
+    // Creates the registered classes of a list that do not exist yet, in its order; returns the
+    // names of the list that are not registered (those are not created).
+    QStringList createAtStart();
+    QStringList createByFactory();
+
+    // Deletes every instance (end of the run, or between tests). Registrations stay.
+    void destroyAll();
+    // Forgets registrations and instances (tests).
+    void clear();
+
+    template <typename T>
+    void bindType(const QString& className) { types_[std::type_index(typeid(T))] = className; }
+    template <typename T>
+    QString nameOf() const {
+        auto it = types_.find(std::type_index(typeid(T)));
+        return it == types_.end() ? QString() : it->second;
+    }
+
+    ~FormRegistry();
+
+private:
+    FormRegistry() = default;
+    QStringList createList(const QStringList& names);
+    struct Entry {
+        QString name;
+        Creator creator;
+        bool perOpening = false;
+        QPointer<QObject> current;
+        std::vector<QPointer<QObject>> all;   // per-opening classes keep every instance until destroyAll
+        quint64 createdAt = 0;
+    };
+    Entry* find(const QString& className);
+    const Entry* find(const QString& className) const;
+    std::vector<Entry> entries_;
+    std::map<std::type_index, QString> types_;
+    quint64 sequence_ = 0;
+};
+
+// Registers T under its class name (T is default-constructible).
+template <typename T>
+void registerForm(const QString& className, bool perOpening = false) {
+    auto& r = FormRegistry::instance();
+    r.add(className, [] { return static_cast<QObject*>(new T()); }, perOpening);
+    r.bindType<T>(className);
+}
+
+// The single instance of a registered class (created on first use); nullptr when T is not registered.
+template <typename T>
+T* form() {
+    auto& r = FormRegistry::instance();
+    return static_cast<T*>(r.get(r.nameOf<T>()));
+}
+
+}  // namespace gvb::ui

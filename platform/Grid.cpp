@@ -1,0 +1,904 @@
+#include "platform/Grid.h"
+
+#include "platform/KeyFilter.h"
+#include "platform/QtRegional.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace gvb::ui {
+
+namespace {
+
+struct CellStyle {
+    QColor fill, font;
+    bool bold = false;
+};
+
+struct Row {
+    std::vector<QVariant> v;
+    std::unique_ptr<std::vector<CellStyle>> style;   // only rows with a styled cell carry one
+};
+
+bool isNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+
+bool truthText(const QString& s) {
+    const QString t = s.trimmed().toLower();
+    return t == u"1" || t == u"true" || t == u"t" || t == u"s" || t == u"si" || t == u"x" || t == u"y" || t == u"yes";
+}
+
+// Neumaier's compensated sum, so long columns of amounts add up without drift.
+struct Summer {
+    double sum = 0, c = 0;
+    void add(double x) {
+        double t = sum + x;
+        c += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + c; }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(Grid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    std::vector<GridColumn> cols;
+    std::vector<std::unique_ptr<KeyFilter>> filters;
+    std::vector<Row> rows;
+    int updating = 0;
+    int notified = 0;                          // rows the view has been told of
+    mutable std::vector<std::optional<double>> sums;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : notified; }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(cols.size());
+    }
+
+    bool valid(int col, int row) const {
+        return col >= 0 && col < static_cast<int>(cols.size()) && row >= 0 && row < static_cast<int>(rows.size());
+    }
+
+    const QVariant& raw(int col, int row) const {
+        static const QVariant none;
+        const auto& r = rows[row].v;
+        return col < static_cast<int>(r.size()) ? r[col] : none;
+    }
+
+    const CellStyle* style(int col, int row) const {
+        const auto& s = rows[row].style;
+        return s && col < static_cast<int>(s->size()) ? &(*s)[col] : nullptr;
+    }
+    CellStyle& styleFor(int col, int row) {
+        auto& s = rows[row].style;
+        if (!s) s = std::make_unique<std::vector<CellStyle>>();
+        if (static_cast<int>(s->size()) <= col) s->resize(cols.size());
+        return (*s)[col];
+    }
+
+    QVariant normalize(int col, const QVariant& v) const {
+        if (!v.isValid() || v.isNull()) return {};
+        const GridColumn& c = cols[col];
+        switch (c.kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo:
+        case ColumnKind::List:
+            if (v.typeId() == QMetaType::QDate) return regional::shortDate(v.toDate());
+            if (v.typeId() == QMetaType::QDateTime) return regional::shortDateTime(v.toDateTime());
+            if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), QString());
+            return v.toString();
+        case ColumnKind::Number: {
+            if (isNumeric(v)) return v.toDouble();
+            const QString s = v.toString();
+            if (s.trimmed().isEmpty()) return {};
+            if (auto d = regional::parseNumber(s)) return *d;
+            return s;   // not a number: shown as it came
+        }
+        case ColumnKind::Integer: {
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                double d = v.toDouble();
+                if (std::trunc(d) == d && std::fabs(d) < 9e15) return static_cast<qint64>(d);
+                return d;
+            }
+            if (isNumeric(v)) return v.toLongLong();
+            const QString s = v.toString();
+            if (s.trimmed().isEmpty()) return {};
+            if (auto d = regional::parseNumber(s)) {
+                if (std::trunc(*d) == *d && std::fabs(*d) < 9e15) return static_cast<qint64>(*d);
+                return *d;
+            }
+            return s;
+        }
+        case ColumnKind::CheckBox:
+            if (v.typeId() == QMetaType::QString) return truthText(v.toString());
+            return v.toBool();
+        case ColumnKind::Date: {
+            if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return v;
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty()) return {};
+            QDate d = regional::parseShortDateQ(s);
+            if (!d.isValid()) d = QDate::fromString(s.left(10), Qt::ISODate);
+            if (d.isValid()) return d;
+            return s;
+        }
+        case ColumnKind::Color:
+            if (v.typeId() == QMetaType::QColor) return v;
+            if (v.canConvert<QColor>()) return v.value<QColor>();
+            return {};
+        case ColumnKind::Picture: return v;
+        }
+        return v;
+    }
+
+    QString text(int col, int row) const {
+        const QVariant& v = raw(col, row);
+        const GridColumn& c = cols[col];
+        switch (c.kind) {
+        case ColumnKind::Number:
+            if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), c.format);
+            return v.toString();
+        case ColumnKind::Integer:
+            if (v.typeId() == QMetaType::LongLong) {
+                if (c.format.isEmpty()) return QString::number(v.toLongLong());
+                return regional::formatNumber(static_cast<double>(v.toLongLong()), c.format);
+            }
+            if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), c.format);
+            return v.toString();
+        case ColumnKind::Date:
+            if (v.typeId() == QMetaType::QDate) return regional::shortDate(v.toDate());
+            if (v.typeId() == QMetaType::QDateTime) return regional::shortDateTime(v.toDateTime());
+            return v.toString();
+        case ColumnKind::CheckBox: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case ColumnKind::Color:
+        case ColumnKind::Picture: return {};
+        default: return v.toString();
+        }
+    }
+
+    double number(int col, int row) const {
+        const QVariant& v = raw(col, row);
+        if (isNumeric(v)) return v.toDouble();
+        if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+        if (v.typeId() == QMetaType::QString) return regional::parseNumber(v.toString()).value_or(0);
+        return 0;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const int col = index.column(), row = index.row();
+        if (!valid(col, row)) return {};
+        const GridColumn& c = cols[col];
+        switch (role) {
+        case Qt::DisplayRole:
+            if (c.kind == ColumnKind::CheckBox) return {};
+            return text(col, row);
+        case Qt::EditRole: return c.kind == ColumnKind::CheckBox ? raw(col, row) : QVariant(text(col, row));
+        case Grid::SortRole: return raw(col, row);
+        case Qt::CheckStateRole:
+            if (c.kind == ColumnKind::CheckBox) return raw(col, row).toBool() ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case Qt::DecorationRole:
+            if (c.kind == ColumnKind::Picture) return raw(col, row);
+            return {};
+        case Qt::BackgroundRole: {
+            const CellStyle* s = style(col, row);
+            if (s && s->fill.isValid()) return s->fill;
+            if (c.kind == ColumnKind::Color && raw(col, row).isValid()) return raw(col, row);
+            if (c.color.isValid()) return c.color;
+            return {};
+        }
+        case Qt::ForegroundRole: {
+            const CellStyle* s = style(col, row);
+            if (s && s->font.isValid()) return s->font;
+            if (c.fontColor.isValid()) return c.fontColor;
+            return {};
+        }
+        case Qt::FontRole: {
+            const CellStyle* s = style(col, row);
+            if ((s && s->bold) || c.bold) {
+                QFont f = grid_->font();
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        }
+        case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(c));
+        case Qt::ToolTipRole:
+            if (c.kind == ColumnKind::Memo) return raw(col, row);
+            return {};
+        default: return {};
+        }
+    }
+
+    static Qt::Alignment alignment(const GridColumn& c) {
+        if (c.alignment) return c.alignment;
+        switch (c.kind) {
+        case ColumnKind::Number:
+        case ColumnKind::Integer: return Qt::AlignRight | Qt::AlignVCenter;
+        case ColumnKind::CheckBox:
+        case ColumnKind::Picture: return Qt::AlignCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && section >= 0 && section < static_cast<int>(cols.size())) {
+            if (role == Qt::DisplayRole) return cols[section].header;
+            if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        }
+        if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const GridColumn& c = cols[index.column()];
+        if (c.readOnly) return f;
+        if (c.kind == ColumnKind::CheckBox) return f | Qt::ItemIsUserCheckable;
+        if (c.editable && c.kind != ColumnKind::Color && c.kind != ColumnKind::Picture) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid()) return false;
+        const int col = index.column(), row = index.row();
+        if (!valid(col, row)) return false;
+        const GridColumn& c = cols[col];
+        if (role == Qt::CheckStateRole && c.kind == ColumnKind::CheckBox) {
+            const bool on = value.toInt() == Qt::Checked;
+            put(col, row, on);
+            Q_EMIT grid_->CheckChanged(col, row, on);
+            return true;
+        }
+        if (role != Qt::EditRole) return false;
+        QString t = value.toString();
+        if (c.maxLength > 0) t.truncate(c.maxLength);
+        if (grid_->editCheck_ && !grid_->editCheck_(col, row, t)) return false;
+        put(col, row, t);
+        Q_EMIT grid_->EditAccept(col, row, t);
+        return true;
+    }
+
+    void put(int col, int row, const QVariant& v) {
+        auto& r = rows[row].v;
+        if (static_cast<int>(r.size()) < static_cast<int>(cols.size())) r.resize(cols.size());
+        r[col] = normalize(col, v);
+        changed(col, row);
+    }
+
+    void changed(int col, int row) {
+        if (col < static_cast<int>(sums.size())) sums[col].reset();
+        if (row < notified && !updating) {
+            const QModelIndex i = index(row, col);
+            Q_EMIT dataChanged(i, i);
+        }
+        grid_->sumsChanged();
+    }
+
+    void invalidateSums() { std::fill(sums.begin(), sums.end(), std::nullopt); }
+
+    void flush() {
+        if (updating) return;
+        const int n = static_cast<int>(rows.size());
+        if (n > notified) {
+            beginInsertRows({}, notified, n - 1);
+            notified = n;
+            endInsertRows();
+        }
+    }
+
+    int append(int count) {
+        const int first = static_cast<int>(rows.size());
+        rows.resize(first + count);
+        for (int i = first; i < first + count; ++i) rows[i].v.resize(cols.size());
+        invalidateSums();
+        flush();
+        return first;
+    }
+
+    bool compare(int col, const Row& a, const Row& b) const {
+        // Empty cells first, then numbers, then texts.
+        const QVariant& x = col < static_cast<int>(a.v.size()) ? a.v[col] : QVariant();
+        const QVariant& y = col < static_cast<int>(b.v.size()) ? b.v[col] : QVariant();
+        auto rank = [](const QVariant& v) {
+            if (!v.isValid()) return 0;
+            if (v.typeId() == QMetaType::QString) return 2;
+            return 1;
+        };
+        const int rx = rank(x), ry = rank(y);
+        if (rx != ry) return rx < ry;
+        if (rx == 0) return false;
+        if (rx == 2) return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
+        switch (x.typeId()) {
+        case QMetaType::QDate:
+            if (y.typeId() == QMetaType::QDate) return x.toDate() < y.toDate();
+            return x.toDateTime() < y.toDateTime();
+        case QMetaType::QDateTime: return x.toDateTime() < y.toDateTime();
+        case QMetaType::Bool: return !x.toBool() && y.toBool();
+        case QMetaType::LongLong:
+            if (y.typeId() == QMetaType::LongLong) return x.toLongLong() < y.toLongLong();
+            return x.toDouble() < y.toDouble();
+        case QMetaType::Double: return x.toDouble() < y.toDouble();
+        case QMetaType::QColor: return x.value<QColor>().rgba() < y.value<QColor>().rgba();
+        default: return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
+        }
+    }
+
+    void sort(int col, Qt::SortOrder order) override {
+        if (col < 0 || col >= static_cast<int>(cols.size())) return;
+        flush();
+        const int n = static_cast<int>(rows.size());
+        std::vector<int> perm(n);
+        std::iota(perm.begin(), perm.end(), 0);
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, rows[a], rows[b]); });
+        else
+            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, rows[b], rows[a]); });
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> newPos(n);
+        for (int i = 0; i < n; ++i) newPos[perm[i]] = i;
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& i : from) to << index(newPos[i.row()], i.column());
+        changePersistentIndexList(from, to);
+        std::vector<Row> sorted;
+        sorted.reserve(n);
+        for (int i : perm) sorted.push_back(std::move(rows[i]));
+        rows = std::move(sorted);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    void addColumn(const GridColumn& column) {
+        const int col = static_cast<int>(cols.size());
+        beginInsertColumns({}, col, col);
+        cols.push_back(column);
+        filters.emplace_back();
+        sums.emplace_back();
+        for (auto& r : rows) r.v.resize(cols.size());
+        endInsertColumns();
+    }
+
+    void reset(bool columnsToo) {
+        beginResetModel();
+        if (columnsToo) {
+            cols.clear();
+            filters.clear();
+            sums.clear();
+        }
+        rows.clear();
+        notified = 0;
+        invalidateSums();
+        endResetModel();
+    }
+
+    void insertAt(int row) {
+        beginInsertRows({}, row, row);
+        Row r;
+        r.v.resize(cols.size());
+        rows.insert(rows.begin() + row, std::move(r));
+        ++notified;
+        invalidateSums();
+        endInsertRows();
+    }
+
+    void removeAt(int row) {
+        beginRemoveRows({}, row, row);
+        rows.erase(rows.begin() + row);
+        --notified;
+        invalidateSums();
+        endRemoveRows();
+    }
+
+    Grid* grid_;
+};
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(Grid* grid, GridModel* model) : QStyledItemDelegate(grid), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const int col = index.column();
+        const GridColumn& c = model_->cols[col];
+        KeyFilter* filter = col < static_cast<int>(model_->filters.size()) ? model_->filters[col].get() : nullptr;
+        if (c.kind == ColumnKind::List) {
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            box->addItems(c.items);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            if (c.maxLength > 0) box->lineEdit()->setMaxLength(c.maxLength);
+            if (filter) filter->attach(box->lineEdit());
+            return box;
+        }
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (c.maxLength > 0) edit->setMaxLength(c.maxLength);
+        edit->setAlignment(GridModel::alignment(c) & Qt::AlignHorizontal_Mask);
+        if (filter) filter->attach(edit);
+        return edit;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString t = index.data(Qt::EditRole).toString();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) box->setCurrentText(t);
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(t);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) model->setData(index, box->currentText(), Qt::EditRole);
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) model->setData(index, edit->text(), Qt::EditRole);
+    }
+
+private:
+    GridModel* model_;
+};
+
+}  // namespace
+
+// The sums under the columns that ask for one, aligned with the columns as they scroll and resize.
+class Grid::Footer : public QWidget {
+public:
+    explicit Footer(Grid* grid) : QWidget(grid), grid_(grid) {}
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        const QHeaderView* h = grid_->horizontalHeader();
+        const int x0 = grid_->viewport()->x() - x();
+        for (int c = 0; c < grid_->ColumnCount(); ++c) {
+            const GridColumn& col = grid_->model_->cols[c];
+            if (!col.footerSum || h->isSectionHidden(c)) continue;
+            QRect r(x0 + h->sectionViewportPosition(c) + 3, 0, h->sectionSize(c) - 6, height());
+            p.drawText(r, int(GridModel::alignment(col) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                       grid_->SumText(c));
+        }
+    }
+
+private:
+    Grid* grid_;
+};
+
+// ---------------------------------------------------------------------------------------------
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), footer_(new Footer(this)) {
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this, model_));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    setWordWrap(false);
+    footer_->hide();
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (col < 0 || col >= ColumnCount() || !model_->cols[col].sortable) return;
+        const Qt::SortOrder o = (sortColumn_ == col && sortOrder_ == Qt::AscendingOrder) ? Qt::DescendingOrder
+                                                                                         : Qt::AscendingOrder;
+        Sort(col, o);
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { Q_EMIT CellClick(i.column(), i.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { Q_EMIT CellDblClick(i.column(), i.row()); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    auto resetSums = [this] {
+        model_->invalidateSums();
+        sumsChanged();
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, resetSums);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, resetSums);
+    connect(model_, &QAbstractItemModel::modelReset, this, resetSums);
+}
+
+Grid::~Grid() = default;
+
+ColumnRef Grid::AddColumn(const GridColumn& column) {
+    flushPending();
+    const int col = ColumnCount();
+    model_->addColumn(column);
+    applyColumn(col);
+    return ColumnRef(this, col);
+}
+
+int Grid::ColumnCount() const { return static_cast<int>(model_->cols.size()); }
+
+int Grid::ColumnIndex(const QString& key) const {
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (model_->cols[i].name == key) return i;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (model_->cols[i].header == key) return i;
+    return -1;
+}
+
+void Grid::ClearColumns() {
+    model_->reset(true);
+    sortColumn_ = -1;
+    horizontalHeader()->setSortIndicatorShown(false);
+    updateFooter();
+}
+
+void Grid::applyColumn(int col) {
+    const GridColumn& c = model_->cols[col];
+    setColumnHidden(col, !c.visible);
+    if (c.width > 0) {
+        setColumnWidth(col, c.width);
+    } else {
+        const int w = fontMetrics().horizontalAdvance(c.header) + 24;
+        setColumnWidth(col, std::max(w, c.kind == ColumnKind::CheckBox ? 30 : 60));
+    }
+    updateFooter();
+}
+
+int Grid::RowCount() const { return static_cast<int>(model_->rows.size()); }
+
+int Grid::AddRow(int count) {
+    if (count <= 0) return RowCount();
+    return model_->append(count);
+}
+
+int Grid::AddRow(const QVariantList& values) {
+    const int row = RowCount();
+    model_->rows.emplace_back();
+    auto& r = model_->rows.back().v;
+    r.resize(model_->cols.size());
+    const int n = std::min<int>(values.size(), ColumnCount());
+    for (int c = 0; c < n; ++c) r[c] = model_->normalize(c, values[c]);
+    model_->invalidateSums();
+    model_->flush();
+    return row;
+}
+
+void Grid::InsertRow(int row) {
+    flushPending();
+    row = std::clamp(row, 0, RowCount());
+    model_->insertAt(row);
+}
+
+void Grid::DeleteRow(int row) {
+    if (row < 0 || row >= RowCount()) return;
+    flushPending();
+    model_->removeAt(row);
+}
+
+void Grid::ClearRows() { model_->reset(false); }
+
+void Grid::BeginUpdate() { ++model_->updating; }
+
+void Grid::EndUpdate() {
+    if (model_->updating == 0) return;
+    if (--model_->updating) return;
+    // Everything changed while updating: rows added reach the view, existing ones repaint.
+    const int known = model_->notified;
+    model_->flush();
+    if (known > 0 && ColumnCount() > 0)
+        Q_EMIT model_->dataChanged(model_->index(0, 0), model_->index(known - 1, ColumnCount() - 1));
+    model_->invalidateSums();
+    updateFooter();
+}
+
+void Grid::flushPending() { model_->flush(); }
+
+void Grid::checkCell(int col, int row) const {
+    if (model_->valid(col, row)) return;
+    throw std::out_of_range(QStringLiteral("Celda fuera de rango (columna %1, fila %2) en la rejilla %3")
+                                .arg(col)
+                                .arg(row)
+                                .arg(objectName())
+                                .toStdString());
+}
+
+QVariant Grid::value(int col, int row) const {
+    checkCell(col, row);
+    return model_->raw(col, row);
+}
+
+void Grid::setValue(int col, int row, const QVariant& v) {
+    checkCell(col, row);
+    model_->put(col, row, v);
+}
+
+QString Grid::text(int col, int row) const {
+    checkCell(col, row);
+    return model_->text(col, row);
+}
+
+double Grid::Sum(int col) const {
+    if (col < 0 || col >= ColumnCount()) return 0;
+    auto& cached = model_->sums[col];
+    if (!cached) {
+        Summer s;
+        for (int r = 0; r < RowCount(); ++r) s.add(model_->number(col, r));
+        cached = s.value();
+    }
+    return *cached;
+}
+
+QString Grid::SumText(int col) const {
+    if (col < 0 || col >= ColumnCount()) return {};
+    const GridColumn& c = model_->cols[col];
+    const double s = Sum(col);
+    if (c.kind == ColumnKind::Integer && c.format.isEmpty()) return regional::formatNumber(s, QStringLiteral("0"));
+    return regional::formatNumber(s, c.format);
+}
+
+void Grid::Sort(int col, Qt::SortOrder order) {
+    if (col < 0 || col >= ColumnCount()) return;
+    sortColumn_ = col;
+    sortOrder_ = order;
+    model_->sort(col, order);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(col, order);
+}
+
+void Grid::setFooterVisible(bool on) {
+    footerForced_ = on;
+    updateFooter();
+}
+
+bool Grid::footerVisible() const { return footerOn_; }
+
+void Grid::updateFooter() {
+    bool want = footerForced_;
+    for (const auto& c : model_->cols) want = want || c.footerSum;
+    if (want != footerOn_) {
+        footerOn_ = want;
+        const int h = want ? fontMetrics().height() + 8 : 0;
+        setViewportMargins(0, 0, 0, h);
+        footer_->setVisible(want);
+        layoutFooter();
+    }
+    if (footerOn_) footer_->update();
+}
+
+void Grid::sumsChanged() {
+    if (footerOn_) footer_->update();
+}
+
+void Grid::layoutFooter() {
+    if (!footerOn_) return;
+    const int h = fontMetrics().height() + 8;
+    const QRect vp = viewport()->geometry();
+    int bottom = vp.bottom() + 1;
+    footer_->setGeometry(contentsRect().left(), bottom, contentsRect().width(), h);
+}
+
+void Grid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    layoutFooter();
+}
+
+int Grid::SelectedRow() const {
+    const QModelIndex i = currentIndex();
+    if (!i.isValid() || !selectionModel() || !selectionModel()->isSelected(i)) {
+        const auto rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+        if (!rows.isEmpty()) return rows.first().row();
+        const auto cells = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+        return cells.isEmpty() ? -1 : cells.first().row();
+    }
+    return i.row();
+}
+
+int Grid::SelectedColumn() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void Grid::setSelectedRow(int row) {
+    flushPending();
+    if (row < 0 || row >= RowCount()) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    int col = 0;
+    while (col < ColumnCount() && isColumnHidden(col)) ++col;
+    if (col >= ColumnCount()) col = 0;
+    const QModelIndex i = model_->index(row, col);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                             (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                                : QItemSelectionModel::NoUpdate));
+    scrollTo(i);
+}
+
+void Grid::setRowSelect(bool wholeRows) { setSelectionBehavior(wholeRows ? SelectRows : SelectItems); }
+
+void Grid::setEditCheck(EditCheck check) { editCheck_ = std::move(check); }
+
+void Grid::keyPressEvent(QKeyEvent* e) {
+    Q_EMIT KeyDown(e->key(), e->modifiers());
+    QTableView::keyPressEvent(e);
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid()) Q_EMIT SelectCell(current.column(), current.row());
+}
+
+// ---------------------------------------------------------------------------------------------
+CellRef& CellRef::operator=(const QVariant& v) {
+    grid_->setValue(col_, row_, v);
+    return *this;
+}
+
+QString CellRef::AsString() const { return grid_->text(col_, row_); }
+QVariant CellRef::value() const { return grid_->value(col_, row_); }
+
+double CellRef::AsFloat() const {
+    grid_->checkCell(col_, row_);
+    return grid_->model_->number(col_, row_);
+}
+
+qint64 CellRef::AsInteger() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
+    return static_cast<qint64>(std::llround(AsFloat()));
+}
+
+bool CellRef::AsBoolean() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) return truthText(v.toString());
+    return v.toBool();
+}
+
+QDate CellRef::AsDate() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return regional::parseShortDateQ(v.toString());
+}
+
+bool CellRef::isEmpty() const { return AsString().isEmpty() && !value().isValid(); }
+
+QColor CellRef::color() const {
+    grid_->checkCell(col_, row_);
+    const CellStyle* s = grid_->model_->style(col_, row_);
+    if (s && s->fill.isValid()) return s->fill;
+    if (grid_->model_->cols[col_].kind == ColumnKind::Color) return value().value<QColor>();
+    return {};
+}
+
+void CellRef::setColor(const QColor& c) {
+    grid_->checkCell(col_, row_);
+    grid_->model_->styleFor(col_, row_).fill = c;
+    grid_->model_->changed(col_, row_);
+}
+
+QColor CellRef::fontColor() const {
+    grid_->checkCell(col_, row_);
+    const CellStyle* s = grid_->model_->style(col_, row_);
+    return s ? s->font : QColor();
+}
+
+void CellRef::setFontColor(const QColor& c) {
+    grid_->checkCell(col_, row_);
+    grid_->model_->styleFor(col_, row_).font = c;
+    grid_->model_->changed(col_, row_);
+}
+
+bool CellRef::bold() const {
+    grid_->checkCell(col_, row_);
+    const CellStyle* s = grid_->model_->style(col_, row_);
+    return s && s->bold;
+}
+
+void CellRef::setBold(bool b) {
+    grid_->checkCell(col_, row_);
+    grid_->model_->styleFor(col_, row_).bold = b;
+    grid_->model_->changed(col_, row_);
+}
+
+// ---------------------------------------------------------------------------------------------
+const GridColumn& ColumnRef::def() const { return grid_->model_->cols.at(col_); }
+
+namespace {
+template <typename F>
+ColumnRef& change(ColumnRef& ref, Grid* grid, GridModel* model, int col, F f, bool headers = false) {
+    if (col < 0 || col >= static_cast<int>(model->cols.size())) return ref;
+    f(model->cols[col]);
+    if (headers) Q_EMIT model->headerDataChanged(Qt::Horizontal, col, col);
+    if (model->rowCount() > 0)
+        Q_EMIT model->dataChanged(model->index(0, col), model->index(model->rowCount() - 1, col));
+    grid->viewport()->update();
+    return ref;
+}
+}  // namespace
+
+ColumnRef& ColumnRef::setHeader(const QString& h) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.header = h; }, true);
+}
+ColumnRef& ColumnRef::setVisible(bool v) {
+    change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.visible = v; });
+    grid_->setColumnHidden(col_, !v);
+    grid_->updateFooter();
+    return *this;
+}
+ColumnRef& ColumnRef::setFormat(const QString& f) {
+    change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.format = f; });
+    grid_->updateFooter();
+    return *this;
+}
+ColumnRef& ColumnRef::setItems(const QStringList& items) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.items = items; });
+}
+ColumnRef& ColumnRef::setWidth(int w) {
+    change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.width = w; });
+    grid_->setColumnWidth(col_, w);
+    return *this;
+}
+ColumnRef& ColumnRef::setAlignment(Qt::Alignment a) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.alignment = a; });
+}
+ColumnRef& ColumnRef::setEditable(bool e) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.editable = e; });
+}
+ColumnRef& ColumnRef::setMaxLength(int n) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.maxLength = n; });
+}
+ColumnRef& ColumnRef::setSortable(bool s) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.sortable = s; });
+}
+ColumnRef& ColumnRef::setFooterSum(bool s) {
+    change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.footerSum = s; });
+    grid_->updateFooter();
+    return *this;
+}
+ColumnRef& ColumnRef::setColor(const QColor& col) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.color = col; });
+}
+ColumnRef& ColumnRef::setFontColor(const QColor& col) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.fontColor = col; });
+}
+ColumnRef& ColumnRef::setBold(bool b) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.bold = b; });
+}
+ColumnRef& ColumnRef::setKeyFilter(const KeyFilter* filter) {
+    auto& filters = grid_->model_->filters;
+    if (col_ < 0 || col_ >= static_cast<int>(filters.size())) return *this;
+    filters[col_].reset(filter ? filter->clone(nullptr) : nullptr);
+    return *this;
+}
+
+}  // namespace gvb::ui

@@ -1,0 +1,63 @@
+#include "platform/Style.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace gvb::ui {
+
+namespace {
+QString current;
+
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 30), alt(40, 40, 43), text(220, 220, 220);
+    const QColor highlight(0, 122, 204), disabled(120, 120, 120);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, alt);
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabled);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(86, 156, 214));
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(70, 70, 74));
+    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
+    p.setColor(QPalette::Mid, QColor(35, 35, 38));
+    p.setColor(QPalette::Dark, QColor(25, 25, 28));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(80, 80, 80));
+    return p;
+}
+}  // namespace
+
+QStringList availableStyles() {
+    QStringList names{kMetroBlack};
+    if (!QStyleFactory::keys().contains(QStringLiteral("Fusion"), Qt::CaseInsensitive)) names.clear();
+    names << QStyleFactory::keys();
+    return names;
+}
+
+bool applyStyle(const QString& name) {
+    if (!qApp) return false;
+    const bool dark = name.compare(kMetroBlack, Qt::CaseInsensitive) == 0;
+    QStyle* style = QStyleFactory::create(dark ? QStringLiteral("Fusion") : name);
+    if (!style) return false;
+    QApplication::setStyle(style);   // the application takes ownership
+    QApplication::setPalette(dark ? darkPalette() : style->standardPalette());
+    current = dark ? kMetroBlack : name;
+    return true;
+}
+
+QString currentStyle() { return current; }
+
+}  // namespace gvb::ui

@@ -1,0 +1,16 @@
+#pragma once
+// The console's look. "Metro Black" is the dark style set at start (Qt's Fusion with a dark
+// palette); the other names are the styles Qt offers on the machine. Applying a name that cannot be
+// set returns false and leaves the look as it was.
+#include <QString>
+#include <QStringList>
+
+namespace gvb::ui {
+
+inline const QString kMetroBlack = QStringLiteral("Metro Black");
+
+QStringList availableStyles();          // "Metro Black" first, then Qt's styles in Qt's order
+bool applyStyle(const QString& name);   // for the whole application, at once
+QString currentStyle();                 // the name last applied ("" before any)
+
+}  // namespace gvb::ui

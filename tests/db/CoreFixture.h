@@ -1,0 +1,41 @@
+#pragma once
+// A small bank for the stored-routine tests: the head bank, a chain of sub-banks four levels deep, a
+// second branch, agencies, authorised installations and console users. Statements under test run on
+// the console's own account, which may only SELECT and EXECUTE.
+#include "tests/support/TestDb.h"
+
+#include <map>
+#include <string>
+
+namespace gvb::test {
+
+// Rights strings of 100 characters: '1' at the given positions.
+std::string rightsWith(std::initializer_list<int> positions);
+std::string allRights(bool superUser);
+
+class CoreDb : public DbTest {
+protected:
+    void SetUp() override;
+
+    // The console's connection (opened on first use in each test).
+    db::Connection& console();
+    Rows consoleRows(const std::string& sql);
+    std::string consoleScalar(const std::string& sql);
+    // Runs a statement as the console; on failure returns the SQLSTATE and message ("45000: text").
+    std::string consoleCall(const std::string& sql);
+    std::string q(const std::string& value) { return db().quote(value); }
+
+    // A user row written directly (fixture), with the password hashed by the server.
+    void addUser(const std::string& bank, const std::string& login, const std::string& password,
+                 const std::string& rights, char state = 'A', int diaCon = 999, int diaCargo = 999,
+                 const std::string& configura = "0", const std::string& name = "");
+    std::string hashOf(const std::string& password);
+    void fixClock(const std::string& date, const std::string& time = "12:00:00");
+    int auditCount(const std::string& like);
+
+private:
+    db::Connection console_;
+    static std::map<std::string, std::string> hashes_;
+};
+
+}  // namespace gvb::test

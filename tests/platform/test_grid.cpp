@@ -1,0 +1,265 @@
+// The typed-column grid: values by kind, shown texts, sums, sorting, selection, editing and events.
+#include "platform/Grid.h"
+#include "platform/KeyFilter.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace gvb::ui;
+
+namespace {
+
+// The grid of a typical report: code, amount with the money mask, count, date, hidden id.
+struct ReportGrid : ::testing::Test {
+    Grid g;
+    void SetUp() override {
+        g.AddColumn({"Agencia"});
+        g.AddColumn({"Monto", ColumnKind::Number, "###,###,##0.00"}).setFooterSum(true);
+        g.AddColumn({"Tickets", ColumnKind::Integer});
+        g.AddColumn({"Fecha", ColumnKind::Date});
+        GridColumn id("elid", ColumnKind::Integer);
+        id.visible = false;
+        g.AddColumn(id);
+    }
+    void add(const QString& age, const QVariant& monto, const QVariant& tickets, const QVariant& fecha, int id) {
+        int r = g.AddRow();
+        g.Cells(0, r) = age;
+        g.Cells(1, r) = monto;
+        g.Cells(2, r) = tickets;
+        g.Cells(3, r) = fecha;
+        g.Cells("elid", r) = id;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReportGrid, CellsKeepTypedValuesAndShowRegionalTexts) {
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    add("0001", 1234.5, 7, QDate(2024, 3, 5), 10);
+    add("0002", "2,000.25", "3", "06/03/2024", 11);   // texts read with the regional rules
+    add("0003", QVariant(), QVariant(), QVariant(), 12);
+
+    ASSERT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(g.Cells(1, 0).AsString(), "1,234.50");
+    EXPECT_EQ(g.Cells(1, 0).AsFloat(), 1234.5);
+    EXPECT_EQ(g.Cells(1, 1).AsFloat(), 2000.25);
+    EXPECT_EQ(g.Cells(2, 1).AsInteger(), 3);
+    EXPECT_EQ(g.Cells(3, 0).AsString(), "05/03/2024");
+    EXPECT_EQ(g.Cells(3, 1).AsDate(), QDate(2024, 3, 6));
+    EXPECT_TRUE(g.Cells(1, 2).isEmpty());
+    EXPECT_EQ(g.Cells(1, 2).AsString(), "");
+    EXPECT_EQ(QString(g.Cells("elid", 1)), "11");
+    EXPECT_TRUE(g.isColumnHidden(4));
+    EXPECT_EQ(g.ColumnIndex("Fecha"), 3);
+    EXPECT_EQ(g.ColumnIndex("nada"), -1);
+    // What the view shows is the same text, right-aligned for numbers
+    const QModelIndex i = g.model()->index(0, 1);
+    EXPECT_EQ(i.data().toString(), "1,234.50");
+    EXPECT_EQ(i.data(Grid::SortRole).toDouble(), 1234.5);
+    EXPECT_TRUE(i.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    // A text that is not a number stays visible as it came, and counts as zero
+    g.Cells(1, 2) = "n/a";
+    EXPECT_EQ(g.Cells(1, 2).AsString(), "n/a");
+    EXPECT_EQ(g.Sum(1), 3234.75);
+}
+
+TEST_F(ReportGrid, SumsFollowEveryChange) {
+    for (int i = 0; i < 1000; ++i) add("x", 0.1, 1, QVariant(), i);
+    EXPECT_EQ(g.SumText(1), "100.00");
+    EXPECT_DOUBLE_EQ(g.Sum(1), 100.0);       // compensated: no drift over many cents
+    EXPECT_EQ(g.SumText(2), "1000");
+    g.Cells(1, 0) = 1000000;
+    EXPECT_EQ(g.SumText(1), "1,000,099.90");
+    g.DeleteRow(0);
+    EXPECT_EQ(g.SumText(1), "99.90");
+    g.ClearRows();
+    EXPECT_EQ(g.SumText(1), "0.00");
+    EXPECT_TRUE(g.footerVisible());
+}
+
+TEST_F(ReportGrid, SortsByValueNotByTextAndKeepsRowsTogether) {
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    add("b", 9.5, 2, QDate(2024, 1, 10), 1);
+    add("a", 10, 1, QDate(2023, 12, 31), 2);
+    add("C", 100, 3, QVariant(), 3);
+    add("a", 1000, 4, QDate(2024, 1, 2), 4);
+    g.setSelectedRow(1);   // id 2
+
+    g.Sort(1, Qt::DescendingOrder);     // by amount, numerically
+    QStringList ids;
+    for (int r = 0; r < g.RowCount(); ++r) ids << g.Cells(4, r);
+    EXPECT_EQ(ids.join(','), "4,3,2,1");
+    EXPECT_EQ(g.Cells(4, g.SelectedRow()).AsInteger(), 2);   // the selection follows its row
+
+    g.Sort(0);   // text, case-insensitive, stable for equal keys
+    ids.clear();
+    for (int r = 0; r < g.RowCount(); ++r) ids << g.Cells(4, r);
+    EXPECT_EQ(ids.join(','), "4,2,1,3");
+
+    g.Sort(3);   // dates; the empty one first
+    ids.clear();
+    for (int r = 0; r < g.RowCount(); ++r) ids << g.Cells(4, r);
+    EXPECT_EQ(ids.join(','), "3,2,4,1");
+    EXPECT_EQ(g.SortColumn(), 3);
+
+    // A click on a header sorts by it, a second click reverses
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g.horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    EXPECT_EQ(g.Cells(2, 0).AsInteger(), 1);
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g.horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    EXPECT_EQ(g.Cells(2, 0).AsInteger(), 4);
+}
+
+TEST(GridKinds, CheckColourPictureAndPerCellStyle) {
+    Grid g;
+    g.AddColumn({"Marca", ColumnKind::CheckBox});
+    g.AddColumn({"Slot", ColumnKind::Color});
+    g.AddColumn({"Foto", ColumnKind::Picture});
+    g.AddColumn({"Texto"});
+    const int r = g.AddRow({true, QColor(Qt::red), QPixmap(4, 4), "hola"});
+    g.AddRow({"0", QVariant(), QVariant(), "x"});
+    EXPECT_TRUE(g.Cells(0, r).AsBoolean());
+    EXPECT_FALSE(g.Cells(0, 1).AsBoolean());
+    EXPECT_EQ(g.model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(g.Cells(1, 0).AsString(), "");
+    EXPECT_EQ(g.Cells(1, 0).color(), QColor(Qt::red));
+    EXPECT_EQ(g.model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(g.model()->index(0, 2).data(Qt::DecorationRole).isNull());
+
+    g.Cells(3, 1).setColor(QColor(0, 128, 0));
+    g.Cells(3, 1).setFontColor(Qt::white);
+    g.Cells(3, 1).setBold(true);
+    const QModelIndex i = g.model()->index(1, 3);
+    EXPECT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 128, 0));
+    EXPECT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_TRUE(i.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(g.model()->index(0, 3).data(Qt::FontRole).isValid());
+    g.Columns(3).setColor(Qt::cyan);
+    EXPECT_EQ(g.model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+    EXPECT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 128, 0));   // the cell's own wins
+
+    // The user ticking a box
+    QSignalSpy ticked(&g, &Grid::CheckChanged);
+    EXPECT_TRUE(g.model()->setData(g.model()->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(g.Cells(0, 1).AsBoolean());
+    ASSERT_EQ(ticked.count(), 1);
+    EXPECT_EQ(ticked[0][1].toInt(), 1);
+}
+
+TEST(GridEvents, ClicksKeysAndSelection) {
+    Grid g;
+    g.resize(400, 300);
+    g.AddColumn({"A"});
+    g.AddColumn({"B"});
+    for (int i = 0; i < 5; ++i) g.AddRow({QString::number(i), "b"});
+    g.show();
+    EXPECT_EQ(g.SelectedRow(), -1);
+    QSignalSpy dbl(&g, &Grid::CellDblClick), click(&g, &Grid::CellClick), keys(&g, &Grid::KeyDown);
+    const QRect cell = g.visualRect(g.model()->index(2, 1));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_GE(click.count(), 1);
+    ASSERT_EQ(dbl.count(), 1);
+    EXPECT_EQ(dbl[0][0].toInt(), 1);
+    EXPECT_EQ(dbl[0][1].toInt(), 2);
+    EXPECT_EQ(g.SelectedRow(), 2);
+    QTest::keyClick(&g, Qt::Key_F4);
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0][0].toInt(), int(Qt::Key_F4));
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.SelectedRow(), 3);
+    g.setSelectedRow(-1);
+    EXPECT_EQ(g.SelectedRow(), -1);
+    g.DeleteRow(99);   // out of range: nothing happens
+    EXPECT_EQ(g.RowCount(), 5);
+    // A cell that does not exist is an error, not an empty text
+    EXPECT_THROW(g.Cells(0, g.SelectedRow()).AsString(), std::out_of_range);
+    EXPECT_THROW(g.Cells(2, 0) = "x", std::out_of_range);
+    EXPECT_THROW(g.Cells("nada", 0).AsString(), std::out_of_range);
+}
+
+TEST(GridEditing, MaxLengthKeyFilterListAndEditCheck) {
+    Grid g;
+    g.resize(500, 300);
+    g.AddColumn({"Loteria"});
+    g.AddColumn({"Nro"}).setEditable(true).setMaxLength(3);
+    g.AddColumn({"Signo", ColumnKind::List}).setEditable(true).setItems({"ARI", "TAU"});
+    KeyFilter digits(KeyFilter::withControl(KeyFilter::digits()), KeyFilter::Drop);
+    g.Columns(1).setKeyFilter(&digits);
+    g.AddRow({"LT1", "", ""});
+    g.show();
+
+    // Refuse numbers that are not three digits; the cell keeps its value
+    g.setEditCheck([](int col, int, QString& t) { return col != 1 || t.size() == 3; });
+    QSignalSpy accepted(&g, &Grid::EditAccept);
+    auto* m = g.model();
+    EXPECT_FALSE(m->setData(m->index(0, 1), "12", Qt::EditRole));
+    EXPECT_EQ(g.Cells(1, 0).AsString(), "");
+    EXPECT_TRUE(m->setData(m->index(0, 1), "12345", Qt::EditRole));   // cut to the column's length
+    EXPECT_EQ(g.Cells(1, 0).AsString(), "123");
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+
+    // Typing into the cell editor goes through the column's key filter
+    g.setCurrentIndex(m->index(0, 1));
+    g.edit(m->index(0, 1));
+    auto* editor = g.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, "4a5b6");
+    EXPECT_EQ(editor->text(), "456");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the view commits a finished edit from its event loop
+    EXPECT_EQ(g.Cells(1, 0).AsString(), "456");
+
+    // The list column edits with a drop-down of the column's items
+    g.edit(m->index(0, 2));
+    auto* box = g.viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 2);
+    box->setCurrentIndex(1);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.Cells(2, 0).AsString(), "TAU");
+}
+
+TEST(GridColumns, VisibilityHeadersAndColumnsAddedLater) {
+    Grid g;
+    g.AddColumn({"A"});
+    g.AddRow({"a0"});
+    g.AddColumn({"B", ColumnKind::Number, "#,##0"});
+    g.Cells(1, 0) = 1234.4;
+    EXPECT_EQ(g.Cells(1, 0).AsString(), "1,234");
+    g.Columns(0).setVisible(false);
+    EXPECT_TRUE(g.isColumnHidden(0));
+    g.Columns(1).setHeader("Monto").setFormat("#,##0.00");
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "Monto");
+    EXPECT_EQ(g.Cells(1, 0).AsString(), "1,234.40");
+    g.ClearColumns();
+    EXPECT_EQ(g.ColumnCount(), 0);
+    EXPECT_EQ(g.RowCount(), 0);
+}
+
+TEST(GridBulk, BeginUpdateBatchesRowsForTheView) {
+    Grid g;
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.AddColumn({"N", ColumnKind::Integer});
+    g.AddRow({1});
+    QSignalSpy inserted(g.model(), &QAbstractItemModel::rowsInserted);
+    g.BeginUpdate();
+    for (int i = 0; i < 500; ++i) g.Cells(0, g.AddRow()) = i;
+    g.Cells(0, 0) = 42;
+    EXPECT_EQ(g.RowCount(), 501);
+    EXPECT_EQ(g.model()->rowCount(), 1);   // the view hears of them at the end
+    g.EndUpdate();
+    EXPECT_EQ(g.model()->rowCount(), 501);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(g.Sum(0), 42 + 499 * 500 / 2);
+}
