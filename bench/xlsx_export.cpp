@@ -61,11 +61,6 @@ Run measure(F&& f) {
     return {cpuSeconds() - c0, std::chrono::duration<double>(t1 - t0).count(), statusKb("VmHWM") - before};
 }
 
-QString cleanLikeTheDataModule(QString s) {
-    while (s.endsWith(u' ')) s.chop(1);
-    return s.remove(u',');
-}
-
 const QStringList kHeaders{"Codigo", "Agencia", "Receptor", "Fecha", "Venta", "Comision", "Premios",
                            "Resultado", "% Banca", "Tickets", "Grupo", "Estado"};
 constexpr int kCols = 12;
@@ -98,7 +93,7 @@ int phase(const std::string& which, int rows, const std::string& dir) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 const auto i = static_cast<std::size_t>(r) * kCols + c;
-                const QString cleaned = cleanLikeTheDataModule(table.cellText(r, c));
+                const QString cleaned = gvb::xl::cleanCambio4(table.cellText(r, c));
                 bool ok = false;
                 const double v = cleaned.toDouble(&ok);
                 isNumber[i] = ok && c >= 4 && c <= 9;
@@ -132,7 +127,7 @@ int phase(const std::string& which, int rows, const std::string& dir) {
         options.title = "Reporte de Vtas Global ";
         options.businessDate = QDate(2024, 3, 5);
         options.textRanges = {"A2:B"};
-        options.clean = cleanLikeTheDataModule;
+        options.clean = gvb::xl::cleanCambio4;
         const QString path = QString::fromStdString(dir) + "/" + gvb::xl::exportFileName(options);
         bool saved = false;
         run = measure([&] { saved = gvb::xl::writeWorkbook(table, options, path).saved; });

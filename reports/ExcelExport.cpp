@@ -1,6 +1,8 @@
 #include "reports/ExcelExport.h"
 
+#include "core/Data.h"
 #include "platform/Dialogs.h"
+#include "platform/Grid.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -307,6 +309,41 @@ std::optional<Rgb> slotFillColour(Rgb gridColour) {
     }
 }
 
+int GridSource::rowCount() const { return grid_.RowCount(); }
+int GridSource::columnCount() const { return grid_.ColumnCount(); }
+
+QString GridSource::headerText(int column) const {
+    return grid_.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QString GridSource::cellText(int row, int column) const { return grid_.text(column, row); }
+
+ColumnKind GridSource::columnKind(int column) const {
+    switch (const_cast<ui::Grid&>(grid_).Columns(column).kind()) {
+    case ui::ColumnKind::Number:
+    case ui::ColumnKind::Integer: return ColumnKind::Number;
+    case ui::ColumnKind::Date: return ColumnKind::Date;
+    case ui::ColumnKind::CheckBox: return ColumnKind::Check;
+    case ui::ColumnKind::Color: return ColumnKind::Colour;
+    case ui::ColumnKind::Picture: return ColumnKind::Picture;
+    default: return ColumnKind::Text;
+    }
+}
+
+CellColours GridSource::cellColours(int row, int column) const {
+    const QAbstractItemModel* m = grid_.model();
+    const QModelIndex at = m->index(row, column);
+    CellColours out;
+    const QVariant fill = m->data(at, Qt::BackgroundRole);
+    const QVariant font = m->data(at, Qt::ForegroundRole);
+    if (fill.canConvert<QColor>() && fill.value<QColor>().isValid()) out.fill = fill.value<QColor>().rgb() & 0xFFFFFF;
+    if (font.canConvert<QColor>() && font.value<QColor>().isValid()) out.font = font.value<QColor>().rgb() & 0xFFFFFF;
+    return out;
+}
+
+QString cleanCambio4(const QString& text) { return TfrmData::cambio4(text); }
+QString cleanCambioComa(const QString& text) { return TfrmData::cambiocoma(text); }
+
 ColumnKind TableData::columnKind(int column) const { return kinds_.value(column, ColumnKind::Text); }
 
 CellColours TableData::cellColours(int row, int column) const {
@@ -416,7 +453,7 @@ WriteResult writeWorkbook(const ExportSource& src, const ExportOptions& o, const
             const auto col = static_cast<lxw_col_t>(k);
             if (kinds[static_cast<std::size_t>(k)] == ColumnKind::Picture) continue;
             FormatKey key;
-            if (o.fillOnlyColumns.contains(k)) {
+            if (kinds[static_cast<std::size_t>(k)] == ColumnKind::Colour || o.fillOnlyColumns.contains(k)) {
                 const auto fill = src.cellColours(r, k).fill;
                 if (fill) key.fill = o.fillMap ? o.fillMap(*fill) : fill;
                 if (lxw_format* f = formats.get(key)) check(worksheet_write_blank(ws, sheetRow, col, f));
@@ -538,6 +575,10 @@ bool ExportToExcel(const ExportSource& source, const ExportOptions& o) {
         }
     }
     return true;
+}
+
+bool ExportToExcel(const ui::Grid& grid, const ExportOptions& options) {
+    return ExportToExcel(GridSource(grid), options);
 }
 
 void setOpenHook(OpenHook hook) { openHook() = std::move(hook); }

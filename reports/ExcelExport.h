@@ -23,6 +23,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace gvb::ui {
+class Grid;
+}
+
 namespace gvb::xl {
 
 using Rgb = quint32;   // 0xRRGGBB
@@ -37,7 +41,8 @@ constexpr Rgb rgbFromExcelColour(quint32 bgr) {
 // stays red, grid green (00 80 00) becomes bright green, navy becomes blue; other colours give none.
 std::optional<Rgb> slotFillColour(Rgb gridColour);
 
-enum class ColumnKind { Text, Number, Date, Check, Picture };   // Picture columns write nothing
+// Picture columns write nothing; a Colour column writes only the fill colour of each cell.
+enum class ColumnKind { Text, Number, Date, Check, Colour, Picture };
 
 struct CellColours {
     std::optional<Rgb> font;
@@ -81,7 +86,29 @@ private:
     std::map<std::pair<int, int>, CellColours> colours_;
 };
 
+// A grid of the user-interface kit as an export source: its header captions, each cell's shown
+// text and the fill and font colour the cell shows (its own, or its column's). Hidden columns and
+// rows are exported like the others. The grid must outlive the source.
+class GridSource : public ExportSource {
+public:
+    explicit GridSource(const ui::Grid& grid) : grid_(grid) {}
+    int rowCount() const override;
+    int columnCount() const override;
+    QString headerText(int column) const override;
+    QString cellText(int row, int column) const override;
+    ColumnKind columnKind(int column) const override;
+    CellColours cellColours(int row, int column) const override;
+
+private:
+    const ui::Grid& grid_;
+};
+
 using Cleaner = std::function<QString(const QString&)>;
+
+// The data module's cleanings, for ExportOptions::clean and columnClean: cambio4 (trailing blanks
+// and thousands separators removed) and cambiocoma (commas removed).
+QString cleanCambio4(const QString& text);
+QString cleanCambioComa(const QString& text);
 
 struct NumberFormatRange {
     QString range;    // "C2:L" (closed with the last data row) or a full range "C2:L40"
@@ -155,6 +182,7 @@ WriteResult writeWorkbook(const ExportSource& source, const ExportOptions& optio
 // progress window on long tables, the saved or failed message, then the desktop opens the file.
 // Returns true when the file was saved.
 bool ExportToExcel(const ExportSource& source, const ExportOptions& options);
+bool ExportToExcel(const ui::Grid& grid, const ExportOptions& options);
 
 // Where a saved workbook goes afterwards. The default hands it to the desktop (and does nothing on
 // the offscreen platform); tests install their own. An empty hook restores the default.

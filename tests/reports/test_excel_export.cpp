@@ -3,6 +3,7 @@
 #include "reports/ExcelExport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Grid.h"
 #include "platform/base/XlsxReader.h"
 
 #include <QDir>
@@ -21,13 +22,6 @@ using xl::TableData;
 using xlsx::CellKind;
 
 namespace {
-
-// Cleaning as the data module does it with the console's fixed regional rules: trailing blanks
-// cut, thousands commas removed.
-QString cleanLikeTheDataModule(QString s) {
-    while (s.endsWith(u' ')) s.chop(1);
-    return s.remove(u',');
-}
 
 // A save dialog that also keeps the place it was offered.
 struct SaveRecorder : ui::DialogRecorder {
@@ -128,7 +122,7 @@ TEST_F(ExcelExport, RoundTripKeepsTextsNumbersDatesAndLeadingZeros) {
     t.addRow({"1,000", "=SUMA(A1)", "7,50", "31/02/2024", "14:30"});
     auto o = options();
     o.textRanges = {"A2:B"};
-    o.clean = cleanLikeTheDataModule;
+    o.clean = xl::cleanCambio4;
     ui::DialogRecorder rec;
     ASSERT_TRUE(xl::ExportToExcel(t, o));
     const QString file = path("Reporte 05-03-2024.xlsx");
@@ -302,7 +296,7 @@ TEST_F(ExcelExport, ColumnBoundsOverridesAndPictureColumns) {
     o.cellFirst = 1;
     o.cellLast = -2;
     o.skipEmptyHeaders = true;
-    o.clean = cleanLikeTheDataModule;
+    o.clean = xl::cleanCambio4;
     o.columnClean[3] = {};   // written as it stands
     ASSERT_TRUE(xl::ExportToExcel(t, o));
     const auto d = xlsx::Workbook::open(QFile::encodeName(path("Reporte 05-03-2024.xlsx")).toStdString()).read(0);
@@ -388,4 +382,49 @@ TEST_F(ExcelExport, LargeTablesAreWrittenRowByRowAndReadBack) {
         return !HasFailure();
     });
     EXPECT_EQ(seen, rows);
+}
+
+TEST_F(ExcelExport, ExportsARealGrid) {
+    // The grid as a form fills it: a code kept as text, a money column shown with its mask, a date,
+    // a check box, a hidden column, slot colours and a picture; one row hidden by a search filter.
+    ui::Grid grid;
+    grid.AddColumn({"Cod_Age"});
+    grid.AddColumn({"Monto", ui::ColumnKind::Number, "###,###,##0.00"});
+    grid.AddColumn({"Fecha", ui::ColumnKind::Date});
+    grid.AddColumn({"Activa", ui::ColumnKind::CheckBox});
+    grid.AddColumn({"elid", ui::ColumnKind::Integer}).setVisible(false);
+    grid.AddColumn({"08", ui::ColumnKind::Color});
+    grid.AddColumn({"Foto", ui::ColumnKind::Picture});
+    grid.AddColumn({"Nota"});
+    grid.AddRow({"0007", 1234.5, QDate(2024, 3, 5), true, 41, QColor(0, 0x80, 0), QVariant(), "uno "});
+    grid.AddRow({"0100", -2.25, QDate(2023, 12, 31), false, 42, QColor(0xFF, 0, 0), QVariant(), "dos"});
+    grid.Cells(7, 1).setFontColor(QColor(0xCC, 0, 0));
+    grid.setRowHidden(1, true);
+
+    auto o = options("Reporte de Horarios General ");
+    o.textRanges = {"A2:A"};
+    o.clean = xl::cleanCambio4;
+    o.fillMap = xl::slotFillColour;
+    o.cellColours = true;
+    ui::DialogRecorder rec;
+    ASSERT_TRUE(xl::ExportToExcel(grid, o));
+    const QString file = path("Reporte de Horarios General 05-03-2024.xlsx");
+    const auto d = xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0);
+
+    EXPECT_EQ(d.cell(1, 1)->text, "Cod_Age");
+    EXPECT_EQ(d.cell(1, 5)->text, "elid");
+    EXPECT_EQ(d.cell(2, 1)->text, "0007");
+    EXPECT_EQ(d.cell(2, 2)->number, 1234.5) << "the shown 1,234.50 cleaned by cambio4";
+    EXPECT_EQ(d.cell(2, 3)->display(), "05/03/2024");
+    EXPECT_EQ(d.cell(2, 4)->text, "True");
+    EXPECT_EQ(d.cell(2, 5)->number, 41) << "hidden columns are exported";
+    EXPECT_EQ(d.cell(2, 6), nullptr) << "a colour column carries no value";
+    EXPECT_EQ(d.cell(2, 7), nullptr);
+    EXPECT_EQ(d.cell(2, 8)->text, "uno") << "trailing blank cut";
+    EXPECT_EQ(d.cell(3, 1)->text, "0100") << "hidden rows are exported";
+    EXPECT_EQ(d.cell(3, 2)->number, -2.25);
+    EXPECT_EQ(styleOf(file, "F2").fill, "FF00FF00");
+    EXPECT_EQ(styleOf(file, "F3").fill, "FFFF0000");
+    EXPECT_EQ(styleOf(file, "H3").font, "FFCC0000");
+    EXPECT_EQ(styleOf(file, "A2").numberFormat, "@");
 }
