@@ -84,10 +84,11 @@ struct Limits {
     std::uint64_t maxSheetBytes = 2ull << 30;          // uncompressed XML of one sheet
     std::uint64_t maxSharedStringBytes = 512ull << 20; // uncompressed shared-string table
     std::uint64_t maxOtherBytes = 32ull << 20;         // workbook, styles, relationships
-    // An entry that inflates more than this many times its compressed size (once it is larger
-    // than ratioFloor) is taken for a zip bomb.
-    std::uint64_t maxRatio = 250;
-    std::uint64_t ratioFloor = 4ull << 20;
+    // A large entry (beyond ratioFloor) that inflates more than maxRatio times its compressed size
+    // is taken for a zip bomb. Real sheets inflate some 5 to 20 times; small ones may go further
+    // and cost little, since sheets are streamed.
+    std::uint64_t maxRatio = 200;
+    std::uint64_t ratioFloor = 64ull << 20;
     std::uint64_t maxCells = 5'000'000;                // cells kept by Workbook::read
 };
 
