@@ -48,6 +48,7 @@ struct Run {
     double seconds = 0;     // processor time: the machine may be busy with other work
     double wall = 0;
     long extraPeakKb = 0;   // peak resident size above what the process held before
+    long baseKb = 0;        // what it held before: mostly the table
 };
 
 template <typename F>
@@ -58,7 +59,7 @@ Run measure(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     const auto t1 = std::chrono::steady_clock::now();
-    return {cpuSeconds() - c0, std::chrono::duration<double>(t1 - t0).count(), statusKb("VmHWM") - before};
+    return {cpuSeconds() - c0, std::chrono::duration<double>(t1 - t0).count(), statusKb("VmHWM") - before, before};
 }
 
 const QStringList kHeaders{"Codigo", "Agencia", "Receptor", "Fecha", "Venta", "Comision", "Premios",
@@ -133,13 +134,13 @@ int phase(const std::string& which, int rows, const std::string& dir) {
         run = measure([&] { saved = gvb::xl::writeWorkbook(table, options, path).saved; });
         bytes = saved ? QFileInfo(path).size() : -1;
     }
-    std::printf("%f %f %ld %lld\n", run.seconds, run.wall, run.extraPeakKb, bytes);
+    std::printf("%f %f %ld %ld %lld\n", run.seconds, run.wall, run.extraPeakKb, run.baseKb, bytes);
     return 0;
 }
 
 struct Best {
     double seconds = 1e9, wall = 1e9;
-    long peakKb = 0;
+    long peakKb = 0, baseKb = 0;
     long long bytes = 0;
 };
 
@@ -150,13 +151,14 @@ Best runPhase(const char* self, const char* which, int rows, const QString& dir)
                                 dir.toStdString() + "'";
         FILE* p = popen(cmd.c_str(), "r");
         double s = 0, w = 0;
-        long kb = 0;
+        long kb = 0, base = 0;
         long long bytes = 0;
-        if (!p || std::fscanf(p, "%lf %lf %ld %lld", &s, &w, &kb, &bytes) != 4) std::exit(2);
+        if (!p || std::fscanf(p, "%lf %lf %ld %ld %lld", &s, &w, &kb, &base, &bytes) != 5) std::exit(2);
         pclose(p);
         best.seconds = std::min(best.seconds, s);
         best.wall = std::min(best.wall, w);
         best.peakKb = std::max(best.peakKb, kb);
+        best.baseKb = base;
         best.bytes = bytes;
     }
     return best;
@@ -177,5 +179,7 @@ int main(int argc, char** argv) {
     std::printf("  ExcelExport        : %7.3f s (%6.3f)   peak +%6.1f MB   %6.1f MB file\n", ours.seconds, ours.wall,
                 ours.peakKb / 1024.0, ours.bytes / 1048576.0);
     std::printf("  ratio              : %7.2f x\n", ours.seconds / bare.seconds);
+    std::printf("  (peaks are above what each process held before writing: %.1f MB with the table)\n",
+                ours.baseKb / 1024.0);
     return ours.bytes > 0 ? 0 : 1;
 }

@@ -11,6 +11,14 @@
 // allowed, "." decimal point) becomes a number and dd/mm/yyyy [hh:mm[:ss]] or hh:mm[:ss] a date or
 // time; anything else stays text. Numbers of more than fifteen significant digits stay text, so a
 // long serial is never rounded.
+//
+//   gvb::xl::ExportOptions o;
+//   o.title = "Reporte de Vtas Global ";
+//   o.businessDate = frmData->SDate();
+//   o.textRanges = {"A2:B"};
+//   o.cellLast = -2;                       // every column but the last
+//   o.clean = gvb::xl::cleanCambio4;
+//   gvb::xl::ExportToExcel(*Tabla, o);     // messages, save dialog, progress, opening: all here
 #include <QDate>
 #include <QMap>
 #include <QSet>
