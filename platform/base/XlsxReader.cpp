@@ -857,12 +857,16 @@ struct Workbook::Impl {
                 } else if (n == El::RPh) --phonetic;
                 else if (n == El::T) inT = false;
             } else if (k == XmlPull::Text && inT) {
+                if (current.size() + x.text().size() > kMaxToken) corrupt("texto demasiado largo en " + sharedStringsPart);
                 current.append(x.text());
             }
         }
     }
 
-    UsedRange stream(int sheet, const std::function<bool(const Row&)>& onRow, std::uint64_t maxCells) const {
+    // keepAll: the caller keeps every row (read), so the cell and text limits count the whole sheet;
+    // otherwise only the text of one row counts.
+    UsedRange stream(int sheet, const std::function<bool(const Row&)>& onRow, bool keepAll) const {
+        const std::uint64_t maxCells = keepAll ? limits.maxCells : UINT64_MAX;
         if (sheet < 0 || sheet >= static_cast<int>(entries.size()))
             throw Error(Error::NoSuchSheet, "el libro no tiene la hoja " + std::to_string(sheet + 1));
         UsedRange used;
@@ -884,7 +888,7 @@ struct Workbook::Impl {
         };
 
         Row row;
-        std::uint64_t cells = 0;
+        std::uint64_t cells = 0, textBytes = 0;
         std::uint32_t lastRow = 0, lastCol = 0;
         bool inSheetData = false, inRow = false, inCell = false, inV = false, inIs = false, inT = false;
         int phonetic = 0;
@@ -964,6 +968,8 @@ struct Workbook::Impl {
             if (c.kind != CellKind::Empty) {
                 if (++cells > maxCells)
                     tooLarge("la hoja tiene más de " + std::to_string(maxCells) + " celdas con datos");
+                textBytes += c.text.size();
+                if (textBytes > limits.maxTextBytes) tooLarge("demasiado texto en la hoja");
                 ++used_;
             }
         };
@@ -995,6 +1001,7 @@ struct Workbook::Impl {
                     lastCol = 0;
                     row.index = r;
                     used_ = 0;
+                    if (!keepAll) textBytes = 0;
                     inRow = true;
                     rowDepth = depth;
                 } else if (!inCell) {
@@ -1156,7 +1163,7 @@ int Workbook::firstWorksheet() const {
 bool Workbook::date1904() const { return d_->date1904; }
 
 UsedRange Workbook::forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const {
-    return d_->stream(sheet, onRow, UINT64_MAX);
+    return d_->stream(sheet, onRow, false);
 }
 
 SheetData Workbook::read(int sheet) const {
@@ -1164,7 +1171,7 @@ SheetData Workbook::read(int sheet) const {
     data.used = d_->stream(sheet, [&](const Row& r) {
         data.rows.push_back(r);
         return true;
-    }, d_->limits.maxCells);
+    }, true);
     return data;
 }
 

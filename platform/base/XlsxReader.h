@@ -82,7 +82,7 @@ struct SheetInfo {
 
 struct Limits {
     std::uint64_t maxSheetBytes = 2ull << 30;          // uncompressed XML of one sheet
-    std::uint64_t maxSharedStringBytes = 512ull << 20; // uncompressed shared-string table
+    std::uint64_t maxSharedStringBytes = 128ull << 20; // uncompressed shared-string table
     std::uint64_t maxOtherBytes = 32ull << 20;         // workbook, styles, relationships
     // A large entry (beyond ratioFloor) that inflates more than maxRatio times its compressed size
     // is taken for a zip bomb. Real sheets inflate some 5 to 20 times; small ones may go further
@@ -90,6 +90,9 @@ struct Limits {
     std::uint64_t maxRatio = 200;
     std::uint64_t ratioFloor = 64ull << 20;
     std::uint64_t maxCells = 5'000'000;                // cells kept by Workbook::read
+    // Text held at once: by one row while streaming, by the whole sheet in Workbook::read (a
+    // shared string can be referenced by any number of cells).
+    std::uint64_t maxTextBytes = 256ull << 20;
 };
 
 // Column letters <-> numbers: "A" = 1, "XFD" = 16384; 0 / "" for what is not a column.
@@ -119,7 +122,7 @@ public:
     // Streams a sheet: calls onRow for every row that holds a value, in order, until it returns
     // false. Returns the used range of what was read (of the whole sheet when not stopped).
     UsedRange forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const;
-    // The whole sheet in memory (up to Limits::maxCells cells).
+    // The whole sheet in memory (up to Limits::maxCells cells and maxTextBytes of text).
     SheetData read(int sheet) const;
 
     struct Impl;

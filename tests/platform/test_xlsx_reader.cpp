@@ -290,6 +290,18 @@ TEST(XlsxReader, ZipBombsAndOversizedSheetsAreRefused) {
     small.maxSheetBytes = 1u << 20;
     EXPECT_THROW(Workbook::fromMemory(bomb, small).read(0), Error);
 
+    // One long shared string referenced by many cells: the copies, not the file, would fill memory.
+    std::string refs;
+    for (int r = 1; r <= 300; ++r) refs += "<row><c t=\"s\"><v>0</v></c></row>";
+    Limits text;
+    text.maxTextBytes = 16u << 20;
+    const auto echo = Workbook::fromMemory(
+        book(refs, {{"xl/sharedStrings.xml", "<sst><si><t>" + std::string(64u << 10, 'x') + "</t></si></sst>"}}), text);
+    EXPECT_THROW(echo.read(0), Error);
+    int echoed = 0;
+    echo.forEachRow(0, [&](const Row&) { return ++echoed > 0; });
+    EXPECT_EQ(echoed, 300) << "one row at a time stays within the limit";
+
     Limits fewCells;
     fewCells.maxCells = 3;
     const auto wb = Workbook::fromMemory(book(R"(<row r="1"><c><v>1</v></c><c><v>2</v></c></row><row r="2"><c><v>1</v></c><c><v>2</v></c></row>)"), fewCells);
