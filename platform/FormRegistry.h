@@ -94,6 +94,16 @@ void registerForm(const QString& className, bool perOpening = false) {
     r.bindType<T>(className);
 }
 
+// Registers T and keeps the form's global variable (frmAgencia and the like) pointing at the
+// instance the registry made last.
+template <typename T>
+void registerForm(const QString& className, T*& global, bool perOpening = false) {
+    auto& r = FormRegistry::instance();
+    T** where = &global;
+    r.add(className, [where] { return static_cast<QObject*>(*where = new T()); }, perOpening);
+    r.bindType<T>(className);
+}
+
 // The single instance of a registered class (created on first use); nullptr when T is not registered.
 template <typename T>
 T* form() {

@@ -301,11 +301,37 @@ public:
 
     void changed(int col, int row) {
         if (col < static_cast<int>(sums.size())) sums[col].reset();
-        if (row < notified && !updating) {
-            const QModelIndex i = index(row, col);
-            Q_EMIT dataChanged(i, i);
-        }
+        if (row < notified && !updating) markDirty(col, row);
         grid_->sumsChanged();
+    }
+
+    // Views hear of changed cells once per turn of the event loop, in one range: a fill that sets
+    // every cell of a row after adding it does not repaint cell by cell.
+    int dirtyTop = -1, dirtyBottom = -1, dirtyLeft = -1, dirtyRight = -1;
+    bool dirtyQueued = false;
+    void markDirty(int col, int row) {
+        if (dirtyTop < 0) {
+            dirtyTop = dirtyBottom = row;
+            dirtyLeft = dirtyRight = col;
+        } else {
+            dirtyTop = std::min(dirtyTop, row);
+            dirtyBottom = std::max(dirtyBottom, row);
+            dirtyLeft = std::min(dirtyLeft, col);
+            dirtyRight = std::max(dirtyRight, col);
+        }
+        if (!dirtyQueued) {
+            dirtyQueued = true;
+            QMetaObject::invokeMethod(this, [this] { emitDirty(); }, Qt::QueuedConnection);
+        }
+    }
+    void emitDirty() {
+        dirtyQueued = false;
+        if (dirtyTop < 0) return;
+        const int bottom = std::min(dirtyBottom, notified - 1);
+        const int right = std::min(dirtyRight, static_cast<int>(cols.size()) - 1);
+        if (dirtyTop <= bottom && dirtyLeft <= right)
+            Q_EMIT dataChanged(index(dirtyTop, dirtyLeft), index(bottom, right));
+        dirtyTop = dirtyBottom = dirtyLeft = dirtyRight = -1;
     }
 
     void invalidateSums() { std::fill(sums.begin(), sums.end(), std::nullopt); }

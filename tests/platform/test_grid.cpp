@@ -208,6 +208,7 @@ TEST(GridEditing, MaxLengthKeyFilterListAndEditCheck) {
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
 
     // Typing into the cell editor goes through the column's key filter
+    QCoreApplication::processEvents();   // the view hears of the changes above, as between two user actions
     g.setCurrentIndex(m->index(0, 1));
     g.edit(m->index(0, 1));
     auto* editor = g.viewport()->findChild<QLineEdit*>();

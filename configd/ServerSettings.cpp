@@ -1,0 +1,96 @@
+#include "configd/ServerSettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace gvb::configd {
+
+namespace {
+
+struct Reader {
+    QSettings& ini;
+    std::string error;
+
+    std::string text(const char* key, bool required = false) {
+        const QVariant v = ini.value(key);
+        if (v.typeId() == QMetaType::QStringList) {
+            fail(std::string(key) + " holds a comma: write the value in double quotes");
+            return {};
+        }
+        std::string s = v.toString().toStdString();
+        if (required && s.empty()) fail(std::string(key) + " is missing");
+        return s;
+    }
+    unsigned number(const char* key, unsigned fallback, unsigned min, unsigned max) {
+        const QVariant v = ini.value(key);
+        if (!v.isValid()) return fallback;
+        bool ok = false;
+        const unsigned n = v.toUInt(&ok);
+        if (!ok || n < min || n > max) {
+            fail(std::string(key) + " must be a number from " + std::to_string(min) + " to " + std::to_string(max));
+            return fallback;
+        }
+        return n;
+    }
+    void fail(std::string why) {
+        if (error.empty()) error = std::move(why);
+    }
+};
+
+}  // namespace
+
+std::optional<ServerSettings> loadServerSettings(const std::string& path, std::string* error, std::string* warning) {
+    const QString file = QString::fromStdString(path);
+    if (!QFileInfo::exists(file)) {
+        if (error) *error = path + " is missing";
+        return std::nullopt;
+    }
+    QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        if (error) *error = path + " cannot be read";
+        return std::nullopt;
+    }
+    Reader r{ini, {}};
+    ServerSettings s;
+    s.listenAddress = r.text("listen/address");
+    if (s.listenAddress.empty()) s.listenAddress = "0.0.0.0";
+    s.listenPort = r.number("listen/port", 3366, 0, 65535);
+    s.timeoutMs = static_cast<int>(r.number("limits/timeout_ms", 10000, 50, 600000));
+    s.maxClients = r.number("limits/max_clients", 32, 1, 1024);
+
+    s.database.host = r.text("database/host", true);
+    s.database.port = r.number("database/port", 3306, 1, 65535);
+    s.database.user = r.text("database/user", true);
+    s.database.password = r.text("database/password");
+    s.database.database = r.text("database/name", true);
+    s.database.caFile = r.text("database/ca_file", true);
+    s.database.tls = true;
+    s.database.compress = false;
+    const unsigned dbTimeout = r.number("database/timeout_s", 10, 1, 600);
+    s.database.connectTimeout = s.database.readTimeout = s.database.writeTimeout = dbTimeout;
+
+    s.accountUser = r.text("account/user", true);
+    s.accountPassword = r.text("account/password");
+    s.accountDatabase = r.text("account/database", true);
+    for (const std::string* v : {&s.accountUser, &s.accountPassword, &s.accountDatabase})
+        if (v->find(exchange::kRecordSeparator) != std::string::npos)
+            r.fail("the [account] values must not contain \":::\"");
+
+    s.secrets.secret = r.text("exchange/secret");
+    s.secrets.suffix = r.text("exchange/suffix");
+    if (r.error.empty())
+        if (auto why = exchange::checkSecrets(s.secrets); !why.empty()) r.fail("[exchange]: " + why);
+
+    if (!r.error.empty()) {
+        if (error) *error = path + ": " + r.error;
+        return std::nullopt;
+    }
+    struct stat st{};
+    if (warning && ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)))
+        *warning = path + " holds passwords and other users can read it (chmod 600)";
+    return s;
+}
+
+}  // namespace gvb::configd

@@ -1,0 +1,74 @@
+// gvb-configd: the bank's configuration service. Consoles obtain their database account from it at
+// every start, in the encrypted exchange of platform/base/Exchange.h.
+//
+//   gvb-configd [--config FILE]     (default: configd.ini in the working directory)
+//
+// A machine seen for the first time is registered as pending in the installations table and shown
+// a confirmation code; the bank authorises it by setting that row's estado to 'A' and its
+// codigo_ban ('rrrr' for a console shared by sub-banks). Log lines go to standard error.
+#include "configd/ConfigServer.h"
+#include "configd/ServerSettings.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+namespace {
+
+gvb::configd::ConfigServer* running = nullptr;
+
+void onSignal(int) {
+    if (running) running->stop();
+}
+
+void logLine(const std::string& text) {
+    static std::mutex m;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::lock_guard g(m);
+    std::fprintf(stderr, "%s configd: %s\n", stamp, text.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string config = "configd.ini";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
+            config = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--config FILE]\n", argv[0]);
+            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+        }
+    }
+    std::string error, warning;
+    auto settings = gvb::configd::loadServerSettings(config, &error, &warning);
+    if (!settings) {
+        logLine("cannot start: " + error);
+        return 1;
+    }
+    if (!warning.empty()) logLine("warning: " + warning);
+
+    gvb::configd::ConfigServer server(std::move(*settings), logLine);
+    if (!server.listen(&error)) {
+        logLine("cannot start: " + error);
+        return 1;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    running = &server;
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    server.serve();
+    running = nullptr;
+    return 0;
+}

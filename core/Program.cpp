@@ -1,0 +1,51 @@
+#include "core/Program.h"
+
+#include "core/Data.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdlib>
+
+namespace gvb {
+
+namespace {
+EndProgramHook& endHook() {
+    static EndProgramHook h;
+    return h;
+}
+LaunchHook& launchHook() {
+    static LaunchHook h;
+    return h;
+}
+}  // namespace
+
+void setEndProgramHook(EndProgramHook hook) { endHook() = std::move(hook); }
+void setLaunchHook(LaunchHook hook) { launchHook() = std::move(hook); }
+
+void EndProgram(int code) {
+    if (endHook()) {
+        endHook()(code);
+        throw ProgramEnded(code);   // a hook that returns still ends the current path
+    }
+    if (frmData) frmData->Loteria.close();
+    QApplication::closeAllWindows();
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+QString UpdaterPath() {
+    return QDir::current().filePath(QApplication::applicationName() + QStringLiteral("_actual.exe"));
+}
+
+bool LaunchUpdater() {
+    const QString path = UpdaterPath();
+    if (launchHook()) return launchHook()(path);
+    QFileInfo fi(path);
+    if (!fi.exists() || !fi.isExecutable()) return false;
+    return QProcess::startDetached(fi.absoluteFilePath(), {}, QDir::currentPath());
+}
+
+}  // namespace gvb

@@ -1,0 +1,181 @@
+#include "platform/Report.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace gvb::report {
+
+namespace {
+
+PrintHook& hook() {
+    static PrintHook h;
+    return h;
+}
+
+QColor toColor(Rgb c) { return QColor(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)); }
+
+QPageLayout pageLayout(const PageSetup& s) {
+    QPageSize::PageSizeId id = QPageSize::Letter;
+    if (s.paper == Paper::A4) id = QPageSize::A4;
+    if (s.paper == Paper::Legal) id = QPageSize::Legal;
+    // Items carry positions on the whole paper, so the device gets no margins of its own.
+    return QPageLayout(QPageSize(id),
+                       s.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QFont toFont(const Font& f) {
+    QFont font(f.family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(f.size > 0 ? f.size : 8);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+void paintAll(const Document& doc, QPainter& p, QPagedPaintDevice& device, double dotsPerMm) {
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        paintPage(p, doc.pages[i], dotsPerMm);
+    }
+}
+
+}  // namespace
+
+void paintPage(QPainter& p, const Page& page, double k) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const Item& it : page.items) {
+        const QRectF r(it.x * k, it.y * k, it.w * k, it.h * k);
+        switch (it.kind) {
+        case Item::Kind::Line:
+            p.fillRect(QRectF(r.x(), r.y(), r.width(), std::max(it.thickness * k, 1.0)), toColor(it.color));
+            break;
+        case Item::Kind::Box:
+            if (it.background) p.fillRect(r, toColor(*it.background));
+            if (it.border) {
+                p.setPen(QPen(toColor(*it.border), std::max(it.thickness * k, 1.0)));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            break;
+        case Item::Kind::Text: {
+            if (it.background) p.fillRect(r, toColor(*it.background));
+            if (it.border) {
+                p.setPen(QPen(toColor(*it.border), std::max(it.thickness * k, 1.0)));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            if (it.text.isEmpty()) break;
+            p.setFont(toFont(it.font));
+            p.setPen(toColor(it.color));
+            int flags = Qt::TextSingleLine | Qt::AlignTop;   // y is the top of the text
+            flags |= it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            // A text longer than its field is cut at the field's sides, never run into its neighbour.
+            p.save();
+            p.setClipRect(QRectF(r.x(), r.y() - r.height(), r.width(), r.height() * 3));
+            p.drawText(r, flags, it.text);
+            p.restore();
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+bool print(const Document& doc, QPrinter& printer) {
+    printer.setPageLayout(pageLayout(doc.page));
+    printer.setFullPage(true);
+    if (!doc.title.isEmpty()) printer.setDocName(doc.title);
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    paintAll(doc, p, printer, printer.resolution() / 25.4);
+    return p.end();
+}
+
+bool writePdf(const Document& doc, const QString& path, QString* error) {
+    QPdfWriter writer(path);
+    writer.setPageLayout(pageLayout(doc.page));
+    writer.setResolution(300);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("GrupoVarneliB"));
+    QPainter p;
+    if (!p.begin(&writer)) {
+        if (error) *error = QStringLiteral("No se pudo crear el archivo : %1").arg(QFileInfo(path).absoluteFilePath());
+        return false;
+    }
+    paintAll(doc, p, writer, writer.resolution() / 25.4);
+    if (!p.end()) {
+        if (error) *error = QStringLiteral("No se pudo grabar el archivo : %1").arg(QFileInfo(path).absoluteFilePath());
+        return false;
+    }
+    return true;
+}
+
+QImage renderPage(const Document& doc, int index, int dpi) {
+    const double k = dpi / 25.4;
+    QImage img(int(doc.page.paperWidth() * k + 0.5), int(doc.page.paperHeight() * k + 0.5), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+    img.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+    img.fill(Qt::white);
+    if (index >= 0 && index < doc.pageCount()) {
+        QPainter p(&img);
+        paintPage(p, doc.pages[std::size_t(index)], k);
+    }
+    return img;
+}
+
+void preview(const Document& doc, PreviewWindow window, QWidget* parent) {
+    if (hook()) {
+        hook()(PrintJob{PrintJob::Kind::Preview, doc, window});
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pageLayout(doc.page));
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    QPrintPreviewDialog dlg(&printer, parent);
+    dlg.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Vista previa") : doc.title);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter* pr) {
+        pr->setFullPage(true);
+        QPainter p;
+        if (!p.begin(pr)) return;
+        paintAll(doc, p, *pr, pr->resolution() / 25.4);
+        p.end();
+    });
+    if (window == PreviewWindow::Maximized) dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    dlg.exec();
+}
+
+bool printDirect(const Document& doc, QWidget* parent) {
+    if (hook()) return hook()(PrintJob{PrintJob::Kind::Print, doc, PreviewWindow::Normal});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pageLayout(doc.page));
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    QPrintDialog dlg(&printer, parent);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    return print(doc, printer);
+}
+
+void setPrintHook(PrintHook h) { hook() = std::move(h); }
+
+PrintRecorder::PrintRecorder() {
+    setPrintHook([this](const PrintJob& job) {
+        jobs.push_back(job);
+        return job.kind == PrintJob::Kind::Print ? acceptPrint : true;
+    });
+}
+
+PrintRecorder::~PrintRecorder() { setPrintHook({}); }
+
+}  // namespace gvb::report

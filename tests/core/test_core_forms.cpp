@@ -1,0 +1,16 @@
+// The core's forms are registered under their class names and their globals follow the instance.
+#include "core/CoreForms.h"
+#include "core/abarra.h"
+#include "platform/FormRegistry.h"
+
+#include <gtest/gtest.h>
+
+TEST(CoreForms, RegisteredFormsSetTheirGlobals) {
+    registerCoreForms();
+    auto& r = gvb::ui::FormRegistry::instance();
+    ASSERT_TRUE(r.has("TfrmAbarra"));
+    QObject* made = r.get("TfrmAbarra");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made, frmAbarra);
+    EXPECT_EQ(r.get("TfrmAbarra"), made);   // one instance for the whole run
+}
