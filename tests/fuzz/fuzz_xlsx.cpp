@@ -1,15 +1,20 @@
 // libFuzzer target for the workbook reader: any bytes must end in a workbook or in a
-// gvb::xlsx::Error, never in a crash, a hang or unbounded memory. The reader's source is compiled
-// into the target directly, so the target needs only libzip and pugixml.
+// gvb::xlsx::Error, never in a crash, a hang or unbounded memory.
+// fuzz-sources: platform/base/XlsxReader.cpp
+// fuzz-libs: -lzip -lpugixml
 //
 // Input that starts with '<' is taken as the XML of the first sheet and packed, uncompressed,
 // into a small workbook with shared strings and styles, so the mutations reach the sheet parser
 // instead of dying in the archive's checksums; any other input is read as a whole file.
-#include "platform/base/XlsxReader.cpp"
+#include "platform/base/XlsxReader.h"
+
+#include <zip.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
