@@ -1,9 +1,35 @@
-// The console's entry point.
-#include <QApplication>
+// The console's entry point: the application with its look and title, the data module and the
+// forms that exist before anyone signs in, then the start-up form, which runs the start-up
+// sequence and, nested inside it, the user's whole session.
+#include "core/CoreForms.h"
+#include "core/Data.h"
+#include "core/Iniciar.h"
+#include "core/Program.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Style.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("GrupoVarneliB");
-    QApplication::setApplicationVersion(GVB_VERSION);
-    return 0;
+    gvb::ui::Application app(argc, argv);
+    gvb::ui::applyStyle(gvb::ui::kMetroBlack);   // when it cannot be set, the default look stays
+    QApplication::setApplicationName(QStringLiteral("GrupoVarneliB"));
+    QApplication::setApplicationVersion(QStringLiteral(GVB_VERSION));
+    try {
+        registerCoreForms();
+        auto& forms = gvb::ui::FormRegistry::instance();
+        forms.get(QStringLiteral("TfrmData"));   // every form may use the data module from its constructor on
+        forms.createAtStart();
+        if (!frmIniciar) throw std::runtime_error("the start-up form could not be created");
+        frmIniciar->show();
+        const int code = QApplication::exec();
+        forms.destroyAll();
+        return code;
+    } catch (...) {
+        std::fprintf(stderr, "GrupoVarneliB: %s\n", qPrintable(gvb::ui::currentExceptionText()));
+        ShowMessage(QStringLiteral(" dio un error : "));
+        gvb::EndProgram(1);
+    }
 }

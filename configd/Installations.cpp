@@ -110,4 +110,20 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
     return Decision{false, row.confirmacion, {}, state + ", code " + row.confirmacion};
 }
 
+bool authorise(db::Connection& conn, const exchange::IdentityFields& m, const std::string& bank, std::string* error) {
+    if (bank.empty() || bank.size() > 10) {
+        if (error) *error = "the bank code must have 1 to 10 characters";
+        return false;
+    }
+    const std::string host = conn.quote(latin1ToUtf8(m.host, 100));
+    const std::string ip = conn.quote(latin1ToUtf8(m.ip, 45));
+    return run(conn,
+               "INSERT INTO instalaciones (token, identidad, codigo_ban, estado, confirmacion, nombre_equipo, ip, "
+               "creado) VALUES (" + conn.quote(m.token) + ", " + conn.quote(m.machine) + ", " + conn.quote(bank) +
+                   ", 'A', '', " + host + ", " + ip + ", " + kNow +
+                   ") ON DUPLICATE KEY UPDATE identidad = VALUES(identidad), codigo_ban = VALUES(codigo_ban), "
+                   "estado = 'A', nombre_equipo = VALUES(nombre_equipo), ip = VALUES(ip)",
+               error);
+}
+
 }  // namespace gvb::configd

@@ -27,6 +27,11 @@ struct Decision {
 // row answers its confirmation code; an unknown token is registered as pending with a new code.
 std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFields& machine, std::string* error);
 
+// The bank's act of authorising an installation for a bank code ("rrrr" for a console shared by
+// sub-banks): its row is created, or brought up to date with this identity, as authorised.
+bool authorise(db::Connection& conn, const exchange::IdentityFields& machine, const std::string& bank,
+               std::string* error);
+
 // A new confirmation code: eight characters without look-alikes, as "XXXX-XXXX".
 std::string newConfirmationCode();
 

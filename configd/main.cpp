@@ -2,12 +2,18 @@
 // every start, in the encrypted exchange of platform/base/Exchange.h.
 //
 //   gvb-configd [--config FILE]     (default: configd.ini in the working directory)
+//   gvb-configd [--config FILE] --authorise DIR BANK
+//       authorises the console installed in the working folder DIR on this machine for the bank
+//       code BANK (creating DIR/security.dat when the console has not made it yet), then exits
 //
 // A machine seen for the first time is registered as pending in the installations table and shown
 // a confirmation code; the bank authorises it by setting that row's estado to 'A' and its
 // codigo_ban ('rrrr' for a console shared by sub-banks). Log lines go to standard error.
 #include "configd/ConfigServer.h"
+#include "configd/Installations.h"
 #include "configd/ServerSettings.h"
+#include "platform/base/Db.h"
+#include "platform/base/ExchangeClient.h"
 
 #include <csignal>
 #include <cstdio>
@@ -36,15 +42,41 @@ void logLine(const std::string& text) {
     std::fflush(stderr);
 }
 
+// Authorises the console of workDir on this machine: the identity is collected exactly as the
+// console collects it at start, so the next start of that console is answered "VALIDO".
+int authoriseHere(const gvb::configd::ServerSettings& settings, const std::string& workDir, const std::string& bank) {
+    std::string error;
+    auto fields = gvb::collectMachineFields(workDir, &error);
+    if (!fields) {
+        logLine("cannot authorise " + workDir + ": " + error);
+        return 1;
+    }
+    gvb::db::Connection conn;
+    if (!conn.connect(settings.database)) {
+        logLine("cannot authorise: database connection failed: " + conn.lastError().message);
+        return 1;
+    }
+    if (!gvb::configd::authorise(conn, *fields, bank, &error)) {
+        logLine("cannot authorise " + workDir + ": " + error);
+        return 1;
+    }
+    logLine("the console in " + workDir + " on " + fields->host + " is authorised for bank " + bank);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string config = "configd.ini";
+    std::string authoriseDir, authoriseBank;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
             config = argv[++i];
+        } else if (std::strcmp(argv[i], "--authorise") == 0 && i + 2 < argc) {
+            authoriseDir = argv[++i];
+            authoriseBank = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--config FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--config FILE] [--authorise DIR BANK]\n", argv[0]);
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
     }
@@ -55,6 +87,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!warning.empty()) logLine("warning: " + warning);
+    if (!authoriseDir.empty()) return authoriseHere(*settings, authoriseDir, authoriseBank);
 
     gvb::configd::ConfigServer server(std::move(*settings), logLine);
     if (!server.listen(&error)) {

@@ -1,16 +1,38 @@
 #include "core/CoreForms.h"
 
+#include "core/BuscoAge.h"
+#include "core/BuscoRece.h"
 #include "core/Clave.h"
+#include "core/CodigoCon.h"
+#include "core/Data.h"
+#include "core/Diro.h"
 #include "core/Indexo.h"
+#include "core/Iniciar.h"
+#include "core/Mensa2.h"
+#include "core/Mensaje2.h"
 #include "core/Menu.h"
 #include "core/Menuvalida.h"
+#include "core/No_conexion.h"
+#include "core/RPTListas.h"
 #include "core/abarra.h"
+#include "core/pruebas.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
 
 void registerCoreForms() {
+    registerForm<TfrmIniciar>("TfrmIniciar", frmIniciar);
+    registerForm<TfrmData>("TfrmData", frmData);
+    registerForm<TfrmCodigoCon>("TfrmCodigoCon", frmCodigoCon);
     registerForm<TfrmAbarra>("TfrmAbarra", frmAbarra);
+    registerForm<TfrmNo_conexion>("TfrmNo_conexion", frmNo_conexion);
+    registerForm<TfrmMensa2>("TfrmMensa2", frmMensa2);
+    registerForm<TfrmMensaje2>("TfrmMensaje2", frmMensaje2);
+    registerForm<Tfrmpruebas>("Tfrmpruebas", frmpruebas);
+    registerForm<TfrmRPTListas>("TfrmRPTListas", frmRPTListas);
+    registerForm<TfrmBuscoRece>("TfrmBuscoRece", frmBuscoRece);
+    registerForm<TfrmBuscoAge>("TfrmBuscoAge", frmBuscoAge);
+    registerForm<TfrmDiro>("TfrmDiro", frmDiro);
     registerForm<TfrmClave>("TfrmClave", frmClave);
     registerForm<TfrmMenu>("TfrmMenu", frmMenu);
     registerForm<TfrmIndexo>("TfrmIndexo", frmIndexo);

@@ -130,34 +130,20 @@ bool TfrmData::Ejecutar2(gvb::Query* q) { return runWithRetry(q, false); }
 
 bool TfrmData::Llamar(gvb::Query* q) {
     lastError_ = {};
-    gvb::db::Connection* c = q->connection();
-    bool reconnected = false;
-    // A connection the server dropped while idle: reopen before sending, so the one run happens
-    // on a live connection.
-    if (c && c->configured() && c->goneWhileIdle()) {
-        if (!reopen(c)) {
-            q->Close();
-            return false;
-        }
-        reconnected = true;
-    }
+    // A connection the server dropped while idle is reopened by the query before it sends the
+    // statement, so the one run happens on a live connection.
     if (q->run()) {
         Q_EMIT inactivityRestart();
         return true;
     }
     // Only a statement the client could not send is run again; anything that may have reached
     // the server (an answer lost on the way back included) is not, so nothing runs twice.
-    if (!reconnected && c && q->lastError().notSent()) {
-        if (!reopen(c)) {
-            q->Close();
-            return false;
-        }
-        if (q->run()) {
-            Q_EMIT inactivityRestart();
-            return true;
-        }
+    gvb::db::Connection* c = q->connection();
+    if (c && q->lastError().notSent() && reopen(c) && q->run()) {
+        Q_EMIT inactivityRestart();
+        return true;
     }
-    lastError_ = q->lastError();
+    if (lastError_.empty()) lastError_ = q->lastError();
     q->Close();
     return false;
 }

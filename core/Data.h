@@ -8,6 +8,7 @@
 // any input can never change a statement. Numbers go with "." as decimal point.
 #include "core/Query.h"
 #include "platform/base/Db.h"
+#include "platform/base/Regional.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -55,7 +56,9 @@ public:
     // ---- statement runners ----------------------------------------------------------------------
     // Open a statement that returns rows; on failure reconnect once and run it once more. True when
     // a run succeeded (the query is then open on its first row); false leaves the query closed.
-    // Ejecutar restarts the inactivity timer on success, Ejecutar2 does not.
+    // Ejecutar restarts the inactivity timer on success, Ejecutar2 does not. Because of the rerun
+    // they are for reads: a statement that changes data, a writing stored function read back in a
+    // SELECT included, goes through Llamar, which keeps its row readable just the same.
     bool Ejecutar(gvb::Query* q);
     bool Ejecutar2(gvb::Query* q);
     // Executes a statement (a CALL); the first result set it returns stays readable. A stored
@@ -102,10 +105,11 @@ public:
     static QString cambio(const QString& Caco);
     static QString cambio2(const QString& Caco);
     static QString cambiopto(const QString& Caco);
-    // The console's regional rules fix "." as the decimal separator; the argument is for the rule
-    // the routines also describe for a "," separator.
-    static QString cambiocoma(const QString& Caco, QChar decimalSeparator = QLatin1Char('.'));
-    static QString cambio4(const QString& Caco, QChar decimalSeparator = QLatin1Char('.'));
+    // The separator is the console's regional one ("."); the argument is for the rule the
+    // routines also describe for a "," separator.
+    static QString cambiocoma(const QString& Caco,
+                              QChar decimalSeparator = QLatin1Char(gvb::regional::kDecimalSeparator));
+    static QString cambio4(const QString& Caco, QChar decimalSeparator = QLatin1Char(gvb::regional::kDecimalSeparator));
     // Key filter of number boxes: "" lets the key through, "t" (after the message) drops it.
     static QString SoloNro(QChar key);
     static QString tipopago(const QString& Caco);

@@ -110,8 +110,9 @@ bool Query::run() {
         error_ = {kNotConnected, "HY000", "la consulta no tiene conexion"};
         return false;
     }
-    // A configured connection that is not open yet (or was closed) opens with the statement.
-    if (!conn_->isOpen() && conn_->configured() && !conn_->open()) {
+    // A connection that is not open yet, or that the server has dropped while it was idle, is
+    // opened before the statement is sent: nothing was sent on the old one, so nothing runs twice.
+    if (conn_->configured() && conn_->goneWhileIdle() && !conn_->open()) {
         error_ = conn_->lastError();
         return false;
     }

@@ -95,6 +95,8 @@ public:
 
     // Runs the statement and keeps its first result set (none for a statement without rows).
     // Open and ExecSQL do the same; both throw QueryError on failure and leave the query closed.
+    // A connection not open yet, or dropped by the server while idle, is opened first (with the
+    // settings it keeps); a statement that fails is never run again here.
     virtual void Open();
     void ExecSQL() { Open(); }
     // The same without throwing: false on failure, with lastError() telling why.

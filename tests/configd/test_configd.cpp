@@ -5,6 +5,7 @@
 #include "platform/base/ExchangeClient.h"
 #include "platform/base/Hashes.h"
 #include "platform/base/LineSocket.h"
+#include "tests/support/ConfigdService.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
@@ -26,77 +27,9 @@ namespace {
 const Secrets kSecrets{"secreto-de-la-instalacion-2026", "Conf!rm-9"};
 constexpr int kServiceTimeoutMs = 1500;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string configdPath() { return (QCoreApplication::applicationDirPath() + "/../gvb-configd").toStdString(); }
-
-// configd.ini for this test database: the service works with the administrator's account and hands
-// out the console's.
-std::string serviceIni(const Secrets& secrets, int timeoutMs = kServiceTimeoutMs) {
-    const auto admin = test::TestDb::instance().adminParams();
-    const auto console = test::TestDb::instance().consoleParams();
-    std::ostringstream ini;
-    ini << "[listen]\naddress=127.0.0.1\nport=0\n"
-        << "[limits]\ntimeout_ms=" << timeoutMs << "\nmax_clients=8\n"
-        << "[database]\nhost=" << admin.host << "\nport=" << admin.port << "\nuser=" << admin.user << "\npassword=\""
-        << admin.password << "\"\nname=" << admin.database << "\nca_file=" << admin.caFile << "\n"
-        << "[account]\nuser=" << console.user << "\npassword=\"" << console.password << "\"\ndatabase=" << console.database
-        << "\n[exchange]\nsecret=" << secrets.secret << "\nsuffix=" << secrets.suffix << "\n";
-    return ini.str();
-}
-
-// One gvb-configd process for the whole suite; its log goes to a file the tests read.
-class Service {
-public:
-    Service() {
-        EXPECT_TRUE(dir_.isValid());
-        ini_ = dir_.path().toStdString() + "/configd.ini";
-        log_ = dir_.path().toStdString() + "/configd.log";
-        std::ofstream(ini_) << serviceIni(kSecrets);
-        ::chmod(ini_.c_str(), 0600);
-        proc_.setStandardErrorFile(QString::fromStdString(log_));
-        proc_.start(QString::fromStdString(configdPath()), {"--config", QString::fromStdString(ini_)});
-        EXPECT_TRUE(proc_.waitForStarted(10000)) << configdPath();
-        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-        std::smatch m;
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
-            const std::string text = slurp(log_);
-            if (std::regex_search(text, m, listening)) port_ = static_cast<unsigned>(std::stoul(m[1]));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        EXPECT_NE(port_, 0u) << "gvb-configd did not start: " << slurp(log_);
-    }
-    ~Service() {
-        proc_.terminate();   // SIGTERM: the service stops once its sessions end
-        if (!proc_.waitForFinished(10000)) proc_.kill();
-    }
-    unsigned port() const { return port_; }
-    std::string log() const { return slurp(log_); }
-    bool running() { return !proc_.waitForFinished(0) && proc_.state() == QProcess::Running; }
-    // Waits until the log holds text after offset; the new part of the log.
-    std::string waitForLog(std::size_t offset, const std::string& text, int ms = 5000) const {
-        std::string tail;
-        for (int waited = 0; waited <= ms; waited += 20) {
-            const std::string all = log();
-            tail = all.size() > offset ? all.substr(offset) : "";
-            if (tail.find(text) != std::string::npos) return tail;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "no \"" << text << "\" in the service's log:\n" << tail;
-        return tail;
-    }
-
-private:
-    QTemporaryDir dir_;
-    std::string ini_, log_;
-    QProcess proc_;
-    unsigned port_ = 0;
-};
+using Service = test::ConfigdService;
+std::string configdPath() { return test::configdProgram(); }
+std::string serviceIni(const Secrets& secrets, int timeoutMs = kServiceTimeoutMs) { return test::configdIni(secrets, timeoutMs); }
 
 IdentityFields machine(const std::string& name) {
     return {HashStringHex(name, true), "192.168.1.40", name, newToken(), "05/03/2026", "10:00:00"};
@@ -106,7 +39,7 @@ class ConfigService : public DbTest {
 protected:
     static void SetUpTestSuite() {
         test::TestDb::instance();
-        service_ = new Service;
+        service_ = new Service(kSecrets, kServiceTimeoutMs);
     }
     static void TearDownTestSuite() {
         delete service_;
@@ -337,4 +270,23 @@ TEST(ConfigServiceSettings, ServiceRefusesToStartWithoutUsableSettings) {
         EXPECT_NE(err.find("cannot start"), std::string::npos) << err;
         EXPECT_NE(err.find(c.error), std::string::npos) << err;
     }
+}
+
+TEST_F(ConfigService, AuthoriseModeAuthorisesTheConsoleOfAFolder) {
+    QTemporaryDir work;
+    std::string out;
+    ASSERT_TRUE(service().authorise(work.path().toStdString(), "R01", &out)) << out;
+    // The identity the console will send from that folder, token included, is now authorised.
+    std::string error;
+    const auto here = collectMachineFields(work.path().toStdString(), &error);
+    ASSERT_TRUE(here) << error;
+    EXPECT_EQ(recordOf(*here).bank, "R01");
+    EXPECT_EQ(out.find(here->token), std::string::npos) << "the token is shown";
+
+    // Again for another bank: the same row changes, and a stale identity is replaced.
+    exec("UPDATE instalaciones SET identidad = REPEAT('0', 40), estado = 'I'");
+    ASSERT_TRUE(service().authorise(work.path().toStdString(), "0001", &out)) << out;
+    EXPECT_EQ(rows("SELECT codigo_ban, estado, identidad = " + db().quote(here->machine) + " FROM instalaciones"),
+              (test::Rows{{"0001", "A", "1"}}));
+    EXPECT_FALSE(service().authorise(work.path().toStdString(), "", &out));
 }

@@ -123,7 +123,7 @@ TEST_F(DataModule, ConsoleIniNamesTheAuthorityAndPort) {
     QDir::setCurrent(previous);
 }
 
-TEST_F(DataModule, FirstStatementOpensTheConnection) {
+TEST_F(DataModule, StatementsOpenTheConnectionWhenNeeded) {
     EXPECT_FALSE(data->Loteria.isOpen());
     data->SQL->SQL.Clear();
     data->SQL->SQL.Add("SELECT banca -- the minimum version");   // lines keep their breaks
@@ -131,6 +131,10 @@ TEST_F(DataModule, FirstStatementOpensTheConnection) {
     data->SQL->Open();
     EXPECT_EQ(data->SQL->FieldByName("banca").AsString(), "1.0.0");
     EXPECT_TRUE(data->Loteria.usesTls());
+    // A connection the server dropped while idle is opened again before a plain open sends.
+    killConnection();
+    data->SQL->Open();
+    EXPECT_EQ(data->SQL->FieldByName("banca").AsString(), "1.0.0");
 }
 
 TEST_F(DataModule, EjecutarRecoversADroppedConnectionAndRestartsTheTimer) {
@@ -422,6 +426,13 @@ TEST_F(DataModule, ServerClock) {
     EXPECT_EQ(data->SDate().toString("yyyy-MM-dd").toStdString(), now[0]);
     const int diff = std::abs(QTime(0, 0).secsTo(data->STime()) - std::stoi(now[1]));
     EXPECT_TRUE(diff <= 2 || diff >= 86398) << diff;
+}
+
+TEST_F(DataModule, AgencyNameLookUp) {
+    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('A01', '0001', 'Agencia O''Leary')");
+    EXPECT_EQ(data->nom_age("A01"), "Agencia O'Leary");
+    EXPECT_EQ(data->nom_age("A01' OR '1'='1"), "");
+    EXPECT_FALSE(data->SQL1->Active());
 }
 
 TEST_F(DataModule, LostConnectionNoticeIsAHook) {

@@ -1,7 +1,6 @@
 // The form factory: it creates each registered form of its list once, in the list's order, leaves
 // alone the forms that exist already and the classes nobody registered, survives a form that fails
 // to build (and says which), and closes itself in every case.
-#include "core/CoreForms.h"
 #include "core/Indexo.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -19,7 +18,7 @@ class Factory : public ::testing::Test {
 protected:
     void SetUp() override {
         registry().clear();
-        registerCoreForms();
+        gvb::ui::registerForm<TfrmIndexo>("TfrmIndexo", frmIndexo);
     }
     void TearDown() override { registry().clear(); }
     static gvb::ui::FormRegistry& registry() { return gvb::ui::FormRegistry::instance(); }
@@ -55,8 +54,7 @@ TEST_F(Factory, CreatesEachRegisteredFormOnceInOrderAndSurvivesOneThatFails) {
     ASSERT_TRUE(run());
 
     EXPECT_EQ(registry().created(),
-              QStringList({"TfrmBuscoAge", "TfrmIndexo", "TfrmAbarra", "TfrmAStyle", "TfrmMenuvalida", "TfrmNiveles",
-                           "TfrmEjePre"}));
+              QStringList({"TfrmBuscoAge", "TfrmIndexo", "TfrmAStyle", "TfrmNiveles", "TfrmEjePre"}));
     EXPECT_EQ(registry().get("TfrmBuscoAge"), existing);
     ASSERT_EQ(frmIndexo->failures(), QStringList{"TfrmDiro: sin carpeta de trabajo"});
     EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Error), 1);

@@ -344,7 +344,9 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
     gvb::setEndProgramHook({});
     EXPECT_TRUE(closed);
     EXPECT_EQ(clave->ModalResult(), gvb::ui::mrCancel);   // leaving the menu closes the sign-in form
-    EXPECT_EQ(drive.openedNames().count("TForm"), 3);     // two Tapados and the general list
+    QStringList opened;
+    for (const auto& o : drive.openings) opened << o.objectName;
+    EXPECT_EQ(opened, QStringList({"frmMenu", "frmTapados", "frmTapados", "frmRPTListas"}));
 }
 
 TEST(MenuTable, EveryPositionIsARightOfTheRightsTable) {

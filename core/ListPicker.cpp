@@ -1,0 +1,129 @@
+#include "core/ListPicker.h"
+
+#include "core/Data.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace gvb {
+
+ListPicker::ListPicker(const QString& caption, const std::vector<Column>& columns, QWidget* parent)
+    : TForm(parent), columns_(columns) {
+    setCaption(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    resize(460, 380);
+
+    auto* box = new QVBoxLayout(this);
+    auto* search = new QHBoxLayout;
+    pp1 = ui::named(new QLineEdit(this), QStringLiteral("pp1"));
+    pp1->setFixedWidth(70);
+    pp = ui::named(new QLineEdit(this), QStringLiteral("pp"));
+    Label1 = ui::named(new QLabel(QStringLiteral(" <-- Buscar"), this), QStringLiteral("Label1"));
+    search->addWidget(pp1);
+    search->addWidget(pp, 1);
+    search->addWidget(Label1);
+    box->addLayout(search);
+
+    Tabla = ui::named(new ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->setRowSelect(true);
+    Tabla->setShowGrid(true);
+    for (const Column& c : columns_) {
+        ui::GridColumn g(c.header);
+        g.visible = c.visible;
+        g.sortable = false;   // the extra first row stays first
+        g.readOnly = true;
+        g.width = c.width;
+        Tabla->AddColumn(g);
+    }
+    box->addWidget(Tabla, 1);
+
+    auto hidden = [this](const char* name) {
+        auto* l = ui::named(new QLabel(this), QString::fromLatin1(name));
+        l->hide();
+        return l;
+    };
+    el_sql = hidden("el_sql");
+    xleft = hidden("xleft");
+    xtop = hidden("xtop");
+    xtodo = hidden("xtodo");
+    agencia = hidden("agencia");
+
+    on(pp1, &QLineEdit::textChanged, [this](const QString& t) { Filtrar(0, t); });
+    on(pp, &QLineEdit::textChanged, [this](const QString& t) { Filtrar(1, t); });
+    on(Tabla, &ui::Grid::CellDblClick, [this](int, int row) { Elegir(row); });
+}
+
+void ListPicker::FormShow() {
+    // Where the caller asked; a position that is not a number leaves the picker where it was.
+    bool okX = false, okY = false;
+    const int x = xleft->text().trimmed().toInt(&okX);
+    const int y = xtop->text().trimmed().toInt(&okY);
+    if (okX && okY) move(x, y);
+
+    Tabla->ClearRows();
+    pp1->clear();
+    pp->clear();
+    agencia->clear();
+    limpiarRespuesta();
+
+    if (!frmData) throw std::logic_error("picker: there is no data module");
+    gvb::Query* q = frmData->Query1;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(el_sql->text());
+    const bool ok = frmData->Ejecutar(q);
+
+    {
+        Tabla->BeginUpdate();
+        struct Done {   // the rows reach the view and the query closes, whatever happens
+            ui::Grid* grid;
+            gvb::Query* query;
+            ~Done() {
+                grid->EndUpdate();
+                query->Close();
+            }
+        } done{Tabla, q};
+        if (!xtodo->text().isEmpty()) {
+            const int r = Tabla->AddRow();
+            Tabla->Cells(0, r) = xtodo->text();
+        }
+        if (ok) {
+            for (q->First(); !q->Eof(); q->Next()) {
+                const int r = Tabla->AddRow();
+                for (std::size_t c = 0; c < columns_.size(); ++c)
+                    if (!columns_[c].field.isEmpty())
+                        Tabla->Cells(static_cast<int>(c), r) = q->FieldByName(columns_[c].field).AsString();
+            }
+        }
+    }
+
+    if (!ok) {
+        // An empty list because the statement failed is not an empty list: say so.
+        if (frmData->refused()) ShowMessage(frmData->errorMessage());
+        else frmData->showLostConnection();
+    }
+}
+
+void ListPicker::Filtrar(int column, const QString& text) {
+    Tabla->flushPending();
+    const QString needle = text.toUpper();
+    for (int r = 0; r < Tabla->RowCount(); ++r) {
+        const bool show = needle.isEmpty() || Tabla->text(column, r).toUpper().contains(needle);
+        Tabla->setRowHidden(r, !show);
+    }
+}
+
+void ListPicker::Elegir(int row) {
+    if (row < 0 || row >= Tabla->RowCount()) return;
+    agencia->setText(Tabla->text(0, row) + QLatin1Char(' ') + Tabla->text(1, row));
+    elegido(row);
+    setModalResult(ui::mrOk);
+}
+
+}  // namespace gvb

@@ -1,0 +1,1178 @@
+// The .xlsx reader: libzip for the archive, pugixml for the small parts (relationships, workbook,
+// styles) and a pull tokenizer of our own for the sheets and the shared strings, which can be
+// large and are read from the archive in chunks.
+#include "platform/base/XlsxReader.h"
+
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace gvb::xlsx {
+
+namespace {
+
+constexpr std::uint32_t kMaxRow = 1048576;
+constexpr std::uint32_t kMaxColumn = 16384;
+constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kMaxToken = 8u << 20;   // one tag or one run of text
+constexpr std::size_t kMaxDepth = 256;
+
+[[noreturn]] void corrupt(const std::string& detail) {
+    throw Error(Error::Corrupt, "el archivo está dañado o incompleto (" + detail + ")");
+}
+
+[[noreturn]] void tooLarge(const std::string& detail) {
+    throw Error(Error::TooLarge, "el archivo es demasiado grande para leerlo (" + detail + ")");
+}
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view localName(std::string_view name) {
+    const auto colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// XML character and entity references; false on an unknown or malformed one.
+bool decodeEntities(std::string_view raw, std::string& out) {
+    out.clear();
+    out.reserve(raw.size());
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        const auto amp = raw.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(raw.substr(i));
+            break;
+        }
+        out.append(raw.substr(i, amp - i));
+        const auto semi = raw.find(';', amp);
+        if (semi == std::string_view::npos || semi - amp > 12) return false;
+        const auto ent = raw.substr(amp + 1, semi - amp - 1);
+        if (ent == "lt") out += '<';
+        else if (ent == "gt") out += '>';
+        else if (ent == "amp") out += '&';
+        else if (ent == "quot") out += '"';
+        else if (ent == "apos") out += '\'';
+        else if (ent.size() >= 2 && ent[0] == '#') {
+            std::uint32_t cp = 0;
+            const bool hex = ent[1] == 'x' || ent[1] == 'X';
+            const auto digits = ent.substr(hex ? 2 : 1);
+            if (digits.empty()) return false;
+            for (char c : digits) {
+                const int v = hex ? hexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+                if (v < 0) return false;
+                cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+                if (cp > 0x10FFFF) return false;
+            }
+            appendUtf8(out, cp);
+        } else {
+            return false;
+        }
+        i = semi + 1;
+    }
+    return true;
+}
+
+// The spreadsheet escape of characters XML cannot hold: _xHHHH_ is UTF-16 code unit HHHH.
+void decodeEscapes(std::string& s) {
+    if (s.find("_x") == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    auto unitAt = [&](std::size_t p) -> int {
+        if (p + 7 > s.size() || s[p] != '_' || s[p + 1] != 'x' || s[p + 6] != '_') return -1;
+        int v = 0;
+        for (std::size_t k = p + 2; k < p + 6; ++k) {
+            const int h = hexValue(s[k]);
+            if (h < 0) return -1;
+            v = v * 16 + h;
+        }
+        return v;
+    };
+    while (i < s.size()) {
+        const int u = unitAt(i);
+        if (u < 0) {
+            out += s[i++];
+            continue;
+        }
+        i += 7;
+        std::uint32_t cp = static_cast<std::uint32_t>(u);
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            const int low = unitAt(i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + static_cast<std::uint32_t>(low - 0xDC00);
+                i += 7;
+            }
+        }
+        appendUtf8(out, cp);
+    }
+    s.swap(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Days and dates.
+
+// Days since 1970-01-01 -> civil date (proleptic Gregorian).
+void civilFromDays(long long z, int& y, int& m, int& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long yy = static_cast<long long>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yy + (m <= 2));
+}
+
+long long daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * static_cast<unsigned>(m > 2 ? m - 3 : m + 9) + 2) / 5 + static_cast<unsigned>(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+constexpr long long kUnixDaysOfSerial0 = -25569;   // 1899-12-30, the origin of serials above 60
+
+// "2024-03-05" or "2024-03-05T14:30:00(.fff)(Z)" -> serial of the 1900 system.
+std::optional<double> isoToSerial(std::string_view s) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double sec = 0;
+    auto num = [&](std::size_t pos, std::size_t len, int& out) {
+        if (pos + len > s.size()) return false;
+        auto r = std::from_chars(s.data() + pos, s.data() + pos + len, out);
+        return r.ec == std::errc() && r.ptr == s.data() + pos + len;
+    };
+    if (!num(0, 4, y) || s.size() < 10 || s[4] != '-' || !num(5, 2, mo) || s[7] != '-' || !num(8, 2, d)) return {};
+    if (mo < 1 || mo > 12 || d < 1 || d > 31) return {};
+    if (s.size() > 10) {
+        if (s[10] != 'T' || !num(11, 2, h) || s.size() < 16 || s[13] != ':' || !num(14, 2, mi)) return {};
+        if (s.size() > 16) {
+            if (s[16] != ':') return {};
+            std::size_t end = s.size();
+            if (s.back() == 'Z') --end;
+            auto r = std::from_chars(s.data() + 17, s.data() + end, sec);
+            if (r.ec != std::errc() || r.ptr != s.data() + end) return {};
+        }
+        if (h > 23 || mi > 59 || sec < 0 || sec >= 61) return {};
+    }
+    double serial;
+    if (y == 1899 && mo == 12 && d == 31) serial = 0;    // the time-only day
+    else {
+        serial = static_cast<double>(daysFromCivil(y, mo, d) - kUnixDaysOfSerial0);
+        if (serial <= 60) serial -= 1;                    // before the 29/02/1900 that never was
+    }
+    if (serial < 0) return {};
+    return serial + (h * 3600 + mi * 60 + sec) / 86400.0;
+}
+
+std::string twoDigits(int v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+std::string numberText(double v) {
+    if (v == 0) return "0";
+    char b[40];
+    std::snprintf(b, sizeof b, "%.15g", v);
+    std::string s = b;
+    for (auto& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number formats: which style indexes show a number as a date or a time.
+
+bool builtinIsDate(int id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+bool formatCodeIsDate(std::string_view code) {
+    // Only the first section decides; literal texts, escapes, colours and conditions do not count,
+    // the elapsed-time brackets [h] [mm] [ss] do.
+    bool quoted = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) {
+            if (c == '"') quoted = false;
+            continue;
+        }
+        switch (c) {
+        case '"': quoted = true; break;
+        case '\\': case '_': case '*': ++i; break;
+        case ';': return false;
+        case '[': {
+            const auto close = code.find(']', i);
+            if (close == std::string_view::npos) return false;
+            const auto inner = code.substr(i + 1, close - i - 1);
+            if (!inner.empty() && (inner[0] == 'h' || inner[0] == 'H' || inner[0] == 'm' || inner[0] == 'M' ||
+                                   inner[0] == 's' || inner[0] == 'S') &&
+                inner.find_first_not_of("hHmMsS") == std::string_view::npos)
+                return true;
+            i = close;
+            break;
+        }
+        case 'd': case 'D': case 'm': case 'M': case 'y': case 'Y': case 'h': case 'H': case 's': case 'S':
+            return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A pull tokenizer over a byte source that arrives in chunks. It knows start tags (with their
+// attributes), end tags and text; comments and processing instructions are skipped, CDATA is text,
+// and a DOCTYPE (the door to entity expansion) is refused. Element nesting is checked.
+
+// The elements the reader looks for, known by number once tokenized.
+enum class El : std::uint8_t { Other, SheetData, Row, C, V, Is, T, RPh, Si };
+
+El elementOf(std::string_view n) {
+    switch (n.size()) {
+    case 1: return n[0] == 'c' ? El::C : n[0] == 'v' ? El::V : n[0] == 't' ? El::T : El::Other;
+    case 2: return n == "is" ? El::Is : n == "si" ? El::Si : El::Other;
+    case 3: return n == "row" ? El::Row : n == "rPh" ? El::RPh : El::Other;
+    case 9: return n == "sheetData" ? El::SheetData : El::Other;
+    default: return El::Other;
+    }
+}
+
+class XmlPull {
+public:
+    using Source = std::function<std::size_t(char*, std::size_t)>;
+    enum Kind { Start, End, Text, Eof };
+
+    XmlPull(Source source, std::string part) : source_(std::move(source)), part_(std::move(part)) {}
+
+    Kind next() {
+        if (pendingEnd_) {
+            pendingEnd_ = false;
+            kind_ = End;
+            endName_ = std::move(stack_.back());
+            stack_.pop_back();
+            name_ = endName_;
+            return kind_;
+        }
+        for (;;) {
+            if (!ensure(1)) {
+                if (!stack_.empty()) fail("fin inesperado");
+                return kind_ = Eof;
+            }
+            if (buf_[pos_] != '<') return readText();
+            if (!ensure(2)) fail("fin inesperado");
+            const char c = buf_[pos_ + 1];
+            if (c == '/') return readEnd();
+            if (c == '?') { skipPast("?>"); continue; }
+            if (c == '!') {
+                if (!ensure(4)) fail("fin inesperado");
+                if (buf_.compare(pos_, 4, "<!--") == 0) { skipPast("-->"); continue; }
+                if (ensure(9) && buf_.compare(pos_, 9, "<![CDATA[") == 0) return readCdata();
+                fail("declaración no admitida");
+            }
+            return readStart();
+        }
+    }
+
+    std::string_view name() const { return name_; }                 // local name
+    El element() const { return elementOf(name_); }
+    std::string_view text() const { return text_; }
+    std::size_t depth() const { return stack_.size(); }
+    // The decoded value of an attribute of the current start tag, by local name.
+    std::optional<std::string_view> attr(std::string_view local) {
+        for (std::size_t i = 0; i < attrs_.size(); ++i) {
+            if (localName(attrs_[i].first) != local) continue;
+            const auto raw = attrs_[i].second;
+            if (raw.find('&') == std::string_view::npos) return raw;
+            if (scratch_.size() <= i) scratch_.resize(i + 1);
+            if (!decodeEntities(raw, scratch_[i])) fail("referencia de entidad inválida");
+            return std::string_view(scratch_[i]);
+        }
+        return std::nullopt;
+    }
+
+    [[noreturn]] void fail(const std::string& what) const { corrupt("XML inválido en " + part_ + ": " + what); }
+
+private:
+    // At least n bytes from pos_ in the buffer; false at the end of the source.
+    bool ensure(std::size_t n) {
+        while (buf_.size() - pos_ < n) {
+            if (eof_) return false;
+            refill();
+        }
+        return true;
+    }
+    void refill() {
+        if (pos_ > 0) {
+            buf_.erase(0, pos_);
+            pos_ = 0;
+        }
+        if (buf_.size() > kMaxToken) fail("elemento demasiado grande");
+        const std::size_t old = buf_.size();
+        buf_.resize(old + kChunk);
+        const std::size_t got = source_(buf_.data() + old, kChunk);
+        buf_.resize(old + got);
+        if (got == 0) eof_ = true;
+    }
+    // Position of `what` at or after pos_ + from, reading more as needed; npos at the end.
+    std::size_t find(std::string_view what, std::size_t from) {
+        for (;;) {
+            const auto at = buf_.find(what.data(), pos_ + from, what.size());
+            if (at != std::string::npos) return at - pos_;
+            if (eof_) return std::string::npos;
+            from = buf_.size() - pos_ >= what.size() ? buf_.size() - pos_ - what.size() + 1 : 0;
+            refill();
+        }
+    }
+    void skipPast(std::string_view end) {
+        const auto at = find(end, 2);
+        if (at == std::string::npos) fail("fin inesperado");
+        pos_ += at + end.size();
+    }
+    Kind readText() {
+        std::size_t len = find("<", 0);
+        if (len == std::string::npos) len = buf_.size() - pos_;
+        const std::string_view raw(buf_.data() + pos_, len);
+        if (raw.find('&') == std::string_view::npos) {
+            text_ = raw;
+        } else {
+            if (!decodeEntities(raw, decoded_)) fail("referencia de entidad inválida");
+            text_ = decoded_;
+        }
+        pos_ += len;
+        return kind_ = Text;
+    }
+    Kind readCdata() {
+        const auto at = find("]]>", 9);
+        if (at == std::string::npos) fail("fin inesperado");
+        text_ = std::string_view(buf_.data() + pos_ + 9, at - 9);
+        pos_ += at + 3;
+        return kind_ = Text;
+    }
+    Kind readEnd() {
+        const auto at = find(">", 2);
+        if (at == std::string::npos) fail("fin inesperado");
+        std::string_view nm(buf_.data() + pos_ + 2, at - 2);
+        while (!nm.empty() && isXmlSpace((nm.back()))) nm.remove_suffix(1);
+        if (stack_.empty() || stack_.back() != localName(nm)) fail("etiquetas sin pareja");
+        endName_ = std::move(stack_.back());
+        stack_.pop_back();
+        name_ = endName_;
+        pos_ += at + 1;
+        return kind_ = End;
+    }
+    Kind readStart() {
+        // Find the closing '>' outside quoted attribute values.
+        std::size_t i = 1;
+        char quote = 0;
+        for (;;) {
+            if (!ensure(i + 1)) fail("fin inesperado");
+            // Scan what the buffer holds without asking for more byte by byte.
+            const char* p = buf_.data() + pos_;
+            const std::size_t end = buf_.size() - pos_;
+            for (; i < end; ++i) {
+                const char c = p[i];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '>') {
+                    break;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '<') {
+                    fail("'<' dentro de una etiqueta");
+                }
+            }
+            if (i < end) break;
+        }
+        std::string_view tag(buf_.data() + pos_ + 1, i - 1);
+        pos_ += i + 1;
+        bool selfClosing = false;
+        if (!tag.empty() && tag.back() == '/') {
+            selfClosing = true;
+            tag.remove_suffix(1);
+        }
+        std::size_t p = 0;
+        while (p < tag.size() && !isXmlSpace((tag[p]))) ++p;
+        if (p == 0) fail("etiqueta sin nombre");
+        const std::string_view full = tag.substr(0, p);
+        attrs_.clear();
+        while (p < tag.size()) {
+            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
+            if (p >= tag.size()) break;
+            const std::size_t ns = p;
+            while (p < tag.size() && tag[p] != '=' && !isXmlSpace((tag[p]))) ++p;
+            const std::string_view an = tag.substr(ns, p - ns);
+            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
+            if (an.empty() || p >= tag.size() || tag[p] != '=') fail("atributo mal formado");
+            ++p;
+            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
+            if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) fail("atributo mal formado");
+            const char q = tag[p++];
+            const auto close = tag.find(q, p);
+            if (close == std::string_view::npos) fail("atributo mal formado");
+            attrs_.emplace_back(an, tag.substr(p, close - p));
+            p = close + 1;
+        }
+        if (stack_.size() >= kMaxDepth) fail("anidamiento excesivo");
+        stack_.emplace_back(localName(full));
+        name_ = stack_.back();
+        if (selfClosing) pendingEnd_ = true;
+        return kind_ = Start;
+    }
+
+    Source source_;
+    std::string part_;
+    std::string buf_;
+    std::size_t pos_ = 0;
+    bool eof_ = false;
+    bool pendingEnd_ = false;
+    Kind kind_ = Eof;
+    std::string_view name_;
+    std::string endName_;
+    std::string_view text_;
+    std::string decoded_;
+    std::vector<std::string> stack_;
+    std::vector<std::pair<std::string_view, std::string_view>> attrs_;
+    std::vector<std::string> scratch_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Cell references.
+
+bool parseRef(std::string_view ref, std::uint32_t& column, std::uint32_t& row) {
+    std::size_t i = 0;
+    column = 0;
+    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
+        column = column * 26 + static_cast<std::uint32_t>(std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+        if (++i > 3) return false;
+    }
+    if (i == 0 || column > kMaxColumn) return false;
+    row = 0;
+    if (i == ref.size()) return true;   // a column alone
+    const auto r = std::from_chars(ref.data() + i, ref.data() + ref.size(), row);
+    return r.ec == std::errc() && r.ptr == ref.data() + ref.size() && row >= 1 && row <= kMaxRow;
+}
+
+// A cell's type attribute as one letter: n number, s shared string, i inline string, S formula
+// string, b boolean, e error, d ISO date; '?' for anything else.
+char typeOf(std::string_view t) {
+    if (t.empty() || t == "n") return 'n';
+    if (t == "s") return 's';
+    if (t == "inlineStr") return 'i';
+    if (t == "str") return 'S';
+    if (t == "b") return 'b';
+    if (t == "e") return 'e';
+    if (t == "d") return 'd';
+    return '?';
+}
+
+std::string_view trimmedView(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
+    for (auto c = parent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && localName(c.name()) == local) return c;
+    return {};
+}
+
+const char* attrNamed(pugi::xml_node node, std::string_view local) {
+    for (auto a = node.first_attribute(); a; a = a.next_attribute())
+        if (localName(a.name()) == local) return a.value();
+    return nullptr;
+}
+
+// Folder of a part name, with its trailing slash ("xl/workbook.xml" -> "xl/").
+std::string folderOf(const std::string& part) {
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// A relationship target resolved against the folder of its source part.
+std::string resolveTarget(const std::string& baseFolder, std::string target) {
+    std::string joined = !target.empty() && target[0] == '/' ? target.substr(1) : baseFolder + target;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        auto slash = joined.find('/', start);
+        if (slash == std::string::npos) slash = joined.size();
+        const std::string seg = joined.substr(start, slash - start);
+        if (seg == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            parts.push_back(seg);
+        }
+        start = slash + 1;
+    }
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+bool containsUtf16(const std::string& bytes, const char* ascii) {
+    std::string pattern;
+    for (const char* p = ascii; *p; ++p) {
+        pattern += *p;
+        pattern += '\0';
+    }
+    return bytes.find(pattern) != std::string::npos;
+}
+
+}  // namespace
+
+// -------------------------------------------------------------------------------------------------
+
+std::uint32_t columnNumber(std::string_view letters) {
+    std::uint32_t c = 0, r = 0;
+    if (letters.empty() || letters.size() > 3) return 0;
+    for (char ch : letters)
+        if (!std::isalpha(static_cast<unsigned char>(ch))) return 0;
+    return parseRef(letters, c, r) ? c : 0;
+}
+
+std::string columnLetters(std::uint32_t column) {
+    std::string s;
+    if (column == 0 || column > kMaxColumn) return s;
+    while (column > 0) {
+        const std::uint32_t rem = (column - 1) % 26;
+        s.insert(s.begin(), static_cast<char>('A' + rem));
+        column = (column - 1) / 26;
+    }
+    return s;
+}
+
+bool serialToDate(double serial, int& year, int& month, int& day, int& secondsOfDay) {
+    if (!std::isfinite(serial) || serial < 1 || serial >= 2958466) return false;
+    long long days = static_cast<long long>(std::floor(serial));
+    long long secs = std::llround((serial - static_cast<double>(days)) * 86400.0);
+    if (secs >= 86400) {
+        ++days;
+        secs -= 86400;
+        if (days >= 2958466) return false;
+    }
+    secondsOfDay = static_cast<int>(secs);
+    if (days == 60) {   // the 29 February 1900 the 1900 system counts
+        year = 1900, month = 2, day = 29;
+        return true;
+    }
+    civilFromDays(days + kUnixDaysOfSerial0 + (days < 60 ? 1 : 0), year, month, day);
+    return true;
+}
+
+std::string Cell::display() const {
+    switch (kind) {
+    case CellKind::Empty: return {};
+    case CellKind::Text:
+    case CellKind::Error: return text;
+    case CellKind::Boolean: return number != 0 ? "TRUE" : "FALSE";
+    case CellKind::Number: return numberText(number);
+    case CellKind::Date: {
+        int y, m, d, s;
+        const auto clock = [](int secs) {
+            return twoDigits(secs / 3600) + ":" + twoDigits(secs / 60 % 60) + ":" + twoDigits(secs % 60);
+        };
+        if (number >= 0 && number < 1) return clock(static_cast<int>(std::llround(number * 86400.0)) % 86400);
+        if (!serialToDate(number, y, m, d, s)) return numberText(number);
+        std::string out = twoDigits(d) + "/" + twoDigits(m) + "/" + std::to_string(y);
+        if (s != 0) out += " " + clock(s);
+        return out;
+    }
+    }
+    return {};
+}
+
+const Cell* Row::find(std::uint32_t column) const {
+    auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                               [](const Cell& c, std::uint32_t col) { return c.column < col; });
+    return it != cells.end() && it->column == column ? &*it : nullptr;
+}
+
+const Cell* SheetData::cell(std::uint32_t row, std::uint32_t column) const {
+    auto it = std::lower_bound(rows.begin(), rows.end(), row,
+                               [](const Row& r, std::uint32_t idx) { return r.index < idx; });
+    return it != rows.end() && it->index == row ? it->find(column) : nullptr;
+}
+
+// -------------------------------------------------------------------------------------------------
+
+struct SheetEntry {
+    SheetInfo info;
+    std::string part;   // archive entry of its XML; empty for sheets without cells
+};
+
+struct Workbook::Impl {
+    Limits limits;
+    std::unique_ptr<std::string> memory;   // the bytes a memory workbook is read from
+    zip_t* zip = nullptr;
+    std::vector<SheetEntry> entries;
+    std::vector<SheetInfo> infos;
+    std::string sharedStringsPart;
+    bool date1904 = false;
+    std::vector<bool> dateStyle;            // by cell style index
+    mutable bool sharedLoaded = false;
+    mutable std::vector<std::string> shared;
+
+    ~Impl() {
+        if (zip) zip_discard(zip);
+    }
+
+    zip_int64_t locate(const std::string& part) const {
+        return part.empty() ? -1 : zip_name_locate(zip, part.c_str(), ZIP_FL_NOCASE);
+    }
+
+    // Opens an entry after checking its declared sizes; reads through `read`.
+    struct Entry {
+        zip_file_t* file = nullptr;
+        std::uint64_t declared = 0, done = 0, limit = 0;
+        std::string part;
+        ~Entry() {
+            if (file) zip_fclose(file);
+        }
+        std::size_t read(char* out, std::size_t n) {
+            const zip_int64_t got = zip_fread(file, out, n);
+            if (got < 0) {
+                const int ze = zip_error_code_zip(zip_file_get_error(file));
+                if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD)
+                    throw Error(Error::Encrypted, "el libro está protegido con contraseña");
+                corrupt("no se pudo descomprimir " + part);
+            }
+            done += static_cast<std::uint64_t>(got);
+            if (done > declared) corrupt(part + " es más largo de lo declarado");
+            if (done > limit) tooLarge(part);
+            return static_cast<std::size_t>(got);
+        }
+    };
+
+    std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit) const {
+        const zip_int64_t idx = locate(part);
+        if (idx < 0) corrupt("falta " + part);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(idx), 0, &st) != 0) corrupt(part);
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            throw Error(Error::Encrypted, "el libro está protegido con contraseña");
+        if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) corrupt(part);
+        if (st.size > limit) tooLarge(part + " ocupa " + std::to_string(st.size >> 20) + " MB");
+        if (st.size > limits.ratioFloor && (st.comp_size == 0 || st.size / st.comp_size > limits.maxRatio))
+            tooLarge(part + ": relación de compresión sospechosa");
+        auto e = std::make_unique<Entry>();
+        e->file = zip_fopen_index(zip, static_cast<zip_uint64_t>(idx), 0);
+        if (!e->file) {
+            const int ze = zip_error_code_zip(zip_get_error(zip));
+            if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD || ze == ZIP_ER_ENCRNOTSUPP)
+                throw Error(Error::Encrypted, "el libro está protegido con contraseña");
+            corrupt("no se pudo abrir " + part);
+        }
+        e->declared = st.size;
+        e->limit = limit;
+        e->part = part;
+        return e;
+    }
+
+    std::string readWhole(const std::string& part) const {
+        auto e = openEntry(part, limits.maxOtherBytes);
+        std::string out;
+        out.resize(static_cast<std::size_t>(e->declared));
+        std::size_t at = 0;
+        while (at < out.size()) {
+            const std::size_t got = e->read(out.data() + at, out.size() - at);
+            if (got == 0) corrupt(part + " incompleto");
+            at += got;
+        }
+        char probe;
+        if (e->read(&probe, 1) != 0) corrupt(part + " es más largo de lo declarado");
+        return out;
+    }
+
+    pugi::xml_document parsePart(const std::string& part) const {
+        const std::string xml = readWhole(part);
+        if (xml.find("<!DOCTYPE") != std::string::npos) corrupt("XML no admitido en " + part);
+        pugi::xml_document doc;
+        const auto res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default);
+        if (!res) corrupt("XML inválido en " + part);
+        return doc;
+    }
+
+    // Id -> (target part, type) of a part's relationships.
+    std::map<std::string, std::pair<std::string, std::string>> relationships(const std::string& sourcePart) const {
+        std::map<std::string, std::pair<std::string, std::string>> rels;
+        const std::string folder = folderOf(sourcePart);
+        const std::string relsPart = folder + "_rels/" + sourcePart.substr(folder.size()) + ".rels";
+        if (locate(relsPart) < 0) return rels;
+        const auto doc = parsePart(relsPart);
+        const auto root = doc.document_element();
+        for (auto r = root.first_child(); r; r = r.next_sibling()) {
+            if (r.type() != pugi::node_element || localName(r.name()) != "Relationship") continue;
+            const char* mode = attrNamed(r, "TargetMode");
+            if (mode && std::strcmp(mode, "External") == 0) continue;
+            const char* id = attrNamed(r, "Id");
+            const char* target = attrNamed(r, "Target");
+            const char* type = attrNamed(r, "Type");
+            if (!id || !target) continue;
+            rels[id] = {resolveTarget(folder, target), type ? type : ""};
+        }
+        return rels;
+    }
+
+    void load() {
+        // The main part, from the package relationships.
+        std::string workbookPart;
+        for (const auto& [id, rel] : relationships("")) {
+            (void)id;
+            if (endsWith(rel.second, "/officeDocument")) {
+                workbookPart = rel.first;
+                break;
+            }
+        }
+        if (workbookPart.empty() && locate("xl/workbook.xml") >= 0) workbookPart = "xl/workbook.xml";
+        if (endsWith(workbookPart, ".bin") || locate("xl/workbook.bin") >= 0)
+            throw Error(Error::OldFormat,
+                        "el archivo es un libro binario de Excel (.xlsb); guárdelo como libro de Excel (.xlsx)");
+        if (workbookPart.empty() || locate(workbookPart) < 0)
+            throw Error(Error::NotXlsx, "el archivo no es un libro de Excel (.xlsx)");
+
+        const auto rels = relationships(workbookPart);
+        std::string stylesPart;
+        for (const auto& [id, rel] : rels) {
+            (void)id;
+            if (endsWith(rel.second, "/sharedStrings")) sharedStringsPart = rel.first;
+            else if (endsWith(rel.second, "/styles")) stylesPart = rel.first;
+        }
+
+        const auto doc = parsePart(workbookPart);
+        const auto wb = doc.document_element();
+        if (localName(wb.name()) != "workbook") throw Error(Error::NotXlsx, "el archivo no es un libro de Excel (.xlsx)");
+        if (auto pr = childNamed(wb, "workbookPr")) {
+            const char* v = attrNamed(pr, "date1904");
+            date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+        }
+        for (auto s = childNamed(wb, "sheets").first_child(); s; s = s.next_sibling()) {
+            if (s.type() != pugi::node_element || localName(s.name()) != "sheet") continue;
+            SheetEntry e;
+            if (const char* n = attrNamed(s, "name")) e.info.name = n;
+            const char* state = attrNamed(s, "state");
+            e.info.hidden = state && std::strcmp(state, "visible") != 0;
+            const char* rid = attrNamed(s, "id");
+            const auto it = rid ? rels.find(rid) : rels.end();
+            if (it != rels.end()) {
+                e.info.worksheet = endsWith(it->second.second, "/worksheet");
+                if (e.info.worksheet) e.part = it->second.first;
+            } else {
+                e.info.worksheet = false;
+            }
+            entries.push_back(e);
+            infos.push_back(e.info);
+        }
+        if (!stylesPart.empty() && locate(stylesPart) >= 0) loadStyles(stylesPart);
+    }
+
+    void loadStyles(const std::string& part) {
+        const auto doc = parsePart(part);
+        const auto root = doc.document_element();
+        std::unordered_map<int, bool> custom;
+        for (auto f = childNamed(root, "numFmts").first_child(); f; f = f.next_sibling()) {
+            if (f.type() != pugi::node_element) continue;
+            const char* id = attrNamed(f, "numFmtId");
+            const char* code = attrNamed(f, "formatCode");
+            if (id && code) custom[std::atoi(id)] = formatCodeIsDate(code);
+        }
+        for (auto x = childNamed(root, "cellXfs").first_child(); x; x = x.next_sibling()) {
+            if (x.type() != pugi::node_element) continue;
+            const char* id = attrNamed(x, "numFmtId");
+            const int fmt = id ? std::atoi(id) : 0;
+            const auto c = custom.find(fmt);
+            dateStyle.push_back(c != custom.end() ? c->second : builtinIsDate(fmt));
+        }
+    }
+
+    void loadSharedStrings() const {
+        sharedLoaded = true;
+        if (sharedStringsPart.empty() || locate(sharedStringsPart) < 0) return;
+        auto e = openEntry(sharedStringsPart, limits.maxSharedStringBytes);
+        XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, sharedStringsPart);
+        std::string current;
+        bool inSi = false, inT = false;
+        int phonetic = 0;
+        for (;;) {
+            const auto k = x.next();
+            if (k == XmlPull::Eof) break;
+            const El n = x.element();
+            if (k == XmlPull::Start) {
+                if (n == El::Si) { inSi = true; current.clear(); }
+                else if (n == El::RPh) ++phonetic;
+                else if (n == El::T && inSi && phonetic == 0) inT = true;
+            } else if (k == XmlPull::End) {
+                if (n == El::Si) {
+                    decodeEscapes(current);
+                    shared.push_back(std::move(current));
+                    current.clear();
+                    inSi = false;
+                } else if (n == El::RPh) --phonetic;
+                else if (n == El::T) inT = false;
+            } else if (k == XmlPull::Text && inT) {
+                if (current.size() + x.text().size() > kMaxToken) corrupt("texto demasiado largo en " + sharedStringsPart);
+                current.append(x.text());
+            }
+        }
+    }
+
+    // keepAll: the caller keeps every row (read), so the cell and text limits count the whole sheet;
+    // otherwise only the text of one row counts.
+    UsedRange stream(int sheet, const std::function<bool(const Row&)>& onRow, bool keepAll) const {
+        const std::uint64_t maxCells = keepAll ? limits.maxCells : UINT64_MAX;
+        if (sheet < 0 || sheet >= static_cast<int>(entries.size()))
+            throw Error(Error::NoSuchSheet, "el libro no tiene la hoja " + std::to_string(sheet + 1));
+        UsedRange used;
+        const auto& se = entries[static_cast<std::size_t>(sheet)];
+        if (se.part.empty()) return used;
+        if (!sharedLoaded) loadSharedStrings();
+        auto e = openEntry(se.part, limits.maxSheetBytes);
+        XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, se.part);
+
+        auto widen = [&](std::uint32_t r, std::uint32_t c) {
+            if (used.empty()) {
+                used = {r, c, r, c};
+                return;
+            }
+            used.firstRow = std::min(used.firstRow, r);
+            used.lastRow = std::max(used.lastRow, r);
+            used.firstColumn = std::min(used.firstColumn, c);
+            used.lastColumn = std::max(used.lastColumn, c);
+        };
+
+        Row row;
+        std::uint64_t cells = 0, textBytes = 0;
+        std::uint32_t lastRow = 0, lastCol = 0;
+        bool inSheetData = false, inRow = false, inCell = false, inV = false, inIs = false, inT = false;
+        int phonetic = 0;
+        char type = 0;
+        std::string value, inlineText;
+        bool hasV = false, hasInline = false;
+        std::uint32_t cellCol = 0;
+        int style = 0;
+
+        // Cells of the current row; their strings are reused from row to row.
+        std::size_t used_ = 0;   // cells of the row so far
+        auto where = [&] { return columnLetters(cellCol) + std::to_string(lastRow); };
+        auto finishCell = [&]() {
+            if (used_ == row.cells.size()) row.cells.emplace_back();
+            Cell& c = row.cells[used_];
+            c.column = cellCol;
+            c.kind = CellKind::Empty;
+            c.number = 0;
+            c.text.clear();
+            const std::string_view v = trimmedView(value);
+            if (type == 's') {
+                if (hasV) {
+                    std::uint64_t idx = 0;
+                    const auto r = std::from_chars(v.data(), v.data() + v.size(), idx);
+                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || idx >= shared.size())
+                        corrupt("cadena compartida inexistente en " + where());
+                    c.kind = CellKind::Text;
+                    c.text.assign(shared[idx]);
+                }
+            } else if (type == 'i') {
+                if (hasInline || hasV) {
+                    c.kind = CellKind::Text;
+                    c.text.assign(hasInline ? inlineText : value);
+                    decodeEscapes(c.text);
+                }
+            } else if (type == 'S') {
+                if (hasV) {
+                    c.kind = CellKind::Text;
+                    c.text.assign(value);
+                    decodeEscapes(c.text);
+                }
+            } else if (type == 'b') {
+                if (hasV) {
+                    if (v == "1" || v == "true") c.number = 1;
+                    else if (v == "0" || v == "false") c.number = 0;
+                    else corrupt("valor lógico inválido en " + where());
+                    c.kind = CellKind::Boolean;
+                }
+            } else if (type == 'e') {
+                if (hasV) {
+                    c.kind = CellKind::Error;
+                    c.text.assign(v);
+                }
+            } else if (type == 'd') {
+                if (hasV) {
+                    const auto serial = isoToSerial(v);
+                    if (!serial) corrupt("fecha inválida en " + where());
+                    c.kind = CellKind::Date;
+                    c.number = *serial;
+                }
+            } else if (type == 'n') {
+                if (hasV && !v.empty()) {
+                    const char* b = v.data() + (v[0] == '+' ? 1 : 0);
+                    double d = 0;
+                    const auto r = std::from_chars(b, v.data() + v.size(), d);
+                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
+                        corrupt("número inválido en " + where());
+                    const bool isDate = style > 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
+                                        dateStyle[static_cast<std::size_t>(style)];
+                    c.kind = isDate ? CellKind::Date : CellKind::Number;
+                    c.number = isDate && date1904 ? d + 1462 : d;
+                }
+            } else {
+                corrupt("tipo de celda desconocido en " + where());
+            }
+            if (c.kind != CellKind::Empty || style != 0) widen(lastRow, cellCol);
+            if (c.kind != CellKind::Empty) {
+                if (++cells > maxCells)
+                    tooLarge("la hoja tiene más de " + std::to_string(maxCells) + " celdas con datos");
+                textBytes += c.text.size();
+                if (textBytes > limits.maxTextBytes) tooLarge("demasiado texto en la hoja");
+                ++used_;
+            }
+        };
+
+        // Depths (the tokenizer's element count) at which the sheet data, the row and the cell open.
+        std::size_t dataDepth = 0, rowDepth = 0, cellDepth = 0;
+        bool stopped = false;
+        while (!stopped) {
+            const auto k = x.next();
+            if (k == XmlPull::Eof) break;
+            const El n = x.element();
+            const std::size_t depth = x.depth();
+            if (k == XmlPull::Start) {
+                if (!inSheetData) {
+                    if (n == El::SheetData && depth == 2) {
+                        inSheetData = true;
+                        dataDepth = depth;
+                    }
+                } else if (!inRow) {
+                    if (n != El::Row || depth != dataDepth + 1) x.fail("elemento inesperado en los datos de la hoja");
+                    std::uint32_t r = lastRow + 1;
+                    if (auto ra = x.attr("r")) {
+                        const auto res = std::from_chars(ra->data(), ra->data() + ra->size(), r);
+                        if (res.ec != std::errc() || res.ptr != ra->data() + ra->size()) corrupt("fila inválida en " + se.part);
+                    }
+                    if (r < 1 || r > kMaxRow) corrupt("la fila " + std::to_string(r) + " está fuera de la hoja");
+                    if (r <= lastRow) corrupt("filas desordenadas en " + se.part);
+                    lastRow = r;
+                    lastCol = 0;
+                    row.index = r;
+                    used_ = 0;
+                    if (!keepAll) textBytes = 0;
+                    inRow = true;
+                    rowDepth = depth;
+                } else if (!inCell) {
+                    if (n != El::C || depth != rowDepth + 1) continue;   // extensions inside a row
+                    std::uint32_t col = lastCol + 1, r = lastRow;
+                    if (auto ref = x.attr("r")) {
+                        if (!parseRef(*ref, col, r) || r != lastRow)
+                            corrupt("referencia de celda inválida \"" + std::string(ref->substr(0, 20)) + "\"");
+                    }
+                    if (col > kMaxColumn) corrupt("la columna está fuera de la hoja");
+                    if (col <= lastCol) corrupt("celdas desordenadas en la fila " + std::to_string(lastRow));
+                    lastCol = col;
+                    cellCol = col;
+                    type = typeOf(x.attr("t").value_or(""));
+                    style = 0;
+                    if (auto st = x.attr("s")) {
+                        const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
+                        if (res.ec != std::errc() || style < 0) style = 0;
+                    }
+                    value.clear();
+                    inlineText.clear();
+                    hasV = hasInline = false;
+                    inCell = true;
+                    cellDepth = depth;
+                } else if (depth == cellDepth + 1) {
+                    if (n == El::V) inV = hasV = true;
+                    else if (n == El::Is) inIs = hasInline = true;
+                } else if (inIs) {
+                    if (n == El::RPh) ++phonetic;
+                    else if (n == El::T && phonetic == 0) inT = true;
+                }
+            } else if (k == XmlPull::End) {
+                if (!inSheetData) continue;
+                if (inCell) {
+                    if (depth == cellDepth - 1) {   // </c>
+                        finishCell();
+                        inCell = inV = inIs = inT = false;
+                        phonetic = 0;
+                    } else if (n == El::V && depth == cellDepth) inV = false;
+                    else if (n == El::Is && depth == cellDepth) inIs = false;
+                    else if (inIs && n == El::RPh) --phonetic;
+                    else if (inIs && n == El::T) inT = false;
+                } else if (inRow) {
+                    if (depth == rowDepth - 1) {    // </row>
+                        inRow = false;
+                        if (used_ > 0) {
+                            row.cells.resize(used_);   // drops what a wider row left
+                            if (!onRow(row)) stopped = true;
+                        }
+                    }
+                } else if (depth == dataDepth - 1) {
+                    inSheetData = false;
+                }
+            } else if (k == XmlPull::Text) {
+                if (inV) {
+                    if (value.size() + x.text().size() > kMaxToken) corrupt("valor demasiado largo");
+                    value.append(x.text());
+                } else if (inT) {
+                    if (inlineText.size() + x.text().size() > kMaxToken) corrupt("texto demasiado largo");
+                    inlineText.append(x.text());
+                }
+            }
+        }
+        return used;
+    }
+};
+
+// -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// What the first bytes and, for compound files, their directory say the file is.
+void refuseNonZip(const std::string& head, const std::function<std::string()>& whole) {
+    static const char ole[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (head.size() >= 8 && head.compare(0, 8, ole, 8) == 0) {
+        const std::string bytes = whole();
+        if (containsUtf16(bytes, "EncryptionInfo") || containsUtf16(bytes, "EncryptedPackage"))
+            throw Error(Error::Encrypted, "el libro está protegido con contraseña; quite la contraseña y guárdelo de nuevo");
+        throw Error(Error::OldFormat,
+                    "el archivo es un libro de Excel 97-2003 (.xls); ábralo y guárdelo como libro de Excel (.xlsx)");
+    }
+    if (head.size() < 4 || head.compare(0, 2, "PK") != 0)
+        throw Error(Error::NotXlsx, "el archivo no es un libro de Excel (.xlsx)");
+}
+
+// A file that begins like an archive but cannot be opened as one is a damaged (often truncated) one.
+zip_t* openZip(zip_source_t* src, bool startsLikeArchive) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    const int code = zip_error_code_zip(&err);
+    zip_error_fini(&err);
+    if (!z) {
+        zip_source_free(src);
+        if (code == ZIP_ER_NOZIP && !startsLikeArchive)
+            throw Error(Error::NotXlsx, "el archivo no es un libro de Excel (.xlsx)");
+        corrupt("el archivo comprimido no se puede leer");
+    }
+    return z;
+}
+
+}  // namespace
+
+Workbook::Workbook(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+Workbook Workbook::open(const std::string& path, const Limits& limits) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    refuseNonZip(head, [&] {
+        // Compound files are small enough to scan; a very large one is judged on its first 64 MB.
+        in.clear();
+        in.seekg(0);
+        std::string bytes(64u << 20, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        return bytes;
+    });
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_file_create(path.c_str(), 0, -1, &err);
+    zip_error_fini(&err);
+    if (!src) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
+    auto impl = std::make_unique<Impl>();
+    impl->limits = limits;
+    impl->zip = openZip(src, head.compare(0, 4, "PK\x03\x04") == 0);
+    impl->load();
+    return Workbook(std::move(impl));
+}
+
+Workbook Workbook::fromMemory(std::string bytes, const Limits& limits) {
+    refuseNonZip(bytes.substr(0, 8), [&] { return bytes; });
+    auto impl = std::make_unique<Impl>();
+    impl->limits = limits;
+    impl->memory = std::make_unique<std::string>(std::move(bytes));
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(impl->memory->data(), impl->memory->size(), 0, &err);
+    zip_error_fini(&err);
+    if (!src) corrupt("memoria");
+    impl->zip = openZip(src, impl->memory->compare(0, 4, "PK\x03\x04") == 0);
+    impl->load();
+    return Workbook(std::move(impl));
+}
+
+const std::vector<SheetInfo>& Workbook::sheets() const { return d_->infos; }
+
+int Workbook::firstWorksheet() const {
+    for (std::size_t i = 0; i < d_->entries.size(); ++i)
+        if (d_->entries[i].info.worksheet) return static_cast<int>(i);
+    return -1;
+}
+
+bool Workbook::date1904() const { return d_->date1904; }
+
+UsedRange Workbook::forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const {
+    return d_->stream(sheet, onRow, false);
+}
+
+SheetData Workbook::read(int sheet) const {
+    SheetData data;
+    data.used = d_->stream(sheet, [&](const Row& r) {
+        data.rows.push_back(r);
+        return true;
+    }, true);
+    return data;
+}
+
+}  // namespace gvb::xlsx

@@ -1,0 +1,135 @@
+#pragma once
+// Reads .xlsx workbooks (Office Open XML spreadsheets) without any spreadsheet program: the list of
+// sheets, and the cells of a sheet as texts, numbers, booleans and dates (a number whose cell style
+// has a date format). The sheet is streamed from the archive row by row, so a workbook of a hundred
+// thousand rows reads in little memory; only the shared-string table is held whole.
+//
+// Nothing in a file is trusted: an old binary .xls, a password-protected workbook, a damaged or
+// truncated archive, an entry that inflates far beyond its compressed size, XML with a DOCTYPE, a
+// cell reference outside the sheet's bounds, all end in an Error with a message for the user (in
+// the console's language). A formula cell reads as the value it was last saved with (empty when
+// the file carries none).
+//
+// Qt-free: it uses libzip and pugixml only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gvb::xlsx {
+
+class Error : public std::runtime_error {
+public:
+    enum Code {
+        CannotOpen,     // missing or unreadable file
+        NotXlsx,        // not a spreadsheet workbook at all
+        OldFormat,      // Excel 97-2003 binary (.xls) or binary workbook (.xlsb)
+        Encrypted,      // protected by a password
+        Corrupt,        // damaged, truncated or malformed
+        TooLarge,       // beyond the reader's limits (zip bomb, too many cells)
+        NoSuchSheet,
+    };
+    Error(Code code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    Code code() const { return code_; }
+
+private:
+    Code code_;
+};
+
+enum class CellKind : std::uint8_t { Empty, Text, Number, Boolean, Date, Error };
+
+struct Cell {
+    std::uint32_t column = 0;       // 1-based: A = 1
+    CellKind kind = CellKind::Empty;
+    double number = 0;              // Number; Date as a serial day number (1900 system); Boolean 0 or 1
+    std::string text;               // Text, and the error code of an Error cell ("#N/A")
+    // The cell as the sheet shows it in the console's regional format: numbers with "." and up to
+    // fifteen significant digits, dates dd/mm/yyyy (with hh:mm:ss when there is a time),
+    // booleans TRUE/FALSE.
+    std::string display() const;
+};
+
+struct Row {
+    std::uint32_t index = 0;        // 1-based sheet row
+    std::vector<Cell> cells;        // the cells that hold a value, by column
+    const Cell* find(std::uint32_t column) const;
+};
+
+// The rectangle from the first to the last cell that holds a value or a style, as a spreadsheet
+// program reports its used range. Rows and columns are 1-based; empty() when the sheet has no cell.
+struct UsedRange {
+    std::uint32_t firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    bool empty() const { return lastRow == 0; }
+    std::uint32_t rows() const { return empty() ? 0 : lastRow - firstRow + 1; }
+    std::uint32_t columns() const { return empty() ? 0 : lastColumn - firstColumn + 1; }
+};
+
+struct SheetData {
+    UsedRange used;
+    std::vector<Row> rows;          // rows that hold at least one value, in sheet order
+    // The cell at a sheet position, or nullptr when it holds nothing.
+    const Cell* cell(std::uint32_t row, std::uint32_t column) const;
+};
+
+struct SheetInfo {
+    std::string name;
+    bool worksheet = true;          // false for a chart sheet (no cells)
+    bool hidden = false;
+};
+
+struct Limits {
+    std::uint64_t maxSheetBytes = 2ull << 30;          // uncompressed XML of one sheet
+    std::uint64_t maxSharedStringBytes = 128ull << 20; // uncompressed shared-string table
+    std::uint64_t maxOtherBytes = 32ull << 20;         // workbook, styles, relationships
+    // A large entry (beyond ratioFloor) that inflates more than maxRatio times its compressed size
+    // is taken for a zip bomb. Real sheets inflate some 5 to 20 times; small ones may go further
+    // and cost little, since sheets are streamed.
+    std::uint64_t maxRatio = 200;
+    std::uint64_t ratioFloor = 64ull << 20;
+    std::uint64_t maxCells = 5'000'000;                // cells kept by Workbook::read
+    // Text held at once: by one row while streaming, by the whole sheet in Workbook::read (a
+    // shared string can be referenced by any number of cells).
+    std::uint64_t maxTextBytes = 256ull << 20;
+};
+
+// Column letters <-> numbers: "A" = 1, "XFD" = 16384; 0 / "" for what is not a column.
+std::uint32_t columnNumber(std::string_view letters);
+std::string columnLetters(std::uint32_t column);
+
+// A serial day number of the 1900 date system as day, month, year and seconds of the day;
+// false outside 01/01/1900 .. 31/12/9999.
+bool serialToDate(double serial, int& year, int& month, int& day, int& secondsOfDay);
+
+class Workbook {
+public:
+    // Opens a workbook file or a workbook held in memory; throws Error.
+    static Workbook open(const std::string& path, const Limits& limits = {});
+    static Workbook fromMemory(std::string bytes, const Limits& limits = {});
+
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(Workbook&&) noexcept;
+    ~Workbook();
+
+    const std::vector<SheetInfo>& sheets() const;
+    // Index into sheets() of the first worksheet (what a spreadsheet program calls worksheet 1);
+    // -1 when the workbook has none.
+    int firstWorksheet() const;
+    bool date1904() const;   // dates of the file are stored in the 1904 system (read as 1900 here)
+
+    // Streams a sheet: calls onRow for every row that holds a value, in order, until it returns
+    // false. Returns the used range of what was read (of the whole sheet when not stopped).
+    UsedRange forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const;
+    // The whole sheet in memory (up to Limits::maxCells cells and maxTextBytes of text).
+    SheetData read(int sheet) const;
+
+    struct Impl;
+
+private:
+    explicit Workbook(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace gvb::xlsx

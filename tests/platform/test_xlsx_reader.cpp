@@ -1,0 +1,355 @@
+// The workbook reader on hand-made packages: every way a cell is stored, dates by number format,
+// the used range, the sheet list, and the bad files it must refuse with a clear error.
+#include "platform/base/XlsxReader.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace gvb::xlsx;
+
+namespace {
+
+using Parts = std::map<std::string, std::string>;
+
+// Zips parts into an archive held in memory (very large parts stored, to keep the tests quick).
+// `encryptedPart` gets AES encryption.
+std::string zipParts(const Parts& parts, const std::string& encryptedPart = {}) {
+    const std::string path = testing::TempDir() + "/xlsx_reader_" + std::to_string(::getpid()) + ".zip";
+    std::remove(path.c_str());
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(z, nullptr);
+    for (const auto& [name, data] : parts) {
+        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
+        const zip_int64_t idx = zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        EXPECT_GE(idx, 0);
+        if (data.size() > (32u << 20)) zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+        if (name == encryptedPart) zip_file_set_encryption(z, static_cast<zip_uint64_t>(idx), ZIP_EM_AES_256, "clave");
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::remove(path.c_str());
+    return ss.str();
+}
+
+const char* kRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+
+std::string workbookRels(const std::string& extra = {}) {
+    return R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+           R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+           R"(<Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+           R"(<Relationship Id="rT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="/xl/styles.xml"/>)" +
+           extra + "</Relationships>";
+}
+
+std::string workbookXml(const std::string& sheets = R"(<sheet name="Hoja1" sheetId="1" r:id="rId1"/>)",
+                        const std::string& pr = {}) {
+    return R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
+           pr + "<sheets>" + sheets + "</sheets></workbook>";
+}
+
+std::string sheetXml(const std::string& data) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1"/><sheetData>)" +
+           data + "</sheetData><pageMargins left=\"0.7\"/></worksheet>";
+}
+
+// Style 0 general, 1 builtin date (14), 2 custom date-time, 3 custom number with colour and text,
+// 4 general with a fill only.
+const char* kStyles =
+    R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\ hh:mm"/><numFmt numFmtId="165" formatCode="#,##0.00&quot; días&quot;;[Red]\-#,##0.00"/></numFmts>)"
+    R"(<cellXfs count="5"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="0" fillId="2"/></cellXfs></styleSheet>)";
+
+const char* kShared =
+    R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="3" uniqueCount="3">)"
+    R"(<si><t>007</t></si>)"
+    R"(<si><r><rPr><b/></rPr><t xml:space="preserve">Banca </t></r><r><t>Ñandú &amp; Cía</t></r><rPh sb="0" eb="1"><t>IGNORAR</t></rPh></si>)"
+    R"(<si><t>línea_x000D__x000A_dos</t></si></sst>)";
+
+std::string book(const std::string& sheetData, Parts extra = {}) {
+    Parts p{{"_rels/.rels", kRels},
+            {"xl/workbook.xml", workbookXml()},
+            {"xl/_rels/workbook.xml.rels", workbookRels()},
+            {"xl/worksheets/sheet1.xml", sheetXml(sheetData)},
+            {"xl/sharedStrings.xml", kShared},
+            {"xl/styles.xml", kStyles}};
+    for (auto& [k, v] : extra) p[k] = v;
+    return zipParts(p);
+}
+
+std::string display(const SheetData& d, std::uint32_t row, std::uint32_t col) {
+    const Cell* c = d.cell(row, col);
+    return c ? c->display() : "<none>";
+}
+
+}  // namespace
+
+TEST(XlsxReader, ReadsEveryKindOfCell) {
+    const auto wb = Workbook::fromMemory(book(
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)"
+        R"(<row r="2"><c r="A2"><v>2500.75</v></c><c r="B2"><v>-1.5E-3</v></c><c r="C2"><v>123456789012</v></c><c r="D2"><v>0.1</v></c></row>)"
+        R"(<row r="3"><c r="A3" t="b"><v>1</v></c><c r="B3" t="e"><v>#DIV/0!</v></c><c r="C3" t="inlineStr"><is><r><t>en </t></r><r><t>línea</t></r></is></c>)"
+        R"(<c r="D3" t="str"><f>A1&amp;"x"</f><v>007x</v></c><c r="E3"><f>SUM(A2:B2)</f><v>2500.7485</v></c><c r="F3"><f>NOW()</f></c></row>)"
+        R"(<row r="4"><c r="A4" s="1"><v>45356</v></c><c r="B4" s="2"><v>45356.5</v></c><c r="C4" s="3"><v>45356</v></c>)"
+        R"(<c r="D4" t="d"><v>2024-03-05T14:30:00</v></c><c r="E4" s="1"><v>0.75</v></c><c r="F4" s="1"><v>60</v></c><c r="G4" s="1"><v>59</v></c></row>)"));
+    const auto d = wb.read(0);
+    struct Case { std::uint32_t row, col; CellKind kind; std::string shown; };
+    const Case cases[] = {
+        {1, 1, CellKind::Text, "007"},
+        {1, 2, CellKind::Text, "Banca Ñandú & Cía"},     // rich runs joined, phonetic run left out
+        {1, 3, CellKind::Text, "línea\r\ndos"},
+        {2, 1, CellKind::Number, "2500.75"},
+        {2, 2, CellKind::Number, "-0.0015"},
+        {2, 3, CellKind::Number, "123456789012"},
+        {2, 4, CellKind::Number, "0.1"},
+        {3, 1, CellKind::Boolean, "TRUE"},
+        {3, 2, CellKind::Error, "#DIV/0!"},
+        {3, 3, CellKind::Text, "en línea"},
+        {3, 4, CellKind::Text, "007x"},                   // a formula reads as its saved value
+        {3, 5, CellKind::Number, "2500.7485"},
+        {4, 1, CellKind::Date, "05/03/2024"},             // built-in date format
+        {4, 2, CellKind::Date, "05/03/2024 12:00:00"},    // custom date-time format
+        {4, 3, CellKind::Number, "45356"},                // custom number format with text and colour
+        {4, 4, CellKind::Date, "05/03/2024 14:30:00"},    // ISO date cell
+        {4, 5, CellKind::Date, "18:00:00"},               // a time alone
+        {4, 6, CellKind::Date, "29/02/1900"},             // the day the 1900 system counts
+        {4, 7, CellKind::Date, "28/02/1900"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(columnLetters(c.col) + std::to_string(c.row));
+        const Cell* cell = d.cell(c.row, c.col);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->kind, c.kind);
+        EXPECT_EQ(cell->display(), c.shown);
+    }
+    EXPECT_EQ(d.cell(3, 6), nullptr) << "a formula without a saved value is empty";
+    EXPECT_DOUBLE_EQ(d.cell(2, 1)->number, 2500.75);
+}
+
+TEST(XlsxReader, UsedRangeCountsStyledCellsAndMissingReferencesFollowOn) {
+    // Rows and cells without references continue from the previous one; a styled empty cell widens
+    // the used range but is not a value.
+    const auto wb = Workbook::fromMemory(book(
+        R"(<row r="3"><c r="C3"><v>1</v></c><c><v>2</v></c></row><row><c r="B4" t="s"><v>0</v></c><c s="4"/></row>)"
+        R"(<row r="6" spans="1:9"><c r="H6" s="4"/></row>)"));
+    const auto d = wb.read(0);
+    EXPECT_EQ(d.used.firstRow, 3u);
+    EXPECT_EQ(d.used.lastRow, 6u);
+    EXPECT_EQ(d.used.firstColumn, 2u);
+    EXPECT_EQ(d.used.lastColumn, 8u);
+    EXPECT_EQ(d.used.rows(), 4u);
+    EXPECT_EQ(d.used.columns(), 7u);
+    EXPECT_EQ(display(d, 3, 4), "2");
+    EXPECT_EQ(display(d, 4, 2), "007");
+    EXPECT_EQ(d.cell(4, 3), nullptr);
+    ASSERT_EQ(d.rows.size(), 2u) << "the row with only a styled cell holds no value";
+}
+
+TEST(XlsxReader, SheetListFirstWorksheetAndPrefixedXml) {
+    // A chart sheet first, a hidden sheet second; the worksheet is written with a namespace prefix
+    // and reached through an absolute target.
+    const std::string rels = workbookRels(
+        R"(<Relationship Id="rC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)"
+        R"(<Relationship Id="r2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/../worksheets/sheet2.xml"/>)");
+    const std::string prefixed =
+        R"(<?xml version="1.0"?><x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
+        R"(<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>prefijo</x:t></x:is></x:c></x:row></x:sheetData></x:worksheet>)";
+    const auto wb = Workbook::fromMemory(book(
+        R"(<row r="1"><c r="A1"><v>1</v></c></row>)",
+        {{"xl/_rels/workbook.xml.rels", rels},
+         {"xl/worksheets/sheet2.xml", prefixed},
+         {"xl/workbook.xml", workbookXml(R"(<sheet name="Gráfico" sheetId="3" r:id="rC"/>)"
+                                         R"(<sheet name="Oculta" sheetId="1" state="hidden" r:id="r2"/>)"
+                                         R"(<sheet name="Datos &amp; más" sheetId="2" r:id="rId1"/>)")}}));
+    ASSERT_EQ(wb.sheets().size(), 3u);
+    EXPECT_FALSE(wb.sheets()[0].worksheet);
+    EXPECT_TRUE(wb.sheets()[1].hidden);
+    EXPECT_EQ(wb.sheets()[2].name, "Datos & más");
+    EXPECT_EQ(wb.firstWorksheet(), 1);
+    EXPECT_EQ(display(wb.read(1), 1, 1), "prefijo");
+    EXPECT_TRUE(wb.read(0).used.empty());
+    EXPECT_THROW(wb.read(3), Error);
+}
+
+TEST(XlsxReader, Dates1904AreReadIn1900Serials) {
+    const auto wb = Workbook::fromMemory(book(R"(<row r="1"><c r="A1" s="1"><v>43894</v></c><c r="B1"><v>43894</v></c></row>)",
+                                              {{"xl/workbook.xml", workbookXml(R"(<sheet name="H" sheetId="1" r:id="rId1"/>)",
+                                                                               R"(<workbookPr date1904="1"/>)")}}));
+    EXPECT_TRUE(wb.date1904());
+    const auto d = wb.read(0);
+    EXPECT_EQ(display(d, 1, 1), "05/03/2024");
+    EXPECT_EQ(display(d, 1, 2), "43894") << "plain numbers are not shifted";
+}
+
+TEST(XlsxReader, StreamingStopsWhenAsked) {
+    std::string rows;
+    for (int r = 1; r <= 50; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) + "</v></c></row>";
+    const auto wb = Workbook::fromMemory(book(rows));
+    int seen = 0;
+    const auto used = wb.forEachRow(0, [&](const Row& r) { return ++seen < 10 && r.index < 10; });
+    EXPECT_EQ(seen, 10);
+    EXPECT_EQ(used.lastRow, 10u);
+}
+
+TEST(XlsxReader, FullHeightSheetStreamsAndRowsBeyondItAreRefused) {
+    // 1,048,576 rows, one cell each (rows without references follow on), read row by row
+    // without holding the sheet; the last one lands on the sheet's last row.
+    std::string data;
+    const std::string one = "<row><c><v>7</v></c></row>";
+    data.reserve(one.size() * 1048576);
+    for (std::uint32_t r = 1; r <= 1048576; ++r) data += one;
+    const auto wb = Workbook::fromMemory(book(data));
+    std::uint64_t count = 0, sum = 0, last = 0;
+    const auto used = wb.forEachRow(0, [&](const Row& r) {
+        ++count;
+        sum += static_cast<std::uint64_t>(r.cells[0].number);
+        last = r.index;
+        return true;
+    });
+    EXPECT_EQ(count, 1048576u);
+    EXPECT_EQ(sum, 7ull * 1048576);
+    EXPECT_EQ(last, 1048576u);
+    EXPECT_EQ(used.lastRow, 1048576u);
+
+    const auto beyond = Workbook::fromMemory(book(R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"));
+    try {
+        beyond.read(0);
+        FAIL() << "a row beyond the sheet was accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Corrupt);
+        EXPECT_NE(std::string(e.what()).find("1048577"), std::string::npos);
+    }
+}
+
+TEST(XlsxReader, RefusesWhatIsNotAReadableWorkbook) {
+    const std::string good = book(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
+    std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    ole.append(2000, '\0');
+    std::string encrypted = ole;
+    for (char c : std::string("EncryptionInfo")) encrypted += std::string{c, '\0'};
+    Parts docx{{"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
+               {"word/document.xml", "<document/>"}};
+
+    struct Case { const char* what; std::string bytes; Error::Code code; };
+    const Case cases[] = {
+        {"empty file", "", Error::NotXlsx},
+        {"text file", "Agencia;Venta\n0001;25.00\n", Error::NotXlsx},
+        {"Excel 97-2003", ole, Error::OldFormat},
+        {"password-protected", encrypted, Error::Encrypted},
+        {"truncated", good.substr(0, good.size() / 2), Error::Corrupt},
+        {"a document, not a workbook", zipParts(docx), Error::NotXlsx},
+        {"binary workbook", zipParts({{"_rels/.rels", kRels}, {"xl/workbook.bin", "x"}}), Error::OldFormat},
+        {"DOCTYPE", book("", {{"xl/workbook.xml", "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><workbook/>"}}), Error::Corrupt},
+        {"sheet DOCTYPE", book("", {{"xl/worksheets/sheet1.xml", "<!DOCTYPE x><worksheet/>"}}), Error::Corrupt},
+        {"rows out of order", book(R"(<row r="5"><c><v>1</v></c></row><row r="2"><c><v>1</v></c></row>)"), Error::Corrupt},
+        {"cell of another row", book(R"(<row r="2"><c r="A3"><v>1</v></c></row>)"), Error::Corrupt},
+        {"column beyond XFD", book(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"), Error::Corrupt},
+        {"shared string missing", book(R"(<row r="1"><c t="s"><v>3</v></c></row>)"), Error::Corrupt},
+        {"not a number", book(R"(<row r="1"><c><v>1,5</v></c></row>)"), Error::Corrupt},
+        {"unknown cell type", book(R"(<row r="1"><c t="q"><v>1</v></c></row>)"), Error::Corrupt},
+        {"unclosed tags", book(R"(<row r="1"><c><v>1</v></row>)"), Error::Corrupt},
+        {"unknown entity", book(R"(<row r="1"><c t="inlineStr"><is><t>&nbsp;</t></is></c></row>)"), Error::Corrupt},
+        {"sheet part missing", book("", {{"xl/_rels/workbook.xml.rels", workbookRels().replace(workbookRels().find("sheet1"), 6, "sheet9")}}), Error::Corrupt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const auto wb = Workbook::fromMemory(c.bytes);
+            for (std::size_t s = 0; s < wb.sheets().size(); ++s) wb.read(static_cast<int>(s));
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), c.code) << e.what();
+            EXPECT_GT(std::string(e.what()).size(), 10u);
+        }
+    }
+}
+
+TEST(XlsxReader, ZipBombsAndOversizedSheetsAreRefused) {
+    // 16 MB of blanks compress to a few kilobytes.
+    const std::string bomb = book(std::string(16u << 20, ' '));
+    Limits strict;
+    strict.ratioFloor = 1u << 20;
+    strict.maxRatio = 200;
+    try {
+        Workbook::fromMemory(bomb, strict).read(0);
+        FAIL() << "the bomb was read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::TooLarge);
+    }
+    Limits small;
+    small.maxSheetBytes = 1u << 20;
+    EXPECT_THROW(Workbook::fromMemory(bomb, small).read(0), Error);
+
+    // One long shared string referenced by many cells: the copies, not the file, would fill memory.
+    std::string refs;
+    for (int r = 1; r <= 300; ++r) refs += "<row><c t=\"s\"><v>0</v></c></row>";
+    Limits text;
+    text.maxTextBytes = 16u << 20;
+    const auto echo = Workbook::fromMemory(
+        book(refs, {{"xl/sharedStrings.xml", "<sst><si><t>" + std::string(64u << 10, 'x') + "</t></si></sst>"}}), text);
+    EXPECT_THROW(echo.read(0), Error);
+    int echoed = 0;
+    echo.forEachRow(0, [&](const Row&) { return ++echoed > 0; });
+    EXPECT_EQ(echoed, 300) << "one row at a time stays within the limit";
+
+    Limits fewCells;
+    fewCells.maxCells = 3;
+    const auto wb = Workbook::fromMemory(book(R"(<row r="1"><c><v>1</v></c><c><v>2</v></c></row><row r="2"><c><v>1</v></c><c><v>2</v></c></row>)"), fewCells);
+    EXPECT_THROW(wb.read(0), Error);
+    int rows = 0;
+    wb.forEachRow(0, [&](const Row&) { return ++rows > 0; });
+    EXPECT_EQ(rows, 2) << "streaming holds no cells, so the cell limit does not apply";
+}
+
+TEST(XlsxReader, EncryptedZipEntryIsRefused) {
+    Parts p{{"_rels/.rels", kRels},
+            {"xl/workbook.xml", workbookXml()},
+            {"xl/_rels/workbook.xml.rels", workbookRels()},
+            {"xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c><v>1</v></c></row>)")}};
+    const std::string bytes = zipParts(p, "xl/worksheets/sheet1.xml");
+    try {
+        Workbook::fromMemory(bytes).read(0);
+        FAIL() << "read an encrypted entry";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Encrypted) << e.what();
+    }
+}
+
+TEST(XlsxReader, OpensFilesAndReportsMissingOnes) {
+    const std::string path = testing::TempDir() + "/reader_file.xlsx";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << book(R"(<row r="1"><c r="B1" t="s"><v>0</v></c></row>)");
+    }
+    EXPECT_EQ(display(Workbook::open(path).read(0), 1, 2), "007");
+    try {
+        Workbook::open(path + ".no");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::CannotOpen);
+    }
+}
+
+TEST(XlsxReader, ColumnLettersAndSerials) {
+    EXPECT_EQ(columnNumber("A"), 1u);
+    EXPECT_EQ(columnNumber("xfd"), 16384u);
+    EXPECT_EQ(columnNumber("XFE"), 0u);
+    EXPECT_EQ(columnNumber("A1"), 0u);
+    EXPECT_EQ(columnLetters(28), "AB");
+    EXPECT_EQ(columnLetters(16384), "XFD");
+    int y, m, d, s;
+    ASSERT_TRUE(serialToDate(2958465.99999, y, m, d, s));
+    EXPECT_EQ(y, 9999);
+    EXPECT_FALSE(serialToDate(2958466, y, m, d, s));
+    EXPECT_FALSE(serialToDate(0.5, y, m, d, s));
+}
