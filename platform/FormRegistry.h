@@ -95,12 +95,21 @@ void registerForm(const QString& className, bool perOpening = false) {
 }
 
 // Registers T and keeps the form's global variable (frmAgencia and the like) pointing at the
-// instance the registry made last.
+// instance the registry made last; the global goes back to nullptr when that instance is deleted.
 template <typename T>
 void registerForm(const QString& className, T*& global, bool perOpening = false) {
     auto& r = FormRegistry::instance();
     T** where = &global;
-    r.add(className, [where] { return static_cast<QObject*>(*where = new T()); }, perOpening);
+    r.add(className,
+          [where] {
+              T* made = new T();
+              *where = made;
+              QObject::connect(made, &QObject::destroyed, [where, made] {
+                  if (*where == made) *where = nullptr;
+              });
+              return static_cast<QObject*>(made);
+          },
+          perOpening);
     r.bindType<T>(className);
 }
 

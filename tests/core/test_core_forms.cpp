@@ -13,4 +13,6 @@ TEST(CoreForms, RegisteredFormsSetTheirGlobals) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made, frmAbarra);
     EXPECT_EQ(r.get("TfrmAbarra"), made);   // one instance for the whole run
+    r.destroyAll();
+    EXPECT_EQ(frmAbarra, nullptr);          // no global is left pointing at a deleted form
 }
