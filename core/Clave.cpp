@@ -337,9 +337,13 @@ void TfrmClave::Verificar() {
     d.formato = d.decimal != 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,##0.00");
     d.ElAnimal();
     menu->Label5->setText(Label5->text());
-    // Users with payment rights see the dashboard first.
-    if (d.modipago > 0 && registry.has(QStringLiteral("TfrmEntrada")))
-        if (auto* dashboard = qobject_cast<TForm*>(registry.create(QStringLiteral("TfrmEntrada"))))
-            dashboard->ShowModal();
+    // Users with payment rights see the dashboard first. A dashboard that fails is reported and
+    // the menu comes all the same: the sign-in form is already hidden.
+    if (d.modipago > 0 && registry.has(QStringLiteral("TfrmEntrada"))) {
+        gvb::ui::guarded([&] {
+            if (auto* dashboard = qobject_cast<TForm*>(registry.create(QStringLiteral("TfrmEntrada"))))
+                dashboard->ShowModal();
+        });
+    }
     menu->ShowModal();
 }

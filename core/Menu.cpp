@@ -4,6 +4,7 @@
 #include "core/Clave.h"
 #include "core/Data.h"
 #include "core/Indexo.h"
+#include "core/Program.h"
 #include "core/Rights.h"
 #include "platform/FormRegistry.h"
 
@@ -230,7 +231,8 @@ void TfrmMenu::open(const Item& item) {
     case Kind::Exit: FileExitItemClick(); return;
     case Kind::Update:
         if (frmClave) frmClave->actualizaClick();
-        return;
+        gvb::LaunchUpdater();
+        gvb::EndProgram(0);
     case Kind::Form: break;
     default: return;
     }

@@ -106,6 +106,16 @@ TEST_F(Clave, UserWithoutPaymentRightsGoesStraightToTheMenu) {
     EXPECT_EQ(data->formato, "###,###,##0");
 }
 
+TEST_F(Clave, ADashboardThatFailsIsReportedAndTheMenuStillComes) {
+    gvb::ui::FormRegistry::instance().add("TfrmEntrada", []() -> QObject* { throw std::runtime_error("sin datos"); },
+                                          true);
+    FormDriver drive;
+    signIn(drive, "jefe", "clave-jefe");
+    EXPECT_EQ(drive.openedNames(), QStringList({"TfrmClave", "TfrmMenu"}));
+    EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Error), 1);
+    EXPECT_EQ(boxes.last(), "sin datos");
+}
+
 TEST_F(Clave, RefusalsShowTheirMessageAndKeepTheFormOpen) {
     const QString deactivated = "Se genero el siguiente error: \n-EL Usuario se encuentra Desactivado.\n\n"
                                 "...Comuniquese con la Banca...";
