@@ -12,10 +12,15 @@
 #include "core/Mensaje2.h"
 #include "core/Menu.h"
 #include "core/Menuvalida.h"
+#include "core/Niveles.h"
 #include "core/No_conexion.h"
 #include "core/RPTListas.h"
+#include "core/Usuba.h"
+#include "core/Usurec.h"
+#include "core/Usuredit.h"
 #include "core/abarra.h"
 #include "core/pruebas.h"
+#include "core/usura.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -37,4 +42,9 @@ void registerCoreForms() {
     registerForm<TfrmMenu>("TfrmMenu", frmMenu);
     registerForm<TfrmIndexo>("TfrmIndexo", frmIndexo);
     registerForm<TfrmMenuvalida>("TfrmMenuvalida", frmMenuvalida);
+    registerForm<TfrmNiveles>("TfrmNiveles", frmNiveles);
+    registerForm<TfrmUsuba>("TfrmUsuba", frmUsuba);
+    registerForm<Tfrmusura>("Tfrmusura", frmusura);
+    registerForm<TfrmUsurec>("TfrmUsurec", frmUsurec);
+    registerForm<TfrmUsuredit>("TfrmUsuredit", frmUsuredit);
 }

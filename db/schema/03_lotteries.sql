@@ -11,6 +11,7 @@ CREATE TABLE IF NOT EXISTS loterias_banca2 (
   id         VARCHAR(5)  NOT NULL,
   signo_lot  VARCHAR(2)  NOT NULL DEFAULT 'NO',
   lote_cfg   VARCHAR(20) NOT NULL DEFAULT '',
+  estado_lot CHAR(1)     NOT NULL DEFAULT 'A',   -- 'A' active, 'D' inactive
   PRIMARY KEY (codigo_lot),
   UNIQUE KEY loterias_banca2_id (id)
 ) ENGINE=InnoDB;

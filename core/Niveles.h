@@ -1,0 +1,54 @@
+#pragma once
+// "Niveles De Usuarios": the rights editor. One check box per right of the rights string (see
+// core/Rights.h); it never touches the database. Its callers (the bank-user and sub-bank-user
+// editors) hand the string over in Edit1, say which kind of user it is, show the form and read
+// Edit1 back: after "Cerrar" it is the string passed in, after "Aceptar" the edited one.
+//
+//   frmNiveles->Edit1->setText(nivel);
+//   frmNiveles->tipo = "B";  frmNiveles->queusuario->setText("UB");   // "R" / "UR" for a sub-bank user
+//   frmNiveles->ShowModal();
+//   nivel = frmNiveles->Edit1->text();
+//
+// Which boxes are offered depends on the signed-in console: a sub-bank console and an operator who
+// is not a super user get fewer. An operator who is not a super user never grants a right he does
+// not hold himself; the rights of the edited user that he may not change (those he lacks, and 24,
+// 89, 90 and 91, which he is not shown) keep their stored value.
+#include "platform/Form.h"
+
+#include <QString>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TfrmNiveles : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrmNiveles(QWidget* parent = nullptr);
+    ~TfrmNiveles() override;
+
+    QLineEdit* Edit1 = nullptr;        // hidden: the rights string in and out
+    QLabel* queusuario = nullptr;      // hidden: "UB" a head-bank user, "UR" a sub-bank user
+    QString tipo;                      // "B" or "R"; set by the callers
+    QString voy;                       // the string built by "Aceptar"
+    QCheckBox* SP = nullptr;           // "SUPER USUARIO", position 99
+    QPushButton* cmdAgregar = nullptr; // "Aceptar"
+    QPushButton* cmdCerrar = nullptr;  // "Cerrar"
+
+    // The box of a position (named "M<n>"); nullptr for positions without one.
+    QCheckBox* M(int position) const;
+
+    void cmdAgregarClick();
+    void cmdCerrarClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    std::array<QCheckBox*, 101> boxes_{};   // index = position
+};
+
+extern TfrmNiveles* frmNiveles;

@@ -1,0 +1,255 @@
+#include "core/usura.h"
+
+#include "core/Data.h"
+#include "core/Niveles.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/KeyFilter.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+Tfrmusura* frmusura = nullptr;
+
+namespace {
+
+TfrmNiveles& niveles() {
+    if (frmNiveles) return *frmNiveles;
+    if (auto* f = gvb::ui::form<TfrmNiveles>()) return *f;
+    throw std::logic_error("TfrmNiveles is not registered");
+}
+
+}  // namespace
+
+Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmusura"));
+    setCaption(QStringLiteral("Agregar Usuario Banca"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto edit = [this](const char* name) { return named(new QLineEdit(this), QString::fromLatin1(name)); };
+    Edit1 = edit("Edit1");
+    Edit2 = edit("Edit2");
+    Edit3 = edit("Edit3");
+    Edit3->setEchoMode(QLineEdit::Password);
+    cLoteria = edit("cLoteria");
+    cLoteria->setReadOnly(true);
+    ccEstado = named(new QComboBox(this), QStringLiteral("ccEstado"));
+    ccEstado->addItems({QStringLiteral("Activado"), QStringLiteral("Desactivado")});
+    Monito = named(new QComboBox(this), QStringLiteral("Monito"));
+    Monito->addItems({QStringLiteral("NO"), QStringLiteral("SI")});
+    Lotemoni = named(new QPushButton(QStringLiteral("Loterias"), this), QStringLiteral("Lotemoni"));
+    Button1 = named(new QPushButton(QStringLiteral("Niveles de Acceso"), this), QStringLiteral("Button1"));
+    dias_c = edit("dias_c");
+    Edit7 = edit("Edit7");
+    Edit8 = edit("Edit8");
+    Edit17 = edit("Edit17");
+    for (QLineEdit* e : {dias_c, Edit7, Edit8, Edit17})
+        gvb::ui::KeyFilter::install(e, gvb::ui::KeyFilter::digits() + QChar(8), gvb::ui::KeyFilter::Drop);
+    dias_c->setMaxLength(5);
+    Edit7->setMaxLength(5);
+    Edit17->setMaxLength(5);
+
+    auto* pagos = new QGroupBox(QStringLiteral("Permisos Para Realizar Pagos/Ajus.:"), this);
+    auto* pagosLayout = new QHBoxLayout(pagos);
+    auto radio = [&](const char* text, const char* name) {
+        auto* r = named(new QRadioButton(QString::fromUtf8(text), pagos), QString::fromLatin1(name));
+        pagosLayout->addWidget(r);
+        return r;
+    };
+    r0 = radio("Ninguno", "r0");
+    r1 = radio("Pagos", "r1");
+    r2 = radio("Ajustes", "r2");
+    r3 = radio("Pagos/Ajustes", "r3");
+    r0->setChecked(true);
+
+    Edit4 = edit("Edit4");
+    Edit5 = edit("Edit5");
+    Edit6 = edit("Edit6");
+    xconfi = named(new QLabel(this), QStringLiteral("xconfi"));
+    xconfimo = named(new QLabel(this), QStringLiteral("xconfimo"));
+    xxl = named(new QLabel(this), QStringLiteral("xxl"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit4, Edit5, Edit6, xconfi, xconfimo, xxl}) w->hide();
+
+    auto* form = new QFormLayout();
+    form->addRow(QStringLiteral("Nombre :"), Edit1);
+    form->addRow(QStringLiteral("Usuario:"), Edit2);
+    form->addRow(QStringLiteral("Clave:"), Edit3);
+    form->addRow(QStringLiteral("Banca:"), cLoteria);
+    form->addRow(QStringLiteral("Estado:"), ccEstado);
+    auto* moni = new QHBoxLayout();
+    moni->addWidget(Monito);
+    moni->addWidget(Lotemoni);
+    form->addRow(QStringLiteral("Monitoreo :"), moni);
+    form->addRow(QStringLiteral("Dias Consulta :"), dias_c);
+    form->addRow(QStringLiteral("Dias Cargo.. :"), Edit7);
+    form->addRow(QStringLiteral("Telefono :"), Edit8);
+    form->addRow(pagos);
+    form->addRow(QStringLiteral("Dias Cambiar Clave :"), Edit17);
+    form->addRow(Button1);
+
+    Panel4 = named(new QFrame(this), QStringLiteral("Panel4"));
+    Panel4->setFrameShape(QFrame::Panel);
+    auto* panelLayout = new QVBoxLayout(Panel4);
+    listado = named(new gvb::ui::CheckList(Panel4), QStringLiteral("listado"));
+    panelLayout->addWidget(listado);
+    Combo = named(new QComboBox(Panel4), QStringLiteral("Combo"));
+    Combo->hide();
+    Panel4->hide();
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cmdAceptar = named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("cmdAceptar"));
+    cmdCerrar = named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
+    for (QPushButton* b : {cmdAceptar, cmdCerrar, Lotemoni, Button1}) b->setAutoDefault(false);
+    buttons->addWidget(cmdAceptar);
+    buttons->addWidget(cmdCerrar);
+
+    auto* top = new QHBoxLayout();
+    top->addLayout(form);
+    top->addWidget(Panel4);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(buttons);
+
+    on(Lotemoni, &QPushButton::clicked, [this] { LotemoniClick(); });
+    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    on(cmdAceptar, &QPushButton::clicked, [this] { cmdAceptarClick(); });
+    on(cmdCerrar, &QPushButton::clicked, [this] { cmdCerrarClick(); });
+}
+
+Tfrmusura::~Tfrmusura() {
+    if (frmusura == this) frmusura = nullptr;
+}
+
+void Tfrmusura::FormShow() {
+    if (!frmData) throw std::logic_error("Tfrmusura: there is no data module");
+    Panel4->hide();
+    xl.clear();
+    // The check list belongs to this showing only: another user's ticks are never sent.
+    listado->clear();
+    Combo->clear();
+    lotteriesLoaded_ = false;
+
+    const QList<QWidget*> limited{Button1, Edit1, Edit3, dias_c, Edit7, Edit17, r0, r1, r2, r3};
+    for (QWidget* w : limited) w->setEnabled(true);
+    ccEstado->setCurrentIndex(Edit4->text() == u"A" ? 0 : 1);
+
+    // An operator who is not a super user may not change what matters of a super user.
+    const QString nivel = Edit6->text();
+    if (frmData->Superusu == u"0" && nivel.size() >= 99 && nivel.at(98) == QLatin1Char('1'))
+        for (QWidget* w : limited) w->setEnabled(false);
+
+    cLoteria->setText(Edit5->text());
+    const QString c = xconfi->text();
+    if (c == u"0") r0->setChecked(true);
+    else if (c == u"1") r1->setChecked(true);
+    else if (c == u"2") r2->setChecked(true);
+    else if (c == u"3") r3->setChecked(true);
+
+    if (xconfimo->text() == u"1") {
+        Monito->setCurrentIndex(1);
+        Lotemoni->show();
+        xl = xxl->text();
+    } else {
+        Monito->setCurrentIndex(0);
+        Lotemoni->hide();
+        xl.clear();
+    }
+}
+
+void Tfrmusura::LotemoniClick() {
+    TfrmData& d = *frmData;
+    Panel4->show();
+    listado->clear();
+    Combo->clear();
+    lotteriesLoaded_ = false;
+    gvb::Query* q = d.Query1;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("SELECT * FROM loterias_banca2 WHERE estado_lot=") + d.Q("A"));
+    if (!d.Ejecutar(q)) {
+        if (d.refused()) ShowMessage(d.errorMessage());
+        else d.showLostConnection();
+        return;
+    }
+    for (q->First(); !q->Eof(); q->Next()) {
+        listado->addItem(q->FieldByName(QStringLiteral("Codigo_lot")).AsString().toUpper());
+        Combo->addItem(q->FieldByName(QStringLiteral("id")).AsString());
+    }
+    q->Close();
+
+    // Tick the stored lotteries; an id that is no longer listed is skipped.
+    for (const QString& piece : xl.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int at = Combo->findText(piece, Qt::MatchExactly);
+        if (at >= 0) listado->setChecked(at, true);
+    }
+    lotteriesLoaded_ = true;
+}
+
+void Tfrmusura::Button1Click() {
+    TfrmNiveles& n = niveles();
+    n.Edit1->setText(Edit6->text());
+    n.tipo = QStringLiteral("B");
+    n.queusuario->setText(QStringLiteral("UB"));
+    n.ShowModal();
+    Edit6->setText(n.Edit1->text());
+}
+
+void Tfrmusura::cmdAceptarClick() {
+    TfrmData& d = *frmData;
+    if (lotteriesLoaded_) {
+        // The ids of the ticked lotteries, each followed by "," unless it is the list's last one.
+        xl.clear();
+        const int last = listado->Count() - 1;
+        for (int i = 0; i <= last; ++i) {
+            if (!listado->Checked(i)) continue;
+            xl += Combo->itemText(i);
+            if (i != last) xl += QLatin1Char(',');
+        }
+    }
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
+        if (Edit1->text().isEmpty()) ShowMessage(QStringLiteral("Ingrese un Nombre Usuario!!!!"));
+        if (Edit2->text().isEmpty()) ShowMessage(QStringLiteral("Ingrese Usuario!!!!"));
+        Edit1->setFocus();
+        return;
+    }
+    const QString estado = ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D");
+    QString configura = r1->isChecked() ? QStringLiteral("1")
+                      : r2->isChecked() ? QStringLiteral("2")
+                      : r3->isChecked() ? QStringLiteral("3")
+                                        : QStringLiteral("0");
+    if (Monito->currentText() == u"SI") configura += QLatin1Char('1');
+    const QString clave = Edit3->text().isEmpty() ? QStringLiteral("igual") : Edit3->text();
+
+    const QStringList args{cLoteria->text(), Edit1->text(), Edit2->text(), clave, Edit6->text(), estado,
+                           dias_c->text(), Edit7->text(), Edit8->text(), configura, Edit17->text(), xl,
+                           d.cheuser2, d.BDBANCA, d.BDID};
+    QStringList quoted;
+    for (const QString& a : args) quoted << d.Q(a);
+    gvb::Query* q = d.Query9;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("CALL Ussban(") + quoted.join(QLatin1Char(',')) + QLatin1Char(')'));
+    if (!d.Llamar(q)) {
+        // Nothing was stored: say why and leave the editor open.
+        if (d.refused()) ShowMessage(d.errorMessage());
+        else d.showLostConnection();
+        return;
+    }
+    q->Close();
+    setModalResult(gvb::ui::mrOk);
+}
+
+void Tfrmusura::cmdCerrarClick() { setModalResult(gvb::ui::mrCancel); }
