@@ -133,6 +133,7 @@ void TfrmNiveles::FormShow() {
         SP->setVisible(false);
     } else {
         for (int p : {24, 30, 89, 90}) M(p)->setEnabled(true);
+        SP->setVisible(true);
     }
     if (queusuario->text() == u"UR") SP->setVisible(false);
 
