@@ -330,7 +330,11 @@ bool TfrmMenu::poll(QString& perro) {
     vivo_->Close();
     vivo_->SQL.Clear();
     vivo_->SQL.Add(QStringLiteral("select b_vivo(") + d.Q(d.BDBANCA) + QStringLiteral(") as perro"));
-    const bool alive = d.Ejecutar2(vivo_.get());
+    // Like Ejecutar2 it does not count as activity and reconnects once; but b_vivo records which
+    // notices were shown, so it runs again only when the first run never reached the server (a
+    // second run would answer "X" for a one-time notice whose answer was lost).
+    bool alive = vivo_->run();
+    if (!alive && vivo_->lastError().notSent() && d.AbrirConexion()) alive = vivo_->run();
     perro = alive ? vivo_->FieldByName(QStringLiteral("perro")).AsString() : QString();
     vivo_->Close();
     return alive;

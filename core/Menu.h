@@ -167,7 +167,7 @@ private:
     void applyRights(const QString& nivel);
     void showBankMessage(const QString& text);
     void showForm(const QString& className);
-    // Runs b_vivo for the bank; false when it failed even after the runner's reconnection.
+    // Runs b_vivo for the bank; false when it failed even after one reconnection.
     bool poll(QString& perro);
     std::unique_ptr<gvb::Query> vivo_;
     std::vector<Entry> entries_;

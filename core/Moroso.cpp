@@ -10,8 +10,10 @@ TfrmMoroso* frmMoroso = nullptr;
 TfrmMoroso::TfrmMoroso(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmMoroso"));
     setCaption(QStringLiteral(".:: Mensajes de Banca ::."));
-    // Single border, no border icons: "Ok" is the way out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Single border, no border icons: "Ok" is the way out. It stays on top so that a message that
+    // comes while the lock form (itself on top) is up is never hidden behind it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto* box = new QVBoxLayout(this);
     Memo1 = gvb::ui::named(new gvb::ui::Memo(this), QStringLiteral("Memo1"));

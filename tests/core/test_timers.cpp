@@ -158,9 +158,20 @@ TEST_F(Timers, APollNeverDisturbsRowsAFormIsReading) {
 }
 
 TEST_F(Timers, AFailedPollShowsTheLostConnectionNoticeOnce) {
+    fixClock("2024-05-10");
     auto* m = newMenu();
     FormDriver drive;
     showMenu(drive, m, [&](TfrmMenu&) {
+        // A connection the server dropped while idle is opened again: the poll gets through.
+        exec("INSERT INTO b_mensajes (cod_agencia, fecha1, fecha2, mensaje, tipo) VALUES "
+             "('0001', '2024-05-01', '2024-05-31', 'Aviso unico', '1')");
+        exec("KILL " + std::to_string(data->Loteria.threadId()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return data->Loteria.goneWhileIdle(); }, 2000));
+        m->recevivoTimer();
+        ASSERT_EQ(opened(drive, "TfrmMoroso"), 1);
+        EXPECT_EQ(drive.openings.back().controls.value("Memo1"), "Aviso unico");
+        EXPECT_EQ(opened(drive, "TfrmNo_conexion"), 0);
+
         loseConnection();
         int inside = 0;
         drive.when("TfrmNo_conexion", [&](TForm& f) {
@@ -171,7 +182,7 @@ TEST_F(Timers, AFailedPollShowsTheLostConnectionNoticeOnce) {
         m->recevivoTimer();
         EXPECT_EQ(inside, 1);
         EXPECT_EQ(opened(drive, "TfrmNo_conexion"), 1);
-        EXPECT_EQ(opened(drive, "TfrmMoroso"), 0);
+        EXPECT_EQ(opened(drive, "TfrmMoroso"), 1);
         // The next failing poll, once the notice is closed, shows it again.
         m->recevivoTimer();
         EXPECT_EQ(opened(drive, "TfrmNo_conexion"), 2);
