@@ -21,46 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchUtil.h"
+
 namespace {
 
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-    return -1;
-}
+using gvb::bench::measure;
+using gvb::bench::Run;
+using gvb::bench::statusKb;
 
-// Resets the peak resident size to the current one (Linux).
-void resetPeak() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-}
 
-double cpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-struct Run {
-    double seconds = 0;     // processor time: the machine may be busy with other work
-    double wall = 0;
-    long extraPeakKb = 0;   // peak resident size above what the process held before
-    long baseKb = 0;        // what it held before: mostly the table
-};
-
-template <typename F>
-Run measure(F&& f) {
-    resetPeak();
-    const long before = statusKb("VmRSS");
-    const double c0 = cpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    return {cpuSeconds() - c0, std::chrono::duration<double>(t1 - t0).count(), statusKb("VmHWM") - before, before};
-}
 
 const QStringList kHeaders{"Codigo", "Agencia", "Receptor", "Fecha", "Venta", "Comision", "Premios",
                            "Resultado", "% Banca", "Tickets", "Grupo", "Estado"};

@@ -39,25 +39,32 @@ void drawBalls(QPainter& p, const QRectF& area) {
         const double cy = area.center().y() - lift;
         p.setBrush(QColor(0, 0, 0, 70));
         p.drawEllipse(QPointF(cx + r * 0.12, cy + r * 0.15), r, r);
-        QRadialGradient g(QPointF(cx - r / 3.0, cy - r / 3.0), r * 1.3);
-        g.setColorAt(0, colours[i].lighter(170));
-        g.setColorAt(0.5, colours[i]);
-        g.setColorAt(1, colours[i].darker(170));
-        p.setBrush(g);
-        p.drawEllipse(QPointF(cx, cy), r, r);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(cx, cy), r * 0.52, r * 0.52);
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(std::max(6, static_cast<int>(r * 0.6)));
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(cx - r, cy - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(numbers[i]));
+        paintBall(p, QPointF(cx, cy), r, colours[i], numbers[i]);
         p.setPen(Qt::NoPen);
     }
 }
 
 }  // namespace
+
+void paintBall(QPainter& p, QPointF c, double r, const QColor& colour, int number) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    QRadialGradient g(QPointF(c.x() - r / 3.0, c.y() - r / 3.0), r * 1.3);
+    g.setColorAt(0, colour.lighter(170));
+    g.setColorAt(0.5, colour);
+    g.setColorAt(1, colour.darker(170));
+    p.setBrush(g);
+    p.drawEllipse(c, r, r);
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, r * 0.52, r * 0.52);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(std::max(6, static_cast<int>(r * 0.6)));
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(number));
+    p.restore();
+}
 
 QString editionName(const QString& title) {
     if (title == kQuiroste) return QStringLiteral("Quiroste Banca");

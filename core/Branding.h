@@ -3,8 +3,11 @@
 // and the main menu show that edition's picture and hide the others. Every picture is drawn here,
 // at whatever size its control has.
 #include <QColor>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 
 namespace gvb::brand {
 
@@ -14,6 +17,9 @@ inline const QString kPelmor = QStringLiteral("PelmorB");
 inline const QString kDravix = QStringLiteral("DravixB");
 inline const QString kGrupoVarneli = QStringLiteral("GrupoVarneliB");
 QString editionName(const QString& title);
+
+// One lottery ball, lit from the upper left, with its number on a white disc (no shadow).
+void paintBall(QPainter& p, QPointF centre, double radius, const QColor& colour, int number);
 
 // A picture control: an edition's backdrop (its colours and name over a row of lottery balls), the
 // plain backdrop of a console whose edition is unknown (title ""), or the balls alone (emblem).

@@ -1,6 +1,7 @@
 #include "core/abarra.h"
 
 #include "core/AniImg.h"
+#include "core/Branding.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,21 +36,7 @@ void TfrmAbarra::DrawFrames(gvb::ui::FrameList& list) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 60));
             p.drawEllipse(QPointF(cx, floor + 2), r * (0.5 + 0.5 * s), 2.5);
-            // The ball, lit from the upper left, with its number on a white disc.
-            QRadialGradient g(QPointF(cx - r / 3.0, cy - r / 3.0), r * 1.3);
-            g.setColorAt(0, colours[j].lighter(170));
-            g.setColorAt(0.5, colours[j]);
-            g.setColorAt(1, colours[j].darker(160));
-            p.setBrush(g);
-            p.drawEllipse(QPointF(cx, cy), r, r);
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(cx, cy), r * 0.5, r * 0.5);
-            QFont f = p.font();
-            f.setBold(true);
-            f.setPixelSize(std::max(6, r * 2 / 3));
-            p.setFont(f);
-            p.setPen(Qt::black);
-            p.drawText(QRectF(cx - r, cy - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(j + 1));
+            gvb::brand::paintBall(p, QPointF(cx, cy), r, colours[j], j + 1);
         }
         p.end();
         list.Add(pm);
