@@ -1,19 +1,24 @@
 #include "core/CoreForms.h"
 
+#include "core/AStyle.h"
 #include "core/BuscoAge.h"
 #include "core/BuscoRece.h"
 #include "core/Clave.h"
+#include "core/Clave_mod.h"
 #include "core/CodigoCon.h"
 #include "core/Data.h"
 #include "core/Diro.h"
 #include "core/Indexo.h"
+#include "core/Info_time.h"
 #include "core/Iniciar.h"
 #include "core/Mensa2.h"
 #include "core/Mensaje2.h"
 #include "core/Menu.h"
 #include "core/Menuvalida.h"
 #include "core/Niveles.h"
+#include "core/Moroso.h"
 #include "core/No_conexion.h"
+#include "core/PediClave.h"
 #include "core/RPTListas.h"
 #include "core/Usuba.h"
 #include "core/Usurec.h"
@@ -47,4 +52,9 @@ void registerCoreForms() {
     registerForm<Tfrmusura>("Tfrmusura", frmusura);
     registerForm<TfrmUsurec>("TfrmUsurec", frmUsurec);
     registerForm<TfrmUsuredit>("TfrmUsuredit", frmUsuredit);
+    registerForm<TfrmMoroso>("TfrmMoroso", frmMoroso);
+    registerForm<TfrmInfo_time>("TfrmInfo_time", frmInfo_time);
+    registerForm<TfrmAStyle>("TfrmAStyle", frmAStyle);
+    registerForm<TfrmPediClave>("TfrmPediClave", frmPediClave);
+    registerForm<TfrmClave_mod>("TfrmClave_mod", frmClave_mod);
 }

@@ -121,6 +121,9 @@ public:
     // them twice and store two backslashes for one).
     static QString insertaresla(const QString& Caso);
     static QString GetAppVersion();                 // " major.minor.release"
+    // Mode "G": writes the style name as the only line of color.dat in the current working
+    // directory (throws std::runtime_error when it cannot); returns the name.
+    static QString Color(const QString& name, const QString& mode);
 
     // ---- animal lottery tables --------------------------------------------------------------------
     struct LoteriaAnimal {

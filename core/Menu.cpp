@@ -4,12 +4,14 @@
 #include "core/Clave.h"
 #include "core/Data.h"
 #include "core/Indexo.h"
+#include "core/No_conexion.h"
 #include "core/Program.h"
 #include "core/Rights.h"
 #include "platform/FormRegistry.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,6 +57,11 @@ bool holds(Condition c) {
 }
 
 }  // namespace
+
+QString gvb::menu::operatorDatabase() {
+    QSettings ini(QDir::current().filePath(QStringLiteral("console.ini")), QSettings::IniFormat);
+    return ini.value(QStringLiteral("menu/sorteador_base"), QStringLiteral("pquvez")).toString();
+}
 
 TfrmMenu::TfrmMenu(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmMenu"));
@@ -273,13 +281,8 @@ void TfrmMenu::FormShow() {
     recevivo->start();
 
     // The first keep-alive poll: proves the connection and fetches the bank's message.
-    gvb::Query* q = d.Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("select b_vivo(") + d.Q(d.BDBANCA) + QStringLiteral(") as perro"));
-    const bool alive = d.Ejecutar2(q);
-    const QString perro = alive ? q->FieldByName(QStringLiteral("perro")).AsString() : QString();
-    q->Close();
+    QString perro;
+    const bool alive = poll(perro);
 
     Label1->setText(d.NombreBanca);
     Label3->setText(frmClave ? frmClave->cheuser : d.cheuser2);
@@ -320,16 +323,65 @@ void TfrmMenu::Timer1Timer() {
     updateAvailability();
 }
 
+bool TfrmMenu::poll(QString& perro) {
+    TfrmData& d = *frmData;
+    if (!vivo_) vivo_ = std::make_unique<gvb::Query>(&d.Loteria, QStringLiteral("vivo"));
+    vivo_->setConnection(&d.Loteria);
+    vivo_->Close();
+    vivo_->SQL.Clear();
+    vivo_->SQL.Add(QStringLiteral("select b_vivo(") + d.Q(d.BDBANCA) + QStringLiteral(") as perro"));
+    // Like Ejecutar2 it does not count as activity and reconnects once; but b_vivo records which
+    // notices were shown, so it runs again only when the first run never reached the server (a
+    // second run would answer "X" for a one-time notice whose answer was lost).
+    bool alive = vivo_->run();
+    if (!alive && vivo_->lastError().notSent() && d.AbrirConexion()) alive = vivo_->run();
+    perro = alive ? vivo_->FieldByName(QStringLiteral("perro")).AsString() : QString();
+    vivo_->Close();
+    return alive;
+}
+
 void TfrmMenu::recevivoTimer() {
-    // The keep-alive poll is written with the bank messages.
+    if (!frmData) return;
+    QString perro;
+    if (!poll(perro)) {
+        auto* notice = qobject_cast<TfrmNo_conexion*>(
+            gvb::ui::FormRegistry::instance().get(QStringLiteral("TfrmNo_conexion")));
+        if (notice) notice->Avisar();   // shows nothing while it is open already
+        else frmData->showLostConnection();
+        return;
+    }
+    if (perro == u"X") return;
+    // While a message is on screen, later polls show nothing.
+    if (auto* shown = qobject_cast<TForm*>(gvb::ui::FormRegistry::instance().existing(QStringLiteral("TfrmMoroso"))))
+        if (shown->isVisible() || shown->showing()) return;
+    showBankMessage(perro);
 }
 
 void TfrmMenu::pideclaveTimer() {
-    // The inactivity lock is written with the password forms.
+    auto& registry = gvb::ui::FormRegistry::instance();
+    if (!registry.has(QStringLiteral("TfrmPediClave"))) return;
+    auto* lock = qobject_cast<TForm*>(registry.get(QStringLiteral("TfrmPediClave")));
+    if (!lock || QApplication::activeWindow() == lock) return;
+    lock->ShowModal();   // returns at once when it is already in its modal call
 }
 
-void TfrmMenu::FormKeyDown(int, Qt::KeyboardModifiers) {
-    // The hot keys are written with their dialogs.
+void TfrmMenu::showForm(const QString& className) {
+    auto& registry = gvb::ui::FormRegistry::instance();
+    if (!registry.has(className)) return;   // not built into this console
+    if (auto* f = qobject_cast<TForm*>(registry.get(className))) f->ShowModal();
+}
+
+void TfrmMenu::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    const Qt::KeyboardModifiers held =
+        Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (Key == Qt::Key_F11) showForm(QStringLiteral("TfrmInfo_time"));
+    if (Key == Qt::Key_F9) showForm(QStringLiteral("TfrmClave_mod"));
+    if (Key == Qt::Key_F12 && held == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) && frmData) {
+        const TfrmData& d = *frmData;
+        if (d.BDBASEDATO == gvb::menu::operatorDatabase() && d.BDBANCA == u"0001" && d.Superusu == u"1")
+            showForm(QStringLiteral("TfrmSorteador"));
+    }
+    if (Key == Qt::Key_F5 && held == (Qt::ControlModifier | Qt::AltModifier)) showForm(QStringLiteral("TfrmAStyle"));
 }
 
 void TfrmMenu::keyPressEvent(QKeyEvent* e) {

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -25,6 +26,9 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QTimer;
+namespace gvb {
+class Query;
+}
 namespace gvb::brand {
 class Picture;
 }
@@ -81,6 +85,10 @@ void setDate(QWidget& form, const QString& control, const QDate& date);
 // and, for a submenu, the menu.
 void build(QMenuBar& bar, const std::function<void(const Item&, QAction*, QMenu*)>& made);
 
+// The database whose head-bank super users may open the draw-selection form with Shift+Ctrl+Alt+F12:
+// [menu] sorteador_base of console.ini in the working directory, "pquvez" when not set.
+QString operatorDatabase();
+
 }  // namespace gvb::menu
 
 class TfrmMenu : public TForm {
@@ -107,6 +115,8 @@ public:
     gvb::brand::Picture* Image7 = nullptr;
     QLineEdit* BANCA = nullptr;      // hidden
     QLabel* Panel2 = nullptr;        // "CAMBIO : " and the exchange rate
+    // The timers' intervals may be changed before the menu shows (tests shorten them); the lock's
+    // interval is also set by the interval dialog (F11) for the rest of the run.
     QTimer* recevivo = nullptr;      // keep-alive poll, 120 s
     QTimer* pideclave = nullptr;     // inactivity lock, 1,500 s; restarted by every statement that counts
     QTimer* Timer1 = nullptr;        // 100 ms after showing: the form factory, once
@@ -128,8 +138,15 @@ public:
 
     void FileExitItemClick();
     void Timer1Timer();
+    // The keep-alive poll: the bank's message (unless one is on screen already), or the
+    // lost-connection notice (unless it is on screen already). It runs on a query object of its
+    // own, so rows a form is still reading on the shared ones are never replaced, and it does not
+    // count as activity for the lock.
     void recevivoTimer();
+    // Shows the lock form unless it is the active window already.
     void pideclaveTimer();
+    // F11 lock interval, F9 password change, Shift+Ctrl+Alt+F12 draw selection (head bank "0001",
+    // super user, operatorDatabase()), Ctrl+Alt+F5 visual style. Others do nothing.
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
 protected:
@@ -149,6 +166,10 @@ private:
     void open(const gvb::menu::Item& item);
     void applyRights(const QString& nivel);
     void showBankMessage(const QString& text);
+    void showForm(const QString& className);
+    // Runs b_vivo for the bank; false when it failed even after one reconnection.
+    bool poll(QString& perro);
+    std::unique_ptr<gvb::Query> vivo_;
     std::vector<Entry> entries_;
 };
 

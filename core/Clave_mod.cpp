@@ -1,0 +1,110 @@
+#include "core/Clave_mod.h"
+
+#include "core/Data.h"
+#include "core/RPTListas.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TfrmClave_mod* frmClave_mod = nullptr;
+
+TfrmClave_mod::TfrmClave_mod(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("frmClave_mod"));
+    setCaption(QStringLiteral(".:: Modificar Clave Usuario ::."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* box = new QVBoxLayout(this);
+    Panel1 = gvb::ui::named(new QLabel(QStringLiteral("MODIFICAR CLAVE "), this), QStringLiteral("Panel1"));
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setMargin(6);
+    QFont bold = Panel1->font();
+    bold.setBold(true);
+    Panel1->setFont(bold);
+    box->addWidget(Panel1);
+
+    auto* fields = new QFormLayout;
+    auto password = [this](const char* name) {
+        auto* e = gvb::ui::named(new QLineEdit(this), QString::fromLatin1(name));
+        e->setEchoMode(QLineEdit::Password);
+        e->setMinimumWidth(180);
+        return e;
+    };
+    cla_act = password("cla_act");
+    cla_nue = password("cla_nue");
+    cla_rcl = password("cla_rcl");
+    fields->addRow(QStringLiteral("Clave Actual: "), cla_act);
+    fields->addRow(QStringLiteral("Clave Nueva: "), cla_nue);
+    fields->addRow(QStringLiteral("Repetir Clave Nueva: "), cla_rcl);
+    box->addLayout(fields);
+
+    auto* buttons = new QHBoxLayout;
+    cmdAgregar = gvb::ui::named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("cmdAgregar"));
+    cmdCerrar = gvb::ui::named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
+    buttons->addStretch(1);
+    buttons->addWidget(cmdAgregar);
+    buttons->addWidget(cmdCerrar);
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+
+    on(cmdAgregar, &QPushButton::clicked, [this] { cmdAgregarClick(); });
+    on(cmdCerrar, &QPushButton::clicked, [this] { Close(); });
+}
+
+void TfrmClave_mod::FormShow() {
+    cla_act->clear();
+    cla_nue->clear();
+    cla_rcl->clear();
+}
+
+void TfrmClave_mod::cmdAgregarClick() {
+    // Whatever happens below, the form closes afterwards.
+    struct CloseAfter {
+        TfrmClave_mod* f;
+        ~CloseAfter() { f->Close(); }
+    } closeAfter{this};
+
+    if (!frmData) throw std::logic_error("TfrmClave_mod: there is no data module");
+    TfrmData& d = *frmData;
+    if (cla_act->text() != d.lacla) {
+        ShowMessage(QStringLiteral("Clave Incorrecta"));
+        return;
+    }
+    if (cla_nue->text() != cla_rcl->text()) {
+        ShowMessage(QStringLiteral("Las Claves Nuevas no son iguales"));
+        return;
+    }
+    const QString nueva = cla_nue->text();
+    gvb::Query* q = d.Query1;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("CALL b_usu_cam(") + d.Q(d.BDBANCA) + QLatin1Char(',') + d.Q(d.cheuser2) +
+               QLatin1Char(',') + d.Q(nueva) + QLatin1Char(')'));
+    if (!d.Llamar(q)) {
+        // Not changed: the old password stays the one the lock and the next change expect.
+        if (d.refused()) {
+            ShowMessage(QStringLiteral("La clave no fue cambiada: ") + d.errorMessage());
+        } else {
+            d.showLostConnection();
+            ShowMessage(QStringLiteral("La clave no fue cambiada"));
+        }
+        return;
+    }
+    q->Close();
+    // The server holds the new password now: the lock form must expect it even if the audit fails.
+    d.lacla = nueva;
+    auto* audit = qobject_cast<TfrmRPTListas*>(gvb::ui::FormRegistry::instance().get(QStringLiteral("TfrmRPTListas")));
+    if (!audit) throw std::logic_error("TfrmClave_mod: the audit call is not registered");
+    audit->elmiron(QStringLiteral("Este usuario Cambio su Clave"));
+    q->Close();
+    ShowMessage(QStringLiteral("Proceso Finalizo Correctamente"));
+}
