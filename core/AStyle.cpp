@@ -21,13 +21,9 @@ TfrmAStyle::TfrmAStyle(QWidget* parent) : TForm(parent) {
     ListBox1 = gvb::ui::named(new QListWidget(this), QStringLiteral("ListBox1"));
     ListBox1->setMinimumSize(240, 200);
     box->addWidget(ListBox1);
-    auto* buttons = new QHBoxLayout;
     cmdAgregar = gvb::ui::named(new QPushButton(QStringLiteral("Cambiar"), this), QStringLiteral("cmdAgregar"));
     cmdCerrar = gvb::ui::named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAgregar);
-    buttons->addWidget(cmdCerrar);
-    box->addLayout(buttons);
+    box->addLayout(gvb::ui::buttonRow({cmdAgregar, cmdCerrar}));
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     on(cmdAgregar, &QPushButton::clicked, [this] { cmdAgregarClick(); });

@@ -47,13 +47,9 @@ TfrmClave_mod::TfrmClave_mod(QWidget* parent) : TForm(parent) {
     fields->addRow(QStringLiteral("Repetir Clave Nueva: "), cla_rcl);
     box->addLayout(fields);
 
-    auto* buttons = new QHBoxLayout;
     cmdAgregar = gvb::ui::named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("cmdAgregar"));
     cmdCerrar = gvb::ui::named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAgregar);
-    buttons->addWidget(cmdCerrar);
-    box->addLayout(buttons);
+    box->addLayout(gvb::ui::buttonRow({cmdAgregar, cmdCerrar}));
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     on(cmdAgregar, &QPushButton::clicked, [this] { cmdAgregarClick(); });

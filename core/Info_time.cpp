@@ -41,13 +41,9 @@ TfrmInfo_time::TfrmInfo_time(QWidget* parent) : TForm(parent) {
     row->addWidget(new QLabel(QStringLiteral("Minutos."), this));
     box->addLayout(row);
 
-    auto* buttons = new QHBoxLayout;
     cmdAceptar = gvb::ui::named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("cmdAceptar"));
     cmdCerrar = gvb::ui::named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdAceptar);
-    buttons->addWidget(cmdCerrar);
-    box->addLayout(buttons);
+    box->addLayout(gvb::ui::buttonRow({cmdAceptar, cmdCerrar}));
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     on(cmdAceptar, &QPushButton::clicked, [this] { cmdAceptarClick(); });

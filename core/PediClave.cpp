@@ -47,14 +47,10 @@ TfrmPediClave::TfrmPediClave(QWidget* parent) : TForm(parent) {
     fields->addRow(usuaLabel, xus);
     box->addWidget(Panel1);
 
-    auto* buttons = new QHBoxLayout;
     bsSkinButton1 = gvb::ui::named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("bsSkinButton1"));
     cmdCerrar = gvb::ui::named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
     bsSkinButton1->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(bsSkinButton1);
-    buttons->addWidget(cmdCerrar);
-    box->addLayout(buttons);
+    box->addLayout(gvb::ui::buttonRow({bsSkinButton1, cmdCerrar}));
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     on(bsSkinButton1, &QPushButton::clicked, [this] { bsSkinButton1Click(); });

@@ -1,6 +1,7 @@
 #include "core/Usuredit.h"
 
 #include "core/Data.h"
+#include "core/PaymentOptions.h"
 #include "core/Niveles.h"
 #include "core/Pickers.h"
 #include "platform/Dialogs.h"
@@ -48,18 +49,12 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
         gvb::ui::KeyFilter::install(e, gvb::ui::KeyFilter::digits() + QChar(8), gvb::ui::KeyFilter::Drop);
     for (QLineEdit* e : {Edit7, Edit9, Edit17}) e->setMaxLength(5);
 
-    auto* pagos = new QGroupBox(QStringLiteral("Permisos Para Realizar Pagos/Ajus.:"), this);
-    auto* pagosLayout = new QHBoxLayout(pagos);
-    auto radio = [&](const char* text, const char* name) {
-        auto* r = named(new QRadioButton(QString::fromUtf8(text), pagos), QString::fromLatin1(name));
-        pagosLayout->addWidget(r);
-        return r;
-    };
-    r0 = radio("Ninguno", "r0");
-    r1 = radio("Pagos", "r1");
-    r2 = radio("Ajustes", "r2");
-    r3 = radio("Pagos/Ajustes", "r3");
-    r0->setChecked(true);
+    gvb::PaymentButtons pay{};
+    auto* pagos = gvb::buildPaymentOptions(this, pay);
+    r0 = pay[0];
+    r1 = pay[1];
+    r2 = pay[2];
+    r3 = pay[3];
 
     Edit4 = edit("Edit4");
     Edit5 = edit("Edit5");
@@ -84,16 +79,12 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
     form->addRow(QStringLiteral("Dias Cambiar Clave :"), Edit17);
     form->addRow(Button1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
     cmdAceptar = named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("cmdAceptar"));
     cmdCerrar = named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
     for (QPushButton* b : {cmdAceptar, cmdCerrar, Button1}) b->setAutoDefault(false);
-    buttons->addWidget(cmdAceptar);
-    buttons->addWidget(cmdCerrar);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
-    outer->addLayout(buttons);
+    outer->addLayout(gvb::ui::buttonRow({cmdAceptar, cmdCerrar}));
 
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
     on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
@@ -127,11 +118,7 @@ void TfrmUsuredit::FormShow() {
         xbr->setText(start);
         cLoteria->setText(start);
     }
-    const QString c = xconfi->text();
-    if (c == u"0") r0->setChecked(true);
-    else if (c == u"1") r1->setChecked(true);
-    else if (c == u"2") r2->setChecked(true);
-    else if (c == u"3") r3->setChecked(true);
+    gvb::setPaymentOption({r0, r1, r2, r3}, xconfi->text());
 }
 
 void TfrmUsuredit::xbrClick() {
@@ -159,10 +146,7 @@ void TfrmUsuredit::cmdAceptarClick() {
         return;
     }
     const QString estado = ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D");
-    const QString configura = r1->isChecked() ? QStringLiteral("1")
-                            : r2->isChecked() ? QStringLiteral("2")
-                            : r3->isChecked() ? QStringLiteral("3")
-                                              : QStringLiteral("0");
+    const QString configura = gvb::paymentOption({r0, r1, r2, r3});
     const QString clave = Edit3->text().isEmpty() ? QStringLiteral("igual") : Edit3->text();
     const QStringList args{TfrmData::mino(cLoteria->text()), Edit1->text(), Edit2->text(), clave, Edit6->text(),
                            estado, Edit7->text(), Edit9->text(), Edit10->text(), configura, Edit17->text(),

@@ -1,6 +1,7 @@
 #include "core/usura.h"
 
 #include "core/Data.h"
+#include "core/PaymentOptions.h"
 #include "core/Niveles.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -61,18 +62,12 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     Edit7->setMaxLength(5);
     Edit17->setMaxLength(5);
 
-    auto* pagos = new QGroupBox(QStringLiteral("Permisos Para Realizar Pagos/Ajus.:"), this);
-    auto* pagosLayout = new QHBoxLayout(pagos);
-    auto radio = [&](const char* text, const char* name) {
-        auto* r = named(new QRadioButton(QString::fromUtf8(text), pagos), QString::fromLatin1(name));
-        pagosLayout->addWidget(r);
-        return r;
-    };
-    r0 = radio("Ninguno", "r0");
-    r1 = radio("Pagos", "r1");
-    r2 = radio("Ajustes", "r2");
-    r3 = radio("Pagos/Ajustes", "r3");
-    r0->setChecked(true);
+    gvb::PaymentButtons pay{};
+    auto* pagos = gvb::buildPaymentOptions(this, pay);
+    r0 = pay[0];
+    r1 = pay[1];
+    r2 = pay[2];
+    r3 = pay[3];
 
     Edit4 = edit("Edit4");
     Edit5 = edit("Edit5");
@@ -108,20 +103,16 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     Combo->hide();
     Panel4->hide();
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
     cmdAceptar = named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("cmdAceptar"));
     cmdCerrar = named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
     for (QPushButton* b : {cmdAceptar, cmdCerrar, Lotemoni, Button1}) b->setAutoDefault(false);
-    buttons->addWidget(cmdAceptar);
-    buttons->addWidget(cmdCerrar);
 
     auto* top = new QHBoxLayout();
     top->addLayout(form);
     top->addWidget(Panel4);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
-    outer->addLayout(buttons);
+    outer->addLayout(gvb::ui::buttonRow({cmdAceptar, cmdCerrar}));
 
     on(Lotemoni, &QPushButton::clicked, [this] { LotemoniClick(); });
     on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
@@ -152,11 +143,7 @@ void Tfrmusura::FormShow() {
         for (QWidget* w : limited) w->setEnabled(false);
 
     cLoteria->setText(Edit5->text());
-    const QString c = xconfi->text();
-    if (c == u"0") r0->setChecked(true);
-    else if (c == u"1") r1->setChecked(true);
-    else if (c == u"2") r2->setChecked(true);
-    else if (c == u"3") r3->setChecked(true);
+    gvb::setPaymentOption({r0, r1, r2, r3}, xconfi->text());
 
     if (xconfimo->text() == u"1") {
         Monito->setCurrentIndex(1);
@@ -226,10 +213,7 @@ void Tfrmusura::cmdAceptarClick() {
         return;
     }
     const QString estado = ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D");
-    QString configura = r1->isChecked() ? QStringLiteral("1")
-                      : r2->isChecked() ? QStringLiteral("2")
-                      : r3->isChecked() ? QStringLiteral("3")
-                                        : QStringLiteral("0");
+    QString configura = gvb::paymentOption({r0, r1, r2, r3});
     if (Monito->currentText() == u"SI") configura += QLatin1Char('1');
     const QString clave = Edit3->text().isEmpty() ? QStringLiteral("igual") : Edit3->text();
 

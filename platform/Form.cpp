@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QHBoxLayout>
 #include <QShowEvent>
 
 #include <exception>
@@ -30,6 +31,13 @@ QString currentExceptionText() {
     } catch (...) {
         return QStringLiteral("Error desconocido");
     }
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
 }
 
 void guarded(const std::function<void()>& handler) {

@@ -6,8 +6,10 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 
+class QHBoxLayout;
 class TForm;
 
 namespace gvb::ui {
@@ -32,6 +34,9 @@ W* named(W* widget, const QString& objectName) {
 void guarded(const std::function<void()>& handler);
 // The text the error box shows for the exception being handled (call inside a catch block).
 QString currentExceptionText();
+
+// The row of buttons that ends a dialog, aligned to the right, in the given order.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
 }  // namespace gvb::ui
 

@@ -156,7 +156,7 @@ TEST_F(Niveles, OperatorWhoIsNotSuperGrantsOnlyWhatHeHolds) {
 }
 
 TEST_F(Niveles, OperatorStringThatIsNotFullIsAnErrorAndTheEditorStaysOpen) {
-    for (const std::string nivel : {std::string("1101"), with(std::string(100, '0'), {40}, 'x')}) {
+    for (const std::string& nivel : {std::string("1101"), with(std::string(100, '0'), {40}, 'x')}) {
         operatorWith("0001", nivel);
         boxes.clear();
         bool stillOpen = false;
