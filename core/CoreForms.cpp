@@ -40,6 +40,9 @@ void registerCoreForms() {
     registerForm<TfrmMensaje2>("TfrmMensaje2", frmMensaje2);
     registerForm<Tfrmpruebas>("Tfrmpruebas", frmpruebas);
     registerForm<TfrmRPTListas>("TfrmRPTListas", frmRPTListas);
+    // Only its audit call exists: the general list of plays, its print and export come with the
+    // sales reports, and until then the menu keeps "Lista General" disabled.
+    gvb::ui::FormRegistry::instance().setOpenable("TfrmRPTListas", false);
     registerForm<TfrmBuscoRece>("TfrmBuscoRece", frmBuscoRece);
     registerForm<TfrmBuscoAge>("TfrmBuscoAge", frmBuscoAge);
     registerForm<TfrmDiro>("TfrmDiro", frmDiro);

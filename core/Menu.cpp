@@ -222,7 +222,7 @@ void TfrmMenu::updateAvailability() {
     for (auto& e : entries_) {
         bool on = e.allowed;
         if (e.item->kind == Kind::Nothing) on = false;
-        if (e.item->kind == Kind::Form && !registry.has(e.item->target)) on = false;
+        if (e.item->kind == Kind::Form && !registry.openable(e.item->target)) on = false;
         e.action->setEnabled(on);
     }
 }
@@ -246,7 +246,7 @@ void TfrmMenu::open(const Item& item) {
     }
     if (!holds(item.condition)) return;
     auto& registry = gvb::ui::FormRegistry::instance();
-    if (!registry.has(item.target)) return;
+    if (!registry.openable(item.target)) return;
     auto* form = qobject_cast<TForm*>(item.newEachTime ? registry.create(item.target) : registry.get(item.target));
     if (!form) return;
     if (item.prime) item.prime(*form);
@@ -367,7 +367,7 @@ void TfrmMenu::pideclaveTimer() {
 
 void TfrmMenu::showForm(const QString& className) {
     auto& registry = gvb::ui::FormRegistry::instance();
-    if (!registry.has(className)) return;   // not built into this console
+    if (!registry.openable(className)) return;   // not built into this console
     if (auto* f = qobject_cast<TForm*>(registry.get(className))) f->ShowModal();
 }
 

@@ -37,10 +37,19 @@ void FormRegistry::add(const QString& className, Creator creator, bool perOpenin
         e->perOpening = perOpening;
         return;
     }
-    entries_.push_back(Entry{className, std::move(creator), perOpening, {}, {}, 0});
+    entries_.push_back(Entry{className, std::move(creator), perOpening, true, {}, {}, 0});
 }
 
 bool FormRegistry::has(const QString& className) const { return find(className) != nullptr; }
+
+void FormRegistry::setOpenable(const QString& className, bool openable) {
+    if (Entry* e = find(className)) e->openable = openable;
+}
+
+bool FormRegistry::openable(const QString& className) const {
+    const Entry* e = find(className);
+    return e && e->openable;
+}
 
 bool FormRegistry::perOpening(const QString& className) const {
     const Entry* e = find(className);

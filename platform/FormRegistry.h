@@ -34,6 +34,11 @@ public:
     void add(const QString& className, Creator creator, bool perOpening = false);
     bool has(const QString& className) const;
     bool perOpening(const QString& className) const;
+    // A registered form that other code needs (its functions) but whose own screen is not built yet
+    // is registered as not openable: the menu keeps its entries disabled. Registered forms are
+    // openable unless said otherwise.
+    void setOpenable(const QString& className, bool openable);
+    bool openable(const QString& className) const;
     QStringList registered() const;              // in registration order
 
     QObject* get(const QString& className);      // get-or-create; nullptr when not registered
@@ -75,6 +80,7 @@ private:
         QString name;
         Creator creator;
         bool perOpening = false;
+        bool openable = true;
         QPointer<QObject> current;
         std::vector<QPointer<QObject>> all;   // per-opening classes keep every instance until destroyAll
         quint64 createdAt = 0;

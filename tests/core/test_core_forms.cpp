@@ -16,3 +16,12 @@ TEST(CoreForms, RegisteredFormsSetTheirGlobals) {
     r.destroyAll();
     EXPECT_EQ(frmAbarra, nullptr);          // no global is left pointing at a deleted form
 }
+
+TEST(CoreForms, FormsWithoutTheirScreenAreNotOpenable) {
+    registerCoreForms();
+    auto& r = gvb::ui::FormRegistry::instance();
+    EXPECT_TRUE(r.openable("TfrmAbarra"));
+    EXPECT_TRUE(r.has("TfrmRPTListas"));        // its audit call is needed everywhere
+    EXPECT_FALSE(r.openable("TfrmRPTListas"));  // its list of plays is not built yet
+    EXPECT_FALSE(r.openable("TfrmNoSuchForm"));
+}

@@ -329,9 +329,15 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         m.choose(kTapados);
         EXPECT_NE(gvb::ui::FormRegistry::instance().existing("TfrmTapados"), firstTapados);
 
+        // The general list's screen is not built yet: its entry stays disabled until it is.
+        auto& registry = gvb::ui::FormRegistry::instance();
+        EXPECT_FALSE(m.isEnabled(kListaGeneral));
+        registry.setOpenable("TfrmRPTListas", true);
+        m.updateAvailability();
         EXPECT_FALSE(m.action(kListaGeneral)->isChecked());
         m.choose(kListaGeneral);
         EXPECT_TRUE(m.action(kListaGeneral)->isChecked());
+        registry.setOpenable("TfrmRPTListas", false);
 
         m.choose(kActualizar);
         EXPECT_EQ(started, gvb::UpdaterPath());
