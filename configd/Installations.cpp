@@ -28,12 +28,14 @@ std::string latin1ToUtf8(std::string_view s, std::size_t maxChars) {
 
 struct Row {
     std::string identidad, codigoBan, estado, confirmacion;
+    bool expired = false;   // a pending row older than the expiry
 };
 
-std::optional<std::optional<Row>> findRow(db::Connection& conn, const std::string& token, std::string* error) {
+std::optional<std::optional<Row>> findRow(db::Connection& conn, const std::string& token, unsigned expiryHours,
+                                          std::string* error) {
     std::vector<db::ResultSet> rs;
-    if (!conn.execute("SELECT identidad, codigo_ban, estado, confirmacion FROM instalaciones WHERE token = " +
-                          conn.quote(token),
+    if (!conn.execute(std::string("SELECT identidad, codigo_ban, estado, confirmacion, estado = 'P' AND creado < ") + kNow +
+                          " - INTERVAL " + std::to_string(expiryHours) + " HOUR FROM instalaciones WHERE token = " + conn.quote(token),
                       &rs) ||
         rs.empty()) {
         if (error) *error = conn.lastError().message;
@@ -42,7 +44,7 @@ std::optional<std::optional<Row>> findRow(db::Connection& conn, const std::strin
     if (rs[0].rows.empty()) return std::optional<Row>();
     const auto& r = rs[0].rows[0];
     auto cell = [&](int i) { return r[i].value_or(std::string()); };
-    return std::optional<Row>(Row{cell(0), cell(1), cell(2), cell(3)});
+    return std::optional<Row>(Row{cell(0), cell(1), cell(2), cell(3), cell(4) == "1"});
 }
 
 bool run(db::Connection& conn, const std::string& sql, std::string* error, std::uint64_t* affected = nullptr) {
@@ -50,6 +52,40 @@ bool run(db::Connection& conn, const std::string& sql, std::string* error, std::
     if (error) *error = conn.lastError().message;
     return false;
 }
+
+// The first row of a statement's first result as texts (empty when there is none).
+std::optional<std::vector<std::string>> firstRow(db::Connection& conn, const std::string& sql, std::string* error) {
+    std::vector<db::ResultSet> rs;
+    if (!conn.execute(sql, &rs) || rs.empty()) {
+        if (error) *error = conn.lastError().message;
+        return std::nullopt;
+    }
+    std::vector<std::string> out;
+    if (!rs[0].rows.empty())
+        for (const auto& c : rs[0].rows[0]) out.push_back(c.value_or(std::string()));
+    return out;
+}
+
+// The server-wide lock that serialises registrations in this database (released when the
+// connection closes, at the latest).
+class RegistrationLock {
+public:
+    explicit RegistrationLock(db::Connection& conn) : conn_(conn) {}
+    ~RegistrationLock() {
+        if (held_) conn_.execute("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.instalaciones'))");
+    }
+    bool acquire(std::string* error) {
+        const auto r = firstRow(conn_, "SELECT GET_LOCK(CONCAT(DATABASE(), '.instalaciones'), 10)", error);
+        if (!r) return false;
+        held_ = !r->empty() && (*r)[0] == "1";
+        if (!held_ && error) *error = "the registration lock was not granted in time";
+        return held_;
+    }
+
+private:
+    db::Connection& conn_;
+    bool held_ = false;
+};
 
 }  // namespace
 
@@ -65,25 +101,59 @@ std::string newConfirmationCode() {
     return code;
 }
 
-std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFields& m, std::string* error) {
+std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFields& m, const std::string& origin,
+                               const PendingLimits& limits, std::string* error) {
     const std::string token = conn.quote(m.token);
-    const std::string host = conn.quote(latin1ToUtf8(m.host, 100));
-    const std::string ip = conn.quote(latin1ToUtf8(m.ip, 45));
+    const std::string from = conn.quote(origin.substr(0, 45));
 
-    auto found = findRow(conn, m.token, error);
+    auto found = findRow(conn, m.token, limits.expiryHours, error);
     if (!found) return std::nullopt;
+    RegistrationLock lock(conn);
+    std::string now;   // the server's clock once, so that the statements below can use the indexes
+    if (!*found || (*found)->expired) {
+        if (!lock.acquire(error)) return std::nullopt;
+        const auto clock = firstRow(conn, std::string("SELECT ") + kNow, error);
+        if (!clock) return std::nullopt;
+        if (clock->empty() || (*clock)[0].empty()) {
+            if (error) *error = "the server's clock gave no time";
+            return std::nullopt;
+        }
+        now = "CAST(" + conn.quote((*clock)[0]) + " AS DATETIME)";
+        if (!run(conn,
+                 "DELETE FROM instalaciones WHERE estado = 'P' AND creado < " + now + " - INTERVAL " +
+                     std::to_string(limits.expiryHours) + " HOUR",
+                 error))
+            return std::nullopt;
+        found = findRow(conn, m.token, limits.expiryHours, error);
+        if (!found) return std::nullopt;
+    }
     if (!*found) {
+        const auto counts = firstRow(conn,
+                                     "SELECT COUNT(*), COALESCE(SUM(origen = " + from + " AND creado >= " + now +
+                                         " - INTERVAL 1 HOUR), 0) FROM instalaciones WHERE estado = 'P'",
+                                     error);
+        if (!counts) return std::nullopt;
+        const unsigned long pending = counts->size() == 2 ? std::stoul((*counts)[0]) : 0;
+        const unsigned long fromHere = counts->size() == 2 ? std::stoul((*counts)[1]) : 0;
+        if (fromHere >= limits.perAddressHour)
+            return Decision{false, std::string(kStatusRegistrationClosed), {},
+                            "not registered: " + std::to_string(fromHere) + " machines registered from " + origin +
+                                " in the last hour"};
+        if (pending >= limits.total)
+            return Decision{false, std::string(kStatusRegistrationClosed), {},
+                            "not registered: " + std::to_string(pending) + " machines are pending"};
         const std::string code = newConfirmationCode();
         std::uint64_t inserted = 0;
         if (!run(conn,
                  "INSERT IGNORE INTO instalaciones (token, identidad, codigo_ban, estado, confirmacion, nombre_equipo, "
-                 "ip, creado, ultimo_acceso) VALUES (" + token + ", " + conn.quote(m.machine) + ", '', 'P', " +
-                     conn.quote(code) + ", " + host + ", " + ip + ", " + kNow + ", " + kNow + ")",
+                 "ip, origen, creado, ultimo_acceso) VALUES (" + token + ", " + conn.quote(m.machine) + ", '', 'P', " +
+                     conn.quote(code) + ", " + conn.quote(latin1ToUtf8(m.host, 100)) + ", " +
+                     conn.quote(latin1ToUtf8(m.ip, 45)) + ", " + from + ", " + now + ", " + now + ")",
                  error, &inserted))
             return std::nullopt;
         if (inserted) return Decision{false, code, {}, "new installation, pending, code " + code};
-        // Registered by a session running at the same moment: answer from its row.
-        found = findRow(conn, m.token, error);
+        // Registered by the bank's own act at the same moment: answer from its row.
+        found = findRow(conn, m.token, limits.expiryHours, error);
         if (!found) return std::nullopt;
         if (!*found) {
             if (error) *error = "the installation row vanished";
@@ -94,8 +164,8 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
     if (row.identidad != m.machine) return Decision{false, std::string(kStatusUnrecognised), {}, "identity differs from the registered one"};
 
     if (row.estado == "A" && !row.codigoBan.empty()) {
-        if (!run(conn, std::string("UPDATE instalaciones SET ultimo_acceso = ") + kNow + ", ip = " + ip +
-                           ", nombre_equipo = " + host + " WHERE token = " + token,
+        if (!run(conn, std::string("UPDATE instalaciones SET ultimo_acceso = ") + kNow + ", origen = " + from +
+                           " WHERE token = " + token,
                  error))
             return std::nullopt;
         return Decision{true, std::string(exchange::kStatusValid), row.codigoBan, "authorised, bank " + row.codigoBan};

@@ -14,6 +14,15 @@ namespace gvb::configd {
 
 // The status for a machine whose token is registered with another machine identity.
 inline constexpr std::string_view kStatusUnrecognised = "Equipo no reconocido";
+// The status for a new machine while the limits of pending installations are reached.
+inline constexpr std::string_view kStatusRegistrationClosed = "Registro no disponible, intente mas tarde";
+
+// How many machines may wait for the bank's authorisation.
+struct PendingLimits {
+    unsigned perAddressHour = 10;   // registered from one client address within the last hour
+    unsigned total = 200;           // pending at once, whoever registered them
+    unsigned expiryHours = 48;      // a pending row older than this is deleted
+};
 
 struct Decision {
     bool authorised = false;   // status "VALIDO": the account goes into the record
@@ -23,9 +32,16 @@ struct Decision {
 };
 
 // Looks the machine up by its token: an authorised row with the same identity and a bank code is
-// "VALIDO" (its last access, address and host name are brought up to date); a pending or revoked
-// row answers its confirmation code; an unknown token is registered as pending with a new code.
-std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFields& machine, std::string* error);
+// "VALIDO" (only its last access and the address it came from, origin, are brought up to date:
+// what the machine says of itself never changes an authorised row); a pending or revoked row
+// answers its confirmation code; an unknown token (or one whose pending row has expired) is
+// registered as pending with a new code, unless origin has registered limits.perAddressHour
+// machines in the last hour or limits.total machines are pending: then it is answered
+// kStatusRegistrationClosed and nothing is stored. Pending rows older than limits.expiryHours are
+// deleted on the way. Registrations are serialised by a lock on the database server, so the limits
+// hold for sessions running at once, in one service or several.
+std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFields& machine, const std::string& origin,
+                               const PendingLimits& limits, std::string* error);
 
 // The bank's act of authorising an installation for a bank code ("rrrr" for a console shared by
 // sub-banks): its row is created, or brought up to date with this identity, as authorised.

@@ -5,9 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace gvb::configd {
 
 namespace {
+
+// 128 bits as hexadecimal digits.
+constexpr std::size_t kStrongSuffixLength = 32;
 
 struct Reader {
     QSettings& ini;
@@ -55,10 +60,17 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
     Reader r{ini, {}};
     ServerSettings s;
     s.listenAddress = r.text("listen/address");
-    if (s.listenAddress.empty()) s.listenAddress = "0.0.0.0";
+    if (s.listenAddress.empty()) s.listenAddress = "127.0.0.1";
     s.listenPort = r.number("listen/port", 3366, 0, 65535);
     s.timeoutMs = static_cast<int>(r.number("limits/timeout_ms", 10000, 50, 600000));
-    s.maxClients = r.number("limits/max_clients", 32, 1, 1024);
+    s.maxClients = r.number("limits/max_clients", s.maxClients, 1, 1024);
+    s.maxPerAddress = r.number("limits/max_per_address", std::min(s.maxPerAddress, s.maxClients), 1, s.maxClients);
+    s.maxWaiting = r.number("limits/max_waiting", s.maxWaiting, 0, 4096);
+    s.maxWaitingPerAddress =
+        r.number("limits/max_waiting_per_address", std::min(s.maxWaitingPerAddress, s.maxWaiting), 0, s.maxWaiting);
+    s.pending.perAddressHour = r.number("limits/pending_per_address_hour", s.pending.perAddressHour, 0, 100000);
+    s.pending.total = r.number("limits/pending_max", s.pending.total, 0, 1000000);
+    s.pending.expiryHours = r.number("limits/pending_expiry_hours", s.pending.expiryHours, 1, 24 * 365);
 
     s.database.host = r.text("database/host", true);
     s.database.port = r.number("database/port", 3306, 1, 65535);
@@ -90,6 +102,9 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
     struct stat st{};
     if (warning && ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)))
         *warning = path + " holds passwords and other users can read it (chmod 600)";
+    else if (warning && s.secrets.suffix.size() < kStrongSuffixLength)
+        *warning = path + ": the [exchange] suffix is short; a new one of 32 random hexadecimal digits (in "
+                          "every console's console.ini too) makes the confirmation hard to forge";
     return s;
 }
 

@@ -107,8 +107,8 @@ std::string checkSecrets(const Secrets& s) {
     if (s.secret.size() < kMinSecretLength)
         return "the exchange secret must have at least " + std::to_string(kMinSecretLength) + " characters";
     if (s.suffix.empty()) return "the confirmation suffix is missing";
-    if (s.suffix.size() != kSuffixLength)
-        return "the confirmation suffix must have exactly " + std::to_string(kSuffixLength) + " characters";
+    if (s.suffix.size() < kMinSuffixLength)
+        return "the confirmation suffix must have at least " + std::to_string(kMinSuffixLength) + " characters";
     return {};
 }
 

@@ -11,7 +11,8 @@
 //     rotation r = v mod 4;
 //   - proof line L = MD5 hex of M, then M[kSliceStart .. kSliceStart+6] (0-based), then v as one
 //     lower-case hexadecimal digit;
-//   - confirmation = SHA-1 hex of L followed by the 9-character suffix (a deployment secret);
+//   - confirmation = SHA-1 hex of L followed by the suffix (a deployment secret of at least nine
+//     characters; a new deployment makes it 32 random hexadecimal digits, 128 bits);
 //   - record key K = the first 32 characters of the lower-case hex HMAC-SHA256 of M keyed with the
 //     deployment secret, so a captured exchange reveals nothing without the secret.
 // The two secrets are read from each side's settings file; there is no built-in value.
@@ -38,7 +39,7 @@ inline constexpr unsigned kSelectorMin = 1;
 inline constexpr unsigned kSelectorMax = 12;
 inline constexpr std::size_t kSliceStart = 11;
 inline constexpr std::size_t kSliceLength = 7;
-inline constexpr std::size_t kSuffixLength = 9;
+inline constexpr std::size_t kMinSuffixLength = 9;
 inline constexpr std::size_t kMinSecretLength = 16;
 inline constexpr int kReplyLayers = 16;
 inline constexpr int kTokenLayers = 15;
@@ -51,7 +52,7 @@ unsigned rotationOf(unsigned selector);
 // The deployment's two secrets, as both sides read them from their settings.
 struct Secrets {
     std::string secret;   // keys the record key K
-    std::string suffix;   // the 9-character confirmation suffix
+    std::string suffix;   // the confirmation suffix, at least kMinSuffixLength characters
 };
 // What is wrong with the secrets ("" when they are usable). Never includes the values.
 std::string checkSecrets(const Secrets& secrets);

@@ -6,7 +6,7 @@
 //
 // Settings: console.ini in the working directory, section [exchange]:
 //   secret=     the deployment's record-key secret (at least 16 characters; required)
-//   suffix=     the 9-character confirmation suffix (required)
+//   suffix=     the confirmation suffix, at least 9 characters (required)
 //   port=3366   the service's TCP port
 //   timeout_ms=15000   limit for connecting and for each answer of the service
 // Values with "," or ";" must be written in double quotes.

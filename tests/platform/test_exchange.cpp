@@ -173,7 +173,8 @@ TEST(ExchangeSecrets, MissingOrIllSizedSecretsAreNamed) {
     EXPECT_NE(checkSecrets({"", "123456789"}).find("secret is missing"), std::string::npos);
     EXPECT_NE(checkSecrets({"short", "123456789"}).find("at least 16"), std::string::npos);
     EXPECT_NE(checkSecrets({"0123456789abcdef", ""}).find("suffix is missing"), std::string::npos);
-    EXPECT_NE(checkSecrets({"0123456789abcdef", "12345678"}).find("exactly 9"), std::string::npos);
+    EXPECT_NE(checkSecrets({"0123456789abcdef", "12345678"}).find("at least 9"), std::string::npos);
+    EXPECT_EQ(checkSecrets({"0123456789abcdef", std::string(32, 'f')}), "");
 }
 
 TEST(ExchangeReply, LayersAndCipherRoundTrip) {

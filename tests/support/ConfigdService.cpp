@@ -34,12 +34,12 @@ std::string configdProgram() {
 #endif
 }
 
-std::string configdIni(const exchange::Secrets& secrets, int timeoutMs) {
+std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits) {
     const auto admin = TestDb::instance().adminParams();
     const auto console = TestDb::instance().consoleParams();
     std::ostringstream ini;
     ini << "[listen]\naddress=127.0.0.1\nport=0\n"
-        << "[limits]\ntimeout_ms=" << timeoutMs << "\nmax_clients=8\n"
+        << "[limits]\ntimeout_ms=" << timeoutMs << "\n" << limits
         << "[database]\nhost=" << admin.host << "\nport=" << admin.port << "\nuser=" << admin.user << "\npassword=\""
         << admin.password << "\"\nname=" << admin.database << "\nca_file=" << admin.caFile << "\n"
         << "[account]\nuser=" << console.user << "\npassword=\"" << console.password << "\"\ndatabase=" << console.database
@@ -47,11 +47,11 @@ std::string configdIni(const exchange::Secrets& secrets, int timeoutMs) {
     return ini.str();
 }
 
-ConfigdService::ConfigdService(const exchange::Secrets& secrets, int timeoutMs) {
+ConfigdService::ConfigdService(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits) {
     EXPECT_TRUE(dir_.isValid());
     ini_ = dir_.path().toStdString() + "/configd.ini";
     log_ = dir_.path().toStdString() + "/configd.log";
-    std::ofstream(ini_) << configdIni(secrets, timeoutMs);
+    std::ofstream(ini_) << configdIni(secrets, timeoutMs, limits);
     ::chmod(ini_.c_str(), 0600);
     proc_.setStandardErrorFile(QString::fromStdString(log_));
     proc_.start(QString::fromStdString(configdProgram()), {"--config", QString::fromStdString(ini_)});

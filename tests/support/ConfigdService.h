@@ -13,14 +13,18 @@
 
 namespace gvb::test {
 
+inline const std::string kConfigdLimits = "max_clients=8\n";
+
 // The gvb-configd program of this build.
 std::string configdProgram();
-// configd.ini for the test database, with the given secrets and read limit.
-std::string configdIni(const exchange::Secrets& secrets, int timeoutMs);
+// configd.ini for the test database, with the given secrets and read limit; limits holds further
+// lines of the [limits] section ("key=value\n" each).
+std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits = kConfigdLimits);
 
 class ConfigdService {
 public:
-    explicit ConfigdService(const exchange::Secrets& secrets, int timeoutMs = 1500);
+    explicit ConfigdService(const exchange::Secrets& secrets, int timeoutMs = 1500,
+                            const std::string& limits = kConfigdLimits);
     ~ConfigdService();   // SIGTERM: the service stops once its sessions end
     ConfigdService(const ConfigdService&) = delete;
     ConfigdService& operator=(const ConfigdService&) = delete;
