@@ -132,17 +132,24 @@ void ConfigServer::acceptAll() {
         const std::string peer =
             addr.sin_family == AF_INET && ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text) ? text : "";
         const unsigned long id = ++nextId_;
-        unsigned& fromPeer = waitingByPeer_[peer];
-        if (waiting_.size() >= settings_.maxWaiting || fromPeer >= settings_.maxWaitingPerAddress) {
-            ::close(fd);
-            if (fromPeer == 0) waitingByPeer_.erase(peer);
-            log_("session " + std::to_string(id) + " from " + peer + ": turned away, " +
-                 std::to_string(waiting_.size()) + " connections waiting, " + std::to_string(fromPeer) +
-                 " of them from this address");
-            continue;
-        }
-        ++fromPeer;
+        ++waitingByPeer_[peer];
         waiting_.push_back({fd, id, peer, Clock::now()});
+        auto waitingFromPeer = [this, &peer] {
+            const auto it = waitingByPeer_.find(peer);
+            return it == waitingByPeer_.end() ? 0u : it->second;
+        };
+        auto over = [&] {
+            return waiting_.size() > settings_.maxWaiting || waitingFromPeer() > settings_.maxWaitingPerAddress;
+        };
+        if (over()) dispatch();   // those that can start now make room
+        if (over() && waiting_.back().id == id) {
+            waiting_.pop_back();
+            if (--waitingByPeer_[peer] == 0) waitingByPeer_.erase(peer);
+            ::close(fd);
+            log_("session " + std::to_string(id) + " from " + peer + ": turned away, " +
+                 std::to_string(waiting_.size()) + " connections waiting, " + std::to_string(waitingFromPeer()) +
+                 " of them from this address");
+        }
     }
 }
 

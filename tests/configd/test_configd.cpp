@@ -491,6 +491,25 @@ TEST_F(ConfigService, IdleConnectionsOfOneAddressLeaveRoomForAnother) {
     EXPECT_TRUE(service().running());
 }
 
+TEST_F(ConfigService, WaitingConnectionsAreBoundedPerAddressAndInAll) {
+    // One session at a time; two connections may wait, one of them from each address.
+    Service small(kSecrets, kServiceTimeoutMs, "max_clients=1\nmax_waiting=2\nmax_waiting_per_address=1\n");
+    const std::size_t offset = small.log().size();
+    std::string line;
+    net::LineSocket served = connectFrom(kOther, small.port());
+    ASSERT_EQ(served.readLine(line, 5000, kMaxLineLength), net::LineSocket::Read::Line);
+    net::LineSocket waits = connectFrom(kOther, small.port());
+    net::LineSocket refused = connectFrom(kOther, small.port());
+    EXPECT_TRUE(RawClient::closed(refused, 5000));
+    small.waitForLog(offset, "turned away, 1 connections waiting, 1 of them from this address");
+    net::LineSocket other = connectFrom(kHere, small.port());
+    // In turn: the waiting ones are served once the silent session has timed out.
+    EXPECT_EQ(waits.readLine(line, 4 * kServiceTimeoutMs, kMaxLineLength), net::LineSocket::Read::Line);
+    waits.close();
+    EXPECT_EQ(other.readLine(line, 4 * kServiceTimeoutMs, kMaxLineLength), net::LineSocket::Read::Line);
+    EXPECT_TRUE(small.running());
+}
+
 TEST_F(ConfigService, BurstOfConsolesIsServedInFull) {
     constexpr int kBurst = 100;
     std::vector<IdentityFields> pcs;
