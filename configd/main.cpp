@@ -8,7 +8,9 @@
 //
 // A machine seen for the first time is registered as pending in the installations table and shown
 // a confirmation code; the bank authorises it by setting that row's estado to 'A' and its
-// codigo_ban ('rrrr' for a console shared by sub-banks). Log lines go to standard error.
+// codigo_ban ('rrrr' for a console shared by sub-banks). How many machines may be pending, how many
+// sessions run at once and how many connections wait are limited in configd.ini's [limits]; the
+// service listens on loopback unless [listen] address names another. Log lines go to standard error.
 #include "configd/ConfigServer.h"
 #include "configd/Installations.h"
 #include "configd/ServerSettings.h"
