@@ -34,7 +34,8 @@ protected:
     // Signs conn in (a session bound to it) as a fixture user of a bank, at that bank's installation
     // (the shared console's for R11 and R2); the console's connection when conn is omitted.
     void signInAs(const std::string& bank, const std::string& login);
-    void signInAs(db::Connection& conn, const std::string& bank, const std::string& login);
+    void signInAs(db::Connection& conn, const std::string& bank, const std::string& login,
+                  const std::string& token = "");
     static std::string tokenOf(const std::string& bank);
     void fixClock(const std::string& date, const std::string& time = "12:00:00");
     int auditCount(const std::string& like);

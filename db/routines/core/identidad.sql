@@ -2,6 +2,7 @@
 --
 --   b_identidad(usuario, banca, token, codigo, derecho) -> '' when the call may go on, otherwise the
 --   refusal text for the user. It checks, in this order:
+--     0. this connection's live session is that user's, at that bank (sesion.sql);
 --     1. the user exists for that bank and is active ('A');
 --     2. the bank exists and is active;
 --     3. the token is an authorised installation ('A' in instalaciones) of that bank, or of a shared
@@ -20,6 +21,11 @@ CREATE OR REPLACE FUNCTION b_identidad(p_usuario VARCHAR(255), p_banca VARCHAR(2
 BEGIN
   DECLARE v_nivel VARCHAR(100);
   DECLARE v_inst VARCHAR(10);
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  IF v_sesion IS NULL OR NOT EXISTS (SELECT 1 FROM b_sesiones
+                                      WHERE id = v_sesion AND usuario = p_usuario AND codigo_ban = p_banca) THEN
+    RETURN 'La sesion de esta conexion no es la de ese usuario';
+  END IF;
   SET v_nivel = (SELECT nivel_ban FROM usuarios_banca
                   WHERE codigo_ban = p_banca AND usuario_ban = p_usuario AND estado_user = 'A');
   IF v_nivel IS NULL THEN
@@ -48,7 +54,7 @@ CREATE OR REPLACE PROCEDURE b_rechazo(IN p_banca VARCHAR(255), IN p_usuario VARC
 BEGIN
   DECLARE v_mensaje VARCHAR(128) DEFAULT LEFT(p_mensaje, 128);
   ROLLBACK;
-  CALL aud('', p_banca, p_usuario, CONCAT(p_texto, ' | RECHAZADO: ', p_mensaje));
+  CALL b_auditar('', p_banca, p_usuario, CONCAT(p_texto, ' | RECHAZADO: ', p_mensaje));
   SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_mensaje;
 END$$
 
