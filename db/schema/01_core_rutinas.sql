@@ -11,7 +11,9 @@
 --   'evento'   run only by the server's event scheduler, from the event named in `cuenta`.
 --   'interna'  reached only from other routines: the console's account may not execute it.
 -- A writing routine that is not listed here is refused to every caller, and the test of the routines
--- fails. Every issue that adds a writing or internal routine adds its row here.
+-- fails. Every issue that adds a writing or internal routine adds its row here. A routine writes its
+-- audit row with b_auditar (aud is the console's own call and needs a console session). A view over a
+-- private table or column is listed in b_privados too (a view reads with its definer's rights).
 --
 -- b_privados: tables ('tabla') and columns ('tabla.columna') the console's account may not SELECT;
 -- only routines that run with their definer's rights read them. Every other table, view and routine

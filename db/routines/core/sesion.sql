@@ -5,7 +5,8 @@
 --   b_sesion_secreto()          -> the new session's secret (64 hex characters), once, on the connection
 --                                  that signed in; NULL on any other call.
 --   b_sesion_presenta(secreto)  -> 1 when this connection is now bound to the live session of that
---                                  secret, else 0. Only a connection of the console account over TLS.
+--                                  secret, else 0 (and the connection is left without a session).
+--                                  Only a connection of the console account over TLS.
 --   b_sesion_fin()              ends the session of this connection (and of every connection bound to
 --                                  it). Harmless without one.
 -- Internal (the console may not execute them):
@@ -105,13 +106,16 @@ CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto VARCHAR(255)) RETURNS TIN
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
-  IF p_secreto IS NULL OR p_secreto NOT REGEXP '^[0-9a-f]{64}$' OR NOT b_conexion_consola() THEN
-    RETURN 0;
+  DECLARE v_minutos INT DEFAULT b_cfg_entero('sesion_inactiva_min', 240);
+  IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() THEN
+    SET v_sesion = (SELECT id FROM b_sesiones
+                     WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
+                       AND ultimo_uso > NOW() - INTERVAL v_minutos MINUTE);
   END IF;
-  SET v_sesion = (SELECT id FROM b_sesiones
-                   WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
-                     AND ultimo_uso > NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE);
   IF v_sesion IS NULL THEN
+    -- A refused secret leaves this connection without any session.
+    DELETE FROM b_sesion_conexiones WHERE conexion = CONNECTION_ID();
+    SET @b_sesion_vinculo = NULL;
     RETURN 0;
   END IF;
   CALL b_sesion_vincular(v_sesion);
