@@ -8,7 +8,8 @@
 --   'ingreso'  the sign-in and the session calls themselves: they run without a session.
 --   'cuenta'   run without a console session, only by the database account named in `cuenta`
 --              (the terminals' own account); the routine starts with the same check.
---   'evento'   run only by the server's event scheduler, from the event named in `cuenta`.
+--   'evento'   run only by the server's event scheduler (no account can sign in as it), for the event
+--              named in `cuenta`, which must exist in this database.
 --   'interna'  reached only from other routines: the console's account may not execute it.
 -- A writing routine that is not listed here is refused to every caller, and the test of the routines
 -- fails. Every issue that adds a writing or internal routine adds its row here. A routine writes its

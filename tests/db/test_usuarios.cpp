@@ -151,6 +151,11 @@ TEST_F(Users, RefusalsChangeNothingAndAreAudited) {
         {"days", [](UserArgs& a) { a.diaCargo = ""; }, "Los dias deben ser numeros"},
         {"payment mode", [](UserArgs& a) { a.configura = "4"; }, "Permisos de pago invalidos"},
         {"lotteries", [](UserArgs& a) { a.lotteries = "4,7) or 1=1"; }, "Lista de loterias invalida"},
+        // Texts longer than any column reach the routine's own check (not the server's "data too long").
+        {"name over 255", [](UserArgs& a) { a.name = std::string(300, 'n'); }, "Un dato excede el largo permitido"},
+        {"login over 255", [](UserArgs& a) { a.login = std::string(256, 'l'); }, "Un dato excede el largo permitido"},
+        {"phone over 255", [](UserArgs& a) { a.phone = std::string(400, '1'); }, "Un dato excede el largo permitido"},
+        {"password too long", [](UserArgs& a) { a.password = std::string(101, 'x'); }, "Un dato excede el largo permitido"},
         {"grant a right the operator lacks", [](UserArgs& a) { a.op = "oper"; a.rights = rightsWith({1, 4}); },
          "No puede otorgar derechos que usted no tiene"},
         {"grant super user", [](UserArgs& a) { a.op = "oper"; a.rights = rightsWith({1, 99}); },
@@ -243,6 +248,10 @@ TEST_F(Users, OwnPasswordChange) {
     EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','oper','')"), "45000: La clave nueva no puede estar vacia");
     EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','nadie','x')"), "45000: Usuario no autorizado para esta banca");
     EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','inact','x')"), "45000: Usuario no autorizado para esta banca");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','oper'," + q(std::string(300, 'x')) + ")"),
+              "45000: La clave excede el largo permitido");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('0001'," + q(std::string(300, 'u')) + ",'x')"),
+              "45000: Usuario no autorizado para esta banca");
     EXPECT_NE(signIn("oper", "otra 'clave'", "0001", "TOK-0001"), "X");
 }
 

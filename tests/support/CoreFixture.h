@@ -1,7 +1,8 @@
 #pragma once
 // A small bank for the tests of stored routines and of the forms that sign in: the head bank, a chain
 // of sub-banks four levels deep, a second branch, agencies, authorised installations and console
-// users. Statements under test run on the console's own account, which may only SELECT and EXECUTE.
+// users. Statements under test run on the console's own account, which may only SELECT and EXECUTE what
+// the server grants it, and writes only on a connection signed in (signInAs).
 #include "tests/support/Session.h"
 #include "tests/support/TestDb.h"
 

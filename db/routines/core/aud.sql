@@ -6,7 +6,7 @@
 --   b_auditar(origin, bank, user, text): the row itself, for the server's own routines (internal).
 DELIMITER $$
 
-CREATE OR REPLACE PROCEDURE b_auditar(IN p_origen VARCHAR(255), IN p_banca VARCHAR(255), IN p_usuario VARCHAR(255),
+CREATE OR REPLACE PROCEDURE b_auditar(IN p_origen TEXT, IN p_banca TEXT, IN p_usuario TEXT,
                                       IN p_texto TEXT)
   MODIFIES SQL DATA
 BEGIN
@@ -14,12 +14,12 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
   INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
   VALUES (hoy(), ahora(), LEFT(IF(IFNULL(p_origen, '') = '', v_ip, p_origen), 60),
-          LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30), IFNULL(p_texto, ''),
+          LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30), LEFT(IFNULL(p_texto, ''), 60000),
           IFNULL((SELECT usuario FROM b_sesiones WHERE id = v_sesion), ''),
           IFNULL((SELECT codigo_ban FROM b_sesiones WHERE id = v_sesion), ''), v_ip);
 END$$
 
-CREATE OR REPLACE PROCEDURE aud(IN p_origen VARCHAR(255), IN p_banca VARCHAR(255), IN p_usuario VARCHAR(255),
+CREATE OR REPLACE PROCEDURE aud(IN p_origen TEXT, IN p_banca TEXT, IN p_usuario TEXT,
                                 IN p_texto TEXT)
   MODIFIES SQL DATA
 BEGIN

@@ -15,8 +15,8 @@
 --   audits texto with the refusal, and raises SQLSTATE '45000' with mensaje.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION b_identidad(p_usuario VARCHAR(255), p_banca VARCHAR(255), p_token VARCHAR(255),
-                                       p_codigo VARCHAR(255), p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION b_identidad(p_usuario TEXT, p_banca TEXT, p_token TEXT,
+                                       p_codigo TEXT, p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   DECLARE v_nivel VARCHAR(100);
@@ -48,8 +48,8 @@ BEGIN
   RETURN '';
 END$$
 
-CREATE OR REPLACE PROCEDURE b_rechazo(IN p_banca VARCHAR(255), IN p_usuario VARCHAR(255), IN p_texto TEXT,
-                                      IN p_mensaje VARCHAR(255))
+CREATE OR REPLACE PROCEDURE b_rechazo(IN p_banca TEXT, IN p_usuario TEXT, IN p_texto TEXT,
+                                      IN p_mensaje TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_mensaje VARCHAR(128) DEFAULT LEFT(p_mensaje, 128);

@@ -16,8 +16,8 @@ DELIMITER $$
 
 -- Counts a failed sign-in for the user and the installation; starts the block of either that reached
 -- its limit.
-CREATE OR REPLACE PROCEDURE b_ingreso_falla(IN p_ku VARCHAR(120), IN p_kt VARCHAR(120), IN p_banca VARCHAR(255),
-                                            IN p_usuario VARCHAR(255))
+CREATE OR REPLACE PROCEDURE b_ingreso_falla(IN p_ku VARCHAR(120), IN p_kt VARCHAR(120), IN p_banca TEXT,
+                                            IN p_usuario TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_min INT DEFAULT b_cfg_entero('ingreso_bloqueo_min', 15);
@@ -32,8 +32,8 @@ BEGIN
   END IF;
 END$$
 
-CREATE OR REPLACE FUNCTION b_ent_ban(p_usuario VARCHAR(255), p_clave VARCHAR(255), p_banca VARCHAR(255),
-                                     p_token VARCHAR(255)) RETURNS VARCHAR(500) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION b_ent_ban(p_usuario TEXT, p_clave TEXT, p_banca TEXT,
+                                     p_token TEXT) RETURNS VARCHAR(500) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_hay TINYINT DEFAULT 1;
@@ -47,6 +47,10 @@ BEGIN
   DECLARE v_kt VARCHAR(120) DEFAULT LEFT(CONCAT('t:', IFNULL(p_token, '')), 120);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_hay = 0;
 
+  -- No password is longer than 255 characters: a longer text is simply wrong.
+  IF CHAR_LENGTH(p_clave) > 255 THEN
+    SET p_clave = NULL;
+  END IF;
   IF EXISTS (SELECT 1 FROM b_ingreso_fallos WHERE clave IN (v_ku, v_kt) AND bloqueo > NOW()) THEN
     CALL b_auditar('', p_banca, p_usuario, 'b_ent_ban | RECHAZADO: ingreso bloqueado por intentos fallidos');
     RETURN 'X';
@@ -84,21 +88,21 @@ BEGIN
                 IFNULL((SELECT valor FROM cfg_banca WHERE clave = 'tasa_cambio'), ''));
 END$$
 
-CREATE OR REPLACE FUNCTION b_usu_dia(p_usuario VARCHAR(255), p_banca VARCHAR(255)) RETURNS DATE
+CREATE OR REPLACE FUNCTION b_usu_dia(p_usuario TEXT, p_banca TEXT) RETURNS DATE
   READS SQL DATA
 BEGIN
   RETURN hoy() - INTERVAL IFNULL((SELECT dia_con FROM usuarios_banca
                                    WHERE codigo_ban = p_banca AND usuario_ban = p_usuario), 0) DAY;
 END$$
 
-CREATE OR REPLACE FUNCTION b_usu_dia_cargo(p_usuario VARCHAR(255), p_banca VARCHAR(255)) RETURNS DATE
+CREATE OR REPLACE FUNCTION b_usu_dia_cargo(p_usuario TEXT, p_banca TEXT) RETURNS DATE
   READS SQL DATA
 BEGIN
   RETURN hoy() - INTERVAL IFNULL((SELECT dia_cargo FROM usuarios_banca
                                    WHERE codigo_ban = p_banca AND usuario_ban = p_usuario), 0) DAY;
 END$$
 
-CREATE OR REPLACE FUNCTION b_usu_cfg(p_banca VARCHAR(255), p_usuario VARCHAR(255), p_posicion VARCHAR(255))
+CREATE OR REPLACE FUNCTION b_usu_cfg(p_banca TEXT, p_usuario TEXT, p_posicion TEXT)
   RETURNS INT
   READS SQL DATA
 BEGIN

@@ -13,16 +13,16 @@
 -- The operator named in the arguments must be the user this connection signed in as (b_identidad).
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION b_es_super(p_nivel VARCHAR(255)) RETURNS TINYINT
+CREATE OR REPLACE FUNCTION b_es_super(p_nivel TEXT) RETURNS TINYINT
   DETERMINISTIC NO SQL
 RETURN SUBSTRING(IFNULL(p_nivel, ''), 99, 1) = '1'$$
 
-CREATE OR REPLACE PROCEDURE Ussban(IN p_banca VARCHAR(255), IN p_nombre VARCHAR(255), IN p_usuario VARCHAR(255),
-                                   IN p_clave VARCHAR(255), IN p_nivel VARCHAR(255), IN p_estado VARCHAR(255),
-                                   IN p_dia_con VARCHAR(255), IN p_dia_cargo VARCHAR(255),
-                                   IN p_telefono VARCHAR(255), IN p_configura VARCHAR(255),
-                                   IN p_dias_cla VARCHAR(255), IN p_lote TEXT, IN p_operador VARCHAR(255),
-                                   IN p_banca_con VARCHAR(255), IN p_token VARCHAR(255))
+CREATE OR REPLACE PROCEDURE Ussban(IN p_banca TEXT, IN p_nombre TEXT, IN p_usuario TEXT,
+                                   IN p_clave TEXT, IN p_nivel TEXT, IN p_estado TEXT,
+                                   IN p_dia_con TEXT, IN p_dia_cargo TEXT,
+                                   IN p_telefono TEXT, IN p_configura TEXT,
+                                   IN p_dias_cla TEXT, IN p_lote TEXT, IN p_operador TEXT,
+                                   IN p_banca_con TEXT, IN p_token TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_texto TEXT;
@@ -59,7 +59,7 @@ BEGIN
   ELSEIF v_err = '' AND p_usuario = '' THEN
     SET v_err = 'Ingrese Usuario';
   ELSEIF v_err = '' AND (CHAR_LENGTH(p_usuario) > 30 OR CHAR_LENGTH(p_nombre) > 100 OR CHAR_LENGTH(p_telefono) > 50
-                         OR CHAR_LENGTH(p_lote) > 1000) THEN
+                         OR CHAR_LENGTH(p_lote) > 1000 OR CHAR_LENGTH(p_clave) > 100) THEN
     SET v_err = 'Un dato excede el largo permitido';
   ELSEIF v_err = '' AND IFNULL(p_estado, '') NOT IN ('A', 'D') THEN
     SET v_err = 'Estado invalido';
@@ -128,8 +128,8 @@ BEGIN
   COMMIT;
 END$$
 
-CREATE OR REPLACE PROCEDURE dusuban(IN p_banca VARCHAR(255), IN p_usuario VARCHAR(255), IN p_operador VARCHAR(255),
-                                    IN p_banca_con VARCHAR(255), IN p_token VARCHAR(255))
+CREATE OR REPLACE PROCEDURE dusuban(IN p_banca TEXT, IN p_usuario TEXT, IN p_operador TEXT,
+                                    IN p_banca_con TEXT, IN p_token TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_texto TEXT DEFAULT CONCAT('dusuban ', IFNULL(p_banca, ''), ' usuario=', IFNULL(p_usuario, ''));
@@ -156,7 +156,7 @@ BEGIN
   COMMIT;
 END$$
 
-CREATE OR REPLACE PROCEDURE b_usu_cam(IN p_banca VARCHAR(255), IN p_usuario VARCHAR(255), IN p_clave VARCHAR(255))
+CREATE OR REPLACE PROCEDURE b_usu_cam(IN p_banca TEXT, IN p_usuario TEXT, IN p_clave TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_texto TEXT DEFAULT CONCAT('b_usu_cam ', IFNULL(p_banca, ''), ' usuario=', IFNULL(p_usuario, ''));
@@ -184,6 +184,9 @@ BEGIN
   END IF;
   IF IFNULL(p_clave, '') = '' THEN
     CALL b_rechazo(v_ses_banca, v_ses_usuario, v_texto, 'La clave nueva no puede estar vacia');
+  END IF;
+  IF CHAR_LENGTH(p_clave) > 100 THEN
+    CALL b_rechazo(v_ses_banca, v_ses_usuario, v_texto, 'La clave excede el largo permitido');
   END IF;
   UPDATE usuarios_banca SET clave_ban = b_clave_hash(p_clave) WHERE codigo_ban = p_banca AND usuario_ban = p_usuario;
   CALL b_auditar('', v_ses_banca, v_ses_usuario, v_texto);

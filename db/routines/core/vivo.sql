@@ -5,7 +5,7 @@
 -- A connection without a live session gets 'X' and marks nothing; a call keeps the session alive.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION b_vivo(p_banca VARCHAR(255)) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION b_vivo(p_banca TEXT) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
