@@ -16,9 +16,9 @@ protected:
     void SetUp() override {
         SignInTest::SetUp();
         gvb::setEndProgramHook([this](int code) { ended = code; });
+        signInAs(data->Loteria, "0001", "jefe");   // the session the server's writing routines ask for
         data->cheuser2 = "jefe";
         data->lacla = "clave-jefe";
-        signInAs(data->Loteria, "0001", "jefe");   // the session the server's writing routines ask for
         data->Nivel = QString::fromStdString(allRights(true));
         data->Superusu = rights::superUserFlag(data->Nivel);
         data->Tipo = "B";

@@ -15,8 +15,11 @@ class Audit : public FormsDb {
 protected:
     void SetUp() override {
         FormsDb::SetUp();
+        signInForAudit();
         exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('reloj_fecha', '2024-03-05'), ('reloj_hora', '10:20:30')");
-        // The audit call needs a signed-in connection.
+    }
+    // The audit call needs a signed-in connection.
+    void signInForAudit() {
         exec("INSERT INTO datos_banca (codigo_ban, nombre_ban) VALUES ('0001', 'BANCA CENTRAL')");
         exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('TOK-0001', REPEAT('a', 40), "
              "'0001', 'A')");
