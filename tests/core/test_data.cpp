@@ -164,7 +164,7 @@ TEST_F(DataModule, Ejecutar2NeverTouchesTheTimer) {
 TEST_F(DataModule, SyntaxErrorFailsAfterOneReconnection) {
     ASSERT_TRUE(data->AbrirConexion());
     const auto before = data->Loteria.threadId();
-    setSql(data->Query, "SELEC banca FROM version");
+    setSql(data->Query, "SELECT banca FRO version");   // a read: it may run again
     EXPECT_FALSE(data->Ejecutar(data->Query));
     EXPECT_NE(data->Loteria.threadId(), before);   // reconnected
     EXPECT_FALSE(data->Query->Active());
