@@ -1,7 +1,7 @@
 // The data module against the live server: the verified connection, the runners with their one
 // reconnection (and the rule that a stored procedure never runs twice), the query object's cursor,
 // fields and bound parameter, and values spliced into statements through the connection's escaping.
-#include "core/Data.h"
+#include "core/base/Data.h"
 #include "tests/support/TestDb.h"
 
 #include <QDir>
