@@ -203,7 +203,7 @@ void TfrmData::audit(const QString& text) {
 }
 
 bool TfrmData::takeSessionSecret() {
-    session.key->clear();
+    session.key->clear();   // the secret of an earlier sign-in is over
     gvb::Query q(&Loteria);
     q.SQL.Add(QStringLiteral("SELECT b_sesion_secreto() AS secreto"));
     if (!q.run() || q.IsEmpty()) {
