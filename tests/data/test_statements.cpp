@@ -86,6 +86,10 @@ TEST_F(Statements, OkOutcomesKeepTheirRows) {
     r = data->function(Retry::Read, data->SQL1, "IFNULL", {gvb::SqlValue::null(), QDate(2024, 2, 29)}, "f");
     EXPECT_EQ(r.value("f"), "2024-02-29");
 
+    r = data->call(Retry::Write, data->Query, "t_escribe", gvb::argsOf({"dos", "0"}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.value("v"), "dos");
+
     r = data->select(Retry::Read, data->Query2, "SELECT v FROM t_escritos WHERE v = " + data->Q("O'Ne\\"));
     ASSERT_TRUE(r);
     EXPECT_EQ(data->Query2->RecordCount(), 1);
