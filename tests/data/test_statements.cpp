@@ -59,6 +59,11 @@ protected:
             }
         });
     }
+    static bool sleeping(gvb::db::Connection& admin) {
+        std::vector<gvb::db::ResultSet> rs;
+        admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(1)%'", &rs);
+        return !rs.empty() && rs[0].rows[0][0] != std::string("0");
+    }
     static bool rowWritten(gvb::db::Connection& admin) {
         std::vector<gvb::db::ResultSet> rs;
         admin.execute("SELECT COUNT(*) FROM t_escritos", &rs);
@@ -207,13 +212,7 @@ TEST_F(Statements, WriteKilledAfterItsRowIsNeverRepeated) {
 
 TEST_F(Statements, ReadKilledRunsOnceMoreOnANewConnection) {
     std::atomic<bool> killed{false};
-    auto killer = killWhen(
-        [](gvb::db::Connection& admin) {
-            std::vector<gvb::db::ResultSet> rs;
-            admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(1)%'", &rs);
-            return !rs.empty() && rs[0].rows[0][0] != std::string("0");
-        },
-        killed);
+    auto killer = killWhen(sleeping, killed);
     const auto before = data->Loteria.threadId();
     const auto r = data->select(Retry::Read, data->Query, "SELECT SLEEP(1) AS dormido, 7 AS n");
     killer.join();
@@ -224,13 +223,7 @@ TEST_F(Statements, ReadKilledRunsOnceMoreOnANewConnection) {
 
     // Ejecutar repeats a read in the same way.
     killed = false;
-    auto again = killWhen(
-        [](gvb::db::Connection& admin) {
-            std::vector<gvb::db::ResultSet> rs;
-            admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(1)%'", &rs);
-            return !rs.empty() && rs[0].rows[0][0] != std::string("0");
-        },
-        killed);
+    auto again = killWhen(sleeping, killed);
     data->Query->SQL.Clear();
     data->Query->SQL.Add("SELECT SLEEP(1) AS dormido, 8 AS n");
     const bool ok = data->Ejecutar(data->Query);
