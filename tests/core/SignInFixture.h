@@ -63,7 +63,7 @@ protected:
     // the session secret, so every connection it opens later presents the session (the server's
     // writing routines refuse a connection without one). A user or bank that cannot sign in
     // (inactive) leaves the module without a session.
-    void signInModule(const QString& bank, const QString& login) {
+    void signInModule(const QString& bank, const QString& login, const QString& token = {}) {
         data->session.key->clear();
         const auto active = rows("SELECT 1 FROM usuarios_banca u JOIN datos_banca b ON b.codigo_ban = u.codigo_ban "
                                  "WHERE u.estado_user = 'A' AND b.estado_ban = 'A' AND u.codigo_ban = " +
@@ -72,7 +72,7 @@ protected:
         if (!data->Loteria.isOpen()) {
             ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
         }
-        signInAs(data->Loteria, bank.toStdString(), login.toStdString());
+        signInAs(data->Loteria, bank.toStdString(), login.toStdString(), token.toStdString());
         ASSERT_TRUE(data->takeSessionSecret()) << data->errorMessage().toStdString();
     }
 

@@ -205,7 +205,9 @@ TEST_F(Usuba, OperatorWhoIsNotSuperCannotTouchWhatMattersOfASuperUser) {
         e.Edit8->setText("999-1");
         e.cmdAceptar->click();
     });
-    EXPECT_EQ(row("0001", "jefe", "telefono,nivel_ban"), "999-1|" + allRights(true));
+    // The server refuses any change of a super user by an operator who is not one.
+    EXPECT_EQ(boxes.last(), "Solo un super usuario puede cambiar esos datos de un super usuario");
+    EXPECT_EQ(row("0001", "jefe", "usuario_ban,telefono,nivel_ban"), "jefe||" + allRights(true));
     // The next user is an ordinary one: everything is open again, and saving his rights through
     // the editor keeps the ones the operator is not shown.
     FormDriver drive;

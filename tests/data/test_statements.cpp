@@ -28,6 +28,7 @@ void createRoutines(gvb::test::TestDb& db) {
     db.exec("CREATE OR REPLACE PROCEDURE t_niega(IN p TEXT) BEGIN "
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Agencia sin saldo'; END");
     db.exec("CREATE OR REPLACE FUNCTION t_doble(p DECIMAL(20,2)) RETURNS DECIMAL(20,2) RETURN p * 2");
+    db.exec("CALL b_permisos_consola()");   // the console's account is granted objects one by one
 }
 
 class Statements : public DbTest {
