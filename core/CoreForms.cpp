@@ -31,6 +31,7 @@
 using gvb::ui::registerForm;
 
 void registerCoreForms() {
+    installDataNotices();
     registerForm<TfrmIniciar>("TfrmIniciar", frmIniciar);
     registerForm<TfrmData>("TfrmData", frmData);
     registerForm<TfrmCodigoCon>("TfrmCodigoCon", frmCodigoCon);

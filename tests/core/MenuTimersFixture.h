@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         SignInTest::SetUp();
         gvb::setEndProgramHook([this](int code) { ended = code; });
-        signInAs(data->Loteria, "0001", "jefe");   // the session the server's writing routines ask for
+        signInModule("0001", "jefe");
         data->cheuser2 = "jefe";
         data->lacla = "clave-jefe";
         data->Nivel = QString::fromStdString(allRights(true));

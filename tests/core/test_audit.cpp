@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "tests/core/FormsDb.h"
-#include "tests/support/Session.h"
 
 using gvb::test::FormsDb;
 
@@ -15,17 +14,8 @@ class Audit : public FormsDb {
 protected:
     void SetUp() override {
         FormsDb::SetUp();
-        signInForAudit();
+        signIn();   // aud writes: the server wants the caller's session
         exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('reloj_fecha', '2024-03-05'), ('reloj_hora', '10:20:30')");
-    }
-    // The audit call needs a signed-in connection.
-    void signInForAudit() {
-        exec("INSERT INTO datos_banca (codigo_ban, nombre_ban) VALUES ('0001', 'BANCA CENTRAL')");
-        exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('TOK-0001', REPEAT('a', 40), "
-             "'0001', 'A')");
-        exec("INSERT INTO usuarios_banca (codigo_ban, usuario_ban, clave_ban, estado_user, nivel_ban) VALUES "
-             "('0001', 'jefe', b_clave_hash('clave-jefe'), 'A', REPEAT('1', 100))");
-        gvb::test::mustOpenSession(data->Loteria, "jefe", "clave-jefe", "0001", "TOK-0001");
     }
     TfrmRPTListas form;
 };
@@ -48,8 +38,21 @@ TEST_F(Audit, OneRowPerCallWithBankUserAndText) {
         EXPECT_EQ(r[i][4], texts[i].toStdString());
         EXPECT_EQ(r[i][5], "1");           // the client's address as the server sees it
     }
-    // Query1 keeps the last statement.
-    EXPECT_TRUE(data->Query1->SQL.Text().startsWith("CALL aud('',"));
+}
+
+TEST_F(Audit, AuditingInsideALoopOverQuery1KeepsItsRows) {
+    gvb::Query* q = data->Query1;
+    q->SQL.Clear();
+    q->SQL.Add("SELECT 'R1' AS codigo_ban UNION ALL SELECT 'R2' UNION ALL SELECT 'R3'");
+    ASSERT_TRUE(data->Ejecutar(q));
+    ASSERT_GT(q->RecordCount(), 1);
+    int seen = 0;
+    for (; !q->Eof(); q->Next()) {
+        form.elmiron("Reviso la Banca: " + q->FieldByName("codigo_ban").AsString());
+        ++seen;
+    }
+    EXPECT_EQ(seen, q->RecordCount());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), std::to_string(seen));
 }
 
 TEST_F(Audit, UnreachableServerLosesTheRowAndStopsTheCaller) {
@@ -68,7 +71,6 @@ TEST_F(Audit, UnreachableServerLosesTheRowAndStopsTheCaller) {
 }
 
 TEST_F(Audit, ConnectionDroppedWhileIdleWritesTheRowOnce) {
-    GTEST_SKIP() << "the reopened connection must present the session again (the data layer's session hook)";
     killConnection();
     form.elmiron("Modifico la Agencia: A1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion = 'Modifico la Agencia: A1'"), "1");

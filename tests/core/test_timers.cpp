@@ -158,7 +158,6 @@ TEST_F(Timers, APollNeverDisturbsRowsAFormIsReading) {
 }
 
 TEST_F(Timers, AFailedPollShowsTheLostConnectionNoticeOnce) {
-    GTEST_SKIP() << "the reopened connection must present the session again (the data layer's session hook)";
     fixClock("2024-05-10");
     auto* m = newMenu();
     FormDriver drive;
