@@ -1234,18 +1234,27 @@ CellRef& CellRef::operator=(QVariant&& v) {
 
 // A value of the column's own type is made straight in its cell; any other goes through the
 // column's reading rules.
+namespace {
+// Qt's own constructor where it has one (no call through the type's table), else fromValue.
+template <typename T>
+QVariant variantOf(const T& v) {
+    if constexpr (std::is_constructible_v<QVariant, const T&>) return QVariant(v);
+    else return QVariant::fromValue(v);
+}
+}  // namespace
+
 template <typename T>
 CellRef& CellRef::setTyped(const T& v, ColumnKind native) {
     GridModel* m = grid_->model_;
     if (Q_UNLIKELY(!m->valid(col_, row_))) grid_->outOfRange(col_, row_);
     if (m->cols[std::size_t(col_)].kind != native) {
-        m->put(col_, row_, QVariant::fromValue(v));
+        m->put(col_, row_, variantOf(v));
         return *this;
     }
     QVariant& slot = m->at(col_, row_);
     const bool tracked = m->leaveSum(col_, slot);
-    if (!slot.isValid()) new (&slot) QVariant(QVariant::fromValue(v));
-    else slot = QVariant::fromValue(v);
+    if (!slot.isValid()) new (&slot) QVariant(variantOf(v));
+    else slot = variantOf(v);
     m->enterSum(col_, slot, tracked);
     m->changed(col_, row_);
     return *this;

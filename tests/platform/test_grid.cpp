@@ -343,6 +343,8 @@ TEST_F(NamedGrid, MoneyStaysExactFromTheCellToTheFooter) {
     }
     EXPECT_EQ(g.SumDecimal("monto"), gvb::Decimal::fromInt(10000));
     EXPECT_EQ(g.SumText(2), "10,000.00");
+    EXPECT_TRUE(gvb::holdsDecimal(g.value(2, 0)));
+    EXPECT_EQ(g.model()->index(0, 2).data().toString(), "0.10");
     // Every way into a money cell keeps the amount it reads as.
     const int r = add("y", "y", "0", 0);
     struct Case {
