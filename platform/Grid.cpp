@@ -2,6 +2,7 @@
 
 #include "platform/KeyFilter.h"
 #include "platform/QtRegional.h"
+#include "platform/base/QtDecimal.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -13,13 +14,16 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace gvb::ui {
@@ -31,9 +35,68 @@ struct CellStyle {
     bool bold = false;
 };
 
-struct Row {
-    std::vector<QVariant> v;
-    std::unique_ptr<std::vector<CellStyle>> style;   // only rows with a styled cell carry one
+using RowStyle = std::unique_ptr<std::vector<CellStyle>>;   // only rows with a styled cell carry one
+
+// The cells, row after row, in blocks of a fixed size: growing never moves a cell, so adding a row
+// costs a few stores, and a million rows never need one huge block. Cells past the end are raw
+// memory; a row's cells are made when the row is added, while their cache lines are about to be
+// written anyway.
+class CellStore {
+public:
+    static constexpr int kShift = 14;
+    static constexpr qsizetype kBlock = qsizetype(1) << kShift;
+
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    CellStore(CellStore&& o) noexcept { swap(o); }
+    CellStore& operator=(CellStore&& o) noexcept {
+        CellStore gone(std::move(*this));
+        swap(o);
+        return *this;
+    }
+    ~CellStore() { clear(); }
+
+    qsizetype size() const { return size_; }
+    QVariant& operator[](qsizetype i) { return blocks_[std::size_t(i >> kShift)][i & (kBlock - 1)]; }
+    const QVariant& operator[](qsizetype i) const { return blocks_[std::size_t(i >> kShift)][i & (kBlock - 1)]; }
+
+    void resize(qsizetype n) {
+        if (n > size_) {
+            while (qsizetype(blocks_.size()) * kBlock < n)
+                blocks_.push_back(static_cast<QVariant*>(::operator new(std::size_t(kBlock) * sizeof(QVariant))));
+            for (qsizetype i = size_; i < n; ++i) new (&(*this)[i]) QVariant();
+            size_ = n;
+            return;
+        }
+        for (qsizetype i = n; i < size_; ++i) (*this)[i].~QVariant();
+        size_ = n;
+        const std::size_t need = std::size_t((n + kBlock - 1) >> kShift);
+        while (blocks_.size() > need) {
+            ::operator delete(blocks_.back());
+            blocks_.pop_back();
+        }
+    }
+    void clear() { resize(0); }
+    // Empty cells at pos, the later ones moving up.
+    void insert(qsizetype pos, qsizetype count) {
+        const qsizetype old = size_;
+        resize(size_ + count);
+        for (qsizetype i = old - 1; i >= pos; --i) (*this)[i + count] = std::move((*this)[i]);
+        for (qsizetype i = pos; i < pos + count; ++i) (*this)[i] = QVariant();
+    }
+    void remove(qsizetype pos, qsizetype count) {
+        for (qsizetype i = pos; i + count < size_; ++i) (*this)[i] = std::move((*this)[i + count]);
+        resize(size_ - count);
+    }
+
+private:
+    void swap(CellStore& o) noexcept {
+        blocks_.swap(o.blocks_);
+        std::swap(size_, o.size_);
+    }
+    std::vector<QVariant*> blocks_;
+    qsizetype size_ = 0;
 };
 
 bool isNumeric(const QVariant& v) {
@@ -57,15 +120,22 @@ bool truthText(const QString& s) {
     return t == u"1" || t == u"true" || t == u"t" || t == u"s" || t == u"si" || t == u"x" || t == u"y" || t == u"yes";
 }
 
-// Neumaier's compensated sum, so long columns of amounts add up without drift.
-struct Summer {
-    double sum = 0, c = 0;
-    void add(double x) {
-        double t = sum + x;
-        c += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
-        sum = t;
-    }
-    double value() const { return sum + c; }
+const QString kMoneyFormat = QStringLiteral("###,###,##0.00");
+
+// A double as the decimal it reads as (0.1 is 0.1), nullopt beyond Decimal's range.
+std::optional<gvb::Decimal> exactOf(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return gvb::Decimal::parse(std::string_view(buf, std::size_t(res.ptr - buf)));
+}
+
+// A column's sum: exact while every cell has an exact value, else (amounts beyond any money) the
+// plain sum of doubles.
+struct ColumnSum {
+    gvb::Decimal exact;
+    double approx = 0;
+    bool isExact = true;
 };
 
 }  // namespace
@@ -77,10 +147,12 @@ public:
 
     std::vector<GridColumn> cols;
     std::vector<std::unique_ptr<KeyFilter>> filters;
-    std::vector<Row> rows;
+    CellStore cells;                           // row after row; stride: the column count
+    int nrows = 0;
+    std::vector<RowStyle> styles;              // empty, or one entry per row
     int updating = 0;
     int notified = 0;                          // rows the view has been told of
-    mutable std::vector<std::optional<double>> sums;
+    mutable std::vector<std::optional<ColumnSum>> sums;
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : notified; }
     int columnCount(const QModelIndex& parent = {}) const override {
@@ -88,24 +160,54 @@ public:
     }
 
     bool valid(int col, int row) const {
-        return col >= 0 && col < static_cast<int>(cols.size()) && row >= 0 && row < static_cast<int>(rows.size());
+        return col >= 0 && col < static_cast<int>(cols.size()) && row >= 0 && row < nrows;
     }
+    int stride() const { return static_cast<int>(cols.size()); }
 
-    const QVariant& raw(int col, int row) const {
-        static const QVariant none;
-        const auto& r = rows[row].v;
-        return col < static_cast<int>(r.size()) ? r[col] : none;
-    }
+    const QVariant& raw(int col, int row) const { return cells[qsizetype(row) * stride() + col]; }
+    QVariant& at(int col, int row) { return cells[qsizetype(row) * stride() + col]; }
 
     const CellStyle* style(int col, int row) const {
-        const auto& s = rows[row].style;
+        if (styles.empty()) return nullptr;
+        const auto& s = styles[row];
         return s && col < static_cast<int>(s->size()) ? &(*s)[col] : nullptr;
     }
     CellStyle& styleFor(int col, int row) {
-        auto& s = rows[row].style;
+        if (styles.empty()) styles.resize(nrows);
+        auto& s = styles[row];
         if (!s) s = std::make_unique<std::vector<CellStyle>>();
         if (static_cast<int>(s->size()) <= col) s->resize(cols.size());
         return (*s)[col];
+    }
+
+    // A value that already has its column's type goes in as it is.
+    inline QVariant normalize(int col, QVariant&& v) const {
+        const int t = v.typeId();
+        switch (cols[col].kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo:
+        case ColumnKind::List:
+            if (t == QMetaType::QString) return std::move(v);
+            break;
+        case ColumnKind::Money:
+            if (gvb::holdsDecimal(v)) return std::move(v);
+            break;
+        case ColumnKind::Number:
+            if (t == QMetaType::Double) return std::move(v);
+            break;
+        case ColumnKind::Integer:
+            if (t == QMetaType::LongLong) return std::move(v);
+            break;
+        case ColumnKind::CheckBox:
+            if (t == QMetaType::Bool) return std::move(v);
+            break;
+        case ColumnKind::Date:
+            if (t == QMetaType::QDate || t == QMetaType::QDateTime) return std::move(v);
+            break;
+        default:
+            break;
+        }
+        return normalize(col, std::as_const(v));
     }
 
     QVariant normalize(int col, const QVariant& v) const {
@@ -115,11 +217,24 @@ public:
         case ColumnKind::Text:
         case ColumnKind::Memo:
         case ColumnKind::List:
+            if (v.typeId() == QMetaType::QString) return v;
             if (v.typeId() == QMetaType::QDate) return regional::shortDate(v.toDate());
             if (v.typeId() == QMetaType::QDateTime) return regional::shortDateTime(v.toDateTime());
             if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), QString());
+            if (gvb::holdsDecimal(v)) return QString::fromStdString(v.value<gvb::Decimal>().toString());
             return v.toString();
+        case ColumnKind::Money: {
+            if (gvb::holdsDecimal(v)) return v;
+            if (v.typeId() == QMetaType::Bool) return gvb::toVariant(gvb::Decimal::fromInt(v.toBool() ? 1 : 0));
+            if (isNumeric(v) || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+                if (!isNumeric(v) && v.toString().trimmed().isEmpty()) return {};
+                if (auto d = gvb::decimalOf(v)) return gvb::toVariant(*d);
+                if (isNumeric(v)) return v.toDouble();   // beyond any amount: kept as it came
+            }
+            return v.toString();   // not a number: shown as it came
+        }
         case ColumnKind::Number: {
+            if (gvb::holdsDecimal(v)) return v.value<gvb::Decimal>().toDouble();
             if (isNumeric(v)) return v.toDouble();
             const QString s = v.toString();
             if (s.trimmed().isEmpty()) return {};
@@ -127,6 +242,11 @@ public:
             return s;   // not a number: shown as it came
         }
         case ColumnKind::Integer: {
+            if (gvb::holdsDecimal(v)) {
+                const gvb::Decimal d = v.value<gvb::Decimal>();
+                if (d.rounded(0) == d) return static_cast<qint64>(std::llround(d.toDouble()));
+                return d.toDouble();
+            }
             if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
                 double d = v.toDouble();
                 if (std::trunc(d) == d && std::fabs(d) < 9e15) return static_cast<qint64>(d);
@@ -166,6 +286,12 @@ public:
         const QVariant& v = raw(col, row);
         const GridColumn& c = cols[col];
         switch (c.kind) {
+        case ColumnKind::Money:
+            if (gvb::holdsDecimal(v))
+                return QString::fromStdString(
+                    gvb::formatFloat((c.format.isEmpty() ? kMoneyFormat : c.format).toStdString(), v.value<gvb::Decimal>()));
+            if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), c.format);
+            return v.toString();
         case ColumnKind::Number:
             if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), c.format);
             return v.toString();
@@ -189,10 +315,50 @@ public:
 
     double number(int col, int row) const {
         const QVariant& v = raw(col, row);
+        if (gvb::holdsDecimal(v)) return v.value<gvb::Decimal>().toDouble();
         if (isNumeric(v)) return v.toDouble();
         if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
         if (v.typeId() == QMetaType::QString) return regional::parseNumber(v.toString()).value_or(0);
         return 0;
+    }
+
+    // The exact value of a numeric cell: 0 for empty cells and texts that are not numbers, nullopt
+    // only for a number beyond Decimal's range.
+    std::optional<gvb::Decimal> exact(int col, int row) const { return exactOf(raw(col, row)); }
+    static std::optional<gvb::Decimal> exactOf(const QVariant& v) {
+        if (!v.isValid()) return gvb::Decimal{};
+        if (gvb::holdsDecimal(v)) return *static_cast<const gvb::Decimal*>(v.constData());
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int: return gvb::Decimal::fromInt(v.toLongLong());
+        case QMetaType::Double: return ui::exactOf(v.toDouble());
+        case QMetaType::Bool: return gvb::Decimal::fromInt(v.toBool() ? 1 : 0);
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (auto d = gvb::Decimal::parse(s.toStdString())) return d;
+            if (auto d = regional::parseNumber(s)) return ui::exactOf(*d);
+            return gvb::Decimal{};
+        }
+        default:
+            if (isNumeric(v)) return gvb::decimalOf(v);
+            return gvb::Decimal{};
+        }
+    }
+
+    const ColumnSum& sum(int col) const {
+        auto& cached = sums[col];
+        if (!cached) {
+            ColumnSum s;
+            const int n = nrows;
+            for (int r = 0; r < n && s.isExact; ++r) {
+                if (auto d = exact(col, r)) s.exact += *d;
+                else s.isExact = false;
+            }
+            if (!s.isExact)
+                for (int r = 0; r < n; ++r) s.approx += number(col, r);
+            cached = s;
+        }
+        return *cached;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -246,6 +412,7 @@ public:
         if (c.alignment) return c.alignment;
         switch (c.kind) {
         case ColumnKind::Number:
+        case ColumnKind::Money:
         case ColumnKind::Integer: return Qt::AlignRight | Qt::AlignVCenter;
         case ColumnKind::CheckBox:
         case ColumnKind::Picture: return Qt::AlignCenter;
@@ -292,16 +459,45 @@ public:
         return true;
     }
 
-    void put(int col, int row, const QVariant& v) {
-        auto& r = rows[row].v;
-        if (static_cast<int>(r.size()) < static_cast<int>(cols.size())) r.resize(cols.size());
-        r[col] = normalize(col, v);
+    void put(int col, int row, QVariant&& v) {
+        QVariant& slot = at(col, row);
+        const bool tracked = leaveSum(col, slot);
+        if (!slot.isValid()) new (&slot) QVariant(normalize(col, std::move(v)));   // an empty cell holds nothing to release
+        else slot = normalize(col, std::move(v));
+        enterSum(col, slot, tracked);
         changed(col, row);
     }
 
+    // The footer sums of money, integer and check-box columns follow each write while the cell is
+    // at hand (a fill never walks the column again); other sums are made again when asked.
+    bool leaveSum(int col, const QVariant& old) {
+        auto& s = sums[col];
+        if (!s) return false;
+        const GridColumn& c = cols[col];
+        const ColumnKind k = c.kind;
+        if (!s->isExact || !c.footerSum ||
+            (k != ColumnKind::Money && k != ColumnKind::Integer && k != ColumnKind::CheckBox)) {
+            s.reset();
+            return false;
+        }
+        if (!old.isValid()) return true;
+        if (auto d = exactOf(old)) {
+            s->exact -= *d;
+            return true;
+        }
+        s.reset();
+        return false;
+    }
+    void enterSum(int col, const QVariant& now, bool tracked) {
+        if (!tracked) return;
+        auto& s = sums[col];
+        if (auto d = exactOf(now)) s->exact += *d;
+        else s.reset();
+    }
+
     void changed(int col, int row) {
-        if (col < static_cast<int>(sums.size())) sums[col].reset();
-        if (row < notified && !updating) markDirty(col, row);
+        if (updating) return;   // the update's end repaints everything once
+        if (row < notified) markDirty(col, row);
         grid_->sumsChanged();
     }
 
@@ -334,31 +530,50 @@ public:
         dirtyTop = dirtyBottom = dirtyLeft = dirtyRight = -1;
     }
 
-    void invalidateSums() { std::fill(sums.begin(), sums.end(), std::nullopt); }
-
-    void flush() {
-        if (updating) return;
-        const int n = static_cast<int>(rows.size());
-        if (n > notified) {
-            beginInsertRows({}, notified, n - 1);
-            notified = n;
-            endInsertRows();
+    // With no rows every sum is known: zero.
+    void invalidateSums() {
+        for (auto& s : sums) {
+            if (nrows == 0) s = ColumnSum{};
+            else s.reset();
         }
     }
 
+    void flush() {
+        if (updating) return;
+        const int n = nrows;
+        if (n > notified) {
+            if (notified == 0) {
+                // A fill from empty: the view and the proxy take the rows whole, as after a reset.
+                beginResetModel();
+                notified = n;
+                endResetModel();
+            } else {
+                beginInsertRows({}, notified, n - 1);
+                notified = n;
+                endInsertRows();
+            }
+        }
+    }
+
+    // Rows at the end, their cells empty.
+    int grow(int count) {
+        const int first = nrows;
+        cells.resize(cells.size() + qsizetype(count) * stride());
+        nrows += count;
+        if (!styles.empty()) styles.resize(nrows);
+        return first;
+    }
+
     int append(int count) {
-        const int first = static_cast<int>(rows.size());
-        rows.resize(first + count);
-        for (int i = first; i < first + count; ++i) rows[i].v.resize(cols.size());
-        invalidateSums();
+        const int first = grow(count);
         flush();
         return first;
     }
 
-    bool compare(int col, const Row& a, const Row& b) const {
+    bool compare(int col, int a, int b) const {
         // Empty cells first, then numbers, then texts.
-        const QVariant& x = col < static_cast<int>(a.v.size()) ? a.v[col] : QVariant();
-        const QVariant& y = col < static_cast<int>(b.v.size()) ? b.v[col] : QVariant();
+        const QVariant& x = raw(col, a);
+        const QVariant& y = raw(col, b);
         auto rank = [](const QVariant& v) {
             if (!v.isValid()) return 0;
             if (v.typeId() == QMetaType::QString) return 2;
@@ -368,6 +583,13 @@ public:
         if (rx != ry) return rx < ry;
         if (rx == 0) return false;
         if (rx == 2) return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
+        const bool dx = gvb::holdsDecimal(x), dy = gvb::holdsDecimal(y);
+        if (dx && dy) return x.value<gvb::Decimal>() < y.value<gvb::Decimal>();
+        if (dx || dy) {
+            const double a = dx ? x.value<gvb::Decimal>().toDouble() : x.toDouble();
+            const double b = dy ? y.value<gvb::Decimal>().toDouble() : y.toDouble();
+            return a < b;
+        }
         switch (x.typeId()) {
         case QMetaType::QDate:
             if (y.typeId() == QMetaType::QDate) return x.toDate() < y.toDate();
@@ -386,13 +608,13 @@ public:
     void sort(int col, Qt::SortOrder order) override {
         if (col < 0 || col >= static_cast<int>(cols.size())) return;
         flush();
-        const int n = static_cast<int>(rows.size());
+        const int n = nrows;
         std::vector<int> perm(n);
         std::iota(perm.begin(), perm.end(), 0);
         if (order == Qt::AscendingOrder)
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, rows[a], rows[b]); });
+            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, a, b); });
         else
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, rows[b], rows[a]); });
+            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, b, a); });
         Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         std::vector<int> newPos(n);
         for (int i = 0; i < n; ++i) newPos[perm[i]] = i;
@@ -401,20 +623,37 @@ public:
         to.reserve(from.size());
         for (const QModelIndex& i : from) to << index(newPos[i.row()], i.column());
         changePersistentIndexList(from, to);
-        std::vector<Row> sorted;
-        sorted.reserve(n);
-        for (int i : perm) sorted.push_back(std::move(rows[i]));
-        rows = std::move(sorted);
+        const int w = stride();
+        CellStore sorted;
+        sorted.resize(cells.size());
+        qsizetype k = 0;
+        for (int i : perm)
+            for (int c = 0; c < w; ++c) sorted[k++] = std::move(at(c, i));
+        cells = std::move(sorted);
+        if (!styles.empty()) {
+            std::vector<RowStyle> moved(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) moved[std::size_t(i)] = std::move(styles[std::size_t(perm[i])]);
+            styles = std::move(moved);
+        }
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     void addColumn(const GridColumn& column) {
         const int col = static_cast<int>(cols.size());
         beginInsertColumns({}, col, col);
+        if (nrows > 0) {
+            CellStore wider;
+            wider.resize(qsizetype(nrows) * (col + 1));
+            qsizetype k = 0;
+            for (int r = 0; r < nrows; ++r) {
+                for (int c = 0; c < col; ++c) wider[k++] = std::move(at(c, r));
+                ++k;
+            }
+            cells = std::move(wider);
+        }
         cols.push_back(column);
         filters.emplace_back();
-        sums.emplace_back();
-        for (auto& r : rows) r.v.resize(cols.size());
+        sums.emplace_back(ColumnSum{});   // a new column is empty: its sum is zero
         endInsertColumns();
     }
 
@@ -425,7 +664,9 @@ public:
             filters.clear();
             sums.clear();
         }
-        rows.clear();
+        cells.clear();
+        styles.clear();
+        nrows = 0;
         notified = 0;
         invalidateSums();
         endResetModel();
@@ -433,9 +674,9 @@ public:
 
     void insertAt(int row) {
         beginInsertRows({}, row, row);
-        Row r;
-        r.v.resize(cols.size());
-        rows.insert(rows.begin() + row, std::move(r));
+        cells.insert(qsizetype(row) * stride(), stride());
+        ++nrows;
+        if (!styles.empty()) styles.insert(styles.begin() + row, RowStyle());
         ++notified;
         invalidateSums();
         endInsertRows();
@@ -443,13 +684,92 @@ public:
 
     void removeAt(int row) {
         beginRemoveRows({}, row, row);
-        rows.erase(rows.begin() + row);
+        cells.remove(qsizetype(row) * stride(), stride());
+        --nrows;
+        if (!styles.empty()) styles.erase(styles.begin() + row);
         --notified;
         invalidateSums();
         endRemoveRows();
     }
 
     Grid* grid_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// What the view shows of the rows: the filter decides, straight from the cells' texts. Sorting
+// reorders the rows themselves (on the raw values of SortRole), so the proxy keeps their order and
+// the grid's row numbers stay the order shown.
+class GridProxy : public QSortFilterProxyModel {
+public:
+    // The view shows the grid's own model while no filter is on (a million rows then cost the
+    // proxy nothing); the proxy stands between them, holding the model, while a filter is on.
+    GridProxy(Grid* grid, GridModel* model) : QSortFilterProxyModel(grid), model_(model) {
+        setSortRole(Grid::SortRole);
+        setDynamicSortFilter(false);
+    }
+
+    void setFilter(const QString& text, std::vector<int> columns) {
+        needle_ = text;
+        columns_ = std::move(columns);
+        if (!sourceModel()) return;   // not between the model and the view: nothing to filter yet
+        // While a filter is on, a changed cell is filtered again (a row added outside an update
+        // arrives empty and gets its cells afterwards).
+        setDynamicSortFilter(!needle_.isEmpty());
+        invalidateFilter();
+    }
+    const QString& needle() const { return needle_; }
+
+    void sort(int column, Qt::SortOrder order) override { model_->sort(column, order); }
+
+    // Puts the proxy between the grid's model and its view, or takes it out, keeping what the user
+    // sees of the columns, the rows hidden one by one and the selected row.
+    static void route(Grid* g, GridModel* model, GridProxy* proxy, bool filtered) {
+        QAbstractItemModel* want = filtered ? static_cast<QAbstractItemModel*>(proxy) : model;
+        if (g->model() == want) return;
+        const QByteArray header = g->horizontalHeader()->saveState();
+        const int current = g->SelectedRow();
+        std::vector<int> hidden;
+        for (int v = 0; v < g->model()->rowCount(); ++v)
+            if (g->QTableView::isRowHidden(v)) hidden.push_back(g->gridRow(v));
+        if (filtered) {
+            proxy->setSourceModel(model);
+            proxy->setDynamicSortFilter(true);
+        }
+        QItemSelectionModel* old = g->selectionModel();
+        g->QTableView::setModel(want);
+        delete old;
+        if (!filtered) proxy->setSourceModel(nullptr);
+        g->horizontalHeader()->restoreState(header);
+        for (int r : hidden) g->setRowHidden(r, true);
+        if (current >= 0) g->setSelectedRow(current);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (needle_.isEmpty() || parent.isValid()) return true;
+        const int n = static_cast<int>(model_->cols.size());
+        if (row < 0 || row >= model_->nrows) return false;
+        auto shows = [&](int c) {
+            return c >= 0 && c < n && model_->text(c, row).contains(needle_, Qt::CaseInsensitive);
+        };
+        if (columns_.empty()) {
+            for (int c = 0; c < n; ++c)
+                if (shows(c)) return true;
+            return false;
+        }
+        for (int c : columns_)
+            if (shows(c)) return true;
+        return false;
+    }
+
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+        return model_->compare(a.column(), a.row(), b.row());
+    }
+
+private:
+    GridModel* model_;
+    QString needle_;
+    std::vector<int> columns_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -526,7 +846,8 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), footer_(new Footer(this)) {
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), model_(new GridModel(this)), proxy_(new GridProxy(this, model_)), footer_(new Footer(this)) {
     setModel(model_);
     setItemDelegate(new GridDelegate(this, model_));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -545,21 +866,65 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), f
                                                                                          : Qt::AscendingOrder;
         Sort(col, o);
     });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { Q_EMIT CellClick(i.column(), i.row()); });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { Q_EMIT CellDblClick(i.column(), i.row()); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        const QModelIndex g = toGrid(i);
+        if (g.isValid()) Q_EMIT CellClick(g.column(), g.row());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        const QModelIndex g = toGrid(i);
+        if (g.isValid()) Q_EMIT CellDblClick(g.column(), g.row());
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
-    auto resetSums = [this] {
-        model_->invalidateSums();
-        sumsChanged();
-    };
+    auto resetSums = [this] { sumsChanged(); };   // the model keeps its sums itself
     connect(model_, &QAbstractItemModel::rowsInserted, this, resetSums);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, resetSums);
     connect(model_, &QAbstractItemModel::modelReset, this, resetSums);
 }
 
 Grid::~Grid() = default;
+
+QAbstractItemModel* Grid::sourceModel() const { return model_; }
+
+QModelIndex Grid::toGrid(const QModelIndex& viewIndex) const {
+    if (!viewIndex.isValid()) return {};
+    if (viewIndex.model() == model_) return viewIndex;
+    return proxy_->mapToSource(viewIndex);
+}
+
+int Grid::viewRow(int row) const {
+    if (row < 0 || row >= model_->notified || ColumnCount() == 0) return -1;
+    if (model() == model_) return row;
+    const QModelIndex i = proxy_->mapFromSource(model_->index(row, 0));
+    return i.isValid() ? i.row() : -1;
+}
+
+int Grid::gridRow(int viewRow) const {
+    if (viewRow < 0 || viewRow >= model()->rowCount() || ColumnCount() == 0) return -1;
+    if (model() == model_) return viewRow;
+    return proxy_->mapToSource(proxy_->index(viewRow, 0)).row();
+}
+
+void Grid::SetColumns(const std::vector<GridColumn>& columns) {
+    QStringList names;
+    for (const GridColumn& c : columns) {
+        if (c.name.isEmpty()) continue;
+        if (names.contains(c.name))
+            throw std::invalid_argument(
+                QStringLiteral("Columna repetida \"%1\" en la rejilla %2").arg(c.name, objectName()).toStdString());
+        names << c.name;
+    }
+    ClearColumns();
+    for (const GridColumn& c : columns) AddColumn(c);
+}
+
+int Grid::ColumnOf(const QString& name) const {
+    const int col = ColumnIndex(name);
+    if (col < 0)
+        throw std::out_of_range(
+            QStringLiteral("No existe la columna \"%1\" en la rejilla %2").arg(name, objectName()).toStdString());
+    return col;
+}
 
 ColumnRef Grid::AddColumn(const GridColumn& column) {
     flushPending();
@@ -580,6 +945,7 @@ int Grid::ColumnIndex(const QString& key) const {
 }
 
 void Grid::ClearColumns() {
+    model_->updating = scopes_;
     model_->reset(true);
     sortColumn_ = -1;
     horizontalHeader()->setSortIndicatorShown(false);
@@ -598,7 +964,7 @@ void Grid::applyColumn(int col) {
     updateFooter();
 }
 
-int Grid::RowCount() const { return static_cast<int>(model_->rows.size()); }
+int Grid::RowCount() const { return model_->nrows; }
 
 int Grid::AddRow(int count) {
     if (count <= 0) return RowCount();
@@ -606,12 +972,9 @@ int Grid::AddRow(int count) {
 }
 
 int Grid::AddRow(const QVariantList& values) {
-    const int row = RowCount();
-    model_->rows.emplace_back();
-    auto& r = model_->rows.back().v;
-    r.resize(model_->cols.size());
+    const int row = model_->grow(1);
     const int n = std::min<int>(values.size(), ColumnCount());
-    for (int c = 0; c < n; ++c) r[c] = model_->normalize(c, values[c]);
+    for (int c = 0; c < n; ++c) model_->at(c, row) = model_->normalize(c, QVariant(values[c]));
     model_->invalidateSums();
     model_->flush();
     return row;
@@ -629,9 +992,16 @@ void Grid::DeleteRow(int row) {
     model_->removeAt(row);
 }
 
-void Grid::ClearRows() { model_->reset(false); }
+void Grid::ClearRows() {
+    // An update that no live scope holds was left open by a fill that failed: it ends here, or the
+    // view would never hear of another row.
+    model_->updating = scopes_;
+    model_->reset(false);
+}
 
 void Grid::BeginUpdate() { ++model_->updating; }
+
+bool Grid::updating() const { return model_->updating > 0; }
 
 void Grid::EndUpdate() {
     if (model_->updating == 0) return;
@@ -641,14 +1011,20 @@ void Grid::EndUpdate() {
     model_->flush();
     if (known > 0 && ColumnCount() > 0)
         Q_EMIT model_->dataChanged(model_->index(0, 0), model_->index(known - 1, ColumnCount() - 1));
-    model_->invalidateSums();
     updateFooter();
 }
 
-void Grid::flushPending() { model_->flush(); }
+void Grid::flushPending() {
+    model_->flush();
+    if (!model_->updating) model_->emitDirty();
+}
 
 void Grid::checkCell(int col, int row) const {
-    if (model_->valid(col, row)) return;
+    if (Q_LIKELY(model_->valid(col, row))) return;
+    outOfRange(col, row);
+}
+
+void Grid::outOfRange(int col, int row) const {
     throw std::out_of_range(QStringLiteral("Celda fuera de rango (columna %1, fila %2) en la rejilla %3")
                                 .arg(col)
                                 .arg(row)
@@ -663,7 +1039,12 @@ QVariant Grid::value(int col, int row) const {
 
 void Grid::setValue(int col, int row, const QVariant& v) {
     checkCell(col, row);
-    model_->put(col, row, v);
+    model_->put(col, row, QVariant(v));
+}
+
+void Grid::setValue(int col, int row, QVariant&& v) {
+    checkCell(col, row);
+    model_->put(col, row, std::move(v));
 }
 
 QString Grid::text(int col, int row) const {
@@ -671,30 +1052,34 @@ QString Grid::text(int col, int row) const {
     return model_->text(col, row);
 }
 
+gvb::Decimal Grid::SumDecimal(int col) const {
+    if (col < 0 || col >= ColumnCount()) return {};
+    const ColumnSum& s = model_->sum(col);
+    return s.isExact ? s.exact : gvb::Decimal::fromDouble(s.approx);
+}
+
 double Grid::Sum(int col) const {
     if (col < 0 || col >= ColumnCount()) return 0;
-    auto& cached = model_->sums[col];
-    if (!cached) {
-        Summer s;
-        for (int r = 0; r < RowCount(); ++r) s.add(model_->number(col, r));
-        cached = s.value();
-    }
-    return *cached;
+    const ColumnSum& s = model_->sum(col);
+    return s.isExact ? s.exact.toDouble() : s.approx;
 }
 
 QString Grid::SumText(int col) const {
     if (col < 0 || col >= ColumnCount()) return {};
     const GridColumn& c = model_->cols[col];
-    const double s = Sum(col);
-    if (c.kind == ColumnKind::Integer && c.format.isEmpty()) return regional::formatNumber(s, QStringLiteral("0"));
-    return regional::formatNumber(s, c.format);
+    const ColumnSum& s = model_->sum(col);
+    QString mask = c.format;
+    if (c.kind == ColumnKind::Integer && mask.isEmpty()) mask = QStringLiteral("0");
+    if (c.kind == ColumnKind::Money && mask.isEmpty()) mask = kMoneyFormat;
+    if (!s.isExact) return regional::formatNumber(s.approx, mask);
+    return QString::fromStdString(gvb::formatFloat(mask.toStdString(), s.exact));
 }
 
 void Grid::Sort(int col, Qt::SortOrder order) {
     if (col < 0 || col >= ColumnCount()) return;
     sortColumn_ = col;
     sortOrder_ = order;
-    model_->sort(col, order);
+    proxy_->sort(col, order);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, order);
 }
@@ -705,6 +1090,45 @@ void Grid::setFooterVisible(bool on) {
 }
 
 bool Grid::footerVisible() const { return footerOn_; }
+
+void Grid::FilterRows(const QString& text, const QList<int>& columns) {
+    flushPending();
+    std::vector<int> cols(columns.begin(), columns.end());
+    if (text.isEmpty()) {
+        GridProxy::route(this, model_, proxy_, false);
+        proxy_->setFilter(text, std::move(cols));
+    } else {
+        proxy_->setFilter(text, std::move(cols));
+        GridProxy::route(this, model_, proxy_, true);
+    }
+}
+
+void Grid::FilterRowsByName(const QString& text, const QStringList& columns) {
+    QList<int> cols;
+    for (const QString& name : columns) cols << ColumnOf(name);
+    FilterRows(text, cols);
+}
+
+QString Grid::filterText() const { return proxy_->needle(); }
+
+int Grid::ShownRowCount() const {
+    int n = 0;
+    const int rows = model()->rowCount();
+    for (int r = 0; r < rows; ++r)
+        if (!QTableView::isRowHidden(r)) ++n;
+    return n;
+}
+
+void Grid::setRowHidden(int row, bool hide) {
+    flushPending();
+    const int v = viewRow(row);
+    if (v >= 0) QTableView::setRowHidden(v, hide);
+}
+
+bool Grid::isRowHidden(int row) const {
+    const int v = viewRow(row);
+    return v < 0 || QTableView::isRowHidden(v);
+}
 
 void Grid::updateFooter() {
     bool want = footerForced_;
@@ -720,7 +1144,16 @@ void Grid::updateFooter() {
 }
 
 void Grid::sumsChanged() {
-    if (footerOn_) footer_->update();
+    // Once per turn of the event loop, however many cells changed.
+    if (!footerOn_ || footerQueued_) return;
+    footerQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            footerQueued_ = false;
+            if (footerOn_) footer_->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void Grid::layoutFooter() {
@@ -740,11 +1173,11 @@ int Grid::SelectedRow() const {
     const QModelIndex i = currentIndex();
     if (!i.isValid() || !selectionModel() || !selectionModel()->isSelected(i)) {
         const auto rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-        if (!rows.isEmpty()) return rows.first().row();
+        if (!rows.isEmpty()) return toGrid(rows.first()).row();
         const auto cells = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-        return cells.isEmpty() ? -1 : cells.first().row();
+        return cells.isEmpty() ? -1 : toGrid(cells.first()).row();
     }
-    return i.row();
+    return toGrid(i).row();
 }
 
 int Grid::SelectedColumn() const {
@@ -754,7 +1187,8 @@ int Grid::SelectedColumn() const {
 
 void Grid::setSelectedRow(int row) {
     flushPending();
-    if (row < 0 || row >= RowCount()) {
+    const int v = row >= 0 && row < RowCount() ? viewRow(row) : -1;
+    if (v < 0) {
         clearSelection();
         setCurrentIndex(QModelIndex());
         return;
@@ -762,7 +1196,7 @@ void Grid::setSelectedRow(int row) {
     int col = 0;
     while (col < ColumnCount() && isColumnHidden(col)) ++col;
     if (col >= ColumnCount()) col = 0;
-    const QModelIndex i = model_->index(row, col);
+    const QModelIndex i = model()->index(v, col);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
                                              (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
                                                                                 : QItemSelectionModel::NoUpdate));
@@ -780,13 +1214,62 @@ void Grid::keyPressEvent(QKeyEvent* e) {
 
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (current.isValid()) Q_EMIT SelectCell(current.column(), current.row());
+    const QModelIndex g = toGrid(current);
+    if (g.isValid()) Q_EMIT SelectCell(g.column(), g.row());
 }
 
 // ---------------------------------------------------------------------------------------------
 CellRef& CellRef::operator=(const QVariant& v) {
     grid_->setValue(col_, row_, v);
     return *this;
+}
+
+CellRef& CellRef::operator=(QVariant&& v) {
+    // The fill loop's path: everything below is inlined here.
+    GridModel* m = grid_->model_;
+    if (Q_UNLIKELY(!m->valid(col_, row_))) grid_->outOfRange(col_, row_);
+    m->put(col_, row_, std::move(v));
+    return *this;
+}
+
+// A value of the column's own type is made straight in its cell; any other goes through the
+// column's reading rules.
+namespace {
+// Qt's own constructor where it has one (no call through the type's table), else fromValue.
+template <typename T>
+QVariant variantOf(const T& v) {
+    if constexpr (std::is_constructible_v<QVariant, const T&>) return QVariant(v);
+    else return QVariant::fromValue(v);
+}
+}  // namespace
+
+template <typename T>
+CellRef& CellRef::setTyped(const T& v, ColumnKind native) {
+    GridModel* m = grid_->model_;
+    if (Q_UNLIKELY(!m->valid(col_, row_))) grid_->outOfRange(col_, row_);
+    if (m->cols[std::size_t(col_)].kind != native) {
+        m->put(col_, row_, variantOf(v));
+        return *this;
+    }
+    QVariant& slot = m->at(col_, row_);
+    const bool tracked = m->leaveSum(col_, slot);
+    if (!slot.isValid()) new (&slot) QVariant(variantOf(v));
+    else slot = variantOf(v);
+    m->enterSum(col_, slot, tracked);
+    m->changed(col_, row_);
+    return *this;
+}
+
+CellRef& CellRef::operator=(const gvb::Decimal& v) { return setTyped(v, ColumnKind::Money); }
+CellRef& CellRef::operator=(const QString& v) { return setTyped(v, ColumnKind::Text); }
+CellRef& CellRef::operator=(const QDate& v) { return setTyped(v, ColumnKind::Date); }
+CellRef& CellRef::setBool(bool v) { return setTyped(v, ColumnKind::CheckBox); }
+CellRef& CellRef::setDouble(double v) { return setTyped(v, ColumnKind::Number); }
+CellRef& CellRef::setInteger(qint64 v) { return setTyped(v, ColumnKind::Integer); }
+
+gvb::Decimal CellRef::AsDecimal() const {
+    grid_->checkCell(col_, row_);
+    return grid_->model_->exact(col_, row_).value_or(gvb::Decimal{});
 }
 
 QString CellRef::AsString() const { return grid_->text(col_, row_); }
@@ -920,6 +1403,16 @@ ColumnRef& ColumnRef::setFontColor(const QColor& col) {
 ColumnRef& ColumnRef::setBold(bool b) {
     return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.bold = b; });
 }
+GridUpdate::GridUpdate(Grid& grid) : grid_(grid) {
+    ++grid_.scopes_;
+    grid_.BeginUpdate();
+}
+
+GridUpdate::~GridUpdate() {
+    --grid_.scopes_;
+    grid_.EndUpdate();
+}
+
 ColumnRef& ColumnRef::setKeyFilter(const KeyFilter* filter) {
     auto& filters = grid_->model_->filters;
     if (col_ < 0 || col_ >= static_cast<int>(filters.size())) return *this;
