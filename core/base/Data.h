@@ -137,6 +137,7 @@ public:
     bool tipox_cargo(const QDate& fecha) const { return fecha < dias_cargo; }
     QString nom_age(const QString& age);
     static double RoundEuros(double X);
+    static gvb::Decimal RoundEuros(const gvb::Decimal& X);
     static QString cambio(const QString& Caco);
     static QString cambio2(const QString& Caco);
     static QString cambiopto(const QString& Caco);

@@ -3,6 +3,8 @@
 // and the program's version.
 #include "core/base/Data.h"
 
+#include "platform/base/NumberMask.h"
+
 #include <cmath>
 
 QString TfrmData::mino(const QString& fmino) {
@@ -36,15 +38,12 @@ QString TfrmData::nom_age(const QString& age) {
 }
 
 double TfrmData::RoundEuros(double X) {
-    // Half up to thousandths, then half up to hundredths from that whole number of thousandths.
-    const long double a = std::fabs(static_cast<long double>(X));
-    const long double scaled = a * 1000.0L + 0.5L;
-    if (!std::isfinite(X) || scaled >= 9.0e18L) return X;
-    const long long t = static_cast<long long>(scaled);
-    long long q = t / 10;
-    if (t % 10 >= 5) ++q;
-    const double r = static_cast<double>(q) / 100.0;
-    return X < 0 ? -r : r;
+    // The console's one rounding rule for money lives beside the exact Decimal it also serves.
+    return gvb::RoundEuros(X);
+}
+
+gvb::Decimal TfrmData::RoundEuros(const gvb::Decimal& X) {
+    return gvb::RoundEuros(X);
 }
 
 QString TfrmData::cambio(const QString& Caco) {
