@@ -31,33 +31,33 @@
 using gvb::ui::registerForm;
 
 void registerCoreForms() {
-    registerForm<TfrmIniciar>("TfrmIniciar", frmIniciar);
-    registerForm<TfrmData>("TfrmData", frmData);
-    registerForm<TfrmCodigoCon>("TfrmCodigoCon", frmCodigoCon);
-    registerForm<TfrmAbarra>("TfrmAbarra", frmAbarra);
-    registerForm<TfrmNo_conexion>("TfrmNo_conexion", frmNo_conexion);
-    registerForm<TfrmMensa2>("TfrmMensa2", frmMensa2);
-    registerForm<TfrmMensaje2>("TfrmMensaje2", frmMensaje2);
-    registerForm<Tfrmpruebas>("Tfrmpruebas", frmpruebas);
-    registerForm<TfrmRPTListas>("TfrmRPTListas", frmRPTListas);
+    registerForm(frmIniciar);
+    registerForm(frmData);
+    registerForm(frmCodigoCon);
+    registerForm(frmAbarra);
+    registerForm(frmNo_conexion);
+    registerForm(frmMensa2);
+    registerForm(frmMensaje2);
+    registerForm(frmpruebas);
+    registerForm(frmRPTListas);
     // Only its audit call exists: the general list of plays, its print and export come with the
     // sales reports, and until then the menu keeps "Lista General" disabled.
-    gvb::ui::FormRegistry::instance().setOpenable("TfrmRPTListas", false);
-    registerForm<TfrmBuscoRece>("TfrmBuscoRece", frmBuscoRece);
-    registerForm<TfrmBuscoAge>("TfrmBuscoAge", frmBuscoAge);
-    registerForm<TfrmDiro>("TfrmDiro", frmDiro);
-    registerForm<TfrmClave>("TfrmClave", frmClave);
-    registerForm<TfrmMenu>("TfrmMenu", frmMenu);
-    registerForm<TfrmIndexo>("TfrmIndexo", frmIndexo);
-    registerForm<TfrmMenuvalida>("TfrmMenuvalida", frmMenuvalida);
-    registerForm<TfrmNiveles>("TfrmNiveles", frmNiveles);
-    registerForm<TfrmUsuba>("TfrmUsuba", frmUsuba);
-    registerForm<Tfrmusura>("Tfrmusura", frmusura);
-    registerForm<TfrmUsurec>("TfrmUsurec", frmUsurec);
-    registerForm<TfrmUsuredit>("TfrmUsuredit", frmUsuredit);
-    registerForm<TfrmMoroso>("TfrmMoroso", frmMoroso);
-    registerForm<TfrmInfo_time>("TfrmInfo_time", frmInfo_time);
-    registerForm<TfrmAStyle>("TfrmAStyle", frmAStyle);
-    registerForm<TfrmPediClave>("TfrmPediClave", frmPediClave);
-    registerForm<TfrmClave_mod>("TfrmClave_mod", frmClave_mod);
+    gvb::ui::FormRegistry::instance().setOpenable(gvb::ui::classNameOf<TfrmRPTListas>(), false);
+    registerForm(frmBuscoRece);
+    registerForm(frmBuscoAge);
+    registerForm(frmDiro);
+    registerForm(frmClave);
+    registerForm(frmMenu);
+    registerForm(frmIndexo);
+    registerForm(frmMenuvalida);
+    registerForm(frmNiveles);
+    registerForm(frmUsuba);
+    registerForm(frmusura);
+    registerForm(frmUsurec);
+    registerForm(frmUsuredit);
+    registerForm(frmMoroso);
+    registerForm(frmInfo_time);
+    registerForm(frmAStyle);
+    registerForm(frmPediClave);
+    registerForm(frmClave_mod);
 }
