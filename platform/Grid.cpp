@@ -2,6 +2,7 @@
 
 #include "platform/KeyFilter.h"
 #include "platform/QtRegional.h"
+#include "platform/base/QtDecimal.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -13,9 +14,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -57,15 +60,22 @@ bool truthText(const QString& s) {
     return t == u"1" || t == u"true" || t == u"t" || t == u"s" || t == u"si" || t == u"x" || t == u"y" || t == u"yes";
 }
 
-// Neumaier's compensated sum, so long columns of amounts add up without drift.
-struct Summer {
-    double sum = 0, c = 0;
-    void add(double x) {
-        double t = sum + x;
-        c += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
-        sum = t;
-    }
-    double value() const { return sum + c; }
+const QString kMoneyFormat = QStringLiteral("###,###,##0.00");
+
+// A double as the decimal it reads as (0.1 is 0.1), nullopt beyond Decimal's range.
+std::optional<gvb::Decimal> exactOf(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return gvb::Decimal::parse(std::string_view(buf, std::size_t(res.ptr - buf)));
+}
+
+// A column's sum: exact while every cell has an exact value, else (amounts beyond any money) the
+// plain sum of doubles.
+struct ColumnSum {
+    gvb::Decimal exact;
+    double approx = 0;
+    bool isExact = true;
 };
 
 }  // namespace
@@ -80,7 +90,7 @@ public:
     std::vector<Row> rows;
     int updating = 0;
     int notified = 0;                          // rows the view has been told of
-    mutable std::vector<std::optional<double>> sums;
+    mutable std::vector<std::optional<ColumnSum>> sums;
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : notified; }
     int columnCount(const QModelIndex& parent = {}) const override {
@@ -118,8 +128,20 @@ public:
             if (v.typeId() == QMetaType::QDate) return regional::shortDate(v.toDate());
             if (v.typeId() == QMetaType::QDateTime) return regional::shortDateTime(v.toDateTime());
             if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), QString());
+            if (gvb::holdsDecimal(v)) return QString::fromStdString(v.value<gvb::Decimal>().toString());
             return v.toString();
+        case ColumnKind::Money: {
+            if (gvb::holdsDecimal(v)) return v;
+            if (v.typeId() == QMetaType::Bool) return gvb::toVariant(gvb::Decimal::fromInt(v.toBool() ? 1 : 0));
+            if (isNumeric(v) || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+                if (!isNumeric(v) && v.toString().trimmed().isEmpty()) return {};
+                if (auto d = gvb::decimalOf(v)) return gvb::toVariant(*d);
+                if (isNumeric(v)) return v.toDouble();   // beyond any amount: kept as it came
+            }
+            return v.toString();   // not a number: shown as it came
+        }
         case ColumnKind::Number: {
+            if (gvb::holdsDecimal(v)) return v.value<gvb::Decimal>().toDouble();
             if (isNumeric(v)) return v.toDouble();
             const QString s = v.toString();
             if (s.trimmed().isEmpty()) return {};
@@ -127,6 +149,11 @@ public:
             return s;   // not a number: shown as it came
         }
         case ColumnKind::Integer: {
+            if (gvb::holdsDecimal(v)) {
+                const gvb::Decimal d = v.value<gvb::Decimal>();
+                if (d.rounded(0) == d) return static_cast<qint64>(std::llround(d.toDouble()));
+                return d.toDouble();
+            }
             if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
                 double d = v.toDouble();
                 if (std::trunc(d) == d && std::fabs(d) < 9e15) return static_cast<qint64>(d);
@@ -166,6 +193,12 @@ public:
         const QVariant& v = raw(col, row);
         const GridColumn& c = cols[col];
         switch (c.kind) {
+        case ColumnKind::Money:
+            if (gvb::holdsDecimal(v))
+                return QString::fromStdString(
+                    gvb::formatFloat((c.format.isEmpty() ? kMoneyFormat : c.format).toStdString(), v.value<gvb::Decimal>()));
+            if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), c.format);
+            return v.toString();
         case ColumnKind::Number:
             if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), c.format);
             return v.toString();
@@ -189,10 +222,50 @@ public:
 
     double number(int col, int row) const {
         const QVariant& v = raw(col, row);
+        if (gvb::holdsDecimal(v)) return v.value<gvb::Decimal>().toDouble();
         if (isNumeric(v)) return v.toDouble();
         if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
         if (v.typeId() == QMetaType::QString) return regional::parseNumber(v.toString()).value_or(0);
         return 0;
+    }
+
+    // The exact value of a numeric cell: 0 for empty cells and texts that are not numbers, nullopt
+    // only for a number beyond Decimal's range.
+    std::optional<gvb::Decimal> exact(int col, int row) const {
+        const QVariant& v = raw(col, row);
+        if (!v.isValid()) return gvb::Decimal{};
+        if (gvb::holdsDecimal(v)) return v.value<gvb::Decimal>();
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int: return gvb::Decimal::fromInt(v.toLongLong());
+        case QMetaType::Double: return exactOf(v.toDouble());
+        case QMetaType::Bool: return gvb::Decimal::fromInt(v.toBool() ? 1 : 0);
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (auto d = gvb::Decimal::parse(s.toStdString())) return d;
+            if (auto d = regional::parseNumber(s)) return exactOf(*d);
+            return gvb::Decimal{};
+        }
+        default:
+            if (isNumeric(v)) return gvb::decimalOf(v);
+            return gvb::Decimal{};
+        }
+    }
+
+    const ColumnSum& sum(int col) const {
+        auto& cached = sums[col];
+        if (!cached) {
+            ColumnSum s;
+            const int n = static_cast<int>(rows.size());
+            for (int r = 0; r < n && s.isExact; ++r) {
+                if (auto d = exact(col, r)) s.exact += *d;
+                else s.isExact = false;
+            }
+            if (!s.isExact)
+                for (int r = 0; r < n; ++r) s.approx += number(col, r);
+            cached = s;
+        }
+        return *cached;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -246,6 +319,7 @@ public:
         if (c.alignment) return c.alignment;
         switch (c.kind) {
         case ColumnKind::Number:
+        case ColumnKind::Money:
         case ColumnKind::Integer: return Qt::AlignRight | Qt::AlignVCenter;
         case ColumnKind::CheckBox:
         case ColumnKind::Picture: return Qt::AlignCenter;
@@ -368,6 +442,13 @@ public:
         if (rx != ry) return rx < ry;
         if (rx == 0) return false;
         if (rx == 2) return QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive) < 0;
+        const bool dx = gvb::holdsDecimal(x), dy = gvb::holdsDecimal(y);
+        if (dx && dy) return x.value<gvb::Decimal>() < y.value<gvb::Decimal>();
+        if (dx || dy) {
+            const double a = dx ? x.value<gvb::Decimal>().toDouble() : x.toDouble();
+            const double b = dy ? y.value<gvb::Decimal>().toDouble() : y.toDouble();
+            return a < b;
+        }
         switch (x.typeId()) {
         case QMetaType::QDate:
             if (y.typeId() == QMetaType::QDate) return x.toDate() < y.toDate();
@@ -453,6 +534,58 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
+// What the view shows of the rows: the filter decides, straight from the cells' texts. Sorting
+// reorders the rows themselves (on the raw values of SortRole), so the proxy keeps their order and
+// the grid's row numbers stay the order shown.
+class GridProxy : public QSortFilterProxyModel {
+public:
+    GridProxy(Grid* grid, GridModel* model) : QSortFilterProxyModel(grid), model_(model) {
+        setSortRole(Grid::SortRole);
+        setDynamicSortFilter(false);
+        setSourceModel(model);
+    }
+
+    void setFilter(const QString& text, std::vector<int> columns) {
+        needle_ = text;
+        columns_ = std::move(columns);
+        // While a filter is on, a changed cell is filtered again (a row added outside an update
+        // arrives empty and gets its cells afterwards); without one, changes cost the proxy nothing.
+        setDynamicSortFilter(!needle_.isEmpty());
+        invalidateFilter();
+    }
+    const QString& needle() const { return needle_; }
+
+    void sort(int column, Qt::SortOrder order) override { model_->sort(column, order); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (needle_.isEmpty() || parent.isValid()) return true;
+        const int n = static_cast<int>(model_->cols.size());
+        if (row < 0 || row >= static_cast<int>(model_->rows.size())) return false;
+        auto shows = [&](int c) {
+            return c >= 0 && c < n && model_->text(c, row).contains(needle_, Qt::CaseInsensitive);
+        };
+        if (columns_.empty()) {
+            for (int c = 0; c < n; ++c)
+                if (shows(c)) return true;
+            return false;
+        }
+        for (int c : columns_)
+            if (shows(c)) return true;
+        return false;
+    }
+
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+        return model_->compare(a.column(), model_->rows[a.row()], model_->rows[b.row()]);
+    }
+
+private:
+    GridModel* model_;
+    QString needle_;
+    std::vector<int> columns_;
+};
+
+// ---------------------------------------------------------------------------------------------
 namespace {
 
 class GridDelegate : public QStyledItemDelegate {
@@ -526,8 +659,9 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), footer_(new Footer(this)) {
-    setModel(model_);
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), model_(new GridModel(this)), proxy_(new GridProxy(this, model_)), footer_(new Footer(this)) {
+    setModel(proxy_);
     setItemDelegate(new GridDelegate(this, model_));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -545,9 +679,14 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), f
                                                                                          : Qt::AscendingOrder;
         Sort(col, o);
     });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { Q_EMIT CellClick(i.column(), i.row()); });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { Q_EMIT CellDblClick(i.column(), i.row()); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        const QModelIndex g = toGrid(i);
+        if (g.isValid()) Q_EMIT CellClick(g.column(), g.row());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        const QModelIndex g = toGrid(i);
+        if (g.isValid()) Q_EMIT CellDblClick(g.column(), g.row());
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     auto resetSums = [this] {
@@ -560,6 +699,46 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), f
 }
 
 Grid::~Grid() = default;
+
+QAbstractItemModel* Grid::sourceModel() const { return model_; }
+
+QModelIndex Grid::toGrid(const QModelIndex& viewIndex) const {
+    if (!viewIndex.isValid()) return {};
+    if (viewIndex.model() == model_) return viewIndex;
+    return proxy_->mapToSource(viewIndex);
+}
+
+int Grid::viewRow(int row) const {
+    if (row < 0 || row >= model_->notified || ColumnCount() == 0) return -1;
+    const QModelIndex i = proxy_->mapFromSource(model_->index(row, 0));
+    return i.isValid() ? i.row() : -1;
+}
+
+int Grid::gridRow(int viewRow) const {
+    if (viewRow < 0 || viewRow >= proxy_->rowCount() || ColumnCount() == 0) return -1;
+    return proxy_->mapToSource(proxy_->index(viewRow, 0)).row();
+}
+
+void Grid::SetColumns(const std::vector<GridColumn>& columns) {
+    QStringList names;
+    for (const GridColumn& c : columns) {
+        if (c.name.isEmpty()) continue;
+        if (names.contains(c.name))
+            throw std::invalid_argument(
+                QStringLiteral("Columna repetida \"%1\" en la rejilla %2").arg(c.name, objectName()).toStdString());
+        names << c.name;
+    }
+    ClearColumns();
+    for (const GridColumn& c : columns) AddColumn(c);
+}
+
+int Grid::ColumnOf(const QString& name) const {
+    const int col = ColumnIndex(name);
+    if (col < 0)
+        throw std::out_of_range(
+            QStringLiteral("No existe la columna \"%1\" en la rejilla %2").arg(name, objectName()).toStdString());
+    return col;
+}
 
 ColumnRef Grid::AddColumn(const GridColumn& column) {
     flushPending();
@@ -580,6 +759,7 @@ int Grid::ColumnIndex(const QString& key) const {
 }
 
 void Grid::ClearColumns() {
+    model_->updating = scopes_;
     model_->reset(true);
     sortColumn_ = -1;
     horizontalHeader()->setSortIndicatorShown(false);
@@ -629,9 +809,16 @@ void Grid::DeleteRow(int row) {
     model_->removeAt(row);
 }
 
-void Grid::ClearRows() { model_->reset(false); }
+void Grid::ClearRows() {
+    // An update that no live scope holds was left open by a fill that failed: it ends here, or the
+    // view would never hear of another row.
+    model_->updating = scopes_;
+    model_->reset(false);
+}
 
 void Grid::BeginUpdate() { ++model_->updating; }
+
+bool Grid::updating() const { return model_->updating > 0; }
 
 void Grid::EndUpdate() {
     if (model_->updating == 0) return;
@@ -645,7 +832,10 @@ void Grid::EndUpdate() {
     updateFooter();
 }
 
-void Grid::flushPending() { model_->flush(); }
+void Grid::flushPending() {
+    model_->flush();
+    if (!model_->updating) model_->emitDirty();
+}
 
 void Grid::checkCell(int col, int row) const {
     if (model_->valid(col, row)) return;
@@ -671,30 +861,34 @@ QString Grid::text(int col, int row) const {
     return model_->text(col, row);
 }
 
+gvb::Decimal Grid::SumDecimal(int col) const {
+    if (col < 0 || col >= ColumnCount()) return {};
+    const ColumnSum& s = model_->sum(col);
+    return s.isExact ? s.exact : gvb::Decimal::fromDouble(s.approx);
+}
+
 double Grid::Sum(int col) const {
     if (col < 0 || col >= ColumnCount()) return 0;
-    auto& cached = model_->sums[col];
-    if (!cached) {
-        Summer s;
-        for (int r = 0; r < RowCount(); ++r) s.add(model_->number(col, r));
-        cached = s.value();
-    }
-    return *cached;
+    const ColumnSum& s = model_->sum(col);
+    return s.isExact ? s.exact.toDouble() : s.approx;
 }
 
 QString Grid::SumText(int col) const {
     if (col < 0 || col >= ColumnCount()) return {};
     const GridColumn& c = model_->cols[col];
-    const double s = Sum(col);
-    if (c.kind == ColumnKind::Integer && c.format.isEmpty()) return regional::formatNumber(s, QStringLiteral("0"));
-    return regional::formatNumber(s, c.format);
+    const ColumnSum& s = model_->sum(col);
+    QString mask = c.format;
+    if (c.kind == ColumnKind::Integer && mask.isEmpty()) mask = QStringLiteral("0");
+    if (c.kind == ColumnKind::Money && mask.isEmpty()) mask = kMoneyFormat;
+    if (!s.isExact) return regional::formatNumber(s.approx, mask);
+    return QString::fromStdString(gvb::formatFloat(mask.toStdString(), s.exact));
 }
 
 void Grid::Sort(int col, Qt::SortOrder order) {
     if (col < 0 || col >= ColumnCount()) return;
     sortColumn_ = col;
     sortOrder_ = order;
-    model_->sort(col, order);
+    proxy_->sort(col, order);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, order);
 }
@@ -705,6 +899,38 @@ void Grid::setFooterVisible(bool on) {
 }
 
 bool Grid::footerVisible() const { return footerOn_; }
+
+void Grid::FilterRows(const QString& text, const QList<int>& columns) {
+    flushPending();
+    proxy_->setFilter(text, std::vector<int>(columns.begin(), columns.end()));
+}
+
+void Grid::FilterRowsByName(const QString& text, const QStringList& columns) {
+    QList<int> cols;
+    for (const QString& name : columns) cols << ColumnOf(name);
+    FilterRows(text, cols);
+}
+
+QString Grid::filterText() const { return proxy_->needle(); }
+
+int Grid::ShownRowCount() const {
+    int n = 0;
+    const int rows = proxy_->rowCount();
+    for (int r = 0; r < rows; ++r)
+        if (!QTableView::isRowHidden(r)) ++n;
+    return n;
+}
+
+void Grid::setRowHidden(int row, bool hide) {
+    flushPending();
+    const int v = viewRow(row);
+    if (v >= 0) QTableView::setRowHidden(v, hide);
+}
+
+bool Grid::isRowHidden(int row) const {
+    const int v = viewRow(row);
+    return v < 0 || QTableView::isRowHidden(v);
+}
 
 void Grid::updateFooter() {
     bool want = footerForced_;
@@ -740,11 +966,11 @@ int Grid::SelectedRow() const {
     const QModelIndex i = currentIndex();
     if (!i.isValid() || !selectionModel() || !selectionModel()->isSelected(i)) {
         const auto rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-        if (!rows.isEmpty()) return rows.first().row();
+        if (!rows.isEmpty()) return toGrid(rows.first()).row();
         const auto cells = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-        return cells.isEmpty() ? -1 : cells.first().row();
+        return cells.isEmpty() ? -1 : toGrid(cells.first()).row();
     }
-    return i.row();
+    return toGrid(i).row();
 }
 
 int Grid::SelectedColumn() const {
@@ -754,7 +980,8 @@ int Grid::SelectedColumn() const {
 
 void Grid::setSelectedRow(int row) {
     flushPending();
-    if (row < 0 || row >= RowCount()) {
+    const int v = row >= 0 && row < RowCount() ? viewRow(row) : -1;
+    if (v < 0) {
         clearSelection();
         setCurrentIndex(QModelIndex());
         return;
@@ -762,7 +989,7 @@ void Grid::setSelectedRow(int row) {
     int col = 0;
     while (col < ColumnCount() && isColumnHidden(col)) ++col;
     if (col >= ColumnCount()) col = 0;
-    const QModelIndex i = model_->index(row, col);
+    const QModelIndex i = proxy_->index(v, col);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
                                              (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
                                                                                 : QItemSelectionModel::NoUpdate));
@@ -780,13 +1007,24 @@ void Grid::keyPressEvent(QKeyEvent* e) {
 
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (current.isValid()) Q_EMIT SelectCell(current.column(), current.row());
+    const QModelIndex g = toGrid(current);
+    if (g.isValid()) Q_EMIT SelectCell(g.column(), g.row());
 }
 
 // ---------------------------------------------------------------------------------------------
 CellRef& CellRef::operator=(const QVariant& v) {
     grid_->setValue(col_, row_, v);
     return *this;
+}
+
+CellRef& CellRef::operator=(const gvb::Decimal& v) {
+    grid_->setValue(col_, row_, gvb::toVariant(v));
+    return *this;
+}
+
+gvb::Decimal CellRef::AsDecimal() const {
+    grid_->checkCell(col_, row_);
+    return grid_->model_->exact(col_, row_).value_or(gvb::Decimal{});
 }
 
 QString CellRef::AsString() const { return grid_->text(col_, row_); }
@@ -920,6 +1158,16 @@ ColumnRef& ColumnRef::setFontColor(const QColor& col) {
 ColumnRef& ColumnRef::setBold(bool b) {
     return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.bold = b; });
 }
+GridUpdate::GridUpdate(Grid& grid) : grid_(grid) {
+    ++grid_.scopes_;
+    grid_.BeginUpdate();
+}
+
+GridUpdate::~GridUpdate() {
+    --grid_.scopes_;
+    grid_.EndUpdate();
+}
+
 ColumnRef& ColumnRef::setKeyFilter(const KeyFilter* filter) {
     auto& filters = grid_->model_->filters;
     if (col_ < 0 || col_ >= static_cast<int>(filters.size())) return *this;

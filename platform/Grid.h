@@ -1,41 +1,68 @@
 #pragma once
 // The typed-column grid of the console's forms.
 //
-//   Tabla->AddColumn({"Agencia"});
-//   Tabla->AddColumn({"Monto", ColumnKind::Number, "###,###,##0.00"}).setFooterSum(true);
-//   Tabla->AddColumn({"elid", ColumnKind::Integer}).setVisible(false);
-//   int r = Tabla->AddRow();
-//   Tabla->Cells(0, r) = "0001";
-//   Tabla->Cells(1, r) = 1234.5;              // shown as "1,234.50"
-//   QString shown = Tabla->Cells(1, r);       // "1,234.50"; .AsFloat() gives 1234.5
-//   Tabla->Cells(0, r).setColor(Qt::red);
-//   double total = Tabla->Sum(1);
+// Columns are declared once, each with its name, header, kind, width, format and visibility, and
+// the form addresses them by name from then on:
+//
+//   Tabla->SetColumns({
+//       {"codigo", "Agencia", ColumnKind::Text, 70},
+//       GridColumn("monto", "Monto", ColumnKind::Money, 100, frmData->formato).withSum(),
+//       {"elid", "", ColumnKind::Integer, 0, {}, false},          // hidden
+//   });
+//   {
+//       ui::GridUpdate update(Tabla);        // the view hears of the rows once, even if a read throws
+//       Tabla->ClearRows();
+//       for (q->First(); !q->Eof(); q->Next()) {
+//           const int r = Tabla->AddRow();
+//           Tabla->Cells("codigo", r) = q->FieldByName("cod_agencia").AsString();
+//           Tabla->Cells("monto", r) = amount;           // a gvb::Decimal: kept exact
+//       }
+//   }
+//   gvb::Decimal total = Tabla->SumDecimal("monto");  // exact, as the footer shows it
+//   Tabla->FilterRows(pp->text(), {Tabla->ColumnOf("codigo")});   // pickers: rows containing the text
+//
+// The older forms still add columns one by one (AddColumn) and address them by index; both ways
+// reach the same columns.
 //
 // Cells are addressed (column, row) with rows in the order shown: sorting reorders the rows
-// themselves. Reading or writing a cell that does not exist (a row of -1 when nothing is selected,
-// say) throws std::out_of_range, which a guarded handler shows in the error box. A cell holds a value of its column's kind; text put into a number, integer or date
-// column is read with the regional rules ("1,234.50", "05/03/2024"). Rows added while the grid is
-// shown reach the view in one batch when control returns to the event loop, so filling 100,000
-// rows one by one costs little more than filling the storage.
+// themselves, on each cell's raw value (SortRole), never its text. A filter only decides which rows
+// the view shows: row numbers, RowCount() and the cells stay those of every row, and the grid's
+// signals and SelectedRow() give row numbers in the same terms. Reading or writing a cell that does
+// not exist (a row of -1 when nothing is selected, a misspelled column name) throws
+// std::out_of_range, which a guarded handler shows in the error box. A cell holds a value of its
+// column's kind; text put into a number, money, integer or date column is read with the regional
+// rules ("1,234.50", "05/03/2024"). Rows added while the grid is shown reach the view in one batch
+// when control returns to the event loop, so filling 100,000 rows one by one costs little more than
+// filling the storage.
+//
+// Money columns hold exact gvb::Decimal amounts (a double put in is taken as the decimal it reads
+// as) and their footer adds them exactly; number columns hold doubles, and their footer too adds
+// the decimals the cells read as.
+#include "platform/base/NumberMask.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace gvb::ui {
 
 class KeyFilter;
 class Grid;
 class GridModel;
+class GridProxy;
 
 enum class ColumnKind {
     Text,       // any text
     Memo,       // text of several lines
     Number,     // a double, shown with the column's mask (empty mask: general form)
+    Money,      // an exact gvb::Decimal, shown with the column's mask (empty mask: "###,###,##0.00")
     Integer,    // a whole number, shown plain or with the column's mask
     CheckBox,   // a tick the user can toggle
     Date,       // a date (or date and time), shown as the regional short date
@@ -65,6 +92,19 @@ struct GridColumn {
     GridColumn() = default;
     GridColumn(QString h, ColumnKind k = ColumnKind::Text, QString fmt = {})
         : header(std::move(h)), kind(k), format(std::move(fmt)) {}
+    // A column declared by name: what the form calls it, the header the user reads, its kind, its
+    // width (0: fitted to the header), its number mask and whether it is shown.
+    GridColumn(QString name_, QString header_, ColumnKind kind_, int width_, QString format_ = {}, bool visible_ = true)
+        : header(std::move(header_)), kind(kind_), format(std::move(format_)), visible(visible_), width(width_),
+          name(std::move(name_)) {}
+
+    GridColumn& withSum(bool on = true) { footerSum = on; return *this; }
+    GridColumn& withAlignment(Qt::Alignment a) { alignment = a; return *this; }
+    GridColumn& asEditable(bool on = true) { editable = on; return *this; }
+    GridColumn& asReadOnly(bool on = true) { readOnly = on; return *this; }
+    GridColumn& withMaxLength(int n) { maxLength = n; return *this; }
+    GridColumn& withItems(QStringList list) { items = std::move(list); return *this; }
+    GridColumn& unsortable() { sortable = false; return *this; }
 };
 
 // One cell of a grid, as Cells(col, row) gives it: reads as its shown text, takes any value.
@@ -82,6 +122,7 @@ public:
         else return *this = QVariant(static_cast<qint64>(v));
     }
     CellRef& operator=(const CellRef& other) { return *this = other.value(); }
+    CellRef& operator=(const gvb::Decimal& v);
 
     operator QString() const { return AsString(); }
     bool operator==(const QString& s) const { return AsString() == s; }
@@ -89,6 +130,7 @@ public:
     QString AsString() const;     // the text shown
     QVariant value() const;       // the raw value (invalid when empty)
     double AsFloat() const;       // numbers as they are; text read with the regional rules; 0 when not a number
+    gvb::Decimal AsDecimal() const;   // the exact amount (a double as the decimal it reads as); 0 when not a number
     qint64 AsInteger() const;
     bool AsBoolean() const;
     QDate AsDate() const;
@@ -145,10 +187,15 @@ public:
     ~Grid() override;
 
     // Columns
+    // The grid's columns, declared once (rows go too). Names must be unique (a repeated name throws
+    // std::invalid_argument); a column without a name is reached by header or index.
+    void SetColumns(const std::vector<GridColumn>& columns);
     ColumnRef AddColumn(const GridColumn& column);
     ColumnRef Columns(int col) { return ColumnRef(this, col); }
+    ColumnRef Columns(const QString& name) { return ColumnRef(this, ColumnOf(name)); }
     int ColumnCount() const;
     int ColumnIndex(const QString& headerOrName) const;   // -1 when none
+    int ColumnOf(const QString& name) const;               // by name, else header; throws std::out_of_range when none
     void ClearColumns();                                   // rows go too
 
     // Rows
@@ -157,28 +204,47 @@ public:
     int AddRow(const QVariantList& values);        // a row with its values in column order
     void InsertRow(int row);
     void DeleteRow(int row);
-    void ClearRows();
+    void ClearRows();                              // also ends an update a failed fill left open
     bool isEmpty() const { return RowCount() == 0; }
-    // Many changes at once: the view hears of them once, at EndUpdate.
+    // Many changes at once: the view hears of them once, at EndUpdate. Prefer a GridUpdate scope,
+    // which ends the update however the fill ends; ClearRows() ends any update no live scope holds.
     void BeginUpdate();
     void EndUpdate();
+    bool updating() const;
 
     // Cells
     CellRef Cells(int col, int row) { return CellRef(this, col, row); }
     CellRef Cell(int col, int row) { return CellRef(this, col, row); }
-    CellRef Cells(const QString& column, int row) { return CellRef(this, ColumnIndex(column), row); }
+    CellRef Cells(const QString& column, int row) { return CellRef(this, ColumnOf(column), row); }
     QVariant value(int col, int row) const;
     void setValue(int col, int row, const QVariant& v);
     QString text(int col, int row) const;
+    QString text(const QString& column, int row) const { return text(ColumnOf(column), row); }
 
     // Sums and sorting
-    double Sum(int col) const;                     // numeric cells (text read with the regional rules)
+    // The exact sum of a column's numeric cells (text read with the regional rules), as its footer
+    // shows it.
+    gvb::Decimal SumDecimal(int col) const;
+    gvb::Decimal SumDecimal(const QString& column) const { return SumDecimal(ColumnOf(column)); }
+    double Sum(int col) const;                     // the same as a double
     QString SumText(int col) const;                // the sum under the column's mask
     void Sort(int col, Qt::SortOrder order = Qt::AscendingOrder);
     int SortColumn() const { return sortColumn_; }
     Qt::SortOrder SortOrder() const { return sortOrder_; }
     void setFooterVisible(bool on);                // shown automatically when a column has footerSum
     bool footerVisible() const;
+
+    // Filtering: the view shows only the rows where one of the given columns (none given: any
+    // column) shows the text, upper and lower case alike; an empty text shows every row. Each call
+    // replaces the previous filter; rows added later are filtered as they arrive.
+    void FilterRows(const QString& text, const QList<int>& columns = {});
+    void FilterRowsByName(const QString& text, const QStringList& columns);
+    void ClearFilter() { FilterRows(QString()); }
+    QString filterText() const;
+    int ShownRowCount() const;                     // rows the view shows (after the filter and hidden rows)
+    // Rows hidden one by one, in the grid's row numbers (a row the filter leaves out counts as hidden).
+    void setRowHidden(int row, bool hide);
+    bool isRowHidden(int row) const;
 
     // Selection (whole rows by default)
     int SelectedRow() const;                       // -1 when none
@@ -192,6 +258,9 @@ public:
     void setEditCheck(EditCheck check);
 
     GridModel* gridModel() const { return model_; }
+    QAbstractItemModel* sourceModel() const;       // every row, in the grid's row numbers (model() is what the view shows)
+    int viewRow(int row) const;                    // the view's row of a grid row, -1 when filtered out
+    int gridRow(int viewRow) const;                // the grid row of a view row, -1 when none
     void flushPending();                           // rows added so far reach the view now
 
 Q_SIGNALS:
@@ -211,13 +280,18 @@ private:
     friend class CellRef;
     friend class ColumnRef;
     friend class GridModel;
+    friend class GridUpdate;
     void applyColumn(int col);
     void updateFooter();
     void layoutFooter();
     void sumsChanged();
     void checkCell(int col, int row) const;
 
+    QModelIndex toGrid(const QModelIndex& viewIndex) const;
+
     GridModel* model_;
+    GridProxy* proxy_;
+    int scopes_ = 0;                               // live GridUpdate scopes
     class Footer;
     Footer* footer_;
     bool footerForced_ = false;
@@ -225,6 +299,20 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     EditCheck editCheck_;
+};
+
+// Many changes at once, ended however the scope is left (an exception included): the view hears
+// of the rows added and the cells changed once, when the last scope closes.
+class GridUpdate {
+public:
+    explicit GridUpdate(Grid& grid);
+    explicit GridUpdate(Grid* grid) : GridUpdate(*grid) {}
+    ~GridUpdate();
+    GridUpdate(const GridUpdate&) = delete;
+    GridUpdate& operator=(const GridUpdate&) = delete;
+
+private:
+    Grid& grid_;
 };
 
 }  // namespace gvb::ui

@@ -318,9 +318,16 @@ QString GridSource::headerText(int column) const {
 
 QString GridSource::cellText(int row, int column) const { return grid_.text(column, row); }
 
+QString GridSource::footerText(int column) const {
+    auto& grid = const_cast<ui::Grid&>(grid_);
+    if (column < 0 || column >= grid.ColumnCount() || !grid.Columns(column).def().footerSum) return {};
+    return grid.SumText(column);
+}
+
 ColumnKind GridSource::columnKind(int column) const {
     switch (const_cast<ui::Grid&>(grid_).Columns(column).kind()) {
     case ui::ColumnKind::Number:
+    case ui::ColumnKind::Money:
     case ui::ColumnKind::Integer: return ColumnKind::Number;
     case ui::ColumnKind::Date: return ColumnKind::Date;
     case ui::ColumnKind::CheckBox: return ColumnKind::Check;
@@ -331,7 +338,7 @@ ColumnKind GridSource::columnKind(int column) const {
 }
 
 CellColours GridSource::cellColours(int row, int column) const {
-    const QAbstractItemModel* m = grid_.model();
+    const QAbstractItemModel* m = grid_.sourceModel();   // the grid's row numbers, whatever the view filters
     const QModelIndex at = m->index(row, column);
     CellColours out;
     const QVariant fill = m->data(at, Qt::BackgroundRole);
@@ -361,7 +368,7 @@ WriteResult writeWorkbook(const ExportSource& src, const ExportOptions& o, const
                           const std::function<void(int)>& progress) {
     const int rows = src.rowCount();
     const int cols = src.columnCount();
-    if (rows + 1 > kMaxSheetRows || cols > kMaxSheetColumns)
+    if (rows + 1 + (o.totalsRow ? 1 : 0) > kMaxSheetRows || cols > kMaxSheetColumns)
         return {false, QStringLiteral("la tabla no cabe en una hoja")};
 
     const int hFirst = std::max(0, resolveBound(o.headerFirst, cols));
@@ -493,6 +500,19 @@ WriteResult writeWorkbook(const ExportSource& src, const ExportOptions& o, const
             if (text.size() > kMaxCellText) text.truncate(kMaxCellText);
             const QByteArray utf8 = text.toUtf8();
             check(worksheet_write_string(ws, sheetRow, col, utf8.constData(), formats.get(key)));
+            note(k, static_cast<int>(text.size()));
+        }
+    }
+    if (o.totalsRow && err == LXW_NO_ERROR) {
+        const auto sheetRow = static_cast<lxw_row_t>(rows + 1);
+        for (int k = cFirst; k <= cLast; ++k) {
+            QString text = src.footerText(k);
+            if (text.isEmpty()) continue;
+            if (const Cleaner* c = cleaners[static_cast<std::size_t>(k)]) text = (*c)(text);
+            const auto col = static_cast<lxw_col_t>(k);
+            double value = 0;
+            if (readNumber(text, value)) check(worksheet_write_number(ws, sheetRow, col, value, nullptr));
+            else check(worksheet_write_string(ws, sheetRow, col, text.toUtf8().constData(), nullptr));
             note(k, static_cast<int>(text.size()));
         }
     }

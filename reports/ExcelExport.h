@@ -67,6 +67,8 @@ public:
     virtual QString cellText(int row, int column) const = 0;
     virtual ColumnKind columnKind(int) const { return ColumnKind::Text; }
     virtual CellColours cellColours(int, int) const { return {}; }
+    // The total a column shows under its rows (empty: none).
+    virtual QString footerText(int) const { return {}; }
 };
 
 // Rows of texts held in memory, for exports of data that is not in a grid.
@@ -106,6 +108,7 @@ public:
     QString cellText(int row, int column) const override;
     ColumnKind columnKind(int column) const override;
     CellColours cellColours(int row, int column) const override;
+    QString footerText(int column) const override;   // the footer's sum, for columns that show one
 
 private:
     const ui::Grid& grid_;
@@ -152,6 +155,10 @@ struct ExportOptions {
 
     bool headerBold = false;
     std::optional<Rgb> headerFill;
+
+    // A row under the cells with each column's total as the grid's footer shows it (the exact sum
+    // of a money column), written like the cells above it.
+    bool totalsRow = false;
 
     QString progressText = QStringLiteral("Exportando a Excel....Espere un Momento....");
 

@@ -1,5 +1,6 @@
 #include "platform/base/NumberMask.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -56,10 +57,11 @@ void splitDigits(__int128 v, int places, std::string& intDigits, std::string& fr
 
 }  // namespace
 
-Decimal Decimal::fromInt(long long value) {
-    Decimal d;
-    d.v_ = __int128(value) * kScale;
-    return d;
+Decimal Decimal::fromInt(long long value) { return of(__int128(value) * kScale); }
+
+Decimal Decimal::fromUnits(long long value, int places) {
+    places = std::clamp(places, 0, int(kPlaces));
+    return of(__int128(value) * pow10(kPlaces - places));
 }
 
 Decimal Decimal::fromDouble(double value) {
@@ -69,7 +71,10 @@ Decimal Decimal::fromDouble(double value) {
     return parse(std::string_view(buf, std::size_t(res.ptr - buf))).value_or(Decimal{});
 }
 
-std::optional<Decimal> Decimal::parse(std::string_view s) {
+std::optional<Decimal> Decimal::parse(std::string_view s) { return parse(s, kPlaces); }
+
+std::optional<Decimal> Decimal::parse(std::string_view s, int places) {
+    places = std::clamp(places, 0, int(kPlaces));
     std::size_t i = 0, n = s.size();
     while (i < n && isBlank(s[i])) ++i;
     while (n > i && isBlank(s[n - 1])) --n;
@@ -107,8 +112,8 @@ std::optional<Decimal> Decimal::parse(std::string_view s) {
         if (eneg) exponent = -exponent;
     }
     if (i != n) return std::nullopt;
-    // value = digits * 10^(exponent - fracCount); scale to kPlaces with half-away rounding.
-    int shift = exponent - fracCount + kPlaces;     // power of ten to apply to the digits
+    // value = digits * 10^(exponent - fracCount); scale to `places` with half-away rounding.
+    int shift = exponent - fracCount + places;      // power of ten to apply to the digits
     std::size_t keep = digits.size();
     bool roundUp = false;
     if (shift < 0) {
@@ -131,9 +136,8 @@ std::optional<Decimal> Decimal::parse(std::string_view s) {
         if (v > kLimit) return std::nullopt;
     }
     if (roundUp) ++v;
-    Decimal d;
-    d.v_ = neg ? -v : v;
-    return d;
+    v *= pow10(kPlaces - places);
+    return of(neg ? -v : v);
 }
 
 double Decimal::toDouble() const {
@@ -147,24 +151,34 @@ Decimal Decimal::rounded(int places) const {
     if (places >= kPlaces) return *this;
     if (places < 0) places = 0;
     const __int128 unit = pow10(kPlaces - places);
-    __int128 a = v_ < 0 ? -v_ : v_;
+    const __int128 v = raw();
+    const __int128 a = v < 0 ? -v : v;
     __int128 q = a / unit;
     if ((a % unit) * 2 >= unit) ++q;
-    Decimal d;
-    d.v_ = (v_ < 0 ? -q : q) * unit;
-    return d;
+    return of((v < 0 ? -q : q) * unit);
 }
 
 std::string Decimal::toString(int places) const {
     std::string ip, fp;
-    splitDigits(v_, places < 0 ? kPlaces : std::min(places, int(kPlaces)), ip, fp);
+    splitDigits(raw(), places < 0 ? kPlaces : std::min(places, int(kPlaces)), ip, fp);
     if (places < 0)
         while (!fp.empty() && fp.back() == '0') fp.pop_back();
     bool zero = ip == "0" && fp.find_first_not_of('0') == std::string::npos;
-    std::string out = (v_ < 0 && !zero) ? "-" : "";
+    std::string out = (isNegative() && !zero) ? "-" : "";
     out += ip;
     if (!fp.empty()) out += "." + fp;
     return out;
+}
+
+Decimal RoundEuros(const Decimal& x) { return x.rounded(3).rounded(2); }
+
+double RoundEuros(double x) {
+    // 2^53: beyond it a double has no fraction left to round.
+    if (!std::isfinite(x) || std::fabs(x) >= 9007199254740992.0) return x;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x);
+    const auto thousandths = Decimal::parse(std::string_view(buf, std::size_t(res.ptr - buf)), 3);
+    return thousandths ? thousandths->rounded(2).toDouble() : x;
 }
 
 namespace {

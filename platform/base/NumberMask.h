@@ -2,7 +2,12 @@
 // Exact decimal amounts and display masks for numbers.
 //
 // Decimal holds a signed amount with six fixed decimal places, so sums of money read from the
-// database (DECIMAL columns arrive as text) add up exactly, whatever the number of rows.
+// database (DECIMAL columns arrive as text) add up exactly, whatever the number of rows. It is a
+// plain 16-byte value aligned like a double, so a QVariant holds it without an allocation.
+//
+// RoundEuros() is the console's one rounding rule for money: half up (away from zero) to
+// thousandths, then half up to hundredths from that whole number of thousandths, so 0.0049 gives
+// 0.01 and -2.625 gives -2.63.
 //
 // formatFloat() writes a number through a display mask of the kind the reports and grids use:
 //   '0'  a digit that is always written        '#'  a digit written only when significant
@@ -25,12 +30,17 @@ public:
 
     constexpr Decimal() = default;
     static Decimal fromInt(long long value);
+    // value / 10^places (places 0 .. 6): fromUnits(1999, 2) is 19.99.
+    static Decimal fromUnits(long long value, int places);
     // The decimal text of the double's shortest exact representation, rounded to six places.
     static Decimal fromDouble(double value);
     // Plain decimal text: blanks around, an optional sign, digits with an optional "." part and an
     // optional exponent; "," between digits of the integer part is read as a thousands separator.
     // Anything else (empty text, letters, several points) gives nullopt.
     static std::optional<Decimal> parse(std::string_view text);
+    // The same, rounded half away from zero to the given number of places (0 .. 6) straight from
+    // the text, without rounding to six places first.
+    static std::optional<Decimal> parse(std::string_view text, int places);
 
     double toDouble() const;
     // Rounded half away from zero to the given number of places (0 .. 6).
@@ -39,20 +49,40 @@ public:
     // needed without trailing zeros.
     std::string toString(int places = -1) const;
 
-    bool isNegative() const { return v_ < 0; }
-    bool isZero() const { return v_ == 0; }
+    bool isNegative() const { return raw() < 0; }
+    bool isZero() const { return hi_ == 0 && lo_ == 0; }
 
-    Decimal operator-() const { Decimal d; d.v_ = -v_; return d; }
-    Decimal& operator+=(const Decimal& o) { v_ += o.v_; return *this; }
-    Decimal& operator-=(const Decimal& o) { v_ -= o.v_; return *this; }
+    Decimal operator-() const { return of(-raw()); }
+    Decimal& operator+=(const Decimal& o) { set(raw() + o.raw()); return *this; }
+    Decimal& operator-=(const Decimal& o) { set(raw() - o.raw()); return *this; }
     friend Decimal operator+(Decimal a, const Decimal& b) { return a += b; }
     friend Decimal operator-(Decimal a, const Decimal& b) { return a -= b; }
-    friend bool operator==(const Decimal& a, const Decimal& b) { return a.v_ == b.v_; }
-    friend auto operator<=>(const Decimal& a, const Decimal& b) { return a.v_ <=> b.v_; }
+    friend bool operator==(const Decimal& a, const Decimal& b) { return a.hi_ == b.hi_ && a.lo_ == b.lo_; }
+    friend auto operator<=>(const Decimal& a, const Decimal& b) { return a.raw() <=> b.raw(); }
 
 private:
-    __int128 v_ = 0;   // the amount times 10^kPlaces
+    // The amount times 10^kPlaces, as a 128-bit integer kept in two halves (8-byte alignment).
+    __int128 raw() const { return static_cast<__int128>((static_cast<unsigned __int128>(hi_) << 64) | lo_); }
+    void set(__int128 v) {
+        hi_ = static_cast<std::int64_t>(v >> 64);
+        lo_ = static_cast<std::uint64_t>(v);
+    }
+    static Decimal of(__int128 v) {
+        Decimal d;
+        d.set(v);
+        return d;
+    }
+
+    std::int64_t hi_ = 0;
+    std::uint64_t lo_ = 0;
 };
+
+// Money rounded to cents by the two-step rule above.
+Decimal RoundEuros(const Decimal& x);
+// The same rule on a floating-point amount, taken as the decimal it reads as (its shortest exact
+// text: 1.005 is 1.005, not 1.00499...); not-finite values and amounts too large to carry cents
+// come back unchanged.
+double RoundEuros(double x);
 
 std::string formatFloat(std::string_view mask, const Decimal& value);
 std::string formatFloat(std::string_view mask, double value);

@@ -1,5 +1,7 @@
 #include "platform/base/ReportLayout.h"
 
+#include "platform/base/QtDecimal.h"
+
 #include "platform/base/Db.h"
 
 #include <QAbstractItemModel>
@@ -75,29 +77,7 @@ QString Row::text(const QString& column) const { return value(column).toString()
 
 Decimal Row::number(const QString& column) const { return toDecimal(value(column)).value_or(Decimal{}); }
 
-std::optional<Decimal> toDecimal(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-        return Decimal::fromInt(v.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-        return Decimal::parse(std::to_string(v.toULongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Decimal::fromDouble(v.toDouble());
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return Decimal::parse(v.toString().toStdString());
-    default:
-        return std::nullopt;
-    }
-}
+std::optional<Decimal> toDecimal(const QVariant& v) { return decimalOf(v); }
 
 QString formatValue(const QVariant& v, const QString& mask, const QString& dateFormat) {
     if (!v.isValid() || v.isNull()) return {};
@@ -116,6 +96,7 @@ QString formatValue(const QVariant& v, const QString& mask, const QString& dateF
     }
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return QString::fromStdString(Decimal::fromDouble(v.toDouble()).toString());
+    if (holdsDecimal(v)) return QString::fromStdString(v.value<Decimal>().toString());
     QString text = v.toString();
     if (!dateFormat.isEmpty() && text.size() >= 10) {
         // Dates and times as the server writes them: "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".

@@ -1,6 +1,7 @@
 // The typed-column grid: values by kind, shown texts, sums, sorting, selection, editing and events.
 #include "platform/Grid.h"
 #include "platform/KeyFilter.h"
+#include "platform/base/QtDecimal.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -10,6 +11,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace gvb {
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(); }
+}  // namespace gvb
 
 using namespace gvb::ui;
 
@@ -263,4 +270,222 @@ TEST(GridBulk, BeginUpdateBatchesRowsForTheView) {
     EXPECT_EQ(g.model()->rowCount(), 501);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(g.Sum(0), 42 + 499 * 500 / 2);
+}
+
+// --- Columns declared by name, exact money, the update scope and the filter -------------------
+
+namespace {
+
+struct NamedGrid : ::testing::Test {
+    Grid g;
+    void SetUp() override {
+        g.SetColumns({
+            {"codigo", "Agencia", ColumnKind::Text, 70},
+            {"nombre", "Nombre", ColumnKind::Text, 0},
+            GridColumn("monto", "Monto", ColumnKind::Money, 110, "###,###,##0.00").withSum(),
+            {"elid", "", ColumnKind::Integer, 0, {}, false},
+        });
+    }
+    int add(const QString& codigo, const QString& nombre, const char* monto, int id) {
+        const int r = g.AddRow();
+        g.Cells("codigo", r) = codigo;
+        g.Cells("nombre", r) = nombre;
+        g.Cells("monto", r) = *gvb::Decimal::parse(monto);
+        g.Cells("elid", r) = id;
+        return r;
+    }
+    QStringList codes() {   // what the view shows, in its order
+        QStringList l;
+        auto* m = g.model();
+        for (int r = 0; r < m->rowCount(); ++r) l << m->index(r, 0).data().toString();
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(NamedGrid, ColumnsAreDeclaredOnceAndAddressedByName) {
+    ASSERT_EQ(g.ColumnCount(), 4);
+    EXPECT_EQ(g.ColumnOf("monto"), 2);
+    EXPECT_EQ(g.ColumnOf("Nombre"), 1);   // a header finds its column too
+    EXPECT_EQ(g.Columns("monto").header(), "Monto");
+    EXPECT_EQ(g.Columns("monto").kind(), ColumnKind::Money);
+    EXPECT_EQ(g.columnWidth(0), 70);
+    EXPECT_TRUE(g.isColumnHidden(g.ColumnOf("elid")));
+    EXPECT_TRUE(g.footerVisible());
+    add("0001", "Uno", "1234.5", 7);
+    EXPECT_EQ(g.text("monto", 0), "1,234.50");
+    EXPECT_EQ(g.Cells("elid", 0).AsInteger(), 7);
+
+    // A misspelled name is an error that names it, on reading and on writing.
+    try {
+        g.Cells("mnoto", 0) = 1;
+        ADD_FAILURE() << "no error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("mnoto"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(g.text("mnoto", 0), std::out_of_range);
+    EXPECT_THROW(g.SumDecimal("mnoto"), std::out_of_range);
+    // Declaring again replaces the columns and the rows; a repeated name is refused whole.
+    EXPECT_THROW(g.SetColumns({{"a", "A", ColumnKind::Text, 0}, {"a", "B", ColumnKind::Text, 0}}), std::invalid_argument);
+    EXPECT_EQ(g.ColumnCount(), 4);
+    g.SetColumns({{"a", "A", ColumnKind::Text, 0}});
+    EXPECT_EQ(g.ColumnCount(), 1);
+    EXPECT_EQ(g.RowCount(), 0);
+    EXPECT_FALSE(g.footerVisible());
+}
+
+TEST_F(NamedGrid, MoneyStaysExactFromTheCellToTheFooter) {
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    {
+        GridUpdate update(g);
+        for (int i = 0; i < 100000; ++i) add("x", "x", "0.10", i);
+    }
+    EXPECT_EQ(g.SumDecimal("monto"), gvb::Decimal::fromInt(10000));
+    EXPECT_EQ(g.SumText(2), "10,000.00");
+    // Every way into a money cell keeps the amount it reads as.
+    const int r = add("y", "y", "0", 0);
+    struct Case {
+        QVariant in;
+        const char* exact;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0.1, "0.1", "0.10"},                                 // a double: its decimal, not 0.1000000000000000055...
+        {2.675, "2.675", "2.68"},                             // the mask rounds half away from zero
+        {QStringLiteral("9,999,999,999.99"), "9999999999.99", "9,999,999,999.99"},
+        {qint64(-3), "-3", "-3.00"},
+        {gvb::toVariant(*gvb::Decimal::parse("-0.005")), "-0.005", "-0.01"},
+    };
+    for (const auto& c : cases) {
+        g.Cells("monto", r) = c.in;
+        EXPECT_EQ(g.Cells("monto", r).AsDecimal(), *gvb::Decimal::parse(c.exact)) << c.exact;
+        EXPECT_EQ(g.text("monto", r), c.shown) << c.exact;
+        EXPECT_TRUE(gvb::holdsDecimal(g.value(2, r))) << c.exact;
+        EXPECT_EQ(g.SumDecimal("monto"), gvb::Decimal::fromInt(10000) + *gvb::Decimal::parse(c.exact));
+    }
+    g.Cells("monto", r) = "n/a";   // not a number: shown as it came, counts as nothing
+    EXPECT_EQ(g.text("monto", r), "n/a");
+    EXPECT_EQ(g.SumDecimal("monto"), gvb::Decimal::fromInt(10000));
+    g.Cells("monto", r) = QString();
+    EXPECT_TRUE(g.Cells("monto", r).isEmpty());
+    // A number column's footer adds the decimals its cells read as, too.
+    g.AddColumn({"Tasa", ColumnKind::Number, "0.00"}).setFooterSum(true);
+    for (int i = 0; i < g.RowCount(); ++i) g.Cells("Tasa", i) = 0.1;
+    EXPECT_EQ(g.SumDecimal("Tasa"), *gvb::Decimal::parse("10000.1"));
+    EXPECT_EQ(g.SumText(4), "10000.10");
+}
+
+TEST_F(NamedGrid, MoneySortsByAmountAndOffersItsRawValue) {
+    add("a", "a", "10.5", 1);
+    add("b", "b", "-2", 2);
+    add("c", "c", "9.99", 3);
+    add("d", "d", "100", 4);
+    const QModelIndex i = g.model()->index(0, 2);
+    EXPECT_EQ(i.data(Grid::SortRole).value<gvb::Decimal>(), *gvb::Decimal::parse("10.5"));
+    g.Sort(2);
+    EXPECT_EQ(codes(), (QStringList{"b", "c", "a", "d"}));
+    g.Sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(codes(), (QStringList{"d", "a", "c", "b"}));
+    EXPECT_EQ(g.Cells("codigo", 0).AsString(), "d");   // rows are numbered in the order shown
+}
+
+// A fill that throws halfway (a misspelled field, a conversion error) must not leave the view
+// behind the rows: today's rows show once the scope is left, and the next fill shows its own.
+TEST_F(NamedGrid, AFillThatThrowsStillReachesTheView) {
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.show();
+    auto fill = [&](int rows, int throwAt) {
+        GridUpdate update(g);
+        g.ClearRows();
+        for (int i = 0; i < rows; ++i) {
+            if (i == throwAt) throw std::runtime_error("no existe el campo");
+            add(QString::number(i), "n", "1", i);
+        }
+    };
+    EXPECT_THROW(fill(10, 4), std::runtime_error);
+    EXPECT_FALSE(g.updating());
+    EXPECT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.model()->rowCount(), 4);
+    fill(6, -1);
+    EXPECT_EQ(g.model()->rowCount(), 6);
+    EXPECT_EQ(codes().last(), "5");
+
+    // The older pair, left open by a throw: clearing the rows ends it.
+    try {
+        g.BeginUpdate();
+        add("x", "x", "1", 0);
+        throw std::runtime_error("conversion");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(g.updating());
+    EXPECT_EQ(g.model()->rowCount(), 6) << "the view waits for the update's end";
+    g.ClearRows();
+    EXPECT_FALSE(g.updating());
+    add("nuevo", "n", "1", 1);
+    EXPECT_EQ(g.model()->rowCount(), 1);
+    EXPECT_EQ(codes(), QStringList{"nuevo"});
+
+    // Clearing inside a live scope keeps the scope's batch.
+    {
+        GridUpdate update(g);
+        g.ClearRows();
+        EXPECT_TRUE(g.updating());
+        add("a", "a", "1", 1);
+        add("b", "b", "1", 2);
+        EXPECT_EQ(g.model()->rowCount(), 0);
+        {
+            GridUpdate nested(g);
+            add("c", "c", "1", 3);
+        }
+        EXPECT_EQ(g.model()->rowCount(), 0) << "only the outer scope ends the update";
+    }
+    EXPECT_EQ(codes(), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(NamedGrid, FilterShowsMatchingRowsAndKeepsRowNumbers) {
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.resize(500, 300);
+    g.show();
+    add("R1", "NORTE", "1", 1);
+    add("R11", "Norte Centro", "2", 2);
+    add("R2", "SUR", "3", 3);
+    add("S12", "Sur Doce", "4", 4);
+    g.FilterRowsByName("norte", {"nombre"});
+    EXPECT_EQ(codes(), (QStringList{"R1", "R11"}));
+    EXPECT_EQ(g.ShownRowCount(), 2);
+    EXPECT_EQ(g.RowCount(), 4);                    // the rows stay, the view shows fewer
+    EXPECT_TRUE(g.isRowHidden(2));
+    EXPECT_EQ(g.SumDecimal("monto"), gvb::Decimal::fromInt(10));
+    // Each call replaces the last; several columns at once; rows added later are filtered too.
+    g.FilterRows("1", {g.ColumnOf("codigo")});
+    EXPECT_EQ(codes(), (QStringList{"R1", "R11", "S12"}));
+    add("T1", "TRES", "5", 5);
+    add("T2", "TRES", "6", 6);
+    g.flushPending();
+    EXPECT_EQ(codes(), (QStringList{"R1", "R11", "S12", "T1"}));
+    g.FilterRows("sur", {0, 1});
+    EXPECT_EQ(codes(), (QStringList{"R2", "S12"}));
+    EXPECT_EQ(g.filterText(), "sur");
+
+    // Clicks, the selection and sorting speak in the grid's row numbers.
+    QSignalSpy dbl(&g, &Grid::CellDblClick);
+    const QRect cell = g.visualRect(g.model()->index(1, 0));   // the second row shown: S12
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(dbl.count(), 1);
+    EXPECT_EQ(dbl[0][1].toInt(), 3);
+    EXPECT_EQ(g.SelectedRow(), 3);
+    EXPECT_EQ(g.Cells("codigo", g.SelectedRow()).AsString(), "S12");
+    g.Sort(g.ColumnOf("monto"), Qt::DescendingOrder);
+    EXPECT_EQ(codes(), (QStringList{"S12", "R2"}));
+    EXPECT_EQ(g.Cells("codigo", g.SelectedRow()).AsString(), "S12");
+    g.setSelectedRow(g.RowCount() - 1);   // R1 after the sort: filtered out, so nothing is selected
+    EXPECT_EQ(g.SelectedRow(), -1);
+
+    g.ClearFilter();
+    EXPECT_EQ(g.ShownRowCount(), 6);
+    g.setRowHidden(0, true);   // rows hidden one by one still work, in row numbers
+    EXPECT_TRUE(g.isRowHidden(0));
+    EXPECT_EQ(g.ShownRowCount(), 5);
 }
