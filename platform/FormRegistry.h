@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <typeindex>
 #include <vector>
 
@@ -140,6 +141,15 @@ template <typename T>
 T* form() {
     auto& r = FormRegistry::instance();
     return static_cast<T*>(r.get(r.nameOf<T>()));
+}
+
+// The way a form reaches another form: the single instance of a registered class, created on first
+// use. A class nobody registered is an error of the program: it throws std::logic_error.
+//   Tfrmusura& e = gvb::ui::single<Tfrmusura>();
+template <typename T>
+T& single() {
+    if (T* f = form<T>()) return *f;
+    throw std::logic_error(classNameOf<T>().toStdString() + " is not registered");
 }
 
 }  // namespace gvb::ui
