@@ -303,6 +303,10 @@ void TfrmClave::Verificar() {
         return;
     }
 
+    // Signed in: the server opened a session for this connection. Its secret, read once on the
+    // same connection, lets every connection opened from now on write as this user.
+    d.takeSessionSecret();
+
     q->SQL.Add(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(codigo_lot),") + d.Q("") +
                QStringLiteral(") as loter FROM loterias_banca2 WHERE FIND_IN_SET(id,(SELECT usu_lote ") +
                QStringLiteral(" FROM usuarios_banca WHERE codigo_ban=") + d.Q(bank) +

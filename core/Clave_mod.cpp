@@ -81,18 +81,10 @@ void TfrmClave_mod::cmdAgregarClick() {
     }
     const QString nueva = cla_nue->text();
     gvb::Query* q = d.Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("CALL b_usu_cam(") + d.Q(d.BDBANCA) + QLatin1Char(',') + d.Q(d.cheuser2) +
-               QLatin1Char(',') + d.Q(nueva) + QLatin1Char(')'));
-    if (!d.Llamar(q)) {
+    const gvb::Outcome r = d.call(gvb::Retry::Write, q, QStringLiteral("b_usu_cam"), {d.BDBANCA, d.cheuser2, nueva});
+    if (!r) {
         // Not changed: the old password stays the one the lock and the next change expect.
-        if (d.refused()) {
-            ShowMessage(QStringLiteral("La clave no fue cambiada: ") + d.errorMessage());
-        } else {
-            d.showLostConnection();
-            ShowMessage(QStringLiteral("La clave no fue cambiada"));
-        }
+        gvb::showFailure(r, QStringLiteral("La clave no fue cambiada"));
         return;
     }
     q->Close();

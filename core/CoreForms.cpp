@@ -31,6 +31,7 @@
 using gvb::ui::registerForm;
 
 void registerCoreForms() {
+    installDataNotices();
     registerForm(frmIniciar);
     registerForm(frmData);
     registerForm(frmCodigoCon);

@@ -194,7 +194,10 @@ void TfrmIniciar::ClienteConnected() {
         fail(QStringLiteral("Error estableciendo conexion 2"), gvb::ui::currentExceptionText());
     }
     // The session is over: the sign-in form has closed.
-    if (frmData) frmData->Loteria.close();
+    if (frmData) {
+        frmData->endSession();
+        frmData->Loteria.close();
+    }
     close();
     gvb::EndProgram(0);
 }

@@ -41,10 +41,11 @@ void TfrmMensa2::FormShow() {
     q->Close();
     q->SQL.Clear();
     q->SQL.Add(Label1->text());
-    if (!frmData->Ejecutar(q)) {
+    // The statement comes from the caller: it runs again after a lost connection only if it reads.
+    const gvb::Outcome r = frmData->run(q->readsOnly() ? gvb::Retry::Read : gvb::Retry::Write, q);
+    if (!r) {
         // A failed statement is not an empty answer: say what happened, then step aside.
-        if (frmData->refused()) ShowMessage(frmData->errorMessage());
-        else frmData->showLostConnection();
+        gvb::showFailure(r);
         outcome_ = gvb::ui::mrAbort;
         Timer1->start(0);
         return;

@@ -30,7 +30,10 @@ void EndProgram(int code) {
         endHook()(code);
         throw ProgramEnded(code);   // a hook that returns still ends the current path
     }
-    if (frmData) frmData->Loteria.close();
+    if (frmData) {
+        frmData->endSession();   // the server's session ends with the program
+        frmData->Loteria.close();
+    }
     QApplication::closeAllWindows();
     std::fflush(nullptr);
     std::exit(code);

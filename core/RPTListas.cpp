@@ -14,11 +14,5 @@ TfrmRPTListas::TfrmRPTListas(QWidget* parent) : TForm(parent) {
 
 void TfrmRPTListas::elmiron(const QString& text) {
     if (!frmData) throw std::logic_error("elmiron: there is no data module");
-    TfrmData& d = *frmData;
-    gvb::Query* q = d.Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("CALL aud(") + d.Q(QString()) + QLatin1Char(',') + d.Q(d.BDBANCA) + QLatin1Char(',') +
-               d.Q(d.cheuser2) + QLatin1Char(',') + d.Q(text) + QLatin1Char(')'));
-    q->ExecSQL();
+    frmData->audit(text);
 }

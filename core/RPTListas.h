@@ -1,7 +1,7 @@
 #pragma once
-// The general list of plays (a top-level dialog: Qt centres it on the screen). For now the form carries the console's audit call, elmiron, which
-// every writer runs on the global instance after changing data; the list itself comes with the
-// sales monitoring forms.
+// The general list of plays (a top-level dialog: Qt centres it on the screen). For now the form
+// carries the console's audit call, elmiron, which writers run on the global instance after
+// changing data; the list itself comes with the sales monitoring forms.
 #include "platform/Form.h"
 
 class TfrmRPTListas : public TForm {
@@ -9,10 +9,10 @@ class TfrmRPTListas : public TForm {
 public:
     explicit TfrmRPTListas(QWidget* parent = nullptr);
 
-    // Appends one row to the audit trail: CALL aud('', bank, signed-in user, text) on the data
-    // module's Query1, run once (no reconnection and retry: a lost connection loses the row and
-    // says so). A failure throws gvb::QueryError, which the caller's guarded handler shows; what
-    // the caller would have done afterwards does not happen. Query1 keeps the statement.
+    // The audit call of the data module (TfrmData::audit): one row, CALL aud('', bank, signed-in
+    // user, text), on the module's own audit query, run once. A failure throws gvb::QueryError,
+    // which the caller's guarded handler shows; what the caller would have done afterwards does
+    // not happen.
     void elmiron(const QString& text);
 };
 

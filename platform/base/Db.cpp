@@ -90,6 +90,12 @@ bool Connection::connect(const ConnectParams& p) {
     if (p.writeTimeout) mysql_optionsv(handle_, MYSQL_OPT_WRITE_TIMEOUT, &p.writeTimeout);
     if (p.compress) mysql_optionsv(handle_, MYSQL_OPT_COMPRESS, nullptr);
     const bool useSocket = !p.socket.empty();
+    if (!useSocket) {
+        // Host and port always mean the network, "localhost" included (the client library would
+        // otherwise take that name for its Unix socket and ignore the port).
+        unsigned protocol = MYSQL_PROTOCOL_TCP;
+        mysql_optionsv(handle_, MYSQL_OPT_PROTOCOL, &protocol);
+    }
     if (!useSocket && p.tls) {
         my_bool enforce = 1;
         mysql_optionsv(handle_, MYSQL_OPT_SSL_ENFORCE, &enforce);
@@ -107,6 +113,14 @@ bool Connection::connect(const ConnectParams& p) {
         mysql_close(handle_);
         handle_ = nullptr;
         return false;
+    }
+    if (p.onConnect) {
+        Error e = p.onConnect(*this);
+        if (!e.empty()) {
+            close();
+            error_ = std::move(e);
+            return false;
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // set of a statement (a CALL returns several), the server's escaping, and the last failure's
 // SQLSTATE, number and message. The data module's query objects and the test harness build on it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,23 @@
 struct st_mysql;
 
 namespace gvb::db {
+
+class Connection;
+
+struct Error {
+    unsigned number = 0;         // server or client error number (CR_* >= 2000 are client side)
+    std::string sqlstate;        // five characters, "45000" for a routine's refusal
+    std::string message;
+    bool empty() const { return number == 0 && message.empty(); }
+    // The connection is gone or never reached the server (as opposed to a statement the server refused).
+    bool isConnectionLoss() const;
+    // The client could not send the statement at all (no connection, or writing it failed), so the
+    // server never saw it. A failure while reading the answer is not this: the statement may have run.
+    bool notSent() const;
+    // The connection was not even tried: its settings are unusable (no certificate authority...).
+    bool isConfiguration() const { return number == kConfigurationError; }
+    static constexpr unsigned kConfigurationError = 9001;   // beyond every server and client number
+};
 
 struct ConnectParams {
     std::string host = "127.0.0.1";
@@ -25,19 +43,12 @@ struct ConnectParams {
     unsigned connectTimeout = 10;
     unsigned readTimeout = 0;    // 0: no limit
     unsigned writeTimeout = 0;
+    // Runs on every connection opened with these settings, right after it is established and
+    // before any other statement (the data module presents the signed-in session here). An error
+    // it returns fails the opening: the connection is closed and lastError() is that error.
+    std::function<Error(Connection&)> onConnect;
 };
 
-struct Error {
-    unsigned number = 0;         // server or client error number (CR_* >= 2000 are client side)
-    std::string sqlstate;        // five characters, "45000" for a routine's refusal
-    std::string message;
-    bool empty() const { return number == 0 && message.empty(); }
-    // The connection is gone or never reached the server (as opposed to a statement the server refused).
-    bool isConnectionLoss() const;
-    // The client could not send the statement at all (no connection, or writing it failed), so the
-    // server never saw it. A failure while reading the answer is not this: the statement may have run.
-    bool notSent() const;
-};
 
 using Cell = std::optional<std::string>;
 using Row = std::vector<Cell>;

@@ -37,8 +37,21 @@ TEST_F(Audit, OneRowPerCallWithBankUserAndText) {
         EXPECT_EQ(r[i][4], texts[i].toStdString());
         EXPECT_EQ(r[i][5], "1");           // the client's address as the server sees it
     }
-    // Query1 keeps the last statement.
-    EXPECT_TRUE(data->Query1->SQL.Text().startsWith("CALL aud('',"));
+}
+
+TEST_F(Audit, AuditingInsideALoopOverQuery1KeepsItsRows) {
+    gvb::Query* q = data->Query1;
+    q->SQL.Clear();
+    q->SQL.Add("SELECT 'R1' AS codigo_ban UNION ALL SELECT 'R2' UNION ALL SELECT 'R3'");
+    ASSERT_TRUE(data->Ejecutar(q));
+    ASSERT_GT(q->RecordCount(), 1);
+    int seen = 0;
+    for (; !q->Eof(); q->Next()) {
+        form.elmiron("Reviso la Banca: " + q->FieldByName("codigo_ban").AsString());
+        ++seen;
+    }
+    EXPECT_EQ(seen, q->RecordCount());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), std::to_string(seen));
 }
 
 TEST_F(Audit, UnreachableServerLosesTheRowAndStopsTheCaller) {

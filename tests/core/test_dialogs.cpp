@@ -100,22 +100,35 @@ TEST_F(Dialogs, QueryDialogWithoutRowsSaysSoAndWaits) {
     EXPECT_EQ(lost, 0);
 }
 
-TEST_F(Dialogs, QueryDialogWithFailedStatementShowsTheLostConnection) {
+TEST_F(Dialogs, QueryDialogWithFailedStatementSaysWhatFailed) {
     TfrmMensa2 f;
     int lost = 0;
     QObject::connect(data.get(), &TfrmData::lostConnection, [&] { ++lost; });
     bool byItself = false;
+    // The server answered with an error: shown as that error, not as a lost connection.
     EXPECT_EQ(showMensa2(f, "SELECT nada FROM tabla_que_no_existe", &byItself), ui::mrAbort);
     EXPECT_TRUE(byItself);
-    EXPECT_EQ(lost, 1);
-    EXPECT_TRUE(rec.events.empty());   // not "No existen Datos!!!"
+    EXPECT_EQ(lost, 0);
+    ASSERT_EQ(rec.events.size(), 1u);   // not "No existen Datos!!!"
+    EXPECT_EQ(rec.events[0].kind, ui::DialogEvent::Error);
+    EXPECT_NE(rec.events[0].text.indexOf("tabla_que_no_existe"), -1);
     EXPECT_FALSE(data->Query1->Active());
 
     // A routine's refusal is shown as its own message.
+    rec.clear();
     exec("CREATE OR REPLACE PROCEDURE t_niega() SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sin permiso'");
     EXPECT_EQ(showMensa2(f, "CALL t_niega()"), ui::mrAbort);
     EXPECT_EQ(rec.texts(), QStringList{"Sin permiso"});
+    EXPECT_EQ(lost, 0);
+
+    // A server that cannot be reached is the lost connection.
+    rec.clear();
+    auto p = db().consoleParams();
+    p.port = 1;
+    data->setConnectParams(p);
+    EXPECT_EQ(showMensa2(f, "SELECT 1"), ui::mrAbort);
     EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(rec.events.empty());
 }
 
 TEST_F(Dialogs, RetryOrAbandon) {

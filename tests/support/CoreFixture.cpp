@@ -76,10 +76,24 @@ std::string CoreDb::hashOf(const std::string& password) {
 void CoreDb::addUser(const std::string& bank, const std::string& login, const std::string& password,
                      const std::string& rights, char state, int diaCon, int diaCargo, const std::string& configura,
                      const std::string& name) {
+    passwords_[bank + "/" + login] = password;
     exec("INSERT INTO usuarios_banca (codigo_ban, usuario_ban, nombre_user, clave_ban, estado_user, nivel_ban, "
          "dia_con, dia_cargo, configura) VALUES (" + q(bank) + "," + q(login) + "," +
          q(name.empty() ? "USUARIO " + login : name) + "," + q(hashOf(password)) + ",'" + std::string(1, state) +
          "'," + q(rights) + "," + std::to_string(diaCon) + "," + std::to_string(diaCargo) + "," + q(configura) + ")");
+}
+
+std::string CoreDb::tokenOf(const std::string& bank) {
+    if (bank == "R11" || bank == "R2") return "TOK-SHARED";
+    return "TOK-" + bank;
+}
+
+void CoreDb::signInAs(const std::string& bank, const std::string& login) { signInAs(console(), bank, login); }
+
+void CoreDb::signInAs(db::Connection& conn, const std::string& bank, const std::string& login) {
+    auto it = passwords_.find(bank + "/" + login);
+    ASSERT_NE(it, passwords_.end()) << bank << "/" << login << " is not a fixture user";
+    mustOpenSession(conn, login, it->second, bank, tokenOf(bank));
 }
 
 void CoreDb::fixClock(const std::string& date, const std::string& time) {

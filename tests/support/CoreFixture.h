@@ -2,6 +2,7 @@
 // A small bank for the tests of stored routines and of the forms that sign in: the head bank, a chain
 // of sub-banks four levels deep, a second branch, agencies, authorised installations and console
 // users. Statements under test run on the console's own account, which may only SELECT and EXECUTE.
+#include "tests/support/Session.h"
 #include "tests/support/TestDb.h"
 
 #include <map>
@@ -30,11 +31,17 @@ protected:
                  const std::string& rights, char state = 'A', int diaCon = 999, int diaCargo = 999,
                  const std::string& configura = "0", const std::string& name = "");
     std::string hashOf(const std::string& password);
+    // Signs conn in (a session bound to it) as a fixture user of a bank, at that bank's installation
+    // (the shared console's for R11 and R2); the console's connection when conn is omitted.
+    void signInAs(const std::string& bank, const std::string& login);
+    void signInAs(db::Connection& conn, const std::string& bank, const std::string& login);
+    static std::string tokenOf(const std::string& bank);
     void fixClock(const std::string& date, const std::string& time = "12:00:00");
     int auditCount(const std::string& like);
 
 private:
     db::Connection console_;
+    std::map<std::string, std::string> passwords_;   // "bank/login" -> password of the fixture users
     static std::map<std::string, std::string> hashes_;
 };
 

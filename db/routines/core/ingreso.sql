@@ -3,6 +3,7 @@
 --     or an installation not authorised for that bank), 'D' user deactivated, 'B' bank deactivated;
 --     otherwise the 100-character rights string, '$', the user's name, '$', and the exchange-rate text
 --     (setting 'tasa_cambio', empty when unset). 'D' and 'B' are only answered to the right password.
+--     A sign-in that gets the rights string opens a session bound to this connection (sesion.sql).
 --   b_usu_dia(user, bank)        earliest date the user may query: today - dia_con days
 --   b_usu_dia_cargo(user, bank)  earliest date the user may post charges for: today - dia_cargo days
 --   b_usu_cfg(bank, user, n)     digit n of the user's option string configura (n = 1: payment mode)
@@ -11,7 +12,7 @@ DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_ent_ban(p_usuario VARCHAR(255), p_clave VARCHAR(255), p_banca VARCHAR(255),
                                      p_token VARCHAR(255)) RETURNS VARCHAR(500) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
-  READS SQL DATA
+  MODIFIES SQL DATA
 BEGIN
   DECLARE v_hay TINYINT DEFAULT 1;
   DECLARE v_estado CHAR(1);
@@ -45,6 +46,7 @@ BEGIN
   IF v_estado_ban <> 'A' THEN
     RETURN 'B';
   END IF;
+  CALL b_sesion_abrir(p_usuario, p_banca, p_token);
   RETURN CONCAT(RPAD(LEFT(IFNULL(v_nivel, ''), 100), 100, '0'), '$', REPLACE(IFNULL(v_nombre, ''), '$', ''), '$',
                 IFNULL((SELECT valor FROM cfg_banca WHERE clave = 'tasa_cambio'), ''));
 END$$

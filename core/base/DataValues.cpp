@@ -1,8 +1,7 @@
 // The data module's value routines: picker codes, SQL dates, date windows, names, money rounding,
 // separators, the number-key filter, payment and device texts, weekdays, week numbers, backslashes
 // and the program's version.
-#include "core/Data.h"
-#include "platform/Dialogs.h"
+#include "core/base/Data.h"
 
 #include <cmath>
 
@@ -88,7 +87,7 @@ QString TfrmData::SoloNro(QChar key) {
     const char16_t k = key.unicode();
     if (k == 8 || k == 13 || k == u'+' || k == u'-' || k == u'.' || (k >= u'0' && k <= u'9') || k == u'Z')
         return {};
-    ShowMessage(QStringLiteral("Por favor introduzca numeros"));
+    gvb::notify(gvb::NoticeKind::Message, QStringLiteral("Por favor introduzca numeros"));
     return QStringLiteral("t");
 }
 

@@ -1,7 +1,7 @@
 // The animal-lottery tables: loading lotteries and animals from the database, where each animal
 // lands, and the labels built from them.
-#include "core/Data.h"
-#include "platform/Dialogs.h"
+#include "core/base/Data.h"
+#include "tests/data/Notices.h"
 #include "tests/support/TestDb.h"
 
 #include <memory>
@@ -67,7 +67,7 @@ TEST_F(AnimalTables, EachAnimalLandsOnItsOwnNumber) {
 }
 
 TEST_F(AnimalTables, Labels) {
-    gvb::ui::DialogRecorder rec;
+    gvb::test::NoticeRecorder rec;
     // valida4: number lotteries, zero-slot lotteries and the others.
     EXPECT_EQ(data->valida4("123", "ARI", "S"), "123*ARI");
     EXPECT_EQ(data->valida4("Z0", "", "D"), "0*Ballena");

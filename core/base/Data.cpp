@@ -1,4 +1,4 @@
-#include "core/Data.h"
+#include "core/base/Data.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,11 @@ TfrmData* frmData = nullptr;
 
 namespace {
 
-constexpr unsigned kNoSettings = 2006;   // the client's "server has gone away": nothing was sent
+// Settings that cannot work (no certificate authority, no TLS): a configuration error of its own,
+// never mistaken for a lost connection.
+gvb::db::Error configurationError(const std::string& what) {
+    return {gvb::db::Error::kConfigurationError, "HY000", "configuracion de la conexion: " + what};
+}
 
 }  // namespace
 
@@ -32,6 +36,7 @@ TfrmData::TfrmData(QObject* parent) : QObject(parent) {
     Query1 = make("Query1");
     Query2 = make("Query2");
     Query9 = make("Query9");
+    audit_ = make("Auditoria");
     Prestamo = table("prestamos_agencia", "Prestamo");
     Datos_Banca = table("datos_banca", "Datos_Banca");
     Directorio = QDir::currentPath();
@@ -39,6 +44,7 @@ TfrmData::TfrmData(QObject* parent) : QObject(parent) {
 }
 
 TfrmData::~TfrmData() {
+    endSession();
     if (frmData == this) frmData = nullptr;
 }
 
@@ -75,6 +81,9 @@ void TfrmData::setConnectParams(const gvb::db::ConnectParams& params) {
     if (configError_.empty()) {
         auto p = params;
         p.compress = true;   // the console's connection always runs compressed
+        // Every connection opened with these settings (Loteria again, a worker's own, a timer's)
+        // presents the signed-in session before anything else.
+        p.onConnect = [key = session.key](gvb::db::Connection& c) { return gvb::presentSession(c, *key); };
         Loteria.close();
         Loteria.configure(p);
     } else {
@@ -85,7 +94,7 @@ void TfrmData::setConnectParams(const gvb::db::ConnectParams& params) {
 bool TfrmData::AbrirConexion() {
     Loteria.close();
     if (!configError_.empty()) {
-        lastError_ = {kNoSettings, "HY000", configError_};
+        lastError_ = configurationError(configError_);
         return false;
     }
     if (!Loteria.open()) {
@@ -110,11 +119,18 @@ bool TfrmData::reopen(gvb::db::Connection* c) {
 
 bool TfrmData::runWithRetry(gvb::Query* q, bool restartTimer) {
     lastError_ = {};
+    // A connection the server dropped while idle is reopened by the query before it sends the
+    // statement, so the first run happens on a live connection.
     if (q->run()) {
         if (restartTimer) Q_EMIT inactivityRestart();
         return true;
     }
-    if (q->connection() && reopen(q->connection()) && q->run()) {
+    // Run again on a fresh connection only what cannot run twice: a statement the client could not
+    // send, or one that only reads. A write whose answer was lost may have run: it is reported.
+    gvb::db::Connection* c = q->connection();
+    const bool again = q->lastError().notSent() || (q->readsOnly() && !q->lastError().isConfiguration() &&
+                                                    q->lastError().sqlstate != "45000");
+    if (c && again && reopen(c) && q->run()) {
         lastError_ = {};
         if (restartTimer) Q_EMIT inactivityRestart();
         return true;
@@ -128,24 +144,84 @@ bool TfrmData::Ejecutar(gvb::Query* q) { return runWithRetry(q, true); }
 
 bool TfrmData::Ejecutar2(gvb::Query* q) { return runWithRetry(q, false); }
 
-bool TfrmData::Llamar(gvb::Query* q) {
+bool TfrmData::Llamar(gvb::Query* q) { return run(gvb::Retry::Write, q).ok(); }
+
+gvb::Outcome TfrmData::run(gvb::Retry retry, gvb::Query* q) {
+    using Kind = gvb::Outcome::Kind;
     lastError_ = {};
+    auto done = [&]() {
+        Q_EMIT inactivityRestart();
+        return gvb::Outcome(Kind::Ok, q, {});
+    };
     // A connection the server dropped while idle is reopened by the query before it sends the
     // statement, so the one run happens on a live connection.
-    if (q->run()) {
-        Q_EMIT inactivityRestart();
-        return true;
-    }
-    // Only a statement the client could not send is run again; anything that may have reached
-    // the server (an answer lost on the way back included) is not, so nothing runs twice.
+    if (q->run()) return done();
+    // A write runs again only when the client could not send it; anything that may have reached
+    // the server (an answer lost on the way back included) is not, so nothing runs twice. A read
+    // runs again after any lost connection.
+    const gvb::db::Error& e = q->lastError();
+    const bool again = e.notSent() || (retry == gvb::Retry::Read && e.isConnectionLoss());
     gvb::db::Connection* c = q->connection();
-    if (c && q->lastError().notSent() && reopen(c) && q->run()) {
-        Q_EMIT inactivityRestart();
-        return true;
-    }
+    if (c && again && reopen(c) && q->run()) return done();
     if (lastError_.empty()) lastError_ = q->lastError();
     q->Close();
-    return false;
+    return gvb::Outcome(lastError_.sqlstate == "45000" ? Kind::Refused : Kind::Failed, q, lastError_);
+}
+
+gvb::Outcome TfrmData::call(gvb::Retry retry, gvb::Query* q, const QString& procedure, const gvb::SqlArgs& args) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(gvb::callText(procedure, args, [this](const QString& v) { return Q(v); }));
+    return run(retry, q);
+}
+
+gvb::Outcome TfrmData::function(gvb::Retry retry, gvb::Query* q, const QString& function, const gvb::SqlArgs& args,
+                                const QString& alias) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(gvb::functionText(function, args, alias, [this](const QString& v) { return Q(v); }));
+    return run(retry, q);
+}
+
+gvb::Outcome TfrmData::select(gvb::Retry retry, gvb::Query* q, const QString& statement) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(statement);
+    return run(retry, q);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Audit and session
+
+void TfrmData::audit(const QString& text) {
+    audit_->Close();
+    audit_->SQL.Clear();
+    audit_->SQL.Add(gvb::callText(QStringLiteral("aud"), {QString(), BDBANCA, cheuser2, text},
+                                  [this](const QString& v) { return Q(v); }));
+    audit_->ExecSQL();
+    audit_->Close();
+}
+
+bool TfrmData::takeSessionSecret() {
+    session.key->clear();   // the secret of an earlier sign-in is over
+    gvb::Query q(&Loteria);
+    q.SQL.Add(QStringLiteral("SELECT b_sesion_secreto() AS secreto"));
+    if (!q.run() || q.IsEmpty()) {
+        lastError_ = q.lastError();
+        return false;
+    }
+    const std::string secret = q.FieldByName(QStringLiteral("secreto")).AsString().toStdString();
+    q.Close();
+    if (secret.empty()) return false;
+    session.key->set(secret);
+    return true;
+}
+
+void TfrmData::endSession() {
+    if (!session.key->held()) return;
+    session.key->clear();
+    if (!Loteria.isOpen() || Loteria.goneWhileIdle()) return;   // nothing to end on this side
+    Loteria.execute("CALL b_sesion_fin()");
 }
 
 // ---------------------------------------------------------------------------------------------

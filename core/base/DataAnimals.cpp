@@ -1,7 +1,6 @@
 // The animal-lottery tables of the data module: the configuration rows of the animal lotteries and
 // the animal names by lottery sign and number, loaded at sign-in, and the labels built from them.
-#include "core/Data.h"
-#include "platform/Dialogs.h"
+#include "core/base/Data.h"
 
 #include <map>
 
@@ -23,7 +22,7 @@ int hexToInteger(const QString& text) {
     return v;
 }
 
-void noSuchAnimal() { ShowMessage(QStringLiteral("No Existe....Animal")); }
+void noSuchAnimal() { gvb::notify(gvb::NoticeKind::Message, QStringLiteral("No Existe....Animal")); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The data module's value routines, case by case.
-#include "core/Data.h"
-#include "platform/Dialogs.h"
+#include "core/base/Data.h"
+#include "tests/data/Notices.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST(Values, Separators) {
 }
 
 TEST(Values, SoloNroLetsNumbersThrough) {
-    gvb::ui::DialogRecorder rec;
+    gvb::test::NoticeRecorder rec;
     for (QChar k : {QChar(8), QChar(13), QChar('+'), QChar('-'), QChar('.'), QChar('0'), QChar('9'), QChar('Z')})
         EXPECT_EQ(TfrmData::SoloNro(k), "") << int(k.unicode());
     EXPECT_TRUE(rec.events.empty());

@@ -1,4 +1,4 @@
-#include "core/Rights.h"
+#include "core/base/Rights.h"
 
 #include <algorithm>
 

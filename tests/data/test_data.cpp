@@ -1,7 +1,7 @@
 // The data module against the live server: the verified connection, the runners with their one
 // reconnection (and the rule that a stored procedure never runs twice), the query object's cursor,
 // fields and bound parameter, and values spliced into statements through the connection's escaping.
-#include "core/Data.h"
+#include "core/base/Data.h"
 #include "tests/support/TestDb.h"
 
 #include <QDir>
@@ -164,7 +164,7 @@ TEST_F(DataModule, Ejecutar2NeverTouchesTheTimer) {
 TEST_F(DataModule, SyntaxErrorFailsAfterOneReconnection) {
     ASSERT_TRUE(data->AbrirConexion());
     const auto before = data->Loteria.threadId();
-    setSql(data->Query, "SELEC banca FROM version");
+    setSql(data->Query, "SELECT banca FRO version");   // a read: it may run again
     EXPECT_FALSE(data->Ejecutar(data->Query));
     EXPECT_NE(data->Loteria.threadId(), before);   // reconnected
     EXPECT_FALSE(data->Query->Active());

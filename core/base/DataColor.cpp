@@ -1,4 +1,4 @@
-#include "core/Data.h"
+#include "core/base/Data.h"
 
 #include <QDir>
 #include <QSaveFile>

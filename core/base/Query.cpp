@@ -1,4 +1,4 @@
-#include "core/Query.h"
+#include "core/base/Query.h"
 
 #include <QRegularExpression>
 
@@ -52,6 +52,13 @@ double Field::AsFloat() const {
     const double v = t.toDouble(&ok);
     if (!ok) throw ConversionError("'" + t.toStdString() + "' no es un numero valido (" + name_.toStdString() + ")");
     return v;
+}
+
+Decimal Field::AsDecimal() const {
+    const QString t = AsString().trimmed();
+    if (t.isEmpty()) return {};
+    if (auto d = Decimal::parse(t.toStdString())) return *d;
+    throw ConversionError("'" + t.toStdString() + "' no es un importe valido (" + name_.toStdString() + ")");
 }
 
 QDateTime Field::AsDateTime() const {
@@ -138,6 +145,29 @@ bool Query::run() {
     bof_ = true;
     eof_ = rs_.rows.empty();
     return true;
+}
+
+bool Query::readsOnly() const {
+    const QString s = statementText();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && (s[i].isSpace() || s[i] == QLatin1Char('('))) ++i;
+        if (s.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0) return false;
+            i = end + 2;
+        } else if (i < n && (s[i] == QLatin1Char('#') || s.mid(i, 3) == QLatin1String("-- "))) {
+            while (i < n && s[i] != QLatin1Char('\n')) ++i;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && s[j].isLetter()) ++j;
+    const QString word = s.mid(i, j - i).toUpper();
+    return word == QLatin1String("SELECT") || word == QLatin1String("SHOW") || word == QLatin1String("DESCRIBE") ||
+           word == QLatin1String("DESC") || word == QLatin1String("EXPLAIN");
 }
 
 void Query::Open() {

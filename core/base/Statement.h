@@ -1,0 +1,122 @@
+#pragma once
+// Statement calls: the one way a form runs a stored procedure, reads a stored function under an
+// alias, or opens a select, and learns what happened.
+//
+//   gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, "Ussban", {bank, user, name, level});
+//   if (!r) { gvb::showFailure(r); return; }          // refusal text, lost connection, or error
+//
+//   gvb::Outcome n = d.function(gvb::Retry::Read, d.SQL1, "cualnombre", {agency}, "Yeap");
+//   if (n) name = n.value();
+//
+// Every argument is quoted by the data module's one escaping function (numbers with "."); the
+// routine's name is the program's own, never input. The retry policy is written at each call:
+// a read may reconnect and run once more; a write never runs again once it may have reached the
+// server (only a statement that provably never left the console is sent again).
+//
+// Where the data layer must tell the user something, it goes through the notice hook, which the
+// user-interface layer sets (core/ shows a message box, an error box or the lost-connection notice).
+#include "core/base/Query.h"
+#include "platform/base/Db.h"
+#include "platform/base/NumberMask.h"
+
+#include <QDate>
+#include <QString>
+
+#include <concepts>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace gvb {
+
+enum class Retry {
+    Read,    // reads only: after a lost connection it reconnects and runs once more
+    Write,   // changes data: runs again only when it was never sent
+};
+
+// One argument of a call, kept as the text the escaping function quotes. NULL is SqlValue::null().
+class SqlValue {
+public:
+    SqlValue(const QString& text) : text_(text) {}
+    SqlValue(const char* text) : text_(QString::fromUtf8(text)) {}
+    template <std::integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+    SqlValue(T number) : text_(QString::number(number)) {}
+    SqlValue(double number);                 // "." as decimal point, no exponent
+    SqlValue(const Decimal& amount);         // exact, "." as decimal point
+    SqlValue(const QDate& date);             // 'yyyy-mm-dd'
+    SqlValue(bool) = delete;                 // a flag is not a value: say what text
+    SqlValue(char) = delete;
+    static SqlValue null() { SqlValue v{QString()}; v.null_ = true; return v; }
+
+    bool isNull() const { return null_; }
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+    bool null_ = false;
+};
+using SqlArgs = std::vector<SqlValue>;
+
+// What a statement call came to.
+class Outcome {
+public:
+    enum class Kind { Ok, Refused, Failed };
+
+    Outcome() = default;
+    Outcome(Kind kind, Query* query, db::Error error) : kind_(kind), query_(query), error_(std::move(error)) {}
+
+    Kind kind() const { return kind_; }
+    bool ok() const { return kind_ == Kind::Ok; }
+    explicit operator bool() const { return ok(); }
+    // A stored routine refused (SQLSTATE 45000): text() is the message for the user.
+    bool refused() const { return kind_ == Kind::Refused; }
+    // Anything else that went wrong: the connection was lost, or the server or the settings
+    // failed the statement (text() says how).
+    bool failed() const { return kind_ == Kind::Failed; }
+    bool lostConnection() const { return failed() && error_.isConnectionLoss(); }
+
+    const db::Error& error() const { return error_; }
+    QString text() const { return QString::fromStdString(error_.message); }
+    // Ok: the query holds the rows (open on the first one). Otherwise it is closed.
+    Query* query() const { return query_; }
+    // The named column of the current row as text (the first column when no name is given); empty
+    // when the call failed or returned no row.
+    QString value(const QString& field = {}) const;
+
+private:
+    Kind kind_ = Kind::Failed;
+    Query* query_ = nullptr;
+    db::Error error_;
+};
+
+// Shows a failed outcome the project's way (nothing for Ok): a refusal as a message with the
+// server's text; a lost connection as the lost-connection notice; any other failure (a value too
+// long for its column, a setting that is missing...) as an error with the server's text. `what`,
+// when given, says what did not happen: it leads the text ("what: text"), and after a lost
+// connection it follows the notice as a message of its own.
+void showFailure(const Outcome& outcome, const QString& what = {});
+
+// Builds "CALL name(args)" and "SELECT name(args) AS alias" with every argument quoted by quote.
+// The name must be a plain identifier (the program's own); anything else throws std::logic_error.
+QString callText(const QString& procedure, const SqlArgs& args, const std::function<QString(const QString&)>& quote);
+QString functionText(const QString& function, const SqlArgs& args, const QString& alias,
+                     const std::function<QString(const QString&)>& quote);
+
+// A text for a LIKE pattern that matches it literally: "%", "_" and "\" each get a backslash (the
+// server's default LIKE escape). Quote the result as any value, and add your own wildcards around:
+//   "... WHERE nombre LIKE " + d.Q("%" + gvb::likeLiteral(typed) + "%")
+QString likeLiteral(const QString& text);
+
+// ---- notices --------------------------------------------------------------------------------
+enum class NoticeKind {
+    Message,          // an information or a refusal
+    Error,            // something failed: the text says what
+    LostConnection,   // the connection to the server is lost (the text is empty)
+};
+using NoticeHook = std::function<void(NoticeKind kind, const QString& text)>;
+// Sets the hook (empty: notices go to the program's log) and returns the one it replaces.
+NoticeHook setNoticeHook(NoticeHook hook);
+void notify(NoticeKind kind, const QString& text = {});
+
+}  // namespace gvb

@@ -1,0 +1,126 @@
+-- Sessions bound to the connection (tables in schema/01_core_sesiones.sql).
+--
+-- For the console:
+--   b_ent_ban (ingreso.sql) opens a session on a successful sign-in and binds this connection to it.
+--   b_sesion_secreto()          -> the new session's secret (64 hex characters), once, on the connection
+--                                  that signed in; NULL on any other call.
+--   b_sesion_presenta(secreto)  -> 1 when this connection is now bound to the live session of that
+--                                  secret, else 0. Only a connection of the console account over TLS.
+--   b_sesion_fin()              ends the session of this connection (and of every connection bound to
+--                                  it). Harmless without one.
+-- Internal (the console may not execute them):
+--   b_sesion_abrir(user, bank, token)  the part of the sign-in that opens and binds the session
+--   b_sesion_id()               -> the live session bound to this connection, NULL when none
+--   b_sesion_usuario(), b_sesion_banca()  its user and bank ('' when none)
+--   b_sesion_ok(routine, right) -> '' when this caller may run the routine with that rights position,
+--                                  else the refusal text (for functions, which cannot roll back)
+--   b_sesion_exige(routine, right)  the same check for procedures: refuses through b_rechazo
+--   b_auditar(...)              the audit row itself (aud is the console's checked entry)
+-- A session expires when it is ended and after 'sesion_inactiva_min' minutes without use. Its times
+-- are the real clock's, never the fixable hoy()/ahora().
+DELIMITER $$
+
+CREATE OR REPLACE FUNCTION b_cfg_entero(p_clave VARCHAR(64), p_defecto INT) RETURNS INT
+  READS SQL DATA
+BEGIN
+  DECLARE v VARCHAR(255) DEFAULT NULL;
+  SELECT valor INTO v FROM cfg_banca WHERE clave = p_clave;
+  RETURN IF(v REGEXP '^[0-9]{1,6}$', CAST(v AS UNSIGNED), p_defecto);
+END$$
+
+CREATE OR REPLACE FUNCTION b_sesion_id() RETURNS BIGINT UNSIGNED
+  READS SQL DATA
+BEGIN
+  IF @b_sesion_vinculo IS NULL THEN
+    RETURN NULL;
+  END IF;
+  RETURN (SELECT s.id FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion
+           WHERE c.conexion = CONNECTION_ID() AND c.vinculo = SHA2(@b_sesion_vinculo, 256)
+             AND s.terminada IS NULL
+             AND s.ultimo_uso > NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE);
+END$$
+
+CREATE OR REPLACE FUNCTION b_sesion_usuario() RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+RETURN IFNULL((SELECT usuario FROM b_sesiones WHERE id = b_sesion_id()), '')$$
+
+CREATE OR REPLACE FUNCTION b_sesion_banca() RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+RETURN IFNULL((SELECT codigo_ban FROM b_sesiones WHERE id = b_sesion_id()), '')$$
+
+-- Binds this connection to session p_sesion with a fresh link value.
+CREATE OR REPLACE PROCEDURE b_sesion_vincular(IN p_sesion BIGINT UNSIGNED)
+  MODIFIES SQL DATA
+BEGIN
+  SET @b_sesion_vinculo = LOWER(HEX(RANDOM_BYTES(32)));
+  REPLACE INTO b_sesion_conexiones (conexion, vinculo, sesion, desde)
+  VALUES (CONNECTION_ID(), SHA2(@b_sesion_vinculo, 256), p_sesion, NOW());
+  UPDATE b_sesiones SET ultimo_uso = NOW() WHERE id = p_sesion;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_sesion_abrir(IN p_usuario VARCHAR(255), IN p_banca VARCHAR(255), IN p_token VARCHAR(255))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_secreto CHAR(64) DEFAULT LOWER(HEX(RANDOM_BYTES(32)));
+  DECLARE v_anterior BIGINT UNSIGNED DEFAULT b_sesion_id();
+  -- A new sign-in on this connection ends the session it had.
+  IF v_anterior IS NOT NULL THEN
+    UPDATE b_sesiones SET terminada = NOW() WHERE id = v_anterior;
+  END IF;
+  -- Sessions ended or idle for a day are forgotten.
+  DELETE c FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion
+   WHERE s.ultimo_uso < NOW() - INTERVAL 1 DAY OR s.terminada < NOW() - INTERVAL 1 DAY;
+  DELETE FROM b_sesiones WHERE ultimo_uso < NOW() - INTERVAL 1 DAY OR terminada < NOW() - INTERVAL 1 DAY;
+  INSERT INTO b_sesiones (secreto, usuario, codigo_ban, token, creada, ultimo_uso)
+  VALUES (SHA2(v_secreto, 256), LEFT(p_usuario, 30),
+          IFNULL((SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_banca), LEFT(p_banca, 10)),
+          LEFT(p_token, 64), NOW(), NOW());
+  CALL b_sesion_vincular(LAST_INSERT_ID());
+  SET @b_sesion_secreto_nuevo = v_secreto;
+END$$
+
+CREATE OR REPLACE FUNCTION b_sesion_secreto() RETURNS CHAR(64) CHARSET ascii
+  NOT DETERMINISTIC NO SQL
+BEGIN
+  DECLARE v CHAR(64) DEFAULT @b_sesion_secreto_nuevo;
+  SET @b_sesion_secreto_nuevo = NULL;
+  RETURN v;
+END$$
+
+-- Whether this connection is the console's account over TLS.
+CREATE OR REPLACE FUNCTION b_conexion_consola() RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  RETURN SUBSTRING_INDEX(USER(), '@', 1) = IFNULL((SELECT valor FROM cfg_banca WHERE clave = 'cuenta_consola'), 'gvb_consola')
+     AND IFNULL((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'SSL_CIPHER'), '') <> '';
+END$$
+
+CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto VARCHAR(255)) RETURNS TINYINT
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_sesion BIGINT UNSIGNED;
+  IF p_secreto IS NULL OR p_secreto NOT REGEXP '^[0-9a-f]{64}$' OR NOT b_conexion_consola() THEN
+    RETURN 0;
+  END IF;
+  SET v_sesion = (SELECT id FROM b_sesiones
+                   WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
+                     AND ultimo_uso > NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE);
+  IF v_sesion IS NULL THEN
+    RETURN 0;
+  END IF;
+  CALL b_sesion_vincular(v_sesion);
+  RETURN 1;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_sesion_fin()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  IF v_sesion IS NOT NULL THEN
+    UPDATE b_sesiones SET terminada = NOW() WHERE id = v_sesion;
+    DELETE FROM b_sesion_conexiones WHERE sesion = v_sesion;
+  END IF;
+  SET @b_sesion_vinculo = NULL, @b_sesion_secreto_nuevo = NULL;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,48 @@
+-- Sessions of the consoles, bound to database connections.
+--
+-- A successful sign-in (b_ent_ban) opens a session for the user, bank and installation token and binds
+-- the calling connection to it; it also makes a secret that the console reads once on that connection
+-- (b_sesion_secreto) and presents on every connection it opens later (b_sesion_presenta). Only the
+-- SHA-256 digest of the secret is stored. A connection is bound by its CONNECTION_ID() together with a
+-- random link value that only that connection holds, so a connection id that the server hands out again
+-- (after a restart) never inherits a session.
+-- The console's database account has no SELECT on any of these tables: only the session routines, which
+-- run with their definer's rights, read them.
+
+CREATE TABLE IF NOT EXISTS b_sesiones (
+  id         BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  secreto    CHAR(64) CHARACTER SET ascii NOT NULL,      -- SHA-256 hex of the session secret
+  usuario    VARCHAR(30)  NOT NULL,
+  codigo_ban VARCHAR(10)  NOT NULL,
+  token      VARCHAR(64)  NOT NULL,
+  creada     DATETIME     NOT NULL,
+  ultimo_uso DATETIME     NOT NULL,
+  terminada  DATETIME     NULL,                          -- set at sign-out or program end
+  UNIQUE KEY b_sesiones_secreto (secreto),
+  KEY b_sesiones_uso (ultimo_uso)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS b_sesion_conexiones (
+  conexion BIGINT UNSIGNED NOT NULL PRIMARY KEY,         -- CONNECTION_ID()
+  vinculo  CHAR(64) CHARACTER SET ascii NOT NULL,        -- SHA-256 hex of the connection's link value
+  sesion   BIGINT UNSIGNED NOT NULL,
+  desde    DATETIME NOT NULL,
+  KEY b_sesion_conexiones_sesion (sesion)
+) ENGINE=InnoDB;
+
+-- Failed sign-ins, per user of a bank ('u:<bank>/<user>') and per installation token ('t:<token>').
+CREATE TABLE IF NOT EXISTS b_ingreso_fallos (
+  clave    VARCHAR(120) NOT NULL PRIMARY KEY,
+  fallos   INT          NOT NULL DEFAULT 0,
+  desde    DATETIME     NOT NULL,                        -- first failure of the current window
+  bloqueo  DATETIME     NULL                             -- refused until then
+) ENGINE=InnoDB;
+
+-- Session settings: idle minutes before a session expires; sign-in failures per window (per user, per
+-- installation) and the minutes of the window and of the block that follows.
+INSERT IGNORE INTO cfg_banca (clave, valor) VALUES
+  ('sesion_inactiva_min', '240'),
+  ('ingreso_fallos_usuario', '5'),
+  ('ingreso_fallos_equipo', '20'),
+  ('ingreso_bloqueo_min', '15'),
+  ('cuenta_consola', 'gvb_consola');
