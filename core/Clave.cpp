@@ -190,8 +190,8 @@ void TfrmClave::FormShow() {
         gvb::Query* q = d.SQL1;
         q->Close();
         q->SQL.Clear();
-        q->SQL.Add(QStringLiteral("SELECT cod_receptor, cualnombre_rec(cod_receptor) as norece FROM b_receptores "
-                                  "where identificador=") + d.Q(d.BDID));
+        // The installation tokens are not readable by the console's account: the server lists them.
+        q->SQL.Add(QStringLiteral("CALL b_receptores_equipo(") + d.Q(d.BDID) + QLatin1Char(')'));
         q->Open();
         QStringList entries;
         for (; !q->Eof(); q->Next())

@@ -58,7 +58,8 @@ private:
 };
 
 // Opens a connection of its own with the given account and settings, runs the statement and
-// returns every result set it produced; throws QueryFailed. For use inside a worker.
+// returns every result set it produced; throws QueryFailed. For use inside a worker. With the data
+// module's settings (frmData->connectParams()) the connection presents the signed-in session first.
 std::vector<db::ResultSet> QueryOnOwnConnection(const db::ConnectParams& params, const std::string& sql);
 
 // The whole protocol of a caller: shows a new wait form (kept in frmWait) with `text` on its top

@@ -15,6 +15,13 @@ SqlValue::SqlValue(const Decimal& amount) : text_(QString::fromStdString(amount.
 
 SqlValue::SqlValue(const QDate& date) : text_(date.toString(QStringLiteral("yyyy-MM-dd"))) {}
 
+SqlArgs argsOf(const QStringList& texts) {
+    SqlArgs out;
+    out.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& t : texts) out.emplace_back(t);
+    return out;
+}
+
 QString Outcome::value(const QString& field) const {
     if (!ok() || !query_ || !query_->hasResultSet() || query_->IsEmpty() || query_->Eof()) return {};
     if (field.isEmpty()) return query_->FieldCount() ? query_->Fields(0).AsString() : QString();

@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <functional>
@@ -57,6 +58,8 @@ private:
     bool null_ = false;
 };
 using SqlArgs = std::vector<SqlValue>;
+// Texts as arguments, in their order (a form that gathers its fields in a list).
+SqlArgs argsOf(const QStringList& texts);
 
 // What a statement call came to.
 class Outcome {

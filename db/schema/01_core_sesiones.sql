@@ -38,11 +38,14 @@ CREATE TABLE IF NOT EXISTS b_ingreso_fallos (
   bloqueo  DATETIME     NULL                             -- refused until then
 ) ENGINE=InnoDB;
 
--- Session settings: idle minutes before a session expires; sign-in failures per window (per user, per
--- installation) and the minutes of the window and of the block that follows.
-INSERT IGNORE INTO cfg_banca (clave, valor) VALUES
-  ('sesion_inactiva_min', '240'),
-  ('ingreso_fallos_usuario', '5'),
-  ('ingreso_fallos_equipo', '20'),
-  ('ingreso_bloqueo_min', '15'),
-  ('cuenta_consola', 'gvb_consola');
+-- Settings (cfg_banca), with their values when unset: 'sesion_inactiva_min' (240) idle minutes before
+-- a session expires; 'ingreso_fallos_usuario' (5) and 'ingreso_fallos_equipo' (20) failed sign-ins per
+-- user and per installation within 'ingreso_bloqueo_min' (15) minutes before sign-ins are refused for
+-- that many minutes; 'cuenta_consola' ('gvb_consola') the console's database account.
+
+-- Beside the texts the console gives the audit call: the user and bank of the connection's session and
+-- the connection's real address.
+ALTER TABLE auditoria
+  ADD COLUMN IF NOT EXISTS sesion_usuario VARCHAR(30) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS sesion_banca   VARCHAR(10) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS ip_real        VARCHAR(60) NOT NULL DEFAULT '';

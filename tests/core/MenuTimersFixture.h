@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         SignInTest::SetUp();
         gvb::setEndProgramHook([this](int code) { ended = code; });
+        signInModule("0001", "jefe");
         data->cheuser2 = "jefe";
         data->lacla = "clave-jefe";
         data->Nivel = QString::fromStdString(allRights(true));

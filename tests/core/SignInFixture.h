@@ -59,6 +59,23 @@ protected:
         CoreDb::TearDown();
     }
 
+    // The data module signed in for real as a fixture user: b_ent_ban on its own connection, then
+    // the session secret, so every connection it opens later presents the session (the server's
+    // writing routines refuse a connection without one). A user or bank that cannot sign in
+    // (inactive) leaves the module without a session.
+    void signInModule(const QString& bank, const QString& login, const QString& token = {}) {
+        data->session.key->clear();
+        const auto active = rows("SELECT 1 FROM usuarios_banca u JOIN datos_banca b ON b.codigo_ban = u.codigo_ban "
+                                 "WHERE u.estado_user = 'A' AND b.estado_ban = 'A' AND u.codigo_ban = " +
+                                 q(bank.toStdString()) + " AND u.usuario_ban = " + q(login.toStdString()));
+        if (active.empty()) return;
+        if (!data->Loteria.isOpen()) {
+            ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
+        }
+        signInAs(data->Loteria, bank.toStdString(), login.toStdString(), token.toStdString());
+        ASSERT_TRUE(data->takeSessionSecret()) << data->errorMessage().toStdString();
+    }
+
     void asConsole(const QString& bank, const QString& token) {
         data->BDBANCA = bank;
         data->BDID = token;

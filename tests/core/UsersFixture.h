@@ -19,6 +19,7 @@ protected:
     // from the user's row).
     void operatorIs(const QString& bank, const QString& token, const QString& user) {
         asConsole(bank, token);
+        signInModule(bank, user, token);
         data->cheuser2 = user;
         data->Nivel = QString::fromStdString(scalar("SELECT nivel_ban FROM usuarios_banca WHERE codigo_ban=" +
                                                     q(bank.toStdString()) + " AND usuario_ban=" +

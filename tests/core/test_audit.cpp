@@ -14,6 +14,7 @@ class Audit : public FormsDb {
 protected:
     void SetUp() override {
         FormsDb::SetUp();
+        signIn();   // aud writes: the server wants the caller's session
         exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('reloj_fecha', '2024-03-05'), ('reloj_hora', '10:20:30')");
     }
     TfrmRPTListas form;

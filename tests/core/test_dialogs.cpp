@@ -117,6 +117,7 @@ TEST_F(Dialogs, QueryDialogWithFailedStatementSaysWhatFailed) {
     // A routine's refusal is shown as its own message.
     rec.clear();
     exec("CREATE OR REPLACE PROCEDURE t_niega() SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sin permiso'");
+    exec("CALL b_permisos_consola()");   // the console's account is granted objects one by one
     EXPECT_EQ(showMensa2(f, "CALL t_niega()"), ui::mrAbort);
     EXPECT_EQ(rec.texts(), QStringList{"Sin permiso"});
     EXPECT_EQ(lost, 0);

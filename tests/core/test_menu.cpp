@@ -299,6 +299,7 @@ TEST_F(Menu, TheBanksMessageIsShownWhenTheMenuOpens) {
          "('0001', '2024-05-01', '2024-05-31', 'Cierre anticipado hoy', 'R')");
     gvb::ui::FormRegistry::instance().add("TfrmMoroso", [] { return static_cast<QObject*>(new StandIn()); });
     signedIn("jefe", allRights(true));
+    signInModule("0001", "jefe");   // the poll needs the connection's session
     FormDriver drive;
     showMenu(drive, [](TfrmMenu&) {});
     ASSERT_EQ(drive.openings.size(), 2u);

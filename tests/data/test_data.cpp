@@ -31,6 +31,7 @@ void createTestRoutines(gvb::test::TestDb& db) {
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Agencia sin saldo'; END");
     db.exec("CREATE OR REPLACE PROCEDURE t_json(IN doc TEXT) "
             "SELECT JSON_VALUE(doc, '$.agencia') AS agencia, JSON_VALUE(doc, '$.nota') AS nota");
+    db.exec("CALL b_permisos_consola()");   // the console's account is granted objects one by one
 }
 
 class DataModule : public DbTest {
@@ -389,7 +390,8 @@ TEST_F(DataModule, DirectOpenThrowsWithTheServersWords) {
         data->SQL1->Open();
         FAIL() << "no error";
     } catch (const gvb::QueryError& e) {
-        EXPECT_EQ(e.error.number, 1146u);
+        // No such table, or (the console's account being granted table by table) no grant on it.
+        EXPECT_TRUE(e.error.number == 1146u || e.error.number == 1142u) << e.error.number;
         EXPECT_NE(std::string(e.what()).find("tabla_que_no_existe"), std::string::npos);
     }
     EXPECT_FALSE(data->SQL1->Active());

@@ -28,6 +28,7 @@ void createRoutines(gvb::test::TestDb& db) {
     db.exec("CREATE OR REPLACE PROCEDURE t_niega(IN p TEXT) BEGIN "
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Agencia sin saldo'; END");
     db.exec("CREATE OR REPLACE FUNCTION t_doble(p DECIMAL(20,2)) RETURNS DECIMAL(20,2) RETURN p * 2");
+    db.exec("CALL b_permisos_consola()");   // the console's account is granted objects one by one
 }
 
 class Statements : public DbTest {
@@ -59,6 +60,11 @@ protected:
             }
         });
     }
+    static bool sleeping(gvb::db::Connection& admin) {
+        std::vector<gvb::db::ResultSet> rs;
+        admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(1)%'", &rs);
+        return !rs.empty() && rs[0].rows[0][0] != std::string("0");
+    }
     static bool rowWritten(gvb::db::Connection& admin) {
         std::vector<gvb::db::ResultSet> rs;
         admin.execute("SELECT COUNT(*) FROM t_escritos", &rs);
@@ -85,6 +91,10 @@ TEST_F(Statements, OkOutcomesKeepTheirRows) {
     EXPECT_EQ(r.value(), "2.50");
     r = data->function(Retry::Read, data->SQL1, "IFNULL", {gvb::SqlValue::null(), QDate(2024, 2, 29)}, "f");
     EXPECT_EQ(r.value("f"), "2024-02-29");
+
+    r = data->call(Retry::Write, data->Query, "t_escribe", gvb::argsOf({"dos", "0"}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.value("v"), "dos");
 
     r = data->select(Retry::Read, data->Query2, "SELECT v FROM t_escritos WHERE v = " + data->Q("O'Ne\\"));
     ASSERT_TRUE(r);
@@ -203,13 +213,7 @@ TEST_F(Statements, WriteKilledAfterItsRowIsNeverRepeated) {
 
 TEST_F(Statements, ReadKilledRunsOnceMoreOnANewConnection) {
     std::atomic<bool> killed{false};
-    auto killer = killWhen(
-        [](gvb::db::Connection& admin) {
-            std::vector<gvb::db::ResultSet> rs;
-            admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(1)%'", &rs);
-            return !rs.empty() && rs[0].rows[0][0] != std::string("0");
-        },
-        killed);
+    auto killer = killWhen(sleeping, killed);
     const auto before = data->Loteria.threadId();
     const auto r = data->select(Retry::Read, data->Query, "SELECT SLEEP(1) AS dormido, 7 AS n");
     killer.join();
@@ -220,13 +224,7 @@ TEST_F(Statements, ReadKilledRunsOnceMoreOnANewConnection) {
 
     // Ejecutar repeats a read in the same way.
     killed = false;
-    auto again = killWhen(
-        [](gvb::db::Connection& admin) {
-            std::vector<gvb::db::ResultSet> rs;
-            admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(1)%'", &rs);
-            return !rs.empty() && rs[0].rows[0][0] != std::string("0");
-        },
-        killed);
+    auto again = killWhen(sleeping, killed);
     data->Query->SQL.Clear();
     data->Query->SQL.Add("SELECT SLEEP(1) AS dormido, 8 AS n");
     const bool ok = data->Ejecutar(data->Query);

@@ -7,6 +7,10 @@ namespace {
 
 class Notices : public CoreDb {
 protected:
+    void SetUp() override {
+        CoreDb::SetUp();
+        signInAs("0001", "jefe");   // the poll and the audit call need a signed-in connection
+    }
     std::string poll(const std::string& bank) {
         return consoleScalar("select b_vivo(" + q(bank) + ") as perro");
     }

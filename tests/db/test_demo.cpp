@@ -42,7 +42,7 @@ TEST_F(Demo, FillsAnEmptyDatabaseOnceWithWorkingUsers) {
     // Two levels of sub-banks below the head bank, agencies, notices.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT b_niv_rec(codigo_ban) ORDER BY 1) FROM datos_banca"), "0,1,2");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM agencias_banca"), "0");
-    EXPECT_NE(scalar("SELECT b_vivo('0001')"), "X");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM b_mensajes WHERE hoy() BETWEEN fecha1 AND fecha2"), "0");
 
     exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('T0', REPEAT('a',40), '0001', 'A'), "
          "('T1', REPEAT('b',40), 'R01', 'A'), ('T2', REPEAT('c',40), 'R011', 'A'), ('T3', REPEAT('d',40), 'R02', 'A')");

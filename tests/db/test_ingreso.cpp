@@ -40,6 +40,7 @@ TEST_F(SignIn, RightPasswordGivesRightsStringDatesAndPaymentMode) {
 
 TEST_F(SignIn, RefusalsLeakOnlyTheirOwnCode) {
     struct Case { const char* user; const char* password; const char* bank; const char* token; const char* yeap; };
+    static const std::string longPassword = "clave-oper" + std::string(300, 'x'), longUser(300, 'o');
     const Case cases[] = {
         {"oper", "clave-mala", "0001", "TOK-0001", "X"},     // wrong password
         {"oper", "", "0001", "TOK-0001", "X"},
@@ -54,6 +55,8 @@ TEST_F(SignIn, RefusalsLeakOnlyTheirOwnCode) {
         {"oper", "clave-oper", "0001", "TOK-PEND", "X"},     // installation not yet authorised
         {"oper", "clave-oper", "0001", "TOK-REV", "X"},      // revoked installation
         {"oper", "clave-oper", "0001", "", "X"},
+        {"oper", longPassword.c_str(), "0001", "TOK-0001", "X"},   // longer than any password
+        {longUser.c_str(), "x", "0001", "TOK-0001", "X"},
         {"caja", "clave-caja", "R11", "TOK-SHARED", ""},     // shared console registered for R11
         {"rec", "clave-rec", "R1", "TOK-SHARED", "X"},       // ... but not for R1
         {"rec", "clave-rec", "r1", "TOK-R1", ""},            // codes compare without regard to case
@@ -76,11 +79,12 @@ TEST_F(SignIn, UnknownUserGetsTodayAndNoPaymentRights) {
 }
 
 TEST_F(SignIn, SharedConsoleListsItsSubBanks) {
-    EXPECT_EQ(consoleRows("SELECT cod_receptor, cualnombre_rec(cod_receptor) as norece FROM b_receptores where "
-                          "identificador=" + q("TOK-SHARED") + " ORDER BY cod_receptor"),
+    EXPECT_EQ(consoleRows("CALL b_receptores_equipo(" + q("TOK-SHARED") + ")"),
               (Rows{{"R11", "NORTE CENTRO"}, {"R2", "SUR"}}));
-    EXPECT_TRUE(consoleRows("SELECT cod_receptor, cualnombre_rec(cod_receptor) as norece FROM b_receptores where "
-                            "identificador=" + q("TOK-0001")).empty());
+    EXPECT_TRUE(consoleRows("CALL b_receptores_equipo(" + q("TOK-0001") + ")").empty());
+    // A revoked installation lists nothing.
+    exec("UPDATE instalaciones SET estado = 'I' WHERE token = 'TOK-SHARED'");
+    EXPECT_TRUE(consoleRows("CALL b_receptores_equipo(" + q("TOK-SHARED") + ")").empty());
 }
 
 TEST_F(SignIn, PasswordsAreStoredSaltedAndHashed) {
@@ -95,7 +99,17 @@ TEST_F(SignIn, PasswordsAreStoredSaltedAndHashed) {
         EXPECT_EQ(scalar("SELECT b_clave_ok('clave-oper', " + q(bad) + ")"), "0") << bad;
 }
 
-class Identity : public CoreDb {};
+class Identity : public CoreDb {
+protected:
+    // b_identidad is internal: the administrator runs it, on a connection given the session of that user
+    // (whether or not that user could sign in), so that every other check shows.
+    std::string identity(const std::string& user, const std::string& bank, const std::string& token,
+                         const std::string& code, int right) {
+        exec("CALL b_sesion_abrir(" + q(user) + "," + q(bank) + "," + q(token) + ")");
+        return scalar("SELECT b_identidad(" + q(user) + "," + q(bank) + "," + q(token) + "," + q(code) + "," +
+                      std::to_string(right) + ") AS e");
+    }
+};
 
 TEST_F(Identity, ChecksUserBankTokenScopeAndRight) {
     struct Case { const char* user; const char* bank; const char* token; const char* code; int right; const char* refusal; };
@@ -122,11 +136,27 @@ TEST_F(Identity, ChecksUserBankTokenScopeAndRight) {
         {"rec", "R1", "TOK-SHARED", "", 0, "Equipo no autorizado para esta banca"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(consoleScalar("SELECT b_identidad(" + q(c.user) + "," + q(c.bank) + "," + q(c.token) + "," +
-                                q(c.code) + "," + std::to_string(c.right) + ") AS e"),
-                  c.refusal)
+        EXPECT_EQ(identity(c.user, c.bank, c.token, c.code, c.right), c.refusal)
             << c.user << "@" << c.bank << " " << c.token << " -> " << c.code << " right " << c.right;
     }
+}
+
+TEST_F(Identity, TheOperatorMustBeThisConnectionsSession) {
+    const std::string other = "La sesion de esta conexion no es la de ese usuario";
+    auto check = [&](const std::string& user, const std::string& bank) {
+        return scalar("SELECT b_identidad(" + q(user) + "," + q(bank) + ",'TOK-0001','',0) AS e");
+    };
+    EXPECT_EQ(check("oper", "0001"), other);   // no session at all
+    exec("CALL b_sesion_abrir('oper', '0001', 'TOK-0001')");
+    EXPECT_EQ(check("oper", "0001"), "");
+    EXPECT_EQ(check("OPER", "0001"), "");       // logins compare without regard to case
+    EXPECT_EQ(check("jefe", "0001"), other);
+    EXPECT_EQ(check("oper", "R1"), other);
+    exec("CALL b_sesion_fin()");
+    EXPECT_EQ(check("oper", "0001"), other);
+    exec("CALL b_sesion_abrir('oper', '0001', 'TOK-0001')");
+    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 1 DAY");
+    EXPECT_EQ(check("oper", "0001"), other);   // idle too long
 }
 
 }  // namespace

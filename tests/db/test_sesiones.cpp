@@ -73,6 +73,10 @@ TEST_F(Sessions, WrongExpiredOrEndedSecretsBindNothing) {
 
     // The administrator's account (not the console's) cannot use a secret.
     EXPECT_EQ(present(db().admin(), s), "0");
+    // A refused secret unbinds the connection that presents it.
+    ASSERT_EQ(present(second(), s), "1");
+    EXPECT_EQ(present(second(), other), "0");
+    EXPECT_EQ(sessionOf(second()), "");
 
     // Idle beyond the limit: expired.
     exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 241 MINUTE");

@@ -16,7 +16,23 @@ struct UserArgs {
 
 class Users : public CoreDb {
 protected:
+    // The console's connection signed in as the operator the call names (a deactivated operator: signed
+    // in while still active).
+    void asOperator(const std::string& bank, const std::string& login) {
+        if (bank + "/" + login == operator_) return;
+        const bool inactive = scalar("SELECT COUNT(*) FROM usuarios_banca WHERE codigo_ban = " + q(bank) +
+                                     " AND usuario_ban = " + q(login) + " AND estado_user <> 'A'") == "1";
+        if (inactive) exec("UPDATE usuarios_banca SET estado_user = 'A' WHERE codigo_ban = " + q(bank) +
+                           " AND usuario_ban = " + q(login));
+        signInAs(bank, login);
+        if (inactive) exec("UPDATE usuarios_banca SET estado_user = 'D' WHERE codigo_ban = " + q(bank) +
+                           " AND usuario_ban = " + q(login));
+        operator_ = bank + "/" + login;
+    }
+    std::string operator_;
+
     std::string ussban(const UserArgs& a) {
+        asOperator(a.opBank, a.op);
         return consoleCall("CALL Ussban(" + q(a.bank) + "," + q(a.name) + "," + q(a.login) + "," + q(a.password) +
                            "," + q(a.rights) + "," + q(a.state) + "," + q(a.diaCon) + "," + q(a.diaCargo) + "," +
                            q(a.phone) + "," + q(a.configura) + "," + q(a.diasCla) + "," + q(a.lotteries) + "," +
@@ -24,11 +40,13 @@ protected:
     }
     std::string dusuban(const std::string& bank, const std::string& login, const std::string& op,
                         const std::string& opBank, const std::string& token) {
+        asOperator(opBank, op);
         return consoleCall("CALL dusuban(" + q(bank) + "," + q(login) + "," + q(op) + "," + q(opBank) + "," +
                            q(token) + ")");
     }
     std::string signIn(const std::string& user, const std::string& password, const std::string& bank,
                        const std::string& token) {
+        operator_.clear();   // a sign-in that succeeds changes the connection's session
         return consoleScalar("SELECT b_ent_ban(" + q(user) + "," + q(password) + "," + q(bank) + "," + q(token) +
                              ") as Yeap");
     }
@@ -94,11 +112,13 @@ TEST_F(Users, SubBankConsoleManagesItsOwnTree) {
     a.bank = "R2";
     EXPECT_EQ(ussban(a), "45000: El codigo R2 no pertenece a su red");
     a.bank = "0001";
-    EXPECT_EQ(ussban(a), "45000: El codigo 0001 no pertenece a su red");
+    EXPECT_EQ(ussban(a), "45000: No tiene permiso para esta operacion");   // the head bank's users need right 37
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM usuarios_banca WHERE usuario_ban='ana'"), "3");
 
     // The sub-bank users list and search of a sub-bank console, and of the head bank.
-    EXPECT_EQ(consoleRows("SELECT *,cualnombre_rec(codigo_ban) as nom_rec FROM usuarios_banca WHERE codigo_ban=" +
+    const std::string columns = "nombre_user,usuario_ban,codigo_ban,estado_user,nivel_ban,dia_con,dia_cargo,telefono,"
+                                "configura,dias_cla";   // the console's account cannot read the password column
+    EXPECT_EQ(consoleRows("SELECT " + columns + ",cualnombre_rec(codigo_ban) as nom_rec FROM usuarios_banca WHERE codigo_ban=" +
                           q("R1") + " or EsMiRec(codigo_ban," + q("R1") + ")=" + q("SI") + " ORDER BY codigo_ban, "
                           "usuario_ban").size(),
               5u);   // ana x3, rec, caja
@@ -108,8 +128,8 @@ TEST_F(Users, SubBankConsoleManagesItsOwnTree) {
                              ") ORDER BY codigo_ban, usuario_ban");
     EXPECT_EQ(found, (Rows{{"caja", "R11", "NORTE CENTRO"}, {"ana", "R111", "CENTRO UNO"},
                            {"ana", "R1111", "CENTRO UNO A"}}));   // the console's own users are not searched
-    EXPECT_EQ(consoleScalar("SELECT COUNT(*) FROM (SELECT *,cualnombre_rec(codigo_ban) as nom_rec from usuarios_banca "
-                            "where codigo_ban<>" + q("0001") + ") t"),
+    EXPECT_EQ(consoleScalar("SELECT COUNT(*) FROM (SELECT " + columns + ",cualnombre_rec(codigo_ban) as nom_rec from "
+                            "usuarios_banca where codigo_ban<>" + q("0001") + ") t"),
               "7");
 }
 
@@ -131,6 +151,11 @@ TEST_F(Users, RefusalsChangeNothingAndAreAudited) {
         {"days", [](UserArgs& a) { a.diaCargo = ""; }, "Los dias deben ser numeros"},
         {"payment mode", [](UserArgs& a) { a.configura = "4"; }, "Permisos de pago invalidos"},
         {"lotteries", [](UserArgs& a) { a.lotteries = "4,7) or 1=1"; }, "Lista de loterias invalida"},
+        // Texts longer than any column reach the routine's own check (not the server's "data too long").
+        {"name over 255", [](UserArgs& a) { a.name = std::string(300, 'n'); }, "Un dato excede el largo permitido"},
+        {"login over 255", [](UserArgs& a) { a.login = std::string(256, 'l'); }, "Un dato excede el largo permitido"},
+        {"phone over 255", [](UserArgs& a) { a.phone = std::string(400, '1'); }, "Un dato excede el largo permitido"},
+        {"password too long", [](UserArgs& a) { a.password = std::string(101, 'x'); }, "Un dato excede el largo permitido"},
         {"grant a right the operator lacks", [](UserArgs& a) { a.op = "oper"; a.rights = rightsWith({1, 4}); },
          "No puede otorgar derechos que usted no tiene"},
         {"grant super user", [](UserArgs& a) { a.op = "oper"; a.rights = rightsWith({1, 99}); },
@@ -151,7 +176,7 @@ TEST_F(Users, RefusalsChangeNothingAndAreAudited) {
 
 TEST_F(Users, NonSuperOperatorKeepsRightsHeCannotGrant) {
     // oper (no right 4, not super) may change a user that already holds right 4 without losing it,
-    // may not add it, and may change only the state, phone and monitoring of a super user.
+    // may not add it, and may change no field of a super user.
     addUser("0001", "luis", "clave-luis", rightsWith({1, 4}));
     UserArgs a;
     a.login = "luis";
@@ -162,31 +187,34 @@ TEST_F(Users, NonSuperOperatorKeepsRightsHeCannotGrant) {
     a.rights = rightsWith({1, 2, 4, 5});
     EXPECT_EQ(ussban(a), "45000: No puede otorgar derechos que usted no tiene");
 
-    UserArgs s;
+    UserArgs s;   // jefe as the fixture stores him
     s.login = "jefe";
     s.name = "JEFE DE SALA";
     s.op = "oper";
     s.password = "igual";
     s.rights = allRights(true);
-    s.configura = "31";
-    s.phone = "0212-000";
-    s.state = "D";
-    EXPECT_EQ(ussban(s), "");
-    EXPECT_EQ(userRow("0001", "jefe"), "JEFE DE SALA|D|" + allRights(true) + "|999|999|0212-000|31|180|4,7,");
+    s.configura = "3";
+    s.phone = "";
+    s.lotteries = "";
+    EXPECT_EQ(ussban(s), "");   // the same values
     for (auto change : std::vector<std::function<void(UserArgs&)>>{
              [](UserArgs& x) { x.name = "OTRO"; }, [](UserArgs& x) { x.password = "nueva"; },
              [](UserArgs& x) { x.rights = allRights(false); }, [](UserArgs& x) { x.diaCon = "5"; },
-             [](UserArgs& x) { x.configura = "0"; }}) {
+             [](UserArgs& x) { x.configura = "0"; }, [](UserArgs& x) { x.configura = "31"; },
+             [](UserArgs& x) { x.state = "D"; }, [](UserArgs& x) { x.phone = "0212-000"; },
+             [](UserArgs& x) { x.lotteries = "4,7,"; }}) {
         UserArgs t = s;
         change(t);
         EXPECT_EQ(ussban(t), "45000: Solo un super usuario puede cambiar esos datos de un super usuario");
     }
+    EXPECT_EQ(userRow("0001", "jefe"), "JEFE DE SALA|A|" + allRights(true) + "|999|999||3|180|");
     // A super operator may.
     s.op = "jefe";
-    exec("UPDATE usuarios_banca SET estado_user = 'A' WHERE usuario_ban = 'jefe'");
-    s.state = "A";
+    s.state = "D";
     s.name = "JEFA";
+    s.phone = "0212-000";
     EXPECT_EQ(ussban(s), "");
+    EXPECT_EQ(userRow("0001", "jefe"), "JEFA|D|" + allRights(true) + "|999|999|0212-000|3|180|");
 }
 
 TEST_F(Users, DeleteUser) {
@@ -207,6 +235,7 @@ TEST_F(Users, DeleteUser) {
 }
 
 TEST_F(Users, OwnPasswordChange) {
+    signInAs("0001", "oper");
     const std::string before = hashFor("0001", "oper");
     EXPECT_EQ(consoleCall("CALL b_usu_cam(" + q("0001") + "," + q("oper") + "," + q("otra 'clave'") + ")"), "");
     EXPECT_NE(hashFor("0001", "oper"), before);
@@ -219,6 +248,10 @@ TEST_F(Users, OwnPasswordChange) {
     EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','oper','')"), "45000: La clave nueva no puede estar vacia");
     EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','nadie','x')"), "45000: Usuario no autorizado para esta banca");
     EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','inact','x')"), "45000: Usuario no autorizado para esta banca");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','oper'," + q(std::string(300, 'x')) + ")"),
+              "45000: La clave excede el largo permitido");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('0001'," + q(std::string(300, 'u')) + ",'x')"),
+              "45000: Usuario no autorizado para esta banca");
     EXPECT_NE(signIn("oper", "otra 'clave'", "0001", "TOK-0001"), "X");
 }
 

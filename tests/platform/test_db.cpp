@@ -60,8 +60,8 @@ TEST_F(DbLayer, StoredFunctionAndProcedureWithResultSet) {
 }
 
 TEST_F(DbLayer, ResetRestoresSeedRowsBetweenTests) {
-    // The previous test wrote cfg_banca; the schema's seed row of version is back.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cfg_banca"), "0");
+    // The previous test wrote cfg_banca; its rows are gone, the schema's seed row of version is back.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cfg_banca WHERE clave IN ('reloj_fecha', 'reloj_hora')"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM version"), "1");
     exec("UPDATE version SET banca = '9.9.9'");
 }

@@ -90,10 +90,11 @@ std::string CoreDb::tokenOf(const std::string& bank) {
 
 void CoreDb::signInAs(const std::string& bank, const std::string& login) { signInAs(console(), bank, login); }
 
-void CoreDb::signInAs(db::Connection& conn, const std::string& bank, const std::string& login) {
+void CoreDb::signInAs(db::Connection& conn, const std::string& bank, const std::string& login,
+                      const std::string& token) {
     auto it = passwords_.find(bank + "/" + login);
     ASSERT_NE(it, passwords_.end()) << bank << "/" << login << " is not a fixture user";
-    mustOpenSession(conn, login, it->second, bank, tokenOf(bank));
+    mustOpenSession(conn, login, it->second, bank, token.empty() ? tokenOf(bank) : token);
 }
 
 void CoreDb::fixClock(const std::string& date, const std::string& time) {

@@ -1,7 +1,8 @@
 #pragma once
 // A small bank for the tests of stored routines and of the forms that sign in: the head bank, a chain
 // of sub-banks four levels deep, a second branch, agencies, authorised installations and console
-// users. Statements under test run on the console's own account, which may only SELECT and EXECUTE.
+// users. Statements under test run on the console's own account, which may only SELECT and EXECUTE what
+// the server grants it, and writes only on a connection signed in (signInAs).
 #include "tests/support/Session.h"
 #include "tests/support/TestDb.h"
 
@@ -34,7 +35,8 @@ protected:
     // Signs conn in (a session bound to it) as a fixture user of a bank, at that bank's installation
     // (the shared console's for R11 and R2); the console's connection when conn is omitted.
     void signInAs(const std::string& bank, const std::string& login);
-    void signInAs(db::Connection& conn, const std::string& bank, const std::string& login);
+    void signInAs(db::Connection& conn, const std::string& bank, const std::string& login,
+                  const std::string& token = "");
     static std::string tokenOf(const std::string& bank);
     void fixClock(const std::string& date, const std::string& time = "12:00:00");
     int auditCount(const std::string& like);

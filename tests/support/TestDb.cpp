@@ -106,6 +106,7 @@ void TestDb::load() {
     };
     must("DROP DATABASE IF EXISTS `" + name_ + "`");
     must("DROP DATABASE IF EXISTS `" + seedName_ + "`");
+    forgetDroppedGrants();   // of test databases gone without a clean exit
     must("CREATE DATABASE `" + name_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
     must("CREATE DATABASE `" + seedName_ + "`");
     must("USE `" + name_ + "`");
@@ -116,6 +117,8 @@ void TestDb::load() {
             std::exit(2);
         }
     }
+    // The console's account: per-object grants, as scripts/dbctl gives them after every load.
+    must("CALL b_permisos_consola()");
     std::vector<db::ResultSet> rs;
     if (!admin_.execute("SELECT table_name FROM information_schema.tables WHERE table_schema = " + admin_.quote(name_) +
                         " AND table_type = 'BASE TABLE' ORDER BY table_name", &rs)) {
@@ -159,7 +162,17 @@ void TestDb::drop() {
     if (!admin_.ping()) admin_.connect(adminBase_);
     admin_.execute("DROP DATABASE IF EXISTS `" + name_ + "`");
     admin_.execute("DROP DATABASE IF EXISTS `" + seedName_ + "`");
+    forgetDroppedGrants();
     loaded_ = false;
+}
+
+void TestDb::forgetDroppedGrants() {
+    // A dropped database keeps the grants given on its objects: forget those of the test databases
+    // that no longer exist.
+    for (const char* table : {"tables_priv", "columns_priv", "procs_priv"})
+        admin_.execute(std::string("DELETE FROM mysql.") + table +
+                       " WHERE Db LIKE 'gvbt\\_%' AND Db NOT IN (SELECT SCHEMA_NAME FROM information_schema.SCHEMATA)");
+    admin_.execute("FLUSH PRIVILEGES");
 }
 
 void TestDb::exec(const std::string& sql) {

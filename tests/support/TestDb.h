@@ -39,6 +39,7 @@ public:
 private:
     TestDb();
     void load();
+    void forgetDroppedGrants();
     std::string name_, seedName_, ca_;
     db::ConnectParams adminBase_, consoleBase_;
     db::Connection admin_;

@@ -89,7 +89,7 @@ END$$
 CREATE OR REPLACE TRIGGER datos_banca_baja AFTER DELETE ON datos_banca FOR EACH ROW
   CALL b_arbol_rehacer(OLD.codigo_ban)$$
 
-CREATE OR REPLACE FUNCTION b_niv_rec(p_codigo VARCHAR(255)) RETURNS INT
+CREATE OR REPLACE FUNCTION b_niv_rec(p_codigo TEXT) RETURNS INT
   READS SQL DATA
 BEGIN
   IF p_codigo IS NULL OR p_codigo = '0001' THEN
@@ -98,7 +98,7 @@ BEGIN
   RETURN IFNULL((SELECT MAX(dist) + 1 FROM arbol_rec WHERE codigo = p_codigo), 0);
 END$$
 
-CREATE OR REPLACE FUNCTION esmirec(p_codigo VARCHAR(255), p_banca VARCHAR(255)) RETURNS VARCHAR(2) CHARSET ascii
+CREATE OR REPLACE FUNCTION esmirec(p_codigo TEXT, p_banca TEXT) RETURNS VARCHAR(2) CHARSET ascii
   READS SQL DATA
 BEGIN
   IF p_codigo IS NULL OR p_banca IS NULL OR p_codigo = '0001' OR p_codigo = p_banca THEN
@@ -110,7 +110,7 @@ BEGIN
   RETURN IF(EXISTS (SELECT 1 FROM arbol_rec WHERE codigo = p_codigo AND ancestro = p_banca), 'SI', 'NO');
 END$$
 
-CREATE OR REPLACE FUNCTION b_subarbol(p_codigo VARCHAR(255), p_banca VARCHAR(255)) RETURNS TINYINT
+CREATE OR REPLACE FUNCTION b_subarbol(p_codigo TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
 BEGIN
   IF p_banca = '0001' THEN
@@ -119,7 +119,7 @@ BEGIN
   RETURN EXISTS (SELECT 1 FROM arbol_rec WHERE codigo = p_codigo AND ancestro = p_banca);
 END$$
 
-CREATE OR REPLACE FUNCTION esmiag(p_codigo VARCHAR(255), p_banca VARCHAR(255)) RETURNS VARCHAR(2) CHARSET ascii
+CREATE OR REPLACE FUNCTION esmiag(p_codigo TEXT, p_banca TEXT) RETURNS VARCHAR(2) CHARSET ascii
   READS SQL DATA
 BEGIN
   DECLARE v_ban VARCHAR(10);
@@ -132,7 +132,7 @@ BEGIN
             'SI', 'NO');
 END$$
 
-CREATE OR REPLACE FUNCTION ShwMisAge(p_banca VARCHAR(255)) RETURNS MEDIUMTEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION ShwMisAge(p_banca TEXT) RETURNS MEDIUMTEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   DECLARE v_lista MEDIUMTEXT;
@@ -146,19 +146,19 @@ BEGIN
   RETURN IFNULL(v_lista, '''''');
 END$$
 
-CREATE OR REPLACE FUNCTION cualnombre(p_agencia VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION cualnombre(p_agencia TEXT) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT nombre_age FROM agencias_banca WHERE codigo_age = p_agencia), '');
 END$$
 
-CREATE OR REPLACE FUNCTION cualnombre_rec(p_codigo VARCHAR(255)) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION cualnombre_rec(p_codigo TEXT) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT nombre_ban FROM datos_banca WHERE codigo_ban = p_codigo), '');
 END$$
 
-CREATE OR REPLACE FUNCTION cualbanca(p_agencia VARCHAR(255)) RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION cualbanca(p_agencia TEXT) RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   RETURN IFNULL((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_agencia), '');

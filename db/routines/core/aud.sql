@@ -1,15 +1,30 @@
--- aud(origin, bank, user, text): appends one row to the audit trail with the server's date and time.
--- An empty origin records the client's address as the server sees it.
+-- The audit trail.
+--   aud(origin, bank, user, text): the console's call after every change. It needs a signed-in
+--     connection, and records beside the texts it is given (origin, bank, user, text) the session's user
+--     and bank and the connection's real address as the server sees it. An empty origin records that
+--     address as the origin too.
+--   b_auditar(origin, bank, user, text): the row itself, for the server's own routines (internal).
 DELIMITER $$
 
-CREATE OR REPLACE PROCEDURE aud(IN p_origen VARCHAR(255), IN p_banca VARCHAR(255), IN p_usuario VARCHAR(255),
+CREATE OR REPLACE PROCEDURE b_auditar(IN p_origen TEXT, IN p_banca TEXT, IN p_usuario TEXT,
+                                      IN p_texto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_ip VARCHAR(60) DEFAULT LEFT(SUBSTRING_INDEX(USER(), '@', -1), 60);
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
+  VALUES (hoy(), ahora(), LEFT(IF(IFNULL(p_origen, '') = '', v_ip, p_origen), 60),
+          LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30), LEFT(IFNULL(p_texto, ''), 60000),
+          IFNULL((SELECT usuario FROM b_sesiones WHERE id = v_sesion), ''),
+          IFNULL((SELECT codigo_ban FROM b_sesiones WHERE id = v_sesion), ''), v_ip);
+END$$
+
+CREATE OR REPLACE PROCEDURE aud(IN p_origen TEXT, IN p_banca TEXT, IN p_usuario TEXT,
                                 IN p_texto TEXT)
   MODIFIES SQL DATA
 BEGIN
-  INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion)
-  VALUES (hoy(), ahora(),
-          LEFT(IF(IFNULL(p_origen, '') = '', SUBSTRING_INDEX(USER(), '@', -1), p_origen), 60),
-          LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30), IFNULL(p_texto, ''));
+  CALL b_sesion_exige('aud', 0);
+  CALL b_auditar(p_origen, p_banca, p_usuario, p_texto);
 END$$
 
 DELIMITER ;

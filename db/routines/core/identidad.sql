@@ -2,6 +2,7 @@
 --
 --   b_identidad(usuario, banca, token, codigo, derecho) -> '' when the call may go on, otherwise the
 --   refusal text for the user. It checks, in this order:
+--     0. this connection's live session is that user's, at that bank (sesion.sql);
 --     1. the user exists for that bank and is active ('A');
 --     2. the bank exists and is active;
 --     3. the token is an authorised installation ('A' in instalaciones) of that bank, or of a shared
@@ -14,12 +15,17 @@
 --   audits texto with the refusal, and raises SQLSTATE '45000' with mensaje.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION b_identidad(p_usuario VARCHAR(255), p_banca VARCHAR(255), p_token VARCHAR(255),
-                                       p_codigo VARCHAR(255), p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION b_identidad(p_usuario TEXT, p_banca TEXT, p_token TEXT,
+                                       p_codigo TEXT, p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   DECLARE v_nivel VARCHAR(100);
   DECLARE v_inst VARCHAR(10);
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  IF v_sesion IS NULL OR NOT EXISTS (SELECT 1 FROM b_sesiones
+                                      WHERE id = v_sesion AND usuario = p_usuario AND codigo_ban = p_banca) THEN
+    RETURN 'La sesion de esta conexion no es la de ese usuario';
+  END IF;
   SET v_nivel = (SELECT nivel_ban FROM usuarios_banca
                   WHERE codigo_ban = p_banca AND usuario_ban = p_usuario AND estado_user = 'A');
   IF v_nivel IS NULL THEN
@@ -42,13 +48,13 @@ BEGIN
   RETURN '';
 END$$
 
-CREATE OR REPLACE PROCEDURE b_rechazo(IN p_banca VARCHAR(255), IN p_usuario VARCHAR(255), IN p_texto TEXT,
-                                      IN p_mensaje VARCHAR(255))
+CREATE OR REPLACE PROCEDURE b_rechazo(IN p_banca TEXT, IN p_usuario TEXT, IN p_texto TEXT,
+                                      IN p_mensaje TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_mensaje VARCHAR(128) DEFAULT LEFT(p_mensaje, 128);
   ROLLBACK;
-  CALL aud('', p_banca, p_usuario, CONCAT(p_texto, ' | RECHAZADO: ', p_mensaje));
+  CALL b_auditar('', p_banca, p_usuario, CONCAT(p_texto, ' | RECHAZADO: ', p_mensaje));
   SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_mensaje;
 END$$
 

@@ -5,7 +5,8 @@
 --   b_sesion_secreto()          -> the new session's secret (64 hex characters), once, on the connection
 --                                  that signed in; NULL on any other call.
 --   b_sesion_presenta(secreto)  -> 1 when this connection is now bound to the live session of that
---                                  secret, else 0. Only a connection of the console account over TLS.
+--                                  secret, else 0 (and the connection is left without a session).
+--                                  Only a connection of the console account over TLS.
 --   b_sesion_fin()              ends the session of this connection (and of every connection bound to
 --                                  it). Harmless without one.
 -- Internal (the console may not execute them):
@@ -42,11 +43,17 @@ END$$
 
 CREATE OR REPLACE FUNCTION b_sesion_usuario() RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
-RETURN IFNULL((SELECT usuario FROM b_sesiones WHERE id = b_sesion_id()), '')$$
+BEGIN
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  RETURN IFNULL((SELECT usuario FROM b_sesiones WHERE id = v_sesion), '');
+END$$
 
 CREATE OR REPLACE FUNCTION b_sesion_banca() RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
-RETURN IFNULL((SELECT codigo_ban FROM b_sesiones WHERE id = b_sesion_id()), '')$$
+BEGIN
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  RETURN IFNULL((SELECT codigo_ban FROM b_sesiones WHERE id = v_sesion), '');
+END$$
 
 -- Binds this connection to session p_sesion with a fresh link value.
 CREATE OR REPLACE PROCEDURE b_sesion_vincular(IN p_sesion BIGINT UNSIGNED)
@@ -58,7 +65,7 @@ BEGIN
   UPDATE b_sesiones SET ultimo_uso = NOW() WHERE id = p_sesion;
 END$$
 
-CREATE OR REPLACE PROCEDURE b_sesion_abrir(IN p_usuario VARCHAR(255), IN p_banca VARCHAR(255), IN p_token VARCHAR(255))
+CREATE OR REPLACE PROCEDURE b_sesion_abrir(IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_secreto CHAR(64) DEFAULT LOWER(HEX(RANDOM_BYTES(32)));
@@ -95,17 +102,20 @@ BEGIN
      AND IFNULL((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'SSL_CIPHER'), '') <> '';
 END$$
 
-CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto VARCHAR(255)) RETURNS TINYINT
+CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto TEXT) RETURNS TINYINT
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
-  IF p_secreto IS NULL OR p_secreto NOT REGEXP '^[0-9a-f]{64}$' OR NOT b_conexion_consola() THEN
-    RETURN 0;
+  DECLARE v_minutos INT DEFAULT b_cfg_entero('sesion_inactiva_min', 240);
+  IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() THEN
+    SET v_sesion = (SELECT id FROM b_sesiones
+                     WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
+                       AND ultimo_uso > NOW() - INTERVAL v_minutos MINUTE);
   END IF;
-  SET v_sesion = (SELECT id FROM b_sesiones
-                   WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
-                     AND ultimo_uso > NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE);
   IF v_sesion IS NULL THEN
+    -- A refused secret leaves this connection without any session.
+    DELETE FROM b_sesion_conexiones WHERE conexion = CONNECTION_ID();
+    SET @b_sesion_vinculo = NULL;
     RETURN 0;
   END IF;
   CALL b_sesion_vincular(v_sesion);
@@ -121,6 +131,59 @@ BEGIN
     DELETE FROM b_sesion_conexiones WHERE sesion = v_sesion;
   END IF;
   SET @b_sesion_vinculo = NULL, @b_sesion_secreto_nuevo = NULL;
+END$$
+
+CREATE OR REPLACE FUNCTION b_sesion_ok(p_rutina VARCHAR(64), p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_acceso VARCHAR(10);
+  DECLARE v_derechos VARCHAR(100);
+  DECLARE v_cuenta VARCHAR(80);
+  DECLARE v_sesion BIGINT UNSIGNED;
+  DECLARE v_nivel VARCHAR(100);
+  SELECT acceso, derechos, cuenta INTO v_acceso, v_derechos, v_cuenta
+    FROM b_rutinas_acceso WHERE rutina = p_rutina;
+  IF v_acceso IS NULL OR v_acceso IN ('ingreso', 'interna') THEN
+    RETURN 'Operacion no permitida';
+  END IF;
+  IF v_acceso = 'cuenta' THEN
+    RETURN IF(SUBSTRING_INDEX(USER(), '@', 1) = v_cuenta AND v_cuenta <> '', '', 'Operacion no permitida');
+  END IF;
+  IF v_acceso = 'evento' THEN
+    -- Only the event scheduler runs as 'event_scheduler'; no account of that name can sign in.
+    RETURN IF(USER() = 'event_scheduler@localhost' AND EXISTS (
+                SELECT 1 FROM information_schema.EVENTS WHERE EVENT_SCHEMA = DATABASE() AND EVENT_NAME = v_cuenta),
+              '', 'Operacion no permitida');
+  END IF;
+  IF p_derecho IS NULL OR NOT FIND_IN_SET(p_derecho, v_derechos) THEN
+    RETURN 'Operacion no permitida';
+  END IF;
+  SET v_sesion = b_sesion_id();
+  IF v_sesion IS NULL THEN
+    RETURN 'Sesion no iniciada o vencida: ingrese de nuevo';
+  END IF;
+  SET v_nivel = (SELECT u.nivel_ban FROM b_sesiones s
+                   JOIN usuarios_banca u ON u.codigo_ban = s.codigo_ban AND u.usuario_ban = s.usuario
+                   JOIN datos_banca b ON b.codigo_ban = s.codigo_ban
+                  WHERE s.id = v_sesion AND u.estado_user = 'A' AND b.estado_ban = 'A');
+  IF v_nivel IS NULL THEN
+    RETURN 'Usuario no autorizado para esta banca';
+  END IF;
+  IF p_derecho BETWEEN 1 AND 100 AND SUBSTRING(v_nivel, p_derecho, 1) <> '1' THEN
+    RETURN 'No tiene permiso para esta operacion';
+  END IF;
+  -- Use keeps the session alive (written at most once a minute).
+  UPDATE b_sesiones SET ultimo_uso = NOW() WHERE id = v_sesion AND ultimo_uso < NOW() - INTERVAL 1 MINUTE;
+  RETURN '';
+END$$
+
+CREATE OR REPLACE PROCEDURE b_sesion_exige(IN p_rutina VARCHAR(64), IN p_derecho INT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(200) DEFAULT b_sesion_ok(p_rutina, p_derecho);
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), CONCAT(p_rutina, ' (', IFNULL(p_derecho, ''), ')'), v_err);
+  END IF;
 END$$
 
 DELIMITER ;

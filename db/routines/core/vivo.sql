@@ -2,14 +2,19 @@
 -- notice due today (b_mensajes between fecha1 and fecha2, for that bank, or 'TT' for every sub-bank),
 -- oldest first, one per line. A recurrent notice ('R') comes back at every call while it is due; a
 -- one-time notice ('1') only at the first call from each bank. Shown notices get estatus '1'.
+-- A connection without a live session gets 'X' and marks nothing; a call keeps the session alive.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION b_vivo(p_banca VARCHAR(255)) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION b_vivo(p_banca TEXT) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_texto TEXT;
   DECLARE v_ban VARCHAR(10) DEFAULT LEFT(IFNULL(p_banca, ''), 10);
+
+  IF b_sesion_ok('b_vivo', 0) <> '' THEN
+    RETURN 'X';
+  END IF;
 
   SET v_texto = (
     SELECT GROUP_CONCAT(m.mensaje ORDER BY m.fecha1, m.id SEPARATOR '\n')

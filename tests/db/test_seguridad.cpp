@@ -1,0 +1,266 @@
+// What the server refuses to a console account in the wrong hands: a root without password, writes from a
+// connection without a session or naming another operator, somebody else's password, the secret columns
+// and the internal routines; and what it records: the real session user of every audit row, the
+// failed sign-ins.
+#include "tests/db/CoreFixture.h"
+
+#include <regex>
+#include <set>
+
+using namespace gvb::test;
+
+namespace {
+
+class Security : public CoreDb {
+protected:
+    std::string audRow() {
+        auto r = rows("SELECT CONCAT_WS('|', iporigen, banca, usuario, sesion_usuario, sesion_banca, ip_real, operacion) "
+                      "FROM auditoria ORDER BY id DESC LIMIT 1");
+        return r.empty() ? "" : r[0][0];
+    }
+    std::string hashFor(const std::string& bank, const std::string& login) {
+        return scalar("SELECT clave_ban FROM usuarios_banca WHERE codigo_ban = " + q(bank) + " AND usuario_ban = " +
+                      q(login));
+    }
+    std::string answer(const std::string& user, const std::string& password, const std::string& bank = "0001",
+                       const std::string& token = "TOK-0001") {
+        return openSession(console(), user, password, bank, token);
+    }
+};
+
+TEST_F(Security, RootDoesNotSignInOverTcpWithoutPassword) {
+    for (bool tls : {true, false}) {
+        gvb::db::ConnectParams p;
+        p.port = db().adminParams().port;
+        p.user = "root";
+        p.tls = tls;
+        p.caFile = tls ? db().caFile() : "";
+        for (const char* host : {"127.0.0.1", "localhost"}) {
+            p.host = host;
+            gvb::db::Connection root;
+            EXPECT_FALSE(root.connect(p)) << host << (tls ? " with TLS" : " without TLS");
+        }
+    }
+    // No account of the server signs in without a password (locked accounts cannot sign in at all).
+    EXPECT_EQ(rows("SELECT CONCAT(User, '@', Host) FROM mysql.global_priv "
+                   "WHERE IFNULL(JSON_VALUE(Priv, '$.authentication_string'), '') = '' "
+                   "AND IFNULL(JSON_VALUE(Priv, '$.plugin'), '') NOT IN ('unix_socket') "
+                   "AND IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), 'false') <> 'true'"),
+              Rows{});
+}
+
+TEST_F(Security, ConsoleAccountReadsNoSecretAndRunsNoInternalRoutine) {
+    signInAs("0001", "jefe");
+    for (const char* sql : {"SELECT clave_ban FROM usuarios_banca", "SELECT * FROM usuarios_banca",
+                            "SELECT COUNT(*) FROM usuarios_banca WHERE clave_ban <> ''",
+                            "SELECT token FROM instalaciones", "SELECT COUNT(*) FROM instalaciones",
+                            "SELECT identificador FROM b_receptores", "SELECT * FROM b_sesiones",
+                            "SELECT * FROM b_sesion_conexiones", "SELECT * FROM b_ingreso_fallos",
+                            "SELECT b_clave_digest('x', '', 2000000)", "SELECT b_clave_hash('x')",
+                            "SELECT b_clave_ok('x', 'y')", "SELECT b_sesion_usuario()",
+                            "SELECT b_identidad('jefe', '0001', 'TOK-0001', '', 0)",
+                            "CALL b_rechazo('0001', 'jefe', 'x', 'y')", "CALL b_arbol_rehacer(NULL)",
+                            "CALL b_sesion_abrir('jefe', '0001', 'TOK-0001')", "CALL b_auditar('', '0001', 'jefe', 'x')",
+                            "CALL b_sesion_exige('aud', 0)", "CALL b_permisos_consola()"}) {
+        const std::string err = consoleCall(sql);
+        EXPECT_TRUE(err.rfind("42000: ", 0) == 0 || err.rfind("HY000: ", 0) == 0) << sql << " -> " << err;
+        EXPECT_NE(err.find("denied"), std::string::npos) << sql << " -> " << err;
+    }
+    // What the console reads keeps working.
+    EXPECT_EQ(consoleScalar("SELECT COUNT(*) FROM usuarios_banca WHERE nivel_ban <> ''"), "7");
+    EXPECT_EQ(consoleRows("CALL b_receptores_equipo('TOK-SHARED')"),
+              (Rows{{"R11", "NORTE CENTRO"}, {"R2", "SUR"}}));
+    EXPECT_EQ(consoleRows("CALL b_receptores_equipo('TOK-0001')"), Rows{});
+}
+
+TEST_F(Security, WritingRoutinesRefuseAConnectionWithoutSession) {
+    // Every routine the console may execute and that writes: called with NULL arguments on a connection
+    // that never signed in, it refuses (procedures) or answers without writing (functions).
+    auto routines = rows("SELECT r.ROUTINE_NAME, r.ROUTINE_TYPE, (SELECT COUNT(*) FROM information_schema.PARAMETERS p "
+                         "WHERE p.SPECIFIC_SCHEMA = r.ROUTINE_SCHEMA AND p.SPECIFIC_NAME = r.ROUTINE_NAME "
+                         "AND p.ORDINAL_POSITION > 0) FROM information_schema.ROUTINES r JOIN b_rutinas_acceso a "
+                         "ON a.rutina = r.ROUTINE_NAME WHERE r.ROUTINE_SCHEMA = DATABASE() AND a.acceso = 'consola'");
+    ASSERT_GE(routines.size(), 5u);
+    const std::string tables = "SELECT (SELECT COUNT(*) FROM usuarios_banca) + (SELECT COUNT(*) FROM auditoria "
+                               "WHERE operacion NOT LIKE '%RECHAZADO: Sesion no iniciada%') + "
+                               "(SELECT COUNT(*) FROM b_mensajes_vistos)";
+    exec("INSERT INTO b_mensajes (cod_agencia, fecha1, fecha2, mensaje, tipo) VALUES ('0001', '2000-01-01', "
+         "'2999-12-31', 'AVISO', '1')");
+    const std::string before = scalar(tables);
+    for (const auto& r : routines) {
+        std::string args;
+        for (int i = 0; i < std::stoi(r[2]); ++i) args += (i ? ",NULL" : "NULL");
+        if (r[1] == "PROCEDURE") {
+            EXPECT_EQ(consoleCall("CALL " + r[0] + "(" + args + ")"),
+                      "45000: Sesion no iniciada o vencida: ingrese de nuevo") << r[0];
+        } else {
+            consoleCall("SELECT " + r[0] + "(" + args + ")");
+        }
+    }
+    EXPECT_EQ(consoleScalar("SELECT b_vivo('0001')"), "X");
+    EXPECT_EQ(scalar(tables), before);
+    // The refusals are audited, under no user.
+    EXPECT_GE(auditCount("% | RECHAZADO: Sesion no iniciada%"), 4);
+
+    // Presenting a wrong secret does not help; an ended session neither.
+    EXPECT_EQ(consoleScalar("SELECT b_sesion_presenta(REPEAT('a', 64))"), "0");
+    signInAs("0001", "jefe");
+    ASSERT_EQ(consoleCall("CALL b_sesion_fin()"), "");
+    EXPECT_EQ(consoleCall("CALL aud('', '0001', 'jefe', 'x')"), "45000: Sesion no iniciada o vencida: ingrese de nuevo");
+    // An idle session neither.
+    signInAs("0001", "jefe");
+    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 5 HOUR");
+    EXPECT_EQ(consoleCall("CALL aud('', '0001', 'jefe', 'x')"), "45000: Sesion no iniciada o vencida: ingrese de nuevo");
+}
+
+TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
+    // A routine writes when it says so or when its body changes rows; reading functions are exempt.
+    auto routines = rows("SELECT ROUTINE_NAME, ROUTINE_TYPE, SQL_DATA_ACCESS, ROUTINE_DEFINITION, "
+                         "IFNULL((SELECT acceso FROM b_rutinas_acceso WHERE rutina = ROUTINE_NAME), '') "
+                         "FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()");
+    ASSERT_GT(routines.size(), 20u);
+    const std::regex writes(R"(\b(INSERT\s+(IGNORE\s+)?INTO|REPLACE\s+INTO|UPDATE\s+[\w`.]+(\s+\w+)?\s+SET|)"
+                            R"(DELETE\s+(\w+\s+)?FROM|TRUNCATE|CALL\s+\w+)\b)",
+                            std::regex::icase);
+    std::set<std::string> listed;
+    for (const auto& r : rows("SELECT rutina FROM b_rutinas_acceso")) listed.insert(r[0]);
+    for (const auto& r : routines) {
+        const std::string& name = r[0];
+        listed.erase(name);
+        const bool writing = r[2] == "MODIFIES SQL DATA" || std::regex_search(r[3], writes);
+        if (!writing) continue;
+        const std::string& access = r[4];
+        ASSERT_NE(access, "") << name << " writes and is not listed in b_rutinas_acceso";
+        if (access == "interna" || access == "ingreso") continue;
+        // The first statement of the body is the check, naming this routine.
+        const std::regex check("^\\s*BEGIN\\s+(DECLARE\\s+(CONTINUE|EXIT)\\s+HANDLER[^;]*?BEGIN[^]*?END;\\s*|DECLARE[^;]*;\\s*)*"
+                               "(CALL\\s+b_sesion_exige|IF\\s+b_sesion_ok)\\('" + name + "',",
+                               std::regex::icase);
+        EXPECT_TRUE(std::regex_search(r[3], check)) << name << " does not start with its session check";
+    }
+    EXPECT_EQ(listed, std::set<std::string>{}) << "listed routines that do not exist";
+
+    // The console's account may execute no internal routine, and every other one.
+    auto internal = rows("SELECT COUNT(*) FROM mysql.procs_priv p JOIN b_rutinas_acceso a ON a.rutina = p.Routine_name "
+                         "WHERE p.Db = DATABASE() AND p.User = 'gvb_consola' AND a.acceso = 'interna'");
+    EXPECT_EQ(internal[0][0], "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM information_schema.ROUTINES r WHERE r.ROUTINE_SCHEMA = DATABASE() "
+                     "AND r.ROUTINE_NAME NOT IN (SELECT rutina FROM b_rutinas_acceso WHERE acceso = 'interna') "
+                     "AND NOT EXISTS (SELECT 1 FROM mysql.procs_priv p WHERE p.Db = DATABASE() AND "
+                     "p.User = 'gvb_consola' AND p.Routine_name = r.ROUTINE_NAME)"),
+              "0");
+}
+
+TEST_F(Security, PasswordOfAnotherUserOnlyWithTheUsersRight) {
+    const std::string jefe = hashFor("0001", "jefe");
+    // oper holds right 37 but is not a super user; caja (R11) holds no users' right.
+    signInAs("R11", "caja");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','jefe','tomada')"), "45000: Solo puede cambiar su propia clave");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('R11','caja','propia-1')"), "");
+    EXPECT_EQ(hashFor("0001", "jefe"), jefe);
+    signInAs("R1", "rec");   // right 33 over its own tree only
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('R11','caja','de-rec')"), "");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('R2','sur','x')"), "45000: Solo puede cambiar su propia clave");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','oper','x')"), "45000: Solo puede cambiar su propia clave");
+    signInAs("0001", "oper");
+    EXPECT_EQ(consoleCall("CALL b_usu_cam('0001','jefe','tomada')"), "45000: Solo puede cambiar su propia clave");
+    EXPECT_EQ(hashFor("0001", "jefe"), jefe);
+    // The audit rows name the session's user, never the user whose password changed.
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(banca, '/', usuario, ' ', operacion) ORDER BY id SEPARATOR '; ') "
+                     "FROM auditoria WHERE operacion NOT LIKE '%RECHAZADO%'"),
+              "R11/caja b_usu_cam R11 usuario=caja; R1/rec b_usu_cam R11 usuario=caja");
+    EXPECT_EQ(answer("caja", "de-rec", "R11", "TOK-SHARED").size(), 100u + 2 + std::string("USUARIO caja").size());
+}
+
+TEST_F(Security, WritersRefuseAnOperatorWhoIsNotThisConnectionsSession) {
+    signInAs("0001", "oper");
+    // oper's session naming jefe (the super user) as the operator: refused, nothing changes.
+    const std::string created = consoleCall(
+        "CALL Ussban('0001','INTRUSO','intruso','clave-1','" + allRights(true) +
+        "','A','999','999','','3','180','','jefe','0001','TOK-0001')");
+    EXPECT_EQ(created, "45000: La sesion de esta conexion no es la de ese usuario");
+    EXPECT_EQ(consoleCall("CALL dusuban('R1','rec','jefe','0001','TOK-0001')"),
+              "45000: La sesion de esta conexion no es la de ese usuario");
+    // ... or the same login at another bank.
+    EXPECT_EQ(consoleCall("CALL dusuban('R11','caja','oper','R1','TOK-R1')"),
+              "45000: La sesion de esta conexion no es la de ese usuario");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM usuarios_banca"), "7");
+    // Naming its own user, the session writes.
+    EXPECT_EQ(consoleCall("CALL dusuban('0001','inact','oper','0001','TOK-0001')"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM usuarios_banca"), "6");
+}
+
+TEST_F(Security, NonSuperOperatorChangesNoFieldOfASuperUserNorDeletesOne) {
+    signInAs("0001", "oper");
+    auto ussban = [&](const std::string& state, const std::string& phone, const std::string& lote,
+                      const std::string& configura) {
+        return consoleCall("CALL Ussban('0001','JEFE DE SALA','jefe','igual','" + allRights(true) + "','" + state +
+                           "','999','999','" + phone + "','" + configura + "','180','" + lote +
+                           "','oper','0001','TOK-0001')");
+    };
+    const std::string refused = "45000: Solo un super usuario puede cambiar esos datos de un super usuario";
+    EXPECT_EQ(ussban("D", "", "", "3"), refused);
+    EXPECT_EQ(ussban("A", "0212", "", "3"), refused);
+    EXPECT_EQ(ussban("A", "", "4,7", "3"), refused);
+    EXPECT_EQ(ussban("A", "", "", "31"), refused);
+    EXPECT_EQ(ussban("A", "", "", "3"), "");   // the same values: nothing changes
+    EXPECT_EQ(consoleCall("CALL dusuban('0001','jefe','oper','0001','TOK-0001')"),
+              "45000: Solo un super usuario puede eliminar a un super usuario");
+    EXPECT_EQ(scalar("SELECT CONCAT(estado_user, telefono, usu_lote, configura) FROM usuarios_banca "
+                     "WHERE usuario_ban = 'jefe'"),
+              "A3");
+}
+
+TEST_F(Security, AuditRowRecordsTheSessionUserAndTheRealAddress) {
+    signInAs("0001", "oper");
+    ASSERT_EQ(consoleCall("CALL aud('10.9.8.7','R2','jefe','Elimino todo')"), "");
+    EXPECT_EQ(audRow(), "10.9.8.7|R2|jefe|oper|0001|127.0.0.1|Elimino todo");
+    ASSERT_EQ(consoleCall("CALL aud('','0001','oper','Cambio')"), "");
+    EXPECT_EQ(audRow(), "127.0.0.1|0001|oper|oper|0001|127.0.0.1|Cambio");
+}
+
+TEST_F(Security, FailedSignInsAreLimitedPerUserAndPerInstallation) {
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(answer("oper", "mala-" + std::to_string(i)), "X");
+    EXPECT_EQ(auditCount("b_ent_ban | ingreso bloqueado 15 minutos%"), 1);
+    // Blocked: even the right password answers "X", and every attempt is audited.
+    EXPECT_EQ(answer("oper", "clave-oper"), "X");
+    EXPECT_EQ(answer("OPER", "clave-oper"), "X");
+    EXPECT_EQ(auditCount("b_ent_ban | RECHAZADO: ingreso bloqueado%"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_sesiones"), "0");
+    // Another user of the installation is not blocked.
+    EXPECT_GE(answer("jefe", "clave-jefe").size(), 100u);
+    // The block ends after its minutes.
+    exec("UPDATE b_ingreso_fallos SET bloqueo = NOW() - INTERVAL 1 SECOND WHERE bloqueo IS NOT NULL");
+    EXPECT_GE(answer("oper", "clave-oper").size(), 100u);
+    // A success forgets the user's failures: four more do not block.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(answer("oper", "mala"), "X");
+    EXPECT_GE(answer("oper", "clave-oper").size(), 100u);
+
+    // Per installation: many users tried from one token.
+    exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('ingreso_fallos_equipo', '3')");
+    for (const char* user : {"ana", "luis", "pedro"}) EXPECT_EQ(answer(user, "x", "R1", "TOK-R1"), "X");
+    EXPECT_EQ(answer("rec", "clave-rec", "R1", "TOK-R1"), "X");
+    EXPECT_GE(answer("caja", "clave-caja", "R11", "TOK-SHARED").size(), 100u);
+}
+
+TEST_F(Security, RoutinesOfAnAccountOrAnEventRefuseEveryOtherCaller) {
+    // What the terminals call with their own account, and what the event scheduler runs, take no console
+    // session: only that account, or the event scheduler, may run them.
+    exec("CREATE OR REPLACE PROCEDURE t_terminal() BEGIN CALL b_sesion_exige('t_terminal', 0); "
+         "INSERT INTO b_mensajes (cod_agencia, fecha1, fecha2) VALUES ('T', hoy(), hoy()); END");
+    exec("CREATE OR REPLACE PROCEDURE t_cierre() BEGIN CALL b_sesion_exige('t_cierre', 0); "
+         "INSERT INTO b_mensajes (cod_agencia, fecha1, fecha2) VALUES ('C', hoy(), hoy()); END");
+    exec("INSERT INTO b_rutinas_acceso (rutina, acceso, cuenta) VALUES ('t_terminal', 'cuenta', " +
+         q(db().adminParams().user) + "), ('t_cierre', 'evento', 't_cierre_diario')");
+    exec("CALL b_permisos_consola()");
+    signInAs("0001", "jefe");   // a console session, even a super user's, does not count
+    EXPECT_EQ(consoleCall("CALL t_terminal()"), "45000: Operacion no permitida");
+    EXPECT_EQ(consoleCall("CALL t_cierre()"), "45000: Operacion no permitida");
+    EXPECT_TRUE(db().admin().execute("CALL t_terminal()")) << db().admin().lastError().message;
+    EXPECT_FALSE(db().admin().execute("CALL t_cierre()"));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM b_mensajes"), "T");
+    exec("DROP PROCEDURE t_terminal");
+    exec("DROP PROCEDURE t_cierre");
+}
+
+}  // namespace
