@@ -1,17 +1,23 @@
-// Fills the console's grid with a million rows the way the forms do (a row, then its cells) and
-// compares it, in the same run, with a bare QAbstractTableModel on a QTableView filled in one batch.
-//   bench_grid_fill [rows]      (default 1,000,000; runs on the offscreen platform)
+// Fills the console's grid with a million rows the way the forms do (a row, then its cells; the
+// amount an exact gvb::Decimal in a money column with a footer sum) and compares it, in the same
+// run, with a bare QAbstractTableModel on a QTableView filled in one batch. The goal: inside an
+// update scope, at most 1.3 times the bare model.
+//   bench_grid_fill [rows] [runs]      (default 1,000,000 rows, 3 runs; the offscreen platform)
+#include "bench/BenchUtil.h"
 #include "platform/Grid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
+#include <limits>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -38,37 +44,47 @@ public:
     }
 };
 
-double ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+// Processor time, not wall time: the machine is shared, and waiting for a core is not the grid's cost.
+struct Timer {
+    double start = 0;
+    void begin() { start = gvb::bench::cpuSeconds(); }
+    double ms() const { return (gvb::bench::cpuSeconds() - start) * 1e3; }
+};
 
 double fillGrid(int n, const QDate& base, bool batched) {
     using namespace gvb::ui;
     Grid grid;
     grid.resize(900, 600);
     grid.AddColumn({"Agencia"});
-    grid.AddColumn({"Monto", ColumnKind::Number, "###,###,##0.00"}).setFooterSum(true);
-    grid.AddColumn({"Tickets", ColumnKind::Integer});
-    grid.AddColumn({"Fecha", ColumnKind::Date});
-    grid.AddColumn({"Usuario"});
-    grid.AddColumn({"Marca", ColumnKind::CheckBox});
+    grid.SetColumns({
+        {"agencia", "Agencia", ColumnKind::Text, 70},
+        GridColumn("monto", "Monto", ColumnKind::Money, 110, "###,###,##0.00").withSum(),
+        {"tickets", "Tickets", ColumnKind::Integer, 60},
+        {"fecha", "Fecha", ColumnKind::Date, 80},
+        {"usuario", "Usuario", ColumnKind::Text, 80},
+        {"marca", "Marca", ColumnKind::CheckBox, 40},
+    });
     grid.show();
     QApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    if (batched) grid.BeginUpdate();
-    for (int r = 0; r < n; ++r) {
-        const int row = grid.AddRow();
-        grid.Cells(0, row) = QString::number(1000 + r % 5000);
-        grid.Cells(1, row) = r * 1.25;
-        grid.Cells(2, row) = r % 97;
-        grid.Cells(3, row) = QVariant(base.addDays(r % 365));
-        grid.Cells(4, row) = QStringLiteral("usuario");
-        grid.Cells(5, row) = (r % 2 == 0);
+    Timer t;
+    t.begin();
+    {
+        std::optional<GridUpdate> update;
+        if (batched) update.emplace(grid);
+        for (int r = 0; r < n; ++r) {
+            const int row = grid.AddRow();
+            grid.Cells(0, row) = QString::number(1000 + r % 5000);
+            grid.Cells(1, row) = gvb::Decimal::fromUnits(r * 125LL, 2);
+            grid.Cells(2, row) = r % 97;
+            grid.Cells(3, row) = QVariant(base.addDays(r % 365));
+            grid.Cells(4, row) = QStringLiteral("usuario");
+            grid.Cells(5, row) = (r % 2 == 0);
+        }
     }
-    if (batched) grid.EndUpdate();
     QApplication::processEvents();
     grid.viewport()->repaint();
-    const double elapsed = ms(t);
-    std::printf("  check: %d rows, sum %s\n", grid.RowCount(), qPrintable(grid.SumText(1)));
+    const double elapsed = t.ms();
+    if (grid.model()->rowCount() != n || grid.RowCount() != n) std::printf("  check failed: the view shows %d rows\n", grid.model()->rowCount());
     return elapsed;
 }
 
@@ -79,27 +95,42 @@ double fillBare(int n, const QDate& base) {
     view.setModel(&model);
     view.show();
     QApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
+    Timer t;
+    t.begin();
     model.fill(n, base);
     QApplication::processEvents();
     view.viewport()->repaint();
-    return ms(t);
+    return t.ms();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays in the process (no mmap for large blocks, no trimming), so after the first
+    // round every contender fills memory that is already mapped: the figures are the code's cost,
+    // not the kernel's page faults, which on a busy virtual machine vary tenfold from run to run.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
     const QDate base(2024, 1, 1);
-    std::printf("Filling %d rows x %d columns\n", n, kCols);
-    const double bare = fillBare(n, base);
+    std::printf("Filling %d rows x %d columns, %d runs (best of each, processor time)\n", n, kCols, runs);
+    // The machine may be busy: each contender's best run counts, the runs interleaved.
+    double bare = 1e300, perRow = 1e300, batched = 1e300;
+    fillBare(n, base);   // the warm-up round maps the memory
+    fillGrid(n, base, true);
+    for (int i = 0; i < runs; ++i) {
+        const double b = fillBare(n, base), u = fillGrid(n, base, true), p = fillGrid(n, base, false);
+        std::printf("  run %d: bare %.1f ms, update scope %.1f ms, per row %.1f ms\n", i + 1, b, u, p);
+        bare = std::min(bare, b);
+        batched = std::min(batched, u);
+        perRow = std::min(perRow, p);
+    }
     std::printf("bare QTableView model, one batch : %9.1f ms\n", bare);
-    const double perRow = fillGrid(n, base, false);
     std::printf("Grid, AddRow + Cells per row      : %9.1f ms  (%.2f x bare)\n", perRow, perRow / bare);
-    const double batched = fillGrid(n, base, true);
-    std::printf("Grid, same inside BeginUpdate     : %9.1f ms  (%.2f x bare)\n", batched, batched / bare);
-    return 0;
+    std::printf("Grid, same inside a GridUpdate    : %9.1f ms  (%.2f x bare; goal at most 1.30)\n", batched,
+                batched / bare);
+    return batched / bare <= 1.3 ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace gvb::ui {
@@ -34,9 +35,68 @@ struct CellStyle {
     bool bold = false;
 };
 
-struct Row {
-    std::vector<QVariant> v;
-    std::unique_ptr<std::vector<CellStyle>> style;   // only rows with a styled cell carry one
+using RowStyle = std::unique_ptr<std::vector<CellStyle>>;   // only rows with a styled cell carry one
+
+// The cells, row after row, in blocks of a fixed size: growing never moves a cell, so adding a row
+// costs a few stores, and a million rows never need one huge block. Cells past the end are raw
+// memory; a row's cells are made when the row is added, while their cache lines are about to be
+// written anyway.
+class CellStore {
+public:
+    static constexpr int kShift = 14;
+    static constexpr qsizetype kBlock = qsizetype(1) << kShift;
+
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    CellStore(CellStore&& o) noexcept { swap(o); }
+    CellStore& operator=(CellStore&& o) noexcept {
+        CellStore gone(std::move(*this));
+        swap(o);
+        return *this;
+    }
+    ~CellStore() { clear(); }
+
+    qsizetype size() const { return size_; }
+    QVariant& operator[](qsizetype i) { return blocks_[std::size_t(i >> kShift)][i & (kBlock - 1)]; }
+    const QVariant& operator[](qsizetype i) const { return blocks_[std::size_t(i >> kShift)][i & (kBlock - 1)]; }
+
+    void resize(qsizetype n) {
+        if (n > size_) {
+            while (qsizetype(blocks_.size()) * kBlock < n)
+                blocks_.push_back(static_cast<QVariant*>(::operator new(std::size_t(kBlock) * sizeof(QVariant))));
+            for (qsizetype i = size_; i < n; ++i) new (&(*this)[i]) QVariant();
+            size_ = n;
+            return;
+        }
+        for (qsizetype i = n; i < size_; ++i) (*this)[i].~QVariant();
+        size_ = n;
+        const std::size_t need = std::size_t((n + kBlock - 1) >> kShift);
+        while (blocks_.size() > need) {
+            ::operator delete(blocks_.back());
+            blocks_.pop_back();
+        }
+    }
+    void clear() { resize(0); }
+    // Empty cells at pos, the later ones moving up.
+    void insert(qsizetype pos, qsizetype count) {
+        const qsizetype old = size_;
+        resize(size_ + count);
+        for (qsizetype i = old - 1; i >= pos; --i) (*this)[i + count] = std::move((*this)[i]);
+        for (qsizetype i = pos; i < pos + count; ++i) (*this)[i] = QVariant();
+    }
+    void remove(qsizetype pos, qsizetype count) {
+        for (qsizetype i = pos; i + count < size_; ++i) (*this)[i] = std::move((*this)[i + count]);
+        resize(size_ - count);
+    }
+
+private:
+    void swap(CellStore& o) noexcept {
+        blocks_.swap(o.blocks_);
+        std::swap(size_, o.size_);
+    }
+    std::vector<QVariant*> blocks_;
+    qsizetype size_ = 0;
 };
 
 bool isNumeric(const QVariant& v) {
@@ -87,7 +147,9 @@ public:
 
     std::vector<GridColumn> cols;
     std::vector<std::unique_ptr<KeyFilter>> filters;
-    std::vector<Row> rows;
+    CellStore cells;                           // row after row; stride: the column count
+    int nrows = 0;
+    std::vector<RowStyle> styles;              // empty, or one entry per row
     int updating = 0;
     int notified = 0;                          // rows the view has been told of
     mutable std::vector<std::optional<ColumnSum>> sums;
@@ -98,24 +160,54 @@ public:
     }
 
     bool valid(int col, int row) const {
-        return col >= 0 && col < static_cast<int>(cols.size()) && row >= 0 && row < static_cast<int>(rows.size());
+        return col >= 0 && col < static_cast<int>(cols.size()) && row >= 0 && row < nrows;
     }
+    int stride() const { return static_cast<int>(cols.size()); }
 
-    const QVariant& raw(int col, int row) const {
-        static const QVariant none;
-        const auto& r = rows[row].v;
-        return col < static_cast<int>(r.size()) ? r[col] : none;
-    }
+    const QVariant& raw(int col, int row) const { return cells[qsizetype(row) * stride() + col]; }
+    QVariant& at(int col, int row) { return cells[qsizetype(row) * stride() + col]; }
 
     const CellStyle* style(int col, int row) const {
-        const auto& s = rows[row].style;
+        if (styles.empty()) return nullptr;
+        const auto& s = styles[row];
         return s && col < static_cast<int>(s->size()) ? &(*s)[col] : nullptr;
     }
     CellStyle& styleFor(int col, int row) {
-        auto& s = rows[row].style;
+        if (styles.empty()) styles.resize(nrows);
+        auto& s = styles[row];
         if (!s) s = std::make_unique<std::vector<CellStyle>>();
         if (static_cast<int>(s->size()) <= col) s->resize(cols.size());
         return (*s)[col];
+    }
+
+    // A value that already has its column's type goes in as it is.
+    inline QVariant normalize(int col, QVariant&& v) const {
+        const int t = v.typeId();
+        switch (cols[col].kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Memo:
+        case ColumnKind::List:
+            if (t == QMetaType::QString) return std::move(v);
+            break;
+        case ColumnKind::Money:
+            if (gvb::holdsDecimal(v)) return std::move(v);
+            break;
+        case ColumnKind::Number:
+            if (t == QMetaType::Double) return std::move(v);
+            break;
+        case ColumnKind::Integer:
+            if (t == QMetaType::LongLong) return std::move(v);
+            break;
+        case ColumnKind::CheckBox:
+            if (t == QMetaType::Bool) return std::move(v);
+            break;
+        case ColumnKind::Date:
+            if (t == QMetaType::QDate || t == QMetaType::QDateTime) return std::move(v);
+            break;
+        default:
+            break;
+        }
+        return normalize(col, std::as_const(v));
     }
 
     QVariant normalize(int col, const QVariant& v) const {
@@ -125,6 +217,7 @@ public:
         case ColumnKind::Text:
         case ColumnKind::Memo:
         case ColumnKind::List:
+            if (v.typeId() == QMetaType::QString) return v;
             if (v.typeId() == QMetaType::QDate) return regional::shortDate(v.toDate());
             if (v.typeId() == QMetaType::QDateTime) return regional::shortDateTime(v.toDateTime());
             if (v.typeId() == QMetaType::Double) return regional::formatNumber(v.toDouble(), QString());
@@ -234,7 +327,7 @@ public:
     std::optional<gvb::Decimal> exact(int col, int row) const {
         const QVariant& v = raw(col, row);
         if (!v.isValid()) return gvb::Decimal{};
-        if (gvb::holdsDecimal(v)) return v.value<gvb::Decimal>();
+        if (gvb::holdsDecimal(v)) return *static_cast<const gvb::Decimal*>(v.constData());
         switch (v.typeId()) {
         case QMetaType::LongLong:
         case QMetaType::Int: return gvb::Decimal::fromInt(v.toLongLong());
@@ -254,9 +347,10 @@ public:
 
     const ColumnSum& sum(int col) const {
         auto& cached = sums[col];
+        if (updating) cached.reset();   // rows added during an update do not reset the sums one by one
         if (!cached) {
             ColumnSum s;
-            const int n = static_cast<int>(rows.size());
+            const int n = nrows;
             for (int r = 0; r < n && s.isExact; ++r) {
                 if (auto d = exact(col, r)) s.exact += *d;
                 else s.isExact = false;
@@ -366,16 +460,17 @@ public:
         return true;
     }
 
-    void put(int col, int row, const QVariant& v) {
-        auto& r = rows[row].v;
-        if (static_cast<int>(r.size()) < static_cast<int>(cols.size())) r.resize(cols.size());
-        r[col] = normalize(col, v);
+    void put(int col, int row, QVariant&& v) {
+        QVariant& slot = at(col, row);
+        if (!slot.isValid()) new (&slot) QVariant(normalize(col, std::move(v)));   // an empty cell holds nothing to release
+        else slot = normalize(col, std::move(v));
         changed(col, row);
     }
 
     void changed(int col, int row) {
-        if (col < static_cast<int>(sums.size())) sums[col].reset();
-        if (row < notified && !updating) markDirty(col, row);
+        sums[col].reset();
+        if (updating) return;   // the update's end repaints and sums everything once
+        if (row < notified) markDirty(col, row);
         grid_->sumsChanged();
     }
 
@@ -412,27 +507,41 @@ public:
 
     void flush() {
         if (updating) return;
-        const int n = static_cast<int>(rows.size());
+        const int n = nrows;
         if (n > notified) {
-            beginInsertRows({}, notified, n - 1);
-            notified = n;
-            endInsertRows();
+            if (notified == 0) {
+                // A fill from empty: the view and the proxy take the rows whole, as after a reset.
+                beginResetModel();
+                notified = n;
+                endResetModel();
+            } else {
+                beginInsertRows({}, notified, n - 1);
+                notified = n;
+                endInsertRows();
+            }
         }
     }
 
+    // Rows at the end, their cells empty.
+    int grow(int count) {
+        const int first = nrows;
+        cells.resize(cells.size() + qsizetype(count) * stride());
+        nrows += count;
+        if (!styles.empty()) styles.resize(nrows);
+        return first;
+    }
+
     int append(int count) {
-        const int first = static_cast<int>(rows.size());
-        rows.resize(first + count);
-        for (int i = first; i < first + count; ++i) rows[i].v.resize(cols.size());
-        invalidateSums();
+        const int first = grow(count);
+        if (!updating) invalidateSums();   // an update's end invalidates them once
         flush();
         return first;
     }
 
-    bool compare(int col, const Row& a, const Row& b) const {
+    bool compare(int col, int a, int b) const {
         // Empty cells first, then numbers, then texts.
-        const QVariant& x = col < static_cast<int>(a.v.size()) ? a.v[col] : QVariant();
-        const QVariant& y = col < static_cast<int>(b.v.size()) ? b.v[col] : QVariant();
+        const QVariant& x = raw(col, a);
+        const QVariant& y = raw(col, b);
         auto rank = [](const QVariant& v) {
             if (!v.isValid()) return 0;
             if (v.typeId() == QMetaType::QString) return 2;
@@ -467,13 +576,13 @@ public:
     void sort(int col, Qt::SortOrder order) override {
         if (col < 0 || col >= static_cast<int>(cols.size())) return;
         flush();
-        const int n = static_cast<int>(rows.size());
+        const int n = nrows;
         std::vector<int> perm(n);
         std::iota(perm.begin(), perm.end(), 0);
         if (order == Qt::AscendingOrder)
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, rows[a], rows[b]); });
+            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, a, b); });
         else
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, rows[b], rows[a]); });
+            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) { return compare(col, b, a); });
         Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         std::vector<int> newPos(n);
         for (int i = 0; i < n; ++i) newPos[perm[i]] = i;
@@ -482,20 +591,37 @@ public:
         to.reserve(from.size());
         for (const QModelIndex& i : from) to << index(newPos[i.row()], i.column());
         changePersistentIndexList(from, to);
-        std::vector<Row> sorted;
-        sorted.reserve(n);
-        for (int i : perm) sorted.push_back(std::move(rows[i]));
-        rows = std::move(sorted);
+        const int w = stride();
+        CellStore sorted;
+        sorted.resize(cells.size());
+        qsizetype k = 0;
+        for (int i : perm)
+            for (int c = 0; c < w; ++c) sorted[k++] = std::move(at(c, i));
+        cells = std::move(sorted);
+        if (!styles.empty()) {
+            std::vector<RowStyle> moved(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) moved[std::size_t(i)] = std::move(styles[std::size_t(perm[i])]);
+            styles = std::move(moved);
+        }
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     void addColumn(const GridColumn& column) {
         const int col = static_cast<int>(cols.size());
         beginInsertColumns({}, col, col);
+        if (nrows > 0) {
+            CellStore wider;
+            wider.resize(qsizetype(nrows) * (col + 1));
+            qsizetype k = 0;
+            for (int r = 0; r < nrows; ++r) {
+                for (int c = 0; c < col; ++c) wider[k++] = std::move(at(c, r));
+                ++k;
+            }
+            cells = std::move(wider);
+        }
         cols.push_back(column);
         filters.emplace_back();
         sums.emplace_back();
-        for (auto& r : rows) r.v.resize(cols.size());
         endInsertColumns();
     }
 
@@ -506,7 +632,9 @@ public:
             filters.clear();
             sums.clear();
         }
-        rows.clear();
+        cells.clear();
+        styles.clear();
+        nrows = 0;
         notified = 0;
         invalidateSums();
         endResetModel();
@@ -514,9 +642,9 @@ public:
 
     void insertAt(int row) {
         beginInsertRows({}, row, row);
-        Row r;
-        r.v.resize(cols.size());
-        rows.insert(rows.begin() + row, std::move(r));
+        cells.insert(qsizetype(row) * stride(), stride());
+        ++nrows;
+        if (!styles.empty()) styles.insert(styles.begin() + row, RowStyle());
         ++notified;
         invalidateSums();
         endInsertRows();
@@ -524,7 +652,9 @@ public:
 
     void removeAt(int row) {
         beginRemoveRows({}, row, row);
-        rows.erase(rows.begin() + row);
+        cells.remove(qsizetype(row) * stride(), stride());
+        --nrows;
+        if (!styles.empty()) styles.erase(styles.begin() + row);
         --notified;
         invalidateSums();
         endRemoveRows();
@@ -561,7 +691,7 @@ protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         if (needle_.isEmpty() || parent.isValid()) return true;
         const int n = static_cast<int>(model_->cols.size());
-        if (row < 0 || row >= static_cast<int>(model_->rows.size())) return false;
+        if (row < 0 || row >= model_->nrows) return false;
         auto shows = [&](int c) {
             return c >= 0 && c < n && model_->text(c, row).contains(needle_, Qt::CaseInsensitive);
         };
@@ -576,7 +706,7 @@ protected:
     }
 
     bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
-        return model_->compare(a.column(), model_->rows[a.row()], model_->rows[b.row()]);
+        return model_->compare(a.column(), a.row(), b.row());
     }
 
 private:
@@ -778,7 +908,7 @@ void Grid::applyColumn(int col) {
     updateFooter();
 }
 
-int Grid::RowCount() const { return static_cast<int>(model_->rows.size()); }
+int Grid::RowCount() const { return model_->nrows; }
 
 int Grid::AddRow(int count) {
     if (count <= 0) return RowCount();
@@ -786,12 +916,9 @@ int Grid::AddRow(int count) {
 }
 
 int Grid::AddRow(const QVariantList& values) {
-    const int row = RowCount();
-    model_->rows.emplace_back();
-    auto& r = model_->rows.back().v;
-    r.resize(model_->cols.size());
+    const int row = model_->grow(1);
     const int n = std::min<int>(values.size(), ColumnCount());
-    for (int c = 0; c < n; ++c) r[c] = model_->normalize(c, values[c]);
+    for (int c = 0; c < n; ++c) model_->at(c, row) = model_->normalize(c, QVariant(values[c]));
     model_->invalidateSums();
     model_->flush();
     return row;
@@ -838,7 +965,11 @@ void Grid::flushPending() {
 }
 
 void Grid::checkCell(int col, int row) const {
-    if (model_->valid(col, row)) return;
+    if (Q_LIKELY(model_->valid(col, row))) return;
+    outOfRange(col, row);
+}
+
+void Grid::outOfRange(int col, int row) const {
     throw std::out_of_range(QStringLiteral("Celda fuera de rango (columna %1, fila %2) en la rejilla %3")
                                 .arg(col)
                                 .arg(row)
@@ -853,7 +984,12 @@ QVariant Grid::value(int col, int row) const {
 
 void Grid::setValue(int col, int row, const QVariant& v) {
     checkCell(col, row);
-    model_->put(col, row, v);
+    model_->put(col, row, QVariant(v));
+}
+
+void Grid::setValue(int col, int row, QVariant&& v) {
+    checkCell(col, row);
+    model_->put(col, row, std::move(v));
 }
 
 QString Grid::text(int col, int row) const {
@@ -946,7 +1082,16 @@ void Grid::updateFooter() {
 }
 
 void Grid::sumsChanged() {
-    if (footerOn_) footer_->update();
+    // Once per turn of the event loop, however many cells changed.
+    if (!footerOn_ || footerQueued_) return;
+    footerQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            footerQueued_ = false;
+            if (footerOn_) footer_->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void Grid::layoutFooter() {
@@ -1017,10 +1162,37 @@ CellRef& CellRef::operator=(const QVariant& v) {
     return *this;
 }
 
-CellRef& CellRef::operator=(const gvb::Decimal& v) {
-    grid_->setValue(col_, row_, gvb::toVariant(v));
+CellRef& CellRef::operator=(QVariant&& v) {
+    // The fill loop's path: everything below is inlined here.
+    GridModel* m = grid_->model_;
+    if (Q_UNLIKELY(!m->valid(col_, row_))) grid_->outOfRange(col_, row_);
+    m->put(col_, row_, std::move(v));
     return *this;
 }
+
+// A value of the column's own type is made straight in its cell; any other goes through the
+// column's reading rules.
+template <typename T>
+CellRef& CellRef::setTyped(const T& v, ColumnKind native) {
+    GridModel* m = grid_->model_;
+    if (Q_UNLIKELY(!m->valid(col_, row_))) grid_->outOfRange(col_, row_);
+    if (m->cols[std::size_t(col_)].kind != native) {
+        m->put(col_, row_, QVariant::fromValue(v));
+        return *this;
+    }
+    QVariant& slot = m->at(col_, row_);
+    if (!slot.isValid()) new (&slot) QVariant(QVariant::fromValue(v));
+    else slot = QVariant::fromValue(v);
+    m->changed(col_, row_);
+    return *this;
+}
+
+CellRef& CellRef::operator=(const gvb::Decimal& v) { return setTyped(v, ColumnKind::Money); }
+CellRef& CellRef::operator=(const QString& v) { return setTyped(v, ColumnKind::Text); }
+CellRef& CellRef::operator=(const QDate& v) { return setTyped(v, ColumnKind::Date); }
+CellRef& CellRef::setBool(bool v) { return setTyped(v, ColumnKind::CheckBox); }
+CellRef& CellRef::setDouble(double v) { return setTyped(v, ColumnKind::Number); }
+CellRef& CellRef::setInteger(qint64 v) { return setTyped(v, ColumnKind::Integer); }
 
 gvb::Decimal CellRef::AsDecimal() const {
     grid_->checkCell(col_, row_);

@@ -112,14 +112,16 @@ class CellRef {
 public:
     CellRef(Grid* grid, int col, int row) : grid_(grid), col_(col), row_(row) {}
     CellRef& operator=(const QVariant& v);
-    CellRef& operator=(const QString& v) { return *this = QVariant(v); }
-    CellRef& operator=(const char* v) { return *this = QVariant(QString::fromUtf8(v)); }
+    CellRef& operator=(QVariant&& v);
+    CellRef& operator=(const QString& v);
+    CellRef& operator=(const char* v) { return *this = QString::fromUtf8(v); }
+    CellRef& operator=(const QDate& v);
     template <typename T>
         requires std::is_arithmetic_v<T>
     CellRef& operator=(T v) {
-        if constexpr (std::is_same_v<T, bool>) return *this = QVariant(v);
-        else if constexpr (std::is_floating_point_v<T>) return *this = QVariant(static_cast<double>(v));
-        else return *this = QVariant(static_cast<qint64>(v));
+        if constexpr (std::is_same_v<T, bool>) return setBool(v);
+        else if constexpr (std::is_floating_point_v<T>) return setDouble(static_cast<double>(v));
+        else return setInteger(static_cast<qint64>(v));
     }
     CellRef& operator=(const CellRef& other) { return *this = other.value(); }
     CellRef& operator=(const gvb::Decimal& v);
@@ -144,6 +146,12 @@ public:
     void setBold(bool b);
 
 private:
+    CellRef& setBool(bool v);
+    CellRef& setDouble(double v);
+    CellRef& setInteger(qint64 v);
+    template <typename T>
+    CellRef& setTyped(const T& v, ColumnKind native);
+
     Grid* grid_;
     int col_, row_;
 };
@@ -218,6 +226,7 @@ public:
     CellRef Cells(const QString& column, int row) { return CellRef(this, ColumnOf(column), row); }
     QVariant value(int col, int row) const;
     void setValue(int col, int row, const QVariant& v);
+    void setValue(int col, int row, QVariant&& v);
     QString text(int col, int row) const;
     QString text(const QString& column, int row) const { return text(ColumnOf(column), row); }
 
@@ -286,6 +295,7 @@ private:
     void layoutFooter();
     void sumsChanged();
     void checkCell(int col, int row) const;
+    [[noreturn]] Q_DECL_COLD_FUNCTION void outOfRange(int col, int row) const;
 
     QModelIndex toGrid(const QModelIndex& viewIndex) const;
 
@@ -296,6 +306,7 @@ private:
     Footer* footer_;
     bool footerForced_ = false;
     bool footerOn_ = false;
+    bool footerQueued_ = false;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     EditCheck editCheck_;
