@@ -12,12 +12,13 @@ class QWidget;
 
 namespace gvb::users {
 
-// The columns of usuarios_banca (db/schema/01_core.sql); a password is an argument of at most 255.
+// The columns of usuarios_banca (db/schema/01_core.sql); a password has at most 100 characters
+// (the routines refuse a longer one).
 inline constexpr int kNombre = 100;
 inline constexpr int kUsuario = 30;
 inline constexpr int kTelefono = 50;
 inline constexpr int kLotes = 1000;
-inline constexpr int kClave = 255;
+inline constexpr int kClave = 100;
 
 // Each box takes at most its column's length (a longer text set or typed is cut).
 void limitLengths(QLineEdit* nombre, QLineEdit* usuario, QLineEdit* clave, QLineEdit* telefono);

@@ -169,7 +169,7 @@ TEST_F(Usuba, EachFieldIsCutToItsColumn) {
     const std::string stored = login.left(30).toStdString();
     EXPECT_EQ(row("0001", stored, "nombre_user,telefono"),
               name.left(100).toStdString() + "|" + phone.left(50).toStdString());
-    EXPECT_TRUE(passwordIs("0001", stored, std::string(255, 'k')));
+    EXPECT_TRUE(passwordIs("0001", stored, std::string(100, 'k')));
 }
 
 TEST_F(Usuba, MissingNameOrLoginSendsNothing) {
