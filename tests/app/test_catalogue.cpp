@@ -35,6 +35,13 @@ TEST_F(Catalogue, MenuTargetsListsAndFieldsMatchTheRegisteredForms) {
     EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
 }
 
+TEST_F(Catalogue, TheStartUpCreatesItsFormsWithNothingToReport) {
+    gvb::ui::DialogRecorder boxes;
+    EXPECT_TRUE(gvb::forms::createAtStart().isEmpty());
+    EXPECT_TRUE(boxes.events.empty()) << boxes.last().toStdString();
+    EXPECT_NE(registry().existing(QStringLiteral("TfrmIniciar")), nullptr);
+}
+
 Item entrySetting(const QString& target, const QString& control, Field::Kind kind) {
     Item i;
     i.parent = QStringLiteral("C&onfiguración");
