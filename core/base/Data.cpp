@@ -233,6 +233,8 @@ QString TfrmData::Q(const QString& value) const {
 
 QString TfrmData::Q(double value) const { return Q(gvb::sqlNumber(value)); }
 
+QString TfrmData::Q(const gvb::Decimal& value) const { return Q(QString::fromStdString(value.toString())); }
+
 QString TfrmData::Q(const QDate& value) const { return Q(value.toString(QStringLiteral("yyyy-MM-dd"))); }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ public:
     gvb::Query* SQL;     // version check, server clock, a few reports
     gvb::Query* SQL1;    // sign-in statements and name look-ups
     gvb::Query* Query;   // general statements
-    gvb::Query* Query1;  // general statements, pickers, audit call
+    gvb::Query* Query1;  // general statements, pickers
     gvb::Query* Query2;  // a second statement while Query or Query1 still holds rows
     gvb::Query* Query9;  // filling combo boxes and lists
     gvb::Table* Prestamo;     // prestamos_agencia
@@ -122,6 +122,7 @@ public:
     QString Q(char) const = delete;         // a character or a flag is not a value: say what text
     QString Q(bool) const = delete;
     QString Q(const QDate& value) const;    // 'yyyy-mm-dd'
+    QString Q(const gvb::Decimal& value) const;   // the exact amount, "." as decimal point
 
     // ---- server clock ---------------------------------------------------------------------------
     void ASTime();   // plain opens on SQL: their failures throw to the caller

@@ -65,9 +65,11 @@ struct Session {
     std::shared_ptr<SessionKey> key = std::make_shared<SessionKey>();
 };
 
-// Presents the secret on a connection just opened: SELECT b_sesion_presenta(<secret>). Nothing is
-// run while no secret is held. An error (the statement failed, or the server did not accept the
-// secret) is returned; the caller decides what an unaccepted secret means.
+// Presents the secret on a connection just opened: SELECT b_sesion_presenta(<secret>), the secret
+// quoted by the connection's own escaping. Nothing is run while no secret is held. A statement that
+// fails is returned as the error (the opening fails with it); a secret the server no longer accepts
+// (ended, expired) leaves the connection open without a session, where reads work and every
+// writing routine refuses with the server's words.
 db::Error presentSession(db::Connection& connection, const SessionKey& key);
 
 }  // namespace gvb

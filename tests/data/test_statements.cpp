@@ -87,6 +87,7 @@ TEST_F(Statements, OkOutcomesKeepTheirRows) {
     EXPECT_EQ(r.value(), "24691357802.10");
     EXPECT_EQ(data->SQL1->FieldByName("Yeap").AsDecimal().toString(2), "24691357802.10");
 
+    EXPECT_EQ(data->Q(gvb::Decimal::parse("-0.05").value()), "'-0.05'");
     r = data->function(Retry::Read, data->SQL1, "t_doble", {1.25}, "Yeap");
     EXPECT_EQ(r.value(), "2.50");
     r = data->function(Retry::Read, data->SQL1, "IFNULL", {gvb::SqlValue::null(), QDate(2024, 2, 29)}, "f");

@@ -47,6 +47,14 @@ TEST_F(Security, RootDoesNotSignInOverTcpWithoutPassword) {
                    "AND IFNULL(JSON_VALUE(Priv, '$.plugin'), '') NOT IN ('unix_socket') "
                    "AND IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), 'false') <> 'true'"),
               Rows{});
+    // The console's account holds no database-wide SELECT or EXECUTE (only grants object by object).
+    EXPECT_EQ(rows("SELECT Db FROM mysql.db WHERE User = " + q(db().consoleParams().user) +
+                   " AND (Select_priv = 'Y' OR Execute_priv = 'Y' OR Insert_priv = 'Y' OR Update_priv = 'Y' "
+                   "OR Delete_priv = 'Y')"),
+              Rows{});
+    EXPECT_EQ(rows("SELECT User FROM mysql.global_priv WHERE User = " + q(db().consoleParams().user) +
+                   " AND JSON_VALUE(Priv, '$.access') <> 0"),
+              Rows{});
 }
 
 TEST_F(Security, ConsoleAccountReadsNoSecretAndRunsNoInternalRoutine) {
