@@ -324,19 +324,19 @@ public:
 
     // The exact value of a numeric cell: 0 for empty cells and texts that are not numbers, nullopt
     // only for a number beyond Decimal's range.
-    std::optional<gvb::Decimal> exact(int col, int row) const {
-        const QVariant& v = raw(col, row);
+    std::optional<gvb::Decimal> exact(int col, int row) const { return exactOf(raw(col, row)); }
+    static std::optional<gvb::Decimal> exactOf(const QVariant& v) {
         if (!v.isValid()) return gvb::Decimal{};
         if (gvb::holdsDecimal(v)) return *static_cast<const gvb::Decimal*>(v.constData());
         switch (v.typeId()) {
         case QMetaType::LongLong:
         case QMetaType::Int: return gvb::Decimal::fromInt(v.toLongLong());
-        case QMetaType::Double: return exactOf(v.toDouble());
+        case QMetaType::Double: return ui::exactOf(v.toDouble());
         case QMetaType::Bool: return gvb::Decimal::fromInt(v.toBool() ? 1 : 0);
         case QMetaType::QString: {
             const QString s = v.toString();
             if (auto d = gvb::Decimal::parse(s.toStdString())) return d;
-            if (auto d = regional::parseNumber(s)) return exactOf(*d);
+            if (auto d = regional::parseNumber(s)) return ui::exactOf(*d);
             return gvb::Decimal{};
         }
         default:
@@ -347,7 +347,6 @@ public:
 
     const ColumnSum& sum(int col) const {
         auto& cached = sums[col];
-        if (updating) cached.reset();   // rows added during an update do not reset the sums one by one
         if (!cached) {
             ColumnSum s;
             const int n = nrows;
@@ -462,14 +461,42 @@ public:
 
     void put(int col, int row, QVariant&& v) {
         QVariant& slot = at(col, row);
+        const bool tracked = leaveSum(col, slot);
         if (!slot.isValid()) new (&slot) QVariant(normalize(col, std::move(v)));   // an empty cell holds nothing to release
         else slot = normalize(col, std::move(v));
+        enterSum(col, slot, tracked);
         changed(col, row);
     }
 
+    // The footer sums of money, integer and check-box columns follow each write while the cell is
+    // at hand (a fill never walks the column again); other sums are made again when asked.
+    bool leaveSum(int col, const QVariant& old) {
+        auto& s = sums[col];
+        if (!s) return false;
+        const GridColumn& c = cols[col];
+        const ColumnKind k = c.kind;
+        if (!s->isExact || !c.footerSum ||
+            (k != ColumnKind::Money && k != ColumnKind::Integer && k != ColumnKind::CheckBox)) {
+            s.reset();
+            return false;
+        }
+        if (!old.isValid()) return true;
+        if (auto d = exactOf(old)) {
+            s->exact -= *d;
+            return true;
+        }
+        s.reset();
+        return false;
+    }
+    void enterSum(int col, const QVariant& now, bool tracked) {
+        if (!tracked) return;
+        auto& s = sums[col];
+        if (auto d = exactOf(now)) s->exact += *d;
+        else s.reset();
+    }
+
     void changed(int col, int row) {
-        sums[col].reset();
-        if (updating) return;   // the update's end repaints and sums everything once
+        if (updating) return;   // the update's end repaints everything once
         if (row < notified) markDirty(col, row);
         grid_->sumsChanged();
     }
@@ -503,7 +530,13 @@ public:
         dirtyTop = dirtyBottom = dirtyLeft = dirtyRight = -1;
     }
 
-    void invalidateSums() { std::fill(sums.begin(), sums.end(), std::nullopt); }
+    // With no rows every sum is known: zero.
+    void invalidateSums() {
+        for (auto& s : sums) {
+            if (nrows == 0) s = ColumnSum{};
+            else s.reset();
+        }
+    }
 
     void flush() {
         if (updating) return;
@@ -533,7 +566,6 @@ public:
 
     int append(int count) {
         const int first = grow(count);
-        if (!updating) invalidateSums();   // an update's end invalidates them once
         flush();
         return first;
     }
@@ -621,7 +653,7 @@ public:
         }
         cols.push_back(column);
         filters.emplace_back();
-        sums.emplace_back();
+        sums.emplace_back(ColumnSum{});   // a new column is empty: its sum is zero
         endInsertColumns();
     }
 
@@ -669,23 +701,48 @@ public:
 // the grid's row numbers stay the order shown.
 class GridProxy : public QSortFilterProxyModel {
 public:
+    // The view shows the grid's own model while no filter is on (a million rows then cost the
+    // proxy nothing); the proxy stands between them, holding the model, while a filter is on.
     GridProxy(Grid* grid, GridModel* model) : QSortFilterProxyModel(grid), model_(model) {
         setSortRole(Grid::SortRole);
         setDynamicSortFilter(false);
-        setSourceModel(model);
     }
 
     void setFilter(const QString& text, std::vector<int> columns) {
         needle_ = text;
         columns_ = std::move(columns);
+        if (!sourceModel()) return;   // not between the model and the view: nothing to filter yet
         // While a filter is on, a changed cell is filtered again (a row added outside an update
-        // arrives empty and gets its cells afterwards); without one, changes cost the proxy nothing.
+        // arrives empty and gets its cells afterwards).
         setDynamicSortFilter(!needle_.isEmpty());
         invalidateFilter();
     }
     const QString& needle() const { return needle_; }
 
     void sort(int column, Qt::SortOrder order) override { model_->sort(column, order); }
+
+    // Puts the proxy between the grid's model and its view, or takes it out, keeping what the user
+    // sees of the columns, the rows hidden one by one and the selected row.
+    static void route(Grid* g, GridModel* model, GridProxy* proxy, bool filtered) {
+        QAbstractItemModel* want = filtered ? static_cast<QAbstractItemModel*>(proxy) : model;
+        if (g->model() == want) return;
+        const QByteArray header = g->horizontalHeader()->saveState();
+        const int current = g->SelectedRow();
+        std::vector<int> hidden;
+        for (int v = 0; v < g->model()->rowCount(); ++v)
+            if (g->QTableView::isRowHidden(v)) hidden.push_back(g->gridRow(v));
+        if (filtered) {
+            proxy->setSourceModel(model);
+            proxy->setDynamicSortFilter(true);
+        }
+        QItemSelectionModel* old = g->selectionModel();
+        g->QTableView::setModel(want);
+        delete old;
+        if (!filtered) proxy->setSourceModel(nullptr);
+        g->horizontalHeader()->restoreState(header);
+        for (int r : hidden) g->setRowHidden(r, true);
+        if (current >= 0) g->setSelectedRow(current);
+    }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
@@ -791,7 +848,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 Grid::Grid(QWidget* parent)
     : QTableView(parent), model_(new GridModel(this)), proxy_(new GridProxy(this, model_)), footer_(new Footer(this)) {
-    setModel(proxy_);
+    setModel(model_);
     setItemDelegate(new GridDelegate(this, model_));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -819,10 +876,7 @@ Grid::Grid(QWidget* parent)
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
-    auto resetSums = [this] {
-        model_->invalidateSums();
-        sumsChanged();
-    };
+    auto resetSums = [this] { sumsChanged(); };   // the model keeps its sums itself
     connect(model_, &QAbstractItemModel::rowsInserted, this, resetSums);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, resetSums);
     connect(model_, &QAbstractItemModel::modelReset, this, resetSums);
@@ -840,12 +894,14 @@ QModelIndex Grid::toGrid(const QModelIndex& viewIndex) const {
 
 int Grid::viewRow(int row) const {
     if (row < 0 || row >= model_->notified || ColumnCount() == 0) return -1;
+    if (model() == model_) return row;
     const QModelIndex i = proxy_->mapFromSource(model_->index(row, 0));
     return i.isValid() ? i.row() : -1;
 }
 
 int Grid::gridRow(int viewRow) const {
-    if (viewRow < 0 || viewRow >= proxy_->rowCount() || ColumnCount() == 0) return -1;
+    if (viewRow < 0 || viewRow >= model()->rowCount() || ColumnCount() == 0) return -1;
+    if (model() == model_) return viewRow;
     return proxy_->mapToSource(proxy_->index(viewRow, 0)).row();
 }
 
@@ -955,7 +1011,6 @@ void Grid::EndUpdate() {
     model_->flush();
     if (known > 0 && ColumnCount() > 0)
         Q_EMIT model_->dataChanged(model_->index(0, 0), model_->index(known - 1, ColumnCount() - 1));
-    model_->invalidateSums();
     updateFooter();
 }
 
@@ -1038,7 +1093,14 @@ bool Grid::footerVisible() const { return footerOn_; }
 
 void Grid::FilterRows(const QString& text, const QList<int>& columns) {
     flushPending();
-    proxy_->setFilter(text, std::vector<int>(columns.begin(), columns.end()));
+    std::vector<int> cols(columns.begin(), columns.end());
+    if (text.isEmpty()) {
+        GridProxy::route(this, model_, proxy_, false);
+        proxy_->setFilter(text, std::move(cols));
+    } else {
+        proxy_->setFilter(text, std::move(cols));
+        GridProxy::route(this, model_, proxy_, true);
+    }
 }
 
 void Grid::FilterRowsByName(const QString& text, const QStringList& columns) {
@@ -1051,7 +1113,7 @@ QString Grid::filterText() const { return proxy_->needle(); }
 
 int Grid::ShownRowCount() const {
     int n = 0;
-    const int rows = proxy_->rowCount();
+    const int rows = model()->rowCount();
     for (int r = 0; r < rows; ++r)
         if (!QTableView::isRowHidden(r)) ++n;
     return n;
@@ -1134,7 +1196,7 @@ void Grid::setSelectedRow(int row) {
     int col = 0;
     while (col < ColumnCount() && isColumnHidden(col)) ++col;
     if (col >= ColumnCount()) col = 0;
-    const QModelIndex i = proxy_->index(v, col);
+    const QModelIndex i = model()->index(v, col);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
                                              (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
                                                                                 : QItemSelectionModel::NoUpdate));
@@ -1172,17 +1234,28 @@ CellRef& CellRef::operator=(QVariant&& v) {
 
 // A value of the column's own type is made straight in its cell; any other goes through the
 // column's reading rules.
+namespace {
+// Qt's own constructor where it has one (no call through the type's table), else fromValue.
+template <typename T>
+QVariant variantOf(const T& v) {
+    if constexpr (std::is_constructible_v<QVariant, const T&>) return QVariant(v);
+    else return QVariant::fromValue(v);
+}
+}  // namespace
+
 template <typename T>
 CellRef& CellRef::setTyped(const T& v, ColumnKind native) {
     GridModel* m = grid_->model_;
     if (Q_UNLIKELY(!m->valid(col_, row_))) grid_->outOfRange(col_, row_);
     if (m->cols[std::size_t(col_)].kind != native) {
-        m->put(col_, row_, QVariant::fromValue(v));
+        m->put(col_, row_, variantOf(v));
         return *this;
     }
     QVariant& slot = m->at(col_, row_);
-    if (!slot.isValid()) new (&slot) QVariant(QVariant::fromValue(v));
-    else slot = QVariant::fromValue(v);
+    const bool tracked = m->leaveSum(col_, slot);
+    if (!slot.isValid()) new (&slot) QVariant(variantOf(v));
+    else slot = variantOf(v);
+    m->enterSum(col_, slot, tracked);
     m->changed(col_, row_);
     return *this;
 }

@@ -26,14 +26,16 @@
 //
 // Cells are addressed (column, row) with rows in the order shown: sorting reorders the rows
 // themselves, on each cell's raw value (SortRole), never its text. A filter only decides which rows
-// the view shows: row numbers, RowCount() and the cells stay those of every row, and the grid's
-// signals and SelectedRow() give row numbers in the same terms. Reading or writing a cell that does
-// not exist (a row of -1 when nothing is selected, a misspelled column name) throws
+// the view shows (through a QSortFilterProxyModel that sits between the rows and the view while a
+// filter is on): row numbers, RowCount() and the cells stay those of every row, and the grid's
+// signals, SelectedRow() and setRowHidden() speak of rows in the same terms; model() is what the
+// view shows (viewRow() maps a row to it), sourceModel() every row. Reading or writing a cell that
+// does not exist (a row of -1 when nothing is selected, a misspelled column name) throws
 // std::out_of_range, which a guarded handler shows in the error box. A cell holds a value of its
 // column's kind; text put into a number, money, integer or date column is read with the regional
-// rules ("1,234.50", "05/03/2024"). Rows added while the grid is shown reach the view in one batch
-// when control returns to the event loop, so filling 100,000 rows one by one costs little more than
-// filling the storage.
+// rules ("1,234.50", "05/03/2024"). Outside an update each added row reaches the view at once and
+// changed cells repaint once per turn of the event loop; inside a GridUpdate the view hears of
+// everything once, at its end, so filling a million rows costs little more than filling the storage.
 //
 // Money columns hold exact gvb::Decimal amounts (a double put in is taken as the decimal it reads
 // as) and their footer adds them exactly; number columns hold doubles, and their footer too adds

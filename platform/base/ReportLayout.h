@@ -91,7 +91,7 @@ private:
     int index_ = -1;
 };
 
-// A value read as an exact number: numeric variants and numeric texts; nullopt otherwise.
+// A value read as an exact number: a Decimal, numeric variants and numeric texts; nullopt otherwise.
 std::optional<Decimal> toDecimal(const QVariant& value);
 
 // ---------------------------------------------------------------------------------------------

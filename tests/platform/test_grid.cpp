@@ -343,6 +343,8 @@ TEST_F(NamedGrid, MoneyStaysExactFromTheCellToTheFooter) {
     }
     EXPECT_EQ(g.SumDecimal("monto"), gvb::Decimal::fromInt(10000));
     EXPECT_EQ(g.SumText(2), "10,000.00");
+    EXPECT_TRUE(gvb::holdsDecimal(g.value(2, 0)));
+    EXPECT_EQ(g.model()->index(0, 2).data().toString(), "0.10");
     // Every way into a money cell keeps the amount it reads as.
     const int r = add("y", "y", "0", 0);
     struct Case {
@@ -451,8 +453,16 @@ TEST_F(NamedGrid, FilterShowsMatchingRowsAndKeepsRowNumbers) {
     add("R11", "Norte Centro", "2", 2);
     add("R2", "SUR", "3", 3);
     add("S12", "Sur Doce", "4", 4);
+    g.setColumnWidth(1, 150);   // as the user left it
+    g.setRowHidden(1, true);    // R11, hidden one by one: stays hidden through the filter
     g.FilterRowsByName("norte", {"nombre"});
     EXPECT_EQ(codes(), (QStringList{"R1", "R11"}));
+    EXPECT_TRUE(g.isRowHidden(1));
+    EXPECT_EQ(g.ShownRowCount(), 1);
+    g.setRowHidden(1, false);
+    EXPECT_TRUE(g.isColumnHidden(3));          // what the user sees of the columns is kept
+    EXPECT_EQ(g.columnWidth(0), 70);
+    EXPECT_EQ(g.columnWidth(1), 150);
     EXPECT_EQ(g.ShownRowCount(), 2);
     EXPECT_EQ(g.RowCount(), 4);                    // the rows stay, the view shows fewer
     EXPECT_TRUE(g.isRowHidden(2));
@@ -485,6 +495,9 @@ TEST_F(NamedGrid, FilterShowsMatchingRowsAndKeepsRowNumbers) {
 
     g.ClearFilter();
     EXPECT_EQ(g.ShownRowCount(), 6);
+    EXPECT_EQ(g.model()->rowCount(), 6);
+    EXPECT_TRUE(g.isColumnHidden(3));
+    EXPECT_EQ(g.columnWidth(1), 150);
     g.setRowHidden(0, true);   // rows hidden one by one still work, in row numbers
     EXPECT_TRUE(g.isRowHidden(0));
     EXPECT_EQ(g.ShownRowCount(), 5);
