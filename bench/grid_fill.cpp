@@ -2,7 +2,7 @@
 // amount an exact gvb::Decimal in a money column with a footer sum) and compares it, in the same
 // run, with a bare QAbstractTableModel on a QTableView filled in one batch. The goal: inside an
 // update scope, at most 1.3 times the bare model.
-//   bench_grid_fill [rows] [runs]      (default 1,000,000 rows, 3 runs; the offscreen platform)
+//   bench_grid_fill [rows] [runs]      (default 1,000,000 rows, 5 runs; the offscreen platform)
 #include "bench/BenchUtil.h"
 #include "platform/Grid.h"
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
+    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     const QDate base(2024, 1, 1);
     std::printf("Filling %d rows x %d columns, %d runs (best of each, processor time)\n", n, kCols, runs);
     // The machine may be busy: each contender's best run counts, the runs interleaved.

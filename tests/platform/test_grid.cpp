@@ -385,8 +385,17 @@ TEST_F(NamedGrid, MoneySortsByAmountAndOffersItsRawValue) {
     add("d", "d", "100", 4);
     const QModelIndex i = g.model()->index(0, 2);
     EXPECT_EQ(i.data(Grid::SortRole).value<gvb::Decimal>(), *gvb::Decimal::parse("10.5"));
+    g.Cells("nombre", 1).setColor(Qt::red);   // a cell's own colour travels with its row
     g.Sort(2);
     EXPECT_EQ(codes(), (QStringList{"b", "c", "a", "d"}));
+    EXPECT_EQ(g.Cells("nombre", 0).color(), QColor(Qt::red));
+    EXPECT_FALSE(g.Cells("nombre", 1).color().isValid());
+    g.InsertRow(0);   // and through rows inserted and deleted above it
+    EXPECT_EQ(g.Cells("nombre", 1).color(), QColor(Qt::red));
+    g.DeleteRow(0);
+    EXPECT_EQ(g.Cells("codigo", 0).AsString(), "b");
+    EXPECT_EQ(g.Cells("nombre", 0).color(), QColor(Qt::red));
+    EXPECT_EQ(g.SumDecimal("monto"), *gvb::Decimal::parse("118.49"));
     g.Sort(2, Qt::DescendingOrder);
     EXPECT_EQ(codes(), (QStringList{"d", "a", "c", "b"}));
     EXPECT_EQ(g.Cells("codigo", 0).AsString(), "d");   // rows are numbered in the order shown
