@@ -1,8 +1,9 @@
 // The console's entry point: the application with its look and title, the data module and the
 // forms that exist before anyone signs in, then the start-up form, which runs the start-up
 // sequence and, nested inside it, the user's whole session.
-#include "core/CoreForms.h"
+#include "app/Forms.h"
 #include "core/Data.h"
+#include "core/FormCatalogue.h"
 #include "core/Iniciar.h"
 #include "core/Program.h"
 #include "platform/Application.h"
@@ -18,10 +19,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("GrupoVarneliB"));
     QApplication::setApplicationVersion(QStringLiteral(GVB_VERSION));
     try {
-        registerCoreForms();
+        registerAllForms();
         auto& forms = gvb::ui::FormRegistry::instance();
-        forms.get(QStringLiteral("TfrmData"));   // every form may use the data module from its constructor on
-        forms.createAtStart();
+        forms.get(gvb::ui::classNameOf<TfrmData>());   // every form may use the data module from its constructor on
+        gvb::forms::createAtStart();                   // what it could not create, it reports
         if (!frmIniciar) throw std::runtime_error("the start-up form could not be created");
         frmIniciar->show();
         const int code = QApplication::exec();

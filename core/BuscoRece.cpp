@@ -4,9 +4,9 @@ TfrmBuscoRece* frmBuscoRece = nullptr;
 
 TfrmBuscoRece::TfrmBuscoRece(QWidget* parent)
     : gvb::ListPicker(QStringLiteral(".:: Busco Receptor ::."),
-                      {{QStringLiteral("Codigo"), QStringLiteral("codigo_ban"), 80},
-                       {QStringLiteral("Receptor"), QStringLiteral("nombre_ban"), 300},
-                       {QStringLiteral("Padre"), QString(), 60, false}},
+                      {{QStringLiteral("codigo_ban"), QStringLiteral("Codigo"), 80},
+                       {QStringLiteral("nombre_ban"), QStringLiteral("Receptor"), 300},
+                       {QStringLiteral("padre"), QStringLiteral("Padre"), 60, false}},
                       parent) {
     setObjectName(QStringLiteral("frmBuscoRece"));
 }

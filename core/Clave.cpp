@@ -329,8 +329,8 @@ void TfrmClave::Verificar() {
     d.Tipo = bank == u"0001" ? QStringLiteral("B") : QStringLiteral("R");
 
     auto& registry = gvb::ui::FormRegistry::instance();
-    if (!registry.has(QStringLiteral("TfrmMenu"))) gvb::ui::registerForm<TfrmMenu>(QStringLiteral("TfrmMenu"), frmMenu);
-    auto* menu = static_cast<TfrmMenu*>(registry.create(QStringLiteral("TfrmMenu")));
+    if (!registry.has(gvb::ui::classNameOf<TfrmMenu>())) gvb::ui::registerForm(frmMenu);
+    auto* menu = static_cast<TfrmMenu*>(registry.create(gvb::ui::classNameOf<TfrmMenu>()));
     menu->xcambio->setText(rate);
     if (d.Tipo == u"R")
         for (const QString& path : gvb::menu::subBankDisabled()) menu->setAllowed(path, false);

@@ -1,7 +1,6 @@
 #include "core/Indexo.h"
 
-#include "platform/Dialogs.h"
-#include "platform/FormRegistry.h"
+#include "core/FormCatalogue.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,18 +58,7 @@ void TfrmIndexo::Button2Click() {
         ~CloseAfter() { f->Button1Click(); }
     } closeAfter{this};
 
-    failures_.clear();
-    auto& registry = gvb::ui::FormRegistry::instance();
-    for (const QString& name : gvb::ui::FormRegistry::factoryForms()) {
-        if (!registry.has(name) || registry.existing(name)) continue;
-        try {
-            registry.get(name);
-        } catch (...) {
-            failures_ << name + QStringLiteral(": ") + gvb::ui::currentExceptionText();
-        }
-    }
-    if (!failures_.isEmpty())
-        ShowError(QStringLiteral("No se pudieron crear estos formularios:\n") + failures_.join(QLatin1Char('\n')));
+    failures_ = gvb::forms::createByFactory();
 }
 
 void TfrmIndexo::Button1Click() { Close(); }

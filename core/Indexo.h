@@ -1,7 +1,7 @@
 #pragma once
 // The form factory: a small wait window that the main menu opens once after sign-in. 100 ms after
 // it shows it creates, in the program's fixed order, every registered form of the factory's list
-// that does not exist yet, and closes itself. A form that fails to build is reported and skipped;
+// (gvb::forms::factoryForms()) that does not exist yet, and closes itself. A form that fails to build is reported and skipped;
 // the factory closes in every case.
 #include "platform/Form.h"
 

@@ -1,7 +1,7 @@
 #include "core/ListPicker.h"
 
 #include "core/Data.h"
-#include "platform/Dialogs.h"
+#include "core/GridFill.h"
 #include "platform/Grid.h"
 
 #include <QHBoxLayout>
@@ -33,14 +33,12 @@ ListPicker::ListPicker(const QString& caption, const std::vector<Column>& column
     Tabla = ui::named(new ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->setRowSelect(true);
     Tabla->setShowGrid(true);
-    for (const Column& c : columns_) {
-        ui::GridColumn g(c.header);
-        g.visible = c.visible;
-        g.sortable = false;   // the extra first row stays first
-        g.readOnly = true;
-        g.width = c.width;
-        Tabla->AddColumn(g);
-    }
+    std::vector<ui::GridColumn> grid;
+    for (const Column& c : columns_)
+        grid.push_back(ui::GridColumn(c.name, c.header, ui::ColumnKind::Text, c.width, {}, c.visible)
+                           .asReadOnly()
+                           .unsortable());   // the extra first row stays first
+    Tabla->SetColumns(grid);
     box->addWidget(Tabla, 1);
 
     auto hidden = [this](const char* name) {
@@ -73,51 +71,17 @@ void ListPicker::FormShow() {
     limpiarRespuesta();
 
     if (!frmData) throw std::logic_error("picker: there is no data module");
-    gvb::Query* q = frmData->Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(el_sql->text());
-    const bool ok = frmData->Ejecutar(q);
-
-    {
-        Tabla->BeginUpdate();
-        struct Done {   // the rows reach the view and the query closes, whatever happens
-            ui::Grid* grid;
-            gvb::Query* query;
-            ~Done() {
-                grid->EndUpdate();
-                query->Close();
-            }
-        } done{Tabla, q};
-        if (!xtodo->text().isEmpty()) {
-            const int r = Tabla->AddRow();
-            Tabla->Cells(0, r) = xtodo->text();
-        }
-        if (ok) {
-            for (q->First(); !q->Eof(); q->Next()) {
-                const int r = Tabla->AddRow();
-                for (std::size_t c = 0; c < columns_.size(); ++c)
-                    if (!columns_[c].field.isEmpty())
-                        Tabla->Cells(static_cast<int>(c), r) = q->FieldByName(columns_[c].field).AsString();
-            }
-        }
+    const Outcome r = frmData->select(Retry::Read, frmData->Query1, el_sql->text());
+    if (r) fillGrid(*Tabla, *r.query());
+    if (!xtodo->text().isEmpty()) {
+        Tabla->InsertRow(0);
+        Tabla->Cells(0, 0) = xtodo->text();
     }
-
-    if (!ok) {
-        // An empty list because the statement failed is not an empty list: say so.
-        if (frmData->refused()) ShowMessage(frmData->errorMessage());
-        else frmData->showLostConnection();
-    }
+    // An empty list because the statement failed is not an empty list: say so.
+    if (!r) showFailure(r);
 }
 
-void ListPicker::Filtrar(int column, const QString& text) {
-    Tabla->flushPending();
-    const QString needle = text.toUpper();
-    for (int r = 0; r < Tabla->RowCount(); ++r) {
-        const bool show = needle.isEmpty() || Tabla->text(column, r).toUpper().contains(needle);
-        Tabla->setRowHidden(r, !show);
-    }
-}
+void ListPicker::Filtrar(int column, const QString& text) { Tabla->FilterRows(text, {column}); }
 
 void ListPicker::Elegir(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;

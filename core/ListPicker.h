@@ -9,9 +9,12 @@
 //   xtodo   text of an extra first row (its other cells empty); "" for none
 //   ShowModal(), then agencia: code, one blank, name of the chosen row; "" when nothing was chosen
 //
-// The picker runs el_sql as it is and nothing else: the filter boxes filter the rows in memory.
-// A statement that fails leaves only the extra row and asks for the lost-connection notice (a
-// routine's refusal shows its own message instead).
+// The picker runs el_sql as it is and nothing else: the filter boxes filter the rows in memory
+// (the grid's filter: the view shows the matching rows, the grid keeps them all). A statement that
+// fails leaves only the extra row and its failure is shown (gvb::showFailure).
+//
+// A reference picker: columns declared once by name, filled by gvb::fillGrid from a statement
+// call; the forms open it through core/Pickers.h.
 #include "platform/Form.h"
 
 #include <vector>
@@ -47,11 +50,11 @@ public:
     void Elegir(int row);
 
 protected:
-    // fields: the statement's columns read into the grid, in the grid's column order ("" leaves
-    // the cell empty); headers and visibility go with them.
+    // The grid's columns in order, each named after the statement's field that fills it (a column
+    // whose name is no field of the statement stays empty).
     struct Column {
+        QString name;
         QString header;
-        QString field;
         int width = 0;
         bool visible = true;
     };

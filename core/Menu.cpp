@@ -58,10 +58,18 @@ bool holds(Condition c) {
 
 }  // namespace
 
-QString gvb::menu::operatorDatabase() {
+namespace {
+
+QString menuSetting(const char* key, const char* fallback) {
     QSettings ini(QDir::current().filePath(QStringLiteral("console.ini")), QSettings::IniFormat);
-    return ini.value(QStringLiteral("menu/sorteador_base"), QStringLiteral("pquvez")).toString();
+    return ini.value(QStringLiteral("menu/") + QLatin1String(key), QString::fromLatin1(fallback)).toString();
 }
+
+}  // namespace
+
+QString gvb::menu::operatorDatabase() { return menuSetting("sorteador_base", "pquvez"); }
+
+QString gvb::menu::menulessUser() { return menuSetting("superusuario", "qomb"); }
 
 TfrmMenu::TfrmMenu(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmMenu"));
@@ -249,7 +257,7 @@ void TfrmMenu::open(const Item& item) {
     if (!registry.openable(item.target)) return;
     auto* form = qobject_cast<TForm*>(item.newEachTime ? registry.create(item.target) : registry.get(item.target));
     if (!form) return;
-    if (item.prime) item.prime(*form);
+    for (const auto& field : item.fields) gvb::menu::apply(*form, field);
     form->ShowModal();
 }
 
@@ -273,7 +281,8 @@ void TfrmMenu::FormShow() {
     if (known)
         for (const auto& [t, picture] : pictures) picture->setVisible(*t == title);
 
-    if (d.cheuser2 == u"qomb")
+    const QString menuless = gvb::menu::menulessUser();
+    if (!menuless.isEmpty() && d.cheuser2 == menuless)
         for (auto& e : entries_) e.allowed = false;
 
     Label7->setText(d.BDID);
@@ -318,8 +327,9 @@ void TfrmMenu::FileExitItemClick() { Close(); }
 void TfrmMenu::Timer1Timer() {
     Timer1->stop();
     auto& registry = gvb::ui::FormRegistry::instance();
-    if (!registry.has(QStringLiteral("TfrmIndexo"))) gvb::ui::registerForm<TfrmIndexo>(QStringLiteral("TfrmIndexo"), frmIndexo);
-    if (auto* f = qobject_cast<TForm*>(registry.create(QStringLiteral("TfrmIndexo")))) f->ShowModal();
+    const QString factory = gvb::ui::classNameOf<TfrmIndexo>();
+    if (!registry.has(factory)) gvb::ui::registerForm(frmIndexo);
+    if (auto* f = qobject_cast<TForm*>(registry.create(factory))) f->ShowModal();
     updateAvailability();
 }
 

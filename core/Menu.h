@@ -6,8 +6,10 @@
 // The whole menu is one table (gvb::menu::items()): where each entry sits, its caption, the rights
 // positions that gate it, the form class it opens, an extra condition checked when it is chosen,
 // its shortcut and the fields it sets on the form before showing it. An entry whose form class is
-// not registered is disabled; it enables itself once the class is registered (checked whenever the
-// menu is shown or a submenu opens).
+// not openable (not registered, or registered for its functions only while its own screen is not
+// built) is disabled; it enables itself once the class is openable (checked whenever the menu is
+// shown or a submenu opens). The form catalogue's test checks every target and field of the table
+// against the registered forms (core/FormCatalogue.h).
 #include "platform/Form.h"
 
 #include <QDate>
@@ -52,6 +54,16 @@ enum class Condition {
     SuperUserAtHeadBank,  // Superusu is "1" and Tipo is not "R"
 };
 
+// A field an entry sets on its form before showing it: the control's name, the kind of value it
+// takes, and the value, computed when the entry is chosen.
+struct Field {
+    enum Kind { Text, Date };
+    QString control;
+    Kind kind = Text;
+    std::function<QString()> text;   // a Text field's value
+    std::function<QDate()> date;     // a Date field's value (the control is also enabled)
+};
+
 struct Item {
     QString parent;               // path of the submenu that holds it; "" for the menu bar
     QString caption;
@@ -63,7 +75,7 @@ struct Item {
     bool hidden = false;
     bool toggles = false;         // its tick toggles at every click
     bool newEachTime = false;     // a new instance of the form at every opening
-    std::function<void(TForm& target)> prime;   // sets fields of the target before it shows
+    std::vector<Field> fields;    // set on the target before it shows
 
     QString path() const;         // parent and caption joined by " > "
 };
@@ -80,6 +92,11 @@ const QStringList& subBankDisabled();
 void setText(QWidget& form, const QString& control, const QString& text);
 // Sets a date control's date and enables it; throws std::logic_error when there is no such control.
 void setDate(QWidget& form, const QString& control, const QDate& date);
+// Why the form cannot take the field (no control of that name, or one that does not take that kind
+// of value); "" when it can.
+QString fieldProblem(const QWidget& form, const QString& control, Field::Kind kind);
+// Sets an entry's field on its form (setText or setDate).
+void apply(QWidget& form, const Field& field);
 
 // Builds the table's menus into a menu bar. For every item, `made` receives the item, its action
 // and, for a submenu, the menu.
@@ -88,6 +105,9 @@ void build(QMenuBar& bar, const std::function<void(const Item&, QAction*, QMenu*
 // The database whose head-bank super users may open the draw-selection form with Shift+Ctrl+Alt+F12:
 // [menu] sorteador_base of console.ini in the working directory, "pquvez" when not set.
 QString operatorDatabase();
+// The built-in super user for whom the menu disables every entry, those of positions 89 to 91
+// included: [menu] superusuario of console.ini in the working directory, "qomb" when not set.
+QString menulessUser();
 
 }  // namespace gvb::menu
 
@@ -131,9 +151,9 @@ public:
     // Chooses the entry as a click would; false (and nothing happens) when it cannot be chosen.
     bool choose(const QString& path);
     // Allows or forbids an entry (rights and the sign-in's sub-bank rule forbid; an allowed entry is
-    // enabled only while its form class is registered).
+    // enabled only while its form class is openable).
     void setAllowed(const QString& path, bool allowed);
-    // Re-checks which forms are registered and enables or disables the entries accordingly.
+    // Re-checks which forms are openable and enables or disables the entries accordingly.
     void updateAvailability();
 
     void FileExitItemClick();

@@ -27,9 +27,9 @@ namespace {
 using K = Kind;
 using C = Condition;
 
-std::function<void(TForm&)> clears(const char* control) {
-    const QString name = QString::fromLatin1(control);
-    return [name](TForm& f) { setText(f, name, QString()); };
+// The entry empties a text field of its form.
+std::vector<Field> clears(const char* control) {
+    return {Field{QString::fromLatin1(control), Field::Text, [] { return QString(); }, {}}};
 }
 
 std::vector<Item> buildItems() {
@@ -81,7 +81,7 @@ std::vector<Item> buildItems() {
     form("Numeros Premiados", {9}, "TfrmVPremios");
     form("Status Tickets Ganadores", {10}, "TfrmTKGanador");
     in({"&Procesos"});
-    form("&Buscar Número", {11}, "TfrmRPTNumeros2").prime = clears("marca");
+    form("&Buscar Número", {11}, "TfrmRPTNumeros2").fields = clears("marca");
     form("Anular Ticket", {12}, "TfrmAnular");
     menu("Mensajeria");
     in({"&Procesos", "Mensajeria"});
@@ -98,7 +98,7 @@ std::vector<Item> buildItems() {
     form("&Agencias", {16}, "TfrmRPTTAgencias");
     form("&Lista por Agencias", {17}, "TfrmRPTAgencias");
     form("Reporte de Vtas. (Solo Agencia)", {18}, "TfrmRPTVentas2");
-    form("Reporte de Vtas. Global", {19}, "TfrmRPRece2").prime = clears("entrada");
+    form("Reporte de Vtas. Global", {19}, "TfrmRPRece2").fields = clears("entrada");
     form("Resumen de Ventas x Tickets", {20, 21}, "TfrmVentasGene");
     form("Auditoria", {22}, "Tfrmauditor");
     form("Reporte de Ventas x Dispositivo", {57}, "TfrmcuaMaqui2");
@@ -106,7 +106,7 @@ std::vector<Item> buildItems() {
     menu("Analisis de Rentabilidad");
     in({"&Consultas", "Analisis de Rentabilidad"});
     form("Receptores", {62}, "TfrmAnaRecNew");
-    form("D' Agencias", {97}, "TfrmAnaAgeNew").prime = clears("xcod_agencia");
+    form("D' Agencias", {97}, "TfrmAnaAgeNew").fields = clears("xcod_agencia");
     form("Agencias", {69}, "TfrmAnaAge").hidden = true;
     form("Analisis x Tickets y Jugadas", {91}, "TfrmAnaJuga");
     form("Clasificacion de Agencias", {96}, "TfrmClasiAge");
@@ -202,10 +202,11 @@ std::vector<Item> buildItems() {
     in({"&Administración", "Receptores"});
     form("Prestamos (Rece)", {48}, "TfrmPrestamos_rece");
     form("Cargos Varios (Rece)", {49}, "TfrmCargosvar0_rece");
-    form("&Pagos/Envios (Rece)", {50}, "Tfrmcargapago2_rece").prime = [](TForm& f) {
+    form("&Pagos/Envios (Rece)", {50}, "Tfrmcargapago2_rece").fields = {
         // A sub-bank pays and sends for itself; the head bank picks the sub-bank.
-        setText(f, QStringLiteral("cod_trai"), frmData->Tipo == u"R" ? frmData->BDBANCA : QString());
-        setDate(f, QStringLiteral("fecha"), frmData->SDate());
+        Field{QStringLiteral("cod_trai"), Field::Text,
+              [] { return frmData->Tipo == u"R" ? frmData->BDBANCA : QString(); }, {}},
+        Field{QStringLiteral("fecha"), Field::Date, {}, [] { return frmData->SDate(); }},
     };
     form("Tickes Finales (Rece)", {51}, "TfrmRPTVencidos_rece").condition = C::HeadBank;
     form("Resumen Final (Rece)", {52}, "TfrmResumenfinal_rece");
@@ -219,7 +220,7 @@ std::vector<Item> buildItems() {
     in({"&Administración", "Gastos Generales"});
     form("Registrar Gasto", {53}, "TFrmGastosvar");
     form("Conciliar Gasto", {94}, "TfrmConcilia");
-    form("Resumen de Gastos", {95}, "TfrmReporteGas").prime = clears("Label9");
+    form("Resumen de Gastos", {95}, "TfrmReporteGas").fields = clears("Label9");
     in({"&Administración"});
     form("Resumen Gerencial", {67}, "TfrmRes_Ger");
 
@@ -240,13 +241,18 @@ std::vector<Item> buildItems() {
     return t;
 }
 
-QWidget* control(QWidget& form, const QString& name) {
-    QWidget* w = form.findChild<QWidget*>(name);
-    if (!w)
-        throw std::logic_error(QStringLiteral("El formulario %1 no tiene el campo %2")
-                                   .arg(form.objectName(), name)
-                                   .toStdString());
-    return w;
+bool takesText(const QWidget* w) {
+    return qobject_cast<const gvb::ui::Memo*>(w) || qobject_cast<const QLabel*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QAbstractButton*>(w);
+}
+
+// The control that takes the field; throws std::logic_error when the form cannot take it.
+QWidget* control(QWidget& form, const QString& name, Field::Kind kind) {
+    const QString problem = fieldProblem(form, name, kind);
+    if (!problem.isEmpty()) throw std::logic_error(problem.toStdString());
+    return form.findChild<QWidget*>(name);
 }
 
 }  // namespace
@@ -265,8 +271,23 @@ const QStringList& subBankDisabled() {
     return l;
 }
 
+QString fieldProblem(const QWidget& form, const QString& name, Field::Kind kind) {
+    const QWidget* w = form.findChild<QWidget*>(name);
+    if (!w) return QStringLiteral("El formulario %1 no tiene el campo %2").arg(form.objectName(), name);
+    if (kind == Field::Text && !takesText(w))
+        return QStringLiteral("El campo %1 de %2 no lleva texto").arg(name, form.objectName());
+    if (kind == Field::Date && !qobject_cast<const QDateEdit*>(w))
+        return QStringLiteral("El campo %1 de %2 no es una fecha").arg(name, form.objectName());
+    return {};
+}
+
+void apply(QWidget& form, const Field& field) {
+    if (field.kind == Field::Date) setDate(form, field.control, field.date ? field.date() : QDate());
+    else setText(form, field.control, field.text ? field.text() : QString());
+}
+
 void setText(QWidget& form, const QString& name, const QString& text) {
-    QWidget* w = control(form, name);
+    QWidget* w = control(form, name, Field::Text);
     if (auto* m = qobject_cast<gvb::ui::Memo*>(w)) m->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
     else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
@@ -276,14 +297,10 @@ void setText(QWidget& form, const QString& name, const QString& text) {
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(text);
     else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setPlainText(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-    else
-        throw std::logic_error(QStringLiteral("El campo %1 de %2 no lleva texto").arg(name, form.objectName()).toStdString());
 }
 
 void setDate(QWidget& form, const QString& name, const QDate& date) {
-    auto* d = qobject_cast<QDateEdit*>(control(form, name));
-    if (!d)
-        throw std::logic_error(QStringLiteral("El campo %1 de %2 no es una fecha").arg(name, form.objectName()).toStdString());
+    auto* d = qobject_cast<QDateEdit*>(control(form, name, Field::Date));
     d->setDate(date);
     d->setEnabled(true);
 }

@@ -89,20 +89,12 @@ TfrmNiveles::TfrmNiveles(QWidget* parent) : TForm(parent) {
     }
     if (column) column->addStretch(1);
 
-    auto* bottom = new QHBoxLayout();
-    SP = named(new QCheckBox(QStringLiteral("SUPER USUARIO"), this), QStringLiteral("SP"));
-    bottom->addWidget(SP);
-    bottom->addStretch(1);
-    cmdAgregar = named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("cmdAgregar"));
-    cmdCerrar = named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
-    for (QPushButton* b : {cmdAgregar, cmdCerrar}) {
-        b->setAutoDefault(false);
-        bottom->addWidget(b);
-    }
-    outer->addLayout(bottom);
-
-    on(cmdAgregar, &QPushButton::clicked, [this] { cmdAgregarClick(); });
-    on(cmdCerrar, &QPushButton::clicked, [this] { cmdCerrarClick(); });
+    gvb::ui::ButtonRow bottom(this);
+    SP = bottom.add(new QCheckBox(QStringLiteral("SUPER USUARIO"), this), QStringLiteral("SP"));
+    bottom.stretch();
+    cmdAgregar = bottom.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    cmdCerrar = bottom.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
+    outer->addLayout(bottom.layout());
 }
 
 TfrmNiveles::~TfrmNiveles() {

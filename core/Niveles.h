@@ -11,8 +11,9 @@
 //
 // Which boxes are offered depends on the signed-in console: a sub-bank console and an operator who
 // is not a super user get fewer. An operator who is not a super user never grants a right he does
-// not hold himself; the rights of the edited user that he may not change (those he lacks, and 24,
-// 89, 90 and 91, which he is not shown) keep their stored value.
+// not hold himself, though he may take it away from the edited user. Rights 24, 89, 90 and 91
+// show unchecked to him: a grant the edited user has there is kept, and he adds one only where he
+// holds it himself.
 #include "platform/Form.h"
 
 #include <QString>

@@ -9,18 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <stdexcept>
 
 namespace gvb {
 
 namespace {
-
-template <typename T>
-T* picker(T* global, const char* className) {
-    if (global) return global;
-    if (T* made = ui::form<T>()) return made;
-    throw std::logic_error(std::string(className) + " is not registered");
-}
 
 PickerAnswer run(ListPicker& p, const PickerRequest& r, QLabel* bank) {
     const QPoint at = (r.caller ? r.caller->pos() : QPoint()) + QPoint(r.dx, r.dy);
@@ -54,12 +46,12 @@ PickerAnswer fromButton(QAbstractButton* button, QLineEdit* codeBox, Pick pick) 
 }  // namespace
 
 PickerAnswer pickReceiver(const PickerRequest& request) {
-    return run(*picker(frmBuscoRece, "TfrmBuscoRece"), request, nullptr);
+    return run(ui::single<TfrmBuscoRece>(), request, nullptr);
 }
 
 PickerAnswer pickAgency(const PickerRequest& request) {
-    TfrmBuscoAge* p = picker(frmBuscoAge, "TfrmBuscoAge");
-    return run(*p, request, p->rece);
+    auto& p = ui::single<TfrmBuscoAge>();
+    return run(p, request, p.rece);
 }
 
 PickerAnswer pickReceiver(QAbstractButton* button, QLineEdit* codeBox, const PickerRequest& request) {

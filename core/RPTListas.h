@@ -1,7 +1,8 @@
 #pragma once
-// The general list of plays (a top-level dialog: Qt centres it on the screen). For now the form
-// carries the console's audit call, elmiron, which writers run on the global instance after
-// changing data; the list itself comes with the sales monitoring forms.
+// The general list of plays. Only its audit call exists for now: elmiron, which forwards to the data
+// module's audit (TfrmData::audit); new code calls frmData->audit directly. The form is registered
+// but not openable, so the menu keeps "Lista General" disabled until the list, its print and its
+// export are built with the sales reports (and the form moves to the sales subsystem's folder).
 #include "platform/Form.h"
 
 class TfrmRPTListas : public TForm {

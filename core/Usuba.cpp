@@ -1,14 +1,12 @@
 #include "core/Usuba.h"
 
 #include "core/Data.h"
-#include "core/RPTListas.h"
+#include "core/GridFill.h"
+#include "core/UserEditing.h"
 #include "core/usura.h"
-#include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,57 +16,44 @@
 
 TfrmUsuba* frmUsuba = nullptr;
 
-namespace {
-
-template <typename T>
-T& instance(T* global, const char* name) {
-    if (global) return *global;
-    if (T* f = gvb::ui::form<T>()) return *f;
-    throw std::logic_error(std::string(name) + " is not registered");
-}
-
-}  // namespace
-
 TfrmUsuba::TfrmUsuba(QWidget* parent) : TForm(parent) {
     using gvb::ui::ColumnKind;
-    using gvb::ui::GridColumn;
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmUsuba"));
     setCaption(QStringLiteral("Usuarios Banca"));
     resize(760, 460);
 
+    // Named after the fields of the list's statement; "clave" is never read (the password stays
+    // on the server).
     Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
-    const char* headers[] = {"Nombre Usuario", "Usuario", "Clave", "Banca", "Estado", "nivel_ban",
-                             "dia_con", "dia_cargo", "telefono", "configura", "dias_cla", "usu_lote"};
-    for (int c = 0; c < 12; ++c) {
-        GridColumn col(QString::fromLatin1(headers[c]));
-        col.visible = c <= 4 && c != 2;
-        col.width = c == 0 ? 260 : 120;
-        Lista->AddColumn(col);
-    }
+    Lista->SetColumns({
+        {QStringLiteral("nombre_user"), QStringLiteral("Nombre Usuario"), ColumnKind::Text, 260},
+        {QStringLiteral("usuario_ban"), QStringLiteral("Usuario"), ColumnKind::Text, 120},
+        {QStringLiteral("clave"), QStringLiteral("Clave"), ColumnKind::Text, 120, {}, false},
+        {QStringLiteral("codigo_ban"), QStringLiteral("Banca"), ColumnKind::Text, 120},
+        {QStringLiteral("estado_user"), QStringLiteral("Estado"), ColumnKind::Text, 120},
+        {QStringLiteral("nivel_ban"), QStringLiteral("nivel_ban"), ColumnKind::Text, 120, {}, false},
+        {QStringLiteral("dia_con"), QStringLiteral("dia_con"), ColumnKind::Text, 120, {}, false},
+        {QStringLiteral("dia_cargo"), QStringLiteral("dia_cargo"), ColumnKind::Text, 120, {}, false},
+        {QStringLiteral("telefono"), QStringLiteral("telefono"), ColumnKind::Text, 120, {}, false},
+        {QStringLiteral("configura"), QStringLiteral("configura"), ColumnKind::Text, 120, {}, false},
+        {QStringLiteral("dias_cla"), QStringLiteral("dias_cla"), ColumnKind::Text, 120, {}, false},
+        {QStringLiteral("usu_lote"), QStringLiteral("usu_lote"), ColumnKind::Text, 120, {}, false},
+    });
 
-    auto* buttons = new QHBoxLayout();
-    auto button = [&](const char* text, const char* name) {
-        auto* b = named(new QPushButton(QString::fromUtf8(text), this), QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    cmdAgregar = button("Agregar", "cmdAgregar");
-    cmdModificar = button("Modificar", "cmdModificar");
-    cmdEliminar = button("Eliminar", "cmdEliminar");
-    buttons->addStretch(1);
-    cmdCerrar = button("Cerrar", "cmdCerrar");
+    gvb::ui::ButtonRow buttons(this);
+    cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    cmdModificar =
+        buttons.add(QStringLiteral("Modificar"), QStringLiteral("cmdModificar"), [this] { cmdModificarClick(); });
+    cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
+    buttons.stretch();
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(Lista, 1);
-    outer->addLayout(buttons);
+    outer->addLayout(buttons.layout());
 
-    on(cmdAgregar, &QPushButton::clicked, [this] { cmdAgregarClick(); });
-    on(cmdModificar, &QPushButton::clicked, [this] { cmdModificarClick(); });
     on(Lista, &gvb::ui::Grid::CellDblClick, [this] { cmdModificarClick(); });
-    on(cmdEliminar, &QPushButton::clicked, [this] { cmdEliminarClick(); });
-    on(cmdCerrar, &QPushButton::clicked, [this] { Close(); });
 }
 
 TfrmUsuba::~TfrmUsuba() {
@@ -80,34 +65,23 @@ void TfrmUsuba::FormShow() { Rellenar(); }
 void TfrmUsuba::Rellenar() {
     if (!frmData) throw std::logic_error("TfrmUsuba: there is no data module");
     TfrmData& d = *frmData;
-    Lista->ClearRows();
-    gvb::Query* q = d.Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("SELECT nombre_user,usuario_ban,codigo_ban,estado_user,nivel_ban,dia_con,dia_cargo,"
-                              "telefono,configura,dias_cla,usu_lote FROM usuarios_banca WHERE codigo_ban=") +
-               d.Q(d.BDBANCA));
-    if (!d.Ejecutar(q)) {
-        if (d.refused()) ShowMessage(d.errorMessage());
-        else d.showLostConnection();
+    const gvb::Outcome r = d.select(
+        gvb::Retry::Read, d.Query1,
+        QStringLiteral("SELECT nombre_user,usuario_ban,codigo_ban,estado_user,nivel_ban,dia_con,dia_cargo,"
+                       "telefono,configura,dias_cla,usu_lote FROM usuarios_banca WHERE codigo_ban=") +
+            d.Q(d.BDBANCA));
+    if (!r) {
+        Lista->ClearRows();   // an empty list because the statement failed: the failure says so
+        gvb::showFailure(r);
         return;
     }
-    const char* fields[] = {"nombre_user", "usuario_ban", nullptr, "codigo_ban", "estado_user", "nivel_ban",
-                            "dia_con", "dia_cargo", "telefono", "configura", "dias_cla", "usu_lote"};
-    Lista->BeginUpdate();
-    for (q->First(); !q->Eof(); q->Next()) {
-        const int r = Lista->AddRow();
-        for (int c = 0; c < 12; ++c)
-            if (fields[c]) Lista->Cells(c, r) = q->FieldByName(QString::fromLatin1(fields[c])).AsString();
-    }
-    Lista->EndUpdate();
-    q->Close();
-    Lista->Sort(0, Qt::AscendingOrder);
+    gvb::fillGrid(*Lista, *r.query());
+    Lista->Sort(Lista->ColumnOf(QStringLiteral("nombre_user")), Qt::AscendingOrder);
 }
 
 void TfrmUsuba::cmdAgregarClick() {
     TfrmData& d = *frmData;
-    Tfrmusura& e = instance(frmusura, "Tfrmusura");
+    auto& e = gvb::ui::single<Tfrmusura>();
     e.Edit2->setEnabled(true);
     for (QLineEdit* w : {e.Edit1, e.Edit2, e.Edit3, e.Edit4, e.Edit6, e.Edit8}) w->clear();
     e.dias_c->setText(QStringLiteral("999"));
@@ -124,23 +98,23 @@ void TfrmUsuba::cmdAgregarClick() {
 void TfrmUsuba::cmdModificarClick() {
     const int r = Lista->SelectedRow();
     if (r < 0) return;
-    Tfrmusura& e = instance(frmusura, "Tfrmusura");
-    auto cell = [&](int c) { return Lista->text(c, r); };
-    e.Edit1->setText(cell(0));
-    e.Edit2->setText(cell(1));
+    auto& e = gvb::ui::single<Tfrmusura>();
+    auto cell = [&](const char* column) { return Lista->text(QString::fromLatin1(column), r); };
+    e.Edit1->setText(cell("nombre_user"));
+    e.Edit2->setText(cell("usuario_ban"));
     e.Edit2->setEnabled(false);
     e.Edit3->clear();
-    e.Edit4->setText(cell(4));
-    e.Edit5->setText(cell(3));
-    e.Edit6->setText(cell(5));
-    e.dias_c->setText(cell(6));
-    e.Edit7->setText(cell(7));
-    e.Edit8->setText(cell(8));
-    const QString configura = cell(9);
+    e.Edit4->setText(cell("estado_user"));
+    e.Edit5->setText(cell("codigo_ban"));
+    e.Edit6->setText(cell("nivel_ban"));
+    e.dias_c->setText(cell("dia_con"));
+    e.Edit7->setText(cell("dia_cargo"));
+    e.Edit8->setText(cell("telefono"));
+    const QString configura = cell("configura");
     e.xconfi->setText(configura.left(1));
     e.xconfimo->setText(configura.mid(1, 1));
-    e.xxl->setText(cell(11));
-    e.Edit17->setText(cell(10));
+    e.xxl->setText(cell("usu_lote"));
+    e.Edit17->setText(cell("dias_cla"));
     e.ShowModal();
     Rellenar();
 }
@@ -148,23 +122,11 @@ void TfrmUsuba::cmdModificarClick() {
 void TfrmUsuba::cmdEliminarClick() {
     const int r = Lista->SelectedRow();
     if (r < 0) return;
-    TfrmData& d = *frmData;
-    const QString nombre = Lista->text(0, r), usuario = Lista->text(1, r), banca = Lista->text(3, r);
-    gvb::Query* q = d.Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("CALL dusuban(") + d.Q(banca) + QLatin1Char(',') + d.Q(usuario) + QLatin1Char(',') +
-               d.Q(d.cheuser2) + QLatin1Char(',') + d.Q(d.BDBANCA) + QLatin1Char(',') + d.Q(d.BDID) +
-               QLatin1Char(')'));
-    if (d.Llamar(q)) {
-        q->Close();
-        instance(frmRPTListas, "TfrmRPTListas")
-            .elmiron(QStringLiteral("Elimino el Usuario de Banca: ") + nombre + QStringLiteral("  Usuario: ") +
-                     usuario + QStringLiteral("  Banca: ") + banca);
-    } else if (d.refused()) {
-        ShowMessage(d.errorMessage());
-    } else {
-        d.showLostConnection();
-    }
+    const QString nombre = Lista->text(QStringLiteral("nombre_user"), r);
+    const QString usuario = Lista->text(QStringLiteral("usuario_ban"), r);
+    const QString banca = Lista->text(QStringLiteral("codigo_ban"), r);
+    gvb::users::remove(banca, usuario,
+                       QStringLiteral("Elimino el Usuario de Banca: ") + nombre + QStringLiteral("  Usuario: ") + usuario +
+                           QStringLiteral("  Banca: ") + banca);
     Rellenar();
 }

@@ -3,6 +3,10 @@
 // "Modificar" (or a double click) and "Eliminar". Creating and changing go through the editor
 // Tfrmusura; deleting calls the stored procedure dusuban and records the deletion in the audit
 // trail once the server has done it.
+//
+// A reference list form: columns declared once by name (SetColumns), filled by gvb::fillGrid from
+// a statement call, one ButtonRow, failures through gvb::showFailure, the editor reached with
+// gvb::ui::single<Tfrmusura>(), the audit row only after the server did the change.
 #include "platform/Form.h"
 
 class QPushButton;
@@ -16,8 +20,9 @@ public:
     explicit TfrmUsuba(QWidget* parent = nullptr);
     ~TfrmUsuba() override;
 
-    // Columns: 0 "Nombre Usuario", 1 "Usuario", 2 "Clave" (hidden, empty), 3 "Banca", 4 "Estado",
-    // hidden 5 nivel_ban, 6 dia_con, 7 dia_cargo, 8 telefono, 9 configura, 10 dias_cla, 11 usu_lote.
+    // Columns, by name: nombre_user "Nombre Usuario", usuario_ban "Usuario", clave "Clave" (hidden,
+    // empty), codigo_ban "Banca", estado_user "Estado", and hidden nivel_ban, dia_con, dia_cargo,
+    // telefono, configura, dias_cla and usu_lote.
     gvb::ui::Grid* Lista = nullptr;
     QPushButton* cmdAgregar = nullptr;
     QPushButton* cmdModificar = nullptr;

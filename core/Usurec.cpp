@@ -1,13 +1,13 @@
 #include "core/Usurec.h"
 
 #include "core/Data.h"
-#include "core/RPTListas.h"
+#include "core/GridFill.h"
+#include "core/UserEditing.h"
 #include "core/Rights.h"
 #include "core/Usuredit.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,12 +19,6 @@ TfrmUsurec* frmUsurec = nullptr;
 
 namespace {
 
-TfrmUsuredit& editor() {
-    if (frmUsuredit) return *frmUsuredit;
-    if (auto* f = gvb::ui::form<TfrmUsuredit>()) return *f;
-    throw std::logic_error("TfrmUsuredit is not registered");
-}
-
 // The list's columns (the password is never read).
 const QString kSelect = QStringLiteral(
     "SELECT nombre_user,usuario_ban,codigo_ban,estado_user,nivel_ban,dia_con,dia_cargo,telefono,configura,dias_cla,"
@@ -33,51 +27,47 @@ const QString kSelect = QStringLiteral(
 }  // namespace
 
 TfrmUsurec::TfrmUsurec(QWidget* parent) : TForm(parent) {
-    using gvb::ui::GridColumn;
+    using gvb::ui::ColumnKind;
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmUsurec"));
     setCaption(QStringLiteral(".:: Usuarios de Receptores ::."));
     resize(820, 480);
 
+    // Named after the fields of the list's statement; "clave" is never read, "configura" keeps
+    // only the payment digit.
     Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
-    const char* headers[] = {"Nombre Usuario", "Usuario", "Clave", "Banca", "Estado", "Nivel",
-                             "Dias", "Dias Cargo", "telefono", "nom_rec", "configura", "dias_cla"};
-    for (int c = 0; c < 12; ++c) {
-        GridColumn col(QString::fromLatin1(headers[c]));
-        col.visible = c != 2 && c != 5 && c < 8;
-        col.width = c == 0 ? 240 : 100;
-        Lista->AddColumn(col);
-    }
+    Lista->SetColumns({
+        {QStringLiteral("nombre_user"), QStringLiteral("Nombre Usuario"), ColumnKind::Text, 240},
+        {QStringLiteral("usuario_ban"), QStringLiteral("Usuario"), ColumnKind::Text, 100},
+        {QStringLiteral("clave"), QStringLiteral("Clave"), ColumnKind::Text, 100, {}, false},
+        {QStringLiteral("codigo_ban"), QStringLiteral("Banca"), ColumnKind::Text, 100},
+        {QStringLiteral("estado_user"), QStringLiteral("Estado"), ColumnKind::Text, 100},
+        {QStringLiteral("nivel_ban"), QStringLiteral("Nivel"), ColumnKind::Text, 100, {}, false},
+        {QStringLiteral("dia_con"), QStringLiteral("Dias"), ColumnKind::Text, 100},
+        {QStringLiteral("dia_cargo"), QStringLiteral("Dias Cargo"), ColumnKind::Text, 100},
+        {QStringLiteral("telefono"), QStringLiteral("telefono"), ColumnKind::Text, 100, {}, false},
+        {QStringLiteral("nom_rec"), QStringLiteral("nom_rec"), ColumnKind::Text, 100, {}, false},
+        {QStringLiteral("configura"), QStringLiteral("configura"), ColumnKind::Text, 100, {}, false},
+        {QStringLiteral("dias_cla"), QStringLiteral("dias_cla"), ColumnKind::Text, 100, {}, false},
+    });
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(Edit1);
-    auto button = [&](const char* text, const char* name) {
-        auto* b = named(new QPushButton(QString::fromUtf8(text), this), QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    cmdBuscar = button("Buscar", "cmdBuscar");
-    cmdTodos = button("Todos", "cmdTodos");
-    buttons->addStretch(1);
-    cmdAgregar = button("Agregar", "cmdAgregar");
-    cmdModificar = button("Modificar", "cmdModificar");
-    cmdEliminar = button("Eliminar", "cmdEliminar");
-    cmdCerrar = button("Cerrar", "cmdCerrar");
+    gvb::ui::ButtonRow buttons(this);
+    Edit1 = buttons.add(new QLineEdit(this), QStringLiteral("Edit1"));
+    cmdBuscar = buttons.add(QStringLiteral("Buscar"), QStringLiteral("cmdBuscar"), [this] { cmdBuscarClick(); });
+    cmdTodos = buttons.add(QStringLiteral("Todos"), QStringLiteral("cmdTodos"), [this] { cmdTodosClick(); });
+    buttons.stretch();
+    cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    cmdModificar =
+        buttons.add(QStringLiteral("Modificar"), QStringLiteral("cmdModificar"), [this] { cmdModificarClick(); });
+    cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(Lista, 1);
-    outer->addLayout(buttons);
+    outer->addLayout(buttons.layout());
 
     on(Edit1, &QLineEdit::returnPressed, [this] { cmdBuscarClick(); });
-    on(cmdBuscar, &QPushButton::clicked, [this] { cmdBuscarClick(); });
-    on(cmdTodos, &QPushButton::clicked, [this] { cmdTodosClick(); });
-    on(cmdAgregar, &QPushButton::clicked, [this] { cmdAgregarClick(); });
-    on(cmdModificar, &QPushButton::clicked, [this] { cmdModificarClick(); });
     on(Lista, &gvb::ui::Grid::CellDblClick, [this] { ListaCellDblClick(); });
-    on(cmdEliminar, &QPushButton::clicked, [this] { cmdEliminarClick(); });
-    on(cmdCerrar, &QPushButton::clicked, [this] { Close(); });
 }
 
 TfrmUsurec::~TfrmUsurec() {
@@ -85,7 +75,7 @@ TfrmUsurec::~TfrmUsurec() {
 }
 
 void TfrmUsurec::FormShow() {
-    editor().vi->clear();
+    gvb::ui::single<TfrmUsuredit>().vi->clear();
     Rellenar();
 }
 
@@ -101,7 +91,8 @@ void TfrmUsurec::Rellenar() {
 
 void TfrmUsurec::cmdBuscarClick() {
     const TfrmData& d = *frmData;
-    const QString x = d.Q(Edit1->text() + QLatin1Char('%'));
+    // A prefix search: what was typed matches literally ("%", "_" and "\" are no wildcards).
+    const QString x = d.Q(gvb::likeLiteral(Edit1->text()) + QLatin1Char('%'));
     const QString like = QStringLiteral(" and (nombre_user like ") + x + QStringLiteral(" or usuario_ban like ") + x +
                          QStringLiteral(" or codigo_ban like ") + x + QLatin1Char(')');
     if (d.BDBANCA == u"0001")
@@ -115,38 +106,24 @@ void TfrmUsurec::cmdTodosClick() {
     Rellenar();
 }
 
-// Runs the list's statement once (a failure throws to the error box and leaves the grid as it was).
 void TfrmUsurec::fill(const QString& where) {
-    gvb::Query* q = frmData->Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(kSelect + where);
-    q->Open();
-    Lista->ClearRows();
-    Lista->BeginUpdate();
-    for (q->First(); !q->Eof(); q->Next()) {
-        const int r = Lista->AddRow();
-        auto f = [&](const char* name) { return q->FieldByName(QString::fromLatin1(name)).AsString(); };
-        Lista->Cells(0, r) = f("nombre_user");
-        Lista->Cells(1, r) = f("usuario_ban");
-        Lista->Cells(3, r) = f("codigo_ban");
-        Lista->Cells(4, r) = f("estado_user");
-        Lista->Cells(5, r) = f("nivel_ban");
-        Lista->Cells(6, r) = f("dia_con");
-        Lista->Cells(7, r) = f("dia_cargo");
-        Lista->Cells(8, r) = f("telefono");
-        Lista->Cells(9, r) = f("nom_rec");
-        Lista->Cells(10, r) = f("configura").left(1);
-        Lista->Cells(11, r) = f("dias_cla");
+    TfrmData& d = *frmData;
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, kSelect + where);
+    if (!r) {
+        Lista->ClearRows();   // an empty list because the statement failed: the failure says so
+        gvb::showFailure(r);
+        return;
     }
-    Lista->EndUpdate();
-    q->Close();
-    Lista->Sort(0, Qt::AscendingOrder);
+    gvb::Query& q = *r.query();
+    gvb::fillGrid(*Lista, q, [&](int row) {
+        Lista->Cells(QStringLiteral("configura"), row) = q.FieldByName(QStringLiteral("configura")).AsString().left(1);
+    });
+    Lista->Sort(Lista->ColumnOf(QStringLiteral("nombre_user")), Qt::AscendingOrder);
 }
 
 void TfrmUsurec::cmdAgregarClick() {
     const TfrmData& d = *frmData;
-    TfrmUsuredit& e = editor();
+    auto& e = gvb::ui::single<TfrmUsuredit>();
     for (QLineEdit* w : {e.Edit1, e.Edit2, e.Edit3, e.Edit5, e.Edit10}) w->clear();
     e.Edit4->setText(QStringLiteral("A"));
     // The operator's own rights, but never his super-user flag (98 to 100 start at "0").
@@ -164,19 +141,19 @@ void TfrmUsurec::cmdAgregarClick() {
 void TfrmUsurec::cmdModificarClick() {
     const int r = Lista->SelectedRow();
     if (r < 0) return;
-    TfrmUsuredit& e = editor();
-    auto cell = [&](int c) { return Lista->text(c, r); };
-    e.Edit1->setText(cell(0));
-    e.Edit2->setText(cell(1));
+    auto& e = gvb::ui::single<TfrmUsuredit>();
+    auto cell = [&](const char* column) { return Lista->text(QString::fromLatin1(column), r); };
+    e.Edit1->setText(cell("nombre_user"));
+    e.Edit2->setText(cell("usuario_ban"));
     e.Edit3->clear();
-    e.Edit4->setText(cell(4));
-    e.Edit5->setText(cell(3) + QLatin1Char(' ') + cell(9));
-    e.Edit6->setText(cell(5));
-    e.Edit7->setText(cell(6));
-    e.Edit9->setText(cell(7));
-    e.Edit10->setText(cell(8));
-    e.xconfi->setText(cell(10));
-    e.Edit17->setText(cell(11));
+    e.Edit4->setText(cell("estado_user"));
+    e.Edit5->setText(cell("codigo_ban") + QLatin1Char(' ') + cell("nom_rec"));
+    e.Edit6->setText(cell("nivel_ban"));
+    e.Edit7->setText(cell("dia_con"));
+    e.Edit9->setText(cell("dia_cargo"));
+    e.Edit10->setText(cell("telefono"));
+    e.xconfi->setText(cell("configura"));
+    e.Edit17->setText(cell("dias_cla"));
     e.ShowModal();
     Rellenar();
 }
@@ -190,19 +167,11 @@ void TfrmUsurec::ListaCellDblClick() {
 void TfrmUsurec::cmdEliminarClick() {
     const int r = Lista->SelectedRow();
     if (r < 0) return;
-    const TfrmData& d = *frmData;
-    const QString nombre = Lista->text(0, r), usuario = Lista->text(1, r), banca = Lista->text(3, r);
-    gvb::Query* q = d.Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("CALL dusuban(") + d.Q(banca) + QLatin1Char(',') + d.Q(usuario) + QLatin1Char(',') +
-               d.Q(d.cheuser2) + QLatin1Char(',') + d.Q(d.BDBANCA) + QLatin1Char(',') + d.Q(d.BDID) +
-               QLatin1Char(')'));
-    q->ExecSQL();   // a refusal or failure throws to the error box: nothing is audited
-    q->Close();
-    TfrmRPTListas* audit = frmRPTListas ? frmRPTListas : gvb::ui::form<TfrmRPTListas>();
-    if (!audit) throw std::logic_error("TfrmRPTListas is not registered");
-    audit->elmiron(QStringLiteral("Elimino el Usuario de Receptor: ") + nombre + QStringLiteral("  Usuario: ") +
-                   usuario + QStringLiteral("  Receptor: ") + banca);
+    const QString nombre = Lista->text(QStringLiteral("nombre_user"), r);
+    const QString usuario = Lista->text(QStringLiteral("usuario_ban"), r);
+    const QString banca = Lista->text(QStringLiteral("codigo_ban"), r);
+    gvb::users::remove(banca, usuario,
+                       QStringLiteral("Elimino el Usuario de Receptor: ") + nombre + QStringLiteral("  Usuario: ") + usuario +
+                           QStringLiteral("  Receptor: ") + banca);
     Rellenar();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // ".:: Usuarios de Receptores ::.": the users of the sub-banks the console reaches. The head bank
 // sees every user outside the head bank; a sub-bank console sees its own users and those of the
-// sub-banks below it. A prefix search ("Buscar") on name, login or code, "Todos" for the whole list,
+// sub-banks below it. A prefix search ("Buscar") on name, login or code (what is typed matches
+// literally: "%", "_" and "\" are no wildcards), "Todos" for the whole list,
 // and "Agregar", "Modificar" (or a double click) and "Eliminar". Creating and changing go through
 // TfrmUsuredit; deleting calls dusuban and records the deletion in the audit trail once done.
 #include "platform/Form.h"
@@ -18,9 +19,10 @@ public:
     explicit TfrmUsurec(QWidget* parent = nullptr);
     ~TfrmUsurec() override;
 
-    // Columns: 0 "Nombre Usuario", 1 "Usuario", 2 "Clave" (hidden, empty), 3 "Banca", 4 "Estado",
-    // 5 "Nivel" (hidden), 6 "Dias", 7 "Dias Cargo", hidden 8 telefono, 9 nom_rec (the sub-bank's
-    // name), 10 the payment digit, 11 dias_cla.
+    // Columns, by name: nombre_user "Nombre Usuario", usuario_ban "Usuario", clave "Clave" (hidden,
+    // empty), codigo_ban "Banca", estado_user "Estado", nivel_ban "Nivel" (hidden), dia_con "Dias",
+    // dia_cargo "Dias Cargo", and hidden telefono, nom_rec (the sub-bank's name), configura (the
+    // payment digit) and dias_cla.
     gvb::ui::Grid* Lista = nullptr;
     QLineEdit* Edit1 = nullptr;        // the search text
     QPushButton* cmdBuscar = nullptr;

@@ -2,9 +2,8 @@
 
 #include "core/Data.h"
 #include "core/PaymentOptions.h"
-#include "core/Niveles.h"
 #include "core/Pickers.h"
-#include "platform/Dialogs.h"
+#include "core/UserEditing.h"
 #include "platform/FormRegistry.h"
 #include "platform/KeyFilter.h"
 
@@ -48,6 +47,7 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
     for (QLineEdit* e : {Edit7, Edit9, Edit10, Edit17})
         gvb::ui::KeyFilter::install(e, gvb::ui::KeyFilter::digits() + QChar(8), gvb::ui::KeyFilter::Drop);
     for (QLineEdit* e : {Edit7, Edit9, Edit17}) e->setMaxLength(5);
+    gvb::users::limitLengths(Edit1, Edit2, Edit3, Edit10);
 
     gvb::PaymentButtons pay{};
     auto* pagos = gvb::buildPaymentOptions(this, pay);
@@ -79,17 +79,17 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
     form->addRow(QStringLiteral("Dias Cambiar Clave :"), Edit17);
     form->addRow(Button1);
 
-    cmdAceptar = named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("cmdAceptar"));
-    cmdCerrar = named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
-    for (QPushButton* b : {cmdAceptar, cmdCerrar, Button1}) b->setAutoDefault(false);
+    Button1->setAutoDefault(false);
+    gvb::ui::ButtonRow buttons(this);
+    buttons.stretch();
+    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
-    outer->addLayout(gvb::ui::buttonRow({cmdAceptar, cmdCerrar}));
+    outer->addLayout(buttons.layout());
 
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
     on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    on(cmdAceptar, &QPushButton::clicked, [this] { cmdAceptarClick(); });
-    on(cmdCerrar, &QPushButton::clicked, [this] { cmdCerrarClick(); });
 }
 
 TfrmUsuredit::~TfrmUsuredit() {
@@ -99,8 +99,11 @@ TfrmUsuredit::~TfrmUsuredit() {
 void TfrmUsuredit::FormShow() {
     if (!frmData) throw std::logic_error("TfrmUsuredit: there is no data module");
     const TfrmData& d = *frmData;
-    Button1->setEnabled(true);
     ccEstado->setCurrentIndex(Edit4->text() == u"A" ? 0 : 1);
+    // An operator who is not a super user may change nothing of a super user.
+    locked_ = gvb::users::lockedFor(Edit6->text());
+    gvb::users::setEditable({Edit1, Edit3, ccEstado, Button1, Edit7, Edit9, Edit10, r0, r1, r2, r3, Edit17, cmdAceptar},
+                            !locked_);
     if (!Edit5->text().isEmpty()) {
         // An existing user stays in his sub-bank.
         xbr->setEnabled(false);
@@ -128,37 +131,20 @@ void TfrmUsuredit::xbrClick() {
 }
 
 void TfrmUsuredit::Button1Click() {
-    TfrmNiveles* n = frmNiveles ? frmNiveles : gvb::ui::form<TfrmNiveles>();
-    if (!n) throw std::logic_error("TfrmNiveles is not registered");
-    n->Edit1->setText(Edit6->text());
-    n->tipo = QStringLiteral("R");
-    n->queusuario->setText(QStringLiteral("UR"));
-    n->ShowModal();
-    Edit6->setText(n->Edit1->text());
+    gvb::users::editRights(Edit6, QStringLiteral("R"), QStringLiteral("UR"));
 }
 
 void TfrmUsuredit::cmdAceptarClick() {
-    const TfrmData& d = *frmData;
-    if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
-        if (Edit1->text().isEmpty()) ShowMessage(QStringLiteral("Ingrese un Nombre Usuario!!!!"));
-        if (Edit2->text().isEmpty()) ShowMessage(QStringLiteral("Ingrese Usuario!!!!"));
+    const gvb::users::User u{TfrmData::mino(cLoteria->text()), Edit1->text(), Edit2->text(), Edit3->text(),
+                             Edit6->text(),
+                             ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D"),
+                             Edit7->text(), Edit9->text(), Edit10->text(), gvb::paymentOption({r0, r1, r2, r3}),
+                             Edit17->text(), QString()};
+    if (!gvb::users::save(u, locked_)) {
+        // Nothing was stored: the editor stays open.
         Edit1->setFocus();
         return;
     }
-    const QString estado = ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D");
-    const QString configura = gvb::paymentOption({r0, r1, r2, r3});
-    const QString clave = Edit3->text().isEmpty() ? QStringLiteral("igual") : Edit3->text();
-    const QStringList args{TfrmData::mino(cLoteria->text()), Edit1->text(), Edit2->text(), clave, Edit6->text(),
-                           estado, Edit7->text(), Edit9->text(), Edit10->text(), configura, Edit17->text(),
-                           QString(), d.cheuser2, d.BDBANCA, d.BDID};
-    QStringList quoted;
-    for (const QString& a : args) quoted << d.Q(a);
-    gvb::Query* q = d.Query9;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("CALL Ussban(") + quoted.join(QLatin1Char(',')) + QLatin1Char(')'));
-    q->ExecSQL();   // a refusal or failure throws to the error box; the editor stays open
-    q->Close();
     setModalResult(gvb::ui::mrOk);
 }
 

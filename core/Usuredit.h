@@ -3,7 +3,9 @@
 // members below, shows it and refills itself. A new user's sub-bank is chosen with the sub-bank
 // picker (the console's own sub-tree at a sub-bank console) unless `vi` fixes it: the sub-bank
 // editor sets `vi` to a sub-bank it has just created and then runs the list's Agregar, so the new
-// sub-bank gets its first user. "Aceptar" stores the user with the stored procedure Ussban.
+// sub-bank gets its first user. "Aceptar" stores the user with the stored procedure Ussban, through
+// the save both user editors share (core/UserEditing.h); a refusal is shown and the editor stays
+// open. An operator who is not a super user may change nothing of a super user.
 #include "platform/Form.h"
 
 #include <QString>
@@ -53,6 +55,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    bool locked_ = false;   // the edited user is a super user and the operator is not
 };
 
 extern TfrmUsuredit* frmUsuredit;

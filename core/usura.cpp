@@ -2,9 +2,8 @@
 
 #include "core/Data.h"
 #include "core/PaymentOptions.h"
-#include "core/Niveles.h"
+#include "core/UserEditing.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/KeyFilter.h"
 
@@ -22,16 +21,6 @@
 #include <stdexcept>
 
 Tfrmusura* frmusura = nullptr;
-
-namespace {
-
-TfrmNiveles& niveles() {
-    if (frmNiveles) return *frmNiveles;
-    if (auto* f = gvb::ui::form<TfrmNiveles>()) return *f;
-    throw std::logic_error("TfrmNiveles is not registered");
-}
-
-}  // namespace
 
 Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     using gvb::ui::named;
@@ -61,6 +50,7 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     dias_c->setMaxLength(5);
     Edit7->setMaxLength(5);
     Edit17->setMaxLength(5);
+    gvb::users::limitLengths(Edit1, Edit2, Edit3, Edit8);
 
     gvb::PaymentButtons pay{};
     auto* pagos = gvb::buildPaymentOptions(this, pay);
@@ -103,21 +93,21 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     Combo->hide();
     Panel4->hide();
 
-    cmdAceptar = named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("cmdAceptar"));
-    cmdCerrar = named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
-    for (QPushButton* b : {cmdAceptar, cmdCerrar, Lotemoni, Button1}) b->setAutoDefault(false);
+    for (QPushButton* b : {Lotemoni, Button1}) b->setAutoDefault(false);
+    gvb::ui::ButtonRow buttons(this);
+    buttons.stretch();
+    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
 
     auto* top = new QHBoxLayout();
     top->addLayout(form);
     top->addWidget(Panel4);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
-    outer->addLayout(gvb::ui::buttonRow({cmdAceptar, cmdCerrar}));
+    outer->addLayout(buttons.layout());
 
     on(Lotemoni, &QPushButton::clicked, [this] { LotemoniClick(); });
     on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    on(cmdAceptar, &QPushButton::clicked, [this] { cmdAceptarClick(); });
-    on(cmdCerrar, &QPushButton::clicked, [this] { cmdCerrarClick(); });
 }
 
 Tfrmusura::~Tfrmusura() {
@@ -133,14 +123,12 @@ void Tfrmusura::FormShow() {
     Combo->clear();
     lotteriesLoaded_ = false;
 
-    const QList<QWidget*> limited{Button1, Edit1, Edit3, dias_c, Edit7, Edit17, r0, r1, r2, r3};
-    for (QWidget* w : limited) w->setEnabled(true);
     ccEstado->setCurrentIndex(Edit4->text() == u"A" ? 0 : 1);
-
-    // An operator who is not a super user may not change what matters of a super user.
-    const QString nivel = Edit6->text();
-    if (frmData->Superusu == u"0" && nivel.size() >= 99 && nivel.at(98) == QLatin1Char('1'))
-        for (QWidget* w : limited) w->setEnabled(false);
+    // An operator who is not a super user may change nothing of a super user.
+    locked_ = gvb::users::lockedFor(Edit6->text());
+    gvb::users::setEditable({Edit1, Edit3, ccEstado, Monito, Lotemoni, Button1, dias_c, Edit7, Edit8, r0, r1, r2, r3,
+                             Edit17, cmdAceptar},
+                            !locked_);
 
     cLoteria->setText(Edit5->text());
     gvb::setPaymentOption({r0, r1, r2, r3}, xconfi->text());
@@ -162,15 +150,13 @@ void Tfrmusura::LotemoniClick() {
     listado->clear();
     Combo->clear();
     lotteriesLoaded_ = false;
-    gvb::Query* q = d.Query1;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("SELECT * FROM loterias_banca2 WHERE estado_lot=") + d.Q("A"));
-    if (!d.Ejecutar(q)) {
-        if (d.refused()) ShowMessage(d.errorMessage());
-        else d.showLostConnection();
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
+                                    QStringLiteral("SELECT * FROM loterias_banca2 WHERE estado_lot=") + d.Q("A"));
+    if (!r) {
+        gvb::showFailure(r);
         return;
     }
+    gvb::Query* q = r.query();
     for (q->First(); !q->Eof(); q->Next()) {
         listado->addItem(q->FieldByName(QStringLiteral("Codigo_lot")).AsString().toUpper());
         Combo->addItem(q->FieldByName(QStringLiteral("id")).AsString());
@@ -186,16 +172,10 @@ void Tfrmusura::LotemoniClick() {
 }
 
 void Tfrmusura::Button1Click() {
-    TfrmNiveles& n = niveles();
-    n.Edit1->setText(Edit6->text());
-    n.tipo = QStringLiteral("B");
-    n.queusuario->setText(QStringLiteral("UB"));
-    n.ShowModal();
-    Edit6->setText(n.Edit1->text());
+    gvb::users::editRights(Edit6, QStringLiteral("B"), QStringLiteral("UB"));
 }
 
 void Tfrmusura::cmdAceptarClick() {
-    TfrmData& d = *frmData;
     if (lotteriesLoaded_) {
         // The ids of the ticked lotteries, each followed by "," unless it is the list's last one.
         xl.clear();
@@ -206,33 +186,16 @@ void Tfrmusura::cmdAceptarClick() {
             if (i != last) xl += QLatin1Char(',');
         }
     }
-    if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
-        if (Edit1->text().isEmpty()) ShowMessage(QStringLiteral("Ingrese un Nombre Usuario!!!!"));
-        if (Edit2->text().isEmpty()) ShowMessage(QStringLiteral("Ingrese Usuario!!!!"));
+    QString configura = gvb::paymentOption({r0, r1, r2, r3});
+    if (Monito->currentText() == u"SI") configura += QLatin1Char('1');
+    const gvb::users::User u{cLoteria->text(), Edit1->text(), Edit2->text(), Edit3->text(), Edit6->text(),
+                             ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D"),
+                             dias_c->text(), Edit7->text(), Edit8->text(), configura, Edit17->text(), xl};
+    if (!gvb::users::save(u, locked_)) {
+        // Nothing was stored: the editor stays open.
         Edit1->setFocus();
         return;
     }
-    const QString estado = ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D");
-    QString configura = gvb::paymentOption({r0, r1, r2, r3});
-    if (Monito->currentText() == u"SI") configura += QLatin1Char('1');
-    const QString clave = Edit3->text().isEmpty() ? QStringLiteral("igual") : Edit3->text();
-
-    const QStringList args{cLoteria->text(), Edit1->text(), Edit2->text(), clave, Edit6->text(), estado,
-                           dias_c->text(), Edit7->text(), Edit8->text(), configura, Edit17->text(), xl,
-                           d.cheuser2, d.BDBANCA, d.BDID};
-    QStringList quoted;
-    for (const QString& a : args) quoted << d.Q(a);
-    gvb::Query* q = d.Query9;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("CALL Ussban(") + quoted.join(QLatin1Char(',')) + QLatin1Char(')'));
-    if (!d.Llamar(q)) {
-        // Nothing was stored: say why and leave the editor open.
-        if (d.refused()) ShowMessage(d.errorMessage());
-        else d.showLostConnection();
-        return;
-    }
-    q->Close();
     setModalResult(gvb::ui::mrOk);
 }
 

@@ -2,7 +2,9 @@
 // "Agregar Usuario Banca": the editor of one user of the head bank. The list (TfrmUsuba) sets the
 // members below, shows it and refills itself; nothing is read back. "Aceptar" stores the user with
 // the stored procedure Ussban (a new user and a change are the same call: bank code and login name
-// identify the user); a refusal is shown and the editor stays open.
+// identify the user), through the save both user editors share (core/UserEditing.h); a refusal is
+// shown and the editor stays open. An operator who is not a super user may change nothing of a
+// super user: every field, and "Aceptar", are disabled for him.
 #include "platform/Form.h"
 
 #include <QString>
@@ -65,6 +67,7 @@ protected:
 
 private:
     bool lotteriesLoaded_ = false;   // "Loterias" was used during this showing
+    bool locked_ = false;            // the edited user is a super user and the operator is not
 };
 
 extern Tfrmusura* frmusura;

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <exception>
@@ -32,6 +33,20 @@ QString currentExceptionText() {
         return QStringLiteral("Error desconocido");
     }
 }
+
+ButtonRow::ButtonRow(TForm* form) : form_(form), layout_(new QHBoxLayout) {}
+
+QPushButton* ButtonRow::add(const QString& text, const QString& name, std::function<void()> click) {
+    auto* b = named(new QPushButton(text, form_), name);
+    b->setAutoDefault(false);
+    if (click) form_->on(b, &QPushButton::clicked, std::move(click));
+    layout_->addWidget(b);
+    return b;
+}
+
+void ButtonRow::addWidget(QWidget* widget, int stretch) { layout_->addWidget(widget, stretch); }
+
+void ButtonRow::stretch() { layout_->addStretch(1); }
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 class QHBoxLayout;
+class QPushButton;
 class TForm;
 
 namespace gvb::ui {
@@ -34,6 +35,35 @@ W* named(W* widget, const QString& objectName) {
 void guarded(const std::function<void()>& handler);
 // The text the error box shows for the exception being handled (call inside a catch block).
 QString currentExceptionText();
+
+// A form's row of buttons, built in one place: each button is made with its caption and name,
+// never the dialog's default button, and wired to its handler through guarded(); other widgets (a
+// search box) and stretches go where they are added.
+//
+//   gvb::ui::ButtonRow row(this);
+//   Edit1 = row.add(new QLineEdit(this), "Edit1");
+//   cmdBuscar = row.add("Buscar", "cmdBuscar", [this] { cmdBuscarClick(); });
+//   row.stretch();
+//   cmdCerrar = row.add("Cerrar", "cmdCerrar", [this] { Close(); });
+//   outer->addLayout(row.layout());
+class ButtonRow {
+public:
+    explicit ButtonRow(TForm* form);
+    QPushButton* add(const QString& text, const QString& name, std::function<void()> click);
+    template <typename W>
+    W* add(W* widget, const QString& name) {
+        widget->setObjectName(name);
+        addWidget(widget);
+        return widget;
+    }
+    void addWidget(QWidget* widget, int stretch = 0);
+    void stretch();
+    QHBoxLayout* layout() const { return layout_; }
+
+private:
+    TForm* form_;
+    QHBoxLayout* layout_;
+};
 
 // The row of buttons that ends a dialog, aligned to the right, in the given order.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);

@@ -111,20 +111,22 @@ QStringList FormRegistry::created() const {
     return l;
 }
 
-QStringList FormRegistry::createList(const QStringList& names) {
-    QStringList missing;
+FormRegistry::Creation FormRegistry::createEach(const QStringList& names) {
+    Creation c;
     for (const QString& n : names) {
         if (!has(n)) {
-            missing << n;
+            c.missing << n;
             continue;
         }
-        get(n);
+        if (existing(n)) continue;
+        try {
+            get(n);
+        } catch (...) {
+            c.failures << n + QStringLiteral(": ") + currentExceptionText();
+        }
     }
-    return missing;
+    return c;
 }
-
-QStringList FormRegistry::createAtStart() { return createList(startForms()); }
-QStringList FormRegistry::createByFactory() { return createList(factoryForms()); }
 
 void FormRegistry::destroyAll() {
     for (auto& e : entries_) {
@@ -138,80 +140,6 @@ void FormRegistry::clear() {
     destroyAll();
     entries_.clear();
     types_.clear();
-}
-
-FormRegistry::Origin FormRegistry::origin(const QString& className) {
-    if (startForms().contains(className)) return Origin::AtStart;
-    if (factoryForms().contains(className)) return Origin::ByFactory;
-    return Origin::Elsewhere;
-}
-
-const QStringList& FormRegistry::startForms() {
-    static const QStringList l{
-        "TfrmIniciar", "TfrmAgelin2", "TfrmPrestamos_rece", "TfrmConcilia", "TfrmReporteGas", "TfrmReporteGas2",
-        "TfrmGrafico1", "TfrmGraficoRenta", "TfrmClasiAge", "TfrmcuaMaqui2", "TfrmCuaMaqui21", "TfrmCambiaEstado",
-        "TfrmGastocon", "TfrmAnaRecNewO", "TfrmAnaRecNewV", "TfrmModifigas", "TfrmListadoGas", "TfrmReciboGas",
-        "TfrmApordiasG", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmMoroso", "TfrmAnaRec",
-        "TfrmRes_Ger12New", "TfrmCargopago3", "TfrmConci_rece3", "TfrmConci_rece4", "TfrmPorcentajes2",
-        "TfrmDesauto_phone", "TfrmProgress", "TfrmRPRecG2", "TfrmAgencia", "TfrmAnaRecNew2", "TfrmRutas",
-        "TfrmRutasMod", "TfrmRutaCopia", "TfrmGraficoGasto", "TfrmData", "TfrmNo_conexion", "TfrmRPRece2",
-        "TfrmRPRece211", "TfrmRPRece2111", "TfrmRPRece211T", "TfrmVPremios"};
-    return l;
-}
-
-const QStringList& FormRegistry::factoryForms() {
-    static const QStringList l{
-        // Console core
-        "TfrmAbarra", "TfrmAStyle", "TfrmBuscoAge", "TfrmBuscoRece", "TfrmClave_mod", "TfrmDiro", "TfrmInfo_time",
-        "TfrmMensa2", "TfrmMensaje2", "TfrmMenuvalida", "TfrmNiveles", "TfrmPediClave", "Tfrmpruebas", "TfrmUsuba",
-        "Tfrmusura", "TfrmUsurec", "TfrmUsuredit",
-        // Sales network
-        "TfrmActiAge", "TfrmActiRec", "TfrmActiva_desrece", "Tfrmautorece", "TfrmAutorizar", "TfrmBanco_agre",
-        "TfrmBancos", "TfrmBuscoMaqui", "TfrmCambiopa", "TfrmCargamensa", "TfrmCargamensa_re", "TfrmCobrador",
-        "TfrmCobrador2", "TfrmCombiAge", "TfrmCorreos", "TfrmCreaCorreo", "TfrmDatosVende", "TfrmDatosVende1",
-        "Tfrmdesautorece", "TfrmDesautorizar", "TfrmDm_usua1", "TfrmDM_usua2", "TfrmDm_Usua3", "TfrmDM_usua4",
-        "TfrmDm_usua5", "TfrmDm_usua51", "TfrmGrupos", "TfrmGruposE", "TfrmHorario", "TfrmHorarios1",
-        "TfrmHorarios2", "TfrmLisAge", "TfrmLisGrp", "TfrmListadorece", "TfrmMensa", "TfrmMensajes_re",
-        "TfrmModifiRece", "TfrmReceptor", "TfrmRPTTAgencias", "TfrmRPTTUsuarios", "TfrmSeleCobra", "TfrmSeleGrupo",
-        "TfrmSelePremia", "TfrmSeleRece2", "TfrmSeria_maq", "TfrmSeria_maqman", "TfrmUserAge", "Tfrmuseragex",
-        "Tfrmzonas", "TfrmZonasCrea",
-        // Lotteries and limits
-        "TfrmActivar", "TfrmAgetopegru", "TfrmAgetopegru1", "TfrmAtapado", "TfrmAtopeDina", "TfrmAtopeGrupo",
-        "TfrmControlTopes", "TfrmControlTopes1", "Tfrmct0", "TfrmDestapamar", "TfrmDispoNro", "TfrmLisLot",
-        "TfrmLoterxx", "TfrmMaximos", "TfrmMmodificar", "TfrmOrdenar", "TfrmPmodificar", "TfrmPmodificar2",
-        "Tfrmpmodificar3", "TfrmPorce_new2", "TfrmPorce_new3", "TfrmPorcen_new", "TfrmPorcentajes",
-        "TfrmPorcentajes3", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRifaCarga", "TfrmRifaGene", "TfrmTopeDina2",
-        "TfrmTopeGrupo",
-        // Prizes and tickets
-        "TfrmAnular", "TfrmConfProc", "TfrmControPre", "TfrmMensa4", "Tfrmmensaje", "TfrmMTicket", "TfrmPremios",
-        "TfrmPremios_new", "TfrmRepremiar2", "TfrmRPA", "TfrmRPTPremios", "TfrmSeleccion2", "TfrmSorteador",
-        "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
-        // Sales monitoring and analysis
-        "TfrmAgelin", "TfrmAmonitor", "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaJuga", "TfrmAnaRecNew", "TfrmAnaRec2",
-        "TfrmApordias", "TfrmApordias2", "TfrmApormeses", "TfrmApormeses2", "TfrmArbol", "Tfrmauditor",
-        "Tfrmcuamaqui", "TfrmCuapc", "Tfrmmegalistas", "TfrmMVentas", "TfrmRPTAgencias", "TfrmRPTListas",
-        "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTVentas2", "TfrmVentasGene", "TfrmVentasGene11A",
-        "TfrmVentasGene11T", "TfrmVentasGene11U",
-        // Accounts of agencies and sub-banks
-        "TfrmAgrCargo", "TfrmCajaSele", "Tfrmcargapago2", "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
-        "TfrmCargosvar", "TfrmCargosvar_rece", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmConci_age",
-        "TfrmConci_age2", "TfrmConci_age3", "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII",
-        "TfrmConci_rece", "TfrmConci_rece2", "TfrmConci_receXXI", "TfrmCreaPresta", "Tfrmcreapresta_re",
-        "TfrmEliCargo", "TfrmMensa3", "TfrmMoviPresta", "TfrmPagosEdit", "TfrmPrestamos", "TfrmReciPresta",
-        "TfrmRes_Fin", "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmResumenfinal", "TfrmResumenfinal_rece",
-        "TfrmRGCVPE_A", "TfrmRGCVPE_R", "TfrmRGHP_R", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
-        "TfrmRPTVencidos_rece",
-        // Expenses and management
-        "TFrmGastosvar", "Tfrmmetagasto", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12",
-        // Other systems
-        "TfrmApormesesG", "TfrmCargos_Ad", "TfrmCargos_ad_crea", "TfrmPorsisage", "TfrmPorsisage1",
-        "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3", "TfrmPorsisrece", "TfrmPorsisrece1",
-        "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3", "TfrmPreve", "TfrmPreve1", "TfrmRcierres",
-        "TfrmRcierres1", "TfrmResuOtroS", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21", "TfrmRotrosis3",
-        "TfrmRPRecG21", "TfrmRPRecG22", "TfrmSeleRece3",
-        // Forms without behaviour of their own
-        "TfrmAbrRep", "TfrmEjePre"};
-    return l;
 }
 
 }  // namespace gvb::ui

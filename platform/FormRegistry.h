@@ -2,10 +2,11 @@
 // Every form class registers a creator under its class name; the registry keeps the one instance
 // of each class for the whole run (get-or-create), or makes a fresh instance at every opening for
 // the few classes that want that. It knows only the classes registered: a name nobody registered
-// gives nullptr, never a stand-in. It also holds the two creation lists of the program: the forms
-// the entry point creates before anyone signs in, and those the form factory creates afterwards.
+// gives nullptr, never a stand-in. The registry knows no class of the application: which forms
+// exist, and which are created at start-up or by the form factory, is the application's catalogue
+// (core/FormCatalogue.h).
 //
-//   gvb::ui::registerForm<TfrmAgencia>("TfrmAgencia");
+//   gvb::ui::registerForm(frmAgencia);                         // under its own class name
 //   gvb::ui::form<TfrmAgencia>()->ShowModal();                 // the single instance
 //   gvb::ui::FormRegistry::instance().open("TfrmTapados");    // per-opening: a new one each time
 #include <QObject>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <typeindex>
 #include <vector>
 
@@ -25,7 +27,6 @@ namespace gvb::ui {
 class FormRegistry {
 public:
     using Creator = std::function<QObject*()>;
-    enum class Origin { AtStart, ByFactory, Elsewhere };
 
     static FormRegistry& instance();
 
@@ -49,14 +50,14 @@ public:
     int open(const QString& className);
     QStringList created() const;                 // classes with a live instance, in creation order
 
-    // The program's creation lists, in order.
-    static const QStringList& startForms();      // created by the entry point before sign-in
-    static const QStringList& factoryForms();    // created by the form factory after sign-in
-    static Origin origin(const QString& className);
-    // Creates the registered classes of a list that do not exist yet, in its order; returns the
-    // names of the list that are not registered (those are not created).
-    QStringList createAtStart();
-    QStringList createByFactory();
+    // What creating a list of classes left undone.
+    struct Creation {
+        QStringList missing;    // not registered: nothing was created for them
+        QStringList failures;   // their creation threw: "TfrmX: the error's text"
+    };
+    // Creates, in the list's order, every registered class of the list that has no instance yet; a
+    // class whose creation throws is recorded and the next one is created all the same.
+    Creation createEach(const QStringList& names);
 
     // Deletes every instance (end of the run, or between tests). Registrations stay.
     void destroyAll();
@@ -75,7 +76,6 @@ public:
 
 private:
     FormRegistry() = default;
-    QStringList createList(const QStringList& names);
     struct Entry {
         QString name;
         Creator creator;
@@ -92,7 +92,15 @@ private:
     quint64 sequence_ = 0;
 };
 
-// Registers T under its class name (T is default-constructible).
+// The class name a form is registered under: the one its meta-object gives ("TfrmAgencia").
+template <typename T>
+QString classNameOf() {
+    return QString::fromLatin1(T::staticMetaObject.className());
+}
+
+// Registers T under a name given by the caller (T is default-constructible). The application's
+// forms use the overloads below, which take the name from the class; this one serves stand-ins
+// that take another class's place (tests).
 template <typename T>
 void registerForm(const QString& className, bool perOpening = false) {
     auto& r = FormRegistry::instance();
@@ -100,8 +108,9 @@ void registerForm(const QString& className, bool perOpening = false) {
     r.bindType<T>(className);
 }
 
-// Registers T and keeps the form's global variable (frmAgencia and the like) pointing at the
-// instance the registry made last; the global goes back to nullptr when that instance is deleted.
+// Registers T under a given name and keeps the form's global variable (frmAgencia and the like)
+// pointing at the instance the registry made last; the global goes back to nullptr when that
+// instance is deleted.
 template <typename T>
 void registerForm(const QString& className, T*& global, bool perOpening = false) {
     auto& r = FormRegistry::instance();
@@ -119,11 +128,28 @@ void registerForm(const QString& className, T*& global, bool perOpening = false)
     r.bindType<T>(className);
 }
 
+// Registers T under its own class name, its global following the instance:
+//   registerForm(frmAgencia);            // TfrmAgencia, one instance for the run
+//   registerForm(frmTapados, true);      // TfrmTapados, a new instance at every opening
+template <typename T>
+void registerForm(T*& global, bool perOpening = false) {
+    registerForm<T>(classNameOf<T>(), global, perOpening);
+}
+
 // The single instance of a registered class (created on first use); nullptr when T is not registered.
 template <typename T>
 T* form() {
     auto& r = FormRegistry::instance();
     return static_cast<T*>(r.get(r.nameOf<T>()));
+}
+
+// The way a form reaches another form: the single instance of a registered class, created on first
+// use. A class nobody registered is an error of the program: it throws std::logic_error.
+//   Tfrmusura& e = gvb::ui::single<Tfrmusura>();
+template <typename T>
+T& single() {
+    if (T* f = form<T>()) return *f;
+    throw std::logic_error(classNameOf<T>().toStdString() + " is not registered");
 }
 
 }  // namespace gvb::ui

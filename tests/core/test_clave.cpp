@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -282,6 +283,7 @@ TEST_F(Clave, ShowsInstallationVersionDatabaseAndTheEditionsPicture) {
         {"OtraB", "", ".:: Banca ::."},
     };
     const QString before = QApplication::applicationName();
+    const auto restore = qScopeGuard([&] { QApplication::setApplicationName(before); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         QApplication::setApplicationName(c.title);
@@ -298,7 +300,6 @@ TEST_F(Clave, ShowsInstallationVersionDatabaseAndTheEditionsPicture) {
             EXPECT_EQ(f.cCodigo->text(), "0001");
         });
     }
-    QApplication::setApplicationName(before);
     EXPECT_EQ(data->version, "1.0.0.0");
     EXPECT_EQ(data->Tipo, "B");
     EXPECT_TRUE(boxes.texts().isEmpty());
@@ -307,9 +308,9 @@ TEST_F(Clave, ShowsInstallationVersionDatabaseAndTheEditionsPicture) {
 TEST_F(Clave, WarnsWhenNumbersUseACommaForDecimals) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     bool shown = false;
     showing([&](TfrmClave&) { shown = true; });
-    QLocale::setDefault(before);
     EXPECT_TRUE(shown);   // the form goes on
     EXPECT_EQ(boxes.texts(), QStringList{"Debe cambiar la configuracion Regional a: \n  punto(.) para decimales\n"
                                          "  coma (,) para separadores de mil"});
@@ -323,10 +324,12 @@ TEST_F(Clave, UpdaterStartsAndTheProgramEnds) {
         return true;
     });
     gvb::setEndProgramHook([&](int code) { ended = code; });
+    const auto restore = qScopeGuard([] {
+        gvb::setLaunchHook({});
+        gvb::setEndProgramHook({});
+    });
     auto* clave = static_cast<TfrmClave*>(gvb::ui::FormRegistry::instance().create("TfrmClave"));
     EXPECT_THROW(clave->actualizaClick(), gvb::ProgramEnded);
-    gvb::setLaunchHook({});
-    gvb::setEndProgramHook({});
     EXPECT_EQ(started, gvb::UpdaterPath());
     EXPECT_EQ(ended, 0);
 }

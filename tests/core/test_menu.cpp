@@ -12,10 +12,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -171,6 +174,25 @@ TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
 }
 
+TEST_F(Menu, TheUserWithoutMenuIsNamedInTheSettings) {
+    QFile::remove("console.ini");
+    const auto restore = qScopeGuard([] { QFile::remove("console.ini"); });
+    QSettings("console.ini", QSettings::IniFormat).setValue("menu/superusuario", "vigia");
+    for (const char* user : {"vigia", "qomb"}) {
+        SCOPED_TRACE(user);
+        signedIn(user, allRights(true));
+        FormDriver drive;
+        QStringList enabled;
+        showMenu(drive, [&](TfrmMenu& m) { enabled = m.enabledEntries(); });
+        if (QString(user) == "vigia") {
+            EXPECT_TRUE(enabled.isEmpty()) << enabled.join("|").toStdString();
+        } else {
+            EXPECT_TRUE(enabled.contains(kMonitoreo));
+            EXPECT_TRUE(enabled.contains(kTopesGrupos));
+        }
+    }
+}
+
 TEST_F(Menu, AShortRightsStringLeavesTheMissingPositionsDisabled) {
     signedIn("corto", std::string(50, '1'));
     FormDriver drive;
@@ -321,6 +343,12 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         return true;
     });
     gvb::setEndProgramHook([&](int code) { ended = code; });
+    auto& registry = gvb::ui::FormRegistry::instance();
+    const auto restore = qScopeGuard([&registry] {
+        gvb::setLaunchHook({});
+        gvb::setEndProgramHook({});
+        registry.setOpenable("TfrmRPTListas", false);
+    });
     FormDriver drive;
     QObject* firstTapados = nullptr;
     bool closed = false;
@@ -331,14 +359,12 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         EXPECT_NE(gvb::ui::FormRegistry::instance().existing("TfrmTapados"), firstTapados);
 
         // The general list's screen is not built yet: its entry stays disabled until it is.
-        auto& registry = gvb::ui::FormRegistry::instance();
         EXPECT_FALSE(m.isEnabled(kListaGeneral));
         registry.setOpenable("TfrmRPTListas", true);
         m.updateAvailability();
         EXPECT_FALSE(m.action(kListaGeneral)->isChecked());
         m.choose(kListaGeneral);
         EXPECT_TRUE(m.action(kListaGeneral)->isChecked());
-        registry.setOpenable("TfrmRPTListas", false);
 
         m.choose(kActualizar);
         EXPECT_EQ(started, gvb::UpdaterPath());
@@ -347,8 +373,6 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         m.choose(kSalir);
         closed = !m.isVisible();
     });
-    gvb::setLaunchHook({});
-    gvb::setEndProgramHook({});
     EXPECT_TRUE(closed);
     EXPECT_EQ(clave->ModalResult(), gvb::ui::mrCancel);   // leaving the menu closes the sign-in form
     QStringList opened;

@@ -28,6 +28,7 @@ class Pickers : public FormsDb {
 protected:
     void SetUp() override {
         FormsDb::SetUp();
+        installDataNotices();   // failures reach the dialogs and the lost-connection notice
         exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad) VALUES "
              "('0001','BANCA CENTRAL',''), ('R1','NORTE',''), ('R11','NORTE CENTRO','R1'), "
              "('R111','CENTRO UNO','R11'), ('R12','Norte Doce','R1'), ('R2','SUR','0001'), ('S12','SUR DOCE','R2')");
@@ -53,10 +54,10 @@ protected:
             if (p.Tabla->text(0, r) == code) return r;
         return -1;
     }
-    // A real double click on the row's code cell.
+    // A real double click on the row's code cell (where the view shows that row of the grid).
     static void doubleClick(gvb::ListPicker& p, int row) {
         p.Tabla->flushPending();
-        const QRect cell = p.Tabla->visualRect(p.Tabla->model()->index(row, 0));
+        const QRect cell = p.Tabla->visualRect(p.Tabla->model()->index(p.Tabla->viewRow(row), 0));
         QTest::mouseClick(p.Tabla->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(p.Tabla->viewport(), Qt::LeftButton, {}, cell.center());
     }
@@ -183,12 +184,25 @@ TEST_F(Pickers, FailedStatementLeavesOnlyTheExtraRowAndSaysSo) {
     int lost = 0;
     QObject::connect(data.get(), &TfrmData::lostConnection, [&] { ++lost; });
     TfrmBuscoRece p;
+    // The server fails the statement: an error with the server's text, not a lost connection.
     p.el_sql->setText("SELECT codigo_ban,nombre_ban FROM receptores_que_no_existen");
     p.xtodo->setText("Todos");
     drive.next([&](TForm&) { EXPECT_EQ(shown(p), QStringList{"Todos|"}); });
     p.ShowModal();
-    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(lost, 0);
+    ASSERT_EQ(rec.count(ui::DialogEvent::Error), 1);
+    EXPECT_TRUE(rec.last().contains("receptores_que_no_existen")) << rec.last().toStdString();
     EXPECT_EQ(p.agencia->text(), "");
+
+    // The connection is gone and stays gone: the lost-connection notice.
+    auto params = db().consoleParams();
+    params.port = 1;
+    data->setConnectParams(params);
+    data->Loteria.close();
+    p.el_sql->setText(kAllBanks);
+    drive.next([&](TForm&) { EXPECT_EQ(shown(p), QStringList{"Todos|"}); });
+    p.ShowModal();
+    EXPECT_EQ(lost, 1);
 }
 
 TEST_F(Pickers, HelperShowsWaitingCaptionAndKeepsTheChoiceInTheCodeBox) {

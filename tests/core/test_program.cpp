@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -12,15 +13,16 @@
 TEST(Program, EndProgramGoesThroughTheHook) {
     int seen = -1;
     gvb::setEndProgramHook([&](int code) { seen = code; });
+    const auto restore = qScopeGuard([] { gvb::setEndProgramHook({}); });
     EXPECT_THROW(gvb::EndProgram(3), gvb::ProgramEnded);
     EXPECT_EQ(seen, 3);
-    gvb::setEndProgramHook({});
 }
 
 TEST(Program, UpdaterIsStartedOnlyWhenItsFileCanRun) {
     QTemporaryDir dir;
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
     EXPECT_EQ(gvb::UpdaterPath(), dir.filePath(QApplication::applicationName() + "_actual.exe"));
     EXPECT_FALSE(gvb::LaunchUpdater());   // missing
 
@@ -33,5 +35,4 @@ TEST(Program, UpdaterIsStartedOnlyWhenItsFileCanRun) {
     EXPECT_TRUE(gvb::LaunchUpdater());
     for (int i = 0; i < 100 && !QFile::exists(dir.filePath("started")); ++i) QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(dir.filePath("started")));
-    QDir::setCurrent(before);
 }

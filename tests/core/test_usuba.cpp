@@ -153,6 +153,25 @@ TEST_F(Usuba, LotteryListOfAMonitoringUser) {
     EXPECT_EQ(row("0001", "jefe", "usu_lote,configura"), "9|31");
 }
 
+TEST_F(Usuba, EachFieldIsCutToItsColumn) {
+    // Longer texts than the columns hold are cut in the editor: the server stores them, never
+    // failing the call for a value too long.
+    const QString name(300, 'N'), login(40, 'l'), phone(80, '9');
+    inEditor("", [&](Tfrmusura& e) {
+        e.Edit1->setText(name);
+        e.Edit2->setText(login);
+        e.Edit3->setText(QString(300, 'k'));
+        e.Edit8->setText(phone);
+        e.cmdAceptar->click();
+        EXPECT_FALSE(e.isVisible());
+    });
+    EXPECT_TRUE(boxes.events.empty()) << boxes.last().toStdString();
+    const std::string stored = login.left(30).toStdString();
+    EXPECT_EQ(row("0001", stored, "nombre_user,telefono"),
+              name.left(100).toStdString() + "|" + phone.left(50).toStdString());
+    EXPECT_TRUE(passwordIs("0001", stored, std::string(100, 'k')));
+}
+
 TEST_F(Usuba, MissingNameOrLoginSendsNothing) {
     inEditor("", [&](Tfrmusura& e) {
         e.cmdAceptar->click();
@@ -194,20 +213,26 @@ TEST_F(Usuba, DeleteCallsTheServerAndAuditsOnlyWhatHappened) {
     EXPECT_EQ(auditCount("Elimino el Usuario de Banca: JEFE%"), 0);
 }
 
-TEST_F(Usuba, OperatorWhoIsNotSuperCannotTouchWhatMattersOfASuperUser) {
+TEST_F(Usuba, OperatorWhoIsNotSuperCannotTouchAnythingOfASuperUser) {
     operatorIs("0001", "TOK-0001", "oper");
     addUser("0001", "visto", "clave-v", rightsWith({1, 24, 89, 90, 91}));
-    const QList<const char*> limited{"Button1", "Edit1", "Edit3", "dias_c", "Edit7", "Edit17", "r0", "r1", "r2", "r3"};
+    const QList<const char*> limited{"Button1", "Edit1", "Edit3", "ccEstado", "Monito", "Lotemoni", "dias_c",
+                                     "Edit7", "Edit8", "Edit17", "r0", "r1", "r2", "r3", "cmdAceptar"};
+    const std::string before = row("0001", "jefe", "nombre_user,estado_user,telefono,configura,nivel_ban");
     inEditor("jefe", [&](Tfrmusura& e) {
+        // Every field, the state and the phone included, and "Aceptar" are closed to him.
         for (const char* name : limited) EXPECT_FALSE(e.findChild<QWidget*>(name)->isEnabled()) << name;
-        EXPECT_TRUE(e.Edit8->isEnabled());
-        EXPECT_TRUE(e.ccEstado->isEnabled());
+        EXPECT_TRUE(e.cmdCerrar->isEnabled());
+        // Even a save forced past the disabled button sends nothing.
+        e.ccEstado->setCurrentText("Desactivado");
         e.Edit8->setText("999-1");
-        e.cmdAceptar->click();
+        e.cmdAceptarClick();
+        EXPECT_EQ(boxes.last(), "Solo un super usuario puede modificar a un super usuario");
+        EXPECT_TRUE(e.isVisible());
+        e.cmdCerrar->click();
     });
-    // The server refuses any change of a super user by an operator who is not one.
-    EXPECT_EQ(boxes.last(), "Solo un super usuario puede cambiar esos datos de un super usuario");
-    EXPECT_EQ(row("0001", "jefe", "usuario_ban,telefono,nivel_ban"), "jefe||" + allRights(true));
+    EXPECT_EQ(row("0001", "jefe", "nombre_user,estado_user,telefono,configura,nivel_ban"), before);
+    EXPECT_EQ(auditCount("Ussban 0001 usuario=jefe%"), 0);
     // The next user is an ordinary one: everything is open again, and saving his rights through
     // the editor keeps the ones the operator is not shown.
     FormDriver drive;

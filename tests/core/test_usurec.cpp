@@ -74,6 +74,62 @@ TEST_F(Usurec, EachConsoleListsAndFindsItsOwnPartOfTheTree) {
     EXPECT_TRUE(boxes.events.empty()) << boxes.last().toStdString();
 }
 
+TEST_F(Usurec, TheSearchTextMatchesLiterally) {
+    // "%", "_" and "\" typed in the box are the characters themselves, never wildcards.
+    const auto one = rightsWith({1});
+    addUser("R2", "pct", "c-1", one, 'A', 999, 999, "0", "100% NORTE");
+    addUser("R2", "und", "c-2", one, 'A', 999, 999, "0", "A_B");
+    addUser("R2", "axb", "c-3", one, 'A', 999, 999, "0", "AXB");
+    addUser("R2", "bsl", "c-4", one, 'A', 999, 999, "0", "C\\D");
+    addUser("R2", "cxd", "c-5", one, 'A', 999, 999, "0", "CXD");
+    struct Case {
+        const char* search;
+        QStringList expect;
+    } cases[] = {
+        {"100%", {"pct"}}, {"A_", {"und"}}, {"C\\", {"bsl"}}, {"%", {}}, {"_", {}}, {"\\", {}}, {"AX", {"axb"}},
+    };
+    auto& l = list();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        l.Edit1->setText(c.search);
+        l.cmdBuscar->click();
+        EXPECT_EQ(logins(l), c.expect);
+    }
+    EXPECT_TRUE(boxes.events.empty()) << boxes.last().toStdString();
+}
+
+TEST_F(Usurec, OperatorWhoIsNotSuperCannotTouchAnythingOfASuperUser) {
+    addUser("R11", "rsuper", "clave-rs", allRights(true));
+    operatorIs("R1", "TOK-R1", "rec");
+    const std::string before = row("R11", "rsuper", "nombre_user,estado_user,telefono,configura,nivel_ban");
+    FormDriver drive;
+    drive.when("TfrmUsuredit", [this](TForm&) {
+        auto& e = editor();
+        for (const char* name : {"Button1", "Edit1", "Edit3", "ccEstado", "Edit7", "Edit9", "Edit10", "Edit17", "r0",
+                                 "r1", "r2", "r3", "cmdAceptar", "xbr"})
+            EXPECT_FALSE(e.findChild<QWidget*>(name)->isEnabled()) << name;
+        e.ccEstado->setCurrentText("Desactivado");
+        e.cmdAceptarClick();
+        EXPECT_EQ(boxes.last(), "Solo un super usuario puede modificar a un super usuario");
+        e.cmdCerrar->click();
+    });
+    auto& l = list();
+    select(l, "rsuper");
+    l.cmdModificarClick();
+    EXPECT_FALSE(drive.pending());
+    EXPECT_EQ(row("R11", "rsuper", "nombre_user,estado_user,telefono,configura,nivel_ban"), before);
+
+    // His own user is an ordinary one: the editor is open to him.
+    drive.when("TfrmUsuredit", [this](TForm&) {
+        EXPECT_TRUE(editor().cmdAceptar->isEnabled());
+        EXPECT_TRUE(editor().ccEstado->isEnabled());
+        editor().cmdCerrar->click();
+    });
+    select(l, "caja");
+    l.cmdModificarClick();
+    EXPECT_FALSE(drive.pending());
+}
+
 TEST_F(Usurec, NewUserInAChosenSubBankGetsTheOperatorsRightsButNeverHisSuperFlag) {
     FormDriver drive;
     drive.when("TfrmBuscoRece", [](TForm& f) {

@@ -243,9 +243,8 @@ TEST(Form, ApplicationCountsWhatItCaught) {
 TEST(FormRegistryTest, SingleInstancesFreshInstancesAndOnlyWhatExists) {
     auto& reg = FormRegistry::instance();
     reg.clear();
-    registerForm<TfrmMuestra>("TfrmAgencia");          // a class of the start list
+    registerForm<TfrmMuestra>("TfrmAgencia");          // a stand-in under another class's name
     registerForm<TfrmHija>("TfrmTapados", true);       // created anew at every opening
-    registerForm<TfrmHija>("TfrmLisAge");              // a class of the factory's list
 
     EXPECT_EQ(reg.existing("TfrmAgencia"), nullptr);
     TfrmMuestra* a = form<TfrmMuestra>();
@@ -264,22 +263,23 @@ TEST(FormRegistryTest, SingleInstancesFreshInstancesAndOnlyWhatExists) {
     EXPECT_NE(second, reg.existing("TfrmTapados"));
     EXPECT_EQ(drive.openings.size(), 2u);
 
-    EXPECT_EQ(FormRegistry::origin("TfrmAgencia"), FormRegistry::Origin::AtStart);
-    EXPECT_EQ(FormRegistry::origin("TfrmLisAge"), FormRegistry::Origin::ByFactory);
-    EXPECT_EQ(FormRegistry::origin("TfrmTapados"), FormRegistry::Origin::Elsewhere);
-    EXPECT_EQ(FormRegistry::startForms().size(), 45);
-    EXPECT_EQ(FormRegistry::startForms().first(), "TfrmIniciar");
-    EXPECT_TRUE(FormRegistry::factoryForms().contains("TfrmIndexo") == false);
+    // Creating a list: what exists stays, what is not registered is named, a creation that throws
+    // is named with its error and the rest of the list is created all the same.
+    registerForm<TfrmHija>("TfrmLisAge");
+    reg.add("TfrmFalla", []() -> QObject* { throw std::runtime_error("sin datos"); });
+    reg.add("TfrmOtra", [] { return static_cast<QObject*>(new TForm()); });
+    const FormRegistry::Creation made = reg.createEach({"TfrmAgencia", "TfrmNoRegistrado", "TfrmFalla", "TfrmLisAge", "TfrmOtra"});
+    EXPECT_EQ(made.missing, QStringList{"TfrmNoRegistrado"});
+    EXPECT_EQ(made.failures, QStringList{"TfrmFalla: sin datos"});
+    EXPECT_EQ(form<TfrmMuestra>(), a);                 // created once, not again by the list
+    EXPECT_EQ(reg.created(), (QStringList{"TfrmAgencia", "TfrmTapados", "TfrmLisAge", "TfrmOtra"}));
 
-    const QStringList missingAtStart = reg.createAtStart();
-    EXPECT_EQ(missingAtStart.size(), 44);              // only TfrmAgencia is registered
-    EXPECT_FALSE(missingAtStart.contains("TfrmAgencia"));
-    EXPECT_EQ(reg.existing("TfrmLisAge"), nullptr);
-    const QStringList missingByFactory = reg.createByFactory();
-    EXPECT_FALSE(missingByFactory.contains("TfrmLisAge"));
-    EXPECT_NE(reg.existing("TfrmLisAge"), nullptr);
-    EXPECT_EQ(form<TfrmMuestra>(), a);                 // created once, not again by the lists
-    EXPECT_EQ(reg.created(), (QStringList{"TfrmAgencia", "TfrmTapados", "TfrmLisAge"}));
+    // A form's own class name, for the registration that takes it from the class.
+    EXPECT_EQ(classNameOf<TfrmMuestra>(), "TfrmMuestra");
+    TfrmHija* hija = nullptr;
+    registerForm(hija);
+    EXPECT_TRUE(reg.has("TfrmHija"));
+    EXPECT_EQ(reg.get("TfrmHija"), hija);
 
     reg.clear();
     EXPECT_TRUE(reg.registered().isEmpty());

@@ -1,0 +1,7 @@
+#include "app/Forms.h"
+
+#include "core/CoreForms.h"
+
+void registerAllForms() {
+    registerCoreForms();
+}

@@ -1,0 +1,40 @@
+#include "core/GridFill.h"
+
+#include "core/base/Query.h"
+#include "platform/Grid.h"
+
+#include <vector>
+
+namespace gvb {
+
+void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each) {
+    struct CloseAfter {
+        Query& q;
+        ~CloseAfter() { q.Close(); }
+    } closeAfter{q};
+    ui::GridUpdate update(grid);
+    grid.ClearRows();
+
+    struct Source {
+        int column;
+        QString field;
+        bool money;
+    };
+    std::vector<Source> sources;
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        const QString name = grid.Columns(c).def().name;
+        if (!name.isEmpty() && q.hasField(name))
+            sources.push_back({c, name, grid.Columns(c).kind() == ui::ColumnKind::Money});
+    }
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int r = grid.AddRow();
+        for (const Source& s : sources) {
+            const Field f = q.FieldByName(s.field);
+            if (s.money) grid.Cells(s.column, r) = f.AsDecimal();
+            else grid.Cells(s.column, r) = f.AsString();
+        }
+        if (each) each(r);
+    }
+}
+
+}  // namespace gvb

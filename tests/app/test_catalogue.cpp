@@ -1,0 +1,107 @@
+// The form catalogue against the forms that exist: every class the main menu opens and every name
+// of the start-up's and the factory's lists is a registered form or still to be built, and every
+// field a menu entry sets exists, with the right type, on its form. Broken tables show the check
+// failing; the start-up names what it could not create.
+#include "app/Forms.h"
+#include "core/FormCatalogue.h"
+#include "core/Menu.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using gvb::menu::Field;
+using gvb::menu::Item;
+
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry().clear();
+        registerAllForms();
+    }
+    void TearDown() override { registry().clear(); }
+    static gvb::ui::FormRegistry& registry() { return gvb::ui::FormRegistry::instance(); }
+    static QString joined(const QStringList& l) { return l.join(QLatin1Char('\n')); }
+};
+
+TEST_F(Catalogue, MenuTargetsListsAndFieldsMatchTheRegisteredForms) {
+    const QStringList problems = gvb::forms::check(gvb::menu::items());
+    EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
+}
+
+TEST_F(Catalogue, TheStartUpCreatesItsFormsWithNothingToReport) {
+    gvb::ui::DialogRecorder boxes;
+    EXPECT_TRUE(gvb::forms::createAtStart().isEmpty());
+    EXPECT_TRUE(boxes.events.empty()) << boxes.last().toStdString();
+    EXPECT_NE(registry().existing(QStringLiteral("TfrmIniciar")), nullptr);
+}
+
+Item entrySetting(const QString& target, const QString& control, Field::Kind kind) {
+    Item i;
+    i.parent = QStringLiteral("C&onfiguración");
+    i.caption = QStringLiteral("Prueba");
+    i.target = target;
+    Field f{control, kind, [] { return QString(); }, [] { return QDate(2024, 1, 1); }};
+    i.fields.push_back(f);
+    return i;
+}
+
+TEST_F(Catalogue, ABrokenTableIsCaught) {
+    // A registered form whose controls are known: the bank users' list.
+    const QString users = QStringLiteral("TfrmUsuba");
+    ASSERT_TRUE(registry().openable(users));
+    struct Case {
+        const char* name;
+        Item extra;
+        const char* expected;   // a part of the one problem reported
+    } cases[] = {
+        {"an entry sets a control the form lacks", entrySetting(users, "noexiste", Field::Text),
+         "no tiene el campo noexiste"},
+        {"an entry sets a date on a button", entrySetting(users, "cmdCerrar", Field::Date), "no es una fecha"},
+        {"an entry sets a text on the grid", entrySetting(users, "Lista", Field::Text), "no lleva texto"},
+        {"an entry opens a class nobody registered or plans", entrySetting("TfrmInventado", "marca", Field::Text),
+         "TfrmInventado (C&onfiguración > Prueba): ni registrado ni por construir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto items = gvb::menu::items();
+        items.push_back(c.extra);
+        const QStringList problems = gvb::forms::check(items);
+        ASSERT_EQ(problems.size(), 1) << joined(problems).toStdString();
+        EXPECT_TRUE(problems.first().contains(QString::fromUtf8(c.expected))) << problems.first().toStdString();
+    }
+}
+
+TEST_F(Catalogue, AFormBuiltButStillListedAsToBeBuiltIsCaught) {
+    const QString planned = gvb::forms::toBeBuilt().first();
+    registry().add(planned, [] { return static_cast<QObject*>(new TForm()); });
+    const QStringList problems = gvb::forms::check(gvb::menu::items());
+    ASSERT_EQ(problems.size(), 1) << joined(problems).toStdString();
+    EXPECT_TRUE(problems.first().startsWith(planned + QStringLiteral(": ya existe"))) << problems.first().toStdString();
+}
+
+TEST_F(Catalogue, TheStartUpNamesWhatItCouldNotCreate) {
+    gvb::ui::DialogRecorder boxes;
+    registry().clear();
+    // Stand-ins for the start list's built forms, but one that fails to build and the start-up
+    // form itself missing from the registrations; the planned ones are simply absent.
+    for (const QString& n : gvb::forms::startForms())
+        if (!gvb::forms::toBeBuilt().contains(n) && n != QStringLiteral("TfrmIniciar"))
+            registry().add(n, [] { return static_cast<QObject*>(new QObject()); });
+    registry().add(QStringLiteral("TfrmNo_conexion"),
+                   []() -> QObject* { throw std::runtime_error("sin pantalla"); });
+    const QStringList reported = gvb::forms::createAtStart();
+    EXPECT_EQ(reported, (QStringList{"TfrmNo_conexion: sin pantalla", "TfrmIniciar: no es un formulario registrado"}));
+    ASSERT_EQ(boxes.count(gvb::ui::DialogEvent::Error), 1);
+    EXPECT_TRUE(boxes.last().contains("TfrmNo_conexion: sin pantalla")) << boxes.last().toStdString();
+    EXPECT_FALSE(boxes.last().contains("TfrmAgencia"));   // still to be built: nothing to report
+    EXPECT_NE(registry().existing(QStringLiteral("TfrmData")), nullptr);
+}
+
+}  // namespace
