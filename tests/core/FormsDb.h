@@ -40,13 +40,7 @@ protected:
     }
 
     // The server drops the module's connection, as a restart or a time-out would.
-    void killConnection() {
-        const auto id = data->Loteria.threadId();
-        ASSERT_NE(id, 0u);
-        exec("KILL " + std::to_string(id));
-        for (int i = 0; i < 200 && !data->Loteria.goneWhileIdle(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    void killConnection() { DbTest::killConnection(data->Loteria); }
 
     std::unique_ptr<TfrmData> data;
 };

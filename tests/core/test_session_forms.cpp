@@ -19,17 +19,6 @@ namespace {
 
 class SessionForms : public SignInTest {
 protected:
-    // The user of the live session a connection is bound to ("" when none), seen by the administrator.
-    std::string boundUser(unsigned long connectionId) {
-        const auto r = rows("SELECT s.usuario FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion "
-                            "WHERE s.terminada IS NULL AND c.conexion = " + std::to_string(connectionId));
-        return r.empty() ? std::string() : r[0][0];
-    }
-    void dropConnection() {
-        exec("KILL " + std::to_string(data->Loteria.threadId()));
-        for (int i = 0; i < 200 && !data->Loteria.goneWhileIdle(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     gvb::ui::DialogRecorder boxes;
 };
 
@@ -42,7 +31,7 @@ TEST_F(SessionForms, AfterADroppedConnectionTheNextSavePresentsTheSessionAgain) 
         ASSERT_TRUE(data->session.key->held());
         EXPECT_EQ(boundUser(data->Loteria.threadId()), "oper");
         const auto first = data->Loteria.threadId();
-        dropConnection();
+        killConnection(data->Loteria);
 
         auto* f = static_cast<TfrmClave_mod*>(gvb::ui::FormRegistry::instance().get("TfrmClave_mod"));
         drive.when("TfrmClave_mod", [&](TForm&) {

@@ -46,14 +46,7 @@ protected:
     }
 
     // Kills the module's connection from the server side, as a server restart or time-out would.
-    void killConnection() {
-        const auto id = data->Loteria.threadId();
-        ASSERT_NE(id, 0u);
-        exec("KILL " + std::to_string(id));
-        // Wait until the server has really let it go.
-        for (int i = 0; i < 200 && !data->Loteria.goneWhileIdle(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    void killConnection() { DbTest::killConnection(data->Loteria); }
 
     void setSql(gvb::Query* q, const QString& sql) {
         q->Close();

@@ -29,17 +29,6 @@ protected:
         ASSERT_GE(r.value().size(), 100) << r.value().toStdString();
         data->SQL1->Close();
     }
-    // The user of the live session a connection is bound to ("" when none), seen by the administrator.
-    std::string boundUser(unsigned long connectionId) {
-        const auto r = rows("SELECT s.usuario FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion "
-                            "WHERE s.terminada IS NULL AND c.conexion = " + std::to_string(connectionId));
-        return r.empty() ? std::string() : r[0][0];
-    }
-    void kill(unsigned long id) {
-        exec("KILL " + std::to_string(id));
-        for (int i = 0; i < 200 && !data->Loteria.goneWhileIdle(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 
     std::unique_ptr<TfrmData> data;
 };
@@ -54,7 +43,7 @@ TEST_F(DataSession, EveryConnectionOpenedAfterSignInPresentsTheSession) {
 
     // The server dropped Loteria: the runner's reconnection presents the session first.
     const auto first = data->Loteria.threadId();
-    kill(first);
+    killConnection(data->Loteria);
     ASSERT_TRUE(data->select(Retry::Read, data->Query, "SELECT 1"));
     ASSERT_NE(data->Loteria.threadId(), first);
     EXPECT_EQ(boundUser(data->Loteria.threadId()), "jefe");

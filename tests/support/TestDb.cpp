@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 namespace gvb::test {
 
@@ -194,6 +196,19 @@ std::string TestDb::scalar(const std::string& sql) {
         return {};
     }
     return r[0][0];
+}
+
+void DbTest::killConnection(const db::Connection& c) {
+    const auto id = c.threadId();
+    ASSERT_NE(id, 0u);
+    exec("KILL " + std::to_string(id));
+    for (int i = 0; i < 200 && !c.goneWhileIdle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+std::string DbTest::boundUser(unsigned long connectionId) {
+    const auto r = rows("SELECT s.usuario FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion "
+                        "WHERE s.terminada IS NULL AND c.conexion = " + std::to_string(connectionId));
+    return r.empty() ? std::string() : r[0][0];
 }
 
 }  // namespace gvb::test

@@ -55,6 +55,11 @@ protected:
     void exec(const std::string& sql) { db().exec(sql); }
     Rows rows(const std::string& sql) { return db().rows(sql); }
     std::string scalar(const std::string& sql) { return db().scalar(sql); }
+    // The server drops a connection, as a restart or a time-out would; returns once the client
+    // side sees it gone.
+    void killConnection(const db::Connection& c);
+    // The user of the live session a connection is bound to ("" when none), seen by the administrator.
+    std::string boundUser(unsigned long connectionId);
 };
 
 // Result sets as rows of texts, for comparisons in tests.
