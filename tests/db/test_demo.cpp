@@ -1,6 +1,8 @@
 // The demo bank loader: it fills an empty database only, and its generated passwords sign in.
 #include "tests/db/CoreFixture.h"
 
+#include "BuildPaths.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -2,6 +2,8 @@
 
 #include "tests/support/TestDb.h"
 
+#include "BuildPaths.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>

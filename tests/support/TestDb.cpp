@@ -2,6 +2,8 @@
 
 #include "platform/base/SqlScript.h"
 
+#include "BuildPaths.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
