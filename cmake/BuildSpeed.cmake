@@ -62,14 +62,17 @@ endif()
 # Only <...> names: the generated header then holds no path of the clone, which keeps the cache's key
 # the same in every folder.
 set(GVB_PCH_base
-  <algorithm> <array> <cstdint> <cstdio> <cstring> <functional> <map> <memory> <mutex> <optional>
-  <sstream> <stdexcept> <string> <string_view> <utility> <vector>
-  <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QHash> <QList> <QObject> <QString> <QStringList>
-  <QTime> <QVariant>)
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory>
+  <mutex> <optional> <set> <sstream> <stdexcept> <string> <string_view> <utility> <vector>
+  <QByteArray> <QCoreApplication> <QDate> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo> <QHash>
+  <QList> <QLocale> <QMap> <QObject> <QPointer> <QSaveFile> <QSet> <QSettings> <QString> <QStringList>
+  <QThread> <QTime> <QTimer> <QVariant>)
 set(GVB_PCH_widgets ${GVB_PCH_base}
-  <QAbstractItemModel> <QAction> <QApplication> <QCheckBox> <QColor> <QComboBox> <QDialog> <QFont>
-  <QGroupBox> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QPainter> <QPointer>
-  <QPushButton> <QTableView> <QTimer> <QVBoxLayout> <QWidget>)
+  <QAbstractButton> <QAbstractTableModel> <QAction> <QApplication> <QCheckBox> <QColor> <QComboBox>
+  <QDateEdit> <QDialog> <QFont> <QFormLayout> <QFrame> <QGridLayout> <QGroupBox> <QGuiApplication>
+  <QHBoxLayout> <QHeaderView> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QMenuBar>
+  <QMessageBox> <QMouseEvent> <QPainter> <QPixmap> <QPlainTextEdit> <QPushButton> <QRadioButton> <QStyle>
+  <QTableView> <QTextEdit> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
 set(GVB_PCH_tests ${GVB_PCH_widgets} <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
 
 # gvb_build_speed(<target> [PCH base|widgets|tests] [UNITY] [UNITY_SKIP files...])
@@ -81,6 +84,26 @@ set(GVB_PCH_tests ${GVB_PCH_widgets} <QSignalSpy> <QTemporaryDir> <QTest> <gtest
 #   are compiled alone without being named.
 function(gvb_build_speed target)
   cmake_parse_arguments(ARG "UNITY" "PCH" "UNITY_SKIP" ${ARGN})
+  # A target none of whose files declares a Qt meta-object needs no moc step, nor the empty
+  # mocs_compilation.cpp that would still be compiled with the precompiled header.
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_srcdir ${target} SOURCE_DIR)
+  set(_meta OFF)
+  foreach(_s ${_sources})
+    if(NOT IS_ABSOLUTE "${_s}")
+      set(_s "${_srcdir}/${_s}")
+    endif()
+    if(EXISTS "${_s}")
+      file(STRINGS "${_s}" _hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(_hit)
+        set(_meta ON)
+        break()
+      endif()
+    endif()
+  endforeach()
+  if(NOT _meta)
+    set_property(TARGET ${target} PROPERTY AUTOMOC OFF)
+  endif()
   if(GVB_PCH AND ARG_PCH)
     if(NOT DEFINED GVB_PCH_${ARG_PCH})
       message(FATAL_ERROR "gvb_build_speed(${target}): no precompiled header set '${ARG_PCH}'")
