@@ -5,12 +5,12 @@
 #   -DGVB_CCACHE=OFF       compile without ccache
 #   -DGVB_PCH=OFF          no precompiled headers
 #   -DGVB_UNITY=OFF        one object per source file (what a developer editing one file may prefer)
-#   -DGVB_UNITY_BATCH=n    source files per unity unit (default 8)
+#   -DGVB_UNITY_BATCH=n    source files per unity unit (default 16)
 
 option(GVB_CCACHE "compile through ccache when it is installed" ON)
 option(GVB_PCH "precompiled headers for the Qt and standard headers the sources share" ON)
 option(GVB_UNITY "compile the libraries' and tests' sources in batches (unity build)" ON)
-set(GVB_UNITY_BATCH 8 CACHE STRING "source files per unity unit")
+set(GVB_UNITY_BATCH 16 CACHE STRING "source files per unity unit")
 
 # --- Compiler cache -------------------------------------------------------------------------------
 # A fresh clone in another folder must hit the cache that an earlier clone filled (CI builds a new clone
@@ -21,7 +21,7 @@ set(GVB_UNITY_BATCH 8 CACHE STRING "source files per unity unit")
 # so they do not depend on a configuration file of the machine.
 #
 # Nothing else on a compile line may carry the clone's path: such values (the source and state folders
-# of the tests) live in a generated header, BuildPaths.h, included only by the few files that need it.
+# of the tests) live in a generated header included by one small source, tests/support/BuildPaths.cpp.
 find_program(GVB_CCACHE_PROGRAM ccache)
 find_program(GVB_ENV_PROGRAM env)
 if(GVB_CCACHE AND GVB_CCACHE_PROGRAM AND GVB_ENV_PROGRAM
@@ -80,8 +80,8 @@ set(GVB_PCH_tests ${GVB_PCH_widgets} <QSignalSpy> <QTemporaryDir> <QTest> <gtest
 #   UNITY: compile the target's .cpp files in batches of GVB_UNITY_BATCH. A file that cannot share a
 #   unit (its own moc include, a name that clashes inside an anonymous namespace) is listed in
 #   UNITY_SKIP (names relative to the source root) and compiled alone; files including a .moc or
-#   BuildPaths.h (which differs in every clone, so such a file never hits the cache of another clone)
-#   are compiled alone without being named.
+#   GeneratedPaths.h (which differs in every clone, so its file never hits another clone's cache) are
+#   compiled alone without being named.
 function(gvb_build_speed target)
   cmake_parse_arguments(ARG "UNITY" "PCH" "UNITY_SKIP" ${ARGN})
   # A target none of whose files declares a Qt meta-object needs no moc step, nor the empty
@@ -141,7 +141,7 @@ function(gvb_unity target)
     if(_s IN_LIST _skip)
       continue()
     endif()
-    file(STRINGS "${_s}" _alone REGEX "^#include \"(.*\\.moc|BuildPaths\\.h)\"")
+    file(STRINGS "${_s}" _alone REGEX "^#include \"(.*\\.moc|GeneratedPaths\\.h)\"")
     if(_alone)
       continue()
     endif()
