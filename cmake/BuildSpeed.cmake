@@ -3,14 +3,29 @@
 # benchmark folders call gvb_build_speed() on their targets.
 #
 #   -DGVB_CCACHE=OFF       compile without ccache
-#   -DGVB_PCH=OFF          no precompiled headers
 #   -DGVB_UNITY=OFF        one object per source file (what a developer editing one file may prefer)
 #   -DGVB_UNITY_BATCH=n    source files per unity unit (default 16)
+#   -DGVB_PCH=ON|OFF|AUTO  precompiled headers; AUTO (the default) uses them only without unity units
+#
+# Measured on 2 cores from an empty cache (GCC 12, -O2 -g): with unity units a precompiled header costs
+# about what it saves, because GCC loads a 150-300 MB header file (debug info included) into each of the
+# few units about as slowly as it would parse the headers, and building it sits on the critical path;
+# compiled file by file, the sources share it many times over.
 
 option(GVB_CCACHE "compile through ccache when it is installed" ON)
-option(GVB_PCH "precompiled headers for the Qt and standard headers the sources share" ON)
 option(GVB_UNITY "compile the libraries' and tests' sources in batches (unity build)" ON)
 set(GVB_UNITY_BATCH 16 CACHE STRING "source files per unity unit")
+set(GVB_PCH AUTO CACHE STRING "precompiled headers for the Qt and standard headers the sources share: ON, OFF or AUTO")
+set_property(CACHE GVB_PCH PROPERTY STRINGS AUTO ON OFF)
+if(GVB_PCH STREQUAL "AUTO")
+  if(GVB_UNITY)
+    set(GVB_USE_PCH OFF)
+  else()
+    set(GVB_USE_PCH ON)
+  endif()
+else()
+  set(GVB_USE_PCH ${GVB_PCH})
+endif()
 
 # --- Compiler cache -------------------------------------------------------------------------------
 # A fresh clone in another folder must hit the cache that an earlier clone filled (CI builds a new clone
@@ -47,7 +62,7 @@ if(GVB_CCACHE AND GVB_CCACHE_PROGRAM AND GVB_ENV_PROGRAM
   set(CMAKE_CXX_COMPILER_LAUNCHER "${GVB_ENV_PROGRAM}" "CCACHE_BASEDIR=${GVB_CCACHE_BASEDIR}" CCACHE_NOHASHDIR=1
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${GVB_CCACHE_PROGRAM}")
   add_compile_options("-fdebug-prefix-map=${GVB_CCACHE_BASEDIR}=.")
-  if(GVB_PCH)
+  if(GVB_USE_PCH)
     add_compile_options(-fpch-preprocess)  # so the preprocessor fallback of ccache keeps the PCH
   endif()
 endif()
@@ -104,7 +119,7 @@ function(gvb_build_speed target)
   if(NOT _meta)
     set_property(TARGET ${target} PROPERTY AUTOMOC OFF)
   endif()
-  if(GVB_PCH AND ARG_PCH)
+  if(GVB_USE_PCH AND ARG_PCH)
     if(NOT DEFINED GVB_PCH_${ARG_PCH})
       message(FATAL_ERROR "gvb_build_speed(${target}): no precompiled header set '${ARG_PCH}'")
     endif()
