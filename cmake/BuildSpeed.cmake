@@ -67,6 +67,14 @@ if(GVB_CCACHE AND GVB_CCACHE_PROGRAM AND GVB_ENV_PROGRAM
   endif()
 endif()
 
+# --- Linker -----------------------------------------------------------------------------------------
+# lld links the test binaries with their debug info several times faster than the default linker.
+option(GVB_LLD "link with lld when it is installed" ON)
+find_program(GVB_LLD_PROGRAM ld.lld)
+if(GVB_LLD AND GVB_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # --- Precompiled headers --------------------------------------------------------------------------
 # One PCH per set of compile flags, built by the first target of the set and reused (REUSE_FROM) by the
 # others; a PCH only serves sources compiled with the same definitions, so the sets follow the Qt
