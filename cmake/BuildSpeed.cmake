@@ -5,27 +5,19 @@
 #   -DGVB_CCACHE=OFF       compile without ccache
 #   -DGVB_UNITY=OFF        one object per source file (what a developer editing one file may prefer)
 #   -DGVB_UNITY_BATCH=n    source files per unity unit (default 16)
-#   -DGVB_PCH=ON|OFF|AUTO  precompiled headers; AUTO (the default) uses them only without unity units
+#   -DGVB_PCH=ON           precompiled headers (off by default, see below)
 #
-# Measured on 2 cores from an empty cache (GCC 12, -O2 -g): with unity units a precompiled header costs
-# about what it saves, because GCC loads a 150-300 MB header file (debug info included) into each of the
-# few units about as slowly as it would parse the headers, and building it sits on the critical path;
-# compiled file by file, the sources share it many times over.
+# Measured on 2 cores from an empty cache (GCC 12, -O2 -g, the tree of about 28,500 lines): a precompiled
+# header made the build slower, both with unity units (about 10% more CPU time) and file by file (about
+# 20% more): GCC loads the 150-300 MB header file (debug info included) into each unit nearly as slowly
+# as it parses the headers, and building it sits on the critical path. The header sets below stay ready
+# for a compiler or a tree where that changes; the compiler cache hits with them as well.
 
 option(GVB_CCACHE "compile through ccache when it is installed" ON)
 option(GVB_UNITY "compile the libraries' and tests' sources in batches (unity build)" ON)
 set(GVB_UNITY_BATCH 16 CACHE STRING "source files per unity unit")
-set(GVB_PCH AUTO CACHE STRING "precompiled headers for the Qt and standard headers the sources share: ON, OFF or AUTO")
-set_property(CACHE GVB_PCH PROPERTY STRINGS AUTO ON OFF)
-if(GVB_PCH STREQUAL "AUTO")
-  if(GVB_UNITY)
-    set(GVB_USE_PCH OFF)
-  else()
-    set(GVB_USE_PCH ON)
-  endif()
-else()
-  set(GVB_USE_PCH ${GVB_PCH})
-endif()
+option(GVB_PCH "precompiled headers for the Qt and standard headers the sources share" OFF)
+set(GVB_USE_PCH ${GVB_PCH})
 
 # --- Compiler cache -------------------------------------------------------------------------------
 # A fresh clone in another folder must hit the cache that an earlier clone filled (CI builds a new clone
