@@ -8,7 +8,7 @@
 namespace gvb::ui {
 
 namespace {
-QString current;
+QString currentName;
 
 QPalette darkPalette() {
     QPalette p;
@@ -54,10 +54,10 @@ bool applyStyle(const QString& name) {
     if (!style) return false;
     QApplication::setStyle(style);   // the application takes ownership
     QApplication::setPalette(dark ? darkPalette() : style->standardPalette());
-    current = dark ? kMetroBlack : name;
+    currentName = dark ? kMetroBlack : name;
     return true;
 }
 
-QString currentStyle() { return current; }
+QString currentStyle() { return currentName; }
 
 }  // namespace gvb::ui

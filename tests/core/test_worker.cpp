@@ -15,7 +15,7 @@
 
 namespace {
 
-bool onUiThread() { return QThread::currentThread() == qApp->thread(); }
+bool runsOnUiThread() { return QThread::currentThread() == qApp->thread(); }
 
 QString thrownBy(const std::function<void()>& f) {
     try {
@@ -36,28 +36,28 @@ TEST(BackgroundWorker, ReportsReachTheUiThreadInOrderAndWaitingReportsReturnOnce
     int progressSeenByWorker = -1, feedbackSeenByWorker = -1;
     bool workOnUi = true;
     w.OnWork = [&](TBackgroundWorker& bw) {
-        workOnUi = onUiThread();
+        workOnUi = runsOnUiThread();
         bw.ReportProgress(10);
         bw.ReportFeedback(1, 42);
         bw.ReportProgressWait(50);
         progressSeenByWorker = lastProgress;
         bw.ReportFeedbackWait(2, 7);
         feedbackSeenByWorker = lastFeedback;
-        bw.Synchronize([&] { log << "sync"; allOnUi = allOnUi && onUiThread(); });
+        bw.Synchronize([&] { log << "sync"; allOnUi = allOnUi && runsOnUiThread(); });
     };
     w.OnWorkProgress = [&](TBackgroundWorker&, int p) {
         log << QString("p%1").arg(p);
-        allOnUi = allOnUi && onUiThread();
+        allOnUi = allOnUi && runsOnUiThread();
         lastProgress = p;
     };
     w.OnWorkFeedback = [&](TBackgroundWorker&, int id, int v) {
         log << QString("f%1=%2").arg(id).arg(v);
-        allOnUi = allOnUi && onUiThread();
+        allOnUi = allOnUi && runsOnUiThread();
         lastFeedback = v;
     };
     w.OnWorkComplete = [&](TBackgroundWorker& bw, bool cancelled) {
         log << (cancelled ? "cancelled" : "done");
-        allOnUi = allOnUi && onUiThread() && !bw.IsWorking();
+        allOnUi = allOnUi && runsOnUiThread() && !bw.IsWorking();
     };
 
     w.Execute();

@@ -1,5 +1,6 @@
 // The demo bank loader: it fills an empty database only, and its generated passwords sign in.
 #include "tests/db/CoreFixture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,8 @@ namespace {
 class Demo : public DbTest {
 protected:
     std::string load(const std::string& usersFile) {
-        if (!std::getenv("GVB_STATE_DIR")) setenv("GVB_STATE_DIR", GVB_STATE_DIR, 1);
-        const std::string cmd = "GVB_DEMO_USERS='" + usersFile + "' '" GVB_SOURCE_DIR "/db/demo/load' " + db().name() +
+        if (!std::getenv("GVB_STATE_DIR")) setenv("GVB_STATE_DIR", stateDir().c_str(), 1);
+        const std::string cmd = "GVB_DEMO_USERS='" + usersFile + "' '" + sourceDir() + "/db/demo/load' " + db().name() +
                                 " 2>&1";
         std::string out;
         if (FILE* p = popen(cmd.c_str(), "r")) {

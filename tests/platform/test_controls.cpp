@@ -42,7 +42,9 @@ TEST(KeyFilters, DropOrReplaceByZero) {
         QTest::keyClicks(&edit, c.typed);
         EXPECT_EQ(edit.text(), c.result) << c.typed;
         EXPECT_EQ(rec.events.size(), std::size_t(c.messages)) << c.typed;
-        if (c.messages) EXPECT_EQ(rec.last(), "Por favor introduzca numeros");
+        if (c.messages) {
+            EXPECT_EQ(rec.last(), "Por favor introduzca numeros");
+        }
     }
     // Backspace is a key like the others: refused and replaced when the set leaves it out
     QLineEdit hour;

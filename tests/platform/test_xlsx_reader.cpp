@@ -196,7 +196,7 @@ TEST(XlsxReader, StreamingStopsWhenAsked) {
     for (int r = 1; r <= 50; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) + "</v></c></row>";
     const auto wb = Workbook::fromMemory(book(rows));
     int seen = 0;
-    const auto used = wb.forEachRow(0, [&](const Row& r) { return ++seen < 10 && r.index < 10; });
+    const auto used = wb.forEachRow(0, [&](const gvb::xlsx::Row& r) { return ++seen < 10 && r.index < 10; });
     EXPECT_EQ(seen, 10);
     EXPECT_EQ(used.lastRow, 10u);
 }
@@ -210,7 +210,7 @@ TEST(XlsxReader, FullHeightSheetStreamsAndRowsBeyondItAreRefused) {
     for (std::uint32_t r = 1; r <= 1048576; ++r) data += one;
     const auto wb = Workbook::fromMemory(book(data));
     std::uint64_t count = 0, sum = 0, last = 0;
-    const auto used = wb.forEachRow(0, [&](const Row& r) {
+    const auto used = wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
         ++count;
         sum += static_cast<std::uint64_t>(r.cells[0].number);
         last = r.index;
@@ -299,7 +299,7 @@ TEST(XlsxReader, ZipBombsAndOversizedSheetsAreRefused) {
         book(refs, {{"xl/sharedStrings.xml", "<sst><si><t>" + std::string(64u << 10, 'x') + "</t></si></sst>"}}), text);
     EXPECT_THROW(echo.read(0), Error);
     int echoed = 0;
-    echo.forEachRow(0, [&](const Row&) { return ++echoed > 0; });
+    echo.forEachRow(0, [&](const gvb::xlsx::Row&) { return ++echoed > 0; });
     EXPECT_EQ(echoed, 300) << "one row at a time stays within the limit";
 
     Limits fewCells;
@@ -307,7 +307,7 @@ TEST(XlsxReader, ZipBombsAndOversizedSheetsAreRefused) {
     const auto wb = Workbook::fromMemory(book(R"(<row r="1"><c><v>1</v></c><c><v>2</v></c></row><row r="2"><c><v>1</v></c><c><v>2</v></c></row>)"), fewCells);
     EXPECT_THROW(wb.read(0), Error);
     int rows = 0;
-    wb.forEachRow(0, [&](const Row&) { return ++rows > 0; });
+    wb.forEachRow(0, [&](const gvb::xlsx::Row&) { return ++rows > 0; });
     EXPECT_EQ(rows, 2) << "streaming holds no cells, so the cell limit does not apply";
 }
 

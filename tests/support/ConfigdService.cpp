@@ -1,5 +1,6 @@
 #include "tests/support/ConfigdService.h"
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
@@ -27,11 +28,9 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 std::string configdProgram() {
-#ifdef GVB_CONFIGD_PROGRAM
-    return GVB_CONFIGD_PROGRAM;
-#else
+    const std::string built = builtConfigd();
+    if (!built.empty()) return built;
     return (QCoreApplication::applicationDirPath() + "/../gvb-configd").toStdString();
-#endif
 }
 
 std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits) {

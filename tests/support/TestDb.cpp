@@ -2,6 +2,8 @@
 
 #include "platform/base/SqlScript.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -74,7 +76,7 @@ TestDb& TestDb::instance() {
 }
 
 TestDb::TestDb() {
-    const std::string state = env("GVB_STATE_DIR", GVB_STATE_DIR);
+    const std::string state = env("GVB_STATE_DIR", stateDir());
     ca_ = state + "/tls/ca.pem";
     adminBase_ = fromCnf(state + "/secrets/admin.cnf", ca_);
     consoleBase_ = fromCnf(state + "/secrets/console.cnf", ca_);
@@ -112,7 +114,7 @@ void TestDb::load() {
     must("CREATE DATABASE `" + name_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
     must("CREATE DATABASE `" + seedName_ + "`");
     must("USE `" + name_ + "`");
-    for (const auto& file : db::databaseScriptFiles(env("GVB_SOURCE_DIR", GVB_SOURCE_DIR))) {
+    for (const auto& file : db::databaseScriptFiles(env("GVB_SOURCE_DIR", sourceDir()))) {
         std::string err;
         if (!db::runSqlScript(admin_, readFile(file), &err)) {
             std::fprintf(stderr, "test database: loading %s failed at %s\n", file.c_str(), err.c_str());

@@ -1,0 +1,199 @@
+# How the tree builds fast: the compiler cache shared by every checkout, precompiled headers and unity
+# builds. Included by the top-level CMakeLists.txt before any target; gvb_library() and the test and
+# benchmark folders call gvb_build_speed() on their targets.
+#
+#   -DGVB_CCACHE=OFF       compile without ccache
+#   -DGVB_UNITY=OFF        one object per source file (what a developer editing one file may prefer)
+#   -DGVB_UNITY_BATCH=n    source files per unity unit (default 16)
+#   -DGVB_PCH=ON           precompiled headers (off by default, see below)
+#
+# Measured on 2 cores from an empty cache (GCC 12, -O2 -g, the tree of about 28,500 lines): a precompiled
+# header made the build slower, both with unity units (about 10% more CPU time) and file by file (about
+# 20% more): GCC loads the 150-300 MB header file (debug info included) into each unit nearly as slowly
+# as it parses the headers, and building it sits on the critical path. The header sets below stay ready
+# for a compiler or a tree where that changes; the compiler cache hits with them as well.
+
+option(GVB_CCACHE "compile through ccache when it is installed" ON)
+option(GVB_UNITY "compile the libraries' and tests' sources in batches (unity build)" ON)
+set(GVB_UNITY_BATCH 16 CACHE STRING "source files per unity unit")
+option(GVB_PCH "precompiled headers for the Qt and standard headers the sources share" OFF)
+set(GVB_USE_PCH ${GVB_PCH})
+
+# --- Compiler cache -------------------------------------------------------------------------------
+# A fresh clone in another folder must hit the cache that an earlier clone filled (CI builds a new clone
+# each time). ccache rewrites every absolute path under its base folder into a path relative to the
+# compiler's working folder, so the key does not depend on where the clone is; the debug info is
+# relocated the same way, so the working folder need not be hashed either. The cache folder itself is
+# the user's own (ccache's default or CCACHE_DIR). The settings travel with each compile through `env`,
+# so they do not depend on a configuration file of the machine.
+#
+# Nothing else on a compile line may carry the clone's path: such values (the source and state folders
+# of the tests) live in a generated header included by one small source, tests/support/BuildPaths.cpp.
+find_program(GVB_CCACHE_PROGRAM ccache)
+find_program(GVB_ENV_PROGRAM env)
+if(GVB_CCACHE AND GVB_CCACHE_PROGRAM AND GVB_ENV_PROGRAM
+   AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$"))
+  # The base folder: the deepest folder holding both the sources and the build tree (the sources' own
+  # folder when the build tree sits inside it, as scripts/setup puts it).
+  set(_base "${CMAKE_SOURCE_DIR}")
+  string(FIND "${CMAKE_BINARY_DIR}/" "${_base}/" _at)
+  while(NOT _at EQUAL 0)
+    get_filename_component(_up "${_base}" DIRECTORY)
+    if(_up STREQUAL _base)
+      break()
+    endif()
+    set(_base "${_up}")
+    string(FIND "${CMAKE_BINARY_DIR}/" "${_base}/" _at)
+  endwhile()
+  if(_base STREQUAL "/")
+    set(_base "${CMAKE_SOURCE_DIR}")  # unrelated folders: only the sources become relative
+  endif()
+  set(GVB_CCACHE_BASEDIR "${_base}")
+  # pch_defines,time_macros: ccache cannot see inside a precompiled header; include_file_mtime/ctime:
+  # the precompiled header and the unity units are written moments before their first use.
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${GVB_ENV_PROGRAM}" "CCACHE_BASEDIR=${GVB_CCACHE_BASEDIR}" CCACHE_NOHASHDIR=1
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${GVB_CCACHE_PROGRAM}")
+  add_compile_options("-fdebug-prefix-map=${GVB_CCACHE_BASEDIR}=.")
+  if(GVB_USE_PCH)
+    add_compile_options(-fpch-preprocess)  # so the preprocessor fallback of ccache keeps the PCH
+  endif()
+endif()
+
+# --- Linker -----------------------------------------------------------------------------------------
+# lld links the test binaries with their debug info several times faster than the default linker.
+option(GVB_LLD "link with lld when it is installed" ON)
+find_program(GVB_LLD_PROGRAM ld.lld)
+if(GVB_LLD AND GVB_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# --- Precompiled headers --------------------------------------------------------------------------
+# One PCH per set of compile flags, built by the first target of the set and reused (REUSE_FROM) by the
+# others; a PCH only serves sources compiled with the same definitions, so the sets follow the Qt
+# modules a target sees:
+#   base     Qt Core and the standard library (the pieces without widgets, the configuration service)
+#   widgets  base + Qt Widgets (the kit, core, reports, the subsystems, the console, the benchmarks)
+#   tests    widgets + Qt Test and GoogleTest (the test binaries)
+# Only <...> names: the generated header then holds no path of the clone, which keeps the cache's key
+# the same in every folder.
+set(GVB_PCH_base
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory>
+  <mutex> <optional> <set> <sstream> <stdexcept> <string> <string_view> <utility> <vector>
+  <QByteArray> <QCoreApplication> <QDate> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo> <QHash>
+  <QList> <QLocale> <QMap> <QObject> <QPointer> <QSaveFile> <QSet> <QSettings> <QString> <QStringList>
+  <QThread> <QTime> <QTimer> <QVariant>)
+set(GVB_PCH_widgets ${GVB_PCH_base}
+  <QAbstractButton> <QAbstractTableModel> <QAction> <QApplication> <QCheckBox> <QColor> <QComboBox>
+  <QDateEdit> <QDialog> <QFont> <QFormLayout> <QFrame> <QGridLayout> <QGroupBox> <QGuiApplication>
+  <QHBoxLayout> <QHeaderView> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QMenuBar>
+  <QMessageBox> <QMouseEvent> <QPainter> <QPixmap> <QPlainTextEdit> <QPushButton> <QRadioButton> <QStyle>
+  <QTableView> <QTextEdit> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
+set(GVB_PCH_tests ${GVB_PCH_widgets} <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
+
+# gvb_build_speed(<target> [PCH base|widgets|tests] [UNITY] [UNITY_SKIP files...])
+#   PCH: use the named precompiled header (the first target asking for it builds it).
+#   UNITY: compile the target's .cpp files in batches of GVB_UNITY_BATCH. A file that cannot share a
+#   unit (its own moc include, a name that clashes inside an anonymous namespace) is listed in
+#   UNITY_SKIP (names relative to the source root) and compiled alone; files including a .moc or
+#   GeneratedPaths.h (which differs in every clone, so its file never hits another clone's cache) are
+#   compiled alone without being named.
+function(gvb_build_speed target)
+  cmake_parse_arguments(ARG "UNITY" "PCH" "UNITY_SKIP" ${ARGN})
+  # A target none of whose files declares a Qt meta-object needs no moc step, nor the empty
+  # mocs_compilation.cpp that would still be compiled with the precompiled header.
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_srcdir ${target} SOURCE_DIR)
+  set(_meta OFF)
+  foreach(_s ${_sources})
+    if(NOT IS_ABSOLUTE "${_s}")
+      set(_s "${_srcdir}/${_s}")
+    endif()
+    if(EXISTS "${_s}")
+      file(STRINGS "${_s}" _hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(_hit)
+        set(_meta ON)
+        break()
+      endif()
+    endif()
+  endforeach()
+  if(NOT _meta)
+    set_property(TARGET ${target} PROPERTY AUTOMOC OFF)
+  endif()
+  if(GVB_USE_PCH AND ARG_PCH)
+    if(NOT DEFINED GVB_PCH_${ARG_PCH})
+      message(FATAL_ERROR "gvb_build_speed(${target}): no precompiled header set '${ARG_PCH}'")
+    endif()
+    get_property(_owner GLOBAL PROPERTY GVB_PCH_OWNER_${ARG_PCH})
+    if(_owner)
+      target_precompile_headers(${target} REUSE_FROM ${_owner})
+    else()
+      target_precompile_headers(${target} PRIVATE ${GVB_PCH_${ARG_PCH}})
+      set_property(GLOBAL PROPERTY GVB_PCH_OWNER_${ARG_PCH} ${target})
+    endif()
+  endif()
+  if(GVB_UNITY AND ARG_UNITY)
+    gvb_unity(${target} ${ARG_UNITY_SKIP})
+  endif()
+endfunction()
+
+# The unity units include their files by their path from the source root ("core/Menu.cpp"), not by an
+# absolute path as CMake's own UNITY_BUILD does, so they read the same in every clone and hit the cache.
+function(gvb_unity target)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_srcdir ${target} SOURCE_DIR)
+  set(_skip "")
+  foreach(_s ${ARGN})
+    list(APPEND _skip "${CMAKE_SOURCE_DIR}/${_s}")
+  endforeach()
+  set(_batch "")
+  foreach(_s ${_sources})
+    if(NOT _s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${_s}")
+      set(_s "${_srcdir}/${_s}")
+    endif()
+    if(_s IN_LIST _skip)
+      continue()
+    endif()
+    file(STRINGS "${_s}" _alone REGEX "^#include \"(.*\\.moc|GeneratedPaths\\.h)\"")
+    if(_alone)
+      continue()
+    endif()
+    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${_s}")
+    if(_rel MATCHES "^\\.\\.")
+      continue()  # outside the tree (generated): compiled on its own
+    endif()
+    list(APPEND _batch "${_rel}")
+  endforeach()
+  list(LENGTH _batch _n)
+  if(_n LESS 2)
+    return()
+  endif()
+  list(SORT _batch)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}")
+  set(_unit 0)
+  set(_text "")
+  set(_in 0)
+  set(_units "")
+  foreach(_rel ${_batch})
+    string(APPEND _text "#include \"${_rel}\"\n")
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/${_rel}" PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR _in "${_in} + 1")
+    if(_in EQUAL GVB_UNITY_BATCH)
+      file(CONFIGURE OUTPUT "${_dir}/unit_${_unit}.cpp" CONTENT "// generated by gvb_unity\n${_text}" @ONLY)
+      list(APPEND _units "${_dir}/unit_${_unit}.cpp")
+      math(EXPR _unit "${_unit} + 1")
+      set(_text "")
+      set(_in 0)
+    endif()
+  endforeach()
+  if(_in GREATER 0)
+    file(CONFIGURE OUTPUT "${_dir}/unit_${_unit}.cpp" CONTENT "// generated by gvb_unity\n${_text}" @ONLY)
+    list(APPEND _units "${_dir}/unit_${_unit}.cpp")
+  endif()
+  # Units left over from a larger file list are simply no longer named. Inside a unit every source is
+  # an included file, and GCC then takes a test fixture in an anonymous namespace for one in a header.
+  set_source_files_properties(${_units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  target_sources(${target} PRIVATE ${_units})
+endfunction()
