@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-namespace gvb {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(); }
-}  // namespace gvb
+#include "tests/support/Printers.h"
 
 #include <cmath>
 

@@ -13,11 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-namespace gvb {
-inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(); }
-}  // namespace gvb
+#include "tests/support/Printers.h"
 
 #include <optional>
 
