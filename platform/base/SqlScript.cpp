@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace gvb::db {
 
@@ -132,9 +134,56 @@ std::vector<std::string> databaseScriptFiles(const std::string& sourceDir) {
     };
     const fs::path root(sourceDir);
     for (auto& f : sqlFilesIn(root / "db" / "schema")) files.push_back(f);
+    auto migrations = sqlFilesIn(root / "db" / "migrations");
+    std::erase_if(migrations, [](const std::string& f) { return migrationNumber(f) == 0; });
+    std::stable_sort(migrations.begin(), migrations.end(),
+                     [](const std::string& a, const std::string& b) { return migrationNumber(a) < migrationNumber(b); });
+    for (auto& f : migrations) files.push_back(f);
     for (const char* d : {"core", "network", "lotteries", "prizes", "sales", "accounts", "expenses", "othersys", "reports"})
         for (auto& f : sqlFilesIn(root / "db" / "routines" / d)) files.push_back(f);
     return files;
+}
+
+unsigned migrationNumber(const std::string& path) {
+    const std::filesystem::path p(path);
+    if (p.parent_path().filename() != "migrations") return 0;
+    const std::string name = p.filename().string();
+    unsigned n = 0;
+    std::size_t i = 0;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && i < 9) n = n * 10 + unsigned(name[i++] - '0');
+    return (i > 0 && i < name.size() && name[i] == '_') ? n : 0;
+}
+
+bool loadDatabaseScripts(Connection& conn, const std::string& sourceDir, std::string* error) {
+    for (const auto& file : databaseScriptFiles(sourceDir)) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            if (error) *error = file + ": cannot be read";
+            return false;
+        }
+        const unsigned n = migrationNumber(file);
+        if (n != 0) {
+            std::vector<ResultSet> rs;
+            if (!conn.execute("SELECT COUNT(*) FROM b_migraciones WHERE numero = " + std::to_string(n), &rs)) {
+                if (error) *error = file + ": " + conn.lastError().message;
+                return false;
+            }
+            if (!rs.empty() && !rs[0].rows.empty() && rs[0].rows[0][0] && *rs[0].rows[0][0] != "0") continue;
+        }
+        std::string err;
+        if (!runSqlScript(conn, text.str(), &err)) {
+            if (error) *error = file + ", " + err;
+            return false;
+        }
+        if (n != 0 && !conn.execute("INSERT INTO b_migraciones (numero, nombre) VALUES (" + std::to_string(n) + ", " +
+                                    conn.quote(std::filesystem::path(file).filename().string()) + ")")) {
+            if (error) *error = file + ": " + conn.lastError().message;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace gvb::db

@@ -20,8 +20,16 @@ std::vector<ScriptStatement> splitSqlScript(std::string_view script);
 // Runs every statement of a script; on failure *error says which file line and what the server said.
 bool runSqlScript(Connection& conn, std::string_view script, std::string* error = nullptr);
 
-// The schema files (db/schema/*.sql in name order) followed by the routine files
-// (db/routines/<folder>/*.sql, folders in subsystem order, files in name order).
+// The schema files (db/schema/*.sql in name order), the numbered migrations (db/migrations/NNNN_*.sql
+// in number order) and the routine files (db/routines/<folder>/*.sql, folders in subsystem order,
+// files in name order).
 std::vector<std::string> databaseScriptFiles(const std::string& sourceDir);
+
+// The number of a migration file (its name's leading digits), 0 for any other file.
+unsigned migrationNumber(const std::string& path);
+
+// Loads every script into the connection's current database, as scripts/dbctl load does: a migration
+// runs only when b_migraciones does not record its number yet, and is recorded once it ran.
+bool loadDatabaseScripts(Connection& conn, const std::string& sourceDir, std::string* error = nullptr);
 
 }  // namespace gvb::db

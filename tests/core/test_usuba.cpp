@@ -116,12 +116,12 @@ TEST_F(Usuba, ChangeKeepsPasswordWhenEmptyAndStoresTheEditedRights) {
 
 TEST_F(Usuba, LotteryListOfAMonitoringUser) {
     exec("INSERT INTO loterias_banca2 (codigo_lot, id, estado_lot) VALUES "
-         "('alfa','4','A'), ('beta','7','A'), ('charlie','9','A'), ('delta','5','D')");
-    exec("UPDATE usuarios_banca SET configura='01', usu_lote='4,5,99,7' WHERE usuario_ban='oper'");
+         "('alfa','A04','A'), ('beta','A07','A'), ('charlie','A09','A'), ('delta','A05','D')");
+    exec("UPDATE usuarios_banca SET configura='01', usu_lote='A04,A05,A99,A07' WHERE usuario_ban='oper'");
     struct Case {
         std::vector<int> ticks;
         const char* sent;
-    } cases[] = {{{0, 1}, "4,7,"}, {{1, 2}, "7,9"}, {{}, ""}};
+    } cases[] = {{{0, 1}, "A04,A07,"}, {{1, 2}, "A07,A09"}, {{}, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent);
         inEditor("oper", [&](Tfrmusura& e) {
@@ -134,7 +134,7 @@ TEST_F(Usuba, LotteryListOfAMonitoringUser) {
             e.cmdAceptar->click();
         });
         EXPECT_EQ(row("0001", "oper", "usu_lote"), c.sent);
-        exec("UPDATE usuarios_banca SET usu_lote='4,5,99,7' WHERE usuario_ban='oper'");
+        exec("UPDATE usuarios_banca SET usu_lote='A04,A05,A99,A07' WHERE usuario_ban='oper'");
     }
     // Stored ids tick their lotteries; an id no longer listed is skipped.
     inEditor("oper", [](Tfrmusura& e) {
@@ -143,14 +143,14 @@ TEST_F(Usuba, LotteryListOfAMonitoringUser) {
         e.listado->setChecked(2, true);
         e.cmdAceptar->click();
     });
-    EXPECT_EQ(row("0001", "oper", "usu_lote"), "4,7,9");
+    EXPECT_EQ(row("0001", "oper", "usu_lote"), "A04,A07,A09");
     // Another monitoring user saved without opening the list keeps his own list.
-    exec("UPDATE usuarios_banca SET configura='31', usu_lote='9' WHERE usuario_ban='jefe'");
+    exec("UPDATE usuarios_banca SET configura='31', usu_lote='A09' WHERE usuario_ban='jefe'");
     inEditor("jefe", [](Tfrmusura& e) {
         EXPECT_TRUE(e.Panel4->isHidden());
         e.cmdAceptar->click();
     });
-    EXPECT_EQ(row("0001", "jefe", "usu_lote,configura"), "9|31");
+    EXPECT_EQ(row("0001", "jefe", "usu_lote,configura"), "A09|31");
 }
 
 TEST_F(Usuba, EachFieldIsCutToItsColumn) {

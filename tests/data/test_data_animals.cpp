@@ -18,7 +18,7 @@ protected:
         data->setConnectParams(db().consoleParams());
         // Number lotteries are not animal lotteries; "DA" keeps its zero animal in slot 100.
         exec("INSERT INTO loterias_banca2 (codigo_lot, id, signo_lot, lote_cfg) VALUES "
-             "('TRIPLE A', 'TRA', 'SI', '001000001'), ('TERMINAL', 'TER', 'NO', ''), ('CUATRO', 'C4', 'PE', ''), "
+             "('TRIPLE A', 'TRA', 'SI', '001000001'), ('TERMINAL', 'TER', 'NO', ''), ('CUATRO', 'C4D', 'PE', ''), "
              "('LOTTO 1', 'LT1', '1A', '00100000'), ('GUACHARO', 'GUA', 'DA', '001000001'), "
              "('PAREJAS', 'PAR', 'FA', '001')");
         // Rows in no particular order; sign 1 has no "00" animal and a zero inserted last.

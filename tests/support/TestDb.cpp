@@ -32,13 +32,6 @@ std::string env(const char* name, const std::string& fallback) {
     return v && *v ? v : fallback;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 db::ConnectParams fromCnf(const std::string& path, const std::string& ca) {
     auto kv = readCnf(path);
     if (kv.empty()) {
@@ -114,12 +107,10 @@ void TestDb::load() {
     must("CREATE DATABASE `" + name_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
     must("CREATE DATABASE `" + seedName_ + "`");
     must("USE `" + name_ + "`");
-    for (const auto& file : db::databaseScriptFiles(env("GVB_SOURCE_DIR", sourceDir()))) {
-        std::string err;
-        if (!db::runSqlScript(admin_, readFile(file), &err)) {
-            std::fprintf(stderr, "test database: loading %s failed at %s\n", file.c_str(), err.c_str());
-            std::exit(2);
-        }
+    std::string err;
+    if (!db::loadDatabaseScripts(admin_, env("GVB_SOURCE_DIR", sourceDir()), &err)) {
+        std::fprintf(stderr, "test database: loading %s\n", err.c_str());
+        std::exit(2);
     }
     // The console's account: per-object grants, as scripts/dbctl gives them after every load.
     must("CALL b_permisos_consola()");

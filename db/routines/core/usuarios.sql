@@ -70,7 +70,7 @@ BEGIN
     SET v_err = 'Los dias deben ser numeros';
   ELSEIF v_err = '' AND IFNULL(p_configura, '') NOT REGEXP '^[0-3][01]?$' THEN
     SET v_err = 'Permisos de pago invalidos';
-  ELSEIF v_err = '' AND p_lote NOT REGEXP '^[0-9,]*$' THEN
+  ELSEIF v_err = '' AND p_lote NOT REGEXP '^[0-9A-Za-z,]*$' THEN
     SET v_err = 'Lista de loterias invalida';
   END IF;
   IF v_err <> '' THEN

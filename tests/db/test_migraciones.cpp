@@ -1,0 +1,90 @@
+// A database made before numbered migrations is brought up to date by the load that ./run and
+// scripts/dbctl do, keeping every row; each migration runs once.
+#include "platform/base/SqlScript.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/TestDb.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace gvb::test {
+namespace {
+
+class Migraciones : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        name_ = db().name() + "_mig";
+        drop();
+        exec("CREATE DATABASE `" + name_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    }
+    void TearDown() override { drop(); }
+    void drop() { exec("DROP DATABASE IF EXISTS `" + name_ + "`"); }
+
+    // scripts/dbctl load on the old database, as ./run does; returns its exit status.
+    int dbctlLoad() {
+        const char* state = std::getenv("GVB_STATE_DIR");
+        const std::string cmd = "GVB_STATE_DIR='" + std::string(state && *state ? state : stateDir()) + "' '" +
+                                sourceDir() + "/scripts/dbctl' load '" + name_ + "' >/dev/null 2>&1";
+        return std::system(cmd.c_str());
+    }
+    std::string in(const std::string& sql) { return scalar(sql); }
+    std::string name_;
+};
+
+TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
+    std::ifstream f(sourceDir() + "/tests/db/legacy/schema_primera.sql");
+    std::stringstream text;
+    text << f.rdbuf();
+    exec("USE `" + name_ + "`");
+    std::string err;
+    ASSERT_TRUE(db::runSqlScript(db().admin(), text.str(), &err)) << err;
+    exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad) VALUES ('0001', 'CENTRAL', ''), ('R1', 'NORTE', '')");
+    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, grupo, age_data) "
+         "VALUES ('A1', 'R1', 'UNO', '/01/', '{\"cedula\" : \"V1\"}')");
+    exec("INSERT INTO usuarios_banca (codigo_ban, usuario_ban, usu_lote) VALUES ('0001', 'jefe', '7,TRA,12')");
+    exec("INSERT INTO loterias_banca2 (codigo_lot, id, signo_lot, lote_cfg) VALUES "
+         "('TRIPLE A', 'TRA', 'SI', '001'), ('SIETE', '7', 'NO', ''), ('DOCE', '12', '1A', '')");
+    exec("INSERT INTO auditoria (fecha, hora, banca, usuario, operacion) VALUES ('2026-01-02', '10:00', '0001', 'jefe', 'antes')");
+    exec("USE `" + db().name() + "`");
+
+    ASSERT_EQ(dbctlLoad(), 0);
+    const std::string d = "`" + name_ + "`.";
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), "1");
+    EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "datos_banca"), "2");
+    EXPECT_EQ(in("SELECT CONCAT_WS('|', codigo_ban, nombre_age, grupo, age_data) FROM " + d + "agencias_banca"),
+              "R1|UNO|/01/|{\"cedula\" : \"V1\"}");
+    EXPECT_EQ(in("SELECT operacion FROM " + d + "auditoria"), "antes");
+    // Short lottery ids become three characters, in the users' lists too; nothing else changes.
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(CONCAT(codigo_lot, '=', id, '/', signo_lot) ORDER BY codigo_lot) FROM " + d +
+                 "loterias_banca2"),
+              "DOCE=012/1A,SIETE=007/NO,TRIPLE A=TRA/SI");
+    EXPECT_EQ(in("SELECT usu_lote FROM " + d + "usuarios_banca"), "007,TRA,012");
+    // The new columns and tables are there, and the routines work on the old rows.
+    EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "grupos_agencias"), "0");
+    EXPECT_EQ(in("SELECT " + d + "b_niv_rec('R1')"), "1");
+
+    // A second load applies nothing again and keeps the rows.
+    exec("UPDATE " + d + "loterias_banca2 SET posicion = 5 WHERE id = 'TRA'");
+    ASSERT_EQ(dbctlLoad(), 0);
+    EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "b_migraciones"), "1");
+    EXPECT_EQ(in("SELECT posicion FROM " + d + "loterias_banca2 WHERE id = 'TRA'"), "5");
+}
+
+TEST_F(Migraciones, ALongLotteryIdStopsTheUpgradeWithoutLoss) {
+    std::ifstream f(sourceDir() + "/tests/db/legacy/schema_primera.sql");
+    std::stringstream text;
+    text << f.rdbuf();
+    exec("USE `" + name_ + "`");
+    std::string err;
+    ASSERT_TRUE(db::runSqlScript(db().admin(), text.str(), &err)) << err;
+    exec("INSERT INTO loterias_banca2 (codigo_lot, id) VALUES ('LARGA', 'LARGA')");
+    exec("USE `" + db().name() + "`");
+    EXPECT_NE(dbctlLoad(), 0);
+    EXPECT_EQ(in("SELECT id FROM `" + name_ + "`.loterias_banca2"), "LARGA");
+}
+
+}  // namespace
+}  // namespace gvb::test
