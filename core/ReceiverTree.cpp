@@ -3,9 +3,12 @@
 #include "core/Data.h"
 #include "core/qespSearchTreeview.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
 #include <stdexcept>
@@ -50,7 +53,43 @@ bool receiverTreeFailed(TQespSearchTreeview& tree, const ReceiverTreeOptions& o,
     return false;
 }
 
+class ReceiverTreeDelegate : public QStyledItemDelegate {
+public:
+    ReceiverTreeDelegate(TQespSearchTreeview* tree, ReceiverNodeLookFn look)
+        : QStyledItemDelegate(tree), tree_(tree), look_(std::move(look)) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        if ((opt.state & QStyle::State_Selected) && !tree_->hasFocus()) {
+            opt.state &= ~QStyle::State_Selected;
+            opt.backgroundBrush = QBrush(Qt::red);
+            opt.palette.setColor(QPalette::Text, Qt::white);
+        }
+        if (look_) {
+            if (const auto look = look_(index.data(gvb::ui::NodeValuesRole).toMap(), opt.text)) {
+                opt.state &= ~QStyle::State_Selected;
+                if (look->brush.isValid()) opt.backgroundBrush = QBrush(look->brush);
+                if (look->text.isValid()) opt.palette.setColor(QPalette::Text, look->text);
+                opt.font.setBold(look->bold);
+                if (look->pointSize > 0) opt.font.setPointSize(look->pointSize);
+            }
+        }
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
+
+private:
+    TQespSearchTreeview* tree_;
+    ReceiverNodeLookFn look_;
+};
+
 }  // namespace
+
+void paintReceiverTree(TQespSearchTreeview& tree, ReceiverNodeLookFn look) {
+    tree.setItemDelegate(new ReceiverTreeDelegate(&tree, std::move(look)));
+}
 
 bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& o) {
     if (!frmData) throw std::logic_error("BuildReceiverTree: there is no data module");

@@ -17,9 +17,12 @@
 //   "codigo", "nombre", "estado" (estado_ban as stored), "nivel" (int), "padre" (codigo_pad; "" for
 //   the own node), "hijos" (first option of encargado_ban, children-flag variants only).
 // The "NINGUNO -" and "TODOS -" roots carry the codes "NINGUNO" and "TODOS" and no values.
+#include <QColor>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class TQespSearchTreeview;
 
@@ -66,6 +69,19 @@ struct ReceiverTreeOptions {
 // Fills the tree for frmData->BDBANCA. False when a statement failed (shown as the options say);
 // the storage file's errors throw gvb::ui::TreeFileError.
 bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& options);
+
+// How a node is drawn in place of the usual colours.
+struct ReceiverNodeLook {
+    QColor brush;         // the row's fill
+    QColor text;
+    bool bold = false;
+    int pointSize = 0;    // 0: the tree's own size
+};
+// Given a node's values (NodeValuesRole) and text, its own look, or nothing for the usual one.
+using ReceiverNodeLookFn = std::function<std::optional<ReceiverNodeLook>(const QVariantMap& values, const QString& text)>;
+// The drawing of the forms' trees: while the tree has no focus its selected node is white on red;
+// `look`, when given, then draws the nodes it answers for its own way (over the selection's colours).
+void paintReceiverTree(TQespSearchTreeview& tree, ReceiverNodeLookFn look = {});
 
 namespace receiverTree {
 
