@@ -62,6 +62,7 @@ TEST_F(RedConsultas, ReceiversThatMayOwnAgencies) {
 TEST_F(RedConsultas, GroupMembershipIsTheAgencysGroupText) {
     expectAll({{"b_cualgrupo('A1', '07')", "SI"},   // "/01/07/"
                {"b_cualgrupo('A1', '01')", "SI"},
+               {"b_cualgrupo('A1', '07 ')", "SI"},
                {"b_cualgrupo('a1', '07')", "SI"},
                {"b_cualgrupo('A1', '0')", "NO"},
                {"b_cualgrupo('A1', '01/07')", "SI"},   // as the text holds it

@@ -34,7 +34,7 @@ END$$
 
 -- Membership of ordinary groups and of limit groups alike is this one text, agencias_banca.grupo: a
 -- leading "/" and each group code followed by "/" ("/01/07/"). The group is searched with its
--- slashes, so "1" is not found in "/11/".
+-- slashes, so "1" is not found in "/11/"; like every code, a trailing blank of the group is ignored.
 CREATE OR REPLACE FUNCTION b_cualgrupo(p_agencia TEXT, p_grupo TEXT) RETURNS VARCHAR(2) CHARSET ascii
   READS SQL DATA
 BEGIN
@@ -42,7 +42,7 @@ BEGIN
     RETURN 'NO';
   END IF;
   RETURN IF(EXISTS (SELECT 1 FROM agencias_banca
-                     WHERE codigo_age = p_agencia AND LOCATE(CONCAT('/', p_grupo, '/'), grupo) > 0), 'SI', 'NO');
+                     WHERE codigo_age = p_agencia AND LOCATE(CONCAT('/', RTRIM(p_grupo), '/'), grupo) > 0), 'SI', 'NO');
 END$$
 
 -- A code that names both an agency and a sub-bank is reached only when both lie in scope.
