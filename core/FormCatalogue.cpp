@@ -139,13 +139,13 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmActiAge", "TfrmActiRec", "TfrmActiva_desrece", "TfrmActivar", "TfrmAgelin",
+        "TfrmAbrRep", "TfrmActiAge", "TfrmActivar", "TfrmAgelin",
         "TfrmAgelin2", "TfrmAgencia", "TfrmAgetopegru", "TfrmAgetopegru1", "TfrmAgrCargo", "TfrmAmonitor",
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmAnaRecNew", "TfrmAnaRecNew2", "TfrmAnaRecNewO", "TfrmAnaRecNewV",
         "TfrmAnular", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
         "TfrmApormesesG", "TfrmArbol", "TfrmAtapado", "TfrmAtopeDina", "TfrmAtopeGrupo", "Tfrmauditor",
-        "Tfrmautorece", "TfrmAutorizar", "TfrmBanco_agre", "TfrmBancos", "TfrmBuscoMaqui", "TfrmCajaSele",
+        "TfrmAutorizar", "TfrmBanco_agre", "TfrmBancos", "TfrmBuscoMaqui", "TfrmCajaSele",
         "TfrmCambiaEstado", "TfrmCambiopa", "TfrmCargamensa", "TfrmCargamensa_re", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
@@ -154,7 +154,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
         "TfrmControlTopes", "TfrmControlTopes1", "TfrmControPre", "TfrmCorreos", "TfrmCreaCorreo",
         "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmct0", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21",
-        "TfrmCuapc", "TfrmDatosVende", "TfrmDatosVende1", "TfrmDesauto_phone", "Tfrmdesautorece",
+        "TfrmCuapc", "TfrmDatosVende", "TfrmDatosVende1", "TfrmDesauto_phone",
         "TfrmDesautorizar", "TfrmDestapamar", "TfrmDispoNro", "TfrmDm_usua1", "TfrmDM_usua2", "TfrmDm_Usua3",
         "TfrmDM_usua4", "TfrmDm_usua5", "TfrmDm_usua51", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta", "TfrmGrupos", "TfrmGruposE",
@@ -167,7 +167,7 @@ const QStringList& toBeBuilt() {
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPremios", "TfrmPremios_new", "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
-        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1", "TfrmReceptor",
+        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
         "TfrmReciboGas", "TfrmReciPresta", "TfrmReporteGas", "TfrmReporteGas2", "TfrmRepremiar2", "TfrmRes_Fin",
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",

@@ -3,7 +3,7 @@
 #include "core/Data.h"
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
-#include "network/ReceiverEditor.h"
+#include "core/FormFields.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "reports/ExcelExport.h"
@@ -25,13 +25,8 @@ namespace {
 
 const QString kReceptorEditor = QStringLiteral("TfrmModifiRece");
 
-// The receiver editor when one is registered (and may be opened).
-gvb::network::ReceiverEditor* receptorEditor() {
-    auto& r = gvb::ui::FormRegistry::instance();
-    if (!r.openable(kReceptorEditor)) return nullptr;
-    return dynamic_cast<gvb::network::ReceiverEditor*>(r.get(kReceptorEditor));
-}
-
+// The receiver editor is reached by name until it is built: its mode MISION (1 create, 2 change) and
+// its code box cCodigo are set through the form kit's fields.
 bool receptorEditorExists() { return gvb::ui::FormRegistry::instance().openable(kReceptorEditor); }
 
 QString receptorValue(const QTreeWidgetItem* node, const char* key) {
@@ -172,26 +167,27 @@ void TfrmReceptor::Button1Click() {
 void TfrmReceptor::cboFiltroChange() { Rellenao(); }
 
 void TfrmReceptor::cmdAgregarClick() {
-    gvb::network::ReceiverEditor* e = receptorEditor();
-    if (!e) return;
+    if (!receptorEditorExists()) return;
+    TForm& e = gvb::forms::form(kReceptorEditor);
     Label1->setText(QStringLiteral("N"));
-    e->setMision(1);
-    gvb::ui::FormRegistry::instance().open(kReceptorEditor);
+    gvb::forms::setField(e, "MISION", 1);
+    e.ShowModal();
     if (Label1->text() == u"S") {
-        // The editor created a receiver: the tree shows it, selected.
-        elrece2->setText(e->codigo());
+        // The editor created a receiver (it sets Label1 only then, its code in cCodigo): the tree is
+        // built again and shows it selected.
+        elrece2->setText(gvb::forms::field(e, "cCodigo").toString().trimmed());
         Rellenao();
     }
 }
 
 void TfrmReceptor::cmdModificarClick() {
-    gvb::network::ReceiverEditor* e = receptorEditor();
-    if (!e || elrece2->text().isEmpty()) return;
+    if (!receptorEditorExists() || elrece2->text().isEmpty()) return;
+    TForm& e = gvb::forms::form(kReceptorEditor);
     codigoba = elrece2->text();
-    e->setMision(2);
-    e->setCodigo(codigoba);
+    gvb::forms::setField(e, "MISION", 2);
+    gvb::forms::setField(e, "cCodigo", codigoba);
     Label1->setText(QStringLiteral("N"));
-    gvb::ui::FormRegistry::instance().open(kReceptorEditor);
+    e.ShowModal();
 }
 
 void TfrmReceptor::cmdEliminarClick() {

@@ -9,7 +9,9 @@
 // ("Solo Nietos") only for receivers whose parent is not the console's own bank. Deleting asks first,
 // refuses a receiver whose agencies sold today, and then calls b_rec_eli, which refuses while
 // anything still depends on the receiver; a refusal is shown and the node stays. "Agregar" and
-// "Modificar" open the receiver editor (network/ReceiverEditor.h) when one is registered.
+// "Modificar" open the receiver editor TfrmModifiRece (its mode MISION and its code box cCodigo) and
+// stay disabled while no editor is registered. After a creation that happened the editor sets Label1
+// to "S", leaving the new code in cCodigo: the administrator then rebuilds and selects it.
 #include "platform/Form.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "network/autorece.h"
 
-#include "core/Clave.h"
 #include "core/Data.h"
+#include "core/Identity.h"
 #include "core/GridFill.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
@@ -81,7 +81,7 @@ void Tfrmautorece::FormShow() {
 
 void Tfrmautorece::cmdAgregarClick() {
     TfrmData& d = *frmData;
-    const QString user = frmClave ? frmClave->cheuser : d.cheuser2;
+    const QString user = gvb::identity::cheuser(d);
     const QString ident = autorece->text();
     int n = 1;
     for (int row = 0; row < Tabla->RowCount(); ++row) {
@@ -89,7 +89,7 @@ void Tfrmautorece::cmdAgregarClick() {
         const QString code = Tabla->text(QStringLiteral("codigo_ban"), row);
         const QString seq = n == 1 ? QStringLiteral("A") : QString::number(n);
         const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_rec_aut"),
-                                          {code, ident, user, seq, "ip"}, QStringLiteral("paso"));
+                                          {code, ident, user, seq, gvb::identity::kIp}, QStringLiteral("paso"));
         if (!r) {
             gvb::showFailure(r);
             return;

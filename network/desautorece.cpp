@@ -1,7 +1,7 @@
 #include "network/desautorece.h"
 
-#include "core/Clave.h"
 #include "core/Data.h"
+#include "core/Identity.h"
 #include "core/GridFill.h"
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
@@ -117,9 +117,9 @@ void Tfrmdesautorece::cmdAgregarClick() {
     const QString code = TfrmData::mino(cLoteriar->text());
     const QString machine = listado->text(QStringLiteral("nombre"), row);
     const QString ident = listado->text(QStringLiteral("identificador"), row);
-    const QString user = frmClave ? frmClave->cheuser : d.cheuser2;
+    const QString user = gvb::identity::cheuser(d);
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_rec_aut"),
-                                      {code, ident, user, "D", "ip"}, QStringLiteral("paso"));
+                                      {code, ident, user, "D", gvb::identity::kIp}, QStringLiteral("paso"));
     if (!r) {
         gvb::showFailure(r);
         return;
