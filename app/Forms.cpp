@@ -1,7 +1,9 @@
 #include "app/Forms.h"
 
 #include "core/CoreForms.h"
+#include "network/NetworkForms.h"
 
 void registerAllForms() {
     registerCoreForms();
+    registerNetworkForms();
 }
