@@ -1,6 +1,7 @@
 #include "network/RPTTAgencias.h"
 
 #include "core/Data.h"
+#include "core/base/Scope.h"
 #include "network/ReceiverReport.h"
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
@@ -48,15 +49,15 @@ TfrmRPTTAgencias::~TfrmRPTTAgencias() {
 void TfrmRPTTAgencias::FormShow() {
     if (!frmData) throw std::logic_error("TfrmRPTTAgencias: there is no data module");
     TfrmData& d = *frmData;
-    cLoteriar->setText(gvb::rreport::startText(d));
+    cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
     xbr->setText(cLoteriar->text());
-    XSQL = gvb::rreport::pickerSql(d);
+    XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
 
     cGrupo->clear();
     cGrupo->addItem(QStringLiteral("Todos"));
-    QString sql = QStringLiteral("SELECT grupo FROM grupos_agencias");
-    if (d.Tipo == u"R") sql += QStringLiteral(" where banca=") + d.Q(cLoteriar->text());
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, sql + QStringLiteral(" order by grupo"));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
+                                    gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code) +
+                                        QStringLiteral(" order by grupo"));
     if (!r) {
         gvb::showFailure(r);
     } else {
@@ -96,13 +97,13 @@ void TfrmRPTTAgencias::cmdReporteClick() {
     TfrmData& d = *frmData;
     QString sql = QStringLiteral("SELECT codigo_age,nombre_age,direccion_age,telefono_age FROM agencias_banca");
     QStringList where;
-    if (!gvb::rreport::allReceivers(cLoteriar->text()))
+    if (!gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers))
         where << QStringLiteral("esmiag(CODigo_AGE,") + d.Q(TfrmData::mino(cLoteriar->text())) + QStringLiteral(")=") +
                      d.Q("SI");
     // A group narrows the list to the agencies whose group text names it ("/01/07/").
     if (cGrupo->currentIndex() > 0)
-        where << QStringLiteral("grupo like ") +
-                     d.Q(QStringLiteral("%/") + gvb::likeLiteral(cGrupo->currentText()) + QStringLiteral("/%"));
+        where << QStringLiteral("b_cualgrupo(codigo_age,") + d.Q(cGrupo->currentText()) + QStringLiteral(")=") +
+                     d.Q("SI");
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" and "));
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql + QStringLiteral(" order by codigo_age"));
     if (!r) {

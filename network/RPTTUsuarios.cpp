@@ -1,6 +1,7 @@
 #include "network/RPTTUsuarios.h"
 
 #include "core/Data.h"
+#include "core/base/Scope.h"
 #include "network/ReceiverReport.h"
 #include "platform/Report.h"
 
@@ -44,9 +45,9 @@ TfrmRPTTUsuarios::~TfrmRPTTUsuarios() {
 void TfrmRPTTUsuarios::FormShow() {
     if (!frmData) throw std::logic_error("TfrmRPTTUsuarios: there is no data module");
     const TfrmData& d = *frmData;
-    cLoteriar->setText(gvb::rreport::startText(d));
+    cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
     xbr->setText(cLoteriar->text());
-    XSQL = gvb::rreport::pickerSql(d);
+    XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
 }
 
 void TfrmRPTTUsuarios::xbrClick() { gvb::rreport::pick(xbr, cLoteriar, XSQL, this); }
@@ -85,7 +86,7 @@ void TfrmRPTTUsuarios::buildReport(gvb::report::Report& r, const QString& bankNa
 void TfrmRPTTUsuarios::cmdReporteClick() {
     TfrmData& d = *frmData;
     QString sql = QStringLiteral("SELECT codigo_age,usuario_age,nombre_user,estado_age FROM usuarios_agencia");
-    if (!gvb::rreport::allReceivers(cLoteriar->text()))
+    if (!gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers))
         sql += QStringLiteral(" WHERE esmiag(CODigo_AGE,") + d.Q(TfrmData::mino(cLoteriar->text())) +
                QStringLiteral(")=") + d.Q("SI");
     const gvb::Outcome r =

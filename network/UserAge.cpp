@@ -1,7 +1,9 @@
 #include "network/UserAge.h"
 
 #include "core/Data.h"
+#include "core/Identity.h"
 #include "core/Pickers.h"
+#include "core/base/Scope.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 
@@ -148,11 +150,7 @@ void TfrmUserAge::FormShow() {
         xba->setEnabled(true);
         xba->setText(QStringLiteral("...Selecione una Agencia..."));
         cCodAgencia->clear();
-        if (d.Tipo != u"R")
-            XSQL = QStringLiteral("SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca ");
-        else
-            XSQL = QStringLiteral("SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca WHERE esmiag(CODigo_AGE,") +
-                   d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI");
+        XSQL = gvb::scope::agencyPicker(d);
         NomUsu->clear();
         clearFields();
     }
@@ -190,7 +188,7 @@ void TfrmUserAge::cmdAgregarClick() {
     const QString horario = QString::number(qMax(0, hbox->currentIndex()));
     const QString tiempo = tbox->currentIndex() >= 0 ? QString::number(tbox->currentIndex()) : loadedTiempo_;
     const gvb::SqlArgs args{agencia, Nombre->text(), NomUsu->text(), clave, estado, horario, tiempo, tele->text(),
-                            d.cheuser2, d.BDBANCA, d.BDID};
+                            gvb::identity::cheuser2(d), gvb::identity::bank(d), gvb::identity::token(d)};
     if (MISION != 1 && rows != 0) {
         ShowMessage(QStringLiteral("Usuario Repetido"));
         return;

@@ -22,6 +22,7 @@ class QPushButton;
 
 class TfrmUserAge : public TForm {
     Q_OBJECT
+    Q_PROPERTY(int MISION MEMBER MISION)
 public:
     explicit TfrmUserAge(QWidget* parent = nullptr);
     ~TfrmUserAge() override;

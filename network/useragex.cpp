@@ -1,8 +1,9 @@
 #include "network/useragex.h"
 
-#include "core/Clave.h"
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/Identity.h"
+#include "core/base/Scope.h"
 #include "network/UserAge.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -27,11 +28,6 @@ const QString kUseragexSearch = QStringLiteral(
     "SELECT cualbanca(codigo_age) as banca,codigo_age,nombre_user,usuario_age,estado_age,horario,tiempo,telefono "
     "FROM usuarios_agencia WHERE ");
 
-// Whether the console is a sub-bank's: it sees only the agencies of its own sub-tree.
-bool useragexSubBank(const TfrmData& d) { return d.Tipo == u"R"; }
-
-// The user the sign-in form took (the release names him).
-QString useragexSignInUser() { return frmClave ? frmClave->cheuser : frmData->cheuser2; }
 
 }  // namespace
 
@@ -109,7 +105,7 @@ void Tfrmuseragex::Rellenas() {
     if (!frmData) throw std::logic_error("Tfrmuseragex: there is no data module");
     TfrmData& d = *frmData;
     QString sql = kUseragexList;
-    if (useragexSubBank(d))
+    if (gvb::scope::isSubBankConsole(d))
         sql += QStringLiteral("WHERE esmiag(CODigo_AGE,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI");
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, sql);
     if (!r) {
@@ -136,7 +132,7 @@ void Tfrmuseragex::buscoClick() {
                           prefix + QStringLiteral(" or nombre_user like ") + prefix +
                           QStringLiteral(" or usuario_age like ") + d.Q(QLatin1Char('%') + t + QLatin1Char('%'));
     QString sql = kUseragexSearch;
-    if (useragexSubBank(d))
+    if (gvb::scope::isSubBankConsole(d))
         // The sub-tree test holds for every term: a sub-bank console never finds another's users.
         sql += QStringLiteral("esmiag(CODigo_AGE,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI") +
                QStringLiteral(" and (") + terms + QLatin1Char(')');
@@ -219,7 +215,7 @@ void Tfrmuseragex::MenuItem1Click() {
     const gvb::Outcome out =
         d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_usu_age_lib"),
                    {Lista->text(QStringLiteral("codigo_age"), r), Lista->text(QStringLiteral("usuario_age"), r),
-                    useragexSignInUser(), d.BDBANCA, QStringLiteral("token")},
+                    gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::kToken},
                    QStringLiteral("perro"));
     if (!out) {
         gvb::showFailure(out);

@@ -1,37 +1,20 @@
 #pragma once
-// The network's forms against the network fixture: the core's and the network's forms registered,
-// the data module signed in as the console of the head bank (or of the level-2 sub-bank R11) on the
-// fixture's business date, every box recorded, and the picker of a modal script chosen by code.
-#include "core/CoreForms.h"
-#include "core/Data.h"
+// The agency forms' tests: the network's form fixture (NetworkForms.h) signed in as the console of
+// the head bank or of the level-2 sub-bank R11 on the fixture's business date, and the choice of a
+// row in an open picker by its code.
 #include "core/ListPicker.h"
-#include "network/NetworkForms.h"
-#include "platform/Dialogs.h"
-#include "platform/FormRegistry.h"
 #include "platform/Grid.h"
+#include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
-#include "tests/support/NetworkFixture.h"
-
-#include <memory>
 
 namespace gvb::test {
 
-class AgencyForms : public NetworkDb {
+class AgencyForms : public NetworkForms {
 protected:
     void SetUp() override {
-        NetworkDb::SetUp();
+        NetworkForms::SetUp();
         if (HasFatalFailure()) return;
-        ui::FormRegistry::instance().clear();
-        registerCoreForms();
-        registerNetworkForms();
-        data = std::make_unique<TfrmData>();
-        data->setConnectParams(db().consoleParams());
         console(kHeadOffice);
-    }
-    void TearDown() override {
-        ui::FormRegistry::instance().clear();
-        data.reset();
-        NetworkDb::TearDown();
     }
     void console(const ConsoleIdentity& who) {
         signInConsole(*data, who);
@@ -56,9 +39,6 @@ protected:
         for (int r = 0; r < p.Tabla->RowCount(); ++r) out << p.Tabla->text(0, r);
         return out;
     }
-
-    std::unique_ptr<TfrmData> data;
-    ui::DialogRecorder boxes;
 };
 
 }  // namespace gvb::test
