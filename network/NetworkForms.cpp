@@ -2,14 +2,22 @@
 
 #include "network/ActiRec.h"
 #include "network/Activa_desrece.h"
+#include "network/RPTTAgencias.h"
+#include "network/RPTTUsuarios.h"
 #include "network/Receptor.h"
+#include "network/UserAge.h"
 #include "network/autorece.h"
 #include "network/desautorece.h"
+#include "network/useragex.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
 
 void registerNetworkForms() {
+    registerForm(frmuseragex);
+    registerForm(frmUserAge);
+    registerForm(frmRPTTAgencias);
+    registerForm(frmRPTTUsuarios);
     registerForm(frmReceptor);
     registerForm(frmActiva_desrece);
     registerForm(frmActiRec);
