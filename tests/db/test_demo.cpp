@@ -1,4 +1,5 @@
-// The demo bank loader: it fills an empty database only, and its generated passwords sign in.
+// The demo bank loader: it fills an empty database, completes a database that holds the demo without
+// duplicating anything, leaves another bank's database alone, and its generated passwords sign in.
 #include "tests/db/CoreFixture.h"
 #include "tests/support/BuildPaths.h"
 
@@ -15,8 +16,22 @@ using namespace gvb::test;
 
 namespace {
 
+// Every table the demo writes, compared whole before and after a second run.
+constexpr const char* kDemoTables =
+    "datos_banca, agencias_banca, usuarios_banca, b_mensajes, b_zonas, cobrador_banca, grupos_agencias, "
+    "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, ren_tickets, auditoria";
+
 class Demo : public DbTest {
 protected:
+    void TearDown() override {
+        for (const auto& f : files_) std::remove(f.c_str());
+        DbTest::TearDown();
+    }
+    std::string usersFile(const std::string& tag) {
+        files_.push_back(testing::TempDir() + "/demo-users-" + std::to_string(::getpid()) + "-" + tag + ".txt");
+        std::remove(files_.back().c_str());
+        return files_.back();
+    }
     std::string load(const std::string& usersFile) {
         if (!std::getenv("GVB_STATE_DIR")) setenv("GVB_STATE_DIR", stateDir().c_str(), 1);
         const std::string cmd = "GVB_DEMO_USERS='" + usersFile + "' '" + sourceDir() + "/db/demo/load' " + db().name() +
@@ -29,11 +44,41 @@ protected:
         }
         return out;
     }
+    // The users' file as (kind, owner, user, password) lines; kind "agency" for terminal users.
+    struct UserLine {
+        std::string kind, owner, user, password;
+    };
+    static std::vector<UserLine> readUsers(const std::string& file) {
+        std::vector<UserLine> out;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream ls(line);
+            UserLine u;
+            ls >> u.kind;
+            if (u.kind != "agency") {
+                u.owner = u.kind;
+                u.kind = "console";
+            } else {
+                ls >> u.owner;
+            }
+            ls >> u.user >> u.password;
+            out.push_back(u);
+        }
+        return out;
+    }
+    Rows snapshot() { return rows(std::string("CHECKSUM TABLE ") + kDemoTables); }
+    void onMonday() {   // a business date on which every active lottery of the demo plays
+        exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('reloj_fecha', '2026-12-14'), ('reloj_hora', '10:00:00')");
+    }
+
+private:
+    std::vector<std::string> files_;
 };
 
 TEST_F(Demo, FillsAnEmptyDatabaseOnceWithWorkingUsers) {
-    const std::string file = testing::TempDir() + "/demo-users-" + std::to_string(::getpid()) + ".txt";
-    std::remove(file.c_str());
+    const std::string file = usersFile("a");
     EXPECT_NE(load(file).find(file), std::string::npos);
 
     struct stat st {};
@@ -48,39 +93,192 @@ TEST_F(Demo, FillsAnEmptyDatabaseOnceWithWorkingUsers) {
     exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('T0', REPEAT('a',40), '0001', 'A'), "
          "('T1', REPEAT('b',40), 'R01', 'A'), ('T2', REPEAT('c',40), 'R011', 'A'), ('T3', REPEAT('d',40), 'R02', 'A')");
     const std::map<std::string, std::string> tokens = {{"0001", "T0"}, {"R01", "T1"}, {"R011", "T2"}, {"R02", "T3"}};
-    std::ifstream in(file);
-    std::string line;
     std::set<std::string> rights;
-    int users = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        std::string bank, user, password;
-        ls >> bank >> user >> password;
-        ASSERT_GE(password.size(), 10u) << line;
+    int users = 0, terminalUsers = 0;
+    for (const auto& u : readUsers(file)) {
+        ASSERT_GE(u.password.size(), 10u) << u.user;
+        if (u.kind == "agency") {
+            // A terminal user's password is kept hashed, apart from the table the console reads.
+            ++terminalUsers;
+            const std::string stored =
+                scalar("SELECT clave FROM usuarios_agencia_claves WHERE codigo_age = " + db().quote(u.owner) +
+                       " AND usuario_age = " + db().quote(u.user));
+            EXPECT_EQ(stored.find(u.password), std::string::npos) << u.user;
+            EXPECT_EQ(scalar("SELECT b_clave_ok(" + db().quote(u.password) + ", " + db().quote(stored) + ")"), "1")
+                << u.user;
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM usuarios_agencia WHERE codigo_age = " + db().quote(u.owner) +
+                             " AND usuario_age = " + db().quote(u.user)),
+                      "1");
+            continue;
+        }
         ++users;
-        const std::string stored = scalar("SELECT clave_ban FROM usuarios_banca WHERE codigo_ban = " + db().quote(bank) +
-                                          " AND usuario_ban = " + db().quote(user));
-        EXPECT_EQ(stored.find(password), std::string::npos);
-        const std::string yeap = scalar("SELECT b_ent_ban(" + db().quote(user) + "," + db().quote(password) + "," +
-                                        db().quote(bank) + "," + db().quote(tokens.at(bank)) + ")");
-        if (user == "inactivo") {
+        const std::string stored = scalar("SELECT clave_ban FROM usuarios_banca WHERE codigo_ban = " +
+                                          db().quote(u.owner) + " AND usuario_ban = " + db().quote(u.user));
+        EXPECT_EQ(stored.find(u.password), std::string::npos);
+        const std::string yeap = scalar("SELECT b_ent_ban(" + db().quote(u.user) + "," + db().quote(u.password) + "," +
+                                        db().quote(u.owner) + "," + db().quote(tokens.at(u.owner)) + ")");
+        if (u.user == "inactivo") {
             EXPECT_EQ(yeap, "D");
         } else {
-            ASSERT_GT(yeap.size(), 100u) << user << ": " << yeap;
+            ASSERT_GT(yeap.size(), 100u) << u.user << ": " << yeap;
             rights.insert(yeap.substr(0, 100));
         }
     }
     EXPECT_EQ(users, 6);
+    EXPECT_EQ(std::to_string(terminalUsers), scalar("SELECT COUNT(*) FROM usuarios_agencia"));
+    EXPECT_GE(terminalUsers, 2);
     EXPECT_GE(rights.size(), 3u);                         // different rights strings
     EXPECT_EQ(rights.count(allRights(true)), 1u);          // one super user with every right
 
-    // A second run leaves the data and the password file alone.
-    const std::string before = scalar("SELECT GROUP_CONCAT(clave_ban ORDER BY usuario_ban) FROM usuarios_banca");
-    EXPECT_NE(load(file + ".2").find("nothing loaded"), std::string::npos);
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(clave_ban ORDER BY usuario_ban) FROM usuarios_banca"), before);
+    // A second run adds nothing, audits nothing and writes no password file.
+    const Rows before = snapshot();
+    EXPECT_NE(load(file + ".2").find("nothing added"), std::string::npos);
+    EXPECT_EQ(snapshot(), before);
     EXPECT_NE(stat((file + ".2").c_str(), &st), 0);
-    std::remove(file.c_str());
+}
+
+TEST_F(Demo, NetworkAndCatalogueHoldTogether) {
+    onMonday();
+    load(usersFile("b"));
+
+    // Every receiver that owns agencies may own them (option 1 of encargado_ban); one receiver may not
+    // and owns none.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca a LEFT JOIN datos_banca d ON d.codigo_ban = a.codigo_ban "
+                     "WHERE d.codigo_ban IS NULL OR LEFT(d.encargado_ban, 1) <> '1'"),
+              "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM datos_banca WHERE LEFT(encargado_ban, 1) = '0'"), "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_ban = '0001'"), "0");
+
+    // Zones, collectors and groups an agency names exist; a collector or group belongs to the agency's
+    // owner or to a receiver above it.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca a LEFT JOIN b_zonas z ON z.cod_zona = a.zona "
+                     "WHERE z.cod_zona IS NULL"),
+              "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca a LEFT JOIN cobrador_banca c ON c.codigo_cob = a.cobrador_age "
+                     "WHERE c.codigo_cob IS NULL OR (c.codigo_ban <> '0001' AND b_subarbol(a.codigo_ban, c.codigo_ban) <> 1)"),
+              "0");
+    int memberships = 0;
+    for (const auto& r : rows("SELECT codigo_age, codigo_ban, grupo FROM agencias_banca")) {
+        const std::string& g = r[2];
+        ASSERT_TRUE(g.size() >= 2 && g.front() == '/' && g.back() == '/') << r[0] << ": " << g;
+        std::istringstream parts(g.substr(1, g.size() - 2));
+        std::string code;
+        while (std::getline(parts, code, '/')) {
+            ++memberships;
+            const std::string owner = scalar("SELECT banca FROM grupos_agencias WHERE grupo = " + db().quote(code));
+            ASSERT_FALSE(owner.empty()) << r[0] << " names group " << code;
+            if (owner != "0001") {
+                EXPECT_EQ(scalar("SELECT b_subarbol(" + db().quote(r[1]) + ", " + db().quote(owner) + ")"), "1")
+                    << r[0] << " in group " << code;
+            }
+        }
+    }
+    EXPECT_GT(memberships, 0);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT JSON_VALUE(grupo_data, '$.cobranza') ORDER BY 1) "
+                     "FROM grupos_agencias"),
+              "0,1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM usuarios_agencia u LEFT JOIN agencias_banca a ON a.codigo_age = u.codigo_age "
+                     "LEFT JOIN usuarios_agencia_claves k ON k.codigo_age = u.codigo_age AND k.usuario_age = u.usuario_age "
+                     "WHERE a.codigo_age IS NULL OR k.clave IS NULL"),
+              "0");
+
+    // The catalogue: every kind, ids of three characters, distinct positions, an operator and a
+    // product each, and a closing hour on exactly the days the mask plays (NULL: every day).
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT LEFT(signo_lot, 1) ORDER BY 1) FROM loterias_banca2"),
+              "1,2,D,F,N,P,S");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE signo_lot LIKE '_A' AND signo_lot NOT IN ('DA', 'FA')"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE CHAR_LENGTH(id) <> 3"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT posicion) = COUNT(*) FROM loterias_banca2"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE operadora = '' OR producto = ''"), "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(signo_lot) FROM loterias_banca2 WHERE SUBSTRING(lote_cfg, 9, 1) = '1'"), "DA");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE fecha_lot IS NULL"), "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE fecha_lot <> 127"), "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE estado_lot = 'D'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE tope_tri1 <= 0 OR tope_ter1 <= 0"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE signo_lot = 'PE' AND tope_4cf <= 0"), "0");
+    for (int n = 1; n <= 7; ++n) {
+        const std::string d = std::to_string(n);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE (hora_lot" + d + " IS NULL) = "
+                         "(IFNULL(fecha_lot, 127) & " + std::to_string(1 << (n - 1)) + " <> 0)"),
+                  "0")
+            << "weekday " << n;
+    }
+    // Every animal kind has its animal table, with the zero animal.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 l WHERE LEFT(l.signo_lot, 1) NOT IN ('S', 'N', 'P') AND "
+                     "NOT EXISTS (SELECT 1 FROM animalitos a WHERE a.tipo_sorteo = LEFT(l.signo_lot, 1) AND a.id_animal = '0')"),
+              "0");
+
+    // Today's lines: of known agencies and of lotteries that play today, every active lottery sold.
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = hoy() AND anulado = 'S'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets r LEFT JOIN agencias_banca a ON a.codigo_age = r.cod_agencia "
+                     "LEFT JOIN loterias_banca2 l ON l.codigo_lot = r.cod_loteria "
+                     "WHERE r.fecha <> hoy() OR a.estado_age <> 'A' OR l.estado_lot <> 'A' "
+                     "OR IFNULL(l.fecha_lot, 127) & (1 << WEEKDAY(hoy())) = 0 OR a.codigo_age IS NULL OR l.codigo_lot IS NULL"),
+              "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 l WHERE estado_lot = 'A' AND "
+                     "NOT EXISTS (SELECT 1 FROM ren_tickets r WHERE r.cod_loteria = l.codigo_lot)"),
+              "0");
+}
+
+TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
+    onMonday();
+    const std::string file = usersFile("c");
+    load(file);
+    const std::string adminHash = scalar("SELECT clave_ban FROM usuarios_banca WHERE usuario_ban = 'admin'");
+
+    // What an older demo lacked, or a user removed, comes back; a zone chosen since is kept.
+    exec("DELETE FROM loterias_banca2 WHERE id = 'PAR'");
+    exec("DELETE FROM animalitos WHERE tipo_sorteo = 'F'");
+    exec("DELETE FROM b_zonas WHERE cod_zona = 'Z01'");
+    exec("DELETE FROM usuarios_agencia_claves WHERE usuario_age = 'taq3001'");
+    exec("DELETE FROM usuarios_agencia WHERE usuario_age = 'taq3001'");
+    exec("UPDATE agencias_banca SET grupo = '', cobrador_age = '' WHERE codigo_age = '1001'");
+    exec("UPDATE agencias_banca SET zona = 'Z03' WHERE codigo_age = '1002'");
+    exec("UPDATE datos_banca SET encargado_ban = '000000000000' WHERE codigo_ban = 'R011'");
+    exec("DELETE FROM ren_tickets WHERE cod_agencia = '2001'");
+    const std::string lines = scalar("SELECT COUNT(*) FROM ren_tickets");
+
+    const std::string out = load(file);
+    EXPECT_NE(out.find("added"), std::string::npos) << out;
+    EXPECT_EQ(scalar("SELECT CONCAT(signo_lot, ' ', posicion) FROM loterias_banca2 WHERE id = 'PAR'"), "FA 9");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM animalitos WHERE tipo_sorteo = 'F'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_zonas WHERE cod_zona = 'Z01'"), "1");
+    EXPECT_EQ(scalar("SELECT CONCAT(zona, grupo, cobrador_age) FROM agencias_banca WHERE codigo_age = '1001'"), "Z01/01/11/C02");
+    EXPECT_EQ(scalar("SELECT zona FROM agencias_banca WHERE codigo_age = '1002'"), "Z03");
+    EXPECT_EQ(scalar("SELECT LEFT(encargado_ban, 1) FROM datos_banca WHERE codigo_ban = 'R011'"), "1");
+    // Only 2001's tickets of today came back; the other agencies' lines are not repeated.
+    EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM ren_tickets")), std::stoi(lines));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT 1 FROM ren_tickets GROUP BY nro_ticket, cod_agencia, fecha, "
+                     "cod_loteria, numero HAVING COUNT(*) > 1) t"),
+              "0");
+    EXPECT_EQ(scalar("SELECT clave_ban FROM usuarios_banca WHERE usuario_ban = 'admin'"), adminHash);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE usuario = 'demo' AND operacion LIKE '%completados'"), "1");
+
+    // The restored terminal user's new password is appended to the users' file; nobody else's changed.
+    const auto users = readUsers(file);
+    ASSERT_FALSE(users.empty());
+    EXPECT_EQ(users.back().user, "taq3001");
+    EXPECT_EQ(scalar("SELECT b_clave_ok(" + db().quote(users.back().password) +
+                     ", clave) FROM usuarios_agencia_claves WHERE usuario_age = 'taq3001'"),
+              "1");
+    int taq3001 = 0;
+    for (const auto& u : users) taq3001 += u.user == "taq3001";
+    EXPECT_EQ(taq3001, 2);
+
+    // Everything else is as the first load left it: a third run adds nothing.
+    const Rows completed = snapshot();
+    EXPECT_NE(load(file).find("nothing added"), std::string::npos);
+    EXPECT_EQ(snapshot(), completed);
+}
+
+TEST_F(Demo, LeavesAnotherBanksDatabaseAlone) {
+    exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, estado_ban) VALUES ('0001', 'OTRA BANCA', 'A')");
+    const Rows before = snapshot();
+    const std::string file = usersFile("d");
+    EXPECT_NE(load(file).find("nothing loaded"), std::string::npos);
+    EXPECT_EQ(snapshot(), before);
+    struct stat st {};
+    EXPECT_NE(stat(file.c_str(), &st), 0);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
     EXPECT_EQ(in("SELECT usu_lote FROM " + d + "usuarios_banca"), "007,TRA,012");
     // The new columns and tables are there, and the routines work on the old rows.
     EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "grupos_agencias"), "0");
-    EXPECT_EQ(in("SELECT " + d + "b_niv_rec('R1')"), "1");
+    EXPECT_EQ(in("SELECT " + d + "sig_lot('TRIPLE A')"), "S");
 
     // A second load applies nothing again and keeps the rows.
     exec("UPDATE " + d + "loterias_banca2 SET posicion = 5 WHERE id = 'TRA'");

@@ -95,6 +95,15 @@ TEST_F(Users, CreateChangeAndKeepPassword) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE usuario = 'jefe' AND banca = '0001'"), "3");
 }
 
+TEST_F(Users, LotteryListNamesLotteryIds) {
+    // Lottery ids are three letters or digits.
+    UserArgs a;
+    a.rights = rightsWith({1});
+    a.lotteries = "TRA,ZAM";
+    ASSERT_EQ(ussban(a), "");
+    EXPECT_EQ(scalar("SELECT usu_lote FROM usuarios_banca WHERE codigo_ban = '0001' AND usuario_ban = 'ana'"), "TRA,ZAM");
+}
+
 TEST_F(Users, SubBankConsoleManagesItsOwnTree) {
     UserArgs a;
     a.op = "rec";

@@ -9,6 +9,8 @@ void NetworkDb::SetUp() {
     CoreDb::SetUp();
     if (HasFatalFailure()) return;
     fixClock(kFixtureDate, "10:00:00");
+    // The text a super user's console sends in place of its bank to the value writers.
+    exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('superusu_texto', " + q(kSuperUserText) + ")");
     // Option 1 of encargado_ban: the receiver may own agencies directly.
     exec("UPDATE datos_banca SET encargado_ban = '100000000000'");
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, estado_ban, encargado_ban) VALUES "

@@ -12,6 +12,7 @@
 //   lotteries  one of every kind, each id three characters (see kLotteries in the .cpp), one of them
 //              stored in lower case ("zamorano") and one inactive.
 //   consoles   users "red" (0001, every right but the super user's) and "redr" (R11, every right).
+//   settings   superusu_texto = kSuperUserText.
 //
 // Each test adds only its own rows.
 #include "tests/support/CoreFixture.h"
@@ -21,6 +22,7 @@ class TfrmData;
 namespace gvb::test {
 
 inline constexpr const char* kFixtureDate = "2026-12-14";   // a Monday
+inline constexpr const char* kSuperUserText = "texto-super-prueba";   // cfg_banca 'superusu_texto'
 
 // The data module as the console of a bank, signed in for real (the session the server's writing
 // routines check) with the fields the sign-in sets: BDBANCA, BDID, cheuser2, Tipo, Nivel, Superusu,

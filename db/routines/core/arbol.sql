@@ -19,7 +19,9 @@
 --   cualbanca(agency)           the owning sub-bank of the agency ('' when unknown)
 DELIMITER $$
 
--- Recomputes the ancestors of p_codigo and of every sub-bank below it; NULL rebuilds the whole table.
+-- Recomputes the ancestors of p_codigo and of every sub-bank below it, and the chains of their
+-- agencies (agencias_pad_fis); NULL rebuilds the whole of arbol_rec only (pad_fis.sql rebuilds its own
+-- table when it loads).
 CREATE OR REPLACE PROCEDURE b_arbol_rehacer(IN p_codigo VARCHAR(10))
   MODIFIES SQL DATA
 BEGIN
@@ -52,6 +54,8 @@ BEGIN
          WHERE d.codigo_pad NOT IN ('', '0001') AND s.dist < 100
       )
       SELECT codigo, ancestro, dist FROM sube;
+    -- The agencies of the re-walked sub-tree follow it (network/pad_fis.sql).
+    CALL b_pad_fis_rehacer(p_codigo);
   END IF;
 END$$
 

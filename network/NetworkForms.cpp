@@ -1,0 +1,5 @@
+#include "network/NetworkForms.h"
+
+#include "platform/FormRegistry.h"
+
+void registerNetworkForms() {}
