@@ -1,6 +1,7 @@
 #include "lotteries/Activar.h"
 
 #include "core/Data.h"
+#include "core/Identity.h"
 #include "lotteries/LotterySelector.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -116,7 +117,7 @@ void TfrmActivar::cmdAgregarClick() {
     if (!set) return;
     const QString estado = r1->isChecked() ? QStringLiteral("A") : QStringLiteral("D");
     const gvb::Outcome r =
-        d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_lot_cam_est"), {*set, estado, d.cheuser2, d.BDBANCA, d.BDID});
+        d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_lot_cam_est"), {*set, estado, gvb::identity::cheuser2(d), gvb::identity::bank(d), gvb::identity::token(d)});
     if (!r) {
         gvb::showFailure(r);
         return;
