@@ -1,5 +1,6 @@
 // The set argument of the bulk lottery forms as a table of (variant, choice, ticked values) ->
 // argument, and the activation's checklist lines.
+#include "lotteries/Activar.h"
 #include "lotteries/LotterySet.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,6 @@ Variant lotSetEditors(CommaRule comma = CommaRule::AfterEveryId) {
     return v;
 }
 
-// The activation's variant: "T" for all, the ids, "O-" and "P-" lists.
-Variant lotSetActivation() {
-    Variant v;
-    v.entries = EntryStyle::WithState;
-    v.choices = {
-        {"TODAS", "TT", SetKind::Fixed, "T", {}, {}},
-        {"MULTIPLES", "", SetKind::Lotteries, {}, {}, {}},
-        {"MULTIPLES OPERADORA", "OPERADORA", SetKind::Operators, {}, {}, "operadora"},
-        {"MULTIPLES PRODUCTO", "PRODUCTO", SetKind::Products, {}, {}, "producto"},
-    };
-    return v;
-}
-
 TEST(LotterySet, ArgumentForEachVariantChoiceAndTicks) {
     struct Case {
         const char* what;
@@ -49,7 +37,7 @@ TEST(LotterySet, ArgumentForEachVariantChoiceAndTicks) {
     };
     const Case cases[] = {
         {"editors, all", lotSetEditors(), 0, {}, "TT"},
-        {"activation, all", lotSetActivation(), 0, {"TRA"}, "T"},
+        {"activation, all", TfrmActivar::choices(), 0, {"TRA"}, "T"},
         {"with sign, ticks ignored", lotSetEditors(), 2, {"TRA", "TER"}, "TS"},
         {"without sign", lotSetEditors(), 1, {}, "TN"},
         {"figures", lotSetEditors(), 3, {}, "TA"},
@@ -59,11 +47,12 @@ TEST(LotterySet, ArgumentForEachVariantChoiceAndTicks) {
         {"every id gets its comma", lotSetEditors(), 5, {"TR", "TER"}, "TR,TER,"},
         {"comma only after three characters", lotSetEditors(CommaRule::AfterThreeCharacterIds), 5, {"TR", "TER", "C4DX"},
          "TRTER,C4DX"},
-        {"activation ids", lotSetActivation(), 1, {"TRA", "LT1"}, "TRA,LT1,"},
-        {"two operators", lotSetActivation(), 2, {"Operadora A", "OPERADORA B"}, "O-OPERADORA A,OPERADORA B,"},
-        {"a product", lotSetActivation(), 3, {"animalitos"}, "P-ANIMALITOS,"},
+        {"activation ids", TfrmActivar::choices(), 1, {"TRA", "LT1"}, "TRA,LT1,"},
+        {"activation figures", TfrmActivar::choices(), 5, {"GUA"}, "GUA,"},
+        {"two operators", TfrmActivar::choices(), 6, {"Operadora A", "OPERADORA B"}, "O-OPERADORA A,OPERADORA B,"},
+        {"a product", TfrmActivar::choices(), 7, {"animalitos"}, "P-ANIMALITOS,"},
         {"no tick on ids", lotSetEditors(), 5, {}, nullptr},
-        {"no tick on operators", lotSetActivation(), 2, {}, nullptr},
+        {"no tick on operators", TfrmActivar::choices(), 6, {}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
