@@ -139,7 +139,7 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmActiAge", "TfrmActivar", "TfrmAgelin",
+        "TfrmAbrRep", "TfrmActiAge", "TfrmAgelin",
         "TfrmAgelin2", "TfrmAgencia", "TfrmAgetopegru", "TfrmAgetopegru1", "TfrmAgrCargo", "TfrmAmonitor",
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmAnaRecNew", "TfrmAnaRecNew2", "TfrmAnaRecNewO", "TfrmAnaRecNewV",
@@ -158,10 +158,10 @@ const QStringList& toBeBuilt() {
         "TfrmDesautorizar", "TfrmDestapamar", "TfrmDispoNro", "TfrmDm_usua1", "TfrmDM_usua2", "TfrmDm_Usua3",
         "TfrmDM_usua4", "TfrmDm_usua5", "TfrmDm_usua51", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta", "TfrmGrupos", "TfrmGruposE",
-        "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge", "TfrmLisGrp", "TfrmLisLot",
-        "TfrmListadoGas", "TfrmListadorece", "TfrmLoterxx", "TfrmMaximos", "Tfrmmegalistas", "TfrmMensa",
+        "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge", "TfrmLisGrp",
+        "TfrmListadoGas", "TfrmListadorece", "TfrmMaximos", "Tfrmmegalistas", "TfrmMensa",
         "TfrmMensa3", "TfrmMensa4", "Tfrmmensaje", "TfrmMensajes_re", "Tfrmmetagasto", "TfrmMmodificar",
-        "TfrmModifigas", "TfrmModifiRece", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas", "TfrmOrdenar",
+        "TfrmModifigas", "TfrmModifiRece", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas",
         "TfrmPagosEdit", "TfrmPmodificar", "TfrmPmodificar2", "Tfrmpmodificar3", "TfrmPorce_new2",
         "TfrmPorce_new3", "TfrmPorcen_new", "TfrmPorcentajes", "TfrmPorcentajes2", "TfrmPorcentajes3",
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
