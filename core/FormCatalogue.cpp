@@ -174,12 +174,12 @@ const QStringList& toBeBuilt() {
         "TfrmRGHP_R", "TfrmRifaCarga", "TfrmRifaGene", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
         "TfrmRotrosis3", "TfrmRPA", "TfrmRPRece2", "TfrmRPRece211", "TfrmRPRece2111", "TfrmRPRece211T",
         "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTAgencias", "TfrmRPTCargos", "TfrmRPTListas",
-        "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTTAgencias",
-        "TfrmRPTTUsuarios", "TfrmRPTVencidos", "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmRutaCopia",
+        "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
+        "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmRutaCopia",
         "TfrmRutas", "TfrmRutasMod", "TfrmSeleccion2", "TfrmSeleCobra", "TfrmSeleGrupo", "TfrmSelePremia",
         "TfrmSeleRece2", "TfrmSeleRece3", "TfrmSeria_maq", "TfrmSeria_maqman", "TfrmSorteador",
         "TfrmSorteador2", "TfrmTapados", "TfrmTKGanador", "TfrmTKGanador1", "TfrmTopeDina2", "TfrmTopeGrupo",
-        "TfrmUserAge", "Tfrmuseragex", "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
+        "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
         "TfrmVentasGene11U", "TfrmVPremios", "Tfrmzonas", "TfrmZonasCrea"};
     return l;
 }

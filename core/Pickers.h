@@ -10,10 +10,10 @@
 // caption and the text of the hidden "code name" box; closing the picker without a choice puts the
 // box's text (the previous choice) back on the button.
 //
-// The statement is the caller's own fixed text with any values quoted by frmData->Q(), for
-// example a sub-bank console's own sub-tree:
-//   "SELECT codigo_ban,nombre_ban FROM datos_banca where codigo_ban=" + Q(BDBANCA) +
-//   " or esmirec(codigo_ban," + Q(BDBANCA) + ")=" + Q("SI")
+// The statement: what the console may see comes from core/base/Scope.h, which writes the head
+// office's and the sub-bank console's statements once (gvb::scope::receiverPicker(d),
+// gvb::scope::agencyPicker(d), gvb::scope::agenciesOfReceiver(...)); a form's own fixed text, any
+// values in it quoted by frmData->Q(), serves where no scope applies.
 #include <QString>
 
 class QAbstractButton;

@@ -4,6 +4,7 @@
 #include "core/PaymentOptions.h"
 #include "core/Pickers.h"
 #include "core/UserEditing.h"
+#include "core/base/Scope.h"
 #include "platform/FormRegistry.h"
 #include "platform/KeyFilter.h"
 
@@ -111,11 +112,7 @@ void TfrmUsuredit::FormShow() {
         cLoteria->setText(Edit5->text());
     } else {
         xbr->setEnabled(true);
-        if (d.Tipo != u"R")
-            XSQL = QStringLiteral("SELECT codigo_ban,nombre_ban FROM datos_banca");
-        else
-            XSQL = QStringLiteral("SELECT codigo_ban,nombre_ban FROM datos_banca where codigo_ban=") + d.Q(d.BDBANCA) +
-                   QStringLiteral(" or esmirec(codigo_ban,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI");
+        XSQL = gvb::scope::receiverPicker(d);
         const QString start = (vi->text().isEmpty() ? d.BDBANCA : vi->text()) + QLatin1Char(' ');
         if (!vi->text().isEmpty()) xbr->setEnabled(false);
         xbr->setText(start);

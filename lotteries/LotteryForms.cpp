@@ -1,0 +1,5 @@
+#include "lotteries/LotteryForms.h"
+
+#include "platform/FormRegistry.h"
+
+void registerLotteryForms() {}
