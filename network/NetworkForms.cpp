@@ -5,6 +5,12 @@
 #include "network/RPTTAgencias.h"
 #include "network/RPTTUsuarios.h"
 #include "network/Receptor.h"
+#include "network/Autorizar.h"
+#include "network/CombiAge.h"
+#include "network/Desauto_phone.h"
+#include "network/Desautorizar.h"
+#include "network/Seria_maq.h"
+#include "network/Seria_maqman.h"
 #include "network/UserAge.h"
 #include "network/autorece.h"
 #include "network/desautorece.h"
@@ -23,4 +29,10 @@ void registerNetworkForms() {
     registerForm(frmActiRec);
     registerForm(frmautorece);
     registerForm(frmdesautorece);
+    registerForm(frmAutorizar);
+    registerForm(frmDesautorizar);
+    registerForm(frmDesauto_phone);
+    registerForm(frmSeria_maq);
+    registerForm(frmSeria_maqman);
+    registerForm(frmCombiAge);
 }

@@ -10,6 +10,7 @@
 #include "platform/Grid.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -40,6 +40,13 @@ protected:
         ASSERT_TRUE(db::runSqlScript(db().admin(), text.str(), &err)) << err;
     }
     std::string in(const std::string& sql) { return scalar(sql); }
+    // The numbers of every migration file, joined by "," in order.
+    static std::string migrationNumbers() {
+        std::string l;
+        for (const auto& f : db::databaseScriptFiles(sourceDir()))
+            if (const unsigned n = db::migrationNumber(f)) l += (l.empty() ? "" : ",") + std::to_string(n);
+        return l;
+    }
     std::string name_;
 };
 
@@ -56,7 +63,7 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
 
     ASSERT_EQ(dbctlLoad(), 0);
     const std::string d = "`" + name_ + "`.";
-    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), "1");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), migrationNumbers());
     EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "datos_banca"), "2");
     EXPECT_EQ(in("SELECT CONCAT_WS('|', codigo_ban, nombre_age, grupo, age_data) FROM " + d + "agencias_banca"),
               "R1|UNO|/01/|{\"cedula\" : \"V1\"}");
@@ -68,12 +75,13 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
     EXPECT_EQ(in("SELECT usu_lote FROM " + d + "usuarios_banca"), "007,TRA,012");
     // The new columns and tables are there, and the routines work on the old rows.
     EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "grupos_agencias"), "0");
+    EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "seriales_age"), "0");
     EXPECT_EQ(in("SELECT " + d + "sig_lot('TRIPLE A')"), "S");
 
     // A second load applies nothing again and keeps the rows.
     exec("UPDATE " + d + "loterias_banca2 SET posicion = 5 WHERE id = 'TRA'");
     ASSERT_EQ(dbctlLoad(), 0);
-    EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "b_migraciones"), "1");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), migrationNumbers());
     EXPECT_EQ(in("SELECT posicion FROM " + d + "loterias_banca2 WHERE id = 'TRA'"), "5");
 }
 
