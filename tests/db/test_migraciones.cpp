@@ -5,6 +5,8 @@
 #include "tests/support/TestDb.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -31,6 +33,15 @@ protected:
         return std::system(cmd.c_str());
     }
     std::string in(const std::string& sql) { return scalar(sql); }
+    // The numbers of the migration files, joined by "," in order.
+    static std::string migrationNumbers() {
+        std::set<int> numbers;
+        for (const auto& f : std::filesystem::directory_iterator(sourceDir() + "/db/migrations"))
+            if (f.path().extension() == ".sql") numbers.insert(std::stoi(f.path().filename().string()));
+        std::string joined;
+        for (int n : numbers) joined += (joined.empty() ? "" : ",") + std::to_string(n);
+        return joined;
+    }
     std::string name_;
 };
 
@@ -52,7 +63,8 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
 
     ASSERT_EQ(dbctlLoad(), 0);
     const std::string d = "`" + name_ + "`.";
-    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), "1");
+    const std::string applied = migrationNumbers();
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), applied);
     EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "datos_banca"), "2");
     EXPECT_EQ(in("SELECT CONCAT_WS('|', codigo_ban, nombre_age, grupo, age_data) FROM " + d + "agencias_banca"),
               "R1|UNO|/01/|{\"cedula\" : \"V1\"}");
@@ -69,7 +81,7 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
     // A second load applies nothing again and keeps the rows.
     exec("UPDATE " + d + "loterias_banca2 SET posicion = 5 WHERE id = 'TRA'");
     ASSERT_EQ(dbctlLoad(), 0);
-    EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "b_migraciones"), "1");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), applied);
     EXPECT_EQ(in("SELECT posicion FROM " + d + "loterias_banca2 WHERE id = 'TRA'"), "5");
 }
 
