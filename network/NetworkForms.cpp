@@ -1,5 +1,16 @@
 #include "network/NetworkForms.h"
 
+#include "network/Cargamensa.h"
+#include "network/Cargamensa_re.h"
+#include "network/Mensa.h"
+#include "network/Mensajes_re.h"
 #include "platform/FormRegistry.h"
 
-void registerNetworkForms() {}
+using gvb::ui::registerForm;
+
+void registerNetworkForms() {
+    registerForm(frmMensa);
+    registerForm(frmCargamensa);
+    registerForm(frmMensajes_re);
+    registerForm(frmCargamensa_re);
+}
