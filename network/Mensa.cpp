@@ -71,9 +71,13 @@ QString TfrmMensa::statement(TfrmData& d) const {
     if (!allReceivers && !allAgencies)
         return QStringLiteral("SELECT * FROM mensajes where cod_banca=") + d.Q(receiver) +
                QStringLiteral(" and cod_agencia=") + d.Q(agency);
+    // The messages of the sub-tree's agencies, and those posted under the sub-bank or a sub-bank below
+    // it to all their agencies ("TT" is no agency of any sub-tree): a sub-bank console sees and
+    // deletes what it posted.
     if (!allReceivers)
         return QStringLiteral("SELECT * FROM mensajes where EsMiAg(cod_agencia,") + d.Q(receiver) +
-               QStringLiteral(")=") + d.Q("SI");
+               QStringLiteral(")=") + d.Q("SI") + QStringLiteral(" or cod_banca=") + d.Q(receiver) +
+               QStringLiteral(" or esmirec(cod_banca,") + d.Q(receiver) + QStringLiteral(")=") + d.Q("SI");
     if (!allAgencies) return QStringLiteral("SELECT * FROM mensajes where cod_agencia=") + d.Q(agency);
     return QStringLiteral("SELECT * FROM mensajes");
 }
