@@ -9,9 +9,9 @@ namespace gvb::identity {
 
 namespace {
 
-QString redSetting(const char* key) {
+QString setting(const char* key) {
     QSettings ini(QDir::current().filePath(QStringLiteral("console.ini")), QSettings::IniFormat);
-    return ini.value(QStringLiteral("red/") + QLatin1String(key)).toString();
+    return ini.value(QLatin1String(key)).toString();
 }
 
 }  // namespace
@@ -26,8 +26,8 @@ QString writerBank(const TfrmData& d) {
     return text.isEmpty() ? d.BDBANCA : text;
 }
 
-QString superUserText() { return redSetting("superusuario_texto"); }
+QString superUserText() { return setting("red/superusuario_texto"); }
 
-QString initialPdfPassword() { return redSetting("clave_pdf_inicial"); }
+QString initialPdfPassword() { return setting("reportes/clave_pdf"); }
 
 }  // namespace gvb::identity

@@ -16,9 +16,9 @@
 //               super user (Superusu "1") the super-user text of console.ini, [red] superusuario_texto.
 //               There is no built-in text: without the setting a super user's writers send BDBANCA.
 //
-// Settings of the network's forms (console.ini in the working directory, section [red]):
-//   superusuario_texto   the super user's text for the value writers (above)
-//   clave_pdf_inicial    the PDF password offered while no report destination holds one; "" when unset
+// Settings of the network's forms (console.ini in the working directory; ./run generates both once):
+//   [red] superusuario_texto   the super user's text for the value writers (above)
+//   [reportes] clave_pdf       the PDF password offered while no report destination holds one; "" when unset
 #include "core/Data.h"
 
 #include <QString>

@@ -1,5 +1,17 @@
 #include "lotteries/LotteryForms.h"
 
+#include "lotteries/Activar.h"
+#include "lotteries/LisLot.h"
+#include "lotteries/Loterxx.h"
+#include "lotteries/Ordenar.h"
 #include "platform/FormRegistry.h"
 
-void registerLotteryForms() {}
+using gvb::ui::registerForm;
+
+void registerLotteryForms() {
+    // The catalogue, its editor, the order and the activation.
+    registerForm(frmLisLot);
+    registerForm(frmLoterxx);
+    registerForm(frmOrdenar);
+    registerForm(frmActivar);
+}

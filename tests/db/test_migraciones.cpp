@@ -32,6 +32,15 @@ protected:
                                 sourceDir() + "/scripts/dbctl' load '" + name_ + "' >/dev/null 2>&1";
         return std::system(cmd.c_str());
     }
+    // The tables as a bank's database held them before numbered migrations; leaves it the current one.
+    void loadOldSchema() {
+        std::ifstream f(sourceDir() + "/tests/db/legacy/schema_primera.sql");
+        std::stringstream text;
+        text << f.rdbuf();
+        exec("USE `" + name_ + "`");
+        std::string err;
+        ASSERT_TRUE(db::runSqlScript(db().admin(), text.str(), &err)) << err;
+    }
     std::string in(const std::string& sql) { return scalar(sql); }
     // The numbers of the migration files, joined by "," in order.
     static std::string migrationNumbers() {
@@ -46,12 +55,7 @@ protected:
 };
 
 TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
-    std::ifstream f(sourceDir() + "/tests/db/legacy/schema_primera.sql");
-    std::stringstream text;
-    text << f.rdbuf();
-    exec("USE `" + name_ + "`");
-    std::string err;
-    ASSERT_TRUE(db::runSqlScript(db().admin(), text.str(), &err)) << err;
+    ASSERT_NO_FATAL_FAILURE(loadOldSchema());
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad) VALUES ('0001', 'CENTRAL', ''), ('R1', 'NORTE', '')");
     exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, grupo, age_data) "
          "VALUES ('A1', 'R1', 'UNO', '/01/', '{\"cedula\" : \"V1\"}')");
@@ -86,12 +90,7 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
 }
 
 TEST_F(Migraciones, ALongLotteryIdStopsTheUpgradeWithoutLoss) {
-    std::ifstream f(sourceDir() + "/tests/db/legacy/schema_primera.sql");
-    std::stringstream text;
-    text << f.rdbuf();
-    exec("USE `" + name_ + "`");
-    std::string err;
-    ASSERT_TRUE(db::runSqlScript(db().admin(), text.str(), &err)) << err;
+    ASSERT_NO_FATAL_FAILURE(loadOldSchema());
     exec("INSERT INTO loterias_banca2 (codigo_lot, id) VALUES ('LARGA', 'LARGA')");
     exec("USE `" + db().name() + "`");
     EXPECT_NE(dbctlLoad(), 0);

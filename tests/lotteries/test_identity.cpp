@@ -55,7 +55,7 @@ TEST_F(Identity, UserBankAndTokenOfTheSignedInConsole) {
 }
 
 TEST_F(Identity, ValueWritersBank) {
-    const QByteArray withText = "[red]\nsuperusuario_texto=texto-de-prueba\nclave_pdf_inicial=pdf-de-prueba\n";
+    const QByteArray withText = "[red]\nsuperusuario_texto=texto-de-prueba\n[reportes]\nclave_pdf=pdf-de-prueba\n";
     struct Case {
         const char* what;
         bool superUser;
@@ -64,7 +64,7 @@ TEST_F(Identity, ValueWritersBank) {
     } cases[] = {
         {"head office, setting present", false, withText, "0001"},
         {"super user, setting present", true, withText, "texto-de-prueba"},
-        {"super user, no setting", true, "[red]\nclave_pdf_inicial=x\n", "0001"},
+        {"super user, no setting", true, "[reportes]\nclave_pdf=x\n", "0001"},
         {"super user, no console.ini", true, "", "0001"},
         {"super user, empty setting", true, "[red]\nsuperusuario_texto=\n", "0001"},
     };

@@ -19,14 +19,11 @@ protected:
     void SetUp() override {
         NetworkDb::SetUp();
         if (HasFatalFailure()) return;
-        // The agency averages and the owners' flag are the server's functions; where this database
-        // does not have them yet, plain ones stand in (the owners' flag as the fixture means it:
-        // option 1 of encargado_ban).
+        // The agency averages are the commissions' server functions; where this database does not
+        // have them yet, plain ones stand in.
         exec("CREATE FUNCTION IF NOT EXISTS b_age_avg_ter(p TEXT) RETURNS DECIMAL(10,2) RETURN 0");
         exec("CREATE FUNCTION IF NOT EXISTS b_age_avg_por(p TEXT) RETURNS DECIMAL(10,2) RETURN 0");
         exec("CREATE FUNCTION IF NOT EXISTS b_age_avg_gan(p TEXT) RETURNS DECIMAL(10,2) RETURN 0");
-        exec("CREATE FUNCTION IF NOT EXISTS b_rec_age_dir(p TEXT) RETURNS INT READS SQL DATA "
-             "RETURN (SELECT LEFT(encargado_ban, 1) = '1' FROM datos_banca WHERE codigo_ban = p)");
         exec("CALL b_permisos_consola()");
         data = std::make_unique<TfrmData>();
         data->setConnectParams(db().consoleParams());

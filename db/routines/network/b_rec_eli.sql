@@ -1,0 +1,64 @@
+-- b_rec_eli(code): deletes a sub-bank. It refuses while anything still depends on it: sub-banks below
+-- it, agencies it owns, a group of its own that an agency belongs to, a collector of its own that an
+-- agency names. Otherwise it removes, in one transaction, the sub-bank with what is only its own: its
+-- console users, the shared consoles' registrations of it (b_receptores), its groups and collectors.
+-- Scope: the head bank reaches every sub-bank; a sub-bank console only those strictly below it, and
+-- only with its receiver-creation option (option 11 of encargado_ban) '1', or '2' for sub-banks that
+-- are not its direct children. Refusals change nothing and are audited.
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE b_rec_eli(IN p_codigo TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_banca VARCHAR(10);
+  DECLARE v_usuario VARCHAR(30);
+  DECLARE v_texto TEXT DEFAULT CONCAT('b_rec_eli ', IFNULL(p_codigo, ''));
+  DECLARE v_codigo VARCHAR(10);
+  DECLARE v_padre VARCHAR(10);
+  DECLARE v_sicrea VARCHAR(1);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('b_rec_eli', 30);
+  SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
+  START TRANSACTION;
+  SET v_codigo = (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_codigo FOR UPDATE);
+  SET v_padre = (SELECT codigo_pad FROM datos_banca WHERE codigo_ban = v_codigo);
+  IF v_codigo IS NULL OR v_codigo = '0001' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor no existe');
+  END IF;
+  IF v_banca <> '0001' THEN
+    IF v_codigo = v_banca OR NOT b_subarbol(v_codigo, v_banca) THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', v_codigo, ' no pertenece a su red'), 128));
+    END IF;
+    SET v_sicrea = (SELECT SUBSTRING(encargado_ban, 11, 1) FROM datos_banca WHERE codigo_ban = v_banca);
+    IF IFNULL(v_sicrea, '') NOT IN ('1', '2') THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto, 'Su banca no puede eliminar receptores');
+    END IF;
+    IF v_sicrea = '2' AND v_padre = v_banca THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto, 'Solo puede eliminar receptores que no dependen directamente de su banca');
+    END IF;
+  END IF;
+  IF EXISTS (SELECT 1 FROM datos_banca WHERE codigo_pad = v_codigo) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene receptores por debajo y no puede ser eliminado');
+  END IF;
+  IF EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_ban = v_codigo) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene agencias y no puede ser eliminado');
+  END IF;
+  IF EXISTS (SELECT 1 FROM grupos_agencias g JOIN agencias_banca a ON INSTR(a.grupo, CONCAT('/', g.grupo, '/')) > 0
+              WHERE g.banca = v_codigo) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene grupos con agencias y no puede ser eliminado');
+  END IF;
+  IF EXISTS (SELECT 1 FROM cobrador_banca c JOIN agencias_banca a ON a.cobrador_age = c.codigo_cob
+              WHERE c.codigo_ban = v_codigo) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene cobradores asignados a agencias y no puede ser eliminado');
+  END IF;
+  DELETE FROM usuarios_banca WHERE codigo_ban = v_codigo;
+  DELETE FROM b_receptores WHERE cod_receptor = v_codigo;
+  DELETE FROM grupos_agencias WHERE banca = v_codigo;
+  DELETE FROM cobrador_banca WHERE codigo_ban = v_codigo;
+  DELETE FROM datos_banca WHERE codigo_ban = v_codigo;
+  CALL b_auditar('', v_banca, v_usuario, v_texto);
+  COMMIT;
+END$$
+
+DELIMITER ;

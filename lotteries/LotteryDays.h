@@ -1,0 +1,48 @@
+#pragma once
+// What the lottery list's detail panel and the lottery editor share: the seven weekdays of a lottery
+// (its day mask, Monday 1 ... Sunday 64, and per weekday the closing hour and the two limits) and the
+// controls that show them.
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+class QGridLayout;
+namespace gvb {
+class Query;
+}
+namespace gvb::ui {
+class CheckList;
+}
+
+namespace gvb::lotdays {
+
+// The day names in mask order, as the day checklists show them.
+inline constexpr std::array<const char*, 7> kDays{"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado",
+                                                  "Domingo"};
+
+// The mask as stored: nothing when empty or not a whole number from 0 to 127.
+std::optional<int> maskOf(const QString& stored);
+// The mask of the ticked days of a day checklist.
+int maskOfTicks(const gvb::ui::CheckList& days);
+// Ticks day k (0 Monday .. 6 Sunday) when bit 2^k of the mask is set, and clears it otherwise.
+void tickMask(gvb::ui::CheckList& days, int mask);
+
+// A closing hour as the boxes show it, "hh:mm" ("" for none).
+QString hourText(const QString& stored);
+
+// The controls of the seven days: the checklist and the three columns of boxes (row n beside day
+// n), named Listado, hl1..hl7, tri1..tri7, ter1..ter7, laid out with their headings.
+struct DayBoxes {
+    gvb::ui::CheckList* Listado = nullptr;
+    std::array<QLineEdit*, 7> hl{};
+    std::array<QLineEdit*, 7> tri{};
+    std::array<QLineEdit*, 7> ter{};
+};
+DayBoxes makeDayBoxes(QWidget* parent, QGridLayout* layout, int firstRow);
+// Fills the 21 boxes from a catalogue row (hora_lotN as "hh:mm", tope_triN and tope_terN as stored).
+void showRow(const DayBoxes& boxes, const gvb::Query& row);
+
+}  // namespace gvb::lotdays

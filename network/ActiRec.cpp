@@ -1,0 +1,71 @@
+#include "network/ActiRec.h"
+
+#include "network/Activa_desrece.h"
+#include "platform/FormRegistry.h"
+#include "platform/KeyFilter.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TfrmActiRec* frmActiRec = nullptr;
+
+TfrmActiRec::TfrmActiRec(QWidget* parent) : TForm(parent) {
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmActiRec"));
+    setCaption(QStringLiteral(".:Acti_Rec:."));
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Activar /Descativar "), this), QStringLiteral("GroupBox1"));
+    r1 = named(new QRadioButton(QStringLiteral("ACTIVAR"), GroupBox1), QStringLiteral("r1"));
+    r2 = named(new QRadioButton(QStringLiteral("DESACTIVAR"), GroupBox1), QStringLiteral("r2"));
+    r3 = named(new QRadioButton(QStringLiteral("MAXIMO DEUDA"), GroupBox1), QStringLiteral("r3"));
+    r1->setChecked(true);
+    maximo = named(new QLineEdit(GroupBox1), QStringLiteral("maximo"));
+    // Every key but a digit, Backspace included, types "0".
+    gvb::ui::KeyFilter::install(maximo, gvb::ui::KeyFilter::digits(), gvb::ui::KeyFilter::Zero);
+    auto* group = new QVBoxLayout(GroupBox1);
+    group->addWidget(r1);
+    group->addWidget(r2);
+    auto* debt = new QHBoxLayout;
+    debt->addWidget(r3);
+    debt->addWidget(maximo);
+    group->addLayout(debt);
+
+    gvb::ui::ButtonRow buttons(this);
+    buttons.stretch();
+    cmdAgregar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    cmdCerrar = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(GroupBox1);
+    outer->addLayout(buttons.layout());
+}
+
+TfrmActiRec::~TfrmActiRec() {
+    if (frmActiRec == this) frmActiRec = nullptr;
+}
+
+void TfrmActiRec::cmdAgregarClick() {
+    auto& f = gvb::ui::single<TfrmActiva_desrece>();
+    f.marca->setText(QStringLiteral("S"));
+    if (r1->isChecked()) {
+        f.xmesa->setText(QStringLiteral("ACTIVAR"));
+        f.xz->setText(QStringLiteral("A"));
+    } else if (r2->isChecked()) {
+        f.xmesa->setText(QStringLiteral("DESACTIVAR"));
+        f.xz->setText(QStringLiteral("D"));
+    } else {
+        f.xmesa->setText(QStringLiteral("MAX.DEUDA ") + maximo->text());
+        f.xz->setText(maximo->text());
+    }
+    setModalResult(gvb::ui::mrOk);
+}
+
+void TfrmActiRec::cmdCerrarClick() {
+    gvb::ui::single<TfrmActiva_desrece>().marca->setText(QStringLiteral("N"));
+    Close();
+}

@@ -1,0 +1,26 @@
+#include "network/ReceiverReport.h"
+
+#include "core/Data.h"
+#include "core/Pickers.h"
+#include "core/base/Scope.h"
+
+namespace gvb::rreport {
+
+void pick(QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidget* form) {
+    const TfrmData& d = *frmData;
+    gvb::pickReceiver(xbr, cLoteriar,
+                      {sql, form, 12, 30, gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("Todos")});
+}
+
+std::optional<IssueStamp> issueStamp(TfrmData& d) {
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, QStringLiteral("select curtime() as voy"));
+    if (!r) {
+        gvb::showFailure(r);
+        return std::nullopt;
+    }
+    IssueStamp s{r.value(QStringLiteral("voy")), d.SDate().toString(QStringLiteral("dd/MM/yyyy"))};
+    d.Query1->Close();
+    return s;
+}
+
+}  // namespace gvb::rreport
