@@ -2,6 +2,10 @@
 
 #include "network/ActiRec.h"
 #include "network/Activa_desrece.h"
+#include "network/Cargamensa.h"
+#include "network/Cargamensa_re.h"
+#include "network/Mensa.h"
+#include "network/Mensajes_re.h"
 #include "network/RPTTAgencias.h"
 #include "network/RPTTUsuarios.h"
 #include "network/Receptor.h"
@@ -35,4 +39,8 @@ void registerNetworkForms() {
     registerForm(frmSeria_maq);
     registerForm(frmSeria_maqman);
     registerForm(frmCombiAge);
+    registerForm(frmMensa);
+    registerForm(frmCargamensa);
+    registerForm(frmMensajes_re);
+    registerForm(frmCargamensa_re);
 }
