@@ -4,10 +4,13 @@
 #include "tests/support/BuildPaths.h"
 #include "tests/support/TestDb.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace gvb::test {
 namespace {
@@ -40,6 +43,16 @@ protected:
         ASSERT_TRUE(db::runSqlScript(db().admin(), text.str(), &err)) << err;
     }
     std::string in(const std::string& sql) { return scalar(sql); }
+    // The numbers of the migrations in db/migrations, ascending and joined by ",".
+    static std::string migrationNumbers() {
+        std::vector<int> numbers;
+        for (const auto& e : std::filesystem::directory_iterator(sourceDir() + "/db/migrations"))
+            if (e.path().extension() == ".sql") numbers.push_back(std::stoi(e.path().filename().string()));
+        std::sort(numbers.begin(), numbers.end());
+        std::string out;
+        for (int n : numbers) out += (out.empty() ? "" : ",") + std::to_string(n);
+        return out;
+    }
     std::string name_;
 };
 
@@ -56,7 +69,7 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
 
     ASSERT_EQ(dbctlLoad(), 0);
     const std::string d = "`" + name_ + "`.";
-    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), "1");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), migrationNumbers());
     EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "datos_banca"), "2");
     EXPECT_EQ(in("SELECT CONCAT_WS('|', codigo_ban, nombre_age, grupo, age_data) FROM " + d + "agencias_banca"),
               "R1|UNO|/01/|{\"cedula\" : \"V1\"}");
@@ -73,7 +86,7 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
     // A second load applies nothing again and keeps the rows.
     exec("UPDATE " + d + "loterias_banca2 SET posicion = 5 WHERE id = 'TRA'");
     ASSERT_EQ(dbctlLoad(), 0);
-    EXPECT_EQ(in("SELECT COUNT(*) FROM " + d + "b_migraciones"), "1");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM " + d + "b_migraciones"), migrationNumbers());
     EXPECT_EQ(in("SELECT posicion FROM " + d + "loterias_banca2 WHERE id = 'TRA'"), "5");
 }
 
