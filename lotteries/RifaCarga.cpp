@@ -163,8 +163,7 @@ void TfrmRifaCarga::cmdAceptarClick() {
     TfrmData& d = *frmData;
     const gvb::Outcome r = d.call(
         gvb::Retry::Write, d.Query1, QStringLiteral("rifa_nueva"),
-        {Edit1->text(), fecha->date().toString(QStringLiteral("yyyy-MM-dd")),
-         fecha2->date().toString(QStringLiteral("yyyy-MM-dd")),
+        {Edit1->text(), fecha->date(), fecha2->date(),
          CheBo1->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), withComma(boleto->currentText()),
          withComma(Edit2->text().trimmed()), withComma(Edit4->text().trimmed()), Memo1->toPlainText(),
          tipo->currentText() == u"Triples" ? QStringLiteral("T") : QStringLiteral("C"), gen});

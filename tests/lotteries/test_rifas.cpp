@@ -157,6 +157,8 @@ TEST_F(Rifas, ListShowsTheRafflesInCapitalsAndInsertReadsThemAgain) {
     EXPECT_EQ(l.Tabla->text(QStringLiteral("desc"), 0), "RIFA VIEJA");
     EXPECT_EQ(l.Tabla->text(QStringLiteral("detalle"), 0), "CARRO");
     EXPECT_EQ(l.Tabla->text(QStringLiteral("tipo"), 0), "T");
+    EXPECT_EQ(l.Tabla->Cells(QStringLiteral("fecha1"), 0).AsDate(), QDate(2026, 1, 2));
+    EXPECT_EQ(l.Tabla->Cells(QStringLiteral("fecha2"), 0).AsDate(), QDate(2026, 1, 31));
     EXPECT_EQ(l.Tabla->Cells(QStringLiteral("valor"), 0).AsDecimal(), gvb::Decimal::fromUnits(1250, 2));
     EXPECT_EQ(l.Tabla->Cells(QStringLiteral("nro_boletos"), 0).AsInteger(), 1000);
     EXPECT_FALSE(l.Tabla->Columns(QStringLiteral("id")).visible());
