@@ -4,6 +4,8 @@
 #include "lotteries/LisLot.h"
 #include "lotteries/Loterxx.h"
 #include "lotteries/Ordenar.h"
+#include "lotteries/RifaCarga.h"
+#include "lotteries/RifaGene.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -14,4 +16,7 @@ void registerLotteryForms() {
     registerForm(frmLoterxx);
     registerForm(frmOrdenar);
     registerForm(frmActivar);
+    // Raffles: no menu entry reaches them.
+    registerForm(frmRifaGene);
+    registerForm(frmRifaCarga);
 }

@@ -2,22 +2,28 @@
 
 #include "network/ActiRec.h"
 #include "network/Activa_desrece.h"
+#include "network/autorece.h"
+#include "network/Autorizar.h"
+#include "network/Banco_agre.h"
+#include "network/Bancos.h"
 #include "network/Cargamensa.h"
 #include "network/Cargamensa_re.h"
+#include "network/CombiAge.h"
+#include "network/Correos.h"
+#include "network/CreaCorreo.h"
+#include "network/DatosVende.h"
+#include "network/DatosVende1.h"
+#include "network/Desauto_phone.h"
+#include "network/desautorece.h"
+#include "network/Desautorizar.h"
 #include "network/Mensa.h"
 #include "network/Mensajes_re.h"
+#include "network/Receptor.h"
 #include "network/RPTTAgencias.h"
 #include "network/RPTTUsuarios.h"
-#include "network/Receptor.h"
-#include "network/Autorizar.h"
-#include "network/CombiAge.h"
-#include "network/Desauto_phone.h"
-#include "network/Desautorizar.h"
 #include "network/Seria_maq.h"
 #include "network/Seria_maqman.h"
 #include "network/UserAge.h"
-#include "network/autorece.h"
-#include "network/desautorece.h"
 #include "network/useragex.h"
 #include "platform/FormRegistry.h"
 
@@ -43,4 +49,10 @@ void registerNetworkForms() {
     registerForm(frmCargamensa);
     registerForm(frmMensajes_re);
     registerForm(frmCargamensa_re);
+    registerForm(frmBancos);
+    registerForm(frmBanco_agre);
+    registerForm(frmDatosVende);
+    registerForm(frmDatosVende1);
+    registerForm(frmCorreos);
+    registerForm(frmCreaCorreo);
 }
