@@ -1,9 +1,12 @@
 #include "lotteries/LotteryForms.h"
 
 #include "lotteries/Activar.h"
+#include "lotteries/Atapado.h"
+#include "lotteries/Destapamar.h"
 #include "lotteries/LisLot.h"
 #include "lotteries/Loterxx.h"
 #include "lotteries/Ordenar.h"
+#include "lotteries/Tapados.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -14,4 +17,8 @@ void registerLotteryForms() {
     registerForm(frmLoterxx);
     registerForm(frmOrdenar);
     registerForm(frmActivar);
+    // Blocked numbers: the list (a new one at every opening), blocking, and the unblocking form.
+    registerForm(frmTapados, true);
+    registerForm(frmAtapado);
+    registerForm(frmDestapamar);
 }
