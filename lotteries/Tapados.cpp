@@ -226,7 +226,7 @@ void TfrmTapados::Actualizar() {
     TfrmData& d = tapadosData();
     const QString statement = listStatement(cLoteriar->text(), cLoteria->currentText(), monitor == 1,
                                             [&d](const QString& v) { return d.Q(v); });
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
     if (!r) {
         gvb::showFailure(r);   // the grid keeps what it showed
         return;
