@@ -38,6 +38,8 @@ gvb::lotset::Variant TfrmAtapado::choices() {
                    QStringLiteral(" order by posicion");
         };
     };
+    // The hidden entries only describe each checklist's filter; the statements quote their values
+    // through the data module when they run.
     gvb::lotset::Variant v;
     v.comma = gvb::lotset::CommaRule::AfterThreeCharacterIds;
     v.entries = gvb::lotset::EntryStyle::UpperCode;
