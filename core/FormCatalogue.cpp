@@ -144,8 +144,7 @@ const QStringList& toBeBuilt() {
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmAnaRecNew", "TfrmAnaRecNew2", "TfrmAnaRecNewO", "TfrmAnaRecNewV",
         "TfrmAnular", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
-        "TfrmApormesesG", "TfrmArbol", "TfrmAtapado", "TfrmAtopeDina", "TfrmAtopeGrupo", "Tfrmauditor",
-        "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "TfrmCambiopa", "Tfrmcargapago2",
+        "TfrmApormesesG", "TfrmArbol", "TfrmAtopeDina", "TfrmAtopeGrupo", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "TfrmCambiopa", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmCobrador", "TfrmCobrador2", "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
@@ -153,7 +152,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
         "TfrmControlTopes", "TfrmControlTopes1", "TfrmControPre",
         "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmct0", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21",
-        "TfrmCuapc", "TfrmDestapamar", "TfrmDispoNro", "TfrmDm_usua1", "TfrmDM_usua2", "TfrmDm_Usua3",
+        "TfrmCuapc", "TfrmDispoNro", "TfrmDm_usua1", "TfrmDM_usua2", "TfrmDm_Usua3",
         "TfrmDM_usua4", "TfrmDm_usua5", "TfrmDm_usua51", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta", "TfrmGrupos", "TfrmGruposE",
         "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge", "TfrmLisGrp",
@@ -176,7 +175,7 @@ const QStringList& toBeBuilt() {
         "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmRutaCopia",
         "TfrmRutas", "TfrmRutasMod", "TfrmSeleccion2", "TfrmSeleCobra", "TfrmSeleGrupo", "TfrmSelePremia",
         "TfrmSeleRece2", "TfrmSeleRece3", "TfrmSorteador",
-        "TfrmSorteador2", "TfrmTapados", "TfrmTKGanador", "TfrmTKGanador1", "TfrmTopeDina2", "TfrmTopeGrupo",
+        "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1", "TfrmTopeDina2", "TfrmTopeGrupo",
         "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
         "TfrmVentasGene11U", "TfrmVPremios", "Tfrmzonas", "TfrmZonasCrea"};
     return l;

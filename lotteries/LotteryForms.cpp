@@ -1,11 +1,14 @@
 #include "lotteries/LotteryForms.h"
 
 #include "lotteries/Activar.h"
+#include "lotteries/Atapado.h"
+#include "lotteries/Destapamar.h"
 #include "lotteries/LisLot.h"
 #include "lotteries/Loterxx.h"
 #include "lotteries/Ordenar.h"
 #include "lotteries/RifaCarga.h"
 #include "lotteries/RifaGene.h"
+#include "lotteries/Tapados.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -19,4 +22,8 @@ void registerLotteryForms() {
     // Raffles: no menu entry reaches them.
     registerForm(frmRifaGene);
     registerForm(frmRifaCarga);
+    // Blocked numbers: the list (a new one at every opening), blocking, and the unblocking form.
+    registerForm(frmTapados, true);
+    registerForm(frmAtapado);
+    registerForm(frmDestapamar);
 }

@@ -1,0 +1,81 @@
+#pragma once
+// ".:: Nros a Tapar ::.": blocks one number specification, for one receiver or the whole bank
+// ("TODOS", sent as "0001"), on a set of lotteries, through b_tapados. The caller sets the hidden
+// receiver box Edit1 and shows it modally (the blocked-numbers list's "Agregar").
+//
+// The specification follows the ticked kind box: "N" + the number, "P" + the first three digits
+// sorted, "S" + the series' digits, "H" + first + "al" + last. The percentage goes into the call as
+// a numeric literal (its first "," turned into "."), so only a number is accepted: digits with at
+// most one decimal mark; anything else, like an empty box, is refused with "Ingrese un % a
+// Tapar!!!!" and nothing is sent. With no kind ticked there is no number: "Ingrese un Nro!!!!".
+// "Proceso Terminado" and the audit row follow only a call that succeeded; a refusal is shown and
+// the form stays open.
+#include "lotteries/LotterySet.h"
+#include "platform/Form.h"
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+namespace gvb::ui {
+class CheckList;
+}
+namespace gvb::lotset {
+class Selector;
+}
+
+class TfrmAtapado : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrmAtapado(QWidget* parent = nullptr);
+    ~TfrmAtapado() override;
+
+    // The six choices: "TODAS S/SIGNO" sends "TN", "TODAS C/SIGNO" "TS" (both keep the checklist
+    // shown before), the four "MULTIPLES" choices the ticked ids, a "," after each three-character id.
+    static gvb::lotset::Variant choices();
+    // The permutation's order: the first three characters of the text, sorted ascending.
+    static QString ordena(const QString& typed);
+    // The percentage as the numeric literal the call takes ("5," gives "5."), or nothing when the
+    // text is not a number.
+    static std::optional<QString> percentLiteral(const QString& typed);
+
+    QLineEdit* Edit1 = nullptr;           // hidden: the receiver code, or "TODOS"
+    gvb::lotset::Selector* selector = nullptr;
+    QComboBox* cLoteria = nullptr;        // the selector's controls
+    QComboBox* Muestra = nullptr;
+    gvb::ui::CheckList* listado = nullptr;
+    QComboBox* Combo = nullptr;
+    QCheckBox* ch1 = nullptr;             // "Normal"
+    QCheckBox* Ch2 = nullptr;             // "Permuta"
+    QCheckBox* Ch3 = nullptr;             // "Serie"
+    QCheckBox* Ch4 = nullptr;             // "Seguidilla"
+    QWidget* Panel1 = nullptr;            // the input panel of each kind
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QLineEdit* cnumero = nullptr;         // "Numero:", up to 4 digits
+    QLineEdit* Edit2 = nullptr;           // "Permuta : ", up to 3 digits
+    QLineEdit* Edit3 = nullptr;           // "Serie:", up to 2 digits
+    QLineEdit* Edit4 = nullptr;           // "Seguidilla:" from, up to 3 digits
+    QLineEdit* Edit5 = nullptr;           // " al" to, up to 3 digits
+    QLineEdit* cMonto = nullptr;          // "Disponible por :" ... "%", 2 characters
+    QRadioButton* rb1 = nullptr;          // "Receptores": 'MR'
+    QRadioButton* rb2 = nullptr;          // "Agencias": 'MA'
+    QPushButton* cmdAceptar = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+
+    void cmdAceptarClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void kindTicked(QCheckBox* box);
+    QString specification() const;
+};
+
+extern TfrmAtapado* frmAtapado;

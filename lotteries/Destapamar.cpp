@@ -1,0 +1,162 @@
+#include "lotteries/Destapamar.h"
+
+#include "core/Data.h"
+#include "lotteries/LotterySelector.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TfrmDestapamar* frmDestapamar = nullptr;
+
+namespace {
+
+const QString kDestapamarSigned = QStringLiteral("MULTIPLES C/SIGNO");
+constexpr int kDestapamarMaxLotteries = 20;
+
+}  // namespace
+
+gvb::lotset::Variant TfrmDestapamar::choices() {
+    using gvb::lotset::Quote;
+    using gvb::lotset::SetKind;
+    auto ofKind = [](const char* kind) {
+        return [kind](const Quote& Q) {
+            return QStringLiteral("SELECT * FROM loterias_banca2 WHERE signo_lot=") + Q(QString::fromLatin1(kind)) +
+                   QStringLiteral(" order by posicion");
+        };
+    };
+    gvb::lotset::Variant v;
+    v.comma = gvb::lotset::CommaRule::AfterEveryId;
+    v.entries = gvb::lotset::EntryStyle::UpperCode;
+    v.choices = {
+        {QStringLiteral("DESTAPAR TODAS"), QString(), SetKind::Fixed, QStringLiteral("TT"), {}, {}},
+        {QStringLiteral("TODAS S/SIGNO"), QString(), SetKind::Fixed, QStringLiteral("TN"), {}, {}},
+        {QStringLiteral("TODAS C/SIGNO"), QString(), SetKind::Fixed, QStringLiteral("TS"), {}, {}},
+        {QStringLiteral("MULTIPLES S/SIGNO"), QStringLiteral("NO"), SetKind::Lotteries, {}, ofKind("NO"), {}},
+        {kDestapamarSigned, QStringLiteral("SI"), SetKind::Lotteries, {}, ofKind("SI"), {}},
+    };
+    return v;
+}
+
+QStringList TfrmDestapamar::signs() {
+    return {QStringLiteral("TODOS"), QStringLiteral("ARIES"),   QStringLiteral("TAURO"),     QStringLiteral("GEMINIS"),
+            QStringLiteral("CANCER"), QStringLiteral("LEO"),    QStringLiteral("VIRGO"),     QStringLiteral("LIBRA"),
+            QStringLiteral("ESCORPION"), QStringLiteral("SAGITARIO"), QStringLiteral("CAPRICORNIO"),
+            QStringLiteral("ACUARIO"), QStringLiteral("PICSIS")};
+}
+
+TfrmDestapamar::TfrmDestapamar(QWidget* parent) : TForm(parent) {
+    using gvb::ui::KeyFilter;
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmDestapamar"));
+    setCaption(QStringLiteral("...::: Destapar Numeros :::..."));
+    resize(460, 520);
+
+    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
+    Edit1->setMaxLength(6);
+    Edit1->hide();
+
+    selector = new gvb::lotset::Selector(this, choices());
+    cLoteria = selector->cLoteria;
+    Muestra = selector->Muestra;
+    listado = selector->listado;
+    Combo = selector->Combo;
+    cSigno = named(new QComboBox(this), QStringLiteral("cSigno"));
+    cSigno->addItems(signs());
+    cSigno->hide();
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("Filtrado:"), this));
+    filter->addWidget(cLoteria, 1);
+    filter->addWidget(cSigno);
+
+    cnumero = named(new QLineEdit(this), QStringLiteral("cnumero"));
+    cnumero->setMaxLength(6);
+    KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::Zero);
+    CheckBox1 = named(new QCheckBox(QStringLiteral("Permuta"), this), QStringLiteral("CheckBox1"));
+    CheckBox2 = named(new QCheckBox(QStringLiteral("Serie"), this), QStringLiteral("CheckBox2"));
+    CheckBox3 = named(new QCheckBox(QStringLiteral("Destapar Toda La Loteria"), this), QStringLiteral("CheckBox3"));
+    auto* number = new QHBoxLayout;
+    number->addWidget(new QLabel(QStringLiteral("Numero:"), this));
+    number->addWidget(cnumero);
+    number->addWidget(CheckBox1);
+    number->addWidget(CheckBox2);
+    number->addStretch(1);
+
+    gvb::ui::ButtonRow buttons(this);
+    buttons.stretch();
+    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
+    cmdCancelar = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCancelar"), [this] { Close(); });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(filter);
+    outer->addWidget(listado, 1);
+    outer->addLayout(number);
+    outer->addWidget(CheckBox3);
+    outer->addLayout(buttons.layout());
+
+    on(cLoteria, &QComboBox::currentIndexChanged, [this] { choiceChanged(); });
+}
+
+TfrmDestapamar::~TfrmDestapamar() {
+    if (frmDestapamar == this) frmDestapamar = nullptr;
+}
+
+void TfrmDestapamar::FormShow() {
+    selector->reset();
+    cSigno->setCurrentIndex(0);
+    choiceChanged();
+}
+
+void TfrmDestapamar::choiceChanged() { cSigno->setVisible(cLoteria->currentText() == kDestapamarSigned); }
+
+void TfrmDestapamar::cmdAceptarClick() {
+    if (!frmData) throw std::logic_error("TfrmDestapamar: there is no data module");
+    TfrmData& d = *frmData;
+    const std::optional<QString> set = selector->collect();
+    if (!set) return;
+    if (selector->choice().kind == gvb::lotset::SetKind::Lotteries &&
+        selector->tickedValues().size() > kDestapamarMaxLotteries) {
+        ShowMessage(QStringLiteral("Debe seleccionar Solo 20 Loterias.."));
+        return;
+    }
+    QString spec;
+    const QString typed = cnumero->text();
+    if (CheckBox3->isChecked()) {
+        spec = QStringLiteral("T");
+    } else if (typed.isEmpty()) {
+        ShowMessage(QStringLiteral("Ingrese un Nro!!!!"));
+        return;
+    } else if (typed.size() == 2) {
+        spec = (CheckBox2->isChecked() ? QStringLiteral("S") : QStringLiteral("N")) + typed;
+    } else if (typed.size() >= 3) {
+        spec = (CheckBox1->isChecked() ? QStringLiteral("P") : QStringLiteral("N")) + typed;
+    } else {
+        spec = QStringLiteral("N") + typed;
+    }
+    QString sign;
+    if (cLoteria->currentText() == u"TODAS C/SIGNO")
+        sign = QStringLiteral("T");
+    else if (cLoteria->currentText() == kDestapamarSigned)
+        sign = cSigno->currentText() == u"TODOS" ? QStringLiteral("T") : cSigno->currentText().left(3);
+    const QString receiver = Edit1->text() == u"TODOS" ? QStringLiteral("0001") : Edit1->text();
+
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("Rcom02"), {*set, receiver, spec, sign});
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    d.Query->Close();
+    ShowMessage(QStringLiteral("Proceso Terminado"));
+    d.audit(QStringLiteral("Destapo Numeros  Tipo: ") + spec + QStringLiteral(",  Banca: ") + receiver +
+            QStringLiteral(",  Loteria: ") + *set + QStringLiteral(",  Signo: ") + sign);
+    setModalResult(gvb::ui::mrOk);
+}
