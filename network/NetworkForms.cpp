@@ -19,6 +19,14 @@
 #include "network/autorece.h"
 #include "network/desautorece.h"
 #include "network/useragex.h"
+#include "network/Grupos.h"
+#include "network/GruposE.h"
+#include "network/LisGrp.h"
+#include "network/SeleCobra.h"
+#include "network/SeleGrupo.h"
+#include "network/SeleRece2.h"
+#include "network/ZonasCrea.h"
+#include "network/zonas.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -43,4 +51,12 @@ void registerNetworkForms() {
     registerForm(frmCargamensa);
     registerForm(frmMensajes_re);
     registerForm(frmCargamensa_re);
+    registerForm(frmLisGrp);
+    registerForm(frmGrupos);
+    registerForm(frmGruposE);
+    registerForm(frmzonas);
+    registerForm(frmZonasCrea);
+    registerForm(frmSeleRece2);
+    registerForm(frmSeleGrupo);
+    registerForm(frmSeleCobra);
 }
