@@ -8,7 +8,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TfrmSeleGrupo* frmSeleGrupo = nullptr;
+
+namespace {
+
+// Codes compare as the database compares them: case and trailing blanks aside.
+bool seleGrupoSame(const QString& a, const QString& b) {
+    auto norm = [](QString s) {
+        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+        return s;
+    };
+    return QString::compare(norm(a), norm(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
 
 TfrmSeleGrupo::TfrmSeleGrupo(QWidget* parent) : TForm(parent) {
     using gvb::ui::named;
@@ -67,17 +82,9 @@ void TfrmSeleGrupo::FormShow() {
     }
     d.Query->Close();
     Memo1->setLines(codes);
-    // Codes compare as the database compares them: case and trailing blanks aside.
-    auto same = [](const QString& a, const QString& b) {
-        auto norm = [](QString s) {
-            while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-            return s;
-        };
-        return QString::compare(norm(a), norm(b), Qt::CaseInsensitive) == 0;
-    };
     for (const QString& wanted : codesOf(sinada))
         for (qsizetype i = 0; i < codes.size(); ++i)
-            if (same(codes[i], wanted)) listado->setChecked(int(i), true);
+            if (seleGrupoSame(codes[i], wanted)) listado->setChecked(int(i), true);
 }
 
 void TfrmSeleGrupo::cmdAceptarClick() {
@@ -85,6 +92,12 @@ void TfrmSeleGrupo::cmdAceptarClick() {
     QString text;
     for (int i : listado->checkedIndexes())
         if (i < codes.size()) text += QLatin1Char('/') + codes[i];
+    // A sub-bank console is offered only its own bank's groups: the agency's groups of other banks,
+    // which the user could not see, stay as they were.
+    if (gvb::scope::isSubBankConsole(*frmData))
+        for (const QString& code : codesOf(sinada))
+            if (!std::any_of(codes.begin(), codes.end(), [&](const QString& c) { return seleGrupoSame(c, code); }))
+                text += QLatin1Char('/') + code;
     if (!text.isEmpty()) text += QLatin1Char('/');
     gru->setText(text);
     setModalResult(gvb::ui::mrOk);

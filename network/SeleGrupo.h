@@ -2,7 +2,8 @@
 // ".:: Seleccion de Grupo ::.": ticks any number of groups. The caller sets `trai` to an agency's
 // groups text (a leading "/" and each code followed by "/") and reads `gru`: the ticked codes in
 // the same form ("" when none is ticked), or the caller's own text after "Cerrar". The groups offered
-// are every group at the head office and the console's own at a sub-bank console.
+// are every group at the head office and the console's own at a sub-bank console, where the caller's
+// codes of groups it does not offer are kept in the answer, after the ticked ones.
 #include "platform/Form.h"
 
 class QLabel;
