@@ -70,7 +70,9 @@ void TfrmSeleGrupo::FormShow() {
     TfrmData& d = *frmData;
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d) + QStringLiteral(" ORDER BY grupo"));
+    cmdAceptar->setEnabled(r.ok());
     if (!r) {
+        // An empty list would answer "no group": only "Cerrar" (the caller's text) is left.
         gvb::showFailure(r);
         return;
     }

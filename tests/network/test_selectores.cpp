@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace gvb::test;
@@ -185,6 +186,19 @@ TEST_F(Selectores, GroupPickerTicksFromAndAnswersAGroupsText) {
         EXPECT_EQ(p.gru->text(), c.gru);
     }
     EXPECT_EQ(TfrmSeleGrupo::codesOf(QStringLiteral("/1/11/")), (QStringList{"1", "11"}));
+
+    // Without the list, "Aceptar" cannot answer "no group": only the caller's text comes back.
+    exec("RENAME TABLE grupos_agencias TO grupos_agencias_fuera");
+    const auto back = qScopeGuard([&] { exec("RENAME TABLE grupos_agencias_fuera TO grupos_agencias"); });
+    p.trai->setText(QStringLiteral("/01/"));
+    FormDriver drive;
+    drive.when("TfrmSeleGrupo", [&](TForm&) {
+        EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Message) + boxes.count(gvb::ui::DialogEvent::Error), 1);
+        EXPECT_FALSE(p.cmdAceptar->isEnabled());
+        p.cmdCerrar->click();
+    });
+    p.ShowModal();
+    EXPECT_EQ(p.gru->text(), "/01/");
 }
 
 TEST_F(Selectores, CollectorPickerKeepsOneTickAndAnswersTheCallersTextWithoutAChoice) {
