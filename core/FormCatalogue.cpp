@@ -154,8 +154,8 @@ const QStringList& toBeBuilt() {
         "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmct0", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21",
         "TfrmCuapc", "TfrmDispoNro", "TfrmDm_usua1", "TfrmDM_usua2", "TfrmDm_Usua3",
         "TfrmDM_usua4", "TfrmDm_usua5", "TfrmDm_usua51", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
-        "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta", "TfrmGrupos", "TfrmGruposE",
-        "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge", "TfrmLisGrp",
+        "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta",
+        "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge",
         "TfrmListadoGas", "TfrmListadorece", "TfrmMaximos", "Tfrmmegalistas",
         "TfrmMensa3", "TfrmMensa4", "Tfrmmensaje", "Tfrmmetagasto", "TfrmMmodificar",
         "TfrmModifigas", "TfrmModifiRece", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas",
@@ -173,11 +173,9 @@ const QStringList& toBeBuilt() {
         "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTAgencias", "TfrmRPTCargos", "TfrmRPTListas",
         "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
         "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmRutaCopia",
-        "TfrmRutas", "TfrmRutasMod", "TfrmSeleccion2", "TfrmSeleCobra", "TfrmSeleGrupo", "TfrmSelePremia",
-        "TfrmSeleRece2", "TfrmSeleRece3", "TfrmSorteador",
-        "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1", "TfrmTopeDina2", "TfrmTopeGrupo",
+        "TfrmRutas", "TfrmRutasMod", "TfrmSeleccion2", "TfrmSelePremia", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1", "TfrmTopeDina2", "TfrmTopeGrupo",
         "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
-        "TfrmVentasGene11U", "TfrmVPremios", "Tfrmzonas", "TfrmZonasCrea"};
+        "TfrmVentasGene11U", "TfrmVPremios"};
     return l;
 }
 

@@ -25,6 +25,14 @@
 #include "network/Seria_maqman.h"
 #include "network/UserAge.h"
 #include "network/useragex.h"
+#include "network/Grupos.h"
+#include "network/GruposE.h"
+#include "network/LisGrp.h"
+#include "network/SeleCobra.h"
+#include "network/SeleGrupo.h"
+#include "network/SeleRece2.h"
+#include "network/ZonasCrea.h"
+#include "network/zonas.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -55,4 +63,12 @@ void registerNetworkForms() {
     registerForm(frmDatosVende1);
     registerForm(frmCorreos);
     registerForm(frmCreaCorreo);
+    registerForm(frmLisGrp);
+    registerForm(frmGrupos);
+    registerForm(frmGruposE);
+    registerForm(frmzonas);
+    registerForm(frmZonasCrea);
+    registerForm(frmSeleRece2);
+    registerForm(frmSeleGrupo);
+    registerForm(frmSeleCobra);
 }

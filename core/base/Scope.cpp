@@ -133,4 +133,12 @@ QString groupChoices(const TfrmData& d, GroupColumns columns) {
     return select + (all ? QStringLiteral(" where banca=") : QStringLiteral(" WHERE banca=")) + d.Q(d.BDBANCA);
 }
 
+QString collectorChoices(const TfrmData& d) {
+    const QString select = QStringLiteral("SELECT codigo_cob, nombres_cob FROM cobrador_banca");
+    if (!isSubBankConsole(d)) return select;
+    const QString bank = d.Q(d.BDBANCA);
+    return select + QStringLiteral(" WHERE codigo_ban=") + bank + QStringLiteral(" or esmirec(codigo_ban,") + bank +
+           QStringLiteral(")=") + d.Q("SI");
+}
+
 }  // namespace gvb::scope

@@ -72,4 +72,9 @@ QString groupList(const TfrmData& d);
 enum class GroupColumns { All, Code };   // "*" or only `grupo`
 QString groupChoices(const TfrmData& d, GroupColumns columns = GroupColumns::All);
 
+// ---- collectors ------------------------------------------------------------------------------------
+// The collectors offered in a choice (codigo_cob, nombres_cob): every one at the head office; at a
+// sub-bank console those of its own bank and of the sub-banks below it.
+QString collectorChoices(const TfrmData& d);
+
 }  // namespace gvb::scope
