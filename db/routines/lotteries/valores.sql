@@ -114,7 +114,7 @@ BEGIN
       SET tope = b_val_tope(p_banca, p_loteria, n);
       IF tope > 0 AND v > tope THEN
         CALL b_rechazo(b_sesion_banca(), p_usuario, p_texto,
-                       CONCAT(b_val_nombre(n), ' supera el maximo de su banca (', 0 + tope, ') en ', p_loteria));
+                       CONCAT(b_val_nombre(n), ' supera el maximo de su banca (', 0e0 + tope, ') en ', p_loteria));
       END IF;
     END IF;
     SET n = n + 1;
