@@ -3,8 +3,8 @@
 // lottery of porcentaje_agencia, with the agency's five averages. The agency editor fills it
 // (Rellenar) before showing it. "Modificar" opens TfrmPmodificar on the selected lottery, "Mod. Todas"
 // TfrmPorcen_new on a set of lotteries; "Copiar De.." copies another agency's values (porc_age_copiar,
-// the audit row once the copy ran); the default rows are created (porc_agen_crea) at most once between
-// two showings. The deletions of one lottery (DelPorAge02) and of all of them (DelPorAge01) are
+// the audit row once the copy ran); the default rows are asked for (porc_agen_crea) at most once per
+// opening. The deletions of one lottery (DelPorAge02) and of all of them (DelPorAge01) are
 // written but bound to no control.
 #include "core/FormFields.h"
 #include "lotteries/ValueList.h"

@@ -143,16 +143,21 @@ void TValueList::FormShow() {
         r1->setChecked(true);
         Rellenar(Codigo->text());
     } else {
-        // Selecting "Todas" refills the current owner when the filter changes.
+        // Selecting "Todas" refills the current owner when the filter changes. The opener filled the
+        // list just before showing it; paso, cleared when the list last closed, keeps the creation of
+        // default rows to one attempt per opening.
         if (!r1->isChecked()) {
             r1->setChecked(true);
             if (!current_.isEmpty()) Rellenar(current_);
         }
-        paso.clear();
     }
     bsSkinButton1->setEnabled(!locked);
     bsSkinButton2->setEnabled(!locked);
     Pmodificar->setEnabled(false);
+}
+
+void TValueList::FormClose() {
+    if (!spec_.fillsOnShow) paso.clear();
 }
 
 void TValueList::TablaClick() {

@@ -47,8 +47,9 @@ struct ListSpec {
     QString ownerField, lotteryField, stateField;
     std::array<QString, kValues> valueFields;
 
-    // The owner's default rows, created when a fill finds none: once per showing whatever the filter
-    // (OncePerShowing, the one-shot flag paso), or once per fill with the filter "Todas" (OnlyAll).
+    // The owner's default rows, created when a fill finds none: once per opening whatever the filter
+    // (OncePerShowing: the one-shot flag paso, cleared when the list closes, so the opener's fill and
+    // the fills while it shows try once), or once per fill with the filter "Todas" (OnlyAll).
     QString createRoutine;
     bool fillsOnShow = false;             // showing selects "Todas" and fills for Codigo
     enum class Create { OncePerShowing, OnlyAll } create = Create::OncePerShowing;
@@ -114,6 +115,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
     // "Modificar" on a row, "Mod. Todas": the member's editors.
     virtual void openOne(int row) = 0;
     virtual void openSet() = 0;
