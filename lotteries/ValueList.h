@@ -56,8 +56,8 @@ struct ListSpec {
 
     bool premiaHiding = false;            // columns hidden by lapre
     bool ownLimitHiding = false;          // "Tope Triple" and "Tope Termi" hidden by xtopepa "SI"
-    bool rightsDisableModificar = false;  // zzmocoage "0" also disables "Modificar" when shown
-    bool doubleClickOpens = false;        // a double click does what "Modificar" does (same rights)
+    bool doubleClickOpens = false;        // a double click does what "Modificar" does (same rights:
+                                          // only with zzmocoage "1"; "Modificar" starts disabled)
 
     // "Copiar De..": the input box, the check of the source ("esmiag", "esmirec" or empty for none,
     // skipped at the head office), the select of the source's rows (the quoted source appended), the
