@@ -9,6 +9,9 @@
 #include "lotteries/RifaCarga.h"
 #include "lotteries/RifaGene.h"
 #include "lotteries/Tapados.h"
+#include "lotteries/Pmodificar.h"
+#include "lotteries/Porcen_new.h"
+#include "lotteries/Porcentajes.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -26,4 +29,8 @@ void registerLotteryForms() {
     registerForm(frmTapados, true);
     registerForm(frmAtapado);
     registerForm(frmDestapamar);
+    // An agency's commissions and prize values, with their one-lottery and set editors.
+    registerForm(frmPorcentajes);
+    registerForm(frmPmodificar);
+    registerForm(frmPorcen_new);
 }

@@ -40,6 +40,9 @@ public:
     QComboBox* codolot = nullptr;         // hidden: the value of each operator or product entry
 
     const Variant& variant() const { return variant_; }
+    // Another table of choices (a set editor whose choices follow its caller's filter); shown at the
+    // next reset().
+    void setVariant(Variant variant) { variant_ = std::move(variant); }
     int choiceIndex() const;
     const Choice& choice() const;
 

@@ -19,12 +19,6 @@ protected:
     void SetUp() override {
         NetworkDb::SetUp();
         if (HasFatalFailure()) return;
-        // The agency averages are the commissions' server functions; where this database does not
-        // have them yet, plain ones stand in.
-        exec("CREATE FUNCTION IF NOT EXISTS b_age_avg_ter(p TEXT) RETURNS DECIMAL(10,2) RETURN 0");
-        exec("CREATE FUNCTION IF NOT EXISTS b_age_avg_por(p TEXT) RETURNS DECIMAL(10,2) RETURN 0");
-        exec("CREATE FUNCTION IF NOT EXISTS b_age_avg_gan(p TEXT) RETURNS DECIMAL(10,2) RETURN 0");
-        exec("CALL b_permisos_consola()");
         data = std::make_unique<TfrmData>();
         data->setConnectParams(db().consoleParams());
         ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
