@@ -35,8 +35,8 @@ protected:
     // Signs the data module in as a console, with the business date and the money format.
     void console(const ConsoleIdentity& who) {
         signInConsole(*data, who);
-        data->ASDate();
-        data->ASTime();
+        data->SAno = 2026, data->SMes = 12, data->SDia = 14;   // the fixture's business date
+        data->SHora = 10, data->SMin = 0, data->SSeg = 0;
         data->formato = QStringLiteral("###,###,##0.00");
         data->dias = QDate(2026, 12, 1);
     }
