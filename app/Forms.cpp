@@ -3,9 +3,13 @@
 #include "core/CoreForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
+#include "prizes/PrizeForms.h"
+#include "sales/SalesForms.h"
 
 void registerAllForms() {
     registerCoreForms();
     registerNetworkForms();
     registerLotteryForms();
+    registerPrizeForms();
+    registerSalesForms();
 }

@@ -1,0 +1,8 @@
+#include "prizes/PrizeForms.h"
+
+#include "platform/FormRegistry.h"
+
+// Each form of the prizes and tickets registers here as it is written:
+//   gvb::ui::registerForm(frmRPTPremios);
+// The per-opening ones (new window at every drill) with registerForm(frmX, true).
+void registerPrizeForms() {}

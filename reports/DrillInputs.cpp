@@ -1,0 +1,43 @@
+#include "reports/DrillInputs.h"
+
+#include "core/FormFields.h"
+#include "core/base/Data.h"
+#include "platform/Form.h"
+#include "platform/FormRegistry.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace gvb::rep {
+
+int openTicketDetail(const TicketDetailInput& input) {
+    TForm& form = forms::form(kTicketDetailClass);
+    auto* target = dynamic_cast<TicketDetailTarget*>(&form);
+    if (!target) throw std::logic_error(kTicketDetailClass.toStdString() + " takes no ticket detail input");
+    target->setInput(input);
+    return form.ShowModal();
+}
+
+QString MonthsInput::porlote(const TfrmData& d) const {
+    if (!porloteReceiver.isEmpty()) return agencyCondition(d, porloteReceiver);
+    return lotteryClassCondition(d, porloteClass);
+}
+
+int openLevel(const QString& className, QWidget* owner, const std::function<void(TForm&)>& setup) {
+    QObject* made = ui::FormRegistry::instance().create(className);
+    QPointer<TForm> form = qobject_cast<TForm*>(made);
+    if (!form) {
+        delete made;
+        return -1;
+    }
+    if (owner) form->setParent(owner, form->windowFlags() | Qt::Dialog);
+    struct DeleteAfter {
+        QPointer<TForm>& f;
+        ~DeleteAfter() { delete f.data(); }
+    } deleteAfter{form};
+    if (setup) setup(*form);
+    return form->ShowModal();
+}
+
+}  // namespace gvb::rep

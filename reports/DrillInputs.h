@@ -1,0 +1,125 @@
+#pragma once
+// What a report form hands the form it opens (a drill-down): one small typed struct per target,
+// filled by the opener and read by the target before it shows. Codes travel as text, dates as QDate
+// (the target shows them as dd/mm/yyyy, gvb::rep::shortDate), flags as the letters the forms use.
+// Conditions the analyses hand down travel as values (a sales kind, a lottery class, a lottery
+// code, an agency code): the target builds its own condition from them (reports/ReportSql.h), so no
+// opener can put statement text into another form's statement.
+//
+// The target keeps its hidden controls under their usual names (the main menu primes `marca`,
+// `entrada` and `xcod_agencia` by name); the struct is how another report form sets them.
+//
+// New windows per drill: the sales drill-down's levels, the play-type level of the profitability and
+// the sub-level play analysis are registered per opening (gvb::ui::registerForm(frmX, true)); their
+// opener shows each with openLevel, which makes it, gives it to its owner, and deletes it once it
+// closes. Every other target is the registry's single instance, reset by its FormShow.
+//
+//   gvb::rep::openLevel<TfrmRPRece21>(frmRPRece2, [&](TfrmRPRece21& f) { f.setInput(level); });
+//
+// The sales forms do not link the prize forms: they open the ticket detail by class name,
+// gvb::rep::openTicketDetail(input), which the detail receives through TicketDetailTarget.
+#include "platform/base/NumberMask.h"
+#include "reports/ReportSql.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TForm;
+
+namespace gvb::rep {
+
+// ---- the ticket detail ----------------------------------------------------------------------------
+inline const QString kTicketDetailClass = QStringLiteral("TfrmRPRece2111");
+
+struct TicketDetailInput {
+    QString codigo;                  // agency code
+    QString agencia;                 // agency name, or empty
+    QDate fecha;                     // the ticket's date
+    QString ticket;                  // ticket number
+    std::optional<QString> bandera;  // "S" offers the annulment, "N" forbids it; unset keeps the form's
+};
+
+// The ticket detail implements it; every opener goes through openTicketDetail.
+class TicketDetailTarget {
+public:
+    virtual ~TicketDetailTarget() = default;
+    virtual void setInput(const TicketDetailInput& input) = 0;
+};
+
+// Sets the detail's input and shows it modally; returns its modal result. The detail not being
+// registered, or not being a TicketDetailTarget, is a program error (std::logic_error).
+int openTicketDetail(const TicketDetailInput& input);
+
+// ---- the sales drill-down -------------------------------------------------------------------------
+// A level below a sub-bank (merata2 its code, Label4 its name), over the opener's range.
+struct SalesLevelInput {
+    QString merata2;
+    QString Label4;
+    QDate fecha, fecha2;
+    Decimal comige;                 // the commission of the sub-bank's row in the opener's grid
+    SalesKind xvm = SalesKind::All;
+};
+
+// The lists of one agency over a range (winning tickets, tickets), opened from a level.
+struct AgencyRangeInput {
+    QString merata2;                // the agency's code
+    QString Label4;                 // its name
+    QDate fecha, fecha2;
+    QString reso;                   // the sub-bank of the level that opened it
+    SalesKind xvm = SalesKind::All;
+};
+
+// The global sales report opened with dates ("X") or from the menu (empty).
+struct GlobalSalesInput {
+    QString entrada;
+    QDate fecha, fecha2;
+};
+
+// ---- the analyses ----------------------------------------------------------------------------------
+// The months analysis of a row: its code and name, the mode ("R" sub-banks, "L" lotteries), the
+// selector of the terminal prize function, and the conditions of the query that opened it.
+struct MonthsInput {
+    QString Label1;                 // the kind ("B")
+    QString Label2;                 // the selector: "TT", "TN", "TS" or a sub-bank code
+    QString Label4;                 // the row's code
+    QString Label6;                 // the row's name
+    QString validar;                // "R" or "L"
+    // porlote: a lottery class, or (the lottery, operator and product views) a sub-bank code.
+    LotteryClass porloteClass = LotteryClass::All;
+    QString porloteReceiver;
+    QString lalote;                 // a lottery code, or empty
+    QString lareso;                 // an agency code, or empty
+
+    QString porlote(const TfrmData& d) const;   // the class's condition, or " and cod_agencia=" the sub-bank
+    QString lalotePart(const TfrmData& d) const { return lotteryCondition(d, lalote); }
+    QString laresoPart(const TfrmData& d) const { return agencyCondition(d, lareso); }
+};
+
+// The next level of a play analysis.
+struct PlayLevelInput {
+    QString rece;                   // "code name" of the row, or the opener's sub-bank text
+    QString oper;                   // operator of the row (operator and product views)
+    QString sorte;                  // product of the row (operator and product views)
+    QString marca;                  // "0": the operator level
+    QString cLote;                  // the opener's lottery choice ("Todas" or a code)
+    QDate f1, f2;
+    LotteryClass cls = LotteryClass::All;
+    int view = 1;                   // 1 by sub-bank, 2 by lottery, 3 by operator, 4 by product
+};
+
+// ---- new windows per drill --------------------------------------------------------------------------
+// A new instance of a per-opening class, owned by `owner`: `setup` sets its input, it is shown
+// modally and deleted once it closes. Returns its modal result; -1 when the class is not registered.
+int openLevel(const QString& className, QWidget* owner, const std::function<void(TForm&)>& setup);
+
+template <typename T>
+int openLevel(QWidget* owner, const std::function<void(T&)>& setup) {
+    return openLevel(QString::fromLatin1(T::staticMetaObject.className()), owner,
+                     [&](TForm& f) { setup(static_cast<T&>(f)); });
+}
+
+}  // namespace gvb::rep

@@ -1,0 +1,45 @@
+#include "reports/NumberLabel.h"
+
+#include "core/base/Data.h"
+
+namespace gvb::rep {
+
+namespace {
+
+bool numberLabelPlainKind(const QString& sorte) {
+    return sorte == QLatin1String("N") || sorte == QLatin1String("S") || sorte == QLatin1String("P");
+}
+
+// The animal at [kind letter as a hexadecimal digit][number]; empty when either is out of the table.
+QString numberLabelAnimal(const TfrmData& d, const QString& sorte, const QString& numero) {
+    bool okRow = false, okCol = false;
+    const int row = sorte.toInt(&okRow, 16);
+    const int col = numero.toInt(&okCol);
+    if (!okRow || !okCol || row < 1 || row >= int(d.animal.size()) || col < 0 || col >= int(d.animal[0].size()))
+        return {};
+    return d.animal[row][col];
+}
+
+}  // namespace
+
+PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo) {
+    const QChar first = numero.isEmpty() ? QChar() : numero.at(0).toUpper();
+    if (numberLabelPlainKind(sorte)) {
+        if (first == QLatin1Char('B')) return {QStringLiteral("Bolet."), numero};
+        return {numero, signo};
+    }
+    if (first == QLatin1Char('B')) return {};
+    if (first == QLatin1Char('T') || first == QLatin1Char('C'))
+        return {QStringLiteral("Pleta"), TfrmData::armopleta(numero)};
+    if (d.ObtenerLoteCfgDesdeArreglo(sorte)) {
+        const QString n = numero.compare(QLatin1String("Z0"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0") : numero;
+        const QString label = d.valida2(n, sorte);
+        const qsizetype star = label.indexOf(QLatin1Char('*'));
+        if (star < 0) return {label, QString()};
+        return {label.left(star), label.mid(star + 1)};
+    }
+    if (sorte == QLatin1String("F")) return {TfrmData::cambio_nro(numero), d.valida5(numero)};
+    return {TfrmData::cambio_nro(numero), numberLabelAnimal(d, sorte, numero)};
+}
+
+}  // namespace gvb::rep

@@ -1,0 +1,29 @@
+#pragma once
+// How a played or winning number shows in a grid: the number and the sign (or animal) texts of a
+// ticket line, from the lottery's kind letter `sorte` (sig_lot) and the first character of `numero`.
+//
+//   kind 'N', 'S', 'P'                       numero            signo
+//   kind 'N', 'S', 'P', numero "B..."        "Bolet."          numero
+//   animal lottery playing the zero as Z0    the parts of valida2(numero, sorte) around its "*"
+//   animal, numero "T..." or "C..."          "Pleta"           armopleta(numero)   (*12*13*)
+//   animal 'F' (two animals)                 cambio_nro(numero) valida5(numero)
+//   any other animal lottery                 cambio_nro(numero) the animal's name
+//   animal, numero "B..."                    ""                ""
+//
+// Multi-number plays ("T", "C") and "B" lines show as above whatever the lottery's zero flag, so a
+// line that is not an animal number never reaches the animal look-ups.
+#include <QString>
+
+class TfrmData;
+
+namespace gvb::rep {
+
+struct PlayedNumber {
+    QString numero;
+    QString signo;
+    friend bool operator==(const PlayedNumber&, const PlayedNumber&) = default;
+};
+
+PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo);
+
+}  // namespace gvb::rep

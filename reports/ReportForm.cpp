@@ -1,0 +1,86 @@
+#include "reports/ReportForm.h"
+
+#include "core/Data.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "reports/ReportSql.h"
+
+#include <QLabel>
+
+#include <stdexcept>
+
+namespace gvb::rep {
+
+namespace {
+
+std::string reportFormMask() { return frmData ? frmData->formato.toStdString() : std::string(); }
+
+}  // namespace
+
+QString money(const Decimal& amount) { return QString::fromStdString(formatFloat(reportFormMask(), amount)); }
+QString money(double value) { return QString::fromStdString(formatFloat(reportFormMask(), value)); }
+
+void RunningTotals::bind(std::vector<QLabel*> labels) {
+    labels_ = std::move(labels);
+    sums_.assign(labels_.size(), Decimal());
+}
+
+void RunningTotals::clear() {
+    sums_.assign(labels_.size(), Decimal());
+    for (QLabel* l : labels_)
+        if (l) l->clear();
+}
+
+void RunningTotals::add(std::size_t i, const Decimal& amount) { set(i, sums_.at(i) + amount); }
+
+void RunningTotals::set(std::size_t i, const Decimal& amount) {
+    sums_.at(i) = amount;
+    if (QLabel* l = labels_.at(i)) l->setText(money(amount));
+}
+
+ReportForm::ReportForm(QWidget* parent) : TForm(parent) {}
+
+TfrmData& ReportForm::data() const {
+    if (!frmData) throw std::logic_error("report form: there is no data module");
+    return *frmData;
+}
+
+void ReportForm::makeDates() {
+    fecha = ui::named(new ui::DatePicker(this), QStringLiteral("fecha"));
+    fecha2 = ui::named(new ui::DatePicker(this), QStringLiteral("fecha2"));
+}
+
+void ReportForm::datesToday() {
+    const QDate today = data().SDate();
+    if (fecha) fecha->setDate(today);
+    if (fecha2) fecha2->setDate(today);
+}
+
+bool ReportForm::datesAllowed(const QDate& from) {
+    TfrmData& d = data();
+    if (!d.tipox(from)) return true;
+    ShowMessage(kFechasMenores + shortDate(d.dias));
+    return false;
+}
+
+void ReportForm::Limpiar() {
+    if (Tabla) Tabla->ClearRows();
+    totals.clear();
+}
+
+gvb::Query* ReportForm::rows(const gvb::Outcome& outcome, const QString& noRows) {
+    if (!outcome) {
+        showFailure(outcome);
+        return nullptr;
+    }
+    gvb::Query* q = outcome.query();
+    if (!q || q->IsEmpty()) {
+        if (q) q->Close();
+        if (!noRows.isEmpty()) ShowMessage(noRows);
+        return nullptr;
+    }
+    return q;
+}
+
+}  // namespace gvb::rep

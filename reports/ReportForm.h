@@ -1,0 +1,122 @@
+#pragma once
+// The report form of the prizes and sales subsystems, written once: each report form derives from
+// gvb::rep::ReportForm and writes only its statements, grid columns and texts.
+//
+//   class TfrmRPX : public gvb::rep::ReportForm {
+//       ...
+//   protected:
+//       void FormShow() override {            // the form says when the dates go back to today
+//           Limpiar();
+//           datesToday();
+//           receiver.reset(data());
+//       }
+//       void Limpiar() override { ReportForm::Limpiar(); pp->clear(); }
+//       void Rellenar(const QString& mode) override {
+//           if (!datesAllowed(fecha->Date())) return;          // the tipox refusal, nothing run
+//           Limpiar();
+//           gvb::Query* q = rows(data().select(gvb::Retry::Read, data().Query, statement), kNoExistenDatos);
+//           if (!q) return;                                      // failure shown, or the "no rows" text
+//           gvb::fillGrid(*Tabla, *q, [&](int row) {             // core/GridFill.h: inside the grid's update
+//               Tabla->Cells("monto", row) = q->FieldByName("monto").AsDecimal();
+//               totals.add(0, q->FieldByName("monto").AsDecimal());   // written after every row
+//           });
+//           if (mode == kPrint) print();
+//       }
+//   };
+//
+// A statement that fails (after the data module's one retry) is shown as what it is: the
+// lost-connection notice, the server's refusal text or the error. Only a statement that succeeded
+// with no rows shows the form's "no rows" text, so a lost server never looks like a day without
+// sales.
+#include "platform/Form.h"
+#include "platform/base/NumberMask.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class TfrmData;
+
+namespace gvb {
+class Outcome;
+class Query;
+namespace ui {
+class DatePicker;
+class Grid;
+}  // namespace ui
+}  // namespace gvb
+
+namespace gvb::rep {
+
+// ---- texts the report forms show, as each form spells them ----------------------------------------
+inline const QString kNoExistenDatos = QStringLiteral("No existen Datos!!!");
+inline const QString kNoExistenDatosLower = QStringLiteral("No existen datos!!!");
+inline const QString kNoExisteInformacion = QStringLiteral("No existe Informacion...");
+inline const QString kNoExistenRegistros = QStringLiteral("No existen registros!!!");
+inline const QString kNoExistenPremios = QStringLiteral("No existen Premios!!!");
+inline const QString kNoExistenTickets = QStringLiteral("No existen Tickets!!!");
+inline const QString kFechasMenores = QStringLiteral("No puede Consultar Fechas menores a : ");
+inline const QString kSinSeleccion = QStringLiteral("No ha seleccionado registros para imprimir...");
+inline const QString kSeleccioneCodigo = QStringLiteral("Debe selecionar un Codigo...");
+
+// Rellenar's modes.
+inline const QString kList = QStringLiteral("0");
+inline const QString kPrint = QStringLiteral("1");
+
+// An amount as the console shows amounts: gvb::formatFloat with the data module's `formato`.
+QString money(const Decimal& amount);
+QString money(double value);
+
+// Totals under a grid: running sums, each shown in its label after every row.
+class RunningTotals {
+public:
+    RunningTotals() = default;
+    explicit RunningTotals(std::vector<QLabel*> labels) : labels_(std::move(labels)), sums_(labels_.size()) {}
+    void bind(std::vector<QLabel*> labels);
+    // Sums back to zero and every label emptied.
+    void clear();
+    // Adds to total i and writes it in its label.
+    void add(std::size_t i, const Decimal& amount);
+    // Sets total i (a total derived from others) and writes it.
+    void set(std::size_t i, const Decimal& amount);
+    const Decimal& sum(std::size_t i) const { return sums_.at(i); }
+    std::size_t size() const { return sums_.size(); }
+
+private:
+    std::vector<QLabel*> labels_;
+    std::vector<Decimal> sums_;
+};
+
+class ReportForm : public TForm {
+    Q_OBJECT
+public:
+    explicit ReportForm(QWidget* parent = nullptr);
+
+    // "Desde :" and "Hasta :"; a form that has them creates them with makeDates().
+    gvb::ui::DatePicker* fecha = nullptr;
+    gvb::ui::DatePicker* fecha2 = nullptr;
+    // The grid the base empties in Limpiar (the form's main grid, when it has one).
+    gvb::ui::Grid* Tabla = nullptr;
+    RunningTotals totals;
+
+    // Empties the grid and the total labels; changing a filter calls it, only "Procesar" fills.
+    virtual void Limpiar();
+    // Fills the grid (kList) and prints as well (kPrint).
+    virtual void Rellenar(const QString& mode) = 0;
+
+protected:
+    TfrmData& data() const;   // the console's data module (a form without one is a program error)
+    void makeDates();         // creates fecha and fecha2 (named so), shown as the regional short date
+    void datesToday();        // both dates to the business date SDate
+    // The earliest date the user may query: false, after "No puede Consultar Fechas menores a : " and
+    // the user's earliest date, when `from` lies before it.
+    bool datesAllowed(const QDate& from);
+    // The rows of a statement's outcome: nullptr after showing its failure, or, when it returned no
+    // row, after showing `noRows` (nothing when `noRows` is empty).
+    gvb::Query* rows(const gvb::Outcome& outcome, const QString& noRows);
+};
+
+}  // namespace gvb::rep

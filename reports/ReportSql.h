@@ -1,0 +1,53 @@
+#pragma once
+// SQL pieces the report forms share, each built from typed values with every value through the data
+// module's quoting:
+//
+//   - the ticket-line table of a day: ren_tickets for the business date, historico_ren_tickets for
+//     any other day, decided on dates, never on texts;
+//   - the print selection of the ticked rows: " and cod_agencia in ('A1','A2')";
+//   - the conditions one form hands another (a sales kind, a lottery class, a lottery, an agency):
+//     the forms pass the typed value and the form that runs the statement builds its condition here,
+//     so no form ever puts statement text into another form's statement.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TfrmData;
+
+namespace gvb::rep {
+
+// ---- ticket lines --------------------------------------------------------------------------------
+QString ticketLinesTable(const QDate& day, const QDate& businessDate);
+
+// ---- print selection ----------------------------------------------------------------------------
+// " and <column> in ('a','b',...)", each key quoted by d.Q(); empty when there is no key (the form
+// decides what printing nothing ticked means). `column` is the form's own constant, never input.
+QString inSelection(const TfrmData& d, const QString& column, const QStringList& keys);
+// The same for date keys, each written in the compact form of lafecha (yyyymmdd).
+QString inSelection(const TfrmData& d, const QString& column, const std::vector<QDate>& keys);
+
+// ---- conditions handed between forms ------------------------------------------------------------
+// Sales kind of the global report (its "Ventas a Mostrar"): every lottery, lotteries proper or
+// figures; the condition on lote_config(cod_loteria,3).
+enum class SalesKind { All, Lotteries, Figures };
+QString salesKindCondition(SalesKind kind);
+
+// Lottery class of the play analyses ("Todas", "Loterias", "Figuras"): its selector for the terminal
+// prize functions ("TT", "TN", "TS") and its condition on sig_lot(cod_loteria).
+enum class LotteryClass { All, Lotteries, Figures };
+QString lotteryClassSelector(LotteryClass cls);
+QString lotteryClassCondition(const TfrmData& d, LotteryClass cls);
+// The condition the lottery combos of the play analyses use on lote_config(cod_loteria,3).
+QString lotteryClassConfigCondition(LotteryClass cls);
+
+// " and cod_loteria=" + the quoted code; empty for an empty code.
+QString lotteryCondition(const TfrmData& d, const QString& lottery);
+// " and cod_agencia=" + the quoted code; empty for an empty code.
+QString agencyCondition(const TfrmData& d, const QString& agency);
+
+// The platform's short date text (dd/mm/yyyy) of a date that travels to another form or a label.
+QString shortDate(const QDate& date);
+
+}  // namespace gvb::rep
