@@ -144,7 +144,7 @@ const QStringList& toBeBuilt() {
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmAnaRecNew", "TfrmAnaRecNew2", "TfrmAnaRecNewO", "TfrmAnaRecNewV",
         "TfrmAnular", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
-        "TfrmApormesesG", "TfrmArbol", "TfrmAtopeDina", "TfrmAtopeGrupo", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "TfrmCambiopa", "Tfrmcargapago2",
+        "TfrmApormesesG", "TfrmArbol", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "TfrmCambiopa", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmCobrador", "TfrmCobrador2", "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
@@ -173,7 +173,7 @@ const QStringList& toBeBuilt() {
         "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTAgencias", "TfrmRPTCargos", "TfrmRPTListas",
         "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
         "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmRutaCopia",
-        "TfrmRutas", "TfrmRutasMod", "TfrmSeleccion2", "TfrmSelePremia", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1", "TfrmTopeDina2", "TfrmTopeGrupo",
+        "TfrmRutas", "TfrmRutasMod", "TfrmSeleccion2", "TfrmSelePremia", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
         "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
         "TfrmVentasGene11U", "TfrmVPremios"};
     return l;

@@ -9,6 +9,10 @@
 #include "lotteries/RifaCarga.h"
 #include "lotteries/RifaGene.h"
 #include "lotteries/Tapados.h"
+#include "lotteries/TopeDina2.h"
+#include "lotteries/AtopeDina.h"
+#include "lotteries/TopeGrupo.h"
+#include "lotteries/AtopeGrupo.h"
 #include "lotteries/Pmodificar.h"
 #include "lotteries/Porcen_new.h"
 #include "lotteries/Porcentajes.h"
@@ -33,4 +37,9 @@ void registerLotteryForms() {
     registerForm(frmPorcentajes);
     registerForm(frmPmodificar);
     registerForm(frmPorcen_new);
+    // Dynamic limits and group limits, each list with its entry dialog.
+    registerForm(frmTopeDina2);
+    registerForm(frmAtopeDina);
+    registerForm(frmTopeGrupo);
+    registerForm(frmAtopeGrupo);
 }

@@ -1,0 +1,298 @@
+#include "lotteries/TopeDina2.h"
+
+#include "core/Data.h"
+#include "core/GridFill.h"
+#include "core/ReceiverTree.h"
+#include "core/qespSearchTreeview.h"
+#include "lotteries/AtopeDina.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TfrmTopeDina2* frmTopeDina2 = nullptr;
+
+namespace {
+
+const QString kTopeDinaAll = QStringLiteral("TODOS");
+const QString kTopeDinaAllLotteries = QStringLiteral("TODAS");
+const QChar kTopeDinaCr(13);
+
+TfrmData& topeDinaData() {
+    if (!frmData) throw std::logic_error("TfrmTopeDina2: there is no data module");
+    return *frmData;
+}
+
+}  // namespace
+
+QString TfrmTopeDina2::listStatement(const QString& receiver, const QString& lottery,
+                                     const std::function<QString(const QString&)>& quote) {
+    const QString select = QStringLiteral("select *,b_niv_rec(cod_banca) as niv from b_topes_dinamicos");
+    const QString order = QStringLiteral(" order by niv,cod_banca,cod_loteria");
+    const bool allReceivers = receiver == kTopeDinaAll;
+    const bool allLotteries = lottery == kTopeDinaAllLotteries;
+    if (allReceivers && allLotteries) return select + order;
+    if (allReceivers) return select + QStringLiteral(" WHERE cod_loteria=") + quote(lottery) + order;
+    if (allLotteries) return select + QStringLiteral(" where cod_banca=") + quote(receiver) + order;
+    return select + QStringLiteral(" WHERE cod_loteria=") + quote(lottery) + QStringLiteral(" and cod_banca=") +
+           quote(receiver) + order;
+}
+
+TfrmTopeDina2::TfrmTopeDina2(QWidget* parent) : TForm(parent) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmTopeDina2"));
+    setCaption(QStringLiteral(".:: Topes Dinamicos ::."));
+    resize(1000, 620);
+
+    SearchBox = named(new QLineEdit(this), QStringLiteral("SearchBox"));
+    Button1 = named(new QPushButton(QStringLiteral("Contraer Arbol"), this), QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    tv = named(new TQespSearchTreeview(this), QStringLiteral("tv"));
+    tv->SetSearchBox(SearchBox);
+    gvb::paintReceiverTree(*tv);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Buscar :"), this));
+    search->addWidget(SearchBox, 1);
+    search->addWidget(Button1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(search);
+    left->addWidget(tv, 1);
+
+    cLoteriar = named(new QLabel(this), QStringLiteral("cLoteriar"));
+    cLoteriar->hide();
+    cLoteriar2 = named(new QLabel(this), QStringLiteral("cLoteriar2"));
+    cLoteria = named(new QComboBox(this), QStringLiteral("cLoteria"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Receptor:"), this));
+    top->addWidget(cLoteriar2, 1);
+    top->addWidget(new QLabel(QStringLiteral("Loteria:"), this));
+    top->addWidget(cLoteria);
+
+    Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
+    Lista->setRowSelect(true);
+    Lista->SetColumns({
+        {QStringLiteral("cod_banca"), QStringLiteral("Receptor"), ColumnKind::Text, 80},
+        {QStringLiteral("cod_loteria"), QStringLiteral("Cod_Loteria"), ColumnKind::Text, 130},
+        {QStringLiteral("minutos"), QStringLiteral("Minutos"), ColumnKind::Text, 70},
+        {QStringLiteral("tipo"), QStringLiteral("Tipo"), ColumnKind::Text, 50},
+        {QStringLiteral("porcentaje"), QStringLiteral("Porcentaje"), ColumnKind::Text, 80},
+        {QStringLiteral("fecha"), QStringLiteral("Fecha"), ColumnKind::Text, 90},
+        {QStringLiteral("id"), QStringLiteral("id"), ColumnKind::Text, 0, {}, false},
+        {QStringLiteral("niv"), QStringLiteral("Nivel"), ColumnKind::Text, 50},
+    });
+    MenuItem1 = new QAction(QStringLiteral("Borrar Item"), this);
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    MenuItem2 = new QAction(QStringLiteral("Borrar Loteria"), this);
+    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+    MenuItem3 = new QAction(QStringLiteral("Borrar Todo"), this);
+    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+    for (QAction* a : {MenuItem1, MenuItem2, MenuItem3}) Lista->addAction(a);
+    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));
+    gvb::ui::ButtonRow buttons(this);
+    buttons.addWidget(new QLabel(QStringLiteral("Total de Topes:"), this));
+    buttons.addWidget(Label3);
+    buttons.stretch();
+    cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    BitBtn1 = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(Lista, 1);
+    right->addLayout(buttons.layout());
+    auto* outer = new QHBoxLayout(this);
+    outer->addLayout(left, 2);
+    outer->addLayout(right, 5);
+
+    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    on(tv, &TQespSearchTreeview::OnLeafNodeChecked,
+       [this](TQespSearchTreeview*, QTreeWidgetItem* node) { tvLeafNodeChecked(node); });
+    // A change reloads the list; so does choosing the entry already shown, which changes nothing.
+    on(cLoteria, &QComboBox::currentIndexChanged, [this] {
+        if (filling_) return;
+        changed_ = true;
+        cLoteriaChange();
+    });
+    on(cLoteria, &QComboBox::activated, [this] {
+        if (!changed_ && !filling_) cLoteriaChange();
+        changed_ = false;
+    });
+    on(MenuItem1, &QAction::triggered, [this] { MenuItem1Click(); });
+    on(MenuItem2, &QAction::triggered, [this] { MenuItem2Click(); });
+    on(MenuItem3, &QAction::triggered, [this] { MenuItem3Click(); });
+}
+
+TfrmTopeDina2::~TfrmTopeDina2() {
+    if (frmTopeDina2 == this) frmTopeDina2 = nullptr;
+}
+
+void TfrmTopeDina2::FormShow() {
+    TfrmData& d = topeDinaData();
+    expan = true;
+    Button1->setText(QStringLiteral("Contraer Arbol"));
+    SearchBox->clear();
+    Lista->ClearRows();
+    Label3->setText(QStringLiteral("0"));
+
+    gvb::BuildReceiverTree(*tv, gvb::receiverTree::dynamicLimits());
+    if (tv->topLevelItemCount() > 0) {
+        tv->setCurrentItem(tv->topLevelItem(0));
+        tv->scrollToItem(tv->topLevelItem(0));
+    }
+    const QString start = d.BDBANCA == u"0001" ? kTopeDinaAll : d.BDBANCA;
+    cLoteriar->setText(start);
+    cLoteriar2->setText(start);
+
+    {
+        filling_ = true;
+        const QSignalBlocker quiet(cLoteria);
+        cLoteria->clear();
+        cLoteria->addItem(kTopeDinaAllLotteries);
+        cLoteria->setCurrentIndex(0);
+        filling_ = false;
+    }
+    const gvb::Outcome r =
+        d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT codigo_lot FROM loterias_banca2 ORDER BY posicion"));
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    {
+        filling_ = true;
+        const QSignalBlocker quiet(cLoteria);
+        gvb::Query& q = *r.query();
+        for (q.First(); !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
+        q.Close();
+        cLoteria->setCurrentIndex(0);
+        filling_ = false;
+    }
+    Actualizar();
+}
+
+void TfrmTopeDina2::FormClose() {
+    if (QFile::exists(gvb::ui::ArbolFile())) QFile::remove(gvb::ui::ArbolFile());
+}
+
+void TfrmTopeDina2::Actualizar() {
+    TfrmData& d = topeDinaData();
+    const QString statement =
+        listStatement(cLoteriar->text(), cLoteria->currentText(), [&d](const QString& v) { return d.Q(v); });
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
+    if (!r) {
+        gvb::showFailure(r);   // the grid keeps what it showed
+        return;
+    }
+    gvb::fillGrid(*Lista, *r.query());
+    Label3->setText(QString::number(Lista->RowCount()));
+}
+
+void TfrmTopeDina2::tvLeafNodeChecked(QTreeWidgetItem* node) {
+    if (!node) return;
+    // The code, and the text up to the '*' (nothing for "TODOS -", which has none). The list follows
+    // at the next lottery change.
+    cLoteriar->setText(TQespSearchTreeview::NodeCode(node));
+    const QString text = node->text(0);
+    const qsizetype star = text.indexOf(u'*');
+    cLoteriar2->setText(star < 0 ? QString() : text.left(star));
+}
+
+void TfrmTopeDina2::cLoteriaChange() { Actualizar(); }
+
+void TfrmTopeDina2::Button1Click() {
+    if (expan) {
+        tv->collapseAll();
+        Button1->setText(QStringLiteral("Expandir Arbol"));
+    } else {
+        tv->expandAll();
+        Button1->setText(QStringLiteral("Contraer Arbol"));
+    }
+    expan = !expan;
+    if (tv->topLevelItemCount() > 0) tv->scrollToItem(tv->topLevelItem(0));
+}
+
+void TfrmTopeDina2::cmdAgregarClick() {
+    const QString receiver = cLoteriar->text();
+    if (receiver.isEmpty()) return;
+    auto& f = gvb::ui::single<TfrmAtopeDina>();
+    f.Edit1->setText(receiver);
+    f.ShowModal();
+    Actualizar();
+}
+
+bool TfrmTopeDina2::selectedRule(Rule& r) const {
+    const int row = Lista->SelectedRow();
+    if (row < 0 || row >= Lista->RowCount()) return false;
+    r.receiver = Lista->text(QStringLiteral("cod_banca"), row);
+    r.lottery = Lista->text(QStringLiteral("cod_loteria"), row);
+    r.minutes = Lista->text(QStringLiteral("minutos"), row);
+    r.kind = Lista->text(QStringLiteral("tipo"), row);
+    r.id = Lista->text(QStringLiteral("id"), row);
+    return !r.id.isEmpty();
+}
+
+void TfrmTopeDina2::erase(const QString& statement) {
+    TfrmData& d = topeDinaData();
+    d.Query->Close();
+    d.Query->SQL.Clear();
+    d.Query->SQL.Add(statement);
+    const gvb::Outcome r = d.run(gvb::Retry::Write, d.Query);
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    d.Query->Close();
+    Actualizar();
+}
+
+void TfrmTopeDina2::MenuItem1Click() {
+    Rule r;
+    if (!selectedRule(r)) return;
+    if (!Confirm(QStringLiteral("Información"),
+                 QStringLiteral("Esta seguro de Borrar ") + kTopeDinaCr + QStringLiteral(" Cod Loteria :") + r.lottery +
+                     QStringLiteral("  Minutos: ") + r.minutes + QStringLiteral("    Tipo: ") + r.kind,
+                 gvb::ui::Icon::Question))
+        return;
+    TfrmData& d = topeDinaData();
+    erase(QStringLiteral("CALL b_top_dina_bor(") + d.Q(QString()) + u',' + d.Q(QString()) + u',' + d.Q(r.id) + u')');
+}
+
+void TfrmTopeDina2::MenuItem2Click() {
+    Rule r;
+    if (!selectedRule(r)) return;
+    if (!Confirm(QStringLiteral("Información"),
+                 QStringLiteral("Esta seguro de Borrar ") + kTopeDinaCr + QStringLiteral(" Toda la Loteria :") + r.lottery,
+                 gvb::ui::Icon::Question))
+        return;
+    TfrmData& d = topeDinaData();
+    erase(QStringLiteral("CALL b_top_dina_bor(") + d.Q(r.receiver) + u',' + d.Q(r.lottery) + u',' +
+          d.Q(QStringLiteral("0")) + u')');
+}
+
+void TfrmTopeDina2::MenuItem3Click() {
+    Rule r;
+    if (!selectedRule(r)) return;
+    if (!Confirm(QStringLiteral("Información"),
+                 QStringLiteral("Esta seguro de Borrar ") + kTopeDinaCr +
+                     QStringLiteral(" Todo lo que Pertenece a este Receptor"),
+                 gvb::ui::Icon::Question))
+        return;
+    TfrmData& d = topeDinaData();
+    // The selected row's receiver, whatever lottery the combo shows.
+    erase(QStringLiteral("CALL b_top_dina_bor(") + d.Q(r.receiver) + u',' + d.Q(QStringLiteral("TT")) +
+          QStringLiteral(",0)"));
+}
+
+void TfrmTopeDina2::BitBtn1Click() { Close(); }

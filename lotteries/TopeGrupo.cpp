@@ -1,0 +1,244 @@
+#include "lotteries/TopeGrupo.h"
+
+#include "core/Data.h"
+#include "core/GridFill.h"
+#include "core/Identity.h"
+#include "core/base/Scope.h"
+#include "lotteries/AtopeGrupo.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TfrmTopeGrupo* frmTopeGrupo = nullptr;
+
+namespace {
+
+const QString kTopeGrupoAll = QStringLiteral("TODOS");
+const QString kTopeGrupoAllLotteries = QStringLiteral("TODAS");
+const QChar kTopeGrupoCr(13);
+
+TfrmData& topeGrupoData() {
+    if (!frmData) throw std::logic_error("TfrmTopeGrupo: there is no data module");
+    return *frmData;
+}
+
+}  // namespace
+
+QString TfrmTopeGrupo::listStatement(const QString& group, const QString& lottery, const QString& ownGroups,
+                                     const std::function<QString(const QString&)>& quote) {
+    const QString order = QStringLiteral(" order by cod_grupo,cod_loteria");
+    const bool allGroups = group == kTopeGrupoAll;
+    const bool allLotteries = lottery == kTopeGrupoAllLotteries;
+    const QString own = ownGroups.isEmpty() ? QString() : QStringLiteral("cod_grupo in (") + ownGroups + u')';
+    if (allGroups && allLotteries)
+        return QStringLiteral("select * from grupo_tope") + (own.isEmpty() ? QString() : QStringLiteral(" where ") + own) +
+               order;
+    if (allGroups)
+        return QStringLiteral("select * from grupo_tope WHERE cod_loteria=") + quote(lottery) +
+               (own.isEmpty() ? QString() : QStringLiteral(" and ") + own) + order;
+    if (allLotteries) return QStringLiteral("select * from grupo_tope where cod_grupo=") + quote(group) + order;
+    return QStringLiteral("select *  from grupo_tope where cod_grupo=") + quote(group) + QStringLiteral(" and cod_loteria=") +
+           quote(lottery) + order;
+}
+
+TfrmTopeGrupo::TfrmTopeGrupo(QWidget* parent) : TForm(parent) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmTopeGrupo"));
+    setCaption(QStringLiteral(".:: Topes De Grupo ::."));
+    resize(820, 560);
+
+    cGrupo = named(new QComboBox(this), QStringLiteral("cGrupo"));
+    cGrupo->setEditable(false);
+    cLoteria = named(new QComboBox(this), QStringLiteral("cLoteria"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Grupo :"), this));
+    top->addWidget(cGrupo, 1);
+    top->addWidget(new QLabel(QStringLiteral("Loteria:"), this));
+    top->addWidget(cLoteria);
+
+    Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
+    Lista->setRowSelect(true);
+    // Each heading shows the column of its own meaning: terminals tope_ter, triples tope_tri.
+    Lista->SetColumns({
+        {QStringLiteral("cod_grupo"), QStringLiteral("Cod_Grupo"), ColumnKind::Text, 80},
+        {QStringLiteral("cod_loteria"), QStringLiteral("Cod_Loteria"), ColumnKind::Text, 130},
+        {QStringLiteral("tipo"), QStringLiteral("Tipo"), ColumnKind::Text, 50},
+        {QStringLiteral("tope_ter"), QStringLiteral("Terminal"), ColumnKind::Text, 90},
+        {QStringLiteral("tope_tri"), QStringLiteral("Triple"), ColumnKind::Text, 90},
+        {QStringLiteral("minutos"), QStringLiteral("Minutos"), ColumnKind::Text, 70},
+        {QStringLiteral("veces_tri"), QStringLiteral("Veces Tri."), ColumnKind::Text, 70},
+        {QStringLiteral("veces_ter"), QStringLiteral("Veces Ter."), ColumnKind::Text, 70},
+    });
+    MenuItem1 = new QAction(QStringLiteral("Borrar Item"), this);
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    listatodo = new QAction(QStringLiteral("Borrar Todos"), this);
+    listatodo->setObjectName(QStringLiteral("listatodo"));
+    for (QAction* a : {MenuItem1, listatodo}) Lista->addAction(a);
+    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));
+    gvb::ui::ButtonRow buttons(this);
+    buttons.addWidget(new QLabel(QStringLiteral("Total de Topes:"), this));
+    buttons.addWidget(Label3);
+    buttons.stretch();
+    cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(Lista, 1);
+    outer->addLayout(buttons.layout());
+
+    for (QComboBox* c : {cGrupo, cLoteria})
+        on(c, &QComboBox::currentIndexChanged, [this] {
+            if (!filling_) Rellenar();
+        });
+    on(MenuItem1, &QAction::triggered, [this] { cmdEliminarClick(); });
+    on(listatodo, &QAction::triggered, [this] { listatodoClick(); });
+}
+
+TfrmTopeGrupo::~TfrmTopeGrupo() {
+    if (frmTopeGrupo == this) frmTopeGrupo = nullptr;
+}
+
+void TfrmTopeGrupo::FormShow() {
+    TfrmData& d = topeGrupoData();
+    Lista->ClearRows();
+    Label3->setText(QStringLiteral("0"));
+    {
+        filling_ = true;
+        const QSignalBlocker quietGroups(cGrupo);
+        const QSignalBlocker quietLotteries(cLoteria);
+        cGrupo->clear();
+        cGrupo->addItem(kTopeGrupoAll);
+        cGrupo->setCurrentIndex(0);
+        cLoteria->clear();
+        cLoteria->addItem(kTopeGrupoAllLotteries);
+        cLoteria->setCurrentIndex(0);
+        filling_ = false;
+    }
+    const gvb::Outcome groups = d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d));
+    if (!groups) {
+        gvb::showFailure(groups);
+        return;
+    }
+    QStringList groupItems;
+    {
+        gvb::Query& q = *groups.query();
+        for (q.First(); !q.Eof(); q.Next())
+            groupItems << (q.FieldByName(QStringLiteral("grupo")).AsString() + u' ' +
+                           q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral(" * ") +
+                           q.FieldByName(QStringLiteral("banca")).AsString())
+                              .toUpper();
+        q.Close();
+    }
+    const gvb::Outcome lotteries =
+        d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT codigo_lot FROM loterias_banca2 ORDER BY posicion"));
+    if (!lotteries) {
+        gvb::showFailure(lotteries);
+        return;
+    }
+    {
+        filling_ = true;
+        const QSignalBlocker quietGroups(cGrupo);
+        const QSignalBlocker quietLotteries(cLoteria);
+        cGrupo->addItems(groupItems);
+        cGrupo->setCurrentIndex(0);
+        gvb::Query& q = *lotteries.query();
+        for (q.First(); !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
+        q.Close();
+        cLoteria->setCurrentIndex(0);
+        filling_ = false;
+    }
+    Rellenar();
+}
+
+QString TfrmTopeGrupo::groupCode() const {
+    const QString text = cGrupo->currentText();
+    return text == kTopeGrupoAll ? text : TfrmData::mino(text);
+}
+
+void TfrmTopeGrupo::Rellenar() {
+    TfrmData& d = topeGrupoData();
+    // A sub-bank console sees only the rows of the groups it is offered.
+    const QString own = gvb::scope::isSubBankConsole(d)
+                            ? gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code)
+                            : QString();
+    const QString statement =
+        listStatement(groupCode(), cLoteria->currentText(), own, [&d](const QString& v) { return d.Q(v); });
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
+    if (!r) {
+        gvb::showFailure(r);   // the grid keeps what it showed
+        return;
+    }
+    gvb::fillGrid(*Lista, *r.query());
+    Label3->setText(QString::number(Lista->RowCount()));
+}
+
+void TfrmTopeGrupo::cmdAgregarClick() {
+    const QString group = groupCode();
+    if (group == kTopeGrupoAll) {
+        ShowMessage(QStringLiteral("Debe Selecionar un Grupo diferente a TODOS..."));
+        return;
+    }
+    auto& f = gvb::ui::single<TfrmAtopeGrupo>();
+    f.Edit1->setText(group);
+    f.ShowModal();
+    Rellenar();
+}
+
+bool TfrmTopeGrupo::erase(const QString& group, const QString& lottery) {
+    TfrmData& d = topeGrupoData();
+    const QString none;
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_tope_grupo_mod"),
+                                  {group, lottery, none, none, none, none, none, none, QStringLiteral("E"),
+                                   gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)});
+    if (!r) {
+        gvb::showFailure(r);
+        return false;
+    }
+    d.Query1->Close();
+    return true;
+}
+
+void TfrmTopeGrupo::cmdEliminarClick() {
+    const int row = Lista->SelectedRow();
+    if (row < 0 || row >= Lista->RowCount()) return;
+    const QString lottery = Lista->text(QStringLiteral("cod_loteria"), row);
+    const QString group = Lista->text(QStringLiteral("cod_grupo"), row);
+    if (!Confirm(QStringLiteral("Información"),
+                 QStringLiteral("Esta seguro de eliminar: ") + kTopeGrupoCr + QStringLiteral("-La Loteria: ") + lottery +
+                     kTopeGrupoCr + QStringLiteral("  De este grupo: ") + group + kTopeGrupoCr,
+                 gvb::ui::Icon::Question))
+        return;
+    if (!erase(group, lottery)) return;
+    Lista->DeleteRow(row);
+    ShowMessage(QStringLiteral("Proceso Terminado"));
+    Rellenar();
+}
+
+void TfrmTopeGrupo::listatodoClick() {
+    const int row = Lista->SelectedRow();
+    if (row < 0 || row >= Lista->RowCount()) return;
+    const QString group = Lista->text(QStringLiteral("cod_grupo"), row);
+    if (!Confirm(QStringLiteral("Información"),
+                 QStringLiteral("Esta seguro de eliminar: ") + kTopeGrupoCr +
+                     QStringLiteral("- Todas Las Loterias  De este grupo: ") + group + kTopeGrupoCr,
+                 gvb::ui::Icon::Question))
+        return;
+    if (!erase(group, QStringLiteral("TT"))) return;
+    ShowMessage(QStringLiteral("Proceso Terminado"));
+    Rellenar();
+}
