@@ -2,7 +2,7 @@
 -- that names it: the replacement takes its place, unless the agency already belongs to it or the
 -- replacement is empty (then the group is only removed; see b_grupo_quita). Both groups must belong to
 -- the session's bank or to a sub-bank below it; the replacement must exist and differ from the group.
--- The group and its agencies change in one transaction; audited; a refusal changes nothing and raises
+-- The group, its limits and its agencies change in one transaction; audited; a refusal changes nothing and raises
 -- SQLSTATE '45000' with the text for the user.
 DELIMITER $$
 
@@ -44,6 +44,8 @@ BEGIN
   UPDATE agencias_banca SET grupo = b_grupo_quita(grupo, v_grupo, IFNULL(v_reemplazo, ''))
    WHERE LOCATE(CONCAT('/', v_grupo, '/'), grupo) > 0;
   DELETE FROM grupos_agencias WHERE grupo = v_grupo;
+  -- Its limits go with it, so a later group of the same code does not inherit them.
+  DELETE FROM grupo_tope WHERE cod_grupo = v_grupo;
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;
 END$$
