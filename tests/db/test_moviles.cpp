@@ -70,7 +70,9 @@ TEST_F(Moviles, UsersAreCreatedChangedAndDeletedWithTheirPasswordsHashed) {
     EXPECT_EQ(userRow("movil1"), "ANA PEREZ|15|A|R11|" + rights("101"));
     EXPECT_TRUE(passwordIs("movil1", "cl'ave-1"));
 
-    // A change with an empty password keeps it; login and sub-bank stay; 119 characters are completed.
+    // A change with an empty password keeps it; login and sub-bank stay; a shorter rights string
+    // keeps the stored characters past its end (the list hands back 119 of them).
+    exec("UPDATE b_cel_usu SET nivel = " + q(rights("101").substr(0, 119) + "1") + " WHERE usuario = 'movil1'");
     MobileUser change = u;
     change.op = "M";
     change.password = "";
@@ -80,7 +82,7 @@ TEST_F(Moviles, UsersAreCreatedChangedAndDeletedWithTheirPasswordsHashed) {
     change.days = "";
     change.rights = rights("011").substr(0, 119);
     ASSERT_EQ(user(change), "1");
-    EXPECT_EQ(userRow("movil1"), "ANA P. GIL|0|D|R11|" + rights("011"));
+    EXPECT_EQ(userRow("movil1"), "ANA P. GIL|0|D|R11|" + rights("011").substr(0, 119) + "1");
     EXPECT_TRUE(passwordIs("movil1", "cl'ave-1"));
     EXPECT_EQ(auditCount("b_cel_usuarios M movil1 % clave=igual"), 1);
     change.password = "nueva";

@@ -3,7 +3,8 @@
 --   'A' creates a mobile user of the sub-bank: login, name and password required, the state 'A' or
 --       'D', the days a whole number ('' is 0), the rights '0'/'1' only, completed with '0' to 120.
 --   'M' changes the name, state, days and rights of an existing user; an empty password keeps the
---       stored one. Login and sub-bank do not change.
+--       stored one; a rights string shorter than 120 keeps the stored characters past its end. Login
+--       and sub-bank do not change.
 --   'E' deletes the user with its devices (only the login is read).
 -- Passwords are stored hashed by b_clave_hash in the private b_cel_usu_claves. Only the head bank
 -- manages mobile users (the console's menu offers them only there); the session's user needs right
@@ -29,6 +30,7 @@ BEGIN
   DECLARE v_operador VARCHAR(30);
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_hay INT DEFAULT 0;
+  DECLARE v_guardado VARCHAR(120);
 
   IF b_sesion_ok('b_cel_usuarios', 72) <> '' THEN
     CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
@@ -67,10 +69,18 @@ BEGIN
     SET v_err = 'El receptor no existe';
   END IF;
   IF v_err = '' AND v_op <> 'A' THEN
-    SELECT COUNT(*) INTO v_hay FROM b_cel_usu WHERE usuario = v_usuario FOR UPDATE;
+    SELECT COUNT(*), MAX(nivel) INTO v_hay, v_guardado FROM b_cel_usu WHERE usuario = v_usuario FOR UPDATE;
     IF v_hay = 0 THEN
       SET v_err = 'El usuario no existe';
     END IF;
+  END IF;
+  IF v_err = '' AND v_op = 'M' THEN
+    -- The console's list holds a user's rights without their last character: a shorter string
+    -- keeps the stored characters past its end rather than losing them.
+    SET v_nivel = RPAD(CONCAT(IFNULL(p_nivel, ''), SUBSTRING(IFNULL(v_guardado, ''), CHAR_LENGTH(IFNULL(p_nivel, '')) + 1)),
+                       120, '0');
+    SET v_texto = CONCAT('b_cel_usuarios M ', v_usuario, ' receptor=', v_receptor, ' nombre=', v_nombre,
+                         ' estado=', v_estado, ' dias=', v_dias, ' nivel=', v_nivel, IF(v_clave = '', ' clave=igual', ''));
   END IF;
   IF v_err <> '' THEN
     CALL b_auditar('', v_banca, v_operador, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
