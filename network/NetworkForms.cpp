@@ -15,6 +15,11 @@
 #include "network/DatosVende1.h"
 #include "network/Desauto_phone.h"
 #include "network/desautorece.h"
+#include "network/DM_usua2.h"
+#include "network/DM_usua4.h"
+#include "network/Dm_Usua3.h"
+#include "network/Dm_usua5.h"
+#include "network/Dm_usua51.h"
 #include "network/Desautorizar.h"
 #include "network/Mensa.h"
 #include "network/Mensajes_re.h"
@@ -71,4 +76,9 @@ void registerNetworkForms() {
     registerForm(frmSeleRece2);
     registerForm(frmSeleGrupo);
     registerForm(frmSeleCobra);
+    registerForm(frmDM_usua2);
+    registerForm(frmDm_Usua3);
+    registerForm(frmDM_usua4);
+    registerForm(frmDm_usua5);
+    registerForm(frmDm_usua51);
 }

@@ -1,0 +1,122 @@
+#include "network/Dm_usua5.h"
+
+#include "core/Data.h"
+#include "core/GridFill.h"
+#include "core/Identity.h"
+#include "network/Dm_usua51.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TfrmDm_usua5* frmDm_usua5 = nullptr;
+
+TfrmDm_usua5::TfrmDm_usua5(QWidget* parent) : TForm(parent) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmDm_usua5"));
+    setCaption(QStringLiteral(".:: Mantenimiento de Dispositivos ::."));
+    resize(620, 380);
+
+    Panel3 = named(new QLabel(this), QStringLiteral("Panel3"));
+    Panel3->setAlignment(Qt::AlignCenter);
+    Panel3->setFrameShape(QFrame::Panel);
+    Panel3->setFrameShadow(QFrame::Raised);
+    QFont bold = Panel3->font();
+    bold.setBold(true);
+    Panel3->setFont(bold);
+    Panel3->setMinimumHeight(30);
+
+    Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
+    Lista->SetColumns({
+        {QStringLiteral("id_disp"), QStringLiteral("Idem"), ColumnKind::Integer, 60},
+        {QStringLiteral("nomtipo"), QStringLiteral("Tipo"), ColumnKind::Text, 100},
+        {QStringLiteral("propietario"), QStringLiteral("Propietario"), ColumnKind::Text, 220},
+        {QStringLiteral("numero"), QStringLiteral("Numero"), ColumnKind::Text, 130},
+        {QStringLiteral("tipo"), QStringLiteral("el tipo"), ColumnKind::Text, 40, {}, false},
+    });
+
+    gvb::ui::ButtonRow buttons(this);
+    cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
+    buttons.stretch();
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(Panel3);
+    outer->addWidget(Lista, 1);
+    outer->addLayout(buttons.layout());
+}
+
+TfrmDm_usua5::~TfrmDm_usua5() {
+    if (frmDm_usua5 == this) frmDm_usua5 = nullptr;
+}
+
+void TfrmDm_usua5::FormShow() { Rellenar(); }
+
+void TfrmDm_usua5::Rellenar() {
+    if (!frmData) throw std::logic_error("TfrmDm_usua5: there is no data module");
+    TfrmData& d = *frmData;
+    // Read once: this list is not read again after a lost connection (the failure is shown).
+    const gvb::Outcome r = d.select(gvb::Retry::Write, d.Query1,
+                                    QStringLiteral("SELECT * from b_celulares where usuario=") + d.Q(Panel3->text()));
+    if (!r) {
+        Lista->ClearRows();
+        gvb::showFailure(r);
+        return;
+    }
+    gvb::Query& q = *r.query();
+    gvb::fillGrid(*Lista, q, [&](int row) {
+        Lista->Cells(QStringLiteral("nomtipo"), row) = TfrmData::tipodispo(q.FieldByName(QStringLiteral("tipo")).AsString());
+    });
+    Lista->Sort(Lista->ColumnOf(QStringLiteral("id_disp")), Qt::AscendingOrder);
+}
+
+void TfrmDm_usua5::cmdAgregarClick() {
+    auto& a = gvb::ui::single<TfrmDm_usua51>();
+    a.usua->setText(Panel3->text());
+    a.Edit3->clear();
+    a.Edit5->clear();
+    a.ShowModal();
+    Rellenar();
+}
+
+void TfrmDm_usua5::cmdEliminarClick() {
+    const int r = Lista->SelectedRow();
+    if (r < 0 || Lista->text(QStringLiteral("id_disp"), r).isEmpty()) return;
+    const QString login = Panel3->text();
+    auto cell = [&](const char* name) { return Lista->text(QString::fromLatin1(name), r); };
+    const QString equipo = cell("nomtipo");
+    if (!Confirm(QStringLiteral("Información"), QStringLiteral("Desea Eliminar este usuario.: ") + equipo,
+                 gvb::ui::Icon::Question, false))
+        return;
+    TfrmData& d = *frmData;
+    const gvb::Outcome out = d.function(gvb::Retry::Write, d.Query9, QStringLiteral("b_cel_dispositivo"),
+                                        {login, QString(), QString(), QString(), cell("id_disp"), QStringLiteral("E"),
+                                         gvb::identity::kToken},
+                                        QStringLiteral("cel_usu"));
+    if (!out) {
+        gvb::showFailure(out);
+        Rellenar();
+        return;
+    }
+    const QString answer = out.value(QStringLiteral("cel_usu"));
+    d.Query9->Close();
+    if (answer == u"0") {
+        ShowMessage(QStringLiteral("Error en Proceso..."));
+    } else if (answer == u"1") {
+        d.audit(QStringLiteral("Elimino Dispositivo del Usuario : ") + login + QStringLiteral("  Equipo: ") + equipo +
+                QStringLiteral("  Propietario: ") + cell("propietario") + QStringLiteral(" Nro. Celular : ") +
+                cell("numero"));
+        ShowMessage(QStringLiteral("Eliminacion Exitosa..."));
+    }
+    Rellenar();
+}
+
+void TfrmDm_usua5::cmdCerrarClick() { Close(); }
