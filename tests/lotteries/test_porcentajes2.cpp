@@ -294,9 +294,9 @@ TEST_F(Porcentajes2, PercentageCopyRunsOnceAndAuditsOnlyWhatHappened) {
         EXPECT_EQ(f.Tabla->text("XA", rowOf(f, "TERMINAL")), "33");
     });
     EXPECT_EQ(auditCount("Modificar % y Premios Receptor: Se copiaron valores del Receptor -> R1111 para el -> R111"), 1);
-    EXPECT_EQ(auditCount("porc_rec_copiar R111 desde R1111%"), 1);
+    EXPECT_EQ(auditCount("porc_rec_copiar R111 desde R1111 loterias=1"), 1);
     EXPECT_EQ(scalar("SELECT (SELECT MAX(id) FROM auditoria WHERE operacion LIKE '%Se copiaron%') > "
-                     "(SELECT MAX(id) FROM auditoria WHERE operacion LIKE 'porc_rec_copiar R111%')"),
+                     "(SELECT MAX(id) FROM auditoria WHERE operacion LIKE 'porc_rec_copiar R111 desde R1111 loterias=%')"),
               "1");
 }
 
