@@ -16,6 +16,14 @@
 #include "lotteries/Pmodificar.h"
 #include "lotteries/Porcen_new.h"
 #include "lotteries/Porcentajes.h"
+#include "lotteries/Maximos.h"
+#include "lotteries/Mmodificar.h"
+#include "lotteries/Pmodificar2.h"
+#include "lotteries/Porce_new2.h"
+#include "lotteries/Porce_new3.h"
+#include "lotteries/Porcentajes2.h"
+#include "lotteries/Porcentajes3.h"
+#include "lotteries/pmodificar3.h"
 #include "platform/FormRegistry.h"
 
 using gvb::ui::registerForm;
@@ -42,4 +50,14 @@ void registerLotteryForms() {
     registerForm(frmAtopeDina);
     registerForm(frmTopeGrupo);
     registerForm(frmAtopeGrupo);
+    // A sub-bank's percentages and its maxima, each with its one-lottery and set editors.
+    registerForm(frmPorcentajes2);
+    registerForm(frmPmodificar2);
+    registerForm(frmPorce_new2);
+    registerForm(frmMaximos);
+    registerForm(frmMmodificar);
+    registerForm(frmPorce_new3);
+    // Group maxima: no menu entry or form reaches them.
+    registerForm(frmPorcentajes3);
+    registerForm(frmpmodificar3);
 }

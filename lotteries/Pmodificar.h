@@ -5,39 +5,15 @@
 // box or one starting with "=", converts the first comma to a point where the call takes a number as
 // the server reads it, sends the bank (or a super user's text), audits what it sent and refills the
 // list; a refusal is shown and the editor stays open.
-#include "lotteries/ValueFamily.h"
-#include "platform/Form.h"
+#include "lotteries/ValueEditors.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-namespace gvb::valores {
-class ValueFields;
-}
-
-class TfrmPmodificar : public TForm {
+class TfrmPmodificar : public gvb::valores::TValueOne {
     Q_OBJECT
 public:
     explicit TfrmPmodificar(QWidget* parent = nullptr);
     ~TfrmPmodificar() override;
 
-    QLabel* agencia = nullptr;
-    QLabel* loteria = nullptr;
-    QLabel* voy = nullptr;            // hidden: "M" modify, "A" add
-    QComboBox* cLoteria = nullptr;    // hidden: the lottery sent
-    QLabel* Label11 = nullptr;        // "Estado:"
-    QComboBox* ccEstado = nullptr;    // "Activado", "Desactivado"
-    gvb::valores::ValueFields* fields = nullptr;
-    QLineEdit *A = nullptr, *B = nullptr, *C = nullptr, *D = nullptr, *E = nullptr, *F = nullptr, *G = nullptr,
-              *H = nullptr, *Ii = nullptr, *J = nullptr, *K = nullptr, *L = nullptr, *M = nullptr;
-    QPushButton* cmdAgregar = nullptr;   // "Aceptar"
-    QPushButton* cmdCerrar = nullptr;    // "Cancelar"
-
-    void cmdAgregarClick();
-
-protected:
-    void FormShow() override;
+    static gvb::valores::OneSpec spec();
 };
 
 extern TfrmPmodificar* frmPmodificar;

@@ -117,6 +117,38 @@ const Places& bPorcAgeTodo() {
     return p;
 }
 
+const Places& porcRecUno() {
+    static const Places p{
+        {K::Owner},          {K::Lottery},         valueFamilyAt(1, false), {K::State},
+        valueFamilyAt(3, true),  valueFamilyAt(4, true),  valueFamilyAt(5, true),  valueFamilyAt(6, true),
+        valueFamilyAt(7, true),  valueFamilyAt(8, true),  valueFamilyAt(9, true),  valueFamilyAt(8, true),
+        valueFamilyAt(9, false), valueFamilyAt(2, true),  valueFamilyAt(10, true), valueFamilyAt(11, true),
+        valueFamilyAt(12, true), valueFamilyAt(13, false), {K::Bank},
+    };
+    return p;
+}
+
+const Places& bPorcRecTodo() { return bPorcAgeTodo(); }
+
+namespace {
+Places valueFamilyWithoutState(const Places& places) {
+    Places out;
+    for (const Place& p : places)
+        if (p.kind != K::State) out.push_back(p);
+    return out;
+}
+}  // namespace
+
+const Places& porcMaxUno() {
+    static const Places p = valueFamilyWithoutState(porcAgeUno());
+    return p;
+}
+
+const Places& bPorcMaxTodo() {
+    static const Places p = valueFamilyWithoutState(bPorcAgeTodo());
+    return p;
+}
+
 QStringList arguments(const Places& places, const CallInput& in) {
     QStringList out;
     for (const Place& p : places) {

@@ -76,6 +76,14 @@ using Places = std::vector<Place>;
 // The agency writers' lists: porc_age_uno (19 places) and b_porc_age_todo (18).
 const Places& porcAgeUno();
 const Places& bPorcAgeTodo();
+// A sub-bank's percentages: porc_rec_uno (19, its own order: value 3 fifth, values 8 and 9 repeated,
+// value 2 fourteenth) and b_porc_rec_todo (18, the order of b_porc_age_todo).
+const Places& porcRecUno();
+const Places& bPorcRecTodo();
+// A sub-bank's maxima: porc_max_uno (18, porc_age_uno without the state) and b_porc_max_todo (17,
+// b_porc_age_todo without the state).
+const Places& porcMaxUno();
+const Places& bPorcMaxTodo();
 
 struct CallInput {
     QString owner, lottery, set, state, bank;

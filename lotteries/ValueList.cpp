@@ -39,6 +39,16 @@ const QString kValueListLotteryColumn = QStringLiteral("Loteria");
 
 }  // namespace
 
+gvb::Outcome callDirect(TfrmData& d, gvb::Query* q, const QString& procedure, const gvb::SqlArgs& args) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(gvb::callText(procedure, args, [&d](const QString& v) { return d.Q(v); }));
+    if (q->run()) return gvb::Outcome(gvb::Outcome::Kind::Ok, q, {});
+    const gvb::db::Error e = q->lastError();
+    q->Close();
+    return gvb::Outcome(e.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, q, e);
+}
+
 TValueList::TValueList(ListSpec spec, QWidget* parent) : TForm(parent), spec_(std::move(spec)) {
     using gvb::ui::ColumnKind;
     using gvb::ui::named;
@@ -56,8 +66,9 @@ TValueList::TValueList(ListSpec spec, QWidget* parent) : TForm(parent), spec_(st
     head->addWidget(new QLabel(QStringLiteral("Codigo:"), this));
     head->addWidget(Codigo);
     head->addSpacing(24);
-    head->addWidget(new QLabel(spec_.ownerHeader == u"Agencia" ? QStringLiteral("Nombre:")
-                                                                : QStringLiteral("Nombre Receptoria:"),
+    head->addWidget(new QLabel(!spec_.nameLabel.isEmpty()          ? spec_.nameLabel
+                               : spec_.ownerHeader == u"Agencia" ? QStringLiteral("Nombre:")
+                                                                 : QStringLiteral("Nombre Receptoria:"),
                                this));
     head->addWidget(Nombre);
     head->addStretch();
@@ -308,7 +319,8 @@ void TValueList::bsSkinButton2Click() {
         ShowMessage(QStringLiteral("No Existen Datos para Copiar"));
         return;
     }
-    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query2, spec_.copyRoutine, {current_, source});
+    const gvb::Outcome r = spec_.copyDirect ? callDirect(d, d.Query2, spec_.copyRoutine, {current_, source})
+                                            : d.call(gvb::Retry::Write, d.Query2, spec_.copyRoutine, {current_, source});
     if (!r) {
         gvb::showFailure(r);
         return;

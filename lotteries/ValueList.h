@@ -12,6 +12,7 @@
 //       void openOne(int row) override;   // "Modificar" on the selected row
 //       void openSet() override;          // "Mod. Todas"
 //   };
+#include "core/base/Statement.h"
 #include "lotteries/ValueFamily.h"
 #include "platform/Form.h"
 
@@ -20,6 +21,8 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
+class TfrmData;
 class QRadioButton;
 class QGroupBox;
 namespace gvb::ui {
@@ -36,6 +39,7 @@ struct ListSpec {
     // Columns: the owner (grid column and header), the lottery, the state where there is one (right
     // after the lottery, or last under stateName), the thirteen values XA .. XM.
     QString ownerHeader;                  // "Agencia", "Receptor"
+    QString nameLabel;                    // before Nombre: "Nombre:", "Nombre Receptoria:"
     bool ownerShown = false;              // the maxima list shows it; the others hide it after a fill
     enum class State { None, AfterLottery, Last } state = State::None;
     QString stateName = QStringLiteral("Estado");   // the state column's name ("tado" last)
@@ -62,14 +66,21 @@ struct ListSpec {
     // "Copiar De..": the input box, the check of the source ("esmiag", "esmirec" or empty for none,
     // skipped at the head office), the select of the source's rows (the quoted source appended), the
     // routine run with (current, source) and the audit text written after it ran (empty: none).
+    // copyDirect runs the routine on the query itself, never again after a failure (callDirect).
     QString copyTitle, copyPrompt;
     QString copyCheck;
     QString copySelect;
     QString copyRoutine;
+    bool copyDirect = false;
     std::function<QString(const QString& source, const QString& current)> copyAudit;
 
     QString excelPrefix;                  // "Porcentaje de Agencias "
 };
+
+// CALL procedure(args) run once on q itself, with no reconnection and no second run whatever happened
+// (the runners' retry is for statements that may run twice): a refusal, a lost connection or an error
+// comes back as the outcome.
+gvb::Outcome callDirect(TfrmData& d, gvb::Query* q, const QString& procedure, const gvb::SqlArgs& args);
 
 class TValueList : public TForm {
     Q_OBJECT
@@ -135,7 +146,7 @@ private:
 
     ListSpec spec_;
     QString current_;
-    class QVBoxLayout* body_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
 };
 
 }  // namespace gvb::valores

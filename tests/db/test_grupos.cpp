@@ -129,9 +129,11 @@ TEST_F(Grupos, DropRewritesEveryAgencysGroupsText) {
     exec("INSERT IGNORE INTO grupos_agencias (grupo, descripcion, banca) VALUES ('07', 'SIN COBRO', '0001')");
     exec("UPDATE agencias_banca SET grupo = '/07/' WHERE codigo_age = 'A2'");
     exec("INSERT INTO grupo_tope (cod_grupo, cod_loteria, tope_tri) VALUES ('07', 'TRIPLE A', 50), ('01', 'TRIPLE A', 60)");
+    exec("INSERT INTO maximo_grupo (codigo_Age, codigo_lot) VALUES ('07', 'TRIPLE A')");
     ASSERT_EQ(drop("07", "01"), "");
-    // The dropped group's limits go with it; the replacement keeps its own.
+    // The dropped group's limits and maxima go with it; the replacement keeps its own.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_grupo) FROM grupo_tope"), "01");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM maximo_grupo"), "0");
     EXPECT_EQ(groupsOf("A1"), "/01/");
     EXPECT_EQ(groupsOf("A2"), "/01/");
     EXPECT_EQ(groupsOf("A11"), "/11/");

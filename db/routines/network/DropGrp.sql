@@ -44,8 +44,9 @@ BEGIN
   UPDATE agencias_banca SET grupo = b_grupo_quita(grupo, v_grupo, IFNULL(v_reemplazo, ''))
    WHERE LOCATE(CONCAT('/', v_grupo, '/'), grupo) > 0;
   DELETE FROM grupos_agencias WHERE grupo = v_grupo;
-  -- Its limits go with it, so a later group of the same code does not inherit them.
+  -- Its limits and maxima go with it, so a later group of the same code does not inherit them.
   DELETE FROM grupo_tope WHERE cod_grupo = v_grupo;
+  DELETE FROM maximo_grupo WHERE codigo_Age = v_grupo;
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;
 END$$

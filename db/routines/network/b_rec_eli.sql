@@ -1,7 +1,9 @@
 -- b_rec_eli(code): deletes a sub-bank. It refuses while anything still depends on it: sub-banks below
 -- it, agencies it owns, a group of its own that an agency belongs to, a collector of its own that an
 -- agency names. Otherwise it removes, in one transaction, the sub-bank with what is only its own: its
--- console users, the shared consoles' registrations of it (b_receptores), its groups and collectors.
+-- console users, the shared consoles' registrations of it (b_receptores), its percentages and maxima
+-- (porcentaje_receptor, maximos_receptor), its groups with their maxima (maximo_grupo) and its
+-- collectors.
 -- Scope: the head bank reaches every sub-bank; a sub-bank console only those strictly below it, and
 -- only with its receiver-creation option (option 11 of encargado_ban) '1', or '2' for sub-banks that
 -- are not its direct children. Refusals change nothing and are audited.
@@ -54,6 +56,9 @@ BEGIN
   END IF;
   DELETE FROM usuarios_banca WHERE codigo_ban = v_codigo;
   DELETE FROM b_receptores WHERE cod_receptor = v_codigo;
+  DELETE FROM porcentaje_receptor WHERE codigo_age = v_codigo;
+  DELETE FROM maximos_receptor WHERE codigo_ban = v_codigo;
+  DELETE m FROM maximo_grupo m JOIN grupos_agencias g ON g.grupo = m.codigo_Age WHERE g.banca = v_codigo;
   DELETE FROM grupos_agencias WHERE banca = v_codigo;
   DELETE FROM cobrador_banca WHERE codigo_ban = v_codigo;
   DELETE FROM datos_banca WHERE codigo_ban = v_codigo;
