@@ -9,6 +9,8 @@
 #include "network/Cargamensa.h"
 #include "network/Cargamensa_re.h"
 #include "network/CombiAge.h"
+#include "network/Cobrador.h"
+#include "network/Cobrador2.h"
 #include "network/Correos.h"
 #include "network/CreaCorreo.h"
 #include "network/DatosVende.h"
@@ -21,6 +23,9 @@
 #include "network/Receptor.h"
 #include "network/RPTTAgencias.h"
 #include "network/RPTTUsuarios.h"
+#include "network/RutaCopia.h"
+#include "network/Rutas.h"
+#include "network/RutasMod.h"
 #include "network/Seria_maq.h"
 #include "network/Seria_maqman.h"
 #include "network/UserAge.h"
@@ -71,4 +76,9 @@ void registerNetworkForms() {
     registerForm(frmSeleRece2);
     registerForm(frmSeleGrupo);
     registerForm(frmSeleCobra);
+    registerForm(frmCobrador);
+    registerForm(frmCobrador2);
+    registerForm(frmRutas);
+    registerForm(frmRutasMod);
+    registerForm(frmRutaCopia);
 }
