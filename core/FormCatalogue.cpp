@@ -147,7 +147,7 @@ const QStringList& toBeBuilt() {
         "TfrmApormesesG", "TfrmArbol", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "TfrmCambiopa", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
-        "TfrmCobrador", "TfrmCobrador2", "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
+        "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
         "TfrmControlTopes", "TfrmControlTopes1", "TfrmControPre",
@@ -171,8 +171,7 @@ const QStringList& toBeBuilt() {
         "TfrmRotrosis3", "TfrmRPA", "TfrmRPRece2", "TfrmRPRece211", "TfrmRPRece2111", "TfrmRPRece211T",
         "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTAgencias", "TfrmRPTCargos", "TfrmRPTListas",
         "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
-        "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmRutaCopia",
-        "TfrmRutas", "TfrmRutasMod", "TfrmSeleccion2", "TfrmSelePremia", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
+        "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleccion2", "TfrmSelePremia", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
         "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
         "TfrmVentasGene11U", "TfrmVPremios"};
     return l;

@@ -9,6 +9,8 @@
 #include "network/Cargamensa.h"
 #include "network/Cargamensa_re.h"
 #include "network/CombiAge.h"
+#include "network/Cobrador.h"
+#include "network/Cobrador2.h"
 #include "network/Correos.h"
 #include "network/CreaCorreo.h"
 #include "network/DatosVende.h"
@@ -26,6 +28,9 @@
 #include "network/Receptor.h"
 #include "network/RPTTAgencias.h"
 #include "network/RPTTUsuarios.h"
+#include "network/RutaCopia.h"
+#include "network/Rutas.h"
+#include "network/RutasMod.h"
 #include "network/Seria_maq.h"
 #include "network/Seria_maqman.h"
 #include "network/UserAge.h"
@@ -81,4 +86,9 @@ void registerNetworkForms() {
     registerForm(frmDM_usua4);
     registerForm(frmDm_usua5);
     registerForm(frmDm_usua51);
+    registerForm(frmCobrador);
+    registerForm(frmCobrador2);
+    registerForm(frmRutas);
+    registerForm(frmRutasMod);
+    registerForm(frmRutaCopia);
 }

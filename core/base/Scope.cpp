@@ -141,4 +141,13 @@ QString collectorChoices(const TfrmData& d) {
            QStringLiteral(")=") + d.Q("SI");
 }
 
+QString collectorList(const TfrmData& d, bool all) {
+    const QString select = QStringLiteral("SELECT * FROM cobrador_banca");
+    const QString bank = d.Q(d.BDBANCA);
+    if (!all) return select + QStringLiteral(" WHERE codigo_ban=") + bank;
+    if (!isSubBankConsole(d)) return select;
+    return select + QStringLiteral(" WHERE (codigo_ban=") + bank + QStringLiteral(" or esmirec(codigo_ban,") + bank +
+           QStringLiteral(")=") + d.Q("SI") + QLatin1Char(')');
+}
+
 }  // namespace gvb::scope

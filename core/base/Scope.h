@@ -76,5 +76,8 @@ QString groupChoices(const TfrmData& d, GroupColumns columns = GroupColumns::All
 // The collectors offered in a choice (codigo_cob, nombres_cob): every one at the head office; at a
 // sub-bank console those of its own bank and of the sub-banks below it.
 QString collectorChoices(const TfrmData& d);
+// The collectors' list (every column of cobrador_banca): those of the console's own bank; with all,
+// every collector at the head office, and at a sub-bank console those of its bank and its sub-tree.
+QString collectorList(const TfrmData& d, bool all);
 
 }  // namespace gvb::scope

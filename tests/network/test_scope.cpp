@@ -187,6 +187,22 @@ TEST_F(ScopeStatements, CollectorChoices) {
     EXPECT_EQ(run(scope::collectorChoices(*data), "codigo_cob"), (QStringList{"C11", "C111"}));
 }
 
+TEST_F(ScopeStatements, CollectorList) {
+    exec("INSERT INTO cobrador_banca (codigo_cob, codigo_ban, nombres_cob) VALUES ('C111', 'R111', 'ANA'), "
+         "('C1B', 'R1', 'EVA'), ('C2', 'R2', 'SUR')");
+    signInConsole(*data, kHeadOffice);
+    EXPECT_EQ(scope::collectorList(*data, false), "SELECT * FROM cobrador_banca WHERE codigo_ban='0001'");
+    EXPECT_EQ(run(scope::collectorList(*data, false), "codigo_cob"), QStringList{"C1"});
+    EXPECT_EQ(scope::collectorList(*data, true), "SELECT * FROM cobrador_banca");
+    EXPECT_EQ(run(scope::collectorList(*data, true), "codigo_cob"), (QStringList{"C1", "C11", "C111", "C1B", "C2"}));
+
+    signInConsole(*data, kSubBank);
+    EXPECT_EQ(run(scope::collectorList(*data, false), "codigo_cob"), QStringList{"C11"});
+    EXPECT_EQ(scope::collectorList(*data, true), "SELECT * FROM cobrador_banca WHERE (codigo_ban='R11' or "
+                                                 "esmirec(codigo_ban,'R11')='SI')");
+    EXPECT_EQ(run(scope::collectorList(*data, true), "codigo_cob"), (QStringList{"C11", "C111"}));
+}
+
 TEST(ScopeTexts, AllTextsAreExact) {
     EXPECT_TRUE(scope::meansAll("Todos ", scope::kAllReceivers));
     EXPECT_TRUE(scope::meansAll("", scope::kAllReceivers));
