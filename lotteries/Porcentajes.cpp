@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "lotteries/Pmodificar.h"
 #include "lotteries/Porcen_new.h"
+#include "lotteries/ValueFields.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"

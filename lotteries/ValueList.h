@@ -22,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
+class QVBoxLayout;
 namespace gvb::ui {
 class Grid;
 }
