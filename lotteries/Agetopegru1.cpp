@@ -72,7 +72,7 @@ void TfrmAgetopegru1::Rellenar() {
     if (cLoteriar->text() != gvb::scope::kAllReceivers)
         sql += QStringLiteral("  where esmiag(codigo_age,") + d.Q(TfrmData::mino(cLoteriar->text())) +
                QStringLiteral(")=") + d.Q("SI");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, sql + QStringLiteral(" order by codigo_age"));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, sql + QStringLiteral(" order by codigo_ban,codigo_age"));
     if (!r) {
         gvb::showFailure(r);
         return;
