@@ -140,7 +140,7 @@ const QStringList& factoryForms() {
 const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmActiAge", "TfrmAgelin",
-        "TfrmAgelin2", "TfrmAgencia", "TfrmAgetopegru", "TfrmAgetopegru1", "TfrmAgrCargo", "TfrmAmonitor",
+        "TfrmAgelin2", "TfrmAgencia", "TfrmAgrCargo", "TfrmAmonitor",
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmAnaRecNew", "TfrmAnaRecNew2", "TfrmAnaRecNewO", "TfrmAnaRecNewV",
         "TfrmAnular", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
@@ -150,10 +150,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
-        "TfrmControlTopes", "TfrmControlTopes1", "TfrmControPre",
-        "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmct0", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21",
-        "TfrmCuapc", "TfrmDispoNro", "TfrmDm_usua1",
-        "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
+        "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21", "TfrmCuapc", "TfrmDispoNro", "TfrmDm_usua1", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta",
         "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge",
         "TfrmListadoGas", "TfrmListadorece", "Tfrmmegalistas",

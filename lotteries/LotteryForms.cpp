@@ -1,6 +1,11 @@
 #include "lotteries/LotteryForms.h"
 
 #include "lotteries/Activar.h"
+#include "lotteries/Agetopegru.h"
+#include "lotteries/Agetopegru1.h"
+#include "lotteries/ControlTopes.h"
+#include "lotteries/ControlTopes1.h"
+#include "lotteries/ct0.h"
 #include "lotteries/Atapado.h"
 #include "lotteries/Destapamar.h"
 #include "lotteries/LisLot.h"
@@ -60,4 +65,10 @@ void registerLotteryForms() {
     // Group maxima: no menu entry or form reaches them.
     registerForm(frmPorcentajes3);
     registerForm(frmpmodificar3);
+    // Members of the limit groups, and the control of prize limits with its two drill-downs.
+    registerForm(frmAgetopegru);
+    registerForm(frmAgetopegru1);
+    registerForm(frmControlTopes);
+    registerForm(frmct0);
+    registerForm(frmControlTopes1);
 }

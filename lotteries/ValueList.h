@@ -25,6 +25,7 @@ class QVBoxLayout;
 class TfrmData;
 class QRadioButton;
 class QGroupBox;
+class QVBoxLayout;
 namespace gvb::ui {
 class Grid;
 }

@@ -1,0 +1,29 @@
+#pragma once
+// ".:: Topes x Agencias ::.": every value row of one agency (Label15), read through the notice
+// dialog TfrmMensa2, which says "No existen Datos!!!" for an agency without rows and shows a failed
+// statement as such.
+#include "platform/Form.h"
+
+class QLabel;
+class QPushButton;
+namespace gvb::ui {
+class Grid;
+}
+
+class TfrmControlTopes1 : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrmControlTopes1(QWidget* parent = nullptr);
+    ~TfrmControlTopes1() override;
+
+    QLabel* Label15 = nullptr;   // the agency's code
+    QLabel* Label16 = nullptr;   // "Receptor :" code and name
+    QLabel* Label17 = nullptr;   // "Agencia :" code and name
+    gvb::ui::Grid* Tabla = nullptr;
+    QPushButton* cmdCerrar = nullptr;
+
+protected:
+    void FormShow() override;
+};
+
+extern TfrmControlTopes1* frmControlTopes1;
