@@ -26,6 +26,10 @@
 #include "network/Mensa.h"
 #include "network/Mensajes_re.h"
 #include "network/Receptor.h"
+#include "network/ModifiRece.h"
+#include "network/SelePremia.h"
+#include "network/Listadorece.h"
+#include "network/Cambiopa.h"
 #include "network/RPTTAgencias.h"
 #include "network/RPTTUsuarios.h"
 #include "network/RutaCopia.h"
@@ -53,6 +57,10 @@ void registerNetworkForms() {
     registerForm(frmRPTTAgencias);
     registerForm(frmRPTTUsuarios);
     registerForm(frmReceptor);
+    registerForm(frmModifiRece);
+    registerForm(frmSelePremia);
+    registerForm(frmListadorece);
+    registerForm(frmCambiopa);
     registerForm(frmActiva_desrece);
     registerForm(frmActiRec);
     registerForm(frmautorece);

@@ -156,13 +156,13 @@ TEST_F(Receptor, ModifyAndDeleteFollowTheReceiverCreationOption) {
     }
 }
 
-TEST_F(Receptor, WithoutAReceiverEditorAddAndModifyStayDisabled) {
+TEST_F(Receptor, TheRegisteredReceiverEditorEnablesAddAndModify) {
     signInConsole(*data, kHeadOffice);
     withAdmin([&](TfrmReceptor& f) {
+        EXPECT_TRUE(f.cmdAgregar->isEnabled());
         click(f, "R11");
         EXPECT_TRUE(f.cmdEliminar->isEnabled());
-        EXPECT_FALSE(f.cmdModificar->isEnabled());
-        EXPECT_FALSE(f.cmdAgregar->isEnabled());
+        EXPECT_TRUE(f.cmdModificar->isEnabled());
     });
 }
 
