@@ -152,7 +152,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
         "TfrmControlTopes", "TfrmControlTopes1", "TfrmControPre",
         "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmct0", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21",
-        "TfrmCuapc", "TfrmDispoNro", "TfrmDm_usua1",
+        "TfrmCuapc", "TfrmDm_usua1",
         "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta",
         "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge",
