@@ -115,6 +115,11 @@ TEST_F(DispoNro, TheHeadOfficeSeesTheBankTheChainAndTheAgency) {
         EXPECT_EQ(f.cLoteriaa->itemText(6), "ZAMORANO");
         EXPECT_FALSE(f.signo->isEnabled());   // the first lottery is chosen without a change
         EXPECT_EQ(f.Tabla->Columns(3).header(), "Tope ");
+        // A sub-bank narrows the agency picker to its direct agencies; "Todos " offers every agency.
+        f.CambioAge("R1 NORTE");
+        EXPECT_EQ(f.XSQL1, "SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca WHERE codigo_ban='R1'");
+        f.CambioAge("Todos ");
+        EXPECT_EQ(f.XSQL1, "SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca");
 
         choose(f, "TERMINAL", "", "45", "");
         EXPECT_FALSE(f.signo->isEnabled());

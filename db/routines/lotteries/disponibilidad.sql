@@ -143,9 +143,10 @@ CREATE OR REPLACE FUNCTION suma_t_global(p_signo TEXT, p_numero TEXT, p_loteria 
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_signo VARCHAR(20) DEFAULT IFNULL(LEFT(p_signo, 20), '');
-  DECLARE f1 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 1);
-  DECLARE f2 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 2);
-  DECLARE f3 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 3);
+  DECLARE v_animal TINYINT DEFAULT b_disp_animal(p_loteria);
+  DECLARE f1 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 1), LEFT(p_numero, 20));
+  DECLARE f2 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 2), NULL);
+  DECLARE f3 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 3), NULL);
   RETURN IFNULL((SELECT SUM(monto) FROM ren_tickets
                   WHERE cod_loteria = p_loteria AND numero IN (f1, f2, f3) AND fecha = v_hoy AND anulado = 'N'
                     AND (v_signo = '' OR signo = v_signo)), 0);
@@ -156,9 +157,10 @@ CREATE OR REPLACE FUNCTION suma_t_receptor(p_numero TEXT, p_signo TEXT, p_loteri
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_signo VARCHAR(20) DEFAULT IFNULL(LEFT(p_signo, 20), '');
-  DECLARE f1 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 1);
-  DECLARE f2 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 2);
-  DECLARE f3 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 3);
+  DECLARE v_animal TINYINT DEFAULT b_disp_animal(p_loteria);
+  DECLARE f1 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 1), LEFT(p_numero, 20));
+  DECLARE f2 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 2), NULL);
+  DECLARE f3 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 3), NULL);
   IF p_receptor = '0001' THEN
     RETURN suma_t_global(p_signo, p_numero, p_loteria);
   END IF;
@@ -175,9 +177,10 @@ CREATE OR REPLACE FUNCTION suma_t_agencia(p_signo TEXT, p_numero TEXT, p_loteria
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_signo VARCHAR(20) DEFAULT IFNULL(LEFT(p_signo, 20), '');
-  DECLARE f1 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 1);
-  DECLARE f2 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 2);
-  DECLARE f3 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 3);
+  DECLARE v_animal TINYINT DEFAULT b_disp_animal(p_loteria);
+  DECLARE f1 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 1), LEFT(p_numero, 20));
+  DECLARE f2 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 2), NULL);
+  DECLARE f3 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 3), NULL);
   RETURN IFNULL((SELECT SUM(monto) FROM ren_tickets
                   WHERE cod_loteria = p_loteria AND numero IN (f1, f2, f3) AND fecha = v_hoy AND anulado = 'N'
                     AND (v_signo = '' OR signo = v_signo) AND cod_agencia = p_agencia), 0);
@@ -243,8 +246,8 @@ CREATE OR REPLACE FUNCTION age_tap_num(p_codigo TEXT, p_loteria TEXT, p_numero T
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_sig CHAR(1) DEFAULT sig_lot(p_loteria);
-  DECLARE v_animal TINYINT DEFAULT b_disp_animal(p_loteria);
-  DECLARE v_cero TINYINT DEFAULT b_disp_cero(p_loteria);
+  DECLARE v_animal TINYINT DEFAULT IFNULL(v_sig NOT IN ('N', 'S', 'P'), 0);
+  DECLARE v_cero TINYINT DEFAULT IF(v_animal, b_disp_cero(p_loteria), 0);
   DECLARE v_manual CHAR(2) DEFAULT CASE WHEN p_nivel = 'R' THEN 'MR' WHEN p_nivel = 'A' THEN 'MA' END;
   DECLARE v_gen CHAR(2) DEFAULT CASE WHEN p_nivel = 'R' THEN 'GR' WHEN p_nivel = 'A' THEN 'GA' END;
   DECLARE v_base VARCHAR(10) DEFAULT p_codigo;
@@ -272,9 +275,10 @@ BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_signo VARCHAR(20) DEFAULT IFNULL(LEFT(p_signo, 20), '');
   DECLARE v_marca VARCHAR(30) DEFAULT CONCAT('/', LEFT(p_grupo, 20), '/');
-  DECLARE f1 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 1);
-  DECLARE f2 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 2);
-  DECLARE f3 VARCHAR(20) DEFAULT b_disp_forma(p_numero, p_loteria, 3);
+  DECLARE v_animal TINYINT DEFAULT b_disp_animal(p_loteria);
+  DECLARE f1 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 1), LEFT(p_numero, 20));
+  DECLARE f2 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 2), NULL);
+  DECLARE f3 VARCHAR(20) DEFAULT IF(v_animal, b_disp_forma(p_numero, p_loteria, 3), NULL);
   DECLARE v_tope DECIMAL(14,2);
   DECLARE v_veces, v_minutos, v_lineas INT;
   DECLARE v_vendido DECIMAL(14,2);
