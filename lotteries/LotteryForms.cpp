@@ -8,6 +8,7 @@
 #include "lotteries/ct0.h"
 #include "lotteries/Atapado.h"
 #include "lotteries/Destapamar.h"
+#include "lotteries/DispoNro.h"
 #include "lotteries/LisLot.h"
 #include "lotteries/Loterxx.h"
 #include "lotteries/Ordenar.h"
@@ -50,6 +51,8 @@ void registerLotteryForms() {
     registerForm(frmPorcentajes);
     registerForm(frmPmodificar);
     registerForm(frmPorcen_new);
+    // The availability of one number, level by level.
+    registerForm(frmDispoNro);
     // Dynamic limits and group limits, each list with its entry dialog.
     registerForm(frmTopeDina2);
     registerForm(frmAtopeDina);
