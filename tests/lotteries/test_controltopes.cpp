@@ -77,7 +77,10 @@ protected:
 void letNoticeRun(TForm& notice) {
     QElapsedTimer t;
     t.start();
-    while (notice.isVisible() && t.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (notice.isVisible() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // A notice still open after that (a very slow machine) is closed, so the test fails on its checks
+    // instead of waiting for ever.
+    if (notice.isVisible()) notice.Close();
 }
 
 TEST_F(ControlTopes, EachKindListsTheDistinctCombinationsOfTheReceiversSubTree) {
