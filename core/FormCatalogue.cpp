@@ -155,7 +155,7 @@ const QStringList& toBeBuilt() {
         "TfrmCuapc", "TfrmDispoNro", "TfrmDm_usua1", "TfrmDM_usua2", "TfrmDm_Usua3",
         "TfrmDM_usua4", "TfrmDm_usua5", "TfrmDm_usua51", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta",
-        "TfrmHorario", "TfrmHorarios1", "TfrmHorarios2", "TfrmLisAge",
+        "TfrmLisAge",
         "TfrmListadoGas", "TfrmListadorece", "TfrmMaximos", "Tfrmmegalistas",
         "TfrmMensa3", "TfrmMensa4", "Tfrmmensaje", "Tfrmmetagasto", "TfrmMmodificar",
         "TfrmModifigas", "TfrmModifiRece", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas",

@@ -26,6 +26,9 @@
 #include "network/UserAge.h"
 #include "network/useragex.h"
 #include "network/Grupos.h"
+#include "network/Horario.h"
+#include "network/Horarios1.h"
+#include "network/Horarios2.h"
 #include "network/GruposE.h"
 #include "network/LisGrp.h"
 #include "network/SeleCobra.h"
@@ -71,4 +74,7 @@ void registerNetworkForms() {
     registerForm(frmSeleRece2);
     registerForm(frmSeleGrupo);
     registerForm(frmSeleCobra);
+    registerForm(frmHorario);
+    registerForm(frmHorarios2);
+    registerForm(frmHorarios1);
 }
