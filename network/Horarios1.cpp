@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -76,6 +77,12 @@ void TfrmHorarios1::FormShow() {
     Lista->ClearRows();
     busy_ = true;
     cmdExcel->setEnabled(false);
+    // The day is read once the form is up: the wait form then stands over it.
+    QTimer::singleShot(0, this, [this] { gvb::ui::guarded([this] { startFill(); }); });
+}
+
+void TfrmHorarios1::startFill() {
+    TfrmData& d = *frmData;
     QPointer<TfrmHorarios1> self(this);
     TfrmWait* wait = gvb::RunQueryWithWait(
         QStringLiteral("Descargando Data a Tabla"), d.connectParams(),

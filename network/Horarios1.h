@@ -38,6 +38,7 @@ protected:
     void FormShow() override;
 
 private:
+    void startFill();   // the opening's read, in a query thread
     bool busy_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -157,7 +158,13 @@ void TfrmHorarios2::FormShow() {
         for (int y = thisYear - 5; y <= thisYear; ++y) anos->addItem(QString::number(y));
         anos->setEditText(ano->text());
     }
+    // The month is read once the form is up: the wait form then stands over it.
     setBusy(true);
+    QTimer::singleShot(0, this, [this] { gvb::ui::guarded([this] { startFill(); }); });
+}
+
+void TfrmHorarios2::startFill() {
+    TfrmData& d = *frmData;
     QPointer<TfrmHorarios2> self(this);
     gvb::RunQueryWithWait(
         QStringLiteral("Descargando Data a Tabla"), d.connectParams(), currentStatement().toStdString(),

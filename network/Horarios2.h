@@ -69,6 +69,7 @@ protected:
 
 private:
     QString currentStatement() const;
+    void startFill();   // the opening's read, in a query thread
     // Reads the month on the user-interface thread and fills the grid; returns the rows read.
     gvb::db::ResultSet refill(bool* ok);
     bool fill(const gvb::db::ResultSet& rows);
