@@ -551,9 +551,16 @@ TEST_F(Horarios, MonthPrintAndWorkbook) {
     openMonth("3", "2024", [&](TfrmHorarios2& m) {
         m.cmdImprimir->click();
         m.cmdExcel->click();
+        // No days: the message, then a preview of the header alone.
+        m.meses->setCurrentIndex(0);
+        Q_EMIT m.meses->activated(0);
+        boxes.clear();
+        m.cmdImprimir->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
     });
-    ASSERT_EQ(printed.jobs.size(), 1u);
-    const QStringList lines = printed.last().document.lines();
+    ASSERT_EQ(printed.jobs.size(), 2u);
+    EXPECT_EQ(printed.jobs[1].document.lines().size(), 6);
+    const QStringList lines = printed.jobs[0].document.lines();
     EXPECT_TRUE(lines.contains("Receptor: 0001  Usuario Banca : red")) << lines.join("\n").toStdString();
     EXPECT_TRUE(lines.contains("Agencia : A1 AGENCIA UNO Usua.Taquilla: TAQ1")) << lines.join("\n").toStdString();
     EXPECT_TRUE(lines.contains("Mes : Marzo Año : 2024 Fecha : 05/03/2024")) << lines.join("\n").toStdString();
