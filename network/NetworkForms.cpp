@@ -41,6 +41,9 @@
 #include "network/useragex.h"
 #include "network/Grupos.h"
 #include "network/GruposE.h"
+#include "network/Horario.h"
+#include "network/Horarios1.h"
+#include "network/Horarios2.h"
 #include "network/LisGrp.h"
 #include "network/SeleCobra.h"
 #include "network/SeleGrupo.h"
@@ -99,4 +102,7 @@ void registerNetworkForms() {
     registerForm(frmRutas);
     registerForm(frmRutasMod);
     registerForm(frmRutaCopia);
+    registerForm(frmHorario);
+    registerForm(frmHorarios2);
+    registerForm(frmHorarios1);
 }

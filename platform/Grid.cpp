@@ -424,6 +424,7 @@ public:
         if (o == Qt::Horizontal && section >= 0 && section < static_cast<int>(cols.size())) {
             if (role == Qt::DisplayRole) return cols[section].header;
             if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+            if (role == Qt::BackgroundRole && cols[section].headerColor.isValid()) return cols[section].headerColor;
         }
         if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
         return {};
@@ -1396,6 +1397,9 @@ ColumnRef& ColumnRef::setFooterSum(bool s) {
 }
 ColumnRef& ColumnRef::setColor(const QColor& col) {
     return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.color = col; });
+}
+ColumnRef& ColumnRef::setHeaderColor(const QColor& col) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.headerColor = col; }, true);
 }
 ColumnRef& ColumnRef::setFontColor(const QColor& col) {
     return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.fontColor = col; });

@@ -88,6 +88,7 @@ struct GridColumn {
     bool footerSum = false;       // the footer shows the column's sum
     QColor color;                 // fill of every cell of the column
     QColor fontColor;
+    QColor headerColor;           // fill of the column's header (invalid: the header's own)
     bool bold = false;
     QString name;                 // a name to find the column by, when the header is empty or repeated
 
@@ -179,6 +180,7 @@ public:
     ColumnRef& setFooterSum(bool s);
     ColumnRef& setColor(const QColor& c);
     ColumnRef& setFontColor(const QColor& c);
+    ColumnRef& setHeaderColor(const QColor& c);
     ColumnRef& setBold(bool b);
     // Typed keys of the cell editor pass through this filter (the grid keeps its own copy).
     ColumnRef& setKeyFilter(const KeyFilter* filter);

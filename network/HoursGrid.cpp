@@ -1,0 +1,80 @@
+#include "network/HoursGrid.h"
+
+#include "platform/Grid.h"
+
+namespace gvb::hours {
+
+namespace {
+QString slotName(int k) { return QStringLiteral("s%1").arg(k); }
+}  // namespace
+
+std::optional<report::Rgb> slotRgb(QChar code) {
+    if (code == u'0') return 0xFF0000;
+    if (code > u'0' && code < u'6') return 0x008000;
+    if (code == u'6') return 0x000080;
+    return std::nullopt;
+}
+
+std::optional<QColor> slotColour(QChar code) {
+    const auto rgb = slotRgb(code);
+    if (!rgb) return std::nullopt;
+    return QColor::fromRgb(static_cast<QRgb>(*rgb));
+}
+
+QString startHour(const QString& choice) { return choice.left(2); }
+
+QStringList slotCaptions(const QString& hour) {
+    QStringList out;
+    bool ok = false;
+    const int h = hour.toInt(&ok);
+    for (int j = 0; j < 12; ++j) {
+        if (!ok) {
+            out << QString() << QString() << QString() << QString();
+            continue;
+        }
+        const int shown = (h + j - 1) % 12 + 1;   // 13 wraps to 1
+        const QString digits = QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0'));
+        out << digits.left(1) << digits.mid(1, 1) << (h + j <= 12 ? QStringLiteral("a") : QStringLiteral("p"))
+            << QStringLiteral("m");
+    }
+    return out;
+}
+
+void addSlotColumns(std::vector<ui::GridColumn>& columns) {
+    for (int k = 0; k < kSlots; ++k)
+        columns.push_back(ui::GridColumn(slotName(k), QString(), ui::ColumnKind::Color, 14).unsortable());
+}
+
+void paintSlots(ui::Grid& grid, int row, int first, const QString& horas) {
+    for (int k = 0; k < kSlots; ++k) {
+        const auto colour = k < horas.size() ? slotColour(horas.at(k)) : std::nullopt;
+        grid.setValue(first + k, row, colour ? QVariant(*colour) : QVariant());
+    }
+}
+
+void captionSlots(ui::Grid& grid, int first, const QString& startChoice) {
+    const QStringList captions = slotCaptions(startHour(startChoice));
+    for (int k = 0; k < kSlots; ++k) {
+        auto column = grid.Columns(first + k);
+        column.setHeader(captions.at(k));
+        column.setHeaderColor(k % 4 == 0 ? kHourHeader : QColor());
+    }
+}
+
+void printCaptions(report::Band& band, double x, double y, double width, const QString& startChoice) {
+    const QStringList captions = slotCaptions(startHour(startChoice));
+    for (int k = 0; k < kSlots; ++k) {
+        auto& e = band.label(x + k * width, y, width, captions.at(k)).bold().size(7).center();
+        if (k % 4 == 0) e.background(0xC0DCC0);
+    }
+}
+
+void printSlots(report::Band& band, double x, double y, double width, double height, const QString& column) {
+    for (int k = 0; k < kSlots; ++k)
+        band.box(x + k * width, y, width, height).border(0x808080).fillIf([column, k](const report::Row& row) {
+            const QString horas = row.text(column);
+            return k < horas.size() ? slotRgb(horas.at(k)) : std::nullopt;
+        });
+}
+
+}  // namespace gvb::hours

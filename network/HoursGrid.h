@@ -1,0 +1,60 @@
+#pragma once
+// What the hours-control forms share (TfrmHorario, TfrmHorarios2): the 48 quarter-hour columns of
+// their grids, coloured from the hours text b_age_horario answers, captioned with the hours of the
+// start hour chosen, and the same boxes in their prints and workbooks.
+//
+// The hours text has one character per quarter hour, the first for the quarter hour that begins at
+// the start hour; only the first 48 characters count:
+//   "0"        red      (FF 00 00)  no operation in that quarter hour
+//   "1".."5"   green    (00 80 00)  operations recorded
+//   "6"        navy     (00 00 80)  not begun yet
+//   anything else: no colour.
+//
+//   hours::addSlotColumns(columns);                  // when the grid's columns are declared
+//   hours::paintSlots(*Tabla, row, first, horas);    // for each row
+//   hours::captionSlots(*Tabla, first, "08:00 am");  // after the rows
+#include "platform/base/ReportLayout.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace gvb::ui {
+class Grid;
+struct GridColumn;
+}  // namespace gvb::ui
+
+namespace gvb::hours {
+
+inline constexpr int kSlots = 48;
+
+// The colour of one character of the hours text; nullopt for "anything else".
+std::optional<QColor> slotColour(QChar code);
+// The same as the report's colour number.
+std::optional<report::Rgb> slotRgb(QChar code);
+
+// The start hour of a "08:00 am" choice: its first two characters.
+QString startHour(const QString& choice);
+// The 48 slot captions for a start hour of two digits: for hour j (0..11) h + j wrapped from 13 to
+// 1, two digits, then "a" while h + j is 12 or less and "p" above, and "m" (hour 12 reads "am").
+// An hour that is not a number gives 48 empty captions.
+QStringList slotCaptions(const QString& hour);
+// The hour headers' colour, on the first column of each hour.
+inline const QColor kHourHeader = QColor(0xC0, 0xDC, 0xC0);
+
+// Appends the 48 colour-only slot columns ("s0".."s47").
+void addSlotColumns(std::vector<ui::GridColumn>& columns);
+// Fills the slot columns of a row (the first at grid column `first`) from the hours text.
+void paintSlots(ui::Grid& grid, int row, int first, const QString& horas);
+// Captions the slot columns from the start-hour choice and colours the first column of each hour.
+void captionSlots(ui::Grid& grid, int first, const QString& startChoice);
+
+// The print's 48 hour captions (a band element each) and the 48 boxes of a detail line, coloured
+// from the row's `column` text, from x on, each `width` millimetres wide.
+void printCaptions(report::Band& band, double x, double y, double width, const QString& startChoice);
+void printSlots(report::Band& band, double x, double y, double width, double height, const QString& column);
+
+}  // namespace gvb::hours
