@@ -33,7 +33,7 @@ void PrizesDb::SetUp() {
          "('A1', 1002, " + today + ", '09:30:00', '', 'taq1', 20.00, 'N', 'PC-A1', 'Taquilla'), "
          "('A1', 1003, " + today + ", '09:50:00', '', 'taq1', 3.00, 'N', 'PC-A1', 'Taquilla'), "
          "('A11', 2001, " + today + ", '09:20:00', '', 'taq11', 3.00, 'S', 'MAQ-11', 'Maquinita'), "
-         "('A2', 3001, " + today + ", '09:40:00', 'CLIENTE DOS', 'taq2', 15.00, 'N', 'TAB-A2', 'Tablet'), "
+         "('A2', 3001, " + today + ", '09:40:00', 'CLIENTE DOS', 'taq2', 14.00, 'N', 'TAB-A2', 'Tablet'), "
          "('A2', 3002, " + today + ", '09:45:00', '', 'taq2', 1.00, 'X', 'TAB-A2', 'Tablet'), "
          "('A111', 900, " + yesterday + ", '18:00:00', '', 'taq111', 2.00, 'N', 'CEL-111', 'Celular'), "
          "('A1', 990, " + yesterday + ", '17:00:00', '', 'taq1', 4.00, 'N', 'PC-A1', 'Taquilla')");
