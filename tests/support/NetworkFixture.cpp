@@ -57,8 +57,8 @@ void NetworkDb::SetUp() {
                      "VALUES (1001, 'A1', '") + kFixtureDate + "', 'TRIPLE A', '123', 'ARI', 10.00, 'N'), "
                      "(1001, 'A1', '" + kFixtureDate + "', 'TERMINAL', '45', '', 5.50, 'N'), "
                      "(2001, 'A11', '" + kFixtureDate + "', 'TRIPLE A', '555', 'LEO', 3.00, 'S')");
-    exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, "
-         "anulado) VALUES (1, 900, 'A111', '2026-12-13', 'TERMINAL', '12', '', 2.00, 'N')");
+    exec("INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, "
+         "anulado) VALUES (900, 'A111', '2026-12-13', 'TERMINAL', '12', '', 2.00, 'N')");
     addUser("0001", "red", "clave-red", allRights(false), 'A', 999, 999, "3", "OPERADOR RED");
     addUser("R11", "redr", "clave-redr", allRights(false), 'A', 999, 999, "3", "OPERADOR R11");
 }
