@@ -75,13 +75,10 @@ TfrmAgetopegru::TfrmAgetopegru(QWidget* parent) : TForm(parent) {
         {QStringLiteral("nombre"), QStringLiteral("Nombre"), ColumnKind::Text, 300},
         {QStringLiteral("marca"), QString(), ColumnKind::CheckBox, 40},
     });
-    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
-    BorrarItem = new QAction(QStringLiteral("Borrar Item"), Lista);
-    BorrarItem->setObjectName(QStringLiteral("BorrarItem"));
-    BorrarTodos = new QAction(QStringLiteral("Borrar Todos"), Lista);
-    BorrarTodos->setObjectName(QStringLiteral("BorrarTodos"));
-    Lista->addAction(BorrarItem);
-    Lista->addAction(BorrarTodos);
+    // Its two items do nothing.
+    gvb::ui::PopupMenu popup(this, Lista);
+    BorrarItem = popup.add(QStringLiteral("Borrar Item"), QStringLiteral("BorrarItem"));
+    BorrarTodos = popup.add(QStringLiteral("Borrar Todos"), QStringLiteral("BorrarTodos"));
 
     Ipt = named(new QCheckBox(QStringLiteral("Todos"), this), QStringLiteral("Ipt"));
     Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));

@@ -109,14 +109,10 @@ TfrmTapados::TfrmTapados(QWidget* parent) : TForm(parent) {
         {QStringLiteral("id"), QStringLiteral("id"), ColumnKind::Text, 0, {}, false},
         {QStringLiteral("nivel"), QStringLiteral("Nivel"), ColumnKind::Text, 50},
     });
-    MenuItem1 = new QAction(QStringLiteral("Destapar Item"), this);
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    MenuItem2 = new QAction(QStringLiteral("Destapar Loteria"), this);
-    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
-    MenuItem3 = new QAction(QStringLiteral("Destapar Todo"), this);
-    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
-    for (QAction* a : {MenuItem1, MenuItem2, MenuItem3}) Lista->addAction(a);
-    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    gvb::ui::PopupMenu popup(this, Lista);
+    MenuItem1 = popup.add(QStringLiteral("Destapar Item"), QStringLiteral("MenuItem1"), [this] { MenuItem1Click(); });
+    MenuItem2 = popup.add(QStringLiteral("Destapar Loteria"), QStringLiteral("MenuItem2"), [this] { MenuItem2Click(); });
+    MenuItem3 = popup.add(QStringLiteral("Destapar Todo"), QStringLiteral("MenuItem3"), [this] { MenuItem3Click(); });
 
     cTotal = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("cTotal"));
     gvb::ui::ButtonRow buttons(this);
@@ -151,9 +147,6 @@ TfrmTapados::TfrmTapados(QWidget* parent) : TForm(parent) {
     on(cmdParar, &QPushButton::clicked, [this] { cmdPararClick(); });
     on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
     on(Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
-    on(MenuItem1, &QAction::triggered, [this] { MenuItem1Click(); });
-    on(MenuItem2, &QAction::triggered, [this] { MenuItem2Click(); });
-    on(MenuItem3, &QAction::triggered, [this] { MenuItem3Click(); });
     on(Lista, &gvb::ui::Grid::CellDblClick, [this](int, int row) { ListaCellDblClick(row); });
 }
 

@@ -92,14 +92,10 @@ TfrmTopeDina2::TfrmTopeDina2(QWidget* parent) : TForm(parent) {
         {QStringLiteral("id"), QStringLiteral("id"), ColumnKind::Text, 0, {}, false},
         {QStringLiteral("niv"), QStringLiteral("Nivel"), ColumnKind::Text, 50},
     });
-    MenuItem1 = new QAction(QStringLiteral("Borrar Item"), this);
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    MenuItem2 = new QAction(QStringLiteral("Borrar Loteria"), this);
-    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
-    MenuItem3 = new QAction(QStringLiteral("Borrar Todo"), this);
-    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
-    for (QAction* a : {MenuItem1, MenuItem2, MenuItem3}) Lista->addAction(a);
-    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    gvb::ui::PopupMenu popup(this, Lista);
+    MenuItem1 = popup.add(QStringLiteral("Borrar Item"), QStringLiteral("MenuItem1"), [this] { MenuItem1Click(); });
+    MenuItem2 = popup.add(QStringLiteral("Borrar Loteria"), QStringLiteral("MenuItem2"), [this] { MenuItem2Click(); });
+    MenuItem3 = popup.add(QStringLiteral("Borrar Todo"), QStringLiteral("MenuItem3"), [this] { MenuItem3Click(); });
 
     Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));
     gvb::ui::ButtonRow buttons(this);
@@ -130,9 +126,6 @@ TfrmTopeDina2::TfrmTopeDina2(QWidget* parent) : TForm(parent) {
         if (!changed_ && !filling_) cLoteriaChange();
         changed_ = false;
     });
-    on(MenuItem1, &QAction::triggered, [this] { MenuItem1Click(); });
-    on(MenuItem2, &QAction::triggered, [this] { MenuItem2Click(); });
-    on(MenuItem3, &QAction::triggered, [this] { MenuItem3Click(); });
 }
 
 TfrmTopeDina2::~TfrmTopeDina2() {

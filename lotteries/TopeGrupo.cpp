@@ -80,12 +80,9 @@ TfrmTopeGrupo::TfrmTopeGrupo(QWidget* parent) : TForm(parent) {
         {QStringLiteral("veces_tri"), QStringLiteral("Veces Tri."), ColumnKind::Text, 70},
         {QStringLiteral("veces_ter"), QStringLiteral("Veces Ter."), ColumnKind::Text, 70},
     });
-    MenuItem1 = new QAction(QStringLiteral("Borrar Item"), this);
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    listatodo = new QAction(QStringLiteral("Borrar Todos"), this);
-    listatodo->setObjectName(QStringLiteral("listatodo"));
-    for (QAction* a : {MenuItem1, listatodo}) Lista->addAction(a);
-    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    gvb::ui::PopupMenu popup(this, Lista);
+    MenuItem1 = popup.add(QStringLiteral("Borrar Item"), QStringLiteral("MenuItem1"), [this] { cmdEliminarClick(); });
+    listatodo = popup.add(QStringLiteral("Borrar Todos"), QStringLiteral("listatodo"), [this] { listatodoClick(); });
 
     Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));
     gvb::ui::ButtonRow buttons(this);
@@ -105,8 +102,6 @@ TfrmTopeGrupo::TfrmTopeGrupo(QWidget* parent) : TForm(parent) {
         on(c, &QComboBox::currentIndexChanged, [this] {
             if (!filling_) Rellenar();
         });
-    on(MenuItem1, &QAction::triggered, [this] { cmdEliminarClick(); });
-    on(listatodo, &QAction::triggered, [this] { listatodoClick(); });
 }
 
 TfrmTopeGrupo::~TfrmTopeGrupo() {

@@ -55,22 +55,17 @@ TfrmCobrador::TfrmCobrador(QWidget* parent) : TForm(parent) {
     outer->addWidget(lista, 1);
     outer->addLayout(buttons.layout());
 
-    auto action = [this](const QString& text, const QString& name, void (TfrmCobrador::*handler)()) {
-        auto* a = named(new QAction(text, this), name);
-        lista->addAction(a);
-        addAction(a);
-        on(a, &QAction::triggered, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    Desbloquear1 = action(QStringLiteral("Desbloquear Cobrador"), QStringLiteral("Desbloquear1"),
-                          &TfrmCobrador::Desbloquear1Click);
-    AutorizarDispositivo1 = action(QStringLiteral("Autorizar Dispositivo"), QStringLiteral("AutorizarDispositivo1"),
-                                   &TfrmCobrador::AutorizarDispositivo1Click);
-    EliminarDispositivo1 = action(QStringLiteral("Eliminar Dispositivo "), QStringLiteral("EliminarDispositivo1"),
-                                  &TfrmCobrador::EliminarDispositivo1Click);
-    EliminarTodos1 = action(QStringLiteral("Eliminar TODOS Dispositivos"), QStringLiteral("EliminarTodos1"),
-                            &TfrmCobrador::EliminarTodos1Click);
-    lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    gvb::ui::PopupMenu popup(this, lista);
+    Desbloquear1 = popup.add(QStringLiteral("Desbloquear Cobrador"), QStringLiteral("Desbloquear1"),
+                             [this] { Desbloquear1Click(); });
+    AutorizarDispositivo1 = popup.add(QStringLiteral("Autorizar Dispositivo"), QStringLiteral("AutorizarDispositivo1"),
+                                      [this] { AutorizarDispositivo1Click(); });
+    EliminarDispositivo1 = popup.add(QStringLiteral("Eliminar Dispositivo "), QStringLiteral("EliminarDispositivo1"),
+                                     [this] { EliminarDispositivo1Click(); });
+    EliminarTodos1 = popup.add(QStringLiteral("Eliminar TODOS Dispositivos"), QStringLiteral("EliminarTodos1"),
+                               [this] { EliminarTodos1Click(); });
+    // The form's own pop-up offers the same items.
+    for (QAction* a : {Desbloquear1, AutorizarDispositivo1, EliminarDispositivo1, EliminarTodos1}) addAction(a);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     on(lista, &gvb::ui::Grid::CellClick, [this](int, int row) { listaClick(row); });

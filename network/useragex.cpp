@@ -53,10 +53,8 @@ Tfrmuseragex::Tfrmuseragex(QWidget* parent) : TForm(parent) {
         {QStringLiteral("nom_age"), QStringLiteral("nom_age"), ColumnKind::Text, 100, {}, false},
         {QStringLiteral("cod"), QStringLiteral("Serial"), ColumnKind::Text, 140},
     });
-    MenuItem1 = new QAction(QStringLiteral("Liberar Usuario"), this);
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    Lista->addAction(MenuItem1);
-    Lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    MenuItem1 = gvb::ui::PopupMenu(this, Lista).add(QStringLiteral("Liberar Usuario"), QStringLiteral("MenuItem1"),
+                                                    [this] { MenuItem1Click(); });
 
     gvb::ui::ButtonRow search(this);
     Edit1 = search.add(new QLineEdit(this), QStringLiteral("Edit1"));
@@ -81,7 +79,6 @@ Tfrmuseragex::Tfrmuseragex(QWidget* parent) : TForm(parent) {
     on(Lista, &gvb::ui::Grid::CellClick, [this] { ListaClick(); });
     on(Lista, &gvb::ui::Grid::SelectCell, [this] { ListaClick(); });
     on(Lista, &gvb::ui::Grid::CellDblClick, [this] { cmdModificarClick(); });
-    on(MenuItem1, &QAction::triggered, [this] { MenuItem1Click(); });
 }
 
 Tfrmuseragex::~Tfrmuseragex() {

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
@@ -45,6 +46,17 @@ QPushButton* ButtonRow::add(const QString& text, const QString& name, std::funct
 }
 
 void ButtonRow::addWidget(QWidget* widget, int stretch) { layout_->addWidget(widget, stretch); }
+
+PopupMenu::PopupMenu(TForm* form, QWidget* owner) : form_(form), owner_(owner) {
+    owner_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QAction* PopupMenu::add(const QString& text, const QString& name, std::function<void()> triggered) {
+    auto* a = named(new QAction(text, form_), name);
+    owner_->addAction(a);
+    if (triggered) form_->on(a, &QAction::triggered, std::move(triggered));
+    return a;
+}
 
 void ButtonRow::stretch() { layout_->addStretch(1); }
 

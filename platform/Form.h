@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+class QAction;
 class QHBoxLayout;
 class QPushButton;
 class TForm;
@@ -63,6 +64,20 @@ public:
 private:
     TForm* form_;
     QHBoxLayout* layout_;
+};
+
+// The pop-up menu of a list: items named as the unit names them, on the widget's context menu, each
+// wired through the form's guarded handler (an item without a handler does nothing).
+//   gvb::ui::PopupMenu popup(this, Lista);
+//   MenuItem1 = popup.add("Liberar Usuario", "MenuItem1", [this] { MenuItem1Click(); });
+class PopupMenu {
+public:
+    PopupMenu(TForm* form, QWidget* owner);
+    QAction* add(const QString& text, const QString& name, std::function<void()> triggered = {});
+
+private:
+    TForm* form_;
+    QWidget* owner_;
 };
 
 // The row of buttons that ends a dialog, aligned to the right, in the given order.
