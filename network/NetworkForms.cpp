@@ -1,6 +1,7 @@
 #include "network/NetworkForms.h"
 
 #include "network/ActiRec.h"
+#include "network/agencia.h"
 #include "network/Activa_desrece.h"
 #include "network/autorece.h"
 #include "network/Autorizar.h"
@@ -52,6 +53,7 @@
 using gvb::ui::registerForm;
 
 void registerNetworkForms() {
+    registerForm(frmAgencia);
     registerForm(frmuseragex);
     registerForm(frmUserAge);
     registerForm(frmRPTTAgencias);
