@@ -232,10 +232,10 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     on(xciudad, &QComboBox::activated, [this] { xciudadSelect(); });
     // Choosing a date shows it again after a blank display.
     on(fecha_crea, &QDateEdit::dateChanged, [this] {
-        if (!loading_) fecha_crea->setFormat(QString());
+        if (!loading_ && fecha_crea->isBlank()) fecha_crea->setFormat(QString());
     });
     on(fecha_retira, &QDateEdit::dateChanged, [this] {
-        if (!loading_) fecha_retira->setFormat(QString());
+        if (!loading_ && fecha_retira->isBlank()) fecha_retira->setFormat(QString());
     });
 }
 
