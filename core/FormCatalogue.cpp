@@ -140,7 +140,7 @@ const QStringList& factoryForms() {
 const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmActiAge", "TfrmAgelin",
-        "TfrmAgelin2", "TfrmAgencia", "TfrmAgrCargo", "TfrmAmonitor",
+        "TfrmAgelin2", "TfrmAgrCargo", "TfrmAmonitor",
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmAnaRecNew", "TfrmAnaRecNew2", "TfrmAnaRecNewO", "TfrmAnaRecNewV",
         "TfrmAnular", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",

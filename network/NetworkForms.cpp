@@ -1,6 +1,7 @@
 #include "network/NetworkForms.h"
 
 #include "network/ActiRec.h"
+#include "network/agencia.h"
 #include "network/Activa_desrece.h"
 #include "network/autorece.h"
 #include "network/Autorizar.h"
@@ -55,6 +56,7 @@
 using gvb::ui::registerForm;
 
 void registerNetworkForms() {
+    registerForm(frmAgencia);
     registerForm(frmuseragex);
     registerForm(frmUserAge);
     registerForm(frmRPTTAgencias);

@@ -82,7 +82,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
 
 void DatePicker::setFormat(const QString& format) {
     format_ = format;
-    // Repaint the text under the new format.
+    // Repaint the text under the new format; the date does not change, so no dateChanged is sent.
+    const QSignalBlocker quiet(this);
     const QDate d = date();
     QDateEdit::setDate(d.addDays(1));
     QDateEdit::setDate(d);
