@@ -195,7 +195,7 @@ void TfrmAtapado::kindTicked(QCheckBox* box) {
     }
 }
 
-QString TfrmAtapado::specification() const {
+QString TfrmAtapado::pattern() const {
     if (ch1->isChecked()) return QStringLiteral("N") + cnumero->text();
     if (Ch2->isChecked()) return QStringLiteral("P") + ordena(Edit2->text());
     if (Ch3->isChecked()) return QStringLiteral("S") + Edit3->text();
@@ -242,11 +242,11 @@ void TfrmAtapado::cmdAceptarClick() {
     if (!set) return;
 
     const QString receiver = Edit1->text() == u"TODOS" ? QStringLiteral("0001") : Edit1->text();
-    const QString spec = specification();
+    const QString numero = pattern();
     const QString kind = rb1->isChecked() ? QStringLiteral("MR") : QStringLiteral("MA");
     d.Query->Close();
     d.Query->SQL.Clear();
-    d.Query->SQL.Add(QStringLiteral("CALL b_tapados(") + d.Q(receiver) + u',' + d.Q(*set) + u',' + d.Q(spec) + u',' +
+    d.Query->SQL.Add(QStringLiteral("CALL b_tapados(") + d.Q(receiver) + u',' + d.Q(*set) + u',' + d.Q(numero) + u',' +
                      *percent + u',' + d.Q(kind) + u')');
     const gvb::Outcome r = d.run(gvb::Retry::Write, d.Query);
     if (!r) {
@@ -256,7 +256,7 @@ void TfrmAtapado::cmdAceptarClick() {
     d.Query->Close();
     ShowMessage(QStringLiteral("Proceso Terminado"));
     d.audit(QStringLiteral("Tapo Numeros Para -->  Banca: ") + receiver + QStringLiteral(",  Loteria: ") + *set +
-            QStringLiteral(",  Nro: ") + spec + QStringLiteral(",  Monto: ") + *percent + QStringLiteral(",  Tipo: ") +
+            QStringLiteral(",  Nro: ") + numero + QStringLiteral(",  Monto: ") + *percent + QStringLiteral(",  Tipo: ") +
             kind);
     setModalResult(gvb::ui::mrOk);
 }

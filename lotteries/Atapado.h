@@ -1,9 +1,9 @@
 #pragma once
-// ".:: Nros a Tapar ::.": blocks one number specification, for one receiver or the whole bank
+// ".:: Nros a Tapar ::.": blocks one number pattern, for one receiver or the whole bank
 // ("TODOS", sent as "0001"), on a set of lotteries, through b_tapados. The caller sets the hidden
 // receiver box Edit1 and shows it modally (the blocked-numbers list's "Agregar").
 //
-// The specification follows the ticked kind box: "N" + the number, "P" + the first three digits
+// The pattern follows the ticked kind box: "N" + the number, "P" + the first three digits
 // sorted, "S" + the series' digits, "H" + first + "al" + last. The percentage goes into the call as
 // a numeric literal (its first "," turned into "."), so only a number is accepted: digits with at
 // most one decimal mark; anything else, like an empty box, is refused with "Ingrese un % a
@@ -75,7 +75,7 @@ protected:
 
 private:
     void kindTicked(QCheckBox* box);
-    QString specification() const;
+    QString pattern() const;
 };
 
 extern TfrmAtapado* frmAtapado;

@@ -128,19 +128,19 @@ void TfrmDestapamar::cmdAceptarClick() {
         ShowMessage(QStringLiteral("Debe seleccionar Solo 20 Loterias.."));
         return;
     }
-    QString spec;
+    QString numero;
     const QString typed = cnumero->text();
     if (CheckBox3->isChecked()) {
-        spec = QStringLiteral("T");
+        numero = QStringLiteral("T");
     } else if (typed.isEmpty()) {
         ShowMessage(QStringLiteral("Ingrese un Nro!!!!"));
         return;
     } else if (typed.size() == 2) {
-        spec = (CheckBox2->isChecked() ? QStringLiteral("S") : QStringLiteral("N")) + typed;
+        numero = (CheckBox2->isChecked() ? QStringLiteral("S") : QStringLiteral("N")) + typed;
     } else if (typed.size() >= 3) {
-        spec = (CheckBox1->isChecked() ? QStringLiteral("P") : QStringLiteral("N")) + typed;
+        numero = (CheckBox1->isChecked() ? QStringLiteral("P") : QStringLiteral("N")) + typed;
     } else {
-        spec = QStringLiteral("N") + typed;
+        numero = QStringLiteral("N") + typed;
     }
     QString sign;
     if (cLoteria->currentText() == u"TODAS C/SIGNO")
@@ -149,14 +149,14 @@ void TfrmDestapamar::cmdAceptarClick() {
         sign = cSigno->currentText() == u"TODOS" ? QStringLiteral("T") : cSigno->currentText().left(3);
     const QString receiver = Edit1->text() == u"TODOS" ? QStringLiteral("0001") : Edit1->text();
 
-    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("Rcom02"), {*set, receiver, spec, sign});
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("Rcom02"), {*set, receiver, numero, sign});
     if (!r) {
         gvb::showFailure(r);
         return;
     }
     d.Query->Close();
     ShowMessage(QStringLiteral("Proceso Terminado"));
-    d.audit(QStringLiteral("Destapo Numeros  Tipo: ") + spec + QStringLiteral(",  Banca: ") + receiver +
+    d.audit(QStringLiteral("Destapo Numeros  Tipo: ") + numero + QStringLiteral(",  Banca: ") + receiver +
             QStringLiteral(",  Loteria: ") + *set + QStringLiteral(",  Signo: ") + sign);
     setModalResult(gvb::ui::mrOk);
 }

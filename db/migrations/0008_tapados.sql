@@ -5,7 +5,7 @@
 --   cod_banca    the sub-bank the entry applies to, '0001' the whole bank
 --   cod_loteria  a lottery code (codigo_lot), or 'TN' / 'TS' for every lottery without / with sign,
 --                those added later included
---   numero       the number specification: 'N' + number, 'P' + its digits in ascending order, 'S' +
+--   numero       the number pattern: 'N' + number, 'P' + its digits in ascending order, 'S' +
 --                the series' digits, 'H' + first number + 'al' + last number
 --   tope         the share of the limit still on sale, a percentage (0 blocks the number entirely)
 --   tipo         'MR' / 'MA' manual entries for the sub-banks / the agencies, kept until deleted;

@@ -3,7 +3,7 @@
 // and 500 for terminals every day, CUATRO's four-digit limit 500; A11 hangs below R11 below R1):
 // the bank's limits of today's weekday, the canonical animal, the three sales sums (sign, annulled
 // lines, other days, prefixed plays, animals), the dynamic factor inside and outside its window, the
-// blocked factor by each specification and by the whole-kind rows, and the agency's availability over
+// blocked factor by each pattern and by the whole-kind rows, and the agency's availability over
 // every level that limits.
 #include "tests/support/NetworkFixture.h"
 
@@ -123,7 +123,7 @@ TEST_F(Disponibilidad, TheDynamicFactorActsInsideItsMinutesBeforeClosing) {
     EXPECT_EQ(ask("age_tope_dina('R1', 'TERMINAL', 'R')"), "1.0000");
 }
 
-TEST_F(Disponibilidad, TheBlockedFactorBySpecificationKindAndLevel) {
+TEST_F(Disponibilidad, TheBlockedFactorByPatternKindAndLevel) {
     exec("INSERT INTO tapados2 (cod_banca, cod_loteria, numero, tope, tipo, fecha) VALUES "
          "('R1', 'TRIPLE A', 'N123', 50, 'MR', '2026-12-01'), ('R11', 'TRIPLE A', 'P123', 40, 'MR', '2026-12-01'), "
          "('0001', 'TS', 'S23', 70, 'MR', '2026-12-01'), ('R2', 'TRIPLE A', 'H100al200', 20, 'MR', '2026-12-01'), "

@@ -1,6 +1,6 @@
 // Blocked numbers on the server: b_tapados stores one entry per lottery (or one for a whole kind),
 // changes an entry in place, and refuses what is not a receiver of the console's network, a number
-// specification, a percentage or a kind; b_tapados_borrar's three forms and Rcom02 delete only what
+// pattern, a percentage or a kind; b_tapados_borrar's three forms and Rcom02 delete only what
 // they name and refuse when nothing is left to delete. Refusals change nothing and are audited.
 #include "tests/support/NetworkFixture.h"
 
@@ -94,7 +94,7 @@ TEST_F(Tapados, BlockingRefusesWhatIsNoNumberPercentageKindOrReceiverAndChangesN
     };
     const Case cases[] = {
         {"unknown receiver", "R9", "TN", "N1", "5", "MR", "El receptor no existe"},
-        {"no specification", "R1", "TN", "", "5", "MR", "Ingrese un Nro!!!!"},
+        {"no pattern", "R1", "TN", "", "5", "MR", "Ingrese un Nro!!!!"},
         {"five digits", "R1", "TN", "N12345", "5", "MR", "El numero a tapar no es valido"},
         {"unknown kind letter", "R1", "TN", "X12", "5", "MR", "El numero a tapar no es valido"},
         {"a series of three digits", "R1", "TN", "S123", "5", "MR", "El numero a tapar no es valido"},

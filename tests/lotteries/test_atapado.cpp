@@ -1,4 +1,4 @@
-// The blocking form end to end: the number specification of each kind and its checks, the
+// The blocking form end to end: the number pattern of each kind and its checks, the
 // percentage that goes into the call as a numeric literal, the set of lotteries, "TODOS" sent as
 // "0001", the message and audit row only after a call that succeeded, and the key filters.
 #include "lotteries/Atapado.h"
@@ -82,7 +82,7 @@ TEST_F(Atapado, ShowsNormalAndReceptoresWithTheNumberPanelAndKeepsOnlyThePermuta
     });
 }
 
-TEST_F(Atapado, TheSpecificationFollowsTheTickedKind) {
+TEST_F(Atapado, ThePatternFollowsTheTickedKind) {
     struct Case {
         const char* what;
         QCheckBox* TfrmAtapado::*box;   // nullptr: every box unticked

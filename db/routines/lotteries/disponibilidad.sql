@@ -21,7 +21,7 @@
 --                        generated 'GR'), k 'a' the 'MA' entries (and today's 'GA'), of the code, of
 --                        every sub-bank above it (for an agency, its owner's chain) and of '0001', on L
 --                        itself, on 'TT', or on 'TN' / 'TS' when L is without / with sign, whose number
---                        specification matches N: 'N'x N is x (the same animal on an animal lottery),
+--                        pattern matches N: 'N'x N is x (the same animal on an animal lottery),
 --                        'P'xyz N has the same digits in any order, 'S'x N ends in x, 'H'a'al'b N has
 --                        a's length and lies from a to b. MIN(tope)/100; 1 when none matches.
 --   suma_t_global(s, N, L)            today's counted sales of N on L (every agency)
@@ -44,7 +44,7 @@
 -- Internal: b_disp_animal(L) 1 for an animal lottery (kind none of N, S, P); b_disp_cero(L) its
 -- zero-slot flag (lote_cfg position 9); b_disp_cierre(L) today's closing hour; b_disp_forma(N, L, k) the
 -- k-th (1..3) stored form of N that the sums look up (an animal has up to three: "Z0", "0", "90");
--- b_disp_coincide(spec, N, animal, zero_slot) whether a blocked-number specification matches N;
+-- b_disp_coincide(pattern, N, animal, zero_slot) whether a blocked-number pattern matches N;
 -- b_disp_grupo(G, A, L, N, s, column) the availability of limit group G, NULL when it does not limit.
 DELIMITER $$
 

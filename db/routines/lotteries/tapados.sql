@@ -1,6 +1,6 @@
 -- Blocked numbers (tapados2): blocking, and the three ways of unblocking.
 --
---   b_tapados(receiver, set, number, percentage, kind): blocks one number specification for a receiver
+--   b_tapados(receiver, set, number, percentage, kind): blocks one number pattern for a receiver
 --     ('0001' the whole bank) on a set of lotteries: 'TN' / 'TS' (kept as one entry that covers every
 --     lottery without / with sign, later ones included) or a list of lottery ids, each followed by ','
 --     (one entry per lottery). The number is 'N' + 1..4 digits, 'P' + 1..3 digits (kept sorted
@@ -13,7 +13,7 @@
 --   Rcom02(set, receiver, number, sign): deletes the receiver's entries on a set of lotteries: 'TT'
 --     every entry, 'TN' / 'TS' the whole-kind entry and those of the lotteries of that kind, or a list
 --     of ids (each followed by ','); number 'T' for every number of those lotteries, else an 'N', 'P'
---     or 'S' specification as blocked. Entries carry no sign: the sign ('' , 'T' or the first three
+--     or 'S' pattern as blocked. Entries carry no sign: the sign ('' , 'T' or the first three
 --     letters of a zodiac sign) is checked and recorded, and narrows nothing.
 --
 -- They run for the signed-in console with the right of "Tapados y Topes" (36) and reach the whole bank
@@ -21,7 +21,7 @@
 -- audited; so is every change. Deleting what is no longer there is refused, so the console records
 -- an unblocking only when one happened.
 --
--- Internal: b_tapados_numero(number) the specification in its stored form (letter upper-cased, a
+-- Internal: b_tapados_numero(number) the pattern in its stored form (letter upper-cased, a
 -- permutation's digits sorted), or NULL when it is none of the four forms.
 DELIMITER $$
 
