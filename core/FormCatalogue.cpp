@@ -139,7 +139,7 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmActiAge", "TfrmAgelin",
+        "TfrmAbrRep", "TfrmAgelin",
         "TfrmAgelin2", "TfrmAgrCargo", "TfrmAmonitor",
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmAnaRecNew", "TfrmAnaRecNew2", "TfrmAnaRecNewO", "TfrmAnaRecNewV",
@@ -152,7 +152,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
         "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21", "TfrmCuapc", "TfrmDm_usua1", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmGraficoRenta",
-        "TfrmLisAge", "TfrmListadoGas", "Tfrmmegalistas", "TfrmMensa3", "TfrmMensa4", "Tfrmmensaje", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas", "TfrmPagosEdit",
+        "TfrmListadoGas", "Tfrmmegalistas", "TfrmMensa3", "TfrmMensa4", "Tfrmmensaje", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas", "TfrmPagosEdit",
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPremios", "TfrmPremios_new", "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",

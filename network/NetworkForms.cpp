@@ -30,6 +30,8 @@
 #include "network/ModifiRece.h"
 #include "network/SelePremia.h"
 #include "network/Listadorece.h"
+#include "network/LisAge.h"
+#include "network/ActiAge.h"
 #include "network/Cambiopa.h"
 #include "network/RPTTAgencias.h"
 #include "network/RPTTUsuarios.h"
@@ -57,6 +59,8 @@ using gvb::ui::registerForm;
 
 void registerNetworkForms() {
     registerForm(frmAgencia);
+    registerForm(frmLisAge);
+    registerForm(frmActiAge);
     registerForm(frmuseragex);
     registerForm(frmUserAge);
     registerForm(frmRPTTAgencias);

@@ -1,0 +1,40 @@
+-- b_age_eli(code): removes an agency with its users (and their keys), its terminal serials and its
+-- value rows, in one transaction. Only the head bank deletes agencies. Refused, changing nothing: an
+-- unknown code, a sub-bank console, an agency with non-annulled lines today (ren_tickets).
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE b_age_eli(IN p_codigo TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_banca VARCHAR(10);
+  DECLARE v_usuario VARCHAR(30);
+  DECLARE v_codigo VARCHAR(10);
+  DECLARE v_texto TEXT DEFAULT CONCAT('b_age_eli ', IFNULL(p_codigo, ''));
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('b_age_eli', 26);
+  SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
+  START TRANSACTION;
+  SET v_codigo = (SELECT codigo_age FROM agencias_banca WHERE codigo_age = TRIM(IFNULL(p_codigo, '')) FOR UPDATE);
+  IF v_banca <> '0001' THEN
+    SET v_err = 'Solo la banca principal elimina agencias';
+  ELSEIF v_codigo IS NULL THEN
+    SET v_err = 'La agencia no existe';
+  ELSEIF EXISTS (SELECT 1 FROM ren_tickets WHERE cod_agencia = v_codigo AND anulado = 'N') THEN
+    SET v_err = 'Tiene jugada para el dia de hoy y no podra ser eliminado...';
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
+  END IF;
+  DELETE FROM usuarios_agencia_claves WHERE codigo_age = v_codigo;
+  DELETE FROM usuarios_agencia WHERE codigo_age = v_codigo;
+  DELETE FROM seriales_age WHERE cod_agencia = v_codigo;
+  DELETE FROM seriales_app WHERE cod_agencia = v_codigo;
+  DELETE FROM porcentaje_agencia WHERE codigo_age = v_codigo;
+  DELETE FROM agencias_banca WHERE codigo_age = v_codigo;
+  CALL b_auditar('', v_banca, v_usuario, v_texto);
+  COMMIT;
+END$$
+
+DELIMITER ;
