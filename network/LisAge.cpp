@@ -439,5 +439,7 @@ void TfrmLisAge::cmdExcelClick() {
     o.title = QStringLiteral("Listado General de Agencias ");
     o.businessDate = frmData->SDate();
     o.textRanges = {QStringLiteral("A2:F")};
+    o.askPlace = false;          // the working directory, as the file name says
+    o.openAfterwards = false;
     gvb::xl::ExportToExcel(*lista2, o);
 }

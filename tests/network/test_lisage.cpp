@@ -5,6 +5,7 @@
 #include "network/LisAge.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
+#include "platform/base/XlsxReader.h"
 #include "tests/network/AgencyFormsFixture.h"
 #include "tests/support/FormDriver.h"
 
@@ -15,6 +16,9 @@
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace gvb::test;
@@ -151,6 +155,40 @@ TEST_F(LisAgeForms, TheAllColumnsGridEndsWithTheDecodedDocument) {
         EXPECT_EQ(l.lista2->text(n - 1, r1), "a@b.c");
     });
     EXPECT_EQ(TfrmLisAge::BuscarNombrePorId({"1-UNO", "10-DIEZ"}, "10"), "DIEZ");
+}
+
+TEST_F(LisAgeForms, TheWorkbookHoldsEveryColumnThenTheDecodedOnes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    exec("UPDATE agencias_banca SET age_data = '{\"cedula\":\"V-9\",\"correo\":\"x@y.z\"}'");
+    withList([&](TfrmLisAge& l) {
+        l.cmdExcel->click();
+        EXPECT_EQ(boxes.texts().last(), "No hay informacion para exportar...");
+        l.Edit3->setText(QStringLiteral("A1"));
+        l.Edit4->setText(QStringLiteral("AGENCIA"));
+        l.busco->click();
+        boxes.events.clear();
+        l.cmdExcel->click();
+    });
+    const QString file = QDir(dir.path()).filePath("Listado General de Agencias 14-12-2026.xlsx");
+    ASSERT_EQ(boxes.texts(), QStringList{"El archivo : " + QDir::toNativeSeparators(file) + " fue grabado correctamente..."})
+        << boxes.texts().join("\n").toStdString();
+    const auto d = gvb::xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0);
+    const QStringList columns = QString::fromStdString(scalar(
+        "SELECT GROUP_CONCAT(column_name ORDER BY ordinal_position) FROM information_schema.columns "
+        "WHERE table_schema = DATABASE() AND table_name = 'agencias_banca' AND column_name <> 'age_data'")).split(',');
+    const QStringList expected = columns + TfrmLisAge::extraColumns();
+    for (int c = 0; c < expected.size(); ++c) {
+        ASSERT_NE(d.cell(1, c + 1), nullptr) << c;
+        EXPECT_EQ(QString::fromStdString(d.cell(1, c + 1)->text), expected[c]);
+    }
+    ASSERT_NE(d.cell(2, 1), nullptr);
+    ASSERT_NE(d.cell(2, expected.size()), nullptr);
+    EXPECT_EQ(d.cell(2, expected.size())->text, "x@y.z");
+    EXPECT_EQ(d.cell(2, expected.size() - 3)->text, "V-9");
 }
 
 class ActiAgeForms : public AgencyForms {
