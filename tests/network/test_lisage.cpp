@@ -3,6 +3,7 @@
 // all-columns grid the export writes, and the activation's lines, calls and audit text.
 #include "network/ActiAge.h"
 #include "network/LisAge.h"
+#include "network/agencia.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
 #include "platform/base/XlsxReader.h"
@@ -189,6 +190,33 @@ TEST_F(LisAgeForms, TheWorkbookHoldsEveryColumnThenTheDecodedOnes) {
     ASSERT_NE(d.cell(2, expected.size()), nullptr);
     EXPECT_EQ(d.cell(2, expected.size())->text, "x@y.z");
     EXPECT_EQ(d.cell(2, expected.size() - 3)->text, "V-9");
+}
+
+TEST_F(LisAgeForms, ModifyRewritesOnlyItsRowAndCancelLeavesItAlone) {
+    for (const bool cancel : {true, false}) {
+        withList([&](TfrmLisAge& l) {
+            l.status->setCurrentIndex(2);
+            l.muestro->click();
+            lisAgeSelect(*l.Lista, QStringLiteral("A2"));
+            const int row = l.Lista->SelectedRow();
+            const QStringList before = lisAgeColumn(*l.Lista, "nombre_age");
+            FormDriver editor;
+            editor.when("TfrmAgencia", [&](TForm& e) {
+                auto& a = static_cast<TfrmAgencia&>(e);
+                EXPECT_EQ(a.MISION, 2);
+                EXPECT_EQ(a.codiage, "A2");
+                EXPECT_EQ(a.mizona, "Z2");
+                // Another console renames two agencies while the editor is open.
+                exec("UPDATE agencias_banca SET nombre_age = CONCAT(nombre_age, ' *') WHERE codigo_age IN ('A2', 'A3')");
+                if (cancel) a.cmdCerrar->click();
+                else e.Close();
+            });
+            l.cmdModificar->click();
+            QStringList after = before;
+            if (!cancel) after[row] = before[row] + " *";
+            EXPECT_EQ(lisAgeColumn(*l.Lista, "nombre_age"), after) << cancel;
+        });
+    }
 }
 
 class ActiAgeForms : public AgencyForms {
