@@ -166,14 +166,7 @@ TfrmModifiRece::TfrmModifiRece(QWidget* parent) : TForm(parent) {
     outer->addLayout(buttons.layout());
 
     // The code takes letters and digits (and Bell, Backspace, Enter); the minimums digits, '-' and '.'.
-    gvb::ui::KeyFilter::install(
-        cCodigo,
-        [](QChar c) {
-            const ushort u = c.unicode();
-            return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == 7 || u == 8 ||
-                   u == 13;
-        },
-        gvb::ui::KeyFilter::DropBeep);
+    gvb::ui::KeyFilter::install(cCodigo, gvb::ui::KeyFilter::codeChars(), gvb::ui::KeyFilter::DropBeep);
     auto* minimos = gvb::ui::KeyFilter::install(xminnro, gvb::ui::KeyFilter::withControl(gvb::ui::KeyFilter::digits() + "-."),
                                                 gvb::ui::KeyFilter::DropMessage,
                                                 QStringLiteral("Por favor introduzca numeros"));

@@ -210,14 +210,7 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
 
     // The code takes ASCII letters and digits (and Bell, Backspace, Enter); anything else is dropped
     // with a beep. The maximum daily sale and the annulled tickets take digits only.
-    gvb::ui::KeyFilter::install(
-        cCodigo,
-        [](QChar c) {
-            const ushort u = c.unicode();
-            return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == 7 || u == 8 ||
-                   u == 13;
-        },
-        gvb::ui::KeyFilter::DropBeep);
+    gvb::ui::KeyFilter::install(cCodigo, gvb::ui::KeyFilter::codeChars(), gvb::ui::KeyFilter::DropBeep);
     auto* digitos = gvb::ui::KeyFilter::install(mvd, gvb::ui::KeyFilter::withControl(gvb::ui::KeyFilter::digits()),
                                                 gvb::ui::KeyFilter::Drop);
     digitos->attach(xanulados);

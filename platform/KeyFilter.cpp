@@ -33,6 +33,10 @@ KeyFilter* KeyFilter::clone(QObject* parent) const { return new KeyFilter(accept
 QString KeyFilter::digits() { return QStringLiteral("0123456789"); }
 QString KeyFilter::withControl(const QString& chars) { return chars + QChar(8) + QChar(13); }
 
+QString KeyFilter::codeChars() {
+    return withControl(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") + digits() + QChar(7));
+}
+
 namespace {
 // The character a key types, as the filter sees it; a null character for keys that type nothing.
 QChar typedChar(const QKeyEvent* k) {

@@ -36,6 +36,7 @@ public:
     // Ready-made sets.
     static QString digits();                 // "0".."9"
     static QString withControl(const QString& chars);   // chars plus Backspace and Enter
+    static QString codeChars();              // a code: ASCII letters and digits, Bell, Backspace and Enter
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
