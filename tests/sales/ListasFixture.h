@@ -15,6 +15,7 @@
 #include "platform/FormRegistry.h"
 #include "sales/SalesForms.h"
 #include "tests/support/PrizesFixture.h"
+#include "tests/support/Printers.h"
 
 #include <memory>
 

@@ -39,14 +39,15 @@ protected:
 TEST_F(RptAgencias, StatementPerOptionAndThePickersScope) {
     console(kHeadOffice);
     const QString head = "SELECT fecha,numero, signo, sum(monto) as monto FROM historico_ren_tickets WHERE "
-                         "cod_loteria='LT.10' and cod_agencia='A''1' AND anulado='N'";
+                         "cod_loteria='LT.10' and cod_agencia='A\\'1' AND anulado='N'";
     const QString tail = " AND fecha ='2024-03-05' GROUP by numero,signo";
     struct Case { QString option, expected; };
     for (const Case& c : {Case{"Triples", head + " and LENGTH(numero)=3" + tail},
                           Case{"Terminales", head + " and LENGTH(numero)=2" + tail}, Case{"Ambas", head + tail},
                           Case{"TODAS", ""}})
-        EXPECT_EQ(TfrmRPTAgencias::statement(*data, c.option, "historico_ren_tickets", "LT.10", "A'1", QDate(2024, 3, 5)),
-                  c.expected)
+        EXPECT_EQ(TfrmRPTAgencias::statement(*data, c.option, "historico_ren_tickets", "LT.10", "A'1", QDate(2024, 3, 5))
+                      .toStdString(),
+                  c.expected.toStdString())
             << c.option.toStdString();
     open([&](TfrmRPTAgencias& f) {
         EXPECT_EQ(f.XSQL, "SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca");

@@ -75,8 +75,9 @@ TEST_F(RptListas, StatementsPerOptionWithAndWithoutTheAgencyCondition) {
     };
     for (const auto& c : cases) {
         const auto agencies = c.agencies ? std::optional<QString>("'A1','A''2'") : std::nullopt;
-        EXPECT_EQ(TfrmRPTListas::statement(*data, c.option, "ren_tickets", "LT.10", QDate(2024, 3, 5), agencies),
-                  head + c.tail)
+        EXPECT_EQ(TfrmRPTListas::statement(*data, c.option, "ren_tickets", "LT.10", QDate(2024, 3, 5), agencies)
+                      .toStdString(),
+                  (head + c.tail).toStdString())
             << c.option.toStdString() << c.agencies;
     }
     EXPECT_EQ(TfrmRPTListas::statement(*data, "", "ren_tickets", "LT.10", QDate(2024, 3, 5), std::nullopt), "");
