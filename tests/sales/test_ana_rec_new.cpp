@@ -17,6 +17,7 @@
 #include "tests/support/GoldenFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,12 @@ protected:
         });
         gvb::ui::single<TfrmAnaRecNew>().ShowModal();
         EXPECT_FALSE(drive.pending());
+    }
+    // The file name the last export offered (the export cancelled in its save dialog).
+    QString offered() const {
+        for (auto it = boxes.events.rbegin(); it != boxes.events.rend(); ++it)
+            if (it->kind == gvb::ui::DialogEvent::SaveFile) return QFileInfo(it->detail.section(u'|', 0, 0)).fileName();
+        return {};
     }
     static TfrmGraficoRenta& chart() { return gvb::ui::single<TfrmGraficoRenta>(); }
     static QStringList column(gvb::ui::Grid& g, const QString& name) {
@@ -210,6 +217,8 @@ TEST_F(AnaRecNew, DoubleClicksDrillOnlyByOperatorOnColumnsOneAndTwo) {
             o.pp->setText("pare");
             EXPECT_EQ(visible(*o.Tabla), QStringList{"PAREJITAS"});
             o.pp->clear();
+            o.BitBtn1->click();
+            EXPECT_EQ(offered(), "Analisis Rentabilidad Receptores x Operadora 14-12-2026.xlsx");
             for (int col : {0, 1, 3}) Q_EMIT o.Tabla->CellDblClick(col, 0);
             drive.when("TfrmAnaRecNewV", [&](TForm& vf) {
                 auto& v = static_cast<TfrmAnaRecNewV&>(vf);
@@ -218,6 +227,8 @@ TEST_F(AnaRecNew, DoubleClicksDrillOnlyByOperatorOnColumnsOneAndTwo) {
                 EXPECT_EQ(column(*v.Tabla, "c1"), QStringList{"ANIMALITOS"});
                 EXPECT_EQ(v.x3->text(), "0.00");
                 Q_EMIT v.Tabla->CellDblClick(2, 0);   // drills no further
+                v.BitBtn1->click();
+                EXPECT_EQ(offered(), "Analisis Rentabilidad Receptores x Ventas 14-12-2026.xlsx");
             });
             Q_EMIT o.Tabla->CellDblClick(2, 0);
         });
@@ -228,7 +239,7 @@ TEST_F(AnaRecNew, DoubleClicksDrillOnlyByOperatorOnColumnsOneAndTwo) {
         f.grafi->click();
         EXPECT_EQ(drive.openedNames().last(), "TfrmGraficoRenta");
     });
-    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Message), 0);
 }
 
 TEST_F(AnaRecNew, PlayTypeAnalysisAtBothLevels) {
@@ -258,10 +269,14 @@ TEST_F(AnaRecNew, PlayTypeAnalysisAtBothLevels) {
                 EXPECT_EQ(s.Tabla->Columns("c1").header(), "Loteria");
                 dump(s);
                 Q_EMIT s.Tabla->CellDblClick(1, 0);   // a second level drills no further
+                s.BitBtn1->click();
+                EXPECT_EQ(offered(), "Analisis Renta Vtas vs Premios Nivel 1 14-12-2026.xlsx");
                 s.cmdCerrar->click();
             });
             Q_EMIT n.Tabla->CellDblClick(1, 0);
             EXPECT_TRUE(n.showing());
+            n.BitBtn1->click();
+            EXPECT_EQ(offered(), "Analisis Renta Vtas vs Premios Nivel 0 14-12-2026.xlsx");
             n.cmdCerrar->click();
             EXPECT_FALSE(n.showing());
         });
@@ -269,7 +284,7 @@ TEST_F(AnaRecNew, PlayTypeAnalysisAtBothLevels) {
         EXPECT_EQ(drive.openedNames(), (QStringList{"TfrmAnaRecNew2", "TfrmAnaRecNew2"}));
         EXPECT_TRUE(f.showing());
     });
-    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Message), 0);
     EXPECT_TRUE(golden.matches());
 }
 
