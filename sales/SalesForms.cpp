@@ -4,6 +4,11 @@
 #include "sales/RPTAgencias.h"
 #include "sales/RPTListas.h"
 #include "sales/megalistas.h"
+#include "sales/AnaRecNew.h"
+#include "sales/AnaRecNew2.h"
+#include "sales/AnaRecNewO.h"
+#include "sales/AnaRecNewV.h"
+#include "sales/GraficoRenta.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -14,4 +19,11 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmRPTListas);
     gvb::ui::registerForm(frmRPTAgencias);
     gvb::ui::registerForm(frmmegalistas);
+    // Sub-bank profitability. The play-type analysis's first level is the single instance; its second
+    // levels are windows of their own (TfrmAnaRecNew2::TablaCellDblClick).
+    gvb::ui::registerForm(frmAnaRecNew);
+    gvb::ui::registerForm(frmAnaRecNew2);
+    gvb::ui::registerForm(frmAnaRecNewO);
+    gvb::ui::registerForm(frmAnaRecNewV);
+    gvb::ui::registerForm(frmGraficoRenta);
 }
