@@ -145,7 +145,7 @@ TEST_F(Anular, TwoConsolesAtOnceOneAnnulsAndTheAvailabilityRisesAtOnce) {
     std::thread second(annul, std::ref(two), "jefe", std::ref(answers[1]));
     waitFor("ID = " + std::to_string(two.threadId()) + " AND COMMAND = 'Query'");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(holder.execute("ROLLBACK"));
+    EXPECT_TRUE(holder.execute("ROLLBACK"));
     first.join();
     second.join();
 
