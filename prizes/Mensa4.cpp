@@ -48,6 +48,7 @@ TfrmMensa4::TfrmMensa4(QWidget* parent) : TForm(parent) {
 }
 
 TfrmMensa4::~TfrmMensa4() {
+    Edit1->removeEventFilter(this);   // no answer check while the dialog goes away
     if (frmMensa4 == this) frmMensa4 = nullptr;
 }
 

@@ -82,15 +82,16 @@ TEST_F(AnularForms, ConfirmationAnswersAndWhatEachMakesOfTheTicket) {
 TEST_F(AnularForms, ConfirmationTakesOnlySiOrNo) {
     console(kHeadOffice);
     auto& m = gvb::ui::single<TfrmMensa4>();
-    for (const char* typed : {"SI", "si", "NO", "no", "Si", "x", ""}) {
+    const struct {
+        const char* typed;
+        bool kept;
+    } cases[] = {{"SI", true}, {"si", true}, {"NO", true}, {"no", true}, {"Si", false}, {"x", false}, {"", false}};
+    for (const auto& c : cases) {
         boxes.clear();
-        m.Edit1->setText(QString::fromLatin1(typed));
+        m.Edit1->setText(QString::fromLatin1(c.typed));
         m.Edit1Exit();
-        const bool kept = QString::fromLatin1(typed) == "SI" || QString::fromLatin1(typed) == "si" ||
-                          QString::fromLatin1(typed).compare("no", Qt::CaseSensitive) == 0 ||
-                          QString::fromLatin1(typed) == "NO";
-        EXPECT_EQ(m.Edit1->text(), kept ? QString::fromLatin1(typed) : QStringLiteral("NO")) << typed;
-        EXPECT_EQ(boxes.texts(), kept ? QStringList{} : QStringList{"Debe Escribir SI o NO.."}) << typed;
+        EXPECT_EQ(m.Edit1->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("NO")) << c.typed;
+        EXPECT_EQ(boxes.texts(), c.kept ? QStringList{} : QStringList{"Debe Escribir SI o NO.."}) << c.typed;
     }
 }
 
