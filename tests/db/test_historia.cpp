@@ -144,6 +144,23 @@ TEST_F(Historia, CloseMovesTheDayAndCleansItsGeneratedBlocks) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha >= " + q(kFixtureDate)), "0");
 }
 
+TEST_F(Historia, BuilderRunsInsideAStoredFunction) {
+    // The settlement is a stored function: the builder must run inside its statement, and rebuild only
+    // the lottery and agencies it is given.
+    sell("A1", 7101, kYesterday, {{"TERMINAL", "12", "2.00"}, {"LOTTO 1", "05", "1.00"}});
+    sell("A2", 7102, kYesterday, {{"TERMINAL", "12", "4.00"}});
+    ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+    exec("CREATE OR REPLACE FUNCTION t_liquida() RETURNS INT MODIFIES SQL DATA BEGIN "
+         "CALL b_historia_dia('2026-12-13', 'TERMINAL', '[\"A1\"]', 0); RETURN 1; END");
+    exec("UPDATE historico_ganancias SET brutas = 0 WHERE fecha = '2026-12-13'");
+    EXPECT_EQ(scalar("SELECT t_liquida()"), "1");
+    exec("DROP FUNCTION t_liquida");
+    EXPECT_EQ(rows("SELECT cod_agencia, cod_loteria, brutas FROM historico_ganancias WHERE fecha = '2026-12-13' "
+                   "AND cod_agencia IN ('A1', 'A2') ORDER BY 1, 2"),
+              (Rows{{"A1", "LOTTO 1", "0.00"}, {"A1", "TERMINAL", "2.00"}, {"A1", "TRIPLE A", "0.00"},
+                     {"A2", "TERMINAL", "0.00"}}));
+}
+
 // The terminal-prize functions over history rows written here. Lotteries proper: TERMINAL, TRIPLE A;
 // figures: LOTTO 1. On 2026-12-11 R111 hung from R2 (the day's snapshot), on 2026-12-10 from R11.
 struct PrizeSumCase {
