@@ -144,6 +144,90 @@ TEST_F(Historia, CloseMovesTheDayAndCleansItsGeneratedBlocks) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha >= " + q(kFixtureDate)), "0");
 }
 
+TEST_F(Historia, BuilderRunsInsideAStoredFunction) {
+    // The settlement is a stored function: the builder must run inside its statement, and rebuild only
+    // the lottery and agencies it is given.
+    sell("A1", 7101, kYesterday, {{"TERMINAL", "12", "2.00"}, {"LOTTO 1", "05", "1.00"}});
+    sell("A2", 7102, kYesterday, {{"TERMINAL", "12", "4.00"}});
+    ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+    exec("CREATE OR REPLACE FUNCTION t_liquida() RETURNS INT MODIFIES SQL DATA BEGIN "
+         "CALL b_historia_dia('2026-12-13', 'TERMINAL', '[\"A1\"]', 0); RETURN 1; END");
+    exec("UPDATE historico_ganancias SET brutas = 0 WHERE fecha = '2026-12-13'");
+    EXPECT_EQ(scalar("SELECT t_liquida()"), "1");
+    exec("DROP FUNCTION t_liquida");
+    EXPECT_EQ(rows("SELECT cod_agencia, cod_loteria, brutas FROM historico_ganancias WHERE fecha = '2026-12-13' "
+                   "AND cod_agencia IN ('A1', 'A2') ORDER BY 1, 2"),
+              (Rows{{"A1", "LOTTO 1", "0.00"}, {"A1", "TERMINAL", "2.00"}, {"A1", "TRIPLE A", "0.00"},
+                     {"A2", "TERMINAL", "0.00"}}));
+}
+
+// The terminal-prize functions over history rows written here. Lotteries proper: TERMINAL, TRIPLE A;
+// figures: LOTTO 1. On 2026-12-11 R111 hung from R2 (the day's snapshot), on 2026-12-10 from R11.
+struct PrizeSumCase {
+    const char* function;
+    const char* scope;
+    const char* lotteries;
+    const char* from;
+    const char* to;
+    const char* sum;
+};
+const PrizeSumCase kPrizeSums[] = {
+    {"rec", "TT", "TT", "2026-12-10", "2026-12-11", "13131.50"},
+    {"rec", "TT", "TN", "2026-12-10", "2026-12-11", "12130.50"},
+    {"rec", "TT", "TS", "2026-12-10", "2026-12-11", "1001.00"},
+    {"rec", "TT", "TT", "2026-12-10", "2026-12-12", "13171.50"},
+    {"rec", "R1", "TT", "2026-12-10", "2026-12-11", "1131.50"},
+    {"rec", "r1 ", "LOTTO 1", "2026-12-10", "2026-12-11", "1001.00"},
+    {"rec", "R11", "TT", "2026-12-10", "2026-12-11", "100.00"},
+    {"rec", "R9", "TT", "2026-12-10", "2026-12-11", "0.00"},
+    {"age", "TT", "TT", "2026-12-10", "2026-12-11", "13131.00"},
+    {"age", "TT", "TERMINAL", "2026-12-11", "2026-12-11", "2020.00"},
+    {"age", "A1", "TT", "2026-12-10", "2026-12-11", "31.00"},
+    {"age", "A1", "TN", "2026-12-10", "2026-12-12", "70.00"},
+    {"age", "R1", "TT", "2026-12-10", "2026-12-11", "1131.00"},
+    {"age", "R2", "TT", "2026-12-10", "2026-12-11", "12000.00"},
+    {"age", "R11", "TS", "2026-12-10", "2026-12-11", "1000.00"},
+};
+
+TEST_F(Historia, TerminalPrizeFunctions) {
+    exec("INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, premios_ter) VALUES "
+         "('2026-12-10', 'A1', 'R1', 'TERMINAL', 10), ('2026-12-10', 'A1', 'R1', 'LOTTO 1', 1), "
+         "('2026-12-10', 'A11', 'R11', 'TERMINAL', 100), ('2026-12-10', 'A111', 'R111', 'LOTTO 1', 1000), "
+         "('2026-12-10', 'A2', 'R2', 'TERMINAL', 10000), ('2026-12-11', 'A1', 'R1', 'TERMINAL', 20), "
+         "('2026-12-11', 'A111', 'R111', 'TERMINAL', 2000), ('2026-12-12', 'A1', 'R1', 'TERMINAL', 40)");
+    exec("INSERT INTO historico_ganancias_rec (fecha, cod_agencia, cod_padre, cod_loteria, premios_ter) VALUES "
+         "('2026-12-10', 'R1', '', 'TERMINAL', 110.50), ('2026-12-10', 'R1', '', 'LOTTO 1', 1001), "
+         "('2026-12-10', 'R11', 'R1', 'TERMINAL', 100), ('2026-12-10', 'R2', '', 'TERMINAL', 10000), "
+         "('2026-12-11', 'R1', '', 'TERMINAL', 20), ('2026-12-11', 'R2', '', 'TERMINAL', 2000), "
+         "('2026-12-11', 'R111', 'R2', 'TERMINAL', 2000), ('2026-12-12', 'R1', '', 'TERMINAL', 40)");
+    exec("INSERT INTO arbol_dia (fecha, codigo_ban, codigo_pad, nivel) VALUES "
+         "('2026-12-10', 'R1', '', 1), ('2026-12-10', 'R11', 'R1', 2), ('2026-12-10', 'R111', 'R11', 3), "
+         "('2026-12-10', 'R2', '', 1), ('2026-12-11', 'R1', '', 1), ('2026-12-11', 'R11', 'R1', 2), "
+         "('2026-12-11', 'R111', 'R2', 2), ('2026-12-11', 'R2', '', 1)");
+    for (const auto& c : kPrizeSums) {
+        const std::string call = std::string("SELECT b_sum_pre_ana_") + c.function + "(" + q(c.scope) + ", " +
+                                 q(c.lotteries) + ", " + q(c.from) + ", " + q(c.to) + ", 'C', '')";
+        EXPECT_EQ(scalar(call), c.sum) << call;
+    }
+    // The column forms inside the analyses' grouped statements, read by the console.
+    EXPECT_EQ(consoleRows("select cod_agencia as age,b_sum_pre_ana_rec(cod_agencia,'TT','2026-12-10','2026-12-11','C','') "
+                          "as pre_ter from historico_ganancias_rec where fecha between '2026-12-10' and '2026-12-11' "
+                          "and cod_padre='' group by cod_agencia"),
+              (Rows{{"R1", "1131.50"}, {"R2", "12000.00"}}));
+    EXPECT_EQ(consoleRows("select cod_loteria as nom,b_sum_pre_ana_rec('TT',cod_Loteria,'2026-12-10','2026-12-11','C','') "
+                          "as pre_ter from historico_ganancias_rec where fecha between '2026-12-10' and '2026-12-11' "
+                          "and cod_padre='' group by cod_Loteria order by nom"),
+              (Rows{{"LOTTO 1", "1001.00"}, {"TERMINAL", "12130.50"}}));
+    EXPECT_EQ(consoleRows("select cod_agencia as age,b_sum_pre_ana_age(cod_agencia,'TN','2026-12-10','2026-12-11','C','') "
+                          "as pre_ter from historico_ganancias where fecha between '2026-12-10' and '2026-12-11' "
+                          "group by cod_agencia"),
+              (Rows{{"A1", "30.00"}, {"A11", "100.00"}, {"A111", "2000.00"}, {"A2", "10000.00"}}));
+    EXPECT_EQ(consoleRows("select cod_loteria as nom,b_sum_pre_ana_age('R1',cod_loteria,'2026-12-10','2026-12-11','C','') "
+                          "as pre_ter from historico_ganancias where fecha between '2026-12-10' and '2026-12-11' "
+                          "group by cod_Loteria order by nom"),
+              (Rows{{"LOTTO 1", "1001.00"}, {"TERMINAL", "130.00"}}));
+}
+
 // Three days of sales of every fixture agency on three lotteries, with prize rows, agency and sub-bank
 // values differing by code, closed in order. Premia modes: R1 '1', R11 '2', R111 '3', R2 '0', the others '2'.
 class HistoriaDias : public Historia {

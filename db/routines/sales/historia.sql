@@ -36,6 +36,9 @@
 -- priced again with R's factor of its play; G_R is the sum of the agencies' shares in '0', else
 -- ROUND(U_R*valor_gan/100, 2); netas = B_R - C_R, utilidad = U_R - G_R. premios_ter and p2..p4
 -- follow P_R. cod_padre is the parent ('' under the head bank), niv_ban the level, modo the mode.
+--
+-- The lines are read by day first and their ticket by its key (STRAIGHT_JOIN): left to itself the
+-- optimizer walks every ticket and then each agency's whole day of lines.
 DELIMITER $$
 
 -- The family and digit count of a prize's play (the classification of its line: an approximation
@@ -107,7 +110,7 @@ BEGIN
                          IF(r.cifras <= 2, r.monto, 0) AS b2, IF(r.cifras = 3, r.monto, 0) AS b3,
                          IF(r.cifras = 4, r.monto, 0) AS b4, 0 AS p, 0 AS pt, 0 AS p2, 0 AS p3, 0 AS p4
                     FROM ren_tickets r
-                    JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
+                    STRAIGHT_JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
                      AND (p_loteria IS NULL OR r.cod_loteria = p_loteria)
                      AND (v_todas OR r.cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
@@ -117,7 +120,7 @@ BEGIN
                          IF(r.cifras <= 2, r.monto, 0), IF(r.cifras = 3, r.monto, 0), IF(r.cifras = 4, r.monto, 0),
                          0, 0, 0, 0, 0
                     FROM historico_ren_tickets r
-                    JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
+                    STRAIGHT_JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
                      AND (p_loteria IS NULL OR r.cod_loteria = p_loteria)
                      AND (v_todas OR r.cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
