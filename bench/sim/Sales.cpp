@@ -264,6 +264,7 @@ bool Terminals::sell(Agency& agency, const Catalogue& cat, Rng& rng, Ticket* wri
     }
     if (open.empty()) return false;
     const int k = rng.between(mix_.linesMin, mix_.linesMax);
+    std::map<std::string, std::int64_t> onThisTicket;   // what this ticket already takes of a number
     for (int i = 0; i < k; ++i) {
         const Lottery& l = *open[rng.below(open.size())];
         auto fav = favourites_.find(l.code);
@@ -272,16 +273,18 @@ bool Terminals::sell(Agency& agency, const Catalogue& cat, Rng& rng, Ticket* wri
         if (opt_.askAvailability) {
             bool ok = false;
             const std::string s = l.kind == 'S' ? line.signo : std::string();
+            std::int64_t& taken = onThisTicket[upper(l.code) + "|" + line.numero + "|" + upper(s)];
             const std::int64_t left =
                 toCents(link_.value("SELECT age_disp_num(" + link_.q(agency.code) + "," + link_.q(l.code) + "," +
                                         link_.q(line.numero) + "," + link_.q(s) + ")",
-                                    &ok));
+                                    &ok)) - taken;
             if (!ok) return false;
             if (left <= 0) {
                 ++sum_.dropped;
                 continue;
             }
             line.amount = std::min(line.amount, left);
+            taken += line.amount;
         }
         t.lines.push_back(line);
     }

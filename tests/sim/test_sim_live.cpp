@@ -82,6 +82,27 @@ TEST_F(SimLive, NoPlayAfterItsClosingHourAndAnnulmentOnlyBeforeIt) {
     EXPECT_FALSE(term.sell(cat.agencies.front(), cat, later, &none));   // nothing of it is open any more
 }
 
+TEST_F(SimLive, AskingAvailabilityDropsOrCutsThePlaysPastALimit) {
+    makeNetwork(4, 12, 5);
+    fixClock("2026-12-14", "08:00:00");
+    exec("UPDATE loterias_banca2 SET tope_ter1 = 3, tope_tri1 = 3, tope_4cf = 3");
+    ASSERT_EQ(sim::parseMix("favoritos.pct = 90\ntickets.anulados_pct = 0\n", mix), "");
+    options.askAvailability = true;
+    options.connections = 1;   // one seller: no two terminals race for the last units of a number
+    options.rate = 40;
+    options.seconds = 3;
+    sim::Summary sum;
+    ASSERT_EQ(sim::runLive(terminal(), options, mix, sum, fakeTime()), "");
+    EXPECT_EQ(sum.counters.errors, 0);
+    EXPECT_GT(sum.dropped, 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT cod_loteria, numero, signo FROM ren_tickets WHERE valida = 1 "
+                     "AND numero REGEXP '^[0-9]{2,3}$' GROUP BY 1, 2, 3 HAVING SUM(monto) > 3) x"),
+              "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM (SELECT cod_loteria, numero, signo FROM ren_tickets WHERE valida = 1 "
+                     "AND numero REGEXP '^[0-9]{2,3}$' GROUP BY 1, 2, 3 HAVING SUM(monto) = 3) x"),
+              "0");
+}
+
 TEST_F(SimLive, ThePacingGivesTheAskedTicketsPerInterval) {
     makeNetwork(6, 12, 4);
     fixClock("2026-12-14", "08:00:00");
