@@ -192,6 +192,16 @@ Line makeLine(const Lottery& l, const Favourites& fav, const Mix& mix, Rng& rng)
     return line;
 }
 
+void addLine(std::vector<Line>& lines, Line line) {
+    for (auto& l : lines) {
+        if (l.lottery == line.lottery && l.numero == line.numero && l.signo == line.signo) {
+            l.amount += line.amount;
+            return;
+        }
+    }
+    lines.push_back(std::move(line));
+}
+
 std::vector<int> tiposOf(const Lottery& l) {
     std::vector<int> t;
     for (const auto& c : choicesOf(l)) t.push_back(c.tipo);

@@ -47,6 +47,10 @@ Favourites favouritesOf(std::uint64_t seed, const std::string& lottery, const st
 // One line of lottery l.
 Line makeLine(const Lottery& l, const Favourites& fav, const Mix& mix, Rng& rng);
 
+// Adds a line to a ticket's lines; a play the ticket already holds (same lottery, number and sign)
+// takes the amount, as a terminal merges a repeated play.
+void addLine(std::vector<Line>& lines, Line line);
+
 // The tipos a lottery's table allows (what a day of sales must show for it).
 std::vector<int> tiposOf(const Lottery& l);
 

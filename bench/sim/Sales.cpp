@@ -286,7 +286,7 @@ bool Terminals::sell(Agency& agency, const Catalogue& cat, Rng& rng, Ticket* wri
             line.amount = std::min(line.amount, left);
             taken += line.amount;
         }
-        t.lines.push_back(line);
+        addLine(t.lines, std::move(line));
     }
     if (t.lines.empty()) return false;
     if (!agency.users.empty()) t.user = agency.users[rng.below(agency.users.size())];
@@ -433,7 +433,7 @@ std::vector<Ticket> dayTickets(const Catalogue& cat, Agency& agency, const std::
             const Lottery& l = *open[rng.below(open.size())];
             auto f = fav.find(l.code);
             if (f == fav.end()) f = fav.emplace(l.code, favouritesOf(options.seed, l.code, date, m)).first;
-            tk.lines.push_back(makeLine(l, f->second, m, rng));
+            addLine(tk.lines, makeLine(l, f->second, m, rng));
         }
         if (!agency.users.empty()) tk.user = agency.users[rng.below(agency.users.size())];
         if (!agency.devices.empty()) {
