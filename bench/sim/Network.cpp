@@ -130,7 +130,7 @@ std::string generateNetwork(Link& admin, const Options& o, NetworkSize& made) {
         for (int u = 0; u < users; ++u) {
             const std::string user = "tq" + code.substr(1) + static_cast<char>('a' + u);
             add(us, "('" + code + "', '" + user + "', 'TAQUILLA " + code.substr(1) + "', 'A')");
-            add(keys, "('" + code + "', '" + user + "', b_clave_hash(HEX(RANDOM_BYTES(12))))");
+            add(keys, "('" + code + "', '" + user + "', @sim_clave)");
             ++made.users;
         }
         add(pcs, "('PC-" + code + "', '" + code + "')");
@@ -142,6 +142,9 @@ std::string generateNetwork(Link& admin, const Options& o, NetworkSize& made) {
     st.push_back("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, direccion_age, telefono_age, estado_age, "
                  "grupo, zona, max_deuda) VALUES " + ag);
     st.push_back("INSERT INTO usuarios_agencia (codigo_age, usuario_age, nombre_user, estado_age) VALUES " + us);
+    // The terminal users' password is random and known to nobody (the simulator signs no one in); the
+    // server's hash is slow by design, so it is made once.
+    st.push_back("SET @sim_clave = b_clave_hash(HEX(RANDOM_BYTES(12)))");
     st.push_back("INSERT INTO usuarios_agencia_claves (codigo_age, usuario_age, clave) VALUES " + keys);
     st.push_back("INSERT INTO seriales_age (codigo, cod_agencia) VALUES " + pcs);
     if (!maqs.empty()) st.push_back("INSERT INTO seriales_maq (serial, cod_agencia, estado) VALUES " + maqs);
