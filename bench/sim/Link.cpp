@@ -54,6 +54,7 @@ std::string Link::value(const std::string& sql, bool* ok) {
 Link::Tx Link::transaction(const std::vector<std::string>& statements, const std::string& committed,
                            std::uint64_t* affected) {
     bool unknown = false;   // an earlier commit was sent and its answer lost
+    bool everUnknown = false;
     bool sentBefore = false;
     for (int i = 0; i < kTries; ++i) {
         if (i > 0) pause(i - 1);
@@ -87,7 +88,7 @@ Link::Tx Link::transaction(const std::vector<std::string>& statements, const std
                 c_.close();   // the server rolls the open transaction back
             } else {
                 c_.execute("ROLLBACK");
-                if (last_.number == kDuplicateKey && i > 0) return Tx::Done;   // written by an earlier try
+                if (last_.number == kDuplicateKey && everUnknown) return Tx::Done;   // an earlier try committed
                 if (last_.number != kLockWait && last_.number != kDeadlock) {
                     ++n_.errors;
                     return Tx::Failed;
@@ -101,7 +102,7 @@ Link::Tx Link::transaction(const std::vector<std::string>& statements, const std
             return Tx::Done;
         }
         last_ = c_.lastError();
-        if (!last_.notSent()) unknown = true;   // it may have reached the server and committed
+        if (!last_.notSent()) unknown = everUnknown = true;   // it may have reached the server and committed
         c_.close();
     }
     ++n_.errors;
