@@ -181,7 +181,7 @@ std::string usage() {
            "\n"
            "  gvb-sim red     --cnf ADMIN.cnf [--receptores N] [--profundidad D] [--agencias N] [--loterias N]\n"
            "  gvb-sim dia     --cnf TERMINAL.cnf [--fecha yyyy-mm-dd] [--dias N] [--hasta hh:mm] [--historico]\n"
-           "                  [--lineas N] [--loteria CODE] [--lote N] [--disponibilidad]\n"
+           "                  [--lineas N] [--loteria CODE] [--lote N]\n"
            "  gvb-sim vivo    --cnf TERMINAL.cnf [--tasa T/s] [--conexiones N] [--segundos S]\n"
            "                  [--conexion-cada S] [--disponibilidad]\n"
            "  gvb-sim pagar   --cnf TERMINAL.cnf\n"

@@ -23,13 +23,13 @@ std::string hhmm(int minutes) {
     return b;
 }
 
-struct LotterySpec {
+struct LotteryRow {
     std::string code, signo, cfg, product;
 };
 
 // The kinds every catalogue holds; extra lotteries repeat the common kinds.
-std::vector<LotterySpec> lotterySpecs(int n) {
-    std::vector<LotterySpec> s = {
+std::vector<LotteryRow> lotteryRows(int n) {
+    std::vector<LotteryRow> s = {
         {"TRIPLE A", "SI", "00100000", "ZODIACALES"},   {"TRIPLE B", "NO", "001", "TRIPLES"},
         {"TRIPLE C", "NO", "001", "TRIPLES"},           {"SIGNO CA", "SI", "00100001", "ZODIACALES"},
         {"CUATRO CIFRAS", "PE", "001", "CUATRO CIFRAS"}, {"LOTTO", "1A", "001", "ANIMALITOS"},
@@ -37,10 +37,10 @@ std::vector<LotterySpec> lotterySpecs(int n) {
         {"GUACHARO", "DA", "001000001", "ANIMALITOS"},  {"ESPECIAL", "EA", "001", "ANIMALITOS"},
         {"PAREJAS", "FA", "001", "PAREJAS"},            {"Mega Lotto", "1A", "001", "MEGA"},
     };
-    const LotterySpec extra[] = {{"", "NO", "001", "TRIPLES"}, {"", "2A", "001", "ANIMALITOS"},
+    const LotteryRow extra[] = {{"", "NO", "001", "TRIPLES"}, {"", "2A", "001", "ANIMALITOS"},
                                  {"", "SI", "00100000", "ZODIACALES"}, {"", "1A", "001", "ANIMALITOS"}};
     for (int i = static_cast<int>(s.size()); i < n; ++i) {
-        LotterySpec e = extra[i % 4];
+        LotteryRow e = extra[i % 4];
         e.code = fmt("SORTEO %03d", i + 1);
         s.push_back(e);
     }
@@ -152,14 +152,14 @@ std::string generateNetwork(Link& admin, const Options& o, NetworkSize& made) {
 
     // The catalogue: closing hours spread from 09:00 to 20:30; the lotteries past the first twelve
     // play Monday to Saturday.
-    const auto specs = lotterySpecs(o.lotteries);
+    const auto plan = lotteryRows(o.lotteries);
     std::string cols = "codigo_lot, id, signo_lot, lote_cfg, estado_lot, fecha_lot";
     for (int d = 1; d <= 7; ++d) cols += ", hora_lot" + std::to_string(d) + ", tope_tri" + std::to_string(d) + ", tope_ter" + std::to_string(d);
     cols += ", tope_4cf, posicion, operadora, producto";
     std::string lots;
-    const int n = static_cast<int>(specs.size());
+    const int n = static_cast<int>(plan.size());
     for (int i = 0; i < n; ++i) {
-        const auto& s = specs[static_cast<std::size_t>(i)];
+        const auto& s = plan[static_cast<std::size_t>(i)];
         const int minutes = 9 * 60 + (i * (11 * 60 + 30) / std::max(1, n - 1)) / 5 * 5;
         const int mask = i < 12 ? 127 : 63;
         std::string row = "('" + s.code + "', '" + std::string(1, static_cast<char>('L' + i / 100)) + fmt("%02d", i % 100) +
