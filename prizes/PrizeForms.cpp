@@ -1,8 +1,13 @@
 #include "prizes/PrizeForms.h"
 
 #include "platform/FormRegistry.h"
+#include "prizes/RPA.h"
+#include "prizes/RPRece211.h"
 
 // Each form of the prizes and tickets registers here as it is written:
 //   gvb::ui::registerForm(frmRPTPremios);
 // The per-opening ones (new window at every drill) with registerForm(frmX, true).
-void registerPrizeForms() {}
+void registerPrizeForms() {
+    gvb::ui::registerForm(frmRPRece211);
+    gvb::ui::registerForm(frmRPA);
+}
