@@ -6,29 +6,15 @@
 // prize of its own.
 #include "core/CoreForms.h"
 #include "core/Data.h"
-#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "sales/SalesForms.h"
 #include "tests/support/PrizesFixture.h"
-
-#include <QLabel>
+#include "tests/support/TicketDetailStandIn.h"
 
 #include <memory>
 
 namespace gvb::test {
-
-// Takes the ticket detail's place: its hidden fields, bandera resting at "S" as the detail's does.
-class TicketDetailStandIn : public TForm {
-public:
-    TicketDetailStandIn() {
-        setObjectName(QStringLiteral("frmRPRece2111"));
-        for (const char* n : {"codigo", "agencia", "fecha", "ticket", "bandera"})
-            gvb::ui::named(new QLabel(this), QString::fromLatin1(n));
-        field("bandera")->setText(QStringLiteral("S"));
-    }
-    QLabel* field(const char* name) const { return findChild<QLabel*>(QLatin1String(name)); }
-};
 
 class AgencyTicketsDb : public PrizesDb {
 protected:
