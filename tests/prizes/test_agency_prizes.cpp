@@ -10,6 +10,7 @@
 #include "prizes/PrizeForms.h"
 #include "prizes/RPA.h"
 #include "prizes/RPRece211.h"
+#include "prizes/RPRece2111.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/PrizesFixture.h"
@@ -219,6 +220,49 @@ TEST_F(AgencyPrizes, DoubleClickOpensTheTicketDetail) {
         EXPECT_EQ(o.objectName, "frmRPRece2111");
         for (auto it = c.fields.begin(); it != c.fields.end(); ++it)
             EXPECT_EQ(o.controls.value(it.key()), it.value()) << it.key().toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The real ticket detail at the end of both drills.
+TEST_F(AgencyPrizes, DoubleClickShowsTheTicketInTheDetail) {
+    gvb::ui::registerForm(frmRPRece2111);
+    gvb::ui::single<TfrmRPRece211>().setInput(range("A1", "AGENCIA UNO", "R1"));
+    auto& rpa = gvb::ui::single<TfrmRPA>();
+    gvb::forms::setField(rpa, "codigo", "A1 AGENCIA UNO");
+    gvb::forms::setField(rpa, "fecha", "14/12/2026");
+    struct Case {
+        const char* form;
+        const char* agencia;
+        const char* bandera;
+    } cases[] = {{"TfrmRPRece211", "AGENCIA UNO", "N"}, {"TfrmRPA", "", "S"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto& f = static_cast<gvb::rep::ReportForm&>(gvb::forms::form(c.form));
+        FormDriver drive;
+        bool seen = false;
+        drive.when(c.form, [&](TForm&) {
+            for (int r = 0; r < f.Tabla->RowCount(); ++r)
+                if (f.Tabla->text("nro_ticket", r) == "1002") return f.Tabla->CellDblClick(1, r);
+            ADD_FAILURE() << "no row of ticket 1002";
+        });
+        drive.when("TfrmRPRece2111", [&](TForm& t) {
+            auto& d = static_cast<TfrmRPRece2111&>(t);
+            seen = true;
+            EXPECT_EQ(d.codigo->text(), "A1");
+            EXPECT_EQ(d.agencia->text(), c.agencia);
+            EXPECT_EQ(d.fecha->text(), "14/12/2026");
+            EXPECT_EQ(d.ticket->text(), "1002");
+            EXPECT_EQ(d.bandera->text(), c.bandera);
+            EXPECT_EQ(d.Tabla->RowCount(), 10);   // the ticket's lines of today
+            d.cmdCerrar->click();                  // as the user leaves it (bandera back to rest)
+        });
+        f.ShowModal();
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(drive.pending());
     }
 }
 
