@@ -4,6 +4,8 @@
 #include "prizes/Anular.h"
 #include "prizes/Mensa4.h"
 #include "prizes/RPRece2111.h"
+#include "prizes/RPA.h"
+#include "prizes/RPRece211.h"
 
 // Each form of the prizes and tickets registers here as it is written:
 //   gvb::ui::registerForm(frmRPTPremios);
@@ -12,4 +14,6 @@ void registerPrizeForms() {
     gvb::ui::registerForm(frmRPRece2111);
     gvb::ui::registerForm(frmMensa4);
     gvb::ui::registerForm(frmAnular);
+    gvb::ui::registerForm(frmRPRece211);
+    gvb::ui::registerForm(frmRPA);
 }

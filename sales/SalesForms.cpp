@@ -9,6 +9,10 @@
 #include "sales/AnaRecNewO.h"
 #include "sales/AnaRecNewV.h"
 #include "sales/GraficoRenta.h"
+#include "sales/RPRece211T.h"
+#include "sales/VentasGene11A.h"
+#include "sales/VentasGene11T.h"
+#include "sales/VentasGene11U.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -26,4 +30,8 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaRecNewO);
     gvb::ui::registerForm(frmAnaRecNewV);
     gvb::ui::registerForm(frmGraficoRenta);
+    gvb::ui::registerForm(frmVentasGene11T);
+    gvb::ui::registerForm(frmVentasGene11A);
+    gvb::ui::registerForm(frmVentasGene11U);
+    gvb::ui::registerForm(frmRPRece211T);
 }
