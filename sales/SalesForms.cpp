@@ -9,6 +9,8 @@
 #include "sales/AnaRecNewO.h"
 #include "sales/AnaRecNewV.h"
 #include "sales/GraficoRenta.h"
+#include "sales/AnaAgeNew.h"
+#include "sales/AnaAgeNew2.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -26,4 +28,8 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaRecNewO);
     gvb::ui::registerForm(frmAnaRecNewV);
     gvb::ui::registerForm(frmGraficoRenta);
+    // Agency profitability: three single instances, each level opened by the one above.
+    gvb::ui::registerForm(frmAnaAgeNew);
+    gvb::ui::registerForm(frmAnaAgeNew2);
+    gvb::ui::registerForm(frmAnaAgeNew3);
 }
