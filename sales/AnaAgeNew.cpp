@@ -122,9 +122,10 @@ TfrmAnaAgeNew::TfrmAnaAgeNew(QWidget* parent)
     xcod_agencia->hide();
     Tabla = gvb::ui::named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->setRowSelect(true);
-    std::vector<gvb::ui::GridColumn> columns{{"Receptor", "Receptor", ColumnKind::Text, 80},
-                                             {"Agencia", "Agencia", ColumnKind::Text, 80},
-                                             {"nombre", "Nombre", ColumnKind::Text, 200}};
+    // The text columns are named apart from the fields, so the fill writes them only when it may.
+    std::vector<gvb::ui::GridColumn> columns{{"cRece", "Receptor", ColumnKind::Text, 80},
+                                             {"cAge", "Agencia", ColumnKind::Text, 80},
+                                             {"cNombre", "Nombre", ColumnKind::Text, 200}};
     for (auto& c : gvb::renta::figureColumns()) columns.push_back(c);
     Tabla->SetColumns(columns);
     x1 = gvb::ui::named(new QLabel(this), QStringLiteral("x1"));
@@ -224,9 +225,9 @@ void TfrmAnaAgeNew::Rellenar(const QString&) {
     const bool codes = xcod_agencia->text().isEmpty();
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         if (codes) {
-            Tabla->Cells(QStringLiteral("Receptor"), row) = q->FieldByName(QStringLiteral("Receptor")).AsString().toUpper();
-            Tabla->Cells(QStringLiteral("Agencia"), row) = q->FieldByName(QStringLiteral("Agencia")).AsString().toUpper();
-            Tabla->Cells(QStringLiteral("nombre"), row) = q->FieldByName(QStringLiteral("nombre")).AsString().toUpper();
+            Tabla->Cells(QStringLiteral("cRece"), row) = q->FieldByName(QStringLiteral("Receptor")).AsString().toUpper();
+            Tabla->Cells(QStringLiteral("cAge"), row) = q->FieldByName(QStringLiteral("Agencia")).AsString().toUpper();
+            Tabla->Cells(QStringLiteral("cNombre"), row) = q->FieldByName(QStringLiteral("nombre")).AsString().toUpper();
         }
         gvb::renta::fillFigures(*Tabla, *q, row, totals);
     });
@@ -235,16 +236,16 @@ void TfrmAnaAgeNew::Rellenar(const QString&) {
 void TfrmAnaAgeNew::TablaCellDblClick(int col, int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     if (col == 0) {
-        const QString receptor = Tabla->text(QStringLiteral("Receptor"), row);
+        const QString receptor = Tabla->text(QStringLiteral("cRece"), row);
         if (receptor.isEmpty()) return;
         // The list of that sub-bank; the picked one stays on the button for "Procesar".
         merata->setText(receptor);
         Rellenar(gvb::rep::kList);
     } else if (col == 1) {
-        const QString agencia = Tabla->text(QStringLiteral("Agencia"), row);
+        const QString agencia = Tabla->text(QStringLiteral("cAge"), row);
         if (agencia.isEmpty()) return;
         auto& n = gvb::ui::single<TfrmAnaAgeNew2>();
-        n.xcod_agencia->setText(agencia + QLatin1Char(' ') + Tabla->text(QStringLiteral("nombre"), row));
+        n.xcod_agencia->setText(agencia + QLatin1Char(' ') + Tabla->text(QStringLiteral("cNombre"), row));
         n.setRange(fecha->Date(), fecha2->Date());
         n.xcod->setText(agencia);
         n.xgrupo->setText(xgrupo->currentText());
