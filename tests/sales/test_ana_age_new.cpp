@@ -157,7 +157,8 @@ TEST_F(AnaAgeNew, ThreeLevelsDownToTheTicketDetail) {
          "('A1', 501, '2026-12-10', '09:15:00', 'taq1', 0.50)");
     exec("INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) "
          "VALUES (501, 'A1', '2026-12-10', 'TRIPLE A', '123', 'ARI', 0.50, 'N')");
-    GoldenFile golden("sales", "ana_age_new");
+    // One golden file per level.
+    GoldenFile golden("sales", "ana_age_new"), golden2("sales", "ana_age_new2"), golden3("sales", "ana_age_new3");
     run(kHeadOffice, [&](TfrmAnaAgeNew& f) {
         f.bsSkinButton1->click();
         golden.line("level | agencias");
@@ -170,16 +171,16 @@ TEST_F(AnaAgeNew, ThreeLevelsDownToTheTicketDetail) {
             EXPECT_EQ(n.xcod_agencia->text(), "A1 AGENCIA UNO");
             EXPECT_EQ(n.xfecha1->text(), "10/12/2026");
             EXPECT_EQ(n.xfecha2->text(), "12/12/2026");
-            golden.line("level | agedetalle");
-            golden.grid(*n.Tabla);
-            for (QLabel* x : {n.x1, n.x2, n.x3, n.x4}) golden.label(x->objectName(), x->text());
+            golden2.line("level | agedetalle");
+            golden2.grid(*n.Tabla);
+            for (QLabel* x : {n.x1, n.x2, n.x3, n.x4}) golden2.label(x->objectName(), x->text());
             drive.when("TfrmAnaAgeNew3", [&](TForm& form3) {
                 auto& t = static_cast<TfrmAnaAgeNew3&>(form3);
                 EXPECT_EQ(t.Caption(), ".:: Rentabilidad  Loteria-Premio ::.");
                 EXPECT_EQ(t.xprodu->text(), "LOTERIA");
-                golden.line("level | agepremio");
-                golden.grid(*t.Tabla);
-                for (QLabel* x : {t.x1, t.x2}) golden.label(x->objectName(), x->text());
+                golden3.line("level | agepremio");
+                golden3.grid(*t.Tabla);
+                for (QLabel* x : {t.x1, t.x2}) golden3.label(x->objectName(), x->text());
                 drive.when("TfrmRPRece2111", [&](TForm& detail) {
                     auto& r = static_cast<TfrmRPRece2111&>(detail);
                     EXPECT_EQ(r.codigo->text(), "A1");
@@ -200,6 +201,8 @@ TEST_F(AnaAgeNew, ThreeLevelsDownToTheTicketDetail) {
     });
     EXPECT_EQ(boxes.texts(), QStringList{});
     EXPECT_TRUE(golden.matches());
+    EXPECT_TRUE(golden2.matches());
+    EXPECT_TRUE(golden3.matches());
 }
 
 TEST_F(AnaAgeNew, DoubleClicksOnTheFirstLevel) {
