@@ -13,6 +13,8 @@
 #include "sales/VentasGene11A.h"
 #include "sales/VentasGene11T.h"
 #include "sales/VentasGene11U.h"
+#include "sales/AnaAgeNew.h"
+#include "sales/AnaAgeNew2.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -34,4 +36,8 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmVentasGene11A);
     gvb::ui::registerForm(frmVentasGene11U);
     gvb::ui::registerForm(frmRPRece211T);
+    // Agency profitability: three single instances, each level opened by the one above.
+    gvb::ui::registerForm(frmAnaAgeNew);
+    gvb::ui::registerForm(frmAnaAgeNew2);
+    gvb::ui::registerForm(frmAnaAgeNew3);
 }
