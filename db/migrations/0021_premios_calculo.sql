@@ -1,0 +1,21 @@
+-- The winning lines of one settlement while b_premiun works: one row per winning line (paid or not)
+-- with what its prize row would carry. A settlement writes its rows under its own connection id and
+-- deletes them before it ends, in the same transaction, so other connections never see them. It
+-- lets the settlement price the lines once and then write the prize rows, count the paid rows whose
+-- line no longer wins, and name the agencies whose history a late result changes.
+CREATE TABLE IF NOT EXISTS premios_calculo (
+  conexion    BIGINT UNSIGNED NOT NULL,
+  id_ren      BIGINT UNSIGNED NOT NULL,
+  fecha       DATE          NOT NULL,
+  codigo_age  VARCHAR(10)   NOT NULL,
+  codigo_ban  VARCHAR(10)   NOT NULL,
+  nro_ticket  BIGINT UNSIGNED NOT NULL,
+  cod_loteria VARCHAR(40)   NOT NULL,
+  numero      VARCHAR(20)   NOT NULL,
+  signo       VARCHAR(20)   NOT NULL DEFAULT '',
+  cliente     VARCHAR(100)  NOT NULL DEFAULT '',
+  monto       DECIMAL(14,2) NOT NULL DEFAULT 0,
+  factor      DECIMAL(14,4) NOT NULL DEFAULT 0,
+  tipo        SMALLINT      NOT NULL,
+  PRIMARY KEY (conexion, id_ren)
+) ENGINE=InnoDB;
