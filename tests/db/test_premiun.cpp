@@ -142,8 +142,8 @@ TEST_F(Premiun, StoredFormsReadBackThroughTheListings) {
         {"ESPECIAL", "E12", "ca1", "E12", "Ca1", "12", "Ca1"},
         {"Mega Lotto", "112", "  ", "112", "", "12", "ANIMAL 112"},
         {"Mega Lotto", "112", "MEG", "112", "MEG", "12", "ANIMAL 112"},
-        {"PAREJAS", "F5+12", "A/B", "0512", "A/B", "05 +12", "ANIMAL F5/ANIMAL F12"},
-        {"PAREJAS", "F0+3", "", "9003", "", "0 +03", "ANIMAL F0/ANIMAL F3"},
+        {"PAREJAS", "F5+12", "A/B", "0512", "A/B", "05 +12", "ANIMAL F5/SEGUNDO 12"},
+        {"PAREJAS", "F0+3", "", "9003", "", "0 +03", "ANIMAL F0/SEGUNDO 3"},
         {"PAREJAS", "FZ0+00", "", "9000", "", "0 +00", "ANIMAL F0/DOBLE CERO"},
     };
     for (const Caso& c : casos) {
