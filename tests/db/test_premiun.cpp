@@ -18,13 +18,7 @@ protected:
     void SetUp() override {
         PrizesDb::SetUp();
         if (HasFatalFailure()) return;
-        // Animals 0..36 and the double zero of the kinds in use; 90 of the kind with its own zero slot.
-        exec("INSERT INTO animalitos (tipo_sorteo, id_animal, nom_animal, nom_animal2) "
-             "WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 36) "
-             "SELECT k.t, CAST(n.i AS CHAR), CONCAT('ANIMAL ', k.t, n.i), CONCAT('SEGUNDO ', n.i) FROM n "
-             "JOIN (SELECT '1' t UNION ALL SELECT 'D' UNION ALL SELECT 'E' UNION ALL SELECT 'F') k "
-             "UNION ALL SELECT k.t, '00', 'DOBLE CERO', '' FROM (SELECT '1' t UNION ALL SELECT 'D' UNION ALL SELECT 'F') k "
-             "UNION ALL SELECT 'D', '90', 'PAVO', ''");
+        addAnimals();
         signInAs("0001", "red");
     }
     std::string premia(const std::string& date, const std::string& lottery, const std::string& number,
@@ -372,6 +366,50 @@ TEST_F(Premiun, APaymentDuringTheSettlementWaitsAndPaysTheNewRow) {
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     EXPECT_EQ(rows("SELECT estado, COUNT(*) FROM premios_agencia WHERE id_ren = " + id + " GROUP BY estado"),
               (Rows{{"C", "1"}}));
+}
+
+TEST_F(Premiun, ALateResultOfAClosedDayRebuildsTheHistoryOfItsAgenciesAndAncestors) {
+    agencyValues();
+    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+         "valor_tri, valor_ter) SELECT b.codigo_ban, l.codigo_lot, 'A', 11, 13, 40, 450, 55 FROM datos_banca b "
+         "JOIN loterias_banca2 l WHERE b.codigo_ban <> '0001'");
+    const std::string history =
+        "SELECT 'a', fecha, cod_agencia, cod_loteria, brutas, brutas_ter, netas, premios, utilidad, premios_ter, p2, p3, "
+        "p4 FROM historico_ganancias UNION ALL SELECT 'r', fecha, cod_agencia, cod_loteria, brutas, brutas_ter, netas, "
+        "premios, utilidad, premios_ter, p2, p3, p4 FROM historico_ganancias_rec ORDER BY 1, 2, 3, 4";
+    // Yesterday (the fixture's lines of A1: TRIPLE A "777" PIC, LOTTO 1 pleta "T0506") is closed first.
+    exec("CALL b_cierre_dia('2026-12-13')");
+    const Rows closed = rows(history);
+    ASSERT_FALSE(closed.empty());
+    ASSERT_EQ(premia("20261213", "TRIPLE A", "777", "PIC"), "X");
+    ASSERT_EQ(premia("20261213", "LOTTO 1", "105", ""), "X");
+    ASSERT_EQ(premia("20261213", "GUACHARO", "D06", ""), "X");   // completes the pleta of LOTTO 1
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(cod_loteria, ':', tipo, ':', valor_pre) ORDER BY tipo) FROM "
+                     "premios_agencia WHERE fecha = '2026-12-13'"),
+              "TRIPLE A:1:1000.00,LOTTO 1:13:1000.00");
+    const Rows late = rows(history);
+    EXPECT_NE(late, closed);
+    EXPECT_EQ(scalar("SELECT premios FROM historico_ganancias WHERE fecha = '2026-12-13' AND cod_agencia = 'A1' "
+                     "AND cod_loteria = 'LOTTO 1'"),
+              "1000.00");
+    EXPECT_EQ(scalar("SELECT premios FROM historico_ganancias_rec WHERE fecha = '2026-12-13' AND cod_agencia = 'R1' "
+                     "AND cod_loteria = 'TRIPLE A'"),
+              "1000.00");
+    // Equal to a rebuild of the day from its lines and prizes.
+    exec("CALL b_historia_dia('2026-12-13', NULL, NULL, 0)");
+    EXPECT_EQ(rows(history), late);
+    // A result that makes the line lose takes the prize out of the history again.
+    ASSERT_EQ(premia("20261213", "TRIPLE A", "779", "PIC"), "X");
+    EXPECT_EQ(scalar("SELECT premios FROM historico_ganancias_rec WHERE fecha = '2026-12-13' AND cod_agencia = 'R1' "
+                     "AND cod_loteria = 'TRIPLE A'"),
+              "0.00");
+
+    // Today's result before the close changes no history row.
+    fixClock(kFixtureDate, "20:00:00");
+    const Rows before = rows(history);
+    ASSERT_EQ(premia("20261214", "TRIPLE A", "123", "LEO"), "X");
+    EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM premios_agencia WHERE fecha = '2026-12-14'")), 0);
+    EXPECT_EQ(rows(history), before);
 }
 
 }  // namespace
