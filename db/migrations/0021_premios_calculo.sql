@@ -1,8 +1,11 @@
 -- The winning lines of one settlement while b_premiun works: one row per winning line (paid or not)
--- with what its prize row would carry. A settlement writes its rows under its own connection id and
--- deletes them before it ends, in the same transaction, so other connections never see them. It
--- lets the settlement price the lines once and then write the prize rows, count the paid rows whose
--- line no longer wins, and name the agencies whose history a late result changes.
+-- with what its prize row would carry. A settlement writes its rows under its own connection id,
+-- deletes what an interrupted one of the same id left, and deletes its own before it ends. It lets
+-- the settlement price the lines once and then write the prize rows, count the paid rows whose line
+-- no longer wins, and name the agencies whose history a late result changes.
+-- A MEMORY table: locked as a whole for the statement that settles, so two settlements never wait on
+-- each other's row gaps in it (they run one after the other), and nothing of it is kept or
+-- replicated.
 CREATE TABLE IF NOT EXISTS premios_calculo (
   conexion    BIGINT UNSIGNED NOT NULL,
   id_ren      BIGINT UNSIGNED NOT NULL,
@@ -18,4 +21,4 @@ CREATE TABLE IF NOT EXISTS premios_calculo (
   factor      DECIMAL(14,4) NOT NULL DEFAULT 0,
   tipo        SMALLINT      NOT NULL,
   PRIMARY KEY (conexion, id_ren)
-) ENGINE=InnoDB;
+) ENGINE=MEMORY;
