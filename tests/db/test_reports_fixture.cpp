@@ -9,7 +9,7 @@ using namespace gvb::test;
 
 namespace {
 
-class ReportsFixture : public ReportsDb {
+class ReportsFixture : public ReportDataDb {
 protected:
     // Every money row of the prizes and the history, as texts.
     Rows money() {

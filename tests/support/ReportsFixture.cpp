@@ -42,7 +42,7 @@ std::string amount(int line, int day, int agency) {
 
 }  // namespace
 
-void ReportsDb::SetUp() {
+void ReportDataDb::SetUp() {
     PrizesDb::SetUp();
     if (HasFatalFailure()) return;
     addAnimals();

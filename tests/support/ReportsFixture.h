@@ -35,7 +35,7 @@ struct ReportResult {
     const char* signo[3];
 };
 
-class ReportsDb : public PrizesDb {
+class ReportDataDb : public PrizesDb {
 protected:
     void SetUp() override;
 };
