@@ -1,6 +1,7 @@
 // The reports fixture itself: it builds on a fresh database through the server's own routines, and the
 // prizes it leaves keep the invariants of the settlement; loading any of its results again changes no
 // money table.
+#include "tests/support/HistoryInvariants.h"
 #include "tests/support/ReportsFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ protected:
 };
 
 TEST_F(ReportsFixture, BuildsThreeClosedDaysWithEveryKindOfPrize) {
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(fecha ORDER BY fecha) FROM cierre_dia"), "2026-12-10,2026-12-11,2026-12-12");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha < '2026-12-13'"), "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(fecha ORDER BY fecha) FROM cierre_dia"), "2026-12-10,2026-12-11,2026-12-12,2026-12-13");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha < '2026-12-14'"), "0");
     // Every winning kind occurs, paid and unpaid rows both.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT tipo ORDER BY tipo) FROM premios_agencia"),
               "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
@@ -71,6 +72,24 @@ TEST_F(ReportsFixture, PrizesKeepTheSettlementInvariants) {
         }
     }
     EXPECT_EQ(money(), before);
+}
+
+TEST_F(ReportsFixture, TheHistoryOfItsDaysKeepsTheInvariants) {
+    ASSERT_GT(std::stoi(scalar("SELECT COUNT(*) FROM historico_ganancias_rec WHERE fecha BETWEEN '2026-12-10' AND "
+                               "'2026-12-12'")), 0);
+    EXPECT_EQ(history::agencyBreaches(db()), Rows{});         // I6
+    EXPECT_EQ(history::rollUpBreaches(db()), Rows{});         // I7
+    EXPECT_EQ(history::headTotalBreaches(db()), Rows{});      // I8
+    EXPECT_EQ(history::marginBreaches(db()), Rows{});         // I9
+    EXPECT_EQ(history::conservationBreaches(db()), Rows{});   // I20
+    // The late correction reached the history: a rebuild of its day changes nothing.
+    const std::string day = "SELECT * FROM historico_ganancias WHERE fecha = '2026-12-11' UNION ALL SELECT fecha, "
+                            "cod_agencia, cod_padre, cod_loteria, brutas, brutas_ter, netas, premios, utilidad, pct_tri, "
+                            "pct_ter, pct_gan, premios_ter, b2, b3, b4, p2, p3, p4 FROM historico_ganancias_rec "
+                            "WHERE fecha = '2026-12-11' ORDER BY 1, 2, 4";
+    const Rows before = rows(day);
+    exec("CALL b_reconstruir('2026-12-11')");
+    EXPECT_EQ(rows(day), before);
 }
 
 }  // namespace

@@ -108,6 +108,12 @@ void ReportDataDb::SetUp() {
         }
         exec(std::string("CALL b_cierre_dia('") + kReportDays[day] + "')");
     }
+    // Yesterday (the prizes fixture's lines of A1 and A111) has its results and is closed as well, as the
+    // server's event would have done at the close hour.
+    load(kYesterday, "TRIPLE A", "777", "PIC");
+    load(kYesterday, "LOTTO 1", "105", "");
+    if (HasFatalFailure()) return;
+    exec(std::string("CALL b_cierre_dia('") + kYesterday + "')");
     exec("UPDATE premios_agencia SET estado = 'C', fecha_pago = fecha + INTERVAL 1 DAY "
          "WHERE fecha BETWEEN '2026-12-10' AND '2026-12-12' AND id_ren % 3 = 0");
     load("2026-12-11", "LOTTO 1", "112", "");

@@ -4,7 +4,8 @@
 // Business date Monday 2026-12-14, 10:00. What it adds:
 //
 //   days       Thursday 2026-12-10 to Saturday 2026-12-12 (kReportDays), each closed with b_cierre_dia
-//              after its results were loaded.
+//              after its results were loaded; yesterday (the prizes fixture's lines) too, with the
+//              results TRIPLE A "777" PIC and LOTTO 1 "105".
 //   sales      on each day, agencies A1, A11, A111, A1111 and A2 sell every play kind (kReportSales)
 //              over three tickets 7000 + 100 x day + 1..3, with amounts that differ per agency, day and
 //              line; ticket ... + 4 of each is annulled; TRIPLE A "123" of ticket ... + 1 is an annulled
