@@ -1,7 +1,7 @@
 #include "core/Clave_mod.h"
 
 #include "core/Data.h"
-#include "core/RPTListas.h"
+#include "core/FormFields.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 
@@ -90,9 +90,7 @@ void TfrmClave_mod::cmdAgregarClick() {
     q->Close();
     // The server holds the new password now: the lock form must expect it even if the audit fails.
     d.lacla = nueva;
-    auto* audit = qobject_cast<TfrmRPTListas*>(gvb::ui::FormRegistry::instance().get(QStringLiteral("TfrmRPTListas")));
-    if (!audit) throw std::logic_error("TfrmClave_mod: the audit call is not registered");
-    audit->elmiron(QStringLiteral("Este usuario Cambio su Clave"));
+    gvb::forms::auditCall().elmiron(QStringLiteral("Este usuario Cambio su Clave"));
     q->Close();
     ShowMessage(QStringLiteral("Proceso Finalizo Correctamente"));
 }

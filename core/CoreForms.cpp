@@ -19,7 +19,6 @@
 #include "core/Moroso.h"
 #include "core/No_conexion.h"
 #include "core/PediClave.h"
-#include "core/RPTListas.h"
 #include "core/Usuba.h"
 #include "core/Usurec.h"
 #include "core/Usuredit.h"
@@ -40,10 +39,6 @@ void registerCoreForms() {
     registerForm(frmMensa2);
     registerForm(frmMensaje2);
     registerForm(frmpruebas);
-    registerForm(frmRPTListas);
-    // Only its audit call exists: the general list of plays, its print and export come with the
-    // sales reports, and until then the menu keeps "Lista General" disabled.
-    gvb::ui::FormRegistry::instance().setOpenable(gvb::ui::classNameOf<TfrmRPTListas>(), false);
     registerForm(frmBuscoRece);
     registerForm(frmBuscoAge);
     registerForm(frmDiro);

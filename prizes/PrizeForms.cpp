@@ -1,8 +1,15 @@
 #include "prizes/PrizeForms.h"
 
 #include "platform/FormRegistry.h"
+#include "prizes/Anular.h"
+#include "prizes/Mensa4.h"
+#include "prizes/RPRece2111.h"
 
 // Each form of the prizes and tickets registers here as it is written:
 //   gvb::ui::registerForm(frmRPTPremios);
 // The per-opening ones (new window at every drill) with registerForm(frmX, true).
-void registerPrizeForms() {}
+void registerPrizeForms() {
+    gvb::ui::registerForm(frmRPRece2111);
+    gvb::ui::registerForm(frmMensa4);
+    gvb::ui::registerForm(frmAnular);
+}

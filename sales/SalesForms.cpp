@@ -1,9 +1,29 @@
 #include "sales/SalesForms.h"
 
 #include "platform/FormRegistry.h"
+#include "sales/RPTAgencias.h"
+#include "sales/RPTListas.h"
+#include "sales/megalistas.h"
+#include "sales/AnaRecNew.h"
+#include "sales/AnaRecNew2.h"
+#include "sales/AnaRecNewO.h"
+#include "sales/AnaRecNewV.h"
+#include "sales/GraficoRenta.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
 // The sales drill-down's levels, the play-type level of the profitability and the sub-level play
 // analysis are made anew at every drill: registerForm(frmRPRece21, true).
-void registerSalesForms() {}
+void registerSalesForms() {
+    // The general list of plays also carries the audit call every writer uses (gvb::forms::auditCall).
+    gvb::ui::registerForm(frmRPTListas);
+    gvb::ui::registerForm(frmRPTAgencias);
+    gvb::ui::registerForm(frmmegalistas);
+    // Sub-bank profitability. The play-type analysis's first level is the single instance; its second
+    // levels are windows of their own (TfrmAnaRecNew2::TablaCellDblClick).
+    gvb::ui::registerForm(frmAnaRecNew);
+    gvb::ui::registerForm(frmAnaRecNew2);
+    gvb::ui::registerForm(frmAnaRecNewO);
+    gvb::ui::registerForm(frmAnaRecNewV);
+    gvb::ui::registerForm(frmGraficoRenta);
+}

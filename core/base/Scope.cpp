@@ -67,6 +67,12 @@ QString receiverPicker(const TfrmData& d, Own own) {
     return kReceiverColumns + QStringLiteral(" where codigo_ban=") + d.Q(d.BDBANCA) + QStringLiteral(" or ") + below;
 }
 
+QString activeReceivers(const TfrmData& d) {
+    const QString active = kReceiverColumns + QStringLiteral(" where estado_ban=") + d.Q("A");
+    if (!isSubBankConsole(d)) return active;
+    return active + QStringLiteral(" and esmirec(codigo_ban,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI");
+}
+
 QString agencyPicker(const TfrmData& d) {
     if (!isSubBankConsole(d)) return kAgencyColumns;
     return kAgencyColumns + QStringLiteral(" WHERE esmiag(CODigo_AGE,") + d.Q(d.BDBANCA) + QStringLiteral(")=") +

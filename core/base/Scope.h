@@ -40,6 +40,9 @@ enum class Own {
 };
 // Head office: every sub-bank. Sub-bank console: its sub-tree.
 QString receiverPicker(const TfrmData& d, Own own = Own::Included);
+// The active sub-banks (estado_ban 'A'): head office, all of them; sub-bank console, its sub-tree
+// below it (the caller offers its own code as the first item).
+QString activeReceivers(const TfrmData& d);
 
 // ---- agency picker (codigo_age, nombre_age, codigo_ban) -----------------------------------------
 // Head office: every agency. Sub-bank console: every agency of its sub-tree.

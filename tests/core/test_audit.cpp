@@ -1,7 +1,9 @@
 // The audit call: one row per call with the signed-in bank and user, the text stored as given, and
 // no second attempt when the connection is gone.
 #include "core/CoreForms.h"
-#include "core/RPTListas.h"
+#include "core/FormFields.h"
+#include "sales/RPTListas.h"
+#include "sales/SalesForms.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "tests/core/FormsDb.h"
@@ -78,11 +80,12 @@ TEST_F(Audit, ConnectionDroppedWhileIdleWritesTheRowOnce) {
 
 TEST_F(Audit, GlobalInstanceServesWithoutBeingShown) {
     registerCoreForms();
+    registerSalesForms();
     auto* made = gvb::ui::FormRegistry::instance().get("TfrmRPTListas");
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(made, frmRPTListas);
     EXPECT_EQ(frmRPTListas->Caption(), "Consulta de Jugadas General");
-    frmRPTListas->elmiron("Activo la Agencia: A2");
+    gvb::forms::auditCall().elmiron("Activo la Agencia: A2");   // the way the core's writers reach it
     EXPECT_FALSE(frmRPTListas->isVisible());
     EXPECT_EQ(scalar("SELECT CONCAT(banca, '|', usuario, '|', operacion) FROM auditoria"),
               "0001|jefe|Activo la Agencia: A2");

@@ -21,7 +21,5 @@ TEST(CoreForms, FormsWithoutTheirScreenAreNotOpenable) {
     registerCoreForms();
     auto& r = gvb::ui::FormRegistry::instance();
     EXPECT_TRUE(r.openable("TfrmAbarra"));
-    EXPECT_TRUE(r.has("TfrmRPTListas"));        // its audit call is needed everywhere
-    EXPECT_FALSE(r.openable("TfrmRPTListas"));  // its list of plays is not built yet
     EXPECT_FALSE(r.openable("TfrmNoSuchForm"));
 }

@@ -343,11 +343,9 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         return true;
     });
     gvb::setEndProgramHook([&](int code) { ended = code; });
-    auto& registry = gvb::ui::FormRegistry::instance();
-    const auto restore = qScopeGuard([&registry] {
+    const auto restore = qScopeGuard([] {
         gvb::setLaunchHook({});
         gvb::setEndProgramHook({});
-        registry.setOpenable("TfrmRPTListas", false);
     });
     FormDriver drive;
     QObject* firstTapados = nullptr;
@@ -358,10 +356,8 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         m.choose(kTapados);
         EXPECT_NE(gvb::ui::FormRegistry::instance().existing("TfrmTapados"), firstTapados);
 
-        // The general list's screen is not built yet: its entry stays disabled until it is.
-        EXPECT_FALSE(m.isEnabled(kListaGeneral));
-        registry.setOpenable("TfrmRPTListas", true);
-        m.updateAvailability();
+        // The general list (a sales form) is registered: right 2 enables its entry.
+        EXPECT_TRUE(m.isEnabled(kListaGeneral));
         EXPECT_FALSE(m.action(kListaGeneral)->isChecked());
         m.choose(kListaGeneral);
         EXPECT_TRUE(m.action(kListaGeneral)->isChecked());

@@ -1,0 +1,327 @@
+// The sales history of a day (historico_ganancias, historico_ganancias_rec): the figures of an agency and
+// of its sub-banks under each premia mode, the invariants that tie the two tables to the lines and
+// prizes, the day close (what it moves, keeps and refuses), the rebuild of closed days, and the
+// terminal-prize functions of the play analyses.
+#include "tests/support/PrizesFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace gvb::test;
+
+namespace {
+
+class Historia : public PrizesDb {
+protected:
+    bool tryExec(const std::string& sql) { return db().admin().execute(sql); }
+    std::string lastError() { return db().admin().lastError().message; }
+
+    // A ticket of agency `age` on day `d` with the given lines (lottery, number, amount); returns the
+    // id of its first line.
+    std::string sell(const std::string& age, int ticket, const std::string& d,
+                     const std::vector<std::tuple<std::string, std::string, std::string>>& lines,
+                     const std::string& table = "ren_tickets") {
+        exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora) VALUES (" + q(age) + ", " +
+             std::to_string(ticket) + ", " + q(d) + ", '09:00:00')");
+        std::string first;
+        for (const auto& [lot, num, amount] : lines) {
+            exec("INSERT INTO " + table + " (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES (" +
+                 std::to_string(ticket) + ", " + q(age) + ", " + q(d) + ", " + q(lot) + ", " + q(num) + ", '', " +
+                 amount + ")");
+            if (first.empty()) first = scalar("SELECT MAX(id_ren) FROM " + table);
+        }
+        return first;
+    }
+    // A prize row for the line with this id (the settlement's shape).
+    void prize(const std::string& idRen, const std::string& valor, const std::string& factor, int tipo) {
+        exec("INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, "
+             "monto, valor_pre, factor, tipo) SELECT r.id_ren, r.fecha, r.cod_agencia, a.codigo_ban, r.nro_ticket, "
+             "r.cod_loteria, r.numero, r.monto, " + valor + ", " + factor + ", " + std::to_string(tipo) +
+             " FROM (SELECT * FROM ren_tickets UNION ALL SELECT * FROM historico_ren_tickets) r "
+             "JOIN agencias_banca a ON a.codigo_age = r.cod_agencia WHERE r.id_ren = " + idRen);
+    }
+    void rates(const std::string& table, const std::string& code, const std::string& lot, const std::string& por,
+               const std::string& ter, const std::string& gan, const std::string& tri = "0") {
+        exec("REPLACE INTO " + table + " (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+             "valor_tri) VALUES (" + q(code) + ", " + q(lot) + ", 'A', " + por + ", " + ter + ", " + gan + ", " + tri +
+             ")");
+    }
+    Rows history() {
+        return rows("SELECT fecha, cod_agencia, cod_banca, cod_loteria, brutas, brutas_ter, netas, premios, utilidad, "
+                    "pct_tri, pct_ter, pct_gan, premios_ter, b2, b3, b4, p2, p3, p4 FROM historico_ganancias "
+                    "ORDER BY fecha, cod_agencia, cod_loteria");
+    }
+    Rows historyRec() {
+        return rows("SELECT fecha, cod_agencia, cod_padre, niv_ban, cod_loteria, brutas, brutas_ter, netas, premios, "
+                    "utilidad, pct_tri, pct_ter, pct_gan, premios_ter, b2, b3, b4, p2, p3, p4, modo "
+                    "FROM historico_ganancias_rec ORDER BY fecha, cod_agencia, cod_loteria");
+    }
+};
+
+// One agency AX under a first-level sub-bank RX; B 1000 of which Bt 200; agency rates 10 % / 12 %,
+// no agency share; one winning triple of 1.00 at factor 600 (RX's factor 550); RX's rates 13 % / 15 %
+// and share 40 %.
+struct ModeCase {
+    const char* mode;
+    const char* netas;      // B - C_R
+    const char* premios;    // P_R
+    const char* utilidad;   // U_R - G_R
+    const char* share;      // G_R = U_R - utilidad
+    const char* margin;     // 296 - utilidad: what RX keeps
+};
+const ModeCase kModes[] = {
+    {"0", "896.00", "600.00", "296.00", "0.00", "0.00"},
+    {"1", "866.00", "600.00", "159.60", "106.40", "136.40"},
+    {"2", "866.00", "550.00", "189.60", "126.40", "106.40"},
+    {"3", "896.00", "600.00", "177.60", "118.40", "118.40"},
+};
+
+TEST_F(Historia, WorkedExampleOfEveryPremiaMode) {
+    exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, porcentaje_2_ban) VALUES ('RX', 'EJEMPLO', "
+         "'0001', '0')");
+    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('AX', 'RX', 'AGENCIA EJEMPLO')");
+    rates("porcentaje_agencia", "AX", "TERMINAL", "10", "12", "0", "600");
+    rates("porcentaje_receptor", "RX", "TERMINAL", "13", "15", "40", "550");
+    const std::string winner =
+        sell("AX", 1, kYesterday, {{"TERMINAL", "123", "1.00"}, {"TERMINAL", "456", "799.00"}, {"TERMINAL", "12", "200.00"}});
+    prize(winner, "600.00", "600", 1);
+    ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+
+    EXPECT_EQ(rows("SELECT cod_banca, brutas, brutas_ter, netas, premios, utilidad, premios_ter, b2, b3, p3 "
+                   "FROM historico_ganancias WHERE cod_agencia = 'AX'"),
+              (Rows{{"RX", "1000.00", "200.00", "896.00", "600.00", "296.00", "0.00", "200.00", "800.00", "600.00"}}));
+    for (const auto& c : kModes) {
+        SCOPED_TRACE(std::string("mode ") + c.mode);
+        // A re-settlement with current values takes the sub-bank's mode of now.
+        exec(std::string("UPDATE datos_banca SET porcentaje_2_ban = '") + c.mode + "' WHERE codigo_ban = 'RX'");
+        ASSERT_TRUE(tryExec(std::string("CALL b_historia_dia('") + kYesterday + "', NULL, '[\"AX\"]', 1)"))
+            << lastError();
+        EXPECT_EQ(rows("SELECT cod_padre, niv_ban, brutas, brutas_ter, netas, premios, utilidad, "
+                       "netas - premios - utilidad, (SELECT SUM(utilidad) FROM historico_ganancias h "
+                       "WHERE h.fecha = r.fecha AND h.cod_banca = 'RX') - utilidad, modo "
+                       "FROM historico_ganancias_rec r WHERE cod_agencia = 'RX'"),
+                  (Rows{{"", "1", "1000.00", "200.00", c.netas, c.premios, c.utilidad, c.share, c.margin, c.mode}}));
+    }
+}
+
+TEST_F(Historia, CloseMovesTheDayAndCleansItsGeneratedBlocks) {
+    sell("A2", 7001, "2026-12-12", {{"LOTTO 1", "05", "3.00"}});
+    const Rows dayLines = rows("SELECT id_ren, nro_ticket, cod_agencia, numero, monto, tipo, familia, cifras, valida "
+                               "FROM ren_tickets WHERE fecha = '2026-12-12' ORDER BY id_ren");
+    sell("A1", 7002, kYesterday, {{"TERMINAL", "12", "2.00"}});
+    const Rows tickets = rows("SELECT * FROM tickets ORDER BY cod_agencia, nro_ticket");
+    const Rows others = rows("SELECT id_ren FROM ren_tickets WHERE fecha <> '2026-12-12' ORDER BY id_ren");
+    exec("INSERT INTO tapados2 (cod_banca, cod_loteria, numero, tope, tipo, fecha) VALUES "
+         "('R1', 'TERMINAL', 'N12', 0, 'GR', '2026-12-11'), ('A1', 'TERMINAL', 'N13', 0, 'GA', '2026-12-12'), "
+         "('R1', 'TERMINAL', 'N14', 0, 'GR', '2026-12-13'), ('R1', 'TERMINAL', 'N15', 0, 'MR', '2026-12-01'), "
+         "('0001', 'TT', 'S5', 50, 'MA', '2026-12-12')");
+
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia('2026-12-12')")) << lastError();
+    EXPECT_EQ(rows("SELECT id_ren, nro_ticket, cod_agencia, numero, monto, tipo, familia, cifras, valida "
+                   "FROM historico_ren_tickets WHERE fecha = '2026-12-12' ORDER BY id_ren"),
+              dayLines);
+    EXPECT_EQ(rows("SELECT id_ren FROM ren_tickets ORDER BY id_ren"), others);
+    EXPECT_EQ(rows("SELECT * FROM tickets ORDER BY cod_agencia, nro_ticket"), tickets);
+    EXPECT_EQ(rows("SELECT cod_agencia, brutas FROM historico_ganancias WHERE fecha = '2026-12-12'"),
+              (Rows{{"A2", "3.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM datos_banca WHERE fecha_pre IS NULL OR fecha_pre <> '2026-12-12'"), "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM tapados2"), "N14,N15,S5");
+    EXPECT_EQ(rows("SELECT veces FROM cierre_dia WHERE fecha = '2026-12-12'"), (Rows{{"1"}}));
+    EXPECT_EQ(auditCount("b_cierre_dia 2026-12-12 lineas=1 agencias=1 receptores=1"), 1);
+
+    // An earlier day closed later does not take fecha_pre back.
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia('2026-12-01')")) << lastError();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM datos_banca WHERE fecha_pre <> '2026-12-12'"), "0");
+
+    // Today, and any day after it, are still being sold: refused, nothing moves.
+    const Rows before = rows("SELECT id_ren FROM ren_tickets ORDER BY id_ren");
+    for (const char* d : {kFixtureDate, "2026-12-15"}) {
+        SCOPED_TRACE(d);
+        EXPECT_FALSE(tryExec(std::string("CALL b_cierre_dia('") + d + "')"));
+        EXPECT_EQ(lastError(), "Solo se cierra un dia anterior a hoy");
+    }
+    EXPECT_EQ(rows("SELECT id_ren FROM ren_tickets ORDER BY id_ren"), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ganancias WHERE fecha = " + q(kFixtureDate)), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha >= " + q(kFixtureDate)), "0");
+}
+
+// Three days of sales of every fixture agency on three lotteries, with prize rows, agency and sub-bank
+// values differing by code, closed in order. Premia modes: R1 '1', R11 '2', R111 '3', R2 '0', the others '2'.
+class HistoriaDias : public Historia {
+protected:
+    static constexpr const char* kDays[] = {"2026-12-11", "2026-12-12", "2026-12-13"};
+    void SetUp() override {
+        Historia::SetUp();
+        if (HasFatalFailure()) return;
+        exec("DELETE FROM porcentaje_agencia");
+        exec("INSERT INTO porcentaje_agencia (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan) "
+             "SELECT a.codigo_age, l.codigo_lot, 'A', 10 + LENGTH(a.codigo_age), 12.50, IF(a.codigo_age = 'A1', 20, 0) "
+             "FROM agencias_banca a JOIN loterias_banca2 l ON l.codigo_lot IN ('TERMINAL', 'LOTTO 1', 'CUATRO')");
+        exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+             "valor_tri, valor_ter, valor_esq_ter) SELECT b.codigo_ban, l.codigo_lot, 'A', 9 + LENGTH(b.codigo_ban), "
+             "14.25, 10 * LENGTH(b.codigo_ban), 500, 55 + LENGTH(b.codigo_ban), 4000 "
+             "FROM datos_banca b JOIN loterias_banca2 l ON l.codigo_lot IN ('TERMINAL', 'LOTTO 1', 'CUATRO') "
+             "WHERE b.codigo_ban <> '0001'");
+        int ticket = 5000;
+        for (int k = 0; k < 3; ++k) {
+            for (const char* age : {"A1", "A11", "A111", "A1111", "A2", "A3"}) {
+                const std::string amount = std::to_string(k + 1) + "." + std::to_string(10 + ticket % 7) + "5";
+                const std::string first =
+                    sell(age, ++ticket, kDays[k],
+                         {{"TERMINAL", "12", amount}, {"TERMINAL", "345", "7.30"}, {"LOTTO 1", "05", "2.00"},
+                          {"CUATRO", "1234", "1.15"}, {"TERMINAL", "A12", "0.50"}});
+                const long id = std::stol(first);
+                prize(first, "ROUND(monto * 60, 2)", "60", 2);
+                if (ticket % 2) prize(std::to_string(id + 2), "61.00", "30.5", 9);
+                if (ticket % 3) prize(std::to_string(id + 3), "4600.00", "4000", 8);
+                // An annulled ticket counts nowhere.
+                sell(age, ++ticket, kDays[k], {{"TERMINAL", "99", "100.00"}});
+                exec("UPDATE tickets SET anulado = 'S' WHERE nro_ticket = " + std::to_string(ticket));
+            }
+        }
+    }
+    void closeAll() {
+        for (const char* d : kDays) ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + d + "')")) << lastError();
+    }
+    // Rows that break I6 (agency rows against their lines, prizes and stored rates).
+    Rows agencyBreaches() {
+        return rows(
+            "SELECT h.fecha, h.cod_agencia, h.cod_loteria FROM historico_ganancias h "
+            "LEFT JOIN (SELECT r.fecha, r.cod_agencia, r.cod_loteria, SUM(r.monto) AS s FROM "
+            "  (SELECT fecha, cod_agencia, nro_ticket, cod_loteria, monto, anulado FROM ren_tickets UNION ALL "
+            "   SELECT fecha, cod_agencia, nro_ticket, cod_loteria, monto, anulado FROM historico_ren_tickets) r "
+            "  JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket "
+            "  WHERE r.anulado = 'N' AND t.anulado = 'N' GROUP BY 1, 2, 3) l "
+            "  ON l.fecha = h.fecha AND l.cod_agencia = h.cod_agencia AND l.cod_loteria = h.cod_loteria "
+            "LEFT JOIN (SELECT fecha, codigo_age, cod_loteria, SUM(valor_pre) AS s FROM premios_agencia GROUP BY 1, 2, 3) p "
+            "  ON p.fecha = h.fecha AND p.codigo_age = h.cod_agencia AND p.cod_loteria = h.cod_loteria "
+            "WHERE h.brutas <> IFNULL(l.s, 0) OR h.premios <> IFNULL(p.s, 0) OR h.brutas_ter < 0 "
+            "   OR h.brutas_ter > h.brutas OR h.b2 + h.b3 + h.b4 > h.brutas "
+            "   OR h.netas <> h.brutas - ROUND((h.brutas - h.brutas_ter) * h.pct_tri / 100 + h.brutas_ter * h.pct_ter / 100, 2) "
+            "   OR h.utilidad + ROUND((h.netas - h.premios) * h.pct_gan / 100, 2) <> h.netas - h.premios "
+            "UNION ALL "
+            // A counted (day, agency, lottery) without its row.
+            "SELECT r.fecha, r.cod_agencia, r.cod_loteria FROM historico_ren_tickets r "
+            "JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket "
+            "WHERE r.anulado = 'N' AND t.anulado = 'N' AND NOT EXISTS (SELECT 1 FROM historico_ganancias h "
+            "  WHERE h.fecha = r.fecha AND h.cod_agencia = r.cod_agencia AND h.cod_loteria = r.cod_loteria)");
+    }
+    // Rows that break I7: sales of R are those of its child sub-banks and own agencies; prizes (modes
+    // 0, 1, 3) and commission (0, 3) those of the agencies of its whole sub-tree.
+    Rows rollUpBreaches() {
+        const std::string children =
+            "FROM historico_ganancias_rec c WHERE c.fecha = r.fecha AND c.cod_loteria = r.cod_loteria "
+            "AND c.cod_padre = r.cod_agencia";
+        const std::string own = "FROM historico_ganancias a WHERE a.fecha = r.fecha AND a.cod_loteria = r.cod_loteria "
+                                "AND a.cod_banca = r.cod_agencia";
+        const std::string tree = "FROM historico_ganancias a WHERE a.fecha = r.fecha AND a.cod_loteria = r.cod_loteria "
+                                 "AND a.cod_banca IN (SELECT codigo FROM arbol_rec WHERE ancestro = r.cod_agencia)";
+        return rows("SELECT r.fecha, r.cod_agencia, r.cod_loteria, r.modo FROM historico_ganancias_rec r WHERE "
+                    "r.brutas <> IFNULL((SELECT SUM(c.brutas) " + children + "), 0) + IFNULL((SELECT SUM(a.brutas) " +
+                    own + "), 0) OR r.brutas_ter <> IFNULL((SELECT SUM(c.brutas_ter) " + children +
+                    "), 0) + IFNULL((SELECT SUM(a.brutas_ter) " + own + "), 0) OR (r.modo IN ('0', '1', '3') AND "
+                    "r.premios <> (SELECT SUM(a.premios) " + tree + ")) OR (r.modo IN ('0', '3') AND "
+                    "r.brutas - r.netas <> (SELECT SUM(a.brutas - a.netas) " + tree + "))");
+    }
+};
+
+TEST_F(HistoriaDias, ClosedDaysKeepEveryInvariant) {
+    closeAll();
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM historico_ganancias WHERE fecha BETWEEN '2026-12-11' AND '2026-12-13'"),
+              "55");   // 6 agencies x 3 lotteries x 3 days, and A1's fixture line of yesterday on TRIPLE A
+    EXPECT_EQ(agencyBreaches(), Rows{});
+    EXPECT_EQ(rollUpBreaches(), Rows{});
+    // Every mode and level took part.
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT CONCAT(cod_agencia, ':', modo, ':', niv_ban) ORDER BY cod_agencia) "
+                     "FROM historico_ganancias_rec"),
+              "R1:1:1,R11:2:2,R111:3:3,R1111:2:4,R2:0:1,R3:2:1");
+    // I8: the first level carries every agency's sales.
+    EXPECT_EQ(rows("SELECT fecha, cod_loteria FROM historico_ganancias h GROUP BY fecha, cod_loteria "
+                   "HAVING SUM(brutas) <> (SELECT SUM(brutas) FROM historico_ganancias_rec r WHERE r.fecha = h.fecha "
+                   "AND r.cod_loteria = h.cod_loteria AND r.cod_padre = '')"),
+              Rows{});
+    // What each sub-bank's direct children (child sub-banks and own agencies) add up to.
+    const std::string kids =
+        "(SELECT fecha, cod_loteria, p, SUM(cc) AS cc, SUM(pp) AS pp, SUM(gg) AS gg, SUM(uu) AS uu FROM ("
+        " SELECT fecha, cod_loteria, cod_padre AS p, brutas - netas AS cc, premios AS pp, netas - premios - utilidad AS gg,"
+        " utilidad AS uu FROM historico_ganancias_rec UNION ALL SELECT fecha, cod_loteria, cod_banca, brutas - netas,"
+        " premios, netas - premios - utilidad, utilidad FROM historico_ganancias) z GROUP BY 1, 2, 3) k"
+        " ON k.fecha = r.fecha AND k.cod_loteria = r.cod_loteria AND k.p = r.cod_agencia";
+    // I9: the margin identity for every sub-bank, and margin 0 for a mode-0 one over plain agencies (R2).
+    EXPECT_EQ(rows("SELECT r.fecha, r.cod_agencia, r.cod_loteria FROM historico_ganancias_rec r JOIN " + kids +
+                   " WHERE k.uu - r.utilidad <> ((r.brutas - r.netas) - k.cc) + (r.premios - k.pp) "
+                   "+ ((r.netas - r.premios - r.utilidad) - k.gg) OR (r.modo = '0' AND k.uu <> r.utilidad)"),
+              Rows{});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ganancias_rec r JOIN " + kids + " WHERE r.cod_agencia = 'R2' "
+                     "AND k.uu = r.utilidad"),
+              "9");
+    // I20: agencies' shares, sub-banks' margins and the head bank's gain add up to what the agencies made.
+    EXPECT_EQ(rows("SELECT h.fecha, h.cod_loteria FROM (SELECT fecha, cod_loteria, SUM(netas - premios) AS made, "
+                   "SUM(netas - premios - utilidad) AS shares FROM historico_ganancias GROUP BY 1, 2) h "
+                   "JOIN (SELECT r.fecha, r.cod_loteria, SUM(k.uu - r.utilidad) AS margins, "
+                   "SUM(IF(r.cod_padre = '', r.utilidad, 0)) AS head FROM historico_ganancias_rec r JOIN " + kids +
+                   " GROUP BY 1, 2) m ON m.fecha = h.fecha AND m.cod_loteria = h.cod_loteria "
+                   "WHERE h.made <> h.shares + m.margins + m.head"),
+              Rows{});
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT fecha, cod_loteria) FROM historico_ganancias_rec"), "10");
+    // A mode-2 sub-bank prices its sub-tree's prizes with its own factors: R11's terminal factor is 58.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ganancias_rec r WHERE r.cod_agencia = 'R11' AND r.cod_loteria = "
+                     "'TERMINAL' AND r.premios = (SELECT SUM(ROUND(p.monto * 58, 2)) FROM premios_agencia p "
+                     "WHERE p.fecha = r.fecha AND p.cod_loteria = 'TERMINAL' AND p.codigo_age IN ('A11', 'A111', 'A1111'))"),
+              "3");
+}
+
+TEST_F(HistoriaDias, ClosingAgainAndRebuildingChangeNothing) {
+    closeAll();
+    const Rows agencies = history(), banks = historyRec();
+    const Rows lines = rows("SELECT id_ren, fecha, cod_agencia FROM historico_ren_tickets ORDER BY id_ren");
+    for (const char* d : kDays) ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + d + "')")) << lastError();
+    EXPECT_EQ(history(), agencies);
+    EXPECT_EQ(historyRec(), banks);
+    EXPECT_EQ(rows("SELECT id_ren, fecha, cod_agencia FROM historico_ren_tickets ORDER BY id_ren"), lines);
+    EXPECT_EQ(scalar("SELECT veces FROM cierre_dia WHERE fecha = '2026-12-12'"), "2");
+
+    // Current values and modes change, rows get lost: a rebuild uses what each day was closed with.
+    exec("UPDATE porcentaje_agencia SET valor_por = 30, valor_gan = 50");
+    exec("UPDATE porcentaje_receptor SET valor_por = 1, valor_gan = 90, valor_ter = 1");
+    exec("UPDATE datos_banca SET porcentaje_2_ban = '0'");
+    exec("DELETE FROM historico_ganancias WHERE fecha = '2026-12-12'");
+    exec("UPDATE historico_ganancias_rec SET utilidad = 0 WHERE fecha = '2026-12-13'");
+    ASSERT_TRUE(tryExec("CALL b_reconstruir('2026-12-11')")) << lastError();
+    // The deleted day's agency rows come back with the rates of now (none were stored); the rest is equal.
+    EXPECT_EQ(rows("SELECT * FROM historico_ganancias WHERE fecha <> '2026-12-12' ORDER BY fecha, cod_agencia, cod_loteria"),
+              rows("SELECT * FROM historico_ganancias WHERE fecha <> '2026-12-12' ORDER BY fecha, cod_agencia, cod_loteria"));
+    Rows expected;
+    for (const auto& r : agencies)
+        if (r[0] != "2026-12-12") expected.push_back(r);
+    Rows rebuilt;
+    for (const auto& r : history())
+        if (r[0] != "2026-12-12") rebuilt.push_back(r);
+    EXPECT_EQ(rebuilt, expected);
+    Rows banksExpected, banksRebuilt;
+    for (const auto& r : banks)
+        if (r[0] != "2026-12-12") banksExpected.push_back(r);
+    for (const auto& r : historyRec())
+        if (r[0] != "2026-12-12") banksRebuilt.push_back(r);
+    EXPECT_EQ(banksRebuilt, banksExpected);
+    EXPECT_EQ(agencyBreaches(), Rows{});
+    EXPECT_EQ(auditCount("b_reconstruir 2026-12-11 dias=3"), 1);
+}
+
+TEST_F(HistoriaDias, RebuildKeepsTheParentOfTheDay) {
+    closeAll();
+    const Rows banks = historyRec();
+    exec("UPDATE datos_banca SET codigo_pad = 'R2' WHERE codigo_ban = 'R111'");   // R111 (and R1111) move under R2
+    exec("UPDATE agencias_banca SET codigo_ban = 'R2' WHERE codigo_age = 'A11'");
+    ASSERT_TRUE(tryExec("CALL b_reconstruir('2026-12-13')")) << lastError();
+    EXPECT_EQ(historyRec(), banks);
+    EXPECT_EQ(rows("SELECT DISTINCT cod_padre, niv_ban FROM historico_ganancias_rec WHERE cod_agencia = 'R111'"),
+              (Rows{{"R11", "3"}}));
+    EXPECT_EQ(scalar("SELECT DISTINCT cod_banca FROM historico_ganancias WHERE cod_agencia = 'A11'"), "R11");
+    // A day closed after the move takes the new tree.
+    sell("A111", 9001, "2026-12-10", {{"TERMINAL", "12", "5.00"}});
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia('2026-12-10')")) << lastError();
+    EXPECT_EQ(rows("SELECT cod_agencia, brutas FROM historico_ganancias_rec WHERE fecha = '2026-12-10' ORDER BY 1"),
+              (Rows{{"R111", "5.00"}, {"R2", "5.00"}}));
+}
+
+}  // namespace
