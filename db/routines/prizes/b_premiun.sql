@@ -504,9 +504,7 @@ BEGIN
   CALL b_pre_liquidar(v_d, v_lot, v_lineas, v_monto, v_conservados, v_agencias, v_loterias);
 
   -- A late result of a closed day: the history rows of the touched agencies and their ancestors.
-  IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_d) AND IFNULL(JSON_LENGTH(v_agencias), 0) > 0
-     AND EXISTS (SELECT 1 FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()
-                    AND ROUTINE_NAME = 'b_historia_dia' AND ROUTINE_TYPE = 'PROCEDURE') THEN
+  IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_d) AND IFNULL(JSON_LENGTH(v_agencias), 0) > 0 THEN
     WHILE i < IFNULL(JSON_LENGTH(v_loterias), 0) DO
       CALL b_historia_dia(v_d, JSON_VALUE(v_loterias, CONCAT('$[', i, ']')), v_agencias, 0);
       SET i = i + 1;
