@@ -9,6 +9,9 @@
 #include "sales/AnaRecNewO.h"
 #include "sales/AnaRecNewV.h"
 #include "sales/GraficoRenta.h"
+#include "sales/AnaJuga.h"
+#include "sales/RPTNumeros2.h"
+#include "sales/rptnumeros21.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -26,4 +29,9 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaRecNewO);
     gvb::ui::registerForm(frmAnaRecNewV);
     gvb::ui::registerForm(frmGraficoRenta);
+    // The number search (menu and blocked numbers), the tickets holding a number, and the percentage
+    // analysis of plays.
+    gvb::ui::registerForm(frmRPTNumeros2);
+    gvb::ui::registerForm(frmrptnumeros21);
+    gvb::ui::registerForm(frmAnaJuga);
 }
