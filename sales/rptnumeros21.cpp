@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using gvb::ui::ColumnKind;
@@ -112,9 +113,10 @@ void Tfrmrptnumeros21::Rellenar(const QString& mode) {
     gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query,
                                   statement(d, mero->text(), merata2->text(), reso->text(), played)),
                          gvb::rep::kNoExistenDatosLower);
-    // Empty, or its failure shown: the form never stays open without rows.
+    // Empty, or its failure shown: the form never stays open without rows. It closes once its modal
+    // loop runs (a dialog hidden while it is being shown would leave that loop waiting).
     if (!q) {
-        Close();
+        QTimer::singleShot(0, this, [this] { Close(); });
         return;
     }
     if (mode == gvb::rep::kPrint) {
