@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <stdexcept>
 
 using gvb::ui::ColumnKind;
 
@@ -161,7 +162,8 @@ QWidget* TfrmAnaJuga::makeHalf(Half& h, const QString& prefix, const QString& co
 }
 
 void TfrmAnaJuga::FormShow() {
-    fecha->setDate(frmData ? frmData->SDate() : QDate::currentDate());
+    if (!frmData) throw std::logic_error("TfrmAnaJuga: there is no data module");
+    fecha->setDate(frmData->SDate());
     Limpiar();
     Limpiar2();
 }
