@@ -15,6 +15,9 @@
 #include "sales/VentasGene11U.h"
 #include "sales/AnaAgeNew.h"
 #include "sales/AnaAgeNew2.h"
+#include "sales/AnaJuga.h"
+#include "sales/RPTNumeros2.h"
+#include "sales/rptnumeros21.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -40,4 +43,9 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaAgeNew);
     gvb::ui::registerForm(frmAnaAgeNew2);
     gvb::ui::registerForm(frmAnaAgeNew3);
+    // The number search (menu and blocked numbers), the tickets holding a number, and the percentage
+    // analysis of plays.
+    gvb::ui::registerForm(frmRPTNumeros2);
+    gvb::ui::registerForm(frmrptnumeros21);
+    gvb::ui::registerForm(frmAnaJuga);
 }
