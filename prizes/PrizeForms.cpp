@@ -1,8 +1,27 @@
 #include "prizes/PrizeForms.h"
 
 #include "platform/FormRegistry.h"
+#include "prizes/ConfProc.h"
+#include "prizes/EjePre.h"
+#include "prizes/MTicket.h"
+#include "prizes/Premios.h"
+#include "prizes/Premios_new.h"
+#include "prizes/Seleccion2.h"
+#include "prizes/Sorteador.h"
+#include "prizes/Sorteador2.h"
+#include "prizes/mensaje.h"
 
 // Each form of the prizes and tickets registers here as it is written:
 //   gvb::ui::registerForm(frmRPTPremios);
 // The per-opening ones (new window at every drill) with registerForm(frmX, true).
-void registerPrizeForms() {}
+void registerPrizeForms() {
+    gvb::ui::registerForm(frmPremios_new);
+    gvb::ui::registerForm(frmmensaje);
+    gvb::ui::registerForm(frmSeleccion2);
+    gvb::ui::registerForm(frmPremios);
+    gvb::ui::registerForm(frmConfProc);
+    gvb::ui::registerForm(frmMTicket);
+    gvb::ui::registerForm(frmEjePre);
+    gvb::ui::registerForm(frmSorteador);
+    gvb::ui::registerForm(frmSorteador2);
+}
