@@ -142,9 +142,11 @@ void TfrmPremios::Listar(bool opening) {
                 if (n.startsWith(sorte.left(1), Qt::CaseInsensitive)) n = n.mid(1);
                 bool whole = false;
                 int slot = n.toInt(&whole);
-                if (n.compare(QStringLiteral("Z0"), Qt::CaseInsensitive) == 0) n = QStringLiteral("0"), slot = 100, whole = true;
+                // "Z0": the zero animal of a zero-slot lottery, in slot 100.
+                const bool zeroSlot = n.compare(QStringLiteral("Z0"), Qt::CaseInsensitive) == 0;
+                if (zeroSlot) slot = 100, whole = true;
                 const QString name = whole ? premiosAnimal(d, sorte, slot) : QString();
-                numero = TfrmData::cambio_nro(n);
+                numero = zeroSlot ? QStringLiteral("0") : TfrmData::cambio_nro(n);
                 if (!name.isEmpty()) sign = name;
             }
         }
