@@ -141,9 +141,8 @@ const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmAgelin",
         "TfrmAgelin2", "TfrmAgrCargo", "TfrmAmonitor",
-        "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
-        "TfrmAnaRec", "TfrmAnaRec2",
-        "TfrmAnular", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
+        "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaJuga",
+        "TfrmAnaRec", "TfrmAnaRec2", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
         "TfrmApormesesG", "TfrmArbol", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
@@ -151,7 +150,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia",
         "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21", "TfrmCuapc", "TfrmDm_usua1", "TfrmEliCargo", "TfrmGastocon",
-        "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "TfrmMensa4", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMVentas", "TfrmPagosEdit",
+        "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMVentas", "TfrmPagosEdit",
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
@@ -160,12 +159,10 @@ const QStringList& toBeBuilt() {
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPA", "TfrmRPRece2", "TfrmRPRece211", "TfrmRPRece2111", "TfrmRPRece211T",
-        "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos",
+        "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos",
         "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
         "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleRece3", "TfrmTKGanador", "TfrmTKGanador1",
-        "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
-        "TfrmVentasGene11U", "TfrmVPremios"};
+        "TfrmVentasGene", "TfrmVPremios"};
     return l;
 }
 

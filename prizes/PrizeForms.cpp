@@ -1,6 +1,11 @@
 #include "prizes/PrizeForms.h"
 
 #include "platform/FormRegistry.h"
+#include "prizes/Anular.h"
+#include "prizes/Mensa4.h"
+#include "prizes/RPRece2111.h"
+#include "prizes/RPA.h"
+#include "prizes/RPRece211.h"
 #include "prizes/ConfProc.h"
 #include "prizes/EjePre.h"
 #include "prizes/MTicket.h"
@@ -15,6 +20,11 @@
 //   gvb::ui::registerForm(frmRPTPremios);
 // The per-opening ones (new window at every drill) with registerForm(frmX, true).
 void registerPrizeForms() {
+    gvb::ui::registerForm(frmRPRece2111);
+    gvb::ui::registerForm(frmMensa4);
+    gvb::ui::registerForm(frmAnular);
+    gvb::ui::registerForm(frmRPRece211);
+    gvb::ui::registerForm(frmRPA);
     gvb::ui::registerForm(frmPremios_new);
     gvb::ui::registerForm(frmmensaje);
     gvb::ui::registerForm(frmSeleccion2);

@@ -38,7 +38,11 @@ PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& 
         if (star < 0) return {label, QString()};
         return {label.left(star), label.mid(star + 1)};
     }
-    if (sorte == QLatin1String("F")) return {TfrmData::cambio_nro(numero), d.valida5(numero)};
+    if (sorte == QLatin1String("F")) {
+        if (numero.size() == 4) return {TfrmData::cambio_nro(numero), d.valida5(numero)};
+        // One animal of the two-animal draw: its own name, the first of the row's two.
+        return {TfrmData::cambio_nro(numero), numberLabelAnimal(d, sorte, numero).section(QLatin1Char('*'), 0, 0)};
+    }
     return {TfrmData::cambio_nro(numero), numberLabelAnimal(d, sorte, numero)};
 }
 

@@ -7,6 +7,7 @@
 //   animal lottery playing the zero as Z0    the parts of valida2(numero, sorte) around its "*"
 //   animal, numero "T..." or "C..."          "Pleta"           armopleta(numero)   (*12*13*)
 //   animal 'F' (two animals)                 cambio_nro(numero) valida5(numero)
+//   animal 'F', one animal (two digits)      cambio_nro(numero) the animal's name (before the row's "*")
 //   any other animal lottery                 cambio_nro(numero) the animal's name
 //   animal, numero "B..."                    ""                ""
 //

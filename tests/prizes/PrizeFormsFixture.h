@@ -1,40 +1,29 @@
 #pragma once
-// The tickets fixture with the core's and the prizes' forms registered, a data module connected as
-// the console's account (sign it in with console(kHeadOffice), console(kSuperUser) or console(kSubBank),
-// which also loads the animal tables), and the animals of the animal lotteries:
-//
-//   sign 1 (LOTTO 1, Mega Lotto, LOTTO 11/12; no zero-slot flag)   0 DELFIN (slot 90), 00 BALLENA,
-//                                                                    5 LEON, 12 CABALLO
-//   sign D (GUACHARO with the flag, DIARIO without)                  0 PERICO (slot 100), 5 LEON D
-//   sign F (PAREJAS)                                                 0 DELFIN*DELFINA, 5 LEON*LEONA,
-//                                                                    12 CABALLO*YEGUA
+// The prizes fixture (tickets of every play kind, PrizesFixture.h) with the core's and the prizes'
+// forms registered and a data module connected as the console's account; console(kHeadOffice) or
+// console(kSubBank) signs it in with the business date, the money format and the animal tables.
+// Message boxes go to `boxes`; the lost-connection notice is a registered form, as in the program.
 #include "core/CoreForms.h"
 #include "core/Data.h"
-#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
-#include "platform/Grid.h"
 #include "prizes/PrizeForms.h"
-#include "tests/support/FormDriver.h"
 #include "tests/support/PrizesFixture.h"
-#include "tests/support/Printers.h"
 
-#include <functional>
+#include <QString>
+
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace gvb::test {
-
-inline constexpr ConsoleIdentity kSuperUser{"0001", "jefe"};   // the head bank's super user
 
 class PrizeFormsDb : public PrizesDb {
 protected:
     void SetUp() override {
         PrizesDb::SetUp();
         if (HasFatalFailure()) return;
-        exec("INSERT INTO animalitos (tipo_sorteo, id_animal, nom_animal, nom_animal2) VALUES "
-             "('1', '0', 'DELFIN', ''), ('1', '00', 'BALLENA', ''), ('1', '5', 'LEON', ''), ('1', '12', 'CABALLO', ''), "
-             "('D', '0', 'PERICO', ''), ('D', '5', 'LEON D', ''), "
-             "('F', '0', 'DELFIN', 'DELFINA'), ('F', '5', 'LEON', 'LEONA'), ('F', '12', 'CABALLO', 'YEGUA')");
         auto& r = ui::FormRegistry::instance();
         r.clear();
         registerCoreForms();
@@ -51,31 +40,20 @@ protected:
     }
     void console(const ConsoleIdentity& who) {
         signInConsole(*data, who);
-        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
+        data->SAno = 2026, data->SMes = 12, data->SDia = 14;   // the fixture's business date
         data->SHora = 10, data->SMin = 0, data->SSeg = 0;
+        data->formato = QStringLiteral("###,###,##0.00");
+        data->dias = QDate(2026, 12, 1);
+        data->CargarArregloLoterias();
         data->ElAnimal();
     }
-    // Shows the form under a driver and runs the script inside its modal loop.
-    template <typename F>
-    void open(const std::function<void(F&)>& script) {
-        FormDriver drive;
-        drive.when(ui::classNameOf<F>(), [&](TForm&) { script(ui::single<F>()); });
-        ui::single<F>().ShowModal();
+    // The statement texts the data module's shared queries hold (a call or select puts its text there).
+    QString statements() const {
+        return data->Query->SQL.Text() + QLatin1Char('|') + data->Query1->SQL.Text();
     }
-    // Types into a cell as the user's editor does: through the grid's check, which may refuse it.
-    static bool type(ui::Grid& grid, const QString& column, int row, const QString& text) {
-        QAbstractItemModel* m = grid.sourceModel();
-        return m->setData(m->index(row, grid.ColumnOf(column)), text, Qt::EditRole);
-    }
-    static int rowOf(ui::Grid& grid, const QString& lottery) {
-        for (int r = 0; r < grid.RowCount(); ++r)
-            if (grid.text(QStringLiteral("l"), r) == lottery) return r;
-        return -1;
-    }
-    static QStringList column(ui::Grid& grid, const QString& name) {
-        QStringList l;
-        for (int r = 0; r < grid.RowCount(); ++r) l << grid.text(name, r);
-        return l;
+    void markStatements() {
+        data->Query->SQL.setText(QStringLiteral("-- nada"));
+        data->Query1->SQL.setText(QStringLiteral("-- nada"));
     }
 
     std::unique_ptr<TfrmData> data;

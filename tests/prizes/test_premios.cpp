@@ -2,7 +2,7 @@
 // results loaded on the date, the checks of a typed number, and "Premiar" with nothing to load.
 #include "prizes/Premios.h"
 #include "prizes/Seleccion2.h"
-#include "tests/prizes/PrizeFormsFixture.h"
+#include "tests/prizes/PremiosFixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -11,7 +11,7 @@ using namespace gvb::test;
 
 namespace {
 
-class Premios : public PrizeFormsDb {
+class Premios : public PremiosDb {
 protected:
     // Shows the checklist and ticks the named lotteries.
     void tick(const QStringList& lotteries) {

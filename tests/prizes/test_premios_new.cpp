@@ -1,7 +1,7 @@
 // The premiation form: its listing by status, kind and product, the sign list of each row, the
 // checks of a typed number by kind, the number sent for each kind, and the refusals before a load.
 #include "prizes/Premios_new.h"
-#include "tests/prizes/PrizeFormsFixture.h"
+#include "tests/prizes/PremiosFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +12,10 @@ using namespace gvb::test;
 
 namespace {
 
-class PremiosNew : public PrizeFormsDb {
+class PremiosNew : public PremiosDb {
 protected:
     void SetUp() override {
-        PrizeFormsDb::SetUp();
+        PremiosDb::SetUp();
         if (HasFatalFailure()) return;
         // Results already loaded today: a sign lottery, a one-animal one (its zero on a zero-slot
         // lottery) and a pair.

@@ -3,7 +3,7 @@
 #include "prizes/EjePre.h"
 #include "prizes/MTicket.h"
 #include "prizes/mensaje.h"
-#include "tests/prizes/PrizeFormsFixture.h"
+#include "tests/prizes/PremiosFixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -15,7 +15,7 @@ using namespace gvb::test;
 
 namespace {
 
-using SmallForms = PrizeFormsDb;
+using SmallForms = PremiosDb;
 
 TEST_F(SmallForms, ConfProcAnswersSiByItsButtons) {
     TfrmConfProc& f = gvb::ui::single<TfrmConfProc>();

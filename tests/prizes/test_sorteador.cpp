@@ -2,7 +2,7 @@
 // server's refusals shown, and the list of selections with its delete.
 #include "prizes/Sorteador.h"
 #include "prizes/Sorteador2.h"
-#include "tests/prizes/PrizeFormsFixture.h"
+#include "tests/prizes/PremiosFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,7 +13,7 @@ using namespace gvb::test;
 
 namespace {
 
-class Sorteador : public PrizeFormsDb {
+class Sorteador : public PremiosDb {
 protected:
     static QStringList items(QComboBox* c) {
         QStringList l;

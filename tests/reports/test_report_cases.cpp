@@ -225,6 +225,7 @@ TEST_F(PlayedNumbers, SevenDisplayCases) {
         {"1", "T1213", "", {"Pleta", "*12*13*"}},   // pleta
         {"1", "C1290", "", {"Pleta", "*12*0*"}},
         {"F", "1234", "", {"1234", "CABA/ROJO"}},   // two animals
+        {"F", "12", "", {"12", "CABALLO"}},         // one animal of the two-animal draw
         {"1", "5", "", {"5", "LEON"}},              // animal
         {"1", "90", "", {"0", "DELFIN"}},
         {"1", "B5", "", {"", ""}},                  // a "B" line of an animal lottery

@@ -172,8 +172,12 @@ BEGIN
   IF p_derecho BETWEEN 1 AND 100 AND SUBSTRING(v_nivel, p_derecho, 1) <> '1' THEN
     RETURN 'No tiene permiso para esta operacion';
   END IF;
-  -- Use keeps the session alive (written at most once a minute).
-  UPDATE b_sesiones SET ultimo_uso = NOW() WHERE id = v_sesion AND ultimo_uso < NOW() - INTERVAL 1 MINUTE;
+  -- Use keeps the session alive (written at most once a minute). The age is read without a lock and the
+  -- write goes by the key alone: a range condition in the UPDATE may lock other sessions' rows through
+  -- the index on ultimo_uso, and two consoles writing at one instant would then deadlock.
+  IF (SELECT ultimo_uso FROM b_sesiones WHERE id = v_sesion) < NOW() - INTERVAL 1 MINUTE THEN
+    UPDATE b_sesiones SET ultimo_uso = NOW() WHERE id = v_sesion;
+  END IF;
   RETURN '';
 END$$
 

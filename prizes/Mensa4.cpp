@@ -1,0 +1,81 @@
+#include "prizes/Mensa4.h"
+
+#include "core/Data.h"
+#include "platform/Dialogs.h"
+#include "prizes/TicketAnnulment.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TfrmMensa4* frmMensa4 = nullptr;
+
+TfrmMensa4::TfrmMensa4(QWidget* parent) : TForm(parent) {
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmMensa4"));
+    setCaption(QStringLiteral(".:: Anular Ticket ::."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    agencia = named(new QLabel(this), QStringLiteral("agencia"));
+    agencia->hide();
+    nroti = named(new QLabel(this), QStringLiteral("nroti"));
+    nroti->hide();
+    auto* question = named(new QLabel(QStringLiteral("Esta seguro de anular este Ticket ??:"), this),
+                           QStringLiteral("Label1"));
+    QFont f = question->font();
+    f.setBold(true);
+    question->setFont(f);
+    Edit1 = named(new QLineEdit(QStringLiteral("NO"), this), QStringLiteral("Edit1"));
+    Edit1->setMaxLength(2);
+    Edit1->installEventFilter(this);
+    auto* form = new QFormLayout();
+    form->addRow(QStringLiteral("SI / NO :"), Edit1);
+
+    gvb::ui::ButtonRow buttons(this);
+    buttons.stretch();
+    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"),
+                                [this] { bsSkinButton1Click(); });
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(question);
+    outer->addLayout(form);
+    outer->addLayout(buttons.layout());
+}
+
+TfrmMensa4::~TfrmMensa4() {
+    Edit1->removeEventFilter(this);   // no answer check while the dialog goes away
+    if (frmMensa4 == this) frmMensa4 = nullptr;
+}
+
+void TfrmMensa4::FormShow() {
+    Edit1->setText(QStringLiteral("NO"));
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+bool TfrmMensa4::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::FocusOut) gvb::ui::guarded([this] { Edit1Exit(); });
+    return TForm::eventFilter(watched, event);
+}
+
+void TfrmMensa4::Edit1Exit() {
+    const QString a = Edit1->text();
+    if (a == QLatin1String("SI") || a == QLatin1String("si") || a == QLatin1String("NO") || a == QLatin1String("no"))
+        return;
+    Edit1->setText(QStringLiteral("NO"));
+    ShowMessage(QStringLiteral("Debe Escribir SI o NO.."));
+    Edit1->setFocus();
+}
+
+void TfrmMensa4::bsSkinButton1Click() {
+    if (!frmData) throw std::logic_error("TfrmMensa4: there is no data module");
+    const QString a = Edit1->text();
+    if (a == QLatin1String("SI") || a == QLatin1String("si"))
+        gvb::prizes::annulTicket(*frmData, agencia->text(), nroti->text());
+    Close();
+}
