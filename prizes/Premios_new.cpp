@@ -62,7 +62,7 @@ TfrmPremios_new::TfrmPremios_new(QWidget* parent) : TForm(parent) {
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
     top->addWidget(fecha);
     auto* status = new QGroupBox(QStringLiteral("Status"), this);
-    auto* statusBox = new QVBoxLayout(status);
+    new QVBoxLayout(status);
     auto radio = [this](QGroupBox* group, QButtonGroup* exclusive, const char* text, const char* name) {
         auto* b = named(new QRadioButton(QString::fromUtf8(text), group), QString::fromLatin1(name));
         group->layout()->addWidget(b);
@@ -73,7 +73,6 @@ TfrmPremios_new::TfrmPremios_new(QWidget* parent) : TForm(parent) {
     rb1 = radio(status, statusGroup, "Todos", "rb1");
     rb7 = radio(status, statusGroup, "Sin Premios", "rb7");
     rb2 = radio(status, statusGroup, "Cerrados sin Premios", "rb2");
-    (void)statusBox;
     top->addWidget(status);
     auto* kind = new QGroupBox(QStringLiteral("Tipo"), this);
     new QVBoxLayout(kind);
