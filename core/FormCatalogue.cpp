@@ -149,7 +149,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
-        "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21", "TfrmCuapc", "TfrmDm_usua1", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
+        "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
         "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "Tfrmmensaje", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas", "TfrmPagosEdit",
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
