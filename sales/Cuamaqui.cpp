@@ -22,7 +22,7 @@ const gvb::sales::DeviceListTexts kCuamaquiTexts{QStringLiteral(".:: Reporte de 
 // Every device row with the gross sales of its whole agency: devices of one agency repeat them.
 QString cuamaquiFrom(const TfrmData& d, const QString& b, const QString& from, const QString& to) {
     return QStringLiteral("SELECT ") + (b.isEmpty() ? QString() : QStringLiteral("b,")) +
-           QStringLiteral("c,n,s,IFNULL(v,0) as ve,t from (SELECT") + (b.isEmpty() ? QString() : b + QStringLiteral(" as b,")) +
+           QStringLiteral("c,n,s,IFNULL(v,0) as ve,t from (SELECT") + (b.isEmpty() ? QStringLiteral(" ") : b + QStringLiteral(" as b,")) +
            QStringLiteral("cod_agencia as c,serial as s,cualnombre(cod_agencia) as n,estado as t from seriales_maq) as A LEFT JOIN") +
            QStringLiteral(" (SELECT cod_agencia,sum(brutas) as v from historico_ganancias WHERE fecha>=") + d.Q(from) +
            QStringLiteral(" and fecha<=") + d.Q(to) + QStringLiteral(" GROUP by cod_agencia) as B ON (A.c=B.cod_agencia)");
