@@ -1,7 +1,9 @@
-// The demo bank loader: it fills an empty database, completes a database that holds the demo without
-// duplicating anything, leaves another bank's database alone, and its generated passwords sign in.
+// The demo bank loader: it fills an empty database, settles and closes the sales days it simulated,
+// completes a database that holds the demo without duplicating anything, leaves another bank's
+// database alone, and its generated passwords sign in.
 #include "tests/db/CoreFixture.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/HistoryInvariants.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,9 @@ namespace {
 // Every table the demo writes, compared whole before and after a second run.
 constexpr const char* kDemoTables =
     "datos_banca, agencias_banca, usuarios_banca, b_mensajes, b_zonas, cobrador_banca, grupos_agencias, "
-    "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, ren_tickets, auditoria";
+    "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, porcentaje_receptor, tickets, ren_tickets, "
+    "historico_ren_tickets, historico_banca, premios_agencia, cierre_dia, historico_ganancias, historico_ganancias_rec, "
+    "auditoria";
 
 class Demo : public DbTest {
 protected:
@@ -147,7 +151,12 @@ TEST_F(Demo, NetworkAndCatalogueHoldTogether) {
                      "WHERE d.codigo_ban IS NULL OR LEFT(d.encargado_ban, 1) <> '1'"),
               "0");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM datos_banca WHERE LEFT(encargado_ban, 1) = '0'"), "0");
-    EXPECT_NE(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_ban = '0001'"), "0");
+    // The head bank owns no agency itself (its totals read the first-level sub-banks): its own point of
+    // sale is under a first-level sub-bank in premia mode '0'.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_ban = '0001'"), "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(b.codigo_ban, ' ', b.codigo_pad, ' ', b.porcentaje_2_ban) FROM agencias_banca a "
+                     "JOIN datos_banca b ON b.codigo_ban = a.codigo_ban WHERE a.codigo_age = '3001'"),
+              "R03  0");
 
     // Zones, collectors and groups an agency names exist; a collector or group belongs to the agency's
     // owner or to a receiver above it.
@@ -226,6 +235,76 @@ TEST_F(Demo, NetworkAndCatalogueHoldTogether) {
                      "SELECT cod_agencia, nro_ticket FROM historico_ren_tickets) l WHERE NOT EXISTS (SELECT 1 FROM "
                      "tickets t WHERE t.cod_agencia = l.cod_agencia AND t.nro_ticket = l.nro_ticket)"),
               "0");
+}
+
+TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
+    onMonday();
+    const std::string out = load(usersFile("e"));
+    EXPECT_NE(out.find("3 past days closed"), std::string::npos) << out;
+    const std::string pastDays = "SELECT hoy() - INTERVAL n DAY AS fecha FROM (SELECT 1 AS n UNION ALL SELECT 2 "
+                                 "UNION ALL SELECT 3) n";
+
+    // Every draw of the three days has its result (an active lottery playing that weekday), and only
+    // those; every kind of the catalogue drew.
+    EXPECT_EQ(rows("SELECT d.fecha, l.codigo_lot FROM (" + pastDays + ") d JOIN loterias_banca2 l "
+                   "WHERE l.estado_lot = 'A' AND lote_dia(l.codigo_lot, d.fecha) = 1 AND NOT EXISTS (SELECT 1 FROM "
+                   "historico_banca h WHERE h.cod_loteria = l.codigo_lot AND h.fecha = d.fecha)"),
+              Rows{});
+    EXPECT_EQ(rows("SELECT h.fecha, h.cod_loteria FROM historico_banca h JOIN loterias_banca2 l ON l.codigo_lot = "
+                   "h.cod_loteria WHERE l.estado_lot <> 'A' OR lote_dia(l.codigo_lot, h.fecha) = 0 OR "
+                   "h.fecha NOT IN (" + pastDays + ")"),
+              Rows{});
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT LEFT(l.signo_lot, 1) ORDER BY 1) FROM historico_banca h "
+                     "JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria"),
+              "1,2,D,F,N,P,S");
+    // Each in the stored form of its kind: digits (and a zodiac sign), an animal of the kind's table
+    // after its kind letter (named in the sign), or two animals of the pairs' table.
+    EXPECT_EQ(rows("SELECT h.cod_loteria, h.numero, h.signo FROM historico_banca h JOIN loterias_banca2 l "
+                   "ON l.codigo_lot = h.cod_loteria WHERE NOT CASE LEFT(l.signo_lot, 1) "
+                   "WHEN 'N' THEN h.numero REGEXP '^[0-9]{3}$' AND h.signo = '' "
+                   "WHEN 'P' THEN h.numero REGEXP '^[0-9]{4}$' AND h.signo = '' "
+                   "WHEN 'S' THEN h.numero REGEXP '^[0-9]{3}$' AND h.signo IN ('ARI', 'TAU', 'GEM', 'CAN', 'LEO', "
+                   "'VIR', 'LIB', 'ESC', 'SAG', 'CAP', 'ACU', 'PIC') "
+                   "WHEN 'F' THEN h.numero REGEXP '^[0-9]{4}$' AND (SELECT COUNT(*) FROM animalitos a WHERE "
+                   "a.tipo_sorteo = 'F' AND a.id_animal IN (b_animal_canon(LEFT(h.numero, 2), 0), "
+                   "b_animal_canon(RIGHT(h.numero, 2), 0))) = 2 AND h.signo LIKE '%/%' "
+                   "ELSE LEFT(h.numero, 1) = LEFT(l.signo_lot, 1) AND EXISTS (SELECT 1 FROM animalitos a WHERE "
+                   "a.tipo_sorteo = LEFT(l.signo_lot, 1) AND a.id_animal = b_animal_canon(SUBSTRING(h.numero, 2), "
+                   "SUBSTRING(l.lote_cfg, 9, 1) = '1') AND a.nom_animal = h.signo) END"),
+              Rows{});
+    // Loaded by the demo's user, each once.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE usuario = 'demo' AND operacion LIKE 'Premiar % veces=1 %'"),
+              scalar("SELECT COUNT(*) FROM historico_banca"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_banca WHERE veces <> 1"), "0");
+
+    // The settlement wrote prize rows, each of a line of the history on its day.
+    EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM premios_agencia WHERE valor_pre > 0")), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia p LEFT JOIN historico_ren_tickets l ON l.id_ren = p.id_ren "
+                     "AND l.fecha = p.fecha WHERE l.id_ren IS NULL OR p.fecha NOT IN (" + pastDays + ")"),
+              "0");
+
+    // The three days are closed after their results, and their history holds together with the
+    // lines, the prizes and the rates.
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(c.fecha = d.fecha AND c.veces = 1 ORDER BY d.fecha) FROM (" + pastDays +
+                     ") d LEFT JOIN cierre_dia c ON c.fecha = d.fecha"),
+              "1,1,1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia"), "3");
+    EXPECT_EQ(scalar("SELECT fecha_pre = hoy() - INTERVAL 1 DAY FROM datos_banca WHERE codigo_ban = '0001'"), "1");
+    EXPECT_EQ(scalar("SELECT MAX(id) < (SELECT MIN(id) FROM auditoria WHERE operacion LIKE 'b_cierre_dia %') "
+                     "FROM auditoria WHERE operacion LIKE 'Premiar %'"),
+              "1");
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT fecha) FROM historico_ganancias"), "3");
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT fecha) FROM historico_ganancias_rec"), "3");
+    EXPECT_NE(scalar("SELECT SUM(premios) FROM historico_ganancias"), "0.00");
+    EXPECT_EQ(history::agencyBreaches(db()), Rows{});
+    EXPECT_EQ(history::rollUpBreaches(db()), Rows{});
+    EXPECT_EQ(history::headTotalBreaches(db()), Rows{});
+    EXPECT_EQ(history::marginBreaches(db()), Rows{});
+    EXPECT_EQ(history::conservationBreaches(db()), Rows{});
+
+    // The terminals paid a share of the prizes today; the rest wait.
+    EXPECT_EQ(scalar("SELECT SUM(estado = 'C') > 0 AND SUM(estado = 'N') > 0 FROM premios_agencia"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE (estado = 'C') <> (fecha_pago <=> hoy())"), "0");
 }
 
 TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {

@@ -17,6 +17,10 @@
 --   In that order, stopping at the first; every answer is audited (refusals with their reason), and a
 --   refusal changes nothing else. A stored function cannot commit: the SELECT that calls it is its
 --   transaction.
+--   b_premiun answers 'A' itself and hands every other check and the load to the internal
+--   b_pre_cargar(date, lottery, number, sign, user, bank), which answers 'F' to 'X' as above and audits
+--   under that user and bank. The administrator's scripts (the demo loader) call b_pre_cargar directly;
+--   the console's account may not execute it.
 --
 --   What 'X' does, under the lock rows 'cierre:<d>' (shared) and 'prem:<lottery>:<d>':
 --     1. historico_banca(lottery, d) upserted: numero "ddd" / "dddd", an animal as received with its
@@ -375,8 +379,8 @@ BEGIN
   DELETE FROM premios_calculo WHERE conexion = c;
 END$$
 
-CREATE OR REPLACE FUNCTION b_premiun(p_fecha TEXT, p_loteria TEXT, p_numero TEXT, p_signo TEXT,
-                                     p_usuario TEXT, p_banca TEXT, p_token TEXT)
+CREATE OR REPLACE FUNCTION b_pre_cargar(p_fecha TEXT, p_loteria TEXT, p_numero TEXT, p_signo TEXT,
+                                        p_usuario TEXT, p_banca TEXT)
   RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
 BEGIN
@@ -406,26 +410,9 @@ BEGIN
   DECLARE v_agencias, v_loterias LONGTEXT;
   DECLARE i INT DEFAULT 0;
 
-  IF b_sesion_ok('b_premiun', 4) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('b_premiun', 4)));
-    RETURN 'A';
-  END IF;
-
-  IF IFNULL(p_banca, '') <> '0001' THEN
-    SET v_resp = 'A', v_err = 'Solo la banca principal carga resultados';
-  ELSE
-    SET v_err = b_identidad(p_usuario, p_banca, p_token, '', 4);
-    IF v_err <> '' THEN
-      SET v_resp = 'A';
-    END IF;
-  END IF;
-
-  IF v_resp = '' THEN
-    SET v_d = b_pre_fecha(p_fecha);
-    IF v_d IS NULL OR v_d > v_hoy OR v_d < v_hoy - INTERVAL b_cfg_entero('premia_dias', 31) DAY THEN
-      SET v_resp = 'F', v_err = 'Fecha fuera del rango de premiacion';
-    END IF;
+  SET v_d = b_pre_fecha(p_fecha);
+  IF v_d IS NULL OR v_d > v_hoy OR v_d < v_hoy - INTERVAL b_cfg_entero('premia_dias', 31) DAY THEN
+    SET v_resp = 'F', v_err = 'Fecha fuera del rango de premiacion';
   END IF;
 
   IF v_resp = '' THEN
@@ -518,6 +505,39 @@ BEGIN
                  CONCAT('Premiar ', v_lot, ' ', v_d, ' ', v_numero, ' ', v_signo, ' veces=', v_veces,
                         ' lineas=', v_lineas, ' monto=', v_monto, ' pagados_conservados=', v_conservados));
   RETURN 'X';
+END$$
+
+CREATE OR REPLACE FUNCTION b_premiun(p_fecha TEXT, p_loteria TEXT, p_numero TEXT, p_signo TEXT,
+                                     p_usuario TEXT, p_banca TEXT, p_token TEXT)
+  RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_resp CHAR(1) DEFAULT '';
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('Premiar ', IFNULL(p_loteria, ''), ' ', IFNULL(p_fecha, ''), ' ',
+                                           IFNULL(p_numero, ''), ' ', IFNULL(p_signo, '')), 1000);
+
+  IF b_sesion_ok('b_premiun', 4) <> '' THEN
+    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
+                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('b_premiun', 4)));
+    RETURN 'A';
+  END IF;
+
+  IF IFNULL(p_banca, '') <> '0001' THEN
+    SET v_resp = 'A', v_err = 'Solo la banca principal carga resultados';
+  ELSE
+    SET v_err = b_identidad(p_usuario, p_banca, p_token, '', 4);
+    IF v_err <> '' THEN
+      SET v_resp = 'A';
+    END IF;
+  END IF;
+
+  IF v_resp <> '' THEN
+    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_resp, ' ', v_err));
+    RETURN v_resp;
+  END IF;
+
+  RETURN b_pre_cargar(p_fecha, p_loteria, p_numero, p_signo, p_usuario, p_banca);
 END$$
 
 DELIMITER ;
