@@ -6,6 +6,9 @@
 #include "prizes/RPRece2111.h"
 #include "prizes/RPA.h"
 #include "prizes/RPRece211.h"
+#include "prizes/ControPre.h"
+#include "prizes/Repremiar2.h"
+#include "prizes/VPremios.h"
 
 // Each form of the prizes and tickets registers here as it is written:
 //   gvb::ui::registerForm(frmRPTPremios);
@@ -16,4 +19,7 @@ void registerPrizeForms() {
     gvb::ui::registerForm(frmAnular);
     gvb::ui::registerForm(frmRPRece211);
     gvb::ui::registerForm(frmRPA);
+    gvb::ui::registerForm(frmVPremios);
+    gvb::ui::registerForm(frmControPre);
+    gvb::ui::registerForm(frmRepremiar2);
 }
