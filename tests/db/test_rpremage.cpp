@@ -23,7 +23,7 @@ protected:
     }
     // Every money row of the prizes and the history, as texts.
     Rows money() {
-        return rows("SELECT 'p', id_premio, id_ren, tipo, factor, valor_pre, estado, IFNULL(fecha_pago, '') "
+        return rows("SELECT 'p', id_ren, codigo_age, tipo, factor, valor_pre, estado, IFNULL(fecha_pago, '') "
                     "FROM premios_agencia UNION ALL SELECT 'a', CONCAT(fecha, cod_agencia), cod_loteria, brutas, netas, "
                     "premios, utilidad, CONCAT_WS('/', pct_tri, pct_ter, pct_gan) FROM historico_ganancias UNION ALL "
                     "SELECT 'r', CONCAT(fecha, cod_agencia), cod_loteria, brutas, netas, premios, utilidad, "

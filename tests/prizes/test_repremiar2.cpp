@@ -91,8 +91,7 @@ TEST_F(Repremiar2, ASubBankConsoleSendsItsOwnCode) {
 
 TEST_F(Repremiar2, NoAndARefusalWriteNoAudit) {
     console(kHeadOffice);
-    markStatements();
-    run([](TfrmRepremiar2&) {}, false);
+    run([&](TfrmRepremiar2&) { markStatements(); }, false);
     EXPECT_EQ(statements(), "-- nada|-- nada") << "no statement after No";
     EXPECT_EQ(auditCount("%Repremio%"), 0);
     EXPECT_EQ(auditCount("rpremage%"), 0);
