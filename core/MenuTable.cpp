@@ -32,6 +32,12 @@ std::vector<Field> clears(const char* control) {
     return {Field{QString::fromLatin1(control), Field::Text, [] { return QString(); }, {}}};
 }
 
+// The entry sets a text field of its form to a fixed text.
+std::vector<Field> sets(const char* control, const char* text) {
+    const QString value = QString::fromLatin1(text);
+    return {Field{QString::fromLatin1(control), Field::Text, [value] { return value; }, {}}};
+}
+
 std::vector<Item> buildItems() {
     std::vector<Item> t;
     QString parent;
@@ -78,7 +84,7 @@ std::vector<Item> buildItems() {
     form("&Cargar Numeros Premiados", {4}, "TfrmPremios_new");
     form("Repremiar Receptor-Agencia", {5}, "TfrmRepremiar2");
     form("&Reporte por Fecha", {8}, "TfrmRPTPremios");
-    form("Numeros Premiados", {9}, "TfrmVPremios");
+    form("Numeros Premiados", {9}, "TfrmVPremios").fields = sets("marca", "X");
     form("Status Tickets Ganadores", {10}, "TfrmTKGanador");
     in({"&Procesos"});
     form("&Buscar Número", {11}, "TfrmRPTNumeros2").fields = clears("marca");

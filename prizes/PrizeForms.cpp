@@ -15,6 +15,9 @@
 #include "prizes/Sorteador.h"
 #include "prizes/Sorteador2.h"
 #include "prizes/mensaje.h"
+#include "prizes/ControPre.h"
+#include "prizes/Repremiar2.h"
+#include "prizes/VPremios.h"
 
 // Each form of the prizes and tickets registers here as it is written:
 //   gvb::ui::registerForm(frmRPTPremios);
@@ -34,4 +37,7 @@ void registerPrizeForms() {
     gvb::ui::registerForm(frmEjePre);
     gvb::ui::registerForm(frmSorteador);
     gvb::ui::registerForm(frmSorteador2);
+    gvb::ui::registerForm(frmVPremios);
+    gvb::ui::registerForm(frmControPre);
+    gvb::ui::registerForm(frmRepremiar2);
 }

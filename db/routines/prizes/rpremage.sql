@@ -1,0 +1,150 @@
+-- Settling again the prizes, the commissions or both of a part of the network over a range of days.
+--
+--   rpremage(receiver | 'TT', agency | 'TT', from, to, mode)   (right 5, "Repremiar Age/Recep")
+--     The scope: 'TT' every agency of the signed-in user's bank's sub-tree (every agency for the head
+--     bank); a sub-bank code the agencies of that sub-bank's whole sub-tree (refused when the code is
+--     unknown or outside the user's sub-tree). agency 'TT' keeps every agency of the scope; a code
+--     keeps that agency only when it lies in the scope, and nothing is done otherwise.
+--     mode '0' prizes, '2' percentages, '1' both; '' (sent with every agency) is '1'.
+--     The days run from `from` to `to` (dates 'yyyy-mm-dd' or 'yyyymmdd'), `to` no later than today;
+--     each day in its own transaction, in date order, under the lock rows 'cierre:<d>' and then
+--     'prem:<lottery>:<d>' of every lottery with a result that day:
+--       prizes ('0', '1'): every result of the day is settled again by b_pre_liquidar with the
+--         current factors; the unpaid rows of the agencies outside the scope are put back as they
+--         were, so only the scope's rows change; paid rows are never touched;
+--       a closed day: the history rows of the scope's agencies and of every sub-bank above them are
+--         rebuilt by b_historia_dia, with the rates stored on the rows for '0', and with the current
+--         agency rates and the current sub-bank values and premia modes (stored on the rows and on
+--         the day's snapshot of the tree) for '1' and '2'. An open day has no history yet: the close
+--         builds it from the prize rows.
+--     One audit row "rpremage receiver agency from to mode dias=n agencias=m". Refusals raise '45000'
+--     with the user's text and change nothing. Running it twice leaves the same rows.
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE rpremage(IN p_receptor TEXT, IN p_agencia TEXT, IN p_desde TEXT, IN p_hasta TEXT,
+                                     IN p_modo TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE c BIGINT UNSIGNED DEFAULT CONNECTION_ID();
+  DECLARE v_banca VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_usuario VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_rec VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+    DEFAULT UPPER(TRIM(LEFT(IFNULL(p_receptor, ''), 10)));
+  DECLARE v_age VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+    DEFAULT UPPER(TRIM(LEFT(IFNULL(p_agencia, ''), 10)));
+  DECLARE v_modo VARCHAR(5) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT TRIM(LEFT(IFNULL(p_modo, ''), 5));
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('rpremage ', IFNULL(p_receptor, ''), ' ', IFNULL(p_agencia, ''), ' ',
+                                           IFNULL(p_desde, ''), ' ', IFNULL(p_hasta, ''), ' ',
+                                           IFNULL(p_modo, '')), 1000);
+  DECLARE v_raiz VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_desde, v_hasta, v_dia DATE;
+  DECLARE v_alcance LONGTEXT;
+  DECLARE v_n_agencias INT DEFAULT 0;
+  DECLARE v_dias INT DEFAULT 0;
+  DECLARE v_clave VARCHAR(80);
+  DECLARE v_lot VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_lineas, v_conservados INT;
+  DECLARE v_monto DECIMAL(14,2);
+  DECLARE v_ages, v_lots LONGTEXT;
+  DECLARE EXIT HANDLER FOR 1205, 1213
+  BEGIN
+    ROLLBACK;
+    DELETE FROM premios_reliquidar WHERE conexion = c;
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'Hay otra premiacion o cierre en curso, intente de nuevo');
+  END;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    RESIGNAL;
+  END;
+
+  CALL b_sesion_exige('rpremage', 5);
+  SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
+
+  IF v_modo = '' THEN
+    SET v_modo = '1';
+  ELSEIF v_modo <> '0' AND v_modo <> '1' AND v_modo <> '2' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'Modo de repremiacion invalido');
+  END IF;
+  SET v_desde = b_pre_fecha(p_desde), v_hasta = b_pre_fecha(p_hasta);
+  IF v_desde IS NULL OR v_hasta IS NULL THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'Fecha invalida');
+  END IF;
+  SET v_hasta = LEAST(v_hasta, hoy());
+
+  -- The sub-tree whose agencies are in scope.
+  IF v_rec = 'TT' THEN
+    SET v_raiz = v_banca;
+  ELSEIF v_rec = '' OR NOT EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_rec) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'Receptor no existe');
+  ELSEIF NOT b_subarbol(v_rec, v_banca) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor no pertenece a su red');
+  ELSE
+    SET v_raiz = v_rec;
+  END IF;
+  SELECT JSON_ARRAYAGG(a.codigo_age), COUNT(*) INTO v_alcance, v_n_agencias
+    FROM agencias_banca a
+   WHERE (v_raiz = '0001' OR a.codigo_ban IN (SELECT codigo FROM arbol_rec WHERE ancestro = v_raiz)
+          OR a.codigo_ban = v_raiz)
+     AND (v_age = 'TT' OR a.codigo_age = v_age);
+
+  SET v_dia = v_desde;
+  WHILE v_n_agencias > 0 AND v_dia <= v_hasta DO
+    START TRANSACTION;
+    SET v_clave = CONCAT('cierre:', v_dia);
+    INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
+    SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+
+    IF v_modo IN ('0', '1') THEN
+      DELETE FROM premios_reliquidar WHERE conexion = c;
+      INSERT INTO premios_reliquidar (conexion, id_premio, id_ren, fecha, codigo_age, codigo_ban, nro_ticket,
+                                      cod_loteria, numero, signo, cliente, monto, valor_pre, estado, fecha_pago,
+                                      factor, tipo)
+      SELECT c, p.id_premio, p.id_ren, p.fecha, p.codigo_age, p.codigo_ban, p.nro_ticket, p.cod_loteria, p.numero,
+             p.signo, p.cliente, p.monto, p.valor_pre, p.estado, p.fecha_pago, p.factor, p.tipo
+        FROM premios_agencia p
+       WHERE p.fecha = v_dia AND p.estado = 'N'
+         AND p.codigo_age NOT IN (SELECT j.codigo FROM JSON_TABLE(v_alcance, '$[*]'
+                                    COLUMNS (codigo VARCHAR(10) PATH '$')) j)
+         FOR UPDATE;
+
+      SET v_lot = (SELECT MIN(h.cod_loteria) FROM historico_banca h
+                     JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria
+                    WHERE h.fecha = v_dia);
+      WHILE v_lot IS NOT NULL DO
+        SET v_clave = LEFT(CONCAT('prem:', v_lot, ':', v_dia), 80);
+        INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
+        SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+        CALL b_pre_liquidar(v_dia, v_lot, v_lineas, v_monto, v_conservados, v_ages, v_lots);
+        SET v_lot = (SELECT MIN(h.cod_loteria) FROM historico_banca h
+                       JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria
+                      WHERE h.fecha = v_dia AND h.cod_loteria > v_lot);
+      END WHILE;
+
+      -- Outside the scope the unpaid rows stay exactly as they were.
+      DELETE FROM premios_agencia
+       WHERE fecha = v_dia AND estado = 'N'
+         AND codigo_age NOT IN (SELECT j.codigo FROM JSON_TABLE(v_alcance, '$[*]'
+                                  COLUMNS (codigo VARCHAR(10) PATH '$')) j);
+      INSERT INTO premios_agencia (id_premio, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
+                                   signo, cliente, monto, valor_pre, estado, fecha_pago, factor, tipo)
+      SELECT id_premio, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, signo, cliente,
+             monto, valor_pre, estado, fecha_pago, factor, tipo
+        FROM premios_reliquidar WHERE conexion = c;
+      DELETE FROM premios_reliquidar WHERE conexion = c;
+    END IF;
+
+    IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_dia) THEN
+      CALL b_historia_dia(v_dia, NULL, v_alcance, IF(v_modo = '0', 0, 1));
+    END IF;
+    COMMIT;
+    SET v_dias = v_dias + 1;
+    SET v_dia = v_dia + INTERVAL 1 DAY;
+  END WHILE;
+
+  CALL b_auditar('', v_banca, v_usuario,
+                 CONCAT('rpremage ', v_rec, ' ', v_age, ' ', v_desde, ' ', v_hasta, ' ', v_modo,
+                        ' dias=', v_dias, ' agencias=', v_n_agencias));
+END$$
+
+DELIMITER ;

@@ -1,0 +1,143 @@
+#include "prizes/Repremiar2.h"
+
+#include "core/Data.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/QtRegional.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TfrmRepremiar2* frmRepremiar2 = nullptr;
+
+namespace {
+const QString kRepremiarTodos = QStringLiteral("Todos");
+const QString kRepremiarTodas = QStringLiteral("TODAS");
+const QString kRepremiarAll = QStringLiteral("TT");
+}  // namespace
+
+TfrmRepremiar2::TfrmRepremiar2(QWidget* parent)
+    : TForm(parent),
+      cLoteriar(gvb::ui::named(new QComboBox(this), QStringLiteral("cLoteriar"))),
+      cCodAgencia(gvb::ui::named(new QComboBox(this), QStringLiteral("cCodAgencia"))),
+      fecha(gvb::ui::named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"))),
+      fecha2(gvb::ui::named(new gvb::ui::DatePicker(this), QStringLiteral("fecha2"))),
+      rb0(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Premios"), this), QStringLiteral("rb0"))),
+      rb1(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Porcentajes"), this), QStringLiteral("rb1"))),
+      rb2(gvb::ui::named(new QRadioButton(QStringLiteral("Ambos"), this), QStringLiteral("rb2"))) {
+    setCaption(QStringLiteral("Repremiar"));
+    auto* modes = new QButtonGroup(this);
+    for (QRadioButton* r : {rb0, rb1, rb2}) modes->addButton(r);
+    rb0->setChecked(true);   // only here: the choice stays between openings
+
+    auto* box = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Receptor:"), this), 0, 0);
+    grid->addWidget(cLoteriar, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Agencia:"), this), 1, 0);
+    grid->addWidget(cCodAgencia, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Desde:"), this), 2, 0);
+    grid->addWidget(fecha, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Hasta:"), this), 2, 2);
+    grid->addWidget(fecha2, 2, 3);
+    box->addLayout(grid);
+    auto* modeRow = new QHBoxLayout;
+    for (QRadioButton* r : {rb0, rb1, rb2}) modeRow->addWidget(r);
+    box->addLayout(modeRow);
+    gvb::ui::ButtonRow buttons(this);
+    cmdReporte = buttons.add(QStringLiteral("Repremiar"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
+    buttons.stretch();
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+    box->addLayout(buttons.layout());
+
+    on(cLoteriar, &QComboBox::activated, [this] { cLoteriarChange(); });
+    resize(420, 220);
+}
+
+TfrmRepremiar2::~TfrmRepremiar2() {
+    if (frmRepremiar2 == this) frmRepremiar2 = nullptr;
+}
+
+void TfrmRepremiar2::FormShow() {
+    TfrmData& d = *frmData;
+    cLoteriar->clear();
+    cLoteriar->addItem(kRepremiarTodos);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    QStringLiteral("SELECT codigo_ban FROM datos_banca where estado_ban=") + d.Q("A"));
+    if (r) {
+        for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
+            cLoteriar->addItem(q->FieldByName(QStringLiteral("codigo_ban")).AsString().toUpper());
+        d.Query->Close();
+    } else {
+        gvb::showFailure(r);
+    }
+    cLoteriar->setCurrentIndex(0);
+    // A sub-bank console re-settles its own sub-tree only.
+    const bool subBank = d.Tipo == QLatin1String("R");
+    cLoteriar->setEnabled(!subBank);
+    if (subBank) {
+        const QString own = d.BDBANCA.toUpper();
+        if (cLoteriar->findText(own) < 0) cLoteriar->addItem(own);
+        cLoteriar->setCurrentIndex(cLoteriar->findText(own));
+    }
+    cCodAgencia->clear();
+    cCodAgencia->addItem(kRepremiarTodas);
+    cCodAgencia->setCurrentIndex(0);
+    fecha->setDate(d.SDate());
+    fecha2->setDate(d.SDate());
+}
+
+void TfrmRepremiar2::cLoteriarChange() {
+    TfrmData& d = *frmData;
+    const QString rec = cLoteriar->currentText();
+    const QString sql = rec == kRepremiarTodos
+                            ? QStringLiteral("SELECT * from agencias_banca")
+                            : QStringLiteral("SELECT * from agencias_banca WHERE codigo_ban=") + d.Q(rec);
+    cCodAgencia->clear();
+    cCodAgencia->addItem(kRepremiarTodas);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    QStringList items;
+    for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
+        items << (q->FieldByName(QStringLiteral("codigo_age")).AsString() + QStringLiteral("  ") +
+                  q->FieldByName(QStringLiteral("nombre_age")).AsString())
+                     .toUpper();
+    d.Query->Close();
+    items.sort();
+    cCodAgencia->addItems(items);
+    cCodAgencia->setCurrentIndex(0);
+}
+
+void TfrmRepremiar2::cmdReporteClick() {
+    TfrmData& d = *frmData;
+    if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Repremiara, ¿Esta Seguro de Esto?"))) {
+        const QString rec = cLoteriar->currentText() == kRepremiarTodos ? kRepremiarAll : cLoteriar->currentText();
+        QString age = kRepremiarAll;
+        QString mode;
+        if (cCodAgencia->currentText() != kRepremiarTodas) {
+            age = cCodAgencia->currentText().section(QLatin1Char(' '), 0, 0);
+            mode = rb1->isChecked() ? QStringLiteral("2") : rb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        // Run once: a re-settlement that may have reached the server is never sent again.
+        const gvb::Outcome r =
+            d.call(gvb::Retry::Write, d.Query, QStringLiteral("rpremage"), {rec, age, fecha->Date(), fecha2->Date(), mode});
+        if (r) {
+            d.audit(QStringLiteral("Se Repremio : ") + rec + QStringLiteral(" Agencia: ") + age + QStringLiteral(" del ") +
+                    gvb::regional::shortDate(fecha->Date()) + QStringLiteral(" al ") +
+                    gvb::regional::shortDate(fecha2->Date()));
+        } else {
+            gvb::showFailure(r);
+        }
+    }
+    Close();
+}
