@@ -158,6 +158,7 @@ const QStringList& toBeBuilt() {
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
         "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos", "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleRece3", "TfrmTKGanador", "TfrmTKGanador1", "TfrmVentasGene"
+    };
     return l;
 }
 

@@ -113,14 +113,14 @@ QString TfrmData::valida4(const QString& A, const QString& B, const QString& C) 
     const int sign = hexToInteger(C);
     QString shown;
     QString name;
-    if (ObtenerLoteCfgDesdeArreglo(C)) {
-        if (A == QLatin1String("Z0")) {
-            shown = QStringLiteral("0");
-            name = lookup(animal, sign, 100);
-        } else {
-            shown = A;
-            name = lookup(animal, sign, toInteger(A));
-        }
+    if (A == QLatin1String("Z0")) {
+        // "Z0" is stored only for the zero of a lottery with the zero slot, whatever the loaded
+        // catalogue says of it.
+        shown = QStringLiteral("0");
+        name = lookup(animal, sign, 100);
+    } else if (ObtenerLoteCfgDesdeArreglo(C)) {
+        shown = A;
+        name = lookup(animal, sign, toInteger(A));
     } else {
         shown = A == QLatin1String("90") ? QStringLiteral("0") : A;
         if (A.size() == 2) name = lookup(animal, sign, toInteger(A));

@@ -75,6 +75,7 @@ TEST_F(AnimalTables, Labels) {
     EXPECT_EQ(data->valida4("5", "", "D"), "5*Leon");
     EXPECT_EQ(data->valida4("90", "", "1"), "0*Delfin");
     EXPECT_EQ(data->valida4("02", "", "1"), "02*Toro");
+    EXPECT_EQ(data->valida4("Z0", "", "1"), "0*");    // a stored zero slot reads as such on any lottery
     EXPECT_EQ(data->valida4("7", "", "1"), "7*");    // one character: no name
     EXPECT_EQ(data->valida4("99", "", "1"), "99*");  // no such animal
     EXPECT_THROW(data->valida4("", "", "D"), gvb::ConversionError);
