@@ -15,6 +15,10 @@
 #include "sales/VentasGene11U.h"
 #include "sales/AnaAgeNew.h"
 #include "sales/AnaAgeNew2.h"
+#include "sales/Apordias2.h"
+#include "sales/Apormeses2.h"
+#include "sales/Arbol.h"
+#include "sales/RPRece21.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -40,4 +44,9 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaAgeNew);
     gvb::ui::registerForm(frmAnaAgeNew2);
     gvb::ui::registerForm(frmAnaAgeNew3);
+    // The sales drill-down: a new window per level; the tree and the balance by months and days.
+    gvb::ui::registerForm(frmRPRece21, true);
+    gvb::ui::registerForm(frmArbol);
+    gvb::ui::registerForm(frmApormeses2);
+    gvb::ui::registerForm(frmApordias2);
 }
