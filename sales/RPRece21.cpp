@@ -297,7 +297,7 @@ void TfrmRPRece21::buildDateReport(gvb::report::Report& r, const TfrmData& d, co
     const char* heads[] = {"Fecha", "Ventas B.", "Comision", "Premios", "Utilidad", "Gan/Banca", "Gan/Rece"};
     for (int i = 0; i < 7; ++i) ch.label(xs[i], 0, 28, QString::fromLatin1(heads[i])).bold();
     auto& dt = r.detail(5);
-    dt.field(0, 0, 24, QStringLiteral("fechita"));
+    dt.field(0, 0, 24, QStringLiteral("fechita")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     using Fn = std::function<gvb::Decimal(const RPRece21Whole&)>;
     const Fn values[] = {[](const RPRece21Whole& w) { return w.b; },
                          [](const RPRece21Whole& w) { return w.b - w.n; },
