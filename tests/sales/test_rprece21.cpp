@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/Report.h"
 #include "prizes/PrizeForms.h"
+#include "platform/base/XlsxReader.h"
 #include "reports/ExcelExport.h"
 #include "sales/Apordias2.h"
 #include "sales/Apormeses2.h"
@@ -23,10 +24,12 @@
 #include "tests/support/TicketDetailStandIn.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -216,10 +219,20 @@ TEST_F(Drill, LevelWithSubBanksAndAgencies) {
         ASSERT_NE(page.find("R11"), nullptr);
         EXPECT_EQ(page.find("R11")->color, 0x0000FFu);
         EXPECT_EQ(page.find("A1")->color, gvb::report::kBlack);
-        // The workbook: nine titles, eight columns of cells.
-        gvb::xl::GridSource src(g);
-        EXPECT_EQ(src.headerText(8), "tipo");
-        EXPECT_EQ(src.columnCount(), 9);
+        // The workbook: nine titles, the ninth "tipo" over an empty column, eight columns of cells.
+        QTemporaryDir dir;
+        const QString file = dir.filePath("nivel.xlsx");
+        gvb::xl::setOpenHook([](const QString&) {});
+        auto restore = qScopeGuard([] { gvb::xl::setOpenHook({}); });
+        boxes.fileAnswers.push_back(file);
+        f.BitBtn1->click();
+        const auto sheet = gvb::xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0);
+        ASSERT_NE(sheet.cell(1, 9), nullptr);
+        EXPECT_EQ(sheet.cell(1, 9)->text, "tipo");
+        EXPECT_EQ(sheet.cell(2, 1)->text, "R11");
+        ASSERT_NE(sheet.cell(2, 8), nullptr);
+        for (int row = 2; row <= 5; ++row) EXPECT_EQ(sheet.cell(row, 9), nullptr) << row;
+        boxes.clear();
     });
     EXPECT_TRUE(golden.matches());
     EXPECT_TRUE(boxes.texts().isEmpty());
@@ -282,21 +295,42 @@ TEST_F(Drill, ThreeLevelsOneOverTheOther) {
     EXPECT_FALSE(drive.pending());
 }
 
-TEST_F(Drill, ReportByDateRoundsHalvesToEven) {
+TEST_F(Drill, ReportByDateReadsTheTableOfTheRowsKind) {
+    // The same amounts on an agency row and on a sub-bank row, each in its own table only.
     exec("INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, brutas, netas, premios, utilidad) VALUES "
          "('2026-12-01', 'A12', 'R1', 'TRIPLE A', 2.50, 3.50, 0.50, -1.50)");
+    exec("INSERT INTO historico_ganancias_rec (fecha, cod_agencia, cod_padre, niv_ban, cod_loteria, brutas, netas, premios, utilidad) VALUES "
+         "('2026-12-01', 'R12', 'R1', 2, 'TRIPLE A', 3.50, 2.50, 1.50, -2.50)");
+    struct Case { const char* code; const char* title; const char* detail; };
+    // Whole numbers, halves to even: 2.5 -> 2, 3.5 -> 4, 0.5 -> 0, -1.5 -> -2, 1.5 -> 2, -2.5 -> -2.
+    for (const Case& c : {Case{"A12", "General de Ventas x Fecha Agencia", "01/12/2026 2 -2 0 4 -2 6"},
+                          Case{"R12", "General de Ventas x Fecha Receptor", "01/12/2026 4 2 2 0 -2 2"}}) {
+        gvb::report::PrintRecorder printed;
+        auto in = level("R1", "NORTE");
+        in.fecha = QDate(2026, 12, 1);
+        in.fecha2 = QDate(2026, 12, 1);
+        open(in, [&](TfrmRPRece21& f) {
+            f.Tabla->setSelectedRow(rowOf(*f.Tabla, c.code));
+            f.ReportexFecha1->trigger();
+        });
+        ASSERT_EQ(printed.jobs.size(), 1u) << c.code;
+        const QString text = printed.last().document.lines().join("\n");
+        EXPECT_TRUE(text.contains(c.title)) << text.toStdString();
+        EXPECT_TRUE(printed.last().document.lines().contains(c.detail)) << text.toStdString();
+    }
+    // Red for a negative Utilidad and G.Banca of a row.
     gvb::report::PrintRecorder printed;
     auto in = level("R1", "NORTE");
-    in.fecha = QDate(2026, 12, 1);
-    in.fecha2 = QDate(2026, 12, 1);
+    in.fecha = in.fecha2 = QDate(2026, 12, 1);
     open(in, [&](TfrmRPRece21& f) {
         f.Tabla->setSelectedRow(rowOf(*f.Tabla, "A12"));
         f.ReportexFecha1->trigger();
     });
-    const QStringList lines = printed.last().document.lines();
-    EXPECT_TRUE(lines.join("\n").contains("General de Ventas x Fecha Agencia")) << lines.join("\n").toStdString();
-    // B 2, N 4, P 0, G -2: B-N -2, N-P 4, N-P-G 6.
-    EXPECT_TRUE(lines.contains("01/12/2026 2 -2 0 4 -2 6")) << lines.join("\n").toStdString();
+    const auto& page = printed.last().document.pages.front();
+    int reds = 0;
+    for (const auto& item : page.items)
+        if (item.text == "-2" && item.color == gvb::report::kRed) ++reds;
+    EXPECT_EQ(reds, 1);   // G; B-N is -2 too, and stays black
 }
 
 TEST_F(Drill, RestrictedUserAndSalesKindAtEveryLevel) {
@@ -328,6 +362,22 @@ TEST_F(Drill, RestrictedUserAndSalesKindAtEveryLevel) {
         EXPECT_FALSE(drive.pending());
     });
     EXPECT_EQ(printed.jobs.size(), 2u);
+    // A user whose lotteries these agencies never sold sees nothing at any level, by date, in the
+    // print or in the months.
+    data->monlote = QStringLiteral("LOTERIA AJENA");
+    boxes.clear();
+    open(level("R1", "NORTE"), [&](TfrmRPRece21& f) {
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
+        EXPECT_EQ(f.difere->text(), f.comige->text());
+        f.cmdReporte->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
+    });
+    auto& months = gvb::ui::single<TfrmApormeses2>();
+    months.Label3->setText(gvb::sales::kSubBankHistory);
+    months.Label4->setText("R1");
+    months.Rellenar();
+    EXPECT_EQ(months.Tabla->RowCount(), 0);
+    EXPECT_EQ(boxes.texts().size(), 2);
     // "Solo Figuras": both halves carry the condition.
     auto in = level("R1", "NORTE");
     in.xvm = gvb::rep::SalesKind::Figures;
