@@ -22,6 +22,10 @@
 #include "sales/CuaMaqui21.h"
 #include "sales/CuaPc.h"
 #include "sales/Cuamaqui.h"
+#include "sales/Apordias2.h"
+#include "sales/Apormeses2.h"
+#include "sales/Arbol.h"
+#include "sales/RPRece21.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -58,4 +62,9 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmCuaMaqui21);
     gvb::ui::registerForm(frmCuapc);
     gvb::ui::registerForm(frmcuamaqui);
+    // The sales drill-down: a new window per level; the tree and the balance by months and days.
+    gvb::ui::registerForm(frmRPRece21, true);
+    gvb::ui::registerForm(frmArbol);
+    gvb::ui::registerForm(frmApormeses2);
+    gvb::ui::registerForm(frmApordias2);
 }
