@@ -150,7 +150,7 @@ const QStringList& toBeBuilt() {
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
         "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21", "TfrmCuapc", "TfrmDm_usua1", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
-        "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "Tfrmmensaje", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas", "TfrmPagosEdit",
+        "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "Tfrmmensaje", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMTicket", "TfrmPagosEdit",
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPremios", "TfrmPremios_new", "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
@@ -161,8 +161,8 @@ const QStringList& toBeBuilt() {
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
         "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos",
         "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
-        "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleccion2", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
-        "TfrmVentasGene", "TfrmVPremios"};
+        "TfrmRPTVencidos_rece", "TfrmSeleccion2", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
+        "TfrmVPremios"};
     return l;
 }
 

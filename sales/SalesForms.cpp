@@ -15,6 +15,9 @@
 #include "sales/VentasGene11U.h"
 #include "sales/AnaAgeNew.h"
 #include "sales/AnaAgeNew2.h"
+#include "sales/MVentas.h"
+#include "sales/RPTVentas2.h"
+#include "sales/VentasGene.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -40,4 +43,8 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaAgeNew);
     gvb::ui::registerForm(frmAnaAgeNew2);
     gvb::ui::registerForm(frmAnaAgeNew3);
+    // The agencies' sales report, the ticket sales summary and the factory's empty sales summary.
+    gvb::ui::registerForm(frmRPTVentas2);
+    gvb::ui::registerForm(frmVentasGene);
+    gvb::ui::registerForm(frmMVentas);
 }
