@@ -26,6 +26,9 @@
 #include "sales/Apormeses2.h"
 #include "sales/Arbol.h"
 #include "sales/RPRece21.h"
+#include "sales/MVentas.h"
+#include "sales/RPTVentas2.h"
+#include "sales/VentasGene.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -67,4 +70,8 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmArbol);
     gvb::ui::registerForm(frmApormeses2);
     gvb::ui::registerForm(frmApordias2);
+    // The agencies' sales report, the ticket sales summary and the factory's empty sales summary.
+    gvb::ui::registerForm(frmRPTVentas2);
+    gvb::ui::registerForm(frmVentasGene);
+    gvb::ui::registerForm(frmMVentas);
 }
