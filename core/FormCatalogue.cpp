@@ -106,8 +106,8 @@ const QStringList& factoryForms() {
         "TfrmTopeGrupo",
         // Prizes and tickets
         "TfrmAnular", "TfrmConfProc", "TfrmControPre", "TfrmMensa4", "Tfrmmensaje", "TfrmMTicket", "TfrmPremios",
-        "TfrmPremios_new", "TfrmRepremiar2", "TfrmRPA", "TfrmRPTPremios", "TfrmSeleccion2", "TfrmSorteador",
-        "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
+        "TfrmPremios_new", "TfrmRepremiar2", "TfrmRPA", "TfrmSeleccion2", "TfrmSorteador",
+        "TfrmSorteador2",
         // Sales monitoring and analysis
         "TfrmAgelin", "TfrmAmonitor", "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaJuga", "TfrmAnaRecNew", "TfrmAnaRec2",
         "TfrmApordias", "TfrmApordias2", "TfrmApormeses", "TfrmApormeses2", "TfrmArbol", "Tfrmauditor",
