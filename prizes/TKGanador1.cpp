@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using gvb::ui::ColumnKind;
@@ -121,7 +122,9 @@ bool TfrmTKGanador1::fill() {
 }
 
 void TfrmTKGanador1::FormShow() {
-    if (!fill()) Close();
+    // Without rows it closes itself once its modal loop runs (a close inside the showing would
+    // leave the loop waiting for a window that is already gone).
+    if (!fill()) QTimer::singleShot(0, this, [this] { if (isVisible()) Close(); });
 }
 
 void TfrmTKGanador1::cmdReporteClick() {

@@ -60,6 +60,7 @@ TEST_F(PremiosFecha, EveryFilterAloneAndTogether) {
         {"the earlier day alone", {.from = "20261204", .to = "20261204"}, {"A1/400/TERMINAL"}},
         {"nothing", {.lottery = "CUATRO", .group = "11"}, {}},
     };
+    // One session, in this order: a call for one lottery or agency leaves the next call sorted too.
     for (const auto& c : cases) EXPECT_EQ(tickets(c.args), c.expected) << c.what;
 }
 

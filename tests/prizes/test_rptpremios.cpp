@@ -138,6 +138,7 @@ TEST_F(RptPremios, FilterChangesEmptyAtOncePickerChoicesDoNot) {
             c.act();
             expectCleared(f, c.what);
         }
+        f.fecha2->setDate(QDate(2026, 12, 14));
         process(f);
         // A new sub-bank: the agency back to all and its picker narrowed; the grid stays.
         {

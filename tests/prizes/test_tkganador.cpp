@@ -14,6 +14,7 @@
 #include "tests/support/GoldenFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,10 +117,10 @@ TEST_F(TkGanador, SubBankAndGroupConditionsOfEachConsole) {
         EXPECT_FALSE(data->Query->SQL.Text().contains("esmiag"));
         EXPECT_TRUE(data->Query->SQL.Text().contains(" AND b_cualgrupo(codigo_age,'01')='SI'"));
         EXPECT_EQ(column(*f.Tabla, "ag"), (QStringList{"A1", "A2"}));
-        // A typed group is a value, whatever it holds.
-        f.cGrupo->setEditText("07' OR 'x'='x");
+        // A typed group is a value, whatever it holds: its code part, quoted.
+        f.cGrupo->setEditText("07'OR'x'='x  DESCRIPCION");
         process(f);
-        EXPECT_TRUE(data->Query->SQL.Text().contains("b_cualgrupo(codigo_age,'07\\' OR \\'x\\'=\\'x')"))
+        EXPECT_TRUE(data->Query->SQL.Text().contains("b_cualgrupo(codigo_age,'07\\'OR\\'x\\'=\\'x')='SI'"))
             << data->Query->SQL.Text().toStdString();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });
@@ -141,14 +142,17 @@ TEST_F(TkGanador, DoubleClickOnTheCountsOnly) {
         {
             // The 0 unpaid of an agency with only paid prizes: the list says so and closes itself.
             FormDriver drive;
-            bool ran = false;
-            drive.when("TfrmTKGanador1", [&](TForm&) { ran = true; });
+            bool closedItself = false;
+            drive.when("TfrmTKGanador1", [&](TForm& t) {
+                EXPECT_EQ(static_cast<TfrmTKGanador1&>(t).Tabla->RowCount(), 0);
+                QCoreApplication::processEvents();   // what the list does once its loop runs
+                closedItself = !t.isVisible();
+            });
             Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("nocanc"), a111);
             ASSERT_EQ(drive.openings.size(), 1u);
             EXPECT_EQ(drive.openings[0].controls.value("clote"), "NO CANCELADOS");
             EXPECT_EQ(drive.openings[0].controls.value("codo"), "A111");
-            EXPECT_FALSE(ran);
-            EXPECT_FALSE(gvb::ui::single<TfrmTKGanador1>().isVisible());
+            EXPECT_TRUE(closedItself);
         }
         {
             FormDriver drive;

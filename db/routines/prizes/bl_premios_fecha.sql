@@ -65,6 +65,9 @@ BEGIN
     SET v_alcance = '';
   END IF;
 
+  -- The lottery and the agency are compared through STRCMP, not "=": the server keeps, from one call
+  -- of a procedure to the next, that a column equal to a variable is a constant and drops it from the
+  -- ORDER BY, so a call for one lottery would leave the next call's lines of a ticket unsorted.
   SELECT p.fecha, p.codigo_ban AS receptor, p.codigo_age AS age, IFNULL(a.nombre_age, '') AS nom,
          p.nro_ticket AS ticket, p.cod_loteria AS loteria, p.numero, p.monto, p.valor_pre AS pre,
          p.factor AS fact, p.tipo
@@ -72,9 +75,9 @@ BEGIN
     LEFT JOIN agencias_banca a ON a.codigo_age = p.codigo_age
     LEFT JOIN loterias_banca2 l ON l.codigo_lot = p.cod_loteria
    WHERE p.fecha BETWEEN v_desde AND v_hasta
-     AND (v_lot IN ('', 'TODAS') OR p.cod_loteria = v_lot)
+     AND (v_lot IN ('', 'TODAS') OR STRCMP(p.cod_loteria, v_lot) = 0)
      AND (v_prod IN ('', 'Todos') OR l.producto = v_prod)
-     AND (v_age = '' OR p.codigo_age = v_age)
+     AND (v_age = '' OR STRCMP(p.codigo_age, v_age) = 0)
      AND (v_grupo IN ('', 'Todos') OR b_cualgrupo(p.codigo_age, v_grupo) = 'SI')
      AND (v_alcance = '' OR EXISTS (SELECT 1 FROM arbol_rec r
                                      WHERE r.codigo = a.codigo_ban AND r.ancestro = v_alcance))
