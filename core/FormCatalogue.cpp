@@ -141,7 +141,7 @@ const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmAgelin",
         "TfrmAgelin2", "TfrmAgrCargo", "TfrmAmonitor",
-        "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaAgeNew", "TfrmAnaAgeNew2", "TfrmAnaAgeNew3", "TfrmAnaJuga",
+        "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaJuga",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
         "TfrmApormesesG", "TfrmArbol", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
@@ -159,11 +159,10 @@ const QStringList& toBeBuilt() {
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPA", "TfrmRPRece2", "TfrmRPRece211", "TfrmRPRece211T", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos",
+        "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos",
         "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
         "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleccion2", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
-        "TfrmVentasGene", "TfrmVentasGene11A", "TfrmVentasGene11T",
-        "TfrmVentasGene11U", "TfrmVPremios"};
+        "TfrmVentasGene", "TfrmVPremios"};
     return l;
 }
 

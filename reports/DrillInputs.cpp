@@ -13,9 +13,17 @@ namespace gvb::rep {
 
 int openTicketDetail(const TicketDetailInput& input) {
     TForm& form = forms::form(kTicketDetailClass);
-    auto* target = dynamic_cast<TicketDetailTarget*>(&form);
-    if (!target) throw std::logic_error(kTicketDetailClass.toStdString() + " takes no ticket detail input");
-    target->setInput(input);
+    if (auto* target = dynamic_cast<TicketDetailTarget*>(&form)) {
+        target->setInput(input);
+    } else {
+        // The detail's hidden fields, by name: the date as the short date text its label holds;
+        // bandera only when the opener gives one (otherwise the detail keeps its own).
+        forms::setField(form, "codigo", input.codigo);
+        forms::setField(form, "agencia", input.agencia);
+        forms::setField(form, "fecha", shortDate(input.fecha));
+        forms::setField(form, "ticket", input.ticket);
+        if (input.bandera) forms::setField(form, "bandera", *input.bandera);
+    }
     return form.ShowModal();
 }
 

@@ -43,7 +43,9 @@ struct TicketDetailInput {
     std::optional<QString> bandera;  // "S" offers the annulment, "N" forbids it; unset keeps the form's
 };
 
-// The ticket detail implements it; every opener goes through openTicketDetail.
+// The ticket detail either implements it or takes its hidden fields codigo, agencia, fecha
+// (dd/mm/yyyy), ticket and bandera through gvb::forms::setField; every opener goes through
+// openTicketDetail.
 class TicketDetailTarget {
 public:
     virtual ~TicketDetailTarget() = default;
@@ -51,7 +53,7 @@ public:
 };
 
 // Sets the detail's input and shows it modally; returns its modal result. The detail not being
-// registered, or not being a TicketDetailTarget, is a program error (std::logic_error).
+// registered, or lacking one of those fields, is a program error (std::logic_error).
 int openTicketDetail(const TicketDetailInput& input);
 
 // ---- the sales drill-down -------------------------------------------------------------------------

@@ -9,6 +9,12 @@
 #include "sales/AnaRecNewO.h"
 #include "sales/AnaRecNewV.h"
 #include "sales/GraficoRenta.h"
+#include "sales/RPRece211T.h"
+#include "sales/VentasGene11A.h"
+#include "sales/VentasGene11T.h"
+#include "sales/VentasGene11U.h"
+#include "sales/AnaAgeNew.h"
+#include "sales/AnaAgeNew2.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -26,4 +32,12 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaRecNewO);
     gvb::ui::registerForm(frmAnaRecNewV);
     gvb::ui::registerForm(frmGraficoRenta);
+    gvb::ui::registerForm(frmVentasGene11T);
+    gvb::ui::registerForm(frmVentasGene11A);
+    gvb::ui::registerForm(frmVentasGene11U);
+    gvb::ui::registerForm(frmRPRece211T);
+    // Agency profitability: three single instances, each level opened by the one above.
+    gvb::ui::registerForm(frmAnaAgeNew);
+    gvb::ui::registerForm(frmAnaAgeNew2);
+    gvb::ui::registerForm(frmAnaAgeNew3);
 }

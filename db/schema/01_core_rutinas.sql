@@ -25,7 +25,8 @@ CREATE TABLE IF NOT EXISTS b_rutinas_acceso (
   acceso   VARCHAR(10)  NOT NULL,                 -- 'consola', 'ingreso', 'cuenta', 'evento', 'interna'
   derechos VARCHAR(100) NOT NULL DEFAULT '',      -- rights positions joined by ",", for 'consola'
   cuenta   VARCHAR(80)  NOT NULL DEFAULT '',      -- the account ('cuenta') or event ('evento') allowed
-  CONSTRAINT b_rutinas_acceso_tipo CHECK (acceso IN ('consola', 'ingreso', 'cuenta', 'evento', 'interna'))
+  CONSTRAINT b_rutinas_acceso_tipo
+    CHECK (acceso = 'consola' OR acceso = 'ingreso' OR acceso = 'cuenta' OR acceso = 'evento' OR acceso = 'interna')
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS b_privados (

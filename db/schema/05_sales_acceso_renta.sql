@@ -3,6 +3,6 @@
 -- is internal.
 INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('bl_ana_rent',              'consola', '62', ''),
-  ('bl_analisis_rentabilidad', 'consola', '62', ''),
+  ('bl_analisis_rentabilidad', 'consola', '62,97', ''),
   ('b_renta_receptor',         'interna', '', ''),
   ('b_renta_fecha',            'interna', '', '');

@@ -218,6 +218,14 @@ TEST_F(Demo, NetworkAndCatalogueHoldTogether) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 l WHERE estado_lot = 'A' AND "
                      "NOT EXISTS (SELECT 1 FROM ren_tickets r WHERE r.cod_loteria = l.codigo_lot)"),
               "0");
+    // The last three days' sales are in the history; every line has its ticket.
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT fecha) FROM historico_ren_tickets WHERE fecha BETWEEN hoy() - INTERVAL 3 DAY "
+                     "AND hoy() - INTERVAL 1 DAY"),
+              "3");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT cod_agencia, nro_ticket FROM ren_tickets UNION ALL "
+                     "SELECT cod_agencia, nro_ticket FROM historico_ren_tickets) l WHERE NOT EXISTS (SELECT 1 FROM "
+                     "tickets t WHERE t.cod_agencia = l.cod_agencia AND t.nro_ticket = l.nro_ticket)"),
+              "0");
 }
 
 TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
@@ -235,8 +243,9 @@ TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
     exec("UPDATE agencias_banca SET grupo = '', cobrador_age = '' WHERE codigo_age = '1001'");
     exec("UPDATE agencias_banca SET zona = 'Z03' WHERE codigo_age = '1002'");
     exec("UPDATE datos_banca SET encargado_ban = '000000000000' WHERE codigo_ban = 'R011'");
-    exec("DELETE FROM ren_tickets WHERE cod_agencia = '2001'");
-    const std::string lines = scalar("SELECT COUNT(*) FROM ren_tickets");
+    exec("DELETE FROM ren_tickets");
+    exec("DELETE FROM tickets WHERE fecha = hoy()");
+    const std::string lines = "0";
 
     const std::string out = load(file);
     EXPECT_NE(out.find("added"), std::string::npos) << out;
@@ -246,7 +255,7 @@ TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
     EXPECT_EQ(scalar("SELECT CONCAT(zona, grupo, cobrador_age) FROM agencias_banca WHERE codigo_age = '1001'"), "Z01/01/11/C02");
     EXPECT_EQ(scalar("SELECT zona FROM agencias_banca WHERE codigo_age = '1002'"), "Z03");
     EXPECT_EQ(scalar("SELECT LEFT(encargado_ban, 1) FROM datos_banca WHERE codigo_ban = 'R011'"), "1");
-    // Only 2001's tickets of today came back; the other agencies' lines are not repeated.
+    // Today had no ticket: today's sales until now came back, no line twice.
     EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM ren_tickets")), std::stoi(lines));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT 1 FROM ren_tickets GROUP BY nro_ticket, cod_agencia, fecha, "
                      "cod_loteria, numero HAVING COUNT(*) > 1) t"),

@@ -174,8 +174,8 @@ TEST_F(RedConsultas, AnimalOfAPlayedText) {
                {"cualanimal_pre('D00')", "00.DOBLE CERO"},
                {"cualanimal_pre('177')", "77."},
                {"cualanimal_pre('1XY')", "XY."},
-               {"cualanimal_pre('F1203')", "CABALLO/CIEMPIES"},
-               {"cualanimal_pre('F9012')", "DELFIN/CABALLO"},
+               {"cualanimal_pre('F1203')", "CABALLO/ALACRAN"},
+               {"cualanimal_pre('F9012')", "DELFIN/BURRO"},
                {"cualanimal_pre('F0377')", "CIEMPIES/"},
                {"IFNULL(cualanimal_pre(NULL), 'nulo')", "nulo"},
                // How the prize lists split it.

@@ -76,4 +76,13 @@ void PrizesDb::SetUp() {
          "('A2', 'TAB-A2', 'taq2', '3.1.0', '2026-12-14 09:00:00')");
 }
 
+void PrizesDb::addAnimals() {
+    exec("INSERT INTO animalitos (tipo_sorteo, id_animal, nom_animal, nom_animal2) "
+         "WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 36) "
+         "SELECT k.t, CAST(n.i AS CHAR), CONCAT('ANIMAL ', k.t, n.i), CONCAT('SEGUNDO ', n.i) FROM n "
+         "JOIN (SELECT '1' t UNION ALL SELECT 'D' UNION ALL SELECT 'E' UNION ALL SELECT 'F') k "
+         "UNION ALL SELECT k.t, '00', 'DOBLE CERO', '' FROM (SELECT '1' t UNION ALL SELECT 'D' UNION ALL SELECT 'F') k "
+         "UNION ALL SELECT 'D', '90', 'PAVO', ''");
+}
+
 }  // namespace gvb::test

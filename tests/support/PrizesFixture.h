@@ -27,6 +27,9 @@ inline constexpr const char* kYesterday = "2026-12-13";
 class PrizesDb : public NetworkDb {
 protected:
     void SetUp() override;
+    // The animal tables of the kinds in use ('1', 'D', 'E', 'F'): animals 0..36 named "ANIMAL <kind><n>"
+    // (second name "SEGUNDO <n>"), the double zero "DOBLE CERO" (not on 'E'), and 90 "PAVO" of kind 'D'.
+    void addAnimals();
 };
 
 }  // namespace gvb::test

@@ -22,7 +22,8 @@
 --                        An animal without a name, or a number that is none, gives "<number>." (the
 --                        number as received when it is none). The two-animal kind 'F' takes four
 --                        digits, two per animal ("90" is the zero animal), and answers
---                        "<name1>/<name2>" (nom_animal of each, '' where unknown). Readers split the
+--                        "<name1>/<name2>": nom_animal of the first, nom_animal2 of the second
+--                        (its nom_animal when that is empty), '' where unknown. Readers split the
 --                        answer at "." with SUBSTRING_INDEX: the part before the first "." is the
 --                        number, the part after the last "." the animal. NULL for NULL.
 -- Internal:
@@ -117,8 +118,11 @@ BEGIN
   END IF;
   IF v_tipo = 'F' AND v_numero REGEXP '^[0-9]{4}$' THEN
     SET v_canon = b_animal_canon(LEFT(v_numero, 2), 0), v_canon2 = b_animal_canon(RIGHT(v_numero, 2), 0);
+    -- The first animal by its name, the second by its second name (its own name where it has none),
+    -- as the premiation form names a typed pair.
     RETURN CONCAT(IFNULL((SELECT nom_animal FROM animalitos WHERE tipo_sorteo = 'F' AND id_animal = v_canon), ''), '/',
-                  IFNULL((SELECT nom_animal FROM animalitos WHERE tipo_sorteo = 'F' AND id_animal = v_canon2), ''));
+                  IFNULL((SELECT IF(nom_animal2 = '', nom_animal, nom_animal2) FROM animalitos
+                           WHERE tipo_sorteo = 'F' AND id_animal = v_canon2), ''));
   END IF;
   SET v_canon = b_animal_canon(v_numero, EXISTS (SELECT 1 FROM loterias_banca2
                                                   WHERE LEFT(signo_lot, 1) = v_tipo AND SUBSTRING(lote_cfg, 9, 1) = '1'));

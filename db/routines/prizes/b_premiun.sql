@@ -1,0 +1,520 @@
+-- Loading the result of a draw and settling its prizes.
+--
+--   b_premiun(date, lottery, number, sign, user, bank, token) -> one letter, read as "premia":
+--     'A' refused: no session holding right 4, a bank other than the head bank '0001', or
+--         b_identidad(user, bank, token, '', 4) refuses;
+--     'F' the date ('yyyymmdd' or 'yyyy-mm-dd') does not read, is after today, or is more than
+--         premia_dias (cfg_banca) days back;
+--     'L' unknown lottery, or it does not play that weekday;
+--     'H' its closing hour for that weekday is missing or 00:00;
+--     'L' the date is today and the closing hour has not come;
+--     'N' the number or the sign is not one of the lottery's kind:
+--         "SI"/"NO" three digits, "PE" four; an "SI" lottery a sign of its set (zodiac, or the
+--         Ca-signs when position 8 of lote_cfg is '1'); an animal kind its kind letter then 1-2 digits
+--         or "Z0", an animal of animalitos; "EA" a Ca-sign; a Mega lottery (code "Meg...") '' or "MEG";
+--         "FA" "F" + "a+b", both animals of animalitos;
+--     'X' stored and settled.
+--   In that order, stopping at the first; every answer is audited (refusals with their reason), and a
+--   refusal changes nothing else. A stored function cannot commit: the SELECT that calls it is its
+--   transaction.
+--
+--   What 'X' does, under the lock rows 'cierre:<d>' (shared) and 'prem:<lottery>:<d>':
+--     1. historico_banca(lottery, d) upserted: numero "ddd" / "dddd", an animal as received with its
+--        kind letter ("A12", "DZ0"), a pair as four digits with "90" for the zero animal; signo
+--        trimmed ('' on "NO" and "PE"; a sign in its set's spelling); fecha_pre, hora_pre now,
+--        veces + 1.
+--     2. b_pre_liquidar: the prize rows of the draw replaced (paid rows kept, never doubled).
+--     3. A day already closed (cierre_dia): the history rows of the touched agencies and of all their
+--        ancestors are rebuilt for every touched lottery by b_historia_dia (rates stored on the rows).
+--        An open day changes nothing more: the close reads the prize rows.
+--     4. Audit "Premiar L d numero signo veces=v lineas=n monto=m pagados_conservados=k".
+--
+--   b_pre_liquidar(d, lottery, OUT lineas, OUT monto, OUT conservados, OUT agencias, OUT loterias)
+--   (internal) settles the loaded result of (lottery, d), set-based:
+--     - the lines in scope are those of ren_tickets and historico_ren_tickets dated d, valid
+--       (column valida), not annulled, of tickets not annulled: the single-draw plays of the lottery,
+--       and the pletas of every lottery of its product (a pleta's window spans the product's draws);
+--     - the prize rows in scope are locked (a payment waits for the settlement), the winning lines are
+--       priced into premios_calculo (one statement per family: number plays, one animal, two animals,
+--       pletas), the factor is taken from the agency's value row, else from its owner's
+--       porcentaje_receptor row, else from the head bank's, else 0; a factor <= 0 pays nothing;
+--     - unpaid rows in scope are deleted, one row is written per winning line without a row
+--       (prize = ROUND(monto x factor, 2)); paid rows ('C') are never changed, deleted or doubled;
+--     - lineas / monto: the rows written and their sum; conservados: paid rows whose line no longer
+--       wins; agencias / loterias: JSON arrays of the agencies and lotteries whose rows changed.
+--   Winning rules (R the drawn number, R3 its last three digits, R2 two, R1 one, H2 the first two of
+--   R3; on an "SI" lottery the line's sign must equal the drawn sign):
+--     1 triple ddd = R3; 5 approximation ddd = R3 +- 1 (wrapping 999/000), not exact; 2 terminal
+--     dd = R2; 3 punta d = R1; 4 "A"dd = H2 or R2 (paid once); 6 "V"ddd a permutation of R3;
+--     7 "V"dddd a permutation of R; 8 dddd = R; 9 one animal equal to the drawn one (the Ca-sign too
+--     on "EA"); 15 Mega when the drawn sign is "MEG"; 10 one animal of a pair, either drawn one;
+--     11 pair in drawn order, 12 reversed; 13 pleta "T": every animal drawn in the line's window;
+--     14 pleta "C": draw j of the window gives animal j, j = 1..k. Animals compare through canon().
+--     The window of a pleta of lottery L: L, then the animal draws of its product playing that day
+--     whose closing hour is not earlier, by hour (then position); only loaded results count.
+--   Factor column by kind (b_pre_columna): 1 valor_tri, 5 valor_apr_tri, 2 valor_ter, 3 valor_pun,
+--   4 valor_arr, 6 valor_vol_tri, 7 valor_vol_ter, 8 valor_esq_ter, 9 valor_ter, 15 valor_pun,
+--   10 valor_ter, 11 valor_esq_ter, 12 valor_vol_ter, 13 valor_tri, 14 valor_esq_ter.
+--
+-- Helpers (reading only): b_pre_fecha(text) the date of 'yyyymmdd' or 'yyyy-mm-dd' (NULL when it does
+-- not read); b_pre_hora(L, d) L's closing hour on d's weekday; b_pre_permutas(digits) the distinct
+-- orderings of a digit text, joined by ","; b_pre_columna(tipo, the 8 value columns) the factor of a
+-- kind.
+DELIMITER $$
+
+CREATE OR REPLACE FUNCTION b_pre_fecha(p_texto TEXT) RETURNS DATE
+  DETERMINISTIC NO SQL
+BEGIN
+  DECLARE v VARCHAR(20) DEFAULT TRIM(LEFT(IFNULL(p_texto, ''), 20));
+  DECLARE d DATE DEFAULT NULL;
+  IF v REGEXP '^[0-9]{8}$' THEN
+    SET v = CONCAT(LEFT(v, 4), '-', SUBSTRING(v, 5, 2), '-', RIGHT(v, 2));
+  END IF;
+  IF v NOT REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
+    RETURN NULL;
+  END IF;
+  -- Built from its parts and read back, so a day the calendar has not ("2024-02-30") reads as none.
+  IF CAST(SUBSTRING(v, 6, 2) AS UNSIGNED) NOT BETWEEN 1 AND 12 OR CAST(RIGHT(v, 2) AS UNSIGNED) < 1
+     OR CAST(LEFT(v, 4) AS UNSIGNED) < 1000 THEN
+    RETURN NULL;
+  END IF;
+  SET d = MAKEDATE(CAST(LEFT(v, 4) AS UNSIGNED), 1) + INTERVAL (CAST(SUBSTRING(v, 6, 2) AS UNSIGNED) - 1) MONTH
+          + INTERVAL (CAST(RIGHT(v, 2) AS UNSIGNED) - 1) DAY;
+  RETURN IF(DATE_FORMAT(d, '%Y-%m-%d') = v, d, NULL);
+END$$
+
+CREATE OR REPLACE FUNCTION b_pre_hora(p_loteria TEXT, p_fecha DATE) RETURNS TIME
+  READS SQL DATA
+BEGIN
+  RETURN (SELECT CASE WEEKDAY(p_fecha) WHEN 0 THEN hora_lot1 WHEN 1 THEN hora_lot2 WHEN 2 THEN hora_lot3
+                                       WHEN 3 THEN hora_lot4 WHEN 4 THEN hora_lot5 WHEN 5 THEN hora_lot6
+                                       ELSE hora_lot7 END
+            FROM loterias_banca2 WHERE codigo_lot = p_loteria);
+END$$
+
+CREATE OR REPLACE FUNCTION b_pre_permutas(p_digitos VARCHAR(4)) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+BEGIN
+  DECLARE n INT DEFAULT CHAR_LENGTH(IFNULL(p_digitos, ''));
+  DECLARE i, j, k, m INT;
+  DECLARE v_lista VARCHAR(200) DEFAULT '';
+  DECLARE v VARCHAR(4);
+  IF n NOT IN (3, 4) THEN
+    RETURN '';
+  END IF;
+  SET i = 1;
+  WHILE i <= n DO
+    SET j = 1;
+    WHILE j <= n DO
+      SET k = 1;
+      WHILE k <= n DO
+        SET m = IF(n = 3, 0, 1);
+        WHILE m <= IF(n = 3, 0, n) DO
+          IF i <> j AND i <> k AND j <> k AND (n = 3 OR (m <> i AND m <> j AND m <> k)) THEN
+            SET v = CONCAT(SUBSTRING(p_digitos, i, 1), SUBSTRING(p_digitos, j, 1), SUBSTRING(p_digitos, k, 1),
+                           IF(n = 3, '', SUBSTRING(p_digitos, m, 1)));
+            IF FIND_IN_SET(v, v_lista) = 0 THEN
+              SET v_lista = IF(v_lista = '', v, CONCAT(v_lista, ',', v));
+            END IF;
+          END IF;
+          SET m = m + 1;
+        END WHILE;
+        SET k = k + 1;
+      END WHILE;
+      SET j = j + 1;
+    END WHILE;
+    SET i = i + 1;
+  END WHILE;
+  RETURN v_lista;
+END$$
+
+CREATE OR REPLACE FUNCTION b_pre_columna(p_tipo INT, p_tri DECIMAL(14,4), p_ter DECIMAL(14,4), p_pun DECIMAL(14,4),
+                                         p_arr DECIMAL(14,4), p_apr DECIMAL(14,4), p_vol_tri DECIMAL(14,4),
+                                         p_vol_ter DECIMAL(14,4), p_esq DECIMAL(14,4)) RETURNS DECIMAL(14,4)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN CASE p_tipo
+    WHEN 1 THEN p_tri WHEN 5 THEN p_apr WHEN 2 THEN p_ter WHEN 3 THEN p_pun WHEN 4 THEN p_arr
+    WHEN 6 THEN p_vol_tri WHEN 7 THEN p_vol_ter WHEN 8 THEN p_esq
+    WHEN 9 THEN p_ter WHEN 15 THEN p_pun WHEN 10 THEN p_ter WHEN 11 THEN p_esq WHEN 12 THEN p_vol_ter
+    WHEN 13 THEN p_tri WHEN 14 THEN p_esq
+    ELSE 0 END;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_pre_liquidar(IN p_fecha DATE, IN p_loteria VARCHAR(40),
+                                           OUT p_lineas INT, OUT p_monto DECIMAL(14,2), OUT p_conservados INT,
+                                           OUT p_agencias LONGTEXT, OUT p_loterias LONGTEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE c BIGINT UNSIGNED DEFAULT CONNECTION_ID();
+  DECLARE v_lot VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_clase VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_k CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_prod VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_cero TINYINT DEFAULT 0;
+  DECLARE v_num VARCHAR(20) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_sig VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_r3, v_ap1, v_ap2 CHAR(3) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_r2, v_r1, v_h2 VARCHAR(2) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_perm3, v_perm4 VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_a1, v_a2 VARCHAR(3) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_t11, v_t12, v_t21, v_t22 VARCHAR(2) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_bloqueadas INT;
+  DECLARE v_ages_antes, v_lots_antes LONGTEXT;
+
+  SELECT codigo_lot, UPPER(signo_lot), LEFT(UPPER(signo_lot), 1), producto, SUBSTRING(lote_cfg, 9, 1) = '1'
+    INTO v_lot, v_clase, v_k, v_prod, v_cero
+    FROM loterias_banca2 WHERE codigo_lot = p_loteria;
+  SELECT numero, signo INTO v_num, v_sig FROM historico_banca WHERE cod_loteria = v_lot AND fecha = p_fecha;
+
+  -- The prize rows in scope, locked: a payment of one of them waits for this settlement.
+  SELECT COUNT(*) INTO v_bloqueadas FROM premios_agencia
+   WHERE fecha = p_fecha
+     AND ((cod_loteria = v_lot AND tipo NOT IN (13, 14))
+          OR (tipo IN (13, 14) AND cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
+                                                    WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))))
+     FOR UPDATE;
+
+  DELETE FROM premios_calculo WHERE conexion = c;
+
+  IF v_k IN ('N', 'S', 'P') THEN
+    SET v_r3 = RIGHT(v_num, 3), v_r2 = RIGHT(v_num, 2), v_r1 = RIGHT(v_num, 1), v_h2 = LEFT(RIGHT(v_num, 3), 2);
+    SET v_ap1 = LPAD((CAST(v_r3 AS UNSIGNED) + 1) % 1000, 3, '0'),
+        v_ap2 = LPAD((CAST(v_r3 AS UNSIGNED) + 999) % 1000, 3, '0');
+    SET v_perm3 = b_pre_permutas(v_r3), v_perm4 = IF(CHAR_LENGTH(v_num) = 4, b_pre_permutas(v_num), '');
+    INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
+                                 signo, cliente, monto, factor, tipo)
+    SELECT c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero, w.signo,
+           t.cliente, w.monto, 0, w.gana
+      FROM (SELECT l.*,
+                   CASE
+                     WHEN l.tipo = 1 AND l.numero = v_r3 THEN 1
+                     WHEN l.tipo = 1 AND l.numero IN (v_ap1, v_ap2) THEN 5
+                     WHEN l.tipo = 2 AND l.numero = v_r2 THEN 2
+                     WHEN l.tipo = 3 AND l.numero = v_r1 THEN 3
+                     WHEN l.tipo = 4 AND SUBSTRING(l.numero, 2) IN (v_h2, v_r2) THEN 4
+                     WHEN l.tipo = 6 AND FIND_IN_SET(SUBSTRING(l.numero, 2), v_perm3) > 0 THEN 6
+                     WHEN l.tipo = 7 AND FIND_IN_SET(SUBSTRING(l.numero, 2), v_perm4) > 0 THEN 7
+                     WHEN l.tipo = 8 AND l.numero = v_num THEN 8
+                   END AS gana
+              FROM (SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, TRIM(numero) AS numero, signo, monto, tipo
+                      FROM ren_tickets
+                     WHERE cod_loteria = v_lot AND fecha = p_fecha AND anulado = 'N' AND valida = 1
+                       AND tipo IN (1, 2, 3, 4, 6, 7, 8)
+                    UNION ALL
+                    SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, TRIM(numero), signo, monto, tipo
+                      FROM historico_ren_tickets
+                     WHERE fecha = p_fecha AND cod_loteria = v_lot AND anulado = 'N' AND valida = 1
+                       AND tipo IN (1, 2, 3, 4, 6, 7, 8)) l
+             WHERE v_k <> 'S' OR l.signo = v_sig) w
+      JOIN tickets t ON t.cod_agencia = w.cod_agencia AND t.nro_ticket = w.nro_ticket AND t.anulado = 'N'
+      JOIN agencias_banca a ON a.codigo_age = w.cod_agencia
+     WHERE w.gana IS NOT NULL;
+
+  ELSEIF v_k = 'F' THEN
+    -- The two drawn animals and the texts a line stores for each ("Z0" and, without the zero-slot
+    -- flag, "90" for the zero animal; two digits otherwise).
+    SET v_a1 = canon(LEFT(v_num, 2), v_cero), v_a2 = canon(RIGHT(v_num, 2), v_cero);
+    SET v_t11 = CASE v_a1 WHEN 'Z' THEN 'Z0' ELSE LPAD(v_a1, 2, '0') END,
+        v_t12 = IF(v_a1 = 'Z' AND NOT v_cero, '90', v_t11),
+        v_t21 = CASE v_a2 WHEN 'Z' THEN 'Z0' ELSE LPAD(v_a2, 2, '0') END,
+        v_t22 = IF(v_a2 = 'Z' AND NOT v_cero, '90', v_t21);
+    INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
+                                 signo, cliente, monto, factor, tipo)
+    SELECT c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero, w.signo,
+           t.cliente, w.monto, 0, w.gana
+      FROM (SELECT l.*,
+                   CASE
+                     WHEN l.tipo = 10 AND l.numero IN (v_t11, v_t12, v_t21, v_t22) THEN 10
+                     WHEN l.tipo = 11 AND LEFT(l.numero, 2) IN (v_t11, v_t12) AND RIGHT(l.numero, 2) IN (v_t21, v_t22) THEN 11
+                     WHEN l.tipo = 11 AND LEFT(l.numero, 2) IN (v_t21, v_t22) AND RIGHT(l.numero, 2) IN (v_t11, v_t12) THEN 12
+                   END AS gana
+              FROM (SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, TRIM(numero) AS numero, signo, monto, tipo
+                      FROM ren_tickets
+                     WHERE cod_loteria = v_lot AND fecha = p_fecha AND anulado = 'N' AND valida = 1 AND tipo IN (10, 11)
+                    UNION ALL
+                    SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, TRIM(numero), signo, monto, tipo
+                      FROM historico_ren_tickets
+                     WHERE fecha = p_fecha AND cod_loteria = v_lot AND anulado = 'N' AND valida = 1 AND tipo IN (10, 11)) l) w
+      JOIN tickets t ON t.cod_agencia = w.cod_agencia AND t.nro_ticket = w.nro_ticket AND t.anulado = 'N'
+      JOIN agencias_banca a ON a.codigo_age = w.cod_agencia
+     WHERE w.gana IS NOT NULL;
+
+  ELSE
+    -- One animal, Mega.
+    SET v_a1 = canon(SUBSTRING(v_num, 2), v_cero);
+    SET v_t11 = CASE v_a1 WHEN 'Z' THEN 'Z0' ELSE LPAD(v_a1, 2, '0') END,
+        v_t12 = IF(v_a1 = 'Z' AND NOT v_cero, '90', v_t11);
+    INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
+                                 signo, cliente, monto, factor, tipo)
+    SELECT c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero, w.signo,
+           t.cliente, w.monto, 0, w.gana
+      FROM (SELECT l.*,
+                   CASE
+                     WHEN l.tipo = 9 AND l.numero IN (v_t11, v_t12) AND (v_clase <> 'EA' OR l.signo = v_sig) THEN 9
+                     WHEN l.tipo = 15 AND l.numero IN (v_t11, v_t12) AND v_sig = 'MEG' THEN 15
+                   END AS gana
+              FROM (SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, TRIM(numero) AS numero, signo, monto, tipo
+                      FROM ren_tickets
+                     WHERE cod_loteria = v_lot AND fecha = p_fecha AND anulado = 'N' AND valida = 1 AND tipo IN (9, 15)
+                    UNION ALL
+                    SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, TRIM(numero), signo, monto, tipo
+                      FROM historico_ren_tickets
+                     WHERE fecha = p_fecha AND cod_loteria = v_lot AND anulado = 'N' AND valida = 1 AND tipo IN (9, 15)) l) w
+      JOIN tickets t ON t.cod_agencia = w.cod_agencia AND t.nro_ticket = w.nro_ticket AND t.anulado = 'N'
+      JOIN agencias_banca a ON a.codigo_age = w.cod_agencia
+     WHERE w.gana IS NOT NULL;
+
+    -- Pletas of every animal draw of the product: each line against the loaded results of its window.
+    INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
+                                 signo, cliente, monto, factor, tipo)
+    WITH sorteos AS (
+      SELECT codigo_lot, posicion, b_pre_hora(codigo_lot, p_fecha) AS hora, SUBSTRING(lote_cfg, 9, 1) = '1' AS cero
+        FROM loterias_banca2
+       WHERE (codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))
+         AND LEFT(signo_lot, 1) NOT IN ('N', 'S', 'P', 'F') AND lote_dia(codigo_lot, p_fecha) = 1
+    ), abiertos AS (
+      SELECT * FROM sorteos WHERE hora IS NOT NULL AND hora <> '00:00:00'
+    ), ventana AS (
+      SELECT s.codigo_lot AS base, w.codigo_lot AS miembro,
+             ROW_NUMBER() OVER (PARTITION BY s.codigo_lot
+                                ORDER BY w.codigo_lot = s.codigo_lot DESC, w.hora, w.posicion, w.codigo_lot) AS j
+        FROM abiertos s JOIN abiertos w ON w.hora >= s.hora
+    ), resultados AS (
+      SELECT h.cod_loteria, canon(SUBSTRING(h.numero, 2), s.cero) AS animal
+        FROM historico_banca h JOIN abiertos s ON s.codigo_lot = h.cod_loteria
+       WHERE h.fecha = p_fecha
+    ), lineas AS (
+      SELECT l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero) AS numero, l.signo, l.monto, l.tipo
+        FROM ren_tickets l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
+       WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
+      UNION ALL
+      SELECT l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
+        FROM historico_ren_tickets l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
+       WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
+    ), pares AS (
+      SELECT l.id_ren, l.cod_loteria, l.tipo, n.i, (CHAR_LENGTH(l.numero) - 1) DIV 2 AS k,
+             canon(SUBSTRING(l.numero, 2 * n.i, 2), s.cero) AS animal
+        FROM lineas l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
+        JOIN (SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
+              UNION ALL SELECT 6) n ON n.i <= (CHAR_LENGTH(l.numero) - 1) DIV 2
+    ), ganan AS (
+      SELECT p.id_ren FROM pares p
+       WHERE EXISTS (SELECT 1 FROM ventana v JOIN resultados r ON r.cod_loteria = v.miembro
+                      WHERE v.base = p.cod_loteria AND r.animal = p.animal AND (p.tipo = 13 OR v.j = p.i))
+       GROUP BY p.id_ren, p.k HAVING COUNT(*) = p.k
+    )
+    SELECT c, l.id_ren, p_fecha, l.cod_agencia, a.codigo_ban, l.nro_ticket, l.cod_loteria, l.numero, l.signo,
+           t.cliente, l.monto, 0, l.tipo
+      FROM lineas l JOIN ganan g ON g.id_ren = l.id_ren
+      JOIN tickets t ON t.cod_agencia = l.cod_agencia AND t.nro_ticket = l.nro_ticket AND t.anulado = 'N'
+      JOIN agencias_banca a ON a.codigo_age = l.cod_agencia;
+  END IF;
+
+  -- The factor of each winning line: the agency's value row, else its owner's, else the head bank's.
+  UPDATE premios_calculo k
+    LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = k.codigo_age AND pa.codigo_lot = k.cod_loteria
+    LEFT JOIN porcentaje_receptor pr ON pr.codigo_age = k.codigo_ban AND pr.codigo_lot = k.cod_loteria
+    LEFT JOIN porcentaje_receptor pb ON pb.codigo_age = '0001' AND pb.codigo_lot = k.cod_loteria
+     SET k.factor = CASE
+           WHEN pa.codigo_age IS NOT NULL THEN b_pre_columna(k.tipo, pa.valor_tri, pa.valor_ter, pa.valor_pun, pa.valor_arr,
+                                                             pa.valor_apr_tri, pa.valor_vol_tri, pa.valor_vol_ter, pa.valor_esq_ter)
+           WHEN pr.codigo_age IS NOT NULL THEN b_pre_columna(k.tipo, pr.valor_tri, pr.valor_ter, pr.valor_pun, pr.valor_arr,
+                                                             pr.valor_apr_tri, pr.valor_vol_tri, pr.valor_vol_ter, pr.valor_esq_ter)
+           WHEN pb.codigo_age IS NOT NULL THEN b_pre_columna(k.tipo, pb.valor_tri, pb.valor_ter, pb.valor_pun, pb.valor_arr,
+                                                             pb.valor_apr_tri, pb.valor_vol_tri, pb.valor_vol_ter, pb.valor_esq_ter)
+           ELSE 0 END
+   WHERE k.conexion = c;
+  DELETE FROM premios_calculo WHERE conexion = c AND factor <= 0;
+
+  -- What the unpaid rows in scope named, before they go.
+  SELECT JSON_ARRAYAGG(DISTINCT codigo_age), JSON_ARRAYAGG(DISTINCT cod_loteria)
+    INTO v_ages_antes, v_lots_antes
+    FROM premios_agencia
+   WHERE fecha = p_fecha AND estado = 'N'
+     AND ((cod_loteria = v_lot AND tipo NOT IN (13, 14))
+          OR (tipo IN (13, 14) AND cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
+                                                    WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))));
+  DELETE FROM premios_agencia
+   WHERE fecha = p_fecha AND estado = 'N'
+     AND ((cod_loteria = v_lot AND tipo NOT IN (13, 14))
+          OR (tipo IN (13, 14) AND cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
+                                                    WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))));
+
+  SELECT COUNT(*), IFNULL(SUM(ROUND(k.monto * k.factor, 2)), 0) INTO p_lineas, p_monto
+    FROM premios_calculo k
+   WHERE k.conexion = c AND NOT EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren);
+  INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, signo, cliente,
+                               monto, valor_pre, estado, fecha_pago, factor, tipo)
+  SELECT k.id_ren, k.fecha, k.codigo_age, k.codigo_ban, k.nro_ticket, k.cod_loteria, k.numero, k.signo, k.cliente,
+         k.monto, ROUND(k.monto * k.factor, 2), 'N', NULL, k.factor, k.tipo
+    FROM premios_calculo k
+   WHERE k.conexion = c AND NOT EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren);
+
+  -- Paid rows whose line no longer wins stay as they are; they are counted.
+  SELECT COUNT(*) INTO p_conservados
+    FROM premios_agencia p
+   WHERE p.fecha = p_fecha AND p.estado = 'C'
+     AND ((p.cod_loteria = v_lot AND p.tipo NOT IN (13, 14))
+          OR (p.tipo IN (13, 14) AND p.cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
+                                                        WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))))
+     AND NOT EXISTS (SELECT 1 FROM premios_calculo k WHERE k.conexion = c AND k.id_ren = p.id_ren);
+
+  -- Agencies and lotteries whose prize rows changed: those of the deleted rows and of the new ones.
+  SELECT JSON_ARRAYAGG(DISTINCT x) INTO p_agencias
+    FROM (SELECT k.codigo_age AS x FROM premios_calculo k
+           WHERE k.conexion = c AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren AND p.estado = 'N')
+          UNION
+          SELECT j.x FROM JSON_TABLE(IFNULL(v_ages_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(10) PATH '$')) j) u;
+  SELECT JSON_ARRAYAGG(DISTINCT x) INTO p_loterias
+    FROM (SELECT k.cod_loteria AS x FROM premios_calculo k
+           WHERE k.conexion = c AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren AND p.estado = 'N')
+          UNION
+          SELECT j.x FROM JSON_TABLE(IFNULL(v_lots_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(40) PATH '$')) j) u;
+
+  DELETE FROM premios_calculo WHERE conexion = c;
+END$$
+
+CREATE OR REPLACE FUNCTION b_premiun(p_fecha TEXT, p_loteria TEXT, p_numero TEXT, p_signo TEXT,
+                                     p_usuario TEXT, p_banca TEXT, p_token TEXT)
+  RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_resp CHAR(1) DEFAULT '';
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('Premiar ', IFNULL(p_loteria, ''), ' ', IFNULL(p_fecha, ''), ' ',
+                                           IFNULL(p_numero, ''), ' ', IFNULL(p_signo, '')), 1000);
+  DECLARE v_d DATE;
+  DECLARE v_hoy DATE DEFAULT hoy();
+  DECLARE v_lot VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_clase VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_k CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_cfg VARCHAR(40);
+  DECLARE v_mega TINYINT DEFAULT 0;
+  DECLARE v_cero TINYINT DEFAULT 0;
+  DECLARE v_hora TIME;
+  DECLARE v_n VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT UPPER(TRIM(LEFT(IFNULL(p_numero, ''), 30)));
+  DECLARE v_s VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT TRIM(LEFT(IFNULL(p_signo, ''), 100));
+  DECLARE v_p1, v_p2 VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_c1, v_c2 VARCHAR(3) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_numero VARCHAR(20) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT NULL;
+  DECLARE v_signo VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT NULL;
+  DECLARE v_bloqueo INT;
+  DECLARE v_veces INT;
+  DECLARE v_lineas, v_conservados INT DEFAULT 0;
+  DECLARE v_monto DECIMAL(14,2) DEFAULT 0;
+  DECLARE v_agencias, v_loterias LONGTEXT;
+  DECLARE i INT DEFAULT 0;
+
+  IF b_sesion_ok('b_premiun', 4) <> '' THEN
+    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
+                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('b_premiun', 4)));
+    RETURN 'A';
+  END IF;
+
+  IF IFNULL(p_banca, '') <> '0001' THEN
+    SET v_resp = 'A', v_err = 'Solo la banca principal carga resultados';
+  ELSE
+    SET v_err = b_identidad(p_usuario, p_banca, p_token, '', 4);
+    IF v_err <> '' THEN
+      SET v_resp = 'A';
+    END IF;
+  END IF;
+
+  IF v_resp = '' THEN
+    SET v_d = b_pre_fecha(p_fecha);
+    IF v_d IS NULL OR v_d > v_hoy OR v_d < v_hoy - INTERVAL b_cfg_entero('premia_dias', 31) DAY THEN
+      SET v_resp = 'F', v_err = 'Fecha fuera del rango de premiacion';
+    END IF;
+  END IF;
+
+  IF v_resp = '' THEN
+    SELECT codigo_lot, UPPER(signo_lot), LEFT(UPPER(signo_lot), 1), IFNULL(lote_cfg, ''), codigo_lot LIKE 'Meg%'
+      INTO v_lot, v_clase, v_k, v_cfg, v_mega
+      FROM loterias_banca2 WHERE codigo_lot = TRIM(IFNULL(p_loteria, '')) LIMIT 1;
+    SET v_cero = SUBSTRING(v_cfg, 9, 1) = '1';
+    IF v_lot IS NULL OR IFNULL(v_k, '') = '' OR lote_dia(v_lot, v_d) = 0 THEN
+      SET v_resp = 'L', v_err = 'La loteria no juega ese dia';
+    ELSE
+      SET v_hora = b_pre_hora(v_lot, v_d);
+      IF v_hora IS NULL OR v_hora = '00:00:00' THEN
+        SET v_resp = 'H', v_err = 'Hora de cierre del sorteo no definida';
+      ELSEIF v_d = v_hoy AND ahora() < v_hora THEN
+        SET v_resp = 'L', v_err = 'El sorteo no ha cerrado';
+      END IF;
+    END IF;
+  END IF;
+
+  -- The number and sign of the kind, and the forms they are stored in.
+  IF v_resp = '' THEN
+    IF v_k IN ('N', 'S', 'P') THEN
+      IF v_n REGEXP IF(v_k = 'P', '^[0-9]{4}$', '^[0-9]{3}$') THEN
+        SET v_numero = v_n, v_signo = '';
+      END IF;
+      IF v_k = 'S' THEN
+        SET v_signo = IF(SUBSTRING(v_cfg, 8, 1) = '1',
+                         CASE UPPER(v_s) WHEN 'CA2' THEN 'Ca2' WHEN 'CA1' THEN 'Ca1' WHEN 'CAM' THEN 'CaM' END,
+                         IF(UPPER(v_s) IN ('ARI', 'TAU', 'GEM', 'CAN', 'LEO', 'VIR', 'LIB', 'ESC', 'SAG', 'CAP',
+                                           'ACU', 'PIC'), UPPER(v_s), NULL));
+      END IF;
+    ELSEIF v_k = 'F' THEN
+      IF v_n REGEXP '^F([0-9]{1,2}|Z0)[+]([0-9]{1,2}|Z0)$' THEN
+        SET v_p1 = SUBSTRING_INDEX(SUBSTRING(v_n, 2), '+', 1), v_p2 = SUBSTRING_INDEX(v_n, '+', -1);
+        SET v_c1 = b_animal_canon(v_p1, v_cero), v_c2 = b_animal_canon(v_p2, v_cero);
+        IF EXISTS (SELECT 1 FROM animalitos WHERE tipo_sorteo = 'F' AND id_animal = v_c1)
+           AND EXISTS (SELECT 1 FROM animalitos WHERE tipo_sorteo = 'F' AND id_animal = v_c2) THEN
+          SET v_numero = CONCAT(IF(v_c1 = '0', '90', LPAD(v_c1, 2, '0')), IF(v_c2 = '0', '90', LPAD(v_c2, 2, '0'))),
+              v_signo = v_s;
+        END IF;
+      END IF;
+    ELSE
+      IF LEFT(v_n, 1) = v_k AND SUBSTRING(v_n, 2) REGEXP '^([0-9]{1,2}|Z0)$'
+         AND EXISTS (SELECT 1 FROM animalitos WHERE tipo_sorteo = v_k
+                        AND id_animal = b_animal_canon(SUBSTRING(v_n, 2), v_cero)) THEN
+        SET v_numero = v_n;
+        SET v_signo = CASE
+          WHEN v_mega THEN CASE UPPER(v_s) WHEN '' THEN '' WHEN 'MEG' THEN 'MEG' END
+          WHEN v_clase = 'EA' THEN CASE UPPER(v_s) WHEN 'CA2' THEN 'Ca2' WHEN 'CA1' THEN 'Ca1' WHEN 'CAM' THEN 'CaM' END
+          ELSE v_s END;
+      END IF;
+    END IF;
+    IF v_numero IS NULL THEN
+      SET v_resp = 'N', v_err = 'Numero no valido para la loteria';
+    ELSEIF v_signo IS NULL THEN
+      SET v_resp = 'N', v_err = 'Signo no valido para la loteria';
+    END IF;
+  END IF;
+
+  IF v_resp <> '' THEN
+    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_resp, ' ', v_err));
+    RETURN v_resp;
+  END IF;
+
+  -- The close of the day (shared: loads of the same day run side by side), then the draw.
+  INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('cierre:', v_d)), (LEFT(CONCAT('prem:', v_lot, ':', v_d), 80));
+  SELECT COUNT(*) INTO v_bloqueo FROM bloqueos WHERE clave = CONCAT('cierre:', v_d) LOCK IN SHARE MODE;
+  SELECT COUNT(*) INTO v_bloqueo FROM bloqueos WHERE clave = LEFT(CONCAT('prem:', v_lot, ':', v_d), 80) FOR UPDATE;
+
+  INSERT INTO historico_banca (cod_loteria, fecha, numero, signo, fecha_pre, hora_pre, veces)
+  VALUES (v_lot, v_d, v_numero, v_signo, v_hoy, ahora(), 1)
+  ON DUPLICATE KEY UPDATE numero = VALUES(numero), signo = VALUES(signo), fecha_pre = VALUES(fecha_pre),
+                          hora_pre = VALUES(hora_pre), veces = veces + 1;
+  SET v_veces = (SELECT veces FROM historico_banca WHERE cod_loteria = v_lot AND fecha = v_d);
+
+  CALL b_pre_liquidar(v_d, v_lot, v_lineas, v_monto, v_conservados, v_agencias, v_loterias);
+
+  -- A late result of a closed day: the history rows of the touched agencies and their ancestors.
+  IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_d) AND IFNULL(JSON_LENGTH(v_agencias), 0) > 0 THEN
+    WHILE i < IFNULL(JSON_LENGTH(v_loterias), 0) DO
+      CALL b_historia_dia(v_d, JSON_VALUE(v_loterias, CONCAT('$[', i, ']')), v_agencias, 0);
+      SET i = i + 1;
+    END WHILE;
+  END IF;
+
+  CALL b_auditar('', p_banca, p_usuario,
+                 CONCAT('Premiar ', v_lot, ' ', v_d, ' ', v_numero, ' ', v_signo, ' veces=', v_veces,
+                        ' lineas=', v_lineas, ' monto=', v_monto, ' pagados_conservados=', v_conservados));
+  RETURN 'X';
+END$$
+
+DELIMITER ;

@@ -1,0 +1,97 @@
+-- The day close and the rebuild of the sales history (internal: the server's event, the
+-- administrator and other routines run them; the console does not).
+--
+--   b_cierre_dia(d)      closes day d, which must lie before hoy() (its lines are no longer sold),
+--                        in one transaction under the lock row 'cierre:<d>':
+--                          1. the snapshot of the tree, owners and sub-bank values (b_historia_foto;
+--                             a day closed again keeps the snapshot it was first built with);
+--                          2-3. the agency and sub-bank rows of d (b_historia_dia);
+--                          4. moves the lines of d from ren_tickets to historico_ren_tickets with their
+--                             ids (tickets keeps every day);
+--                          5. records the close in cierre_dia and sets datos_banca.fecha_pre to d
+--                             (never back to an earlier day when an older day is closed again);
+--                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
+--                             to d; the manual ones stay;
+--                        and one audit row. Running it again changes no history, line or money row.
+--   b_reconstruir(desde) rebuilds the history of every closed day from desde on, each day in its own
+--                        transaction under its lock, from the lines, the prizes, the rates stored on
+--                        the rows and the day's snapshot; one audit row.
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE b_cierre_dia(IN p_fecha DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_usuario VARCHAR(30) DEFAULT IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30),
+                                           b_sesion_usuario());
+  DECLARE v_lineas BIGINT DEFAULT 0;
+  DECLARE v_clave VARCHAR(80) DEFAULT CONCAT('cierre:', p_fecha);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    RESIGNAL;
+  END;
+
+  IF p_fecha IS NULL OR p_fecha >= hoy() THEN
+    CALL b_rechazo('0001', v_usuario, CONCAT('b_cierre_dia ', IFNULL(p_fecha, '')),
+                   'Solo se cierra un dia anterior a hoy');
+  END IF;
+
+  START TRANSACTION;
+  INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
+  SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+
+  CALL b_historia_foto(p_fecha);
+  CALL b_historia_dia(p_fecha, NULL, NULL, 0);
+
+  INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
+                                     anulado)
+    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado
+      FROM ren_tickets WHERE fecha = p_fecha;
+  SET v_lineas = ROW_COUNT();
+  DELETE FROM ren_tickets WHERE fecha = p_fecha;
+
+  INSERT INTO cierre_dia (fecha, cerrado, veces) VALUES (p_fecha, TIMESTAMP(hoy(), ahora()), 1)
+    ON DUPLICATE KEY UPDATE cerrado = VALUES(cerrado), veces = veces + 1;
+  UPDATE datos_banca SET fecha_pre = p_fecha WHERE fecha_pre IS NULL OR fecha_pre < p_fecha;
+
+  DELETE FROM tapados2 WHERE tipo LIKE 'G%' AND fecha <= p_fecha;
+
+  CALL b_auditar('', '0001', v_usuario,
+                 CONCAT('b_cierre_dia ', p_fecha, ' lineas=', v_lineas,
+                        ' agencias=', (SELECT COUNT(*) FROM historico_ganancias WHERE fecha = p_fecha),
+                        ' receptores=', (SELECT COUNT(*) FROM historico_ganancias_rec WHERE fecha = p_fecha)));
+  COMMIT;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_reconstruir(IN p_desde DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_usuario VARCHAR(30) DEFAULT IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30),
+                                           b_sesion_usuario());
+  DECLARE v_dia DATE;
+  DECLARE v_dias INT DEFAULT 0;
+  DECLARE v_clave VARCHAR(80);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    RESIGNAL;
+  END;
+
+  IF p_desde IS NULL THEN
+    CALL b_rechazo('0001', v_usuario, 'b_reconstruir', 'Fecha invalida');
+  END IF;
+  SET v_dia = (SELECT MIN(fecha) FROM cierre_dia WHERE fecha >= p_desde);
+  WHILE v_dia IS NOT NULL DO
+    START TRANSACTION;
+    SET v_clave = CONCAT('cierre:', v_dia);
+    INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
+    SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+    CALL b_historia_dia(v_dia, NULL, NULL, 0);
+    COMMIT;
+    SET v_dias = v_dias + 1;
+    SET v_dia = (SELECT MIN(fecha) FROM cierre_dia WHERE fecha > v_dia);
+  END WHILE;
+  CALL b_auditar('', '0001', v_usuario, CONCAT('b_reconstruir ', p_desde, ' dias=', v_dias));
+END$$
+
+DELIMITER ;

@@ -1,0 +1,8 @@
+-- The access rows of the sales history and the day close (db/schema/01_core_rutinas.sql empties the
+-- list and loads first). The close, the rebuild and the history builder run from the server's own
+-- event, from other routines and from the administrator's account, never from the console.
+INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
+  ('b_historia_foto', 'interna', '', ''),
+  ('b_historia_dia',  'interna', '', ''),
+  ('b_cierre_dia',    'interna', '', ''),
+  ('b_reconstruir',   'interna', '', '');

@@ -1,0 +1,86 @@
+#include "sales/AgencyTickets.h"
+
+#include "core/Data.h"
+#include "platform/Controls.h"
+#include "platform/Grid.h"
+#include "reports/ReportSql.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gvb::sales {
+
+QString isoOfShortDate(const QString& t) {
+    return t.mid(6, 4) + QLatin1Char('-') + t.mid(3, 2) + QLatin1Char('-') + t.mid(0, 2);
+}
+
+AgencyTicketsForm::AgencyTicketsForm(QWidget* parent)
+    : ReportForm(parent),
+      merata2(gvb::ui::named(new QLabel(this), QStringLiteral("merata2"))),
+      Label4(gvb::ui::named(new QLabel(this), QStringLiteral("Label4"))),
+      fechaTexto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha"))),
+      fecha2Texto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha2"))),
+      reso(gvb::ui::named(new QLabel(this), QStringLiteral("reso"))) {
+    Tabla = gvb::ui::named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->setRowSelect(true);
+}
+
+void AgencyTicketsForm::layOut(QHBoxLayout* totalsRow) {
+    auto* box = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Agencia :"), this));
+    head->addWidget(merata2);
+    head->addWidget(Label4, 1);
+    head->addWidget(new QLabel(QStringLiteral("Desde :"), this));
+    head->addWidget(fechaTexto);
+    head->addWidget(new QLabel(QStringLiteral("Hasta :"), this));
+    head->addWidget(fecha2Texto);
+    head->addWidget(new QLabel(QStringLiteral("Receptor :"), this));
+    head->addWidget(reso);
+    box->addLayout(head);
+    box->addWidget(Tabla, 1);
+    if (totalsRow) box->addLayout(totalsRow);
+    gvb::ui::ButtonRow buttons(this);
+    cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { Rellenar(gvb::rep::kPrint); });
+    buttons.stretch();
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+    box->addLayout(buttons.layout());
+    resize(760, 480);
+}
+
+void AgencyTicketsForm::setInput(const gvb::rep::AgencyRangeInput& in) {
+    merata2->setText(in.merata2);
+    Label4->setText(in.Label4);
+    fechaTexto->setText(gvb::rep::shortDate(in.fecha));
+    fecha2Texto->setText(gvb::rep::shortDate(in.fecha2));
+    reso->setText(in.reso);
+}
+
+QString AgencyTicketsForm::from() const { return data().Q(isoOfShortDate(fechaTexto->text())); }
+QString AgencyTicketsForm::to() const { return data().Q(isoOfShortDate(fecha2Texto->text())); }
+QDate AgencyTicketsForm::fromDate() const { return QDate::fromString(fechaTexto->text(), QStringLiteral("dd/MM/yyyy")); }
+QDate AgencyTicketsForm::toDate() const { return QDate::fromString(fecha2Texto->text(), QStringLiteral("dd/MM/yyyy")); }
+
+void AgencyTicketsForm::closeSoon() {
+    QTimer::singleShot(0, this, [this] { Close(); });
+}
+
+void AgencyTicketsForm::formatMoney(const QStringList& columns) {
+    for (const QString& c : columns) Tabla->Columns(Tabla->ColumnOf(c)).setFormat(data().formato);
+}
+
+void AgencyTicketsForm::openDetail(int row, const std::optional<QString>& bandera) {
+    if (row < 0 || row >= Tabla->RowCount()) return;
+    gvb::rep::TicketDetailInput in;
+    in.codigo = merata2->text();
+    in.agencia = Label4->text();
+    in.fecha = Tabla->Cells(QStringLiteral("fecha"), row).AsDate();
+    in.ticket = Tabla->text(QStringLiteral("nro_ticket"), row);
+    in.bandera = bandera;
+    gvb::rep::openTicketDetail(in);
+}
+
+}  // namespace gvb::sales

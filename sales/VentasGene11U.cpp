@@ -1,0 +1,154 @@
+#include "sales/VentasGene11U.h"
+
+#include "core/Data.h"
+#include "core/GridFill.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "platform/Report.h"
+#include "reports/PrintHeader.h"
+#include "reports/ReportSql.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using gvb::ui::ColumnKind;
+
+TfrmVentasGene11U* frmVentasGene11U = nullptr;
+
+namespace {
+
+QLabel* ventasGene11UHidden(TForm* form, const char* name) {
+    auto* l = gvb::ui::named(new QLabel(form), QString::fromLatin1(name));
+    l->hide();
+    return l;
+}
+
+}  // namespace
+
+TfrmVentasGene11U::TfrmVentasGene11U(QWidget* parent)
+    : ReportForm(parent),
+      Label1(ventasGene11UHidden(this, "Label1")),
+      Label2(ventasGene11UHidden(this, "Label2")),
+      Label3(ventasGene11UHidden(this, "Label3")),
+      Label4(ventasGene11UHidden(this, "Label4")),
+      Label5(ventasGene11UHidden(this, "Label5")),
+      Label6(ventasGene11UHidden(this, "Label6")),
+      Label7(ventasGene11UHidden(this, "Label7")) {
+    setCaption(QStringLiteral(".:: Ventas x Usuario ::."));
+    auto* box = new QVBoxLayout(this);
+    Lista = gvb::ui::named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
+    Lista->setRowSelect(true);
+    Lista->SetColumns({{"usu", "Nombre Usuario", ColumnKind::Text, 160},
+                       {"T", "Tick.Ven.", ColumnKind::Integer, 70},
+                       {"Monto", "Monto Ven.", ColumnKind::Money, 100},
+                       {"anulados", "Tick.Anul", ColumnKind::Integer, 70},
+                       {"Vanulados", "Monto Anul", ColumnKind::Money, 100}});
+    Tabla = Lista;
+    box->addWidget(Lista, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
+    xn = gvb::ui::named(new QLabel(this), QStringLiteral("xn"));
+    xp = gvb::ui::named(new QLabel(this), QStringLiteral("xp"));
+    xu = gvb::ui::named(new QLabel(this), QStringLiteral("xu"));
+    xg = gvb::ui::named(new QLabel(this), QStringLiteral("xg"));
+    for (QLabel* l : {xn, xp, xu, xg}) foot->addWidget(l);
+    totals.bind({xn, xp, xu, xg});
+    box->addLayout(foot);
+    gvb::ui::ButtonRow buttons(this);
+    cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { Rellenar(gvb::rep::kPrint); });
+    buttons.stretch();
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+    box->addLayout(buttons.layout());
+    resize(560, 420);
+}
+
+TfrmVentasGene11U::~TfrmVentasGene11U() {
+    if (frmVentasGene11U == this) frmVentasGene11U = nullptr;
+}
+
+void TfrmVentasGene11U::setInput(const gvb::sales::UserSalesInput& in) {
+    Label1->setText(in.agency);
+    Label2->setText(in.from.toString(QStringLiteral("yyyyMMdd")));
+    Label3->setText(in.to.toString(QStringLiteral("yyyyMMdd")));
+    Label4->setText(in.receiver);
+    Label5->setText(gvb::rep::shortDate(in.from));
+    Label6->setText(gvb::rep::shortDate(in.to));
+    Label7->setText(in.name);
+}
+
+void TfrmVentasGene11U::FormShow() { Rellenar(gvb::rep::kList); }
+
+void TfrmVentasGene11U::Rellenar(const QString& mode) {
+    TfrmData& d = data();
+    Limpiar();
+    for (const char* c : {"Monto", "Vanulados"}) Lista->Columns(Lista->ColumnOf(QLatin1String(c))).setFormat(d.formato);
+    const QString A = d.Q(Label1->text()), D1 = d.Q(Label2->text()), D2 = d.Q(Label3->text());
+    const QString S = d.Q("S"), N = d.Q("N");
+    // A seller is listed when he sold a ticket that stands; his annulled count leaves out tickets
+    // annulled for nothing.
+    const QString sql =
+        QStringLiteral(" select usuario as usu,count(*) as T,sum(monto_total) as Monto,(select count(*) from tickets where cod_agencia=") +
+        A + QStringLiteral(" and fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
+        QStringLiteral(" and usuario=usu and monto_total>0 ) as anulados,") +
+        QStringLiteral("(select sum(monto_total) from tickets where cod_agencia=") + A + QStringLiteral(" and fecha between ") +
+        D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
+        QStringLiteral(" and usuario=usu ) as Vanulados from tickets where cod_agencia=") + A + QStringLiteral(" and") +
+        QStringLiteral(" fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + N +
+        QStringLiteral(" group by usuario");
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    gvb::Query* q = r.query();
+    const gvb::report::DataSet printed = gvb::report::DataSet::fromResult(q->resultSet());
+    // A seller without annulled tickets has no annulled amount: it shows as 0.
+    auto annulled = [](const gvb::Field& f) { return f.IsNull() ? gvb::Decimal() : f.AsDecimal(); };
+    gvb::fillGrid(*Lista, *q, [&](int row) {
+        const gvb::Decimal vanulados = annulled(q->FieldByName(QStringLiteral("Vanulados")));
+        Lista->Cells(QStringLiteral("Vanulados"), row) = vanulados;
+        totals.add(0, gvb::Decimal::fromInt(q->FieldByName(QStringLiteral("T")).AsLargeInt()));
+        totals.add(1, q->FieldByName(QStringLiteral("Monto")).AsDecimal());
+        totals.add(2, gvb::Decimal::fromInt(q->FieldByName(QStringLiteral("anulados")).AsLargeInt()));
+        totals.add(3, vanulados);
+    });
+    Lista->Sort(0);
+    if (mode != gvb::rep::kPrint) return;
+
+    gvb::report::Report report;
+    report.title = gvb::rep::kDefaultPrintTitle;
+    report.printIfEmpty = true;
+    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Ventas x Usuario"));
+    h.from = QDate::fromString(Label5->text(), QStringLiteral("dd/MM/yyyy"));
+    h.to = QDate::fromString(Label6->text(), QStringLiteral("dd/MM/yyyy"));
+    h.filters = {{QStringLiteral("Receptor:"), Label4->text()},
+                 {QStringLiteral("Agencia"), Label1->text() + QLatin1Char(' ') + Label7->text()}};
+    gvb::rep::addPrintHeader(report, h);
+    auto& ch = report.columnHeader(6);
+    ch.label(0, 0, 50, QStringLiteral("Nombre de Usuario")).bold();
+    ch.label(52, 0, 24, QStringLiteral("T. Vendidos")).bold().right();
+    ch.label(78, 0, 32, QStringLiteral("Monto ")).bold().right();
+    ch.label(112, 0, 24, QStringLiteral("T.Anulados")).bold().right();
+    ch.label(138, 0, 32, QStringLiteral("Monto ")).bold().right();
+    auto& det = report.detail(5);
+    det.field(0, 0, 50, QStringLiteral("usu")).upper();
+    det.field(52, 0, 24, QStringLiteral("T")).right();
+    det.field(78, 0, 32, QStringLiteral("Monto")).mask(d.formato).right();
+    det.field(112, 0, 24, QStringLiteral("anulados")).right();
+    det.computed(138, 0, 32, [](const gvb::report::Row& row) {
+               const QVariant v = row[QStringLiteral("Vanulados")];
+               return v.isNull() ? QVariant::fromValue(gvb::Decimal()) : v;
+           })
+        .mask(d.formato)
+        .right();
+    auto& sum = report.summary(6);
+    sum.label(0, 0, 50, QStringLiteral("Totales:")).bold();
+    sum.sum(52, 0, 24, QStringLiteral("T")).right().bold();
+    sum.sum(78, 0, 32, QStringLiteral("Monto")).mask(d.formato).right().bold();
+    sum.sum(112, 0, 24, QStringLiteral("anulados")).right().bold();
+    sum.sum(138, 0, 32, QStringLiteral("Vanulados")).mask(d.formato).right().bold();
+    gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
+}

@@ -1,0 +1,415 @@
+// Loading a draw's result and settling its prizes (b_premiun): the answers in the order they are
+// checked, the winning rules of every play kind as one table, the replacement of the prize rows on a
+// reload (paid rows kept), the lines that never win, and a payment racing the settlement.
+#include "tests/support/PrizesFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace gvb::test;
+
+namespace {
+
+class Premiun : public PrizesDb {
+protected:
+    void SetUp() override {
+        PrizesDb::SetUp();
+        if (HasFatalFailure()) return;
+        addAnimals();
+        signInAs("0001", "red");
+    }
+    std::string premia(const std::string& date, const std::string& lottery, const std::string& number,
+                       const std::string& sign, const std::string& user = "red", const std::string& bank = "0001",
+                       const std::string& token = "TOK-0001") {
+        return consoleScalar("SELECT b_premiun(" + q(date) + ", " + q(lottery) + ", " + q(number) + ", " + q(sign) +
+                             ", " + q(user) + ", " + q(bank) + ", " + q(token) + ") AS premia");
+    }
+    // Every money table and result as one text, to see that a refused call changed nothing.
+    std::string state() {
+        return scalar("SELECT CONCAT_WS('#', (SELECT IFNULL(GROUP_CONCAT(CONCAT_WS('|', cod_loteria, fecha, numero, signo, "
+                      "veces) ORDER BY cod_loteria, fecha), '') FROM historico_banca), (SELECT IFNULL(GROUP_CONCAT("
+                      "CONCAT_WS('|', id_ren, tipo, valor_pre, estado) ORDER BY id_ren), '') FROM premios_agencia), "
+                      "(SELECT COUNT(*) FROM bloqueos))");
+    }
+    // The prize rows as (line, tipo, factor, prize, state), without what a reload renews.
+    Rows prizes() {
+        return rows("SELECT id_ren, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, signo, cliente, monto, "
+                    "valor_pre, estado, factor, tipo FROM premios_agencia ORDER BY id_ren");
+    }
+    // A line of ticket 5001 of A1 today; its id.
+    std::string line(const std::string& lottery, const std::string& numero, const std::string& signo,
+                     const std::string& monto = "2.00") {
+        exec("INSERT IGNORE INTO tickets (cod_agencia, nro_ticket, fecha, hora, cliente, monto_total) VALUES "
+             "('A1', 5001, '2026-12-14', '09:00:00', 'CLIENTE REGLAS', 2.00)");
+        exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) VALUES "
+             "(5001, 'A1', '2026-12-14', " + q(lottery) + ", " + q(numero) + ", " + q(signo) + ", " + monto + ", 'N')");
+        return scalar("SELECT MAX(id_ren) FROM ren_tickets");
+    }
+    // The same values for A1 on every lottery: each column its own factor.
+    void agencyValues() {
+        exec("DELETE FROM porcentaje_agencia WHERE codigo_age = 'A1'");
+        exec("INSERT INTO porcentaje_agencia (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+             "valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter) "
+             "SELECT 'A1', codigo_lot, 'A', 10, 10, 0, 500, 60, 7, 30, 20, 100, 40, 4000 FROM loterias_banca2");
+    }
+};
+
+TEST_F(Premiun, AnswersInTheOrderTheyAreChecked) {
+    addUser("0001", "sin4", "clave-sin4", rightsWith({1, 2, 3, 5, 9}));
+    exec("UPDATE loterias_banca2 SET hora_lot1 = '00:00:00' WHERE codigo_lot = 'zamorano'");
+    struct Caso {
+        const char *why, *date, *lottery, *number, *sign, *user, *bank, *token, *answer;
+    };
+    const Caso casos[] = {
+        {"a sub-bank's bank", "20261213", "TERMINAL", "123", "", "red", "R1", "TOK-0001", "A"},
+        {"a wrong token", "20261213", "TERMINAL", "123", "", "red", "0001", "TOK-R1", "A"},
+        {"another user than the session's", "20261213", "TERMINAL", "123", "", "jefe", "0001", "TOK-0001", "A"},
+        {"tomorrow", "20261215", "TERMINAL", "123", "", "red", "0001", "TOK-0001", "F"},
+        {"before the window", "20261112", "TERMINAL", "123", "", "red", "0001", "TOK-0001", "F"},
+        {"no such day", "20260230", "TERMINAL", "123", "", "red", "0001", "TOK-0001", "F"},
+        {"not a date", "13/12/2026", "TERMINAL", "123", "", "red", "0001", "TOK-0001", "F"},
+        {"does not play on Tuesdays", "20261208", "TERMINAL", "123", "", "red", "0001", "TOK-0001", "L"},
+        {"unknown lottery", "20261213", "NINGUNA", "123", "", "red", "0001", "TOK-0001", "L"},
+        {"no closing hour on Sundays", "20261213", "TERMINAL", "12", "", "red", "0001", "TOK-0001", "H"},
+        {"a closing hour 00:00", "20261207", "zamorano", "123", "", "red", "0001", "TOK-0001", "H"},
+        {"today before the close", "20261214", "TRIPLE A", "123", "ARI", "red", "0001", "TOK-0001", "L"},
+        {"four digits on NO", "20261207", "TERMINAL", "1234", "", "red", "0001", "TOK-0001", "N"},
+        {"two digits on NO", "20261207", "TERMINAL", "12", "", "red", "0001", "TOK-0001", "N"},
+        {"three digits on PE", "20261207", "CUATRO", "123", "", "red", "0001", "TOK-0001", "N"},
+        {"a sign outside the set", "20261207", "TRIPLE A", "123", "CaM", "red", "0001", "TOK-0001", "N"},
+        {"no sign on SI", "20261207", "TRIPLE A", "123", "", "red", "0001", "TOK-0001", "N"},
+        {"a zodiac sign on Ca-signs", "20261207", "SIGNOS CA", "123", "LEO", "red", "0001", "TOK-0001", "N"},
+        {"an animal missing", "20261207", "LOTTO 1", "177", "", "red", "0001", "TOK-0001", "N"},
+        {"another kind letter", "20261207", "LOTTO 1", "D12", "", "red", "0001", "TOK-0001", "N"},
+        {"three digits on an animal kind", "20261207", "LOTTO 1", "1123", "", "red", "0001", "TOK-0001", "N"},
+        {"a pair's animal missing", "20261207", "PAREJAS", "F12+99", "", "red", "0001", "TOK-0001", "N"},
+        {"a pair without +", "20261207", "PAREJAS", "F1205", "", "red", "0001", "TOK-0001", "N"},
+        {"a pair with a letter", "20261207", "PAREJAS", "F1X+05", "", "red", "0001", "TOK-0001", "N"},
+        {"EA without its Ca-sign", "20261207", "ESPECIAL", "E12", "LEO", "red", "0001", "TOK-0001", "N"},
+        {"Mega with another sign", "20261207", "Mega Lotto", "112", "LEO", "red", "0001", "TOK-0001", "N"},
+        {"the compact date", "20261213", "TRIPLE A", "123", "ARI", "red", "0001", "TOK-0001", "X"},
+        {"the dashed date", "2026-12-13", "TRIPLE A", "123", "ARI", "red", "0001", "TOK-0001", "X"},
+        {"the window's first day", "20261113", "TRIPLE A", "123", "ARI", "red", "0001", "TOK-0001", "X"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.why);
+        const std::string before = state();
+        const int audits = auditCount("%");
+        EXPECT_EQ(premia(c.date, c.lottery, c.number, c.sign, c.user, c.bank, c.token), c.answer);
+        EXPECT_EQ(auditCount("%"), audits + 1);
+        if (std::string(c.answer) != "X") {
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(auditCount("Premiar %| RECHAZADO: " + std::string(c.answer) + "%"), 1) << c.why;
+            exec("DELETE FROM auditoria");
+        }
+    }
+    EXPECT_EQ(rows("SELECT fecha, numero, signo, veces FROM historico_banca ORDER BY fecha"),
+              (Rows{{"2026-11-13", "123", "ARI", "1"}, {"2026-12-13", "123", "ARI", "2"}}));
+
+    // Without right 4; as a sub-bank's console (its own bank).
+    signInAs("0001", "sin4");
+    EXPECT_EQ(premia("20261213", "TRIPLE A", "123", "ARI", "sin4"), "A");
+    signInAs("R11", "redr");
+    EXPECT_EQ(premia("20261213", "TRIPLE A", "123", "ARI", "redr", "R11", "TOK-SHARED"), "A");
+    EXPECT_EQ(scalar("SELECT MAX(veces) FROM historico_banca"), "2");
+}
+
+TEST_F(Premiun, StoredFormsReadBackThroughTheListings) {
+    fixClock(kFixtureDate, "20:00:00");
+    struct Caso {
+        const char *lottery, *number, *sign, *numero, *signo, *shown, *shownSign;
+    };
+    // shown / shownSign: what the loaded-results listing makes of the stored row.
+    const Caso casos[] = {
+        {"TERMINAL", "045", "LEO", "045", "", "045", ""},
+        {"TRIPLE A", "123", "leo", "123", "LEO", "123", "LEO"},
+        {"SIGNOS CA", "123", "cam", "123", "CaM", "123", "CaM"},
+        {"CUATRO", "0123", "", "0123", "", "0123", ""},
+        {"LOTTO 1", "105", "ANIMAL 15", "105", "ANIMAL 15", "5", "ANIMAL 15"},
+        {"LOTTO 1", "190", "X", "190", "X", "0", "ANIMAL 10"},
+        {"GUACHARO", "DZ0", "", "DZ0", "", "0", "ANIMAL D0"},
+        {"GUACHARO", "D90", "", "D90", "", "90", "PAVO"},
+        {"DIARIO", "D00", "", "D00", "", "00", "DOBLE CERO"},
+        {"ESPECIAL", "E12", "ca1", "E12", "Ca1", "12", "Ca1"},
+        {"Mega Lotto", "112", "  ", "112", "", "12", "ANIMAL 112"},
+        {"Mega Lotto", "112", "MEG", "112", "MEG", "12", "ANIMAL 112"},
+        {"PAREJAS", "F5+12", "A/B", "0512", "A/B", "05 +12", "ANIMAL F5/SEGUNDO 12"},
+        {"PAREJAS", "F0+3", "", "9003", "", "0 +03", "ANIMAL F0/SEGUNDO 3"},
+        {"PAREJAS", "FZ0+00", "", "9000", "", "0 +00", "ANIMAL F0/DOBLE CERO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.lottery) + " " + c.number);
+        ASSERT_EQ(premia("2026-12-14", c.lottery, c.number, c.sign), "X");
+        EXPECT_EQ(rows("SELECT numero, signo FROM historico_banca WHERE cod_loteria = " + q(c.lottery) +
+                       " AND fecha = '2026-12-14'"),
+                  (Rows{{c.numero, c.signo}}));
+        // The listing of loaded results (the console's statement, cut as it cuts it).
+        EXPECT_EQ(consoleRows(
+                      "SELECT if(sig_lot(cod_loteria) IN ('S','N','P'),numero,if(sig_lot(cod_loteria)='F',"
+                      "CONCAT(if(substring(numero,1,2)='90','0',substring(numero,1,2)),' +',if(substring(numero,3,2)"
+                      "='90','0',substring(numero,3,2))),substring_index(cualanimal_pre(numero),'.',1))) as numero,"
+                      "if((sig_lot(cod_loteria) IN ('S','N','P','E') OR cod_loteria LIKE 'Mega_Ani40%'),signo,"
+                      "if(sig_lot(cod_loteria)='F',cualanimal_pre(CONCAT(sig_lot(cod_loteria),numero)),"
+                      "(substring_index(cualanimal_pre(numero),'.',-1)))) as signo FROM historico_banca "
+                      "WHERE fecha = '2026-12-14' AND cod_loteria = " + q(c.lottery)),
+                  (Rows{{c.shown, c.shownSign}}));
+    }
+}
+
+struct Regla {
+    const char* why;
+    const char* lottery;
+    const char* numero;   // the line
+    const char* signo;
+    const char* result;   // as the console sends it
+    const char* resultSign;
+    int tipo;             // 0: no prize row
+    const char* prize;    // of a 2.00 line
+};
+
+// A1's factors on every lottery: valor_tri 500, valor_ter 60, valor_pun 7, valor_arr 30,
+// valor_apr_tri 20, valor_vol_tri 100, valor_vol_ter 40, valor_esq_ter 4000.
+const Regla kReglas[] = {
+    {"triple", "TERMINAL", "123", "", "123", "", 1, "1000.00"},
+    {"approximation up", "TERMINAL", "124", "", "123", "", 5, "40.00"},
+    {"approximation down", "TERMINAL", "122", "", "123", "", 5, "40.00"},
+    {"two away", "TERMINAL", "125", "", "123", "", 0, ""},
+    {"approximation wraps above 999", "TERMINAL", "000", "", "999", "", 5, "40.00"},
+    {"approximation wraps below 000", "TERMINAL", "999", "", "000", "", 5, "40.00"},
+    {"terminal", "TERMINAL", "23", "", "123", "", 2, "120.00"},
+    {"terminal lost", "TERMINAL", "32", "", "123", "", 0, ""},
+    {"punta", "TERMINAL", "3", "", "123", "", 3, "14.00"},
+    {"punta lost", "TERMINAL", "1", "", "123", "", 0, ""},
+    {"up: first two", "TERMINAL", "A12", "", "123", "", 4, "60.00"},
+    {"down: last two", "TERMINAL", "A23", "", "123", "", 4, "60.00"},
+    {"up and down both: paid once", "TERMINAL", "A11", "", "111", "", 4, "60.00"},
+    {"up and down lost", "TERMINAL", "A13", "", "123", "", 0, ""},
+    {"combined three", "TERMINAL", "V321", "", "123", "", 6, "200.00"},
+    {"combined three, a digit twice", "TERMINAL", "V112", "", "121", "", 6, "200.00"},
+    {"combined three lost", "TERMINAL", "V122", "", "121", "", 0, ""},
+    {"sign wins", "TRIPLE A", "123", "ARI", "123", "ARI", 1, "1000.00"},
+    {"worked example: other sign", "TRIPLE A", "123", "LEO", "123", "ARI", 0, ""},
+    {"terminal with sign", "TRIPLE A", "23", "ari", "123", "ARI", 2, "120.00"},
+    {"Ca-sign", "SIGNOS CA", "456", "Ca2", "456", "ca2", 1, "1000.00"},
+    {"four digits", "CUATRO", "1234", "", "1234", "", 8, "8000.00"},
+    {"four digits lost", "CUATRO", "1243", "", "1234", "", 0, ""},
+    {"combined four", "CUATRO", "V4321", "", "1234", "", 7, "80.00"},
+    {"combined four lost", "CUATRO", "V4322", "", "1234", "", 0, ""},
+    {"triple of the four-digit tail", "CUATRO", "234", "", "1234", "", 1, "1000.00"},
+    {"up of the four-digit tail", "CUATRO", "A23", "", "1234", "", 4, "60.00"},
+    {"animal", "LOTTO 1", "05", "", "105", "", 9, "120.00"},
+    {"animal lost", "LOTTO 1", "06", "", "105", "", 0, ""},
+    {"zero typed 0, sent 90", "LOTTO 1", "90", "", "190", "", 9, "120.00"},
+    {"zero as Z0", "LOTTO 1", "Z0", "", "190", "", 9, "120.00"},
+    {"zero sent Z0", "LOTTO 1", "90", "", "1Z0", "", 9, "120.00"},
+    {"zero slot: 90 is not zero", "GUACHARO", "90", "", "DZ0", "", 0, ""},
+    {"zero slot: zero", "GUACHARO", "Z0", "", "DZ0", "", 9, "120.00"},
+    {"zero slot: animal 90", "GUACHARO", "90", "", "D90", "", 9, "120.00"},
+    {"double zero is not zero", "DIARIO", "00", "", "DZ0", "", 0, ""},
+    {"EA with its Ca-sign", "ESPECIAL", "12", "CaM", "E12", "CaM", 9, "120.00"},
+    {"EA with another Ca-sign", "ESPECIAL", "12", "Ca1", "E12", "CaM", 0, ""},
+    {"Mega with MEG", "Mega Lotto", "12", "MEG", "112", "MEG", 15, "14.00"},
+    {"Mega played, not drawn", "Mega Lotto", "12", "MEG", "112", "", 0, ""},
+    {"plain animal of a Mega lottery", "Mega Lotto", "12", "", "112", "MEG", 9, "120.00"},
+    {"animal of a pair, first", "PAREJAS", "05", "", "F5+12", "", 10, "120.00"},
+    {"animal of a pair, second", "PAREJAS", "12", "", "F5+12", "", 10, "120.00"},
+    {"animal of a pair, both halves: once", "PAREJAS", "05", "", "F5+5", "", 10, "120.00"},
+    {"animal of a pair, zero", "PAREJAS", "90", "", "F0+12", "", 10, "120.00"},
+    {"animal of a pair lost", "PAREJAS", "13", "", "F5+12", "", 0, ""},
+    {"exact pair", "PAREJAS", "0512", "", "F5+12", "", 11, "8000.00"},
+    {"reversed pair", "PAREJAS", "1205", "", "F5+12", "", 12, "80.00"},
+    {"pair lost", "PAREJAS", "0513", "", "F5+12", "", 0, ""},
+    {"one animal twice", "PAREJAS", "0505", "", "F5+5", "", 11, "8000.00"},
+    {"one animal twice lost", "PAREJAS", "0505", "", "F5+12", "", 0, ""},
+};
+
+TEST_F(Premiun, WinningRulesOfEveryKind) {
+    fixClock(kFixtureDate, "20:00:00");
+    agencyValues();
+    for (const Regla& r : kReglas) {
+        SCOPED_TRACE(std::string(r.why) + ": " + r.lottery + " " + r.numero);
+        exec("DELETE FROM ren_tickets WHERE nro_ticket = 5001");
+        exec("DELETE FROM premios_agencia");
+        const std::string id = line(r.lottery, r.numero, r.signo);
+        ASSERT_EQ(premia("2026-12-14", r.lottery, r.result, r.resultSign), "X");
+        const Rows got = rows("SELECT tipo, valor_pre, factor, codigo_ban, cliente FROM premios_agencia WHERE id_ren = " + id);
+        if (r.tipo == 0) {
+            EXPECT_EQ(got, Rows{});
+        } else {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0][0], std::to_string(r.tipo));
+            EXPECT_EQ(got[0][1], r.prize);
+            EXPECT_EQ(got[0][3], "R1");
+            EXPECT_EQ(got[0][4], "CLIENTE REGLAS");
+        }
+    }
+}
+
+TEST_F(Premiun, FactorFromTheAgencyThenTheOwnerThenTheHeadBank) {
+    fixClock(kFixtureDate, "20:00:00");
+    exec("DELETE FROM porcentaje_agencia WHERE codigo_age = 'A1'");
+    const std::string id = line("TERMINAL", "23", "", "3.00");
+    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_ter) VALUES "
+         "('0001', 'TERMINAL', 'A', 50), ('R1', 'TERMINAL', 'A', 70.5)");
+    const std::string prize = "SELECT CONCAT(factor, ' ', valor_pre) FROM premios_agencia WHERE id_ren = " + id;
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(scalar(prize), "70.5000 211.50");
+    exec("DELETE FROM porcentaje_receptor WHERE codigo_age = 'R1'");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(scalar(prize), "50.0000 150.00");
+    exec("INSERT INTO porcentaje_agencia (codigo_age, codigo_lot, estado_lot, valor_ter) VALUES ('A1', 'TERMINAL', 'A', 0)");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(rows("SELECT id_ren FROM premios_agencia WHERE id_ren = " + id), Rows{}) << "a factor 0 pays nothing";
+    exec("UPDATE porcentaje_agencia SET valor_ter = 33.3333 WHERE codigo_age = 'A1'");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(scalar(prize), "33.3333 100.00") << "ROUND(3.00 x 33.3333, 2)";
+}
+
+TEST_F(Premiun, PletasOverTheDrawsOfTheProduct) {
+    agencyValues();
+    const std::string t = line("LOTTO 11", "T1213", "");
+    const std::string c = line("LOTTO 11", "C1213", "");
+    const std::string reversed = line("LOTTO 11", "C1312", "");
+    const std::string late = line("LOTTO 12", "T1213", "");   // its window is LOTTO 12 alone
+    const std::string prizes = "SELECT IFNULL(GROUP_CONCAT(CONCAT(id_ren, ':', tipo, ':', valor_pre) ORDER BY id_ren), '') "
+                               "FROM premios_agencia WHERE tipo IN (13, 14)";
+    fixClock(kFixtureDate, "11:30:00");
+    ASSERT_EQ(premia("20261214", "LOTTO 11", "112", ""), "X");
+    EXPECT_EQ(scalar(prizes), "") << "one of two animals drawn; the second draw not loaded";
+    fixClock(kFixtureDate, "12:30:00");
+    ASSERT_EQ(premia("20261214", "LOTTO 12", "113", ""), "X");
+    EXPECT_EQ(scalar(prizes), t + ":13:1000.00," + c + ":14:8000.00");
+    // A "T" pleta is won in any order; the "C" one only in the written order.
+    ASSERT_EQ(premia("20261214", "LOTTO 11", "113", ""), "X");
+    ASSERT_EQ(premia("20261214", "LOTTO 12", "112", ""), "X");
+    EXPECT_EQ(scalar(prizes), t + ":13:1000.00," + reversed + ":14:8000.00");
+    EXPECT_EQ(scalar("SELECT cod_loteria FROM premios_agencia WHERE id_ren = " + t), "LOTTO 11");
+    (void)late;
+}
+
+TEST_F(Premiun, ReloadingGivesTheFirstRowsBackAndKeepsPaidRows) {
+    fixClock(kFixtureDate, "20:00:00");
+    agencyValues();
+    const std::string a = line("TERMINAL", "123", "");
+    const std::string b = line("TERMINAL", "A45", "");
+    const std::string both = line("TERMINAL", "3", "");   // wins with both results
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    const Rows first = prizes();
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(prizes(), first) << "the same result twice";
+    ASSERT_EQ(premia("20261214", "TERMINAL", "453", ""), "X");
+    EXPECT_NE(prizes(), first);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE id_ren = " + a), "0");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(prizes(), first) << "A, B, A";
+    EXPECT_EQ(scalar("SELECT veces FROM historico_banca WHERE cod_loteria = 'TERMINAL'"), "4");
+
+    // A paid row survives a result that makes its line lose, and its line never gets a second row.
+    exec("UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE id_ren IN (" + a + ", " + both + ")");
+    const Rows paid = rows("SELECT * FROM premios_agencia WHERE estado = 'C' ORDER BY id_ren");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "453", ""), "X");
+    EXPECT_EQ(rows("SELECT * FROM premios_agencia WHERE estado = 'C' ORDER BY id_ren"), paid);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE id_ren IN (" + a + ", " + both + ")"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE id_ren = " + b), "1");
+    EXPECT_EQ(auditCount("Premiar TERMINAL 2026-12-14 453  veces=5 lineas=1 monto=60.00 pagados_conservados=1"), 1)
+        << scalar("SELECT operacion FROM auditoria ORDER BY id DESC LIMIT 1");
+}
+
+TEST_F(Premiun, AnnulledAndInvalidLinesNeverWin) {
+    fixClock(kFixtureDate, "20:00:00");
+    agencyValues();
+    const std::string valid = line("TERMINAL", "99", "");
+    exec("UPDATE ren_tickets SET anulado = 'S' WHERE id_ren = " + line("TERMINAL", "99", ""));
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, cliente, anulado) VALUES ('A1', 5002, '2026-12-14', '', 'S'), "
+         "('A1', 5003, '2026-12-14', '', 'X')");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) VALUES "
+         "(5002, 'A1', '2026-12-14', 'TERMINAL', '99', '', 1, 'N'), (5003, 'A1', '2026-12-14', 'TERMINAL', '99', '', 1, 'N'), "
+         "(5001, 'A1', '2026-12-14', 'TERMINAL', '1999', '', 1, 'N')");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "199", ""), "X");
+    // Fixture line 1003/'99' is annulled too; only the valid line of a valid ticket wins.
+    EXPECT_EQ(rows("SELECT id_ren, nro_ticket FROM premios_agencia WHERE numero = '99' OR numero = '1999'"),
+              (Rows{{valid, "5001"}}));
+    // Yesterday's lines are in the history: they are settled from there.
+    ASSERT_EQ(premia("20261213", "TRIPLE A", "777", "pic"), "X");
+    EXPECT_EQ(rows("SELECT codigo_age, nro_ticket, tipo, valor_pre FROM premios_agencia WHERE fecha = '2026-12-13'"),
+              (Rows{{"A1", "990", "1", "1000.00"}}));
+}
+
+TEST_F(Premiun, APaymentDuringTheSettlementWaitsAndPaysTheNewRow) {
+    fixClock(kFixtureDate, "20:00:00");
+    agencyValues();
+    const std::string id = line("TERMINAL", "23", "");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    const std::string before = scalar("SELECT id_premio FROM premios_agencia WHERE id_ren = " + id);
+
+    // The settlement of a reload holds its rows until it commits.
+    ASSERT_TRUE(console().execute("START TRANSACTION"));
+    ASSERT_EQ(consoleScalar("SELECT b_premiun('20261214', 'TERMINAL', '423', '', 'red', '0001', 'TOK-0001')"), "X");
+    gvb::db::Connection payer;
+    ASSERT_TRUE(payer.connect(db().adminParams()));
+    std::atomic<bool> done{false};
+    std::thread pay([&] {
+        payer.execute("UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE id_ren = " + id +
+                      " AND estado = 'N'");
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(done.load()) << "the payment waits for the settlement";
+    ASSERT_TRUE(console().execute("COMMIT"));
+    pay.join();
+    EXPECT_EQ(rows("SELECT estado, valor_pre, id_premio <> " + before + " FROM premios_agencia WHERE id_ren = " + id),
+              (Rows{{"C", "120.00", "1"}}));
+    // A reload now keeps it.
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(rows("SELECT estado, COUNT(*) FROM premios_agencia WHERE id_ren = " + id + " GROUP BY estado"),
+              (Rows{{"C", "1"}}));
+}
+
+TEST_F(Premiun, ALateResultOfAClosedDayRebuildsTheHistoryOfItsAgenciesAndAncestors) {
+    agencyValues();
+    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+         "valor_tri, valor_ter) SELECT b.codigo_ban, l.codigo_lot, 'A', 11, 13, 40, 450, 55 FROM datos_banca b "
+         "JOIN loterias_banca2 l WHERE b.codigo_ban <> '0001'");
+    const std::string history =
+        "SELECT 'a', fecha, cod_agencia, cod_loteria, brutas, brutas_ter, netas, premios, utilidad, premios_ter, p2, p3, "
+        "p4 FROM historico_ganancias UNION ALL SELECT 'r', fecha, cod_agencia, cod_loteria, brutas, brutas_ter, netas, "
+        "premios, utilidad, premios_ter, p2, p3, p4 FROM historico_ganancias_rec ORDER BY 1, 2, 3, 4";
+    // Yesterday (the fixture's lines of A1: TRIPLE A "777" PIC, LOTTO 1 pleta "T0506") is closed first.
+    exec("CALL b_cierre_dia('2026-12-13')");
+    const Rows closed = rows(history);
+    ASSERT_FALSE(closed.empty());
+    ASSERT_EQ(premia("20261213", "TRIPLE A", "777", "PIC"), "X");
+    ASSERT_EQ(premia("20261213", "LOTTO 1", "105", ""), "X");
+    ASSERT_EQ(premia("20261213", "GUACHARO", "D06", ""), "X");   // completes the pleta of LOTTO 1
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(cod_loteria, ':', tipo, ':', valor_pre) ORDER BY tipo) FROM "
+                     "premios_agencia WHERE fecha = '2026-12-13'"),
+              "TRIPLE A:1:1000.00,LOTTO 1:13:1000.00");
+    const Rows late = rows(history);
+    EXPECT_NE(late, closed);
+    EXPECT_EQ(scalar("SELECT premios FROM historico_ganancias WHERE fecha = '2026-12-13' AND cod_agencia = 'A1' "
+                     "AND cod_loteria = 'LOTTO 1'"),
+              "1000.00");
+    EXPECT_EQ(scalar("SELECT premios FROM historico_ganancias_rec WHERE fecha = '2026-12-13' AND cod_agencia = 'R1' "
+                     "AND cod_loteria = 'TRIPLE A'"),
+              "1000.00");
+    // Equal to a rebuild of the day from its lines and prizes.
+    exec("CALL b_historia_dia('2026-12-13', NULL, NULL, 0)");
+    EXPECT_EQ(rows(history), late);
+    // A result that makes the line lose takes the prize out of the history again.
+    ASSERT_EQ(premia("20261213", "TRIPLE A", "779", "PIC"), "X");
+    EXPECT_EQ(scalar("SELECT premios FROM historico_ganancias_rec WHERE fecha = '2026-12-13' AND cod_agencia = 'R1' "
+                     "AND cod_loteria = 'TRIPLE A'"),
+              "0.00");
+
+    // Today's result before the close changes no history row.
+    fixClock(kFixtureDate, "20:00:00");
+    const Rows before = rows(history);
+    ASSERT_EQ(premia("20261214", "TRIPLE A", "123", "LEO"), "X");
+    EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM premios_agencia WHERE fecha = '2026-12-14'")), 0);
+    EXPECT_EQ(rows(history), before);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Takes the ticket detail's place in the tests of the forms that drill into it: its hidden fields
+// codigo, agencia, fecha, ticket and bandera (resting at "S", as the detail's does), registered as
+//   gvb::ui::registerForm<gvb::test::TicketDetailStandIn>(QStringLiteral("TfrmRPRece2111"));
+// A FormDriver records each opening with those fields (Opening::controls).
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+#include <QLabel>
+
+namespace gvb::test {
+
+class TicketDetailStandIn : public TForm {
+public:
+    TicketDetailStandIn() {
+        setObjectName(QStringLiteral("frmRPRece2111"));
+        for (const char* n : {"codigo", "agencia", "fecha", "ticket", "bandera"})
+            gvb::ui::named(new QLabel(this), QString::fromLatin1(n));
+        field("bandera")->setText(QStringLiteral("S"));
+    }
+    QLabel* field(const char* name) const { return findChild<QLabel*>(QLatin1String(name)); }
+};
+
+}  // namespace gvb::test
