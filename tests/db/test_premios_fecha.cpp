@@ -3,6 +3,7 @@
 // outside the caller's own sub-tree.
 #include "tests/prizes/PremiosRows.h"
 #include "tests/support/PrizesFixture.h"
+#include "tests/support/ReportsFixture.h"
 
 using namespace gvb::test;
 
@@ -104,6 +105,46 @@ TEST_F(PremiosFecha, SubBankConsoleSeesItsSubTreeAndIsRefusedElsewhere) {
     EXPECT_EQ(auditCount("bl_premios_fecha%RECHAZADO%"), 5);
     // Another user's identity on this session is refused as well.
     EXPECT_EQ(consoleCall(call({}, "0001", "red")), "45000: La sesion de esta conexion no es la de ese usuario");
+}
+
+// On the settled days of the reports fixture: each filter, alone and together, gives exactly the
+// settlement's own rows of that scope, with their stored factor and play kind, in the report's order.
+class PremiosFechaLiquidados : public ReportDataDb {};
+
+TEST_F(PremiosFechaLiquidados, TheSettlementsRowsOfEachScope) {
+    signInAs("0001", "red");
+    struct Case {
+        std::string product, lottery, receiver, agency, group, from, to;
+        std::string where;   // the same scope written against premios_agencia p and agencias_banca a
+    };
+    const std::vector<Case> cases{
+        {"Todos", "TODAS", "TODOS", "TODAS", "Todos", "20261210", "20261212", "TRUE"},
+        {"ANIMALITOS", "TODAS", "TODOS", "TODAS", "Todos", "20261210", "20261212",
+         "p.cod_loteria IN (SELECT codigo_lot FROM loterias_banca2 WHERE producto = 'ANIMALITOS')"},
+        {"Todos", "TRIPLE A", "TODOS", "TODAS", "Todos", "20261210", "20261212", "p.cod_loteria = 'TRIPLE A'"},
+        {"Todos", "TODAS", "R11", "TODAS", "Todos", "20261210", "20261212", "a.codigo_ban IN ('R11', 'R111', 'R1111')"},
+        {"Todos", "TODAS", "TODOS", "A1111", "Todos", "20261210", "20261212", "p.codigo_age = 'A1111'"},
+        {"Todos", "TODAS", "TODOS", "TODAS", "01", "20261210", "20261212", "p.codigo_age IN ('A1', 'A2')"},
+        {"Todos", "TODAS", "TODOS", "TODAS", "Todos", "20261211", "20261211", "p.fecha = '2026-12-11'"},
+        {"LOTERIA", "TODAS", "R1", "TODAS", "Todos", "20261210", "20261212",
+         "a.codigo_ban LIKE 'R1%' AND p.cod_loteria IN (SELECT codigo_lot FROM loterias_banca2 WHERE producto = 'LOTERIA')"},
+        {"Todos", "LOTTO 1", "R11", "A111", "Todos", "20261211", "20261212",
+         "p.cod_loteria = 'LOTTO 1' AND p.codigo_age = 'A111' AND p.fecha >= '2026-12-11'"},
+    };
+    for (const auto& c : cases) {
+        const Rows got = consoleRows("CALL bl_premios_fecha(" + q(c.product) + "," + q(c.lottery) + "," + q(c.receiver) +
+                                     "," + q(c.agency) + "," + q(c.group) + "," + q(c.from) + "," + q(c.to) +
+                                     ",'orden','0001','red'," + q(tokenOf("0001")) + ")");
+        const Rows expected = rows(
+            "SELECT p.fecha, p.codigo_ban, p.codigo_age, a.nombre_age, p.nro_ticket, p.cod_loteria, p.numero, p.monto, "
+            "p.valor_pre, p.factor, p.tipo FROM premios_agencia p JOIN agencias_banca a ON a.codigo_age = p.codigo_age "
+            "WHERE p.fecha BETWEEN '2026-12-10' AND '2026-12-12' AND " + c.where +
+            " ORDER BY p.fecha, p.codigo_ban, p.codigo_age, p.nro_ticket, p.cod_loteria, p.id_premio");
+        EXPECT_FALSE(expected.empty()) << c.where;
+        EXPECT_EQ(got, expected) << c.where;
+    }
+    // The settlement stored factors and kinds of more than one sort.
+    EXPECT_GT(std::stoi(scalar("SELECT COUNT(DISTINCT tipo) FROM premios_agencia")), 3);
 }
 
 }  // namespace
