@@ -106,8 +106,8 @@ const QStringList& factoryForms() {
         "TfrmTopeGrupo",
         // Prizes and tickets
         "TfrmAnular", "TfrmConfProc", "TfrmControPre", "TfrmMensa4", "Tfrmmensaje", "TfrmMTicket", "TfrmPremios",
-        "TfrmPremios_new", "TfrmRepremiar2", "TfrmRPA", "TfrmSeleccion2", "TfrmSorteador",
-        "TfrmSorteador2",
+        "TfrmPremios_new", "TfrmRepremiar2", "TfrmRPA", "TfrmRPTPremios", "TfrmSeleccion2", "TfrmSorteador",
+        "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
         // Sales monitoring and analysis
         "TfrmAgelin", "TfrmAmonitor", "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaJuga", "TfrmAnaRecNew", "TfrmAnaRec2",
         "TfrmApordias", "TfrmApordias2", "TfrmApormeses", "TfrmApormeses2", "TfrmArbol", "Tfrmauditor",
@@ -141,7 +141,7 @@ const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmAgelin",
         "TfrmAgelin2", "TfrmAgrCargo", "TfrmAmonitor",
-        "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaJuga",
+        "TfrmAnaAge", "TfrmAnaAge2",
         "TfrmAnaRec", "TfrmAnaRec2", "TfrmApordias", "TfrmApordias2", "TfrmApordiasG", "TfrmApormeses", "TfrmApormeses2",
         "TfrmApormesesG", "TfrmArbol", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
@@ -159,9 +159,8 @@ const QStringList& toBeBuilt() {
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos",
-        "TfrmRPTNumeros2", "Tfrmrptnumeros21", "TfrmRPTPendientes", "TfrmRPTPremios", "TfrmRPTVencidos",
-        "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleccion2", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2", "TfrmTKGanador", "TfrmTKGanador1",
+        "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
+        "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleccion2", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2",
         "TfrmVentasGene", "TfrmVPremios"};
     return l;
 }
