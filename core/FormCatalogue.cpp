@@ -148,19 +148,16 @@ const QStringList& toBeBuilt() {
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
-        "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmConfProc",
-        "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "Tfrmcuamaqui", "TfrmcuaMaqui2", "TfrmCuaMaqui21", "TfrmCuapc", "TfrmDm_usua1", "TfrmEjePre", "TfrmEliCargo", "TfrmGastocon",
-        "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "Tfrmmensaje", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMTicket", "TfrmMVentas", "TfrmPagosEdit",
+        "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmControPre", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEliCargo", "TfrmGastocon", "TFrmGastosvar", "TfrmGrafico1", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmMVentas", "TfrmPagosEdit",
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
-        "TfrmPremios", "TfrmPremios_new", "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
+        "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
         "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
         "TfrmReciboGas", "TfrmReciPresta", "TfrmReporteGas", "TfrmReporteGas2", "TfrmRepremiar2", "TfrmRes_Fin",
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
-        "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleccion2", "TfrmSeleRece3", "TfrmSorteador", "TfrmSorteador2",
+        "TfrmRotrosis3", "TfrmRPRece2", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece", "TfrmRPTVentas2", "TfrmSeleRece3",
         "TfrmVentasGene", "TfrmVPremios"};
     return l;
 }

@@ -6,6 +6,15 @@
 #include "prizes/RPRece2111.h"
 #include "prizes/RPA.h"
 #include "prizes/RPRece211.h"
+#include "prizes/ConfProc.h"
+#include "prizes/EjePre.h"
+#include "prizes/MTicket.h"
+#include "prizes/Premios.h"
+#include "prizes/Premios_new.h"
+#include "prizes/Seleccion2.h"
+#include "prizes/Sorteador.h"
+#include "prizes/Sorteador2.h"
+#include "prizes/mensaje.h"
 #include "prizes/RPTPremios.h"
 #include "prizes/TKGanador.h"
 #include "prizes/TKGanador1.h"
@@ -19,6 +28,15 @@ void registerPrizeForms() {
     gvb::ui::registerForm(frmAnular);
     gvb::ui::registerForm(frmRPRece211);
     gvb::ui::registerForm(frmRPA);
+    gvb::ui::registerForm(frmPremios_new);
+    gvb::ui::registerForm(frmmensaje);
+    gvb::ui::registerForm(frmSeleccion2);
+    gvb::ui::registerForm(frmPremios);
+    gvb::ui::registerForm(frmConfProc);
+    gvb::ui::registerForm(frmMTicket);
+    gvb::ui::registerForm(frmEjePre);
+    gvb::ui::registerForm(frmSorteador);
+    gvb::ui::registerForm(frmSorteador2);
     gvb::ui::registerForm(frmRPTPremios);
     gvb::ui::registerForm(frmTKGanador);
     gvb::ui::registerForm(frmTKGanador1);

@@ -14,7 +14,9 @@ ReceiverChoice::ReceiverChoice(QAbstractButton* button, QLineEdit* box, Receiver
 
 void ReceiverChoice::reset(const TfrmData& d) {
     XSQL = scope::receiverPicker(d, scope::Own::ExtraRow);
-    todo_ = scope::isSubBankConsole(d) ? d.BDBANCA : selection_.allText.trimmed();
+    todo_ = !selection_.extraRow.isEmpty()         ? selection_.extraRow
+            : scope::isSubBankConsole(d) ? d.BDBANCA
+                                         : selection_.allText.trimmed();
     box_->setText(scope::receiverStart(d, selection_.allText));
     button_->setText(box_->text());
 }

@@ -45,6 +45,9 @@ struct ReceiverSelection {
     QString allText = scope::kAllReceivers;   // "Todos " or "TODOS "
     int dx = 12;                              // the picker opens at the form's corner plus (dx, dy)
     int dy = 30;
+    // The picker's extra row: empty for the usual one (the all text's word at the head bank, the
+    // console's own code at a sub-bank console); a form that offers "Todos" on both consoles says so.
+    QString extraRow;
 };
 
 class ReceiverChoice {

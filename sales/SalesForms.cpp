@@ -15,6 +15,13 @@
 #include "sales/VentasGene11U.h"
 #include "sales/AnaAgeNew.h"
 #include "sales/AnaAgeNew2.h"
+#include "sales/AnaJuga.h"
+#include "sales/RPTNumeros2.h"
+#include "sales/rptnumeros21.h"
+#include "sales/CuaMaqui2.h"
+#include "sales/CuaMaqui21.h"
+#include "sales/CuaPc.h"
+#include "sales/Cuamaqui.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -40,4 +47,15 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaAgeNew);
     gvb::ui::registerForm(frmAnaAgeNew2);
     gvb::ui::registerForm(frmAnaAgeNew3);
+    // The number search (menu and blocked numbers), the tickets holding a number, and the percentage
+    // analysis of plays.
+    gvb::ui::registerForm(frmRPTNumeros2);
+    gvb::ui::registerForm(frmrptnumeros21);
+    gvb::ui::registerForm(frmAnaJuga);
+    // Sales by device type with its detail per device, by computer, and by sales device (which no menu
+    // entry opens).
+    gvb::ui::registerForm(frmcuaMaqui2);
+    gvb::ui::registerForm(frmCuaMaqui21);
+    gvb::ui::registerForm(frmCuapc);
+    gvb::ui::registerForm(frmcuamaqui);
 }

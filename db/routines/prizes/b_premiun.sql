@@ -500,6 +500,9 @@ BEGIN
   ON DUPLICATE KEY UPDATE numero = VALUES(numero), signo = VALUES(signo), fecha_pre = VALUES(fecha_pre),
                           hora_pre = VALUES(hora_pre), veces = veces + 1;
   SET v_veces = (SELECT veces FROM historico_banca WHERE cod_loteria = v_lot AND fecha = v_d);
+  -- A pre-selected draw of this lottery and date (b_premiar_tri) is drawn now.
+  UPDATE premiar SET estado = 'P', hora_sor = TIMESTAMP(v_hoy, ahora())
+   WHERE fecha = v_d AND cod_loteria = v_lot AND estado = 'S';
 
   CALL b_pre_liquidar(v_d, v_lot, v_lineas, v_monto, v_conservados, v_agencias, v_loterias);
 

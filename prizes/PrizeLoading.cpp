@@ -1,0 +1,68 @@
+#include "prizes/PrizeLoading.h"
+
+#include "core/Data.h"
+#include "platform/Dialogs.h"
+
+namespace gvb::prizes {
+
+const QStringList& zodiacSigns() {
+    static const QStringList l{"ARI", "TAU", "GEM", "CAN", "LEO", "VIR", "LIB", "ESC", "SAG", "CAP", "ACU", "PIC"};
+    return l;
+}
+
+const QStringList& caSigns() {
+    static const QStringList l{"Ca2", "Ca1", "CaM"};
+    return l;
+}
+
+bool mayLoadResults(TfrmData& d, const QDate& fecha) {
+    if (fecha > d.SDate()) {
+        ShowMessage(QStringLiteral(" No Puede Premiar Fechas superiores..."));
+        return false;
+    }
+    const Outcome r = d.select(Retry::Read, d.Query1,
+                               QStringLiteral("SELECT fecha_pre FROM datos_banca where codigo_ban=") + d.Q(d.BDBANCA));
+    if (!r) {
+        showFailure(r);
+        return false;
+    }
+    const QDate closed = r.query()->IsEmpty() || r.query()->FieldByName(QStringLiteral("fecha_pre")).IsNull()
+                             ? QDate()
+                             : r.query()->FieldByName(QStringLiteral("fecha_pre")).AsDate();
+    d.Query1->Close();
+    if (closed.isValid() && fecha <= closed &&
+        !Confirm(QStringLiteral("Advertencia"),
+                 QStringLiteral("Para la fecha indicada ya se realizo el cierre de la premiación,") + QChar(u'\r') +
+                     QStringLiteral("los cambios a los premios produciran cambios en la administracion") + QChar(u'\r') +
+                     QStringLiteral("¿Esta Seguro de continuar?")))
+        return false;
+    return true;
+}
+
+LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
+                       const QString& sign) {
+    const Outcome r = d.function(Retry::Write, d.Query1, QStringLiteral("b_premiun"),
+                                 {date, lottery, number, sign, d.cheuser2, d.BDBANCA, d.BDID}, QStringLiteral("premia"));
+    if (!r) {
+        showFailure(r);
+        return LoadOutcome::Stop;
+    }
+    const QString premia = r.value(QStringLiteral("premia"));
+    d.Query1->Close();
+    if (premia == u"X") return LoadOutcome::Loaded;
+    if (premia == u"H")
+        ShowMessage(QStringLiteral("Existe un problema con la hora de premiacion en el sorteo..."));
+    else if (premia == u"F")
+        ShowMessage(QStringLiteral("Esta fuera del rango de fechas de premiacion"));
+    else if (premia == u"L")
+        ShowMessage(QStringLiteral("Loteria  ") + lottery + QStringLiteral("  no juega este dia o no esta Cerrada..."));
+    else if (premia == u"A")
+        ShowMessage(QStringLiteral("No tiene permiso para premiar..."));
+    else if (premia == u"N")
+        ShowMessage(QStringLiteral("Numero o signo invalido para la Loteria  ") + lottery + QStringLiteral("..."));
+    else
+        ShowMessage(QStringLiteral("No se pudo premiar la Loteria  ") + lottery + QStringLiteral("..."));
+    return LoadOutcome::NotLoaded;
+}
+
+}  // namespace gvb::prizes

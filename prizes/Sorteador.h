@@ -1,0 +1,42 @@
+#pragma once
+// ".:: Nro Seleccionado ::.": records, for a date, the numbers selected for three draws (two lotteries
+// without sign, one with sign and its sign) through b_premiar_tri; "Listado" shows the recorded
+// selections (TfrmSorteador2). The main menu opens it by its hot key, for the head bank's super user.
+#include "platform/Form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+namespace gvb::ui {
+class DatePicker;
+}
+
+class TfrmSorteador : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrmSorteador(QWidget* parent = nullptr);
+    ~TfrmSorteador() override;
+
+    QComboBox* A = nullptr;          // lotteries without sign
+    QLineEdit* N1 = nullptr;
+    QComboBox* B = nullptr;          // lotteries without sign
+    QLineEdit* N2 = nullptr;
+    QComboBox* ZO = nullptr;         // lotteries with sign
+    QLineEdit* N3 = nullptr;
+    QComboBox* animals = nullptr;    // the twelve signs
+    gvb::ui::DatePicker* fecha = nullptr;
+    QPushButton* cmdAgregar = nullptr;   // "Aceptar"
+    QPushButton* cmdCerrar = nullptr;    // "Cancelar"
+    QPushButton* cmdReporte = nullptr;   // "Listado"
+
+    // The text the server parses: A$N1$$B$N2$$ZO$N3$sign, each part as its control shows it.
+    QString selection() const;
+
+    void cmdAgregarClick();
+    void cmdReporteClick();
+
+protected:
+    void FormShow() override;
+};
+
+extern TfrmSorteador* frmSorteador;
