@@ -1,4 +1,5 @@
 #include "sales/RPTNumeros2.h"
+#include "platform/FormRegistry.h"
 
 #include "core/Data.h"
 #include "core/GridFill.h"
