@@ -18,6 +18,9 @@
 #include "prizes/ControPre.h"
 #include "prizes/Repremiar2.h"
 #include "prizes/VPremios.h"
+#include "prizes/RPTPremios.h"
+#include "prizes/TKGanador.h"
+#include "prizes/TKGanador1.h"
 
 // Each form of the prizes and tickets registers here as it is written:
 //   gvb::ui::registerForm(frmRPTPremios);
@@ -40,4 +43,7 @@ void registerPrizeForms() {
     gvb::ui::registerForm(frmVPremios);
     gvb::ui::registerForm(frmControPre);
     gvb::ui::registerForm(frmRepremiar2);
+    gvb::ui::registerForm(frmRPTPremios);
+    gvb::ui::registerForm(frmTKGanador);
+    gvb::ui::registerForm(frmTKGanador1);
 }
