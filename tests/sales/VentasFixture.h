@@ -22,10 +22,6 @@ namespace gvb::test {
 class VentasDb : public ReportDataDb {
 protected:
     void SetUp() override {
-        // The clean-up between tests empties the tables but leaves the line-id sequence where the last
-        // test left it; the fixture pays the prizes by line id, so its figures would follow the order
-        // the tests ran in. Restarted first, every test builds the same figures.
-        exec("ALTER SEQUENCE ren_tickets_id RESTART");
         ReportDataDb::SetUp();
         if (HasFatalFailure()) return;
         auto& r = ui::FormRegistry::instance();
