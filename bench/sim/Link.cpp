@@ -11,6 +11,11 @@ constexpr unsigned kDuplicateKey = 1062, kLockWait = 1205, kDeadlock = 1213;
 void pause(int attempt) { std::this_thread::sleep_for(std::chrono::milliseconds(std::min(50 * (attempt + 1), 500))); }
 }  // namespace
 
+void Link::countError() {
+    ++n_.errors;
+    n_.lastError = std::to_string(last_.number) + " " + last_.message;
+}
+
 bool Link::ensure() {
     if (c_.isOpen() && !c_.goneWhileIdle()) return true;
     for (int i = 0; i < kTries; ++i) {
@@ -33,13 +38,13 @@ bool Link::read(const std::string& sql, std::vector<db::ResultSet>* rs) {
         if (c_.execute(sql, rs)) return true;
         last_ = c_.lastError();
         if (!last_.isConnectionLoss() && last_.number != kLockWait && last_.number != kDeadlock) {
-            ++n_.errors;
+            countError();
             return false;
         }
         if (last_.isConnectionLoss()) c_.close();
         pause(i);
     }
-    ++n_.errors;
+    countError();
     return false;
 }
 
@@ -90,7 +95,7 @@ Link::Tx Link::transaction(const std::vector<std::string>& statements, const std
                 c_.execute("ROLLBACK");
                 if (last_.number == kDuplicateKey && everUnknown) return Tx::Done;   // an earlier try committed
                 if (last_.number != kLockWait && last_.number != kDeadlock) {
-                    ++n_.errors;
+                    countError();
                     return Tx::Failed;
                 }
             }
@@ -105,7 +110,7 @@ Link::Tx Link::transaction(const std::vector<std::string>& statements, const std
         if (!last_.notSent()) unknown = everUnknown = true;   // it may have reached the server and committed
         c_.close();
     }
-    ++n_.errors;
+    countError();
     return Tx::Failed;
 }
 

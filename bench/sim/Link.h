@@ -12,6 +12,7 @@ namespace gvb::sim {
 
 struct Counters {
     long long reconnects = 0, resent = 0, lookedUp = 0, errors = 0;
+    std::string lastError;   // number and text of the last error counted
 };
 
 class Link {
@@ -36,6 +37,7 @@ public:
     const db::Error& lastError() const { return last_; }
 
 private:
+    void countError();
     db::ConnectParams params_;
     Counters& n_;
     db::Connection c_;

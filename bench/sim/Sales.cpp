@@ -125,6 +125,7 @@ void Summary::add(const Summary& o) {
     counters.resent += o.counters.resent;
     counters.lookedUp += o.counters.lookedUp;
     counters.errors += o.counters.errors;
+    if (!o.counters.lastError.empty()) counters.lastError = o.counters.lastError;
 }
 
 std::string Summary::json(const std::string& mode) const {
@@ -146,6 +147,7 @@ std::string Summary::json(const std::string& mode) const {
     j["reenvios"] = counters.resent;
     j["consultas_por_clave"] = counters.lookedUp;
     j["errores"] = counters.errors;
+    if (!counters.lastError.empty()) j["ultimo_error"] = counters.lastError;
     return j.dump();
 }
 

@@ -159,7 +159,7 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
     sim::Summary first, second;
     runDay("2026-12-14", first);
     EXPECT_GT(first.counters.reconnects, 0);
-    EXPECT_EQ(first.counters.errors, 0);
+    EXPECT_EQ(first.counters.errors, 0) << first.counters.lastError;
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets"), std::to_string(first.tickets));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets"), std::to_string(first.lines));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE anulado = 'S'"), std::to_string(first.annulled));
@@ -168,7 +168,7 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
          "anulado) SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado FROM ren_tickets");
     exec("DELETE FROM ren_tickets");
     runDay("2026-12-15", second);
-    EXPECT_EQ(second.counters.errors, 0);
+    EXPECT_EQ(second.counters.errors, 0) << second.counters.lastError;
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets"), std::to_string(first.tickets + second.tickets));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets a JOIN tickets b ON b.cod_agencia = a.cod_agencia "
                      "AND b.fecha > a.fecha AND b.nro_ticket <= a.nro_ticket"),

@@ -114,8 +114,11 @@ void ReportDataDb::SetUp() {
     load(kYesterday, "LOTTO 1", "105", "");
     if (HasFatalFailure()) return;
     exec(std::string("CALL b_cierre_dia('") + kYesterday + "')");
+    // A third of the prizes are paid, chosen by what the line is (not by its id, which follows the tests
+    // that ran before), so the fixture's figures are the same in any order.
     exec("UPDATE premios_agencia SET estado = 'C', fecha_pago = fecha + INTERVAL 1 DAY "
-         "WHERE fecha BETWEEN '2026-12-10' AND '2026-12-12' AND id_ren % 3 = 0");
+         "WHERE fecha BETWEEN '2026-12-10' AND '2026-12-12' "
+         "AND CRC32(CONCAT_WS('|', codigo_age, nro_ticket, cod_loteria, numero, signo, tipo)) % 3 = 0");
     load("2026-12-11", "LOTTO 1", "112", "");
 }
 

@@ -121,14 +121,6 @@ void TestDb::load() {
         std::exit(2);
     }
     for (const auto& r : rs[0].rows) tables_.push_back(*r[0]);
-    // Sequences (line ids) start again at every reset, so a fixture gives the same ids whatever ran before.
-    rs.clear();
-    if (!admin_.execute("SELECT table_name FROM information_schema.tables WHERE table_schema = " + admin_.quote(name_) +
-                        " AND table_type = 'SEQUENCE' ORDER BY table_name", &rs)) {
-        std::fprintf(stderr, "test database: %s\n", admin_.lastError().message.c_str());
-        std::exit(2);
-    }
-    for (const auto& r : rs[0].rows) sequences_.push_back(*r[0]);
     for (const auto& t : tables_) {
         std::vector<db::ResultSet> c;
         admin_.execute("SELECT EXISTS(SELECT 1 FROM `" + t + "`)", &c);
@@ -157,7 +149,6 @@ void TestDb::reset() {
     exec("SET FOREIGN_KEY_CHECKS = 0");
     for (const auto& r : rs[0].rows) exec("TRUNCATE TABLE `" + *r[0] + "`");
     for (const auto& t : seeded_) exec("INSERT INTO `" + t + "` SELECT * FROM `" + seedName_ + "`.`" + t + "`");
-    for (const auto& q : sequences_) exec("ALTER SEQUENCE `" + q + "` RESTART");
     exec("SET FOREIGN_KEY_CHECKS = 1");
 }
 

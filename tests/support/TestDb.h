@@ -43,7 +43,7 @@ private:
     std::string name_, seedName_, ca_;
     db::ConnectParams adminBase_, consoleBase_;
     db::Connection admin_;
-    std::vector<std::string> tables_, seeded_, sequences_;
+    std::vector<std::string> tables_, seeded_;
     bool loaded_ = false;
 };
 

@@ -369,12 +369,12 @@ BEGIN
     FROM (SELECT k.codigo_age AS x FROM premios_calculo k
            WHERE k.conexion = c AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren AND p.estado = 'N')
           UNION
-          SELECT j.x FROM JSON_TABLE(IFNULL(v_ages_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(10) PATH '$')) j) u;
+          SELECT j.x FROM JSON_TABLE(IFNULL(v_ages_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j) u;
   SELECT JSON_ARRAYAGG(DISTINCT x) INTO p_loterias
     FROM (SELECT k.cod_loteria AS x FROM premios_calculo k
            WHERE k.conexion = c AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren AND p.estado = 'N')
           UNION
-          SELECT j.x FROM JSON_TABLE(IFNULL(v_lots_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(40) PATH '$')) j) u;
+          SELECT j.x FROM JSON_TABLE(IFNULL(v_lots_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j) u;
 
   DELETE FROM premios_calculo WHERE conexion = c;
 END$$

@@ -105,7 +105,7 @@ BEGIN
         FROM premios_agencia p
        WHERE p.fecha = v_dia AND p.estado = 'N'
          AND p.codigo_age NOT IN (SELECT j.codigo FROM JSON_TABLE(v_alcance, '$[*]'
-                                    COLUMNS (codigo VARCHAR(10) PATH '$')) j)
+                                    COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j)
          FOR UPDATE;
 
       SET v_lot = (SELECT MIN(h.cod_loteria) FROM historico_banca h
@@ -125,7 +125,7 @@ BEGIN
       DELETE FROM premios_agencia
        WHERE fecha = v_dia AND estado = 'N'
          AND codigo_age NOT IN (SELECT j.codigo FROM JSON_TABLE(v_alcance, '$[*]'
-                                  COLUMNS (codigo VARCHAR(10) PATH '$')) j);
+                                  COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j);
       INSERT INTO premios_agencia (id_premio, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
                                    signo, cliente, monto, valor_pre, estado, fecha_pago, factor, tipo)
       SELECT id_premio, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, signo, cliente,

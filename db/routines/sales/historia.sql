@@ -95,7 +95,7 @@ BEGIN
   UPDATE historico_ganancias SET brutas = k_marca
    WHERE fecha = p_fecha AND (p_loteria IS NULL OR cod_loteria = p_loteria)
      AND (v_todas OR cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                       COLUMNS (codigo VARCHAR(10) PATH '$')) j));
+                                       COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
 
   INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, brutas, brutas_ter, b2, b3, b4,
                                    premios, premios_ter, p2, p3, p4, pct_tri, pct_ter, pct_gan)
@@ -114,7 +114,7 @@ BEGIN
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
                      AND (p_loteria IS NULL OR r.cod_loteria = p_loteria)
                      AND (v_todas OR r.cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                                         COLUMNS (codigo VARCHAR(10) PATH '$')) j))
+                                                         COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
                   UNION ALL
                   SELECT r.cod_agencia, r.cod_loteria, r.monto, IF(r.familia = 'ter', r.monto, 0),
                          IF(r.cifras <= 2, r.monto, 0), IF(r.cifras = 3, r.monto, 0), IF(r.cifras = 4, r.monto, 0),
@@ -124,7 +124,7 @@ BEGIN
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
                      AND (p_loteria IS NULL OR r.cod_loteria = p_loteria)
                      AND (v_todas OR r.cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                                         COLUMNS (codigo VARCHAR(10) PATH '$')) j))
+                                                         COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
                   UNION ALL
                   SELECT p.codigo_age, p.cod_loteria, 0, 0, 0, 0, 0, p.valor_pre,
                          IF(b_premio_ter(p.tipo), p.valor_pre, 0),
@@ -134,7 +134,7 @@ BEGIN
                     FROM premios_agencia p
                    WHERE p.fecha = p_fecha AND (p_loteria IS NULL OR p.cod_loteria = p_loteria)
                      AND (v_todas OR p.codigo_age IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                                        COLUMNS (codigo VARCHAR(10) PATH '$')) j))) x
+                                                        COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))) x
            GROUP BY x.cod_agencia, x.cod_loteria) s
     LEFT JOIN arbol_dia_agencias ag ON ag.fecha = p_fecha AND ag.codigo_age = s.cod_agencia
     LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = s.cod_agencia AND pa.codigo_lot = s.cod_loteria
@@ -156,7 +156,7 @@ BEGIN
                            - premios) * pct_gan / 100, 2)
    WHERE fecha = p_fecha AND (p_loteria IS NULL OR cod_loteria = p_loteria)
      AND (v_todas OR cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                       COLUMNS (codigo VARCHAR(10) PATH '$')) j));
+                                       COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
 
   -- Current values of the sub-banks above the scope, when asked for.
   IF v_actuales THEN
@@ -168,7 +168,7 @@ BEGIN
            SELECT codigo_age, codigo_ban FROM arbol_dia_agencias
             WHERE fecha = p_fecha
               AND (v_todas OR codigo_age IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                               COLUMNS (codigo VARCHAR(10) PATH '$')) j))
+                                               COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
            UNION
            SELECT s.codigo_age, d.codigo_pad FROM sube s
              JOIN arbol_dia d ON d.fecha = p_fecha AND d.codigo_ban = s.codigo_ban
@@ -181,7 +181,7 @@ BEGIN
            SELECT codigo_age, codigo_ban FROM arbol_dia_agencias
             WHERE fecha = p_fecha
               AND (v_todas OR codigo_age IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                               COLUMNS (codigo VARCHAR(10) PATH '$')) j))
+                                               COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
            UNION
            SELECT s.codigo_age, d.codigo_pad FROM sube s
              JOIN arbol_dia d ON d.fecha = p_fecha AND d.codigo_ban = s.codigo_ban
@@ -205,7 +205,7 @@ BEGIN
              SELECT codigo_age, codigo_ban FROM arbol_dia_agencias
               WHERE fecha = p_fecha
                 AND codigo_age IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                     COLUMNS (codigo VARCHAR(10) PATH '$')) j)
+                                     COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j)
              UNION
              SELECT s.codigo_age, d.codigo_pad FROM sube s
                JOIN arbol_dia d ON d.fecha = p_fecha AND d.codigo_ban = s.codigo_ban
@@ -224,7 +224,7 @@ BEGIN
        alcance AS (
          SELECT DISTINCT codigo_ban FROM sube
           WHERE v_todas OR codigo_age IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                            COLUMNS (codigo VARCHAR(10) PATH '$')) j)),
+                                            COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j)),
        suma AS (
          SELECT s.codigo_ban AS rec, h.cod_loteria AS lot, SUM(h.brutas) AS b, SUM(h.brutas_ter) AS bt,
                 SUM(h.b2) AS b2, SUM(h.b3) AS b3, SUM(h.b4) AS b4, SUM(h.brutas - h.netas) AS c,
