@@ -30,6 +30,7 @@
 #include "sales/RPTVentas2.h"
 #include "sales/VentasGene.h"
 #include "sales/Agelin.h"
+#include "sales/Auditor.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -77,4 +78,5 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmMVentas);
     gvb::ui::registerForm(frmAgelin);
     gvb::ui::registerForm(frmAgelin2);
+    gvb::ui::registerForm(frmauditor);
 }
