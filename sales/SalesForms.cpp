@@ -31,6 +31,7 @@
 #include "sales/VentasGene.h"
 #include "sales/Agelin.h"
 #include "sales/Auditor.h"
+#include "sales/Grafico1.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -79,4 +80,5 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAgelin);
     gvb::ui::registerForm(frmAgelin2);
     gvb::ui::registerForm(frmauditor);
+    gvb::ui::registerForm(frmGrafico1);
 }
