@@ -29,6 +29,9 @@
 #include "sales/MVentas.h"
 #include "sales/RPTVentas2.h"
 #include "sales/VentasGene.h"
+#include "sales/Agelin.h"
+#include "sales/Auditor.h"
+#include "sales/Grafico1.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -74,4 +77,8 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmRPTVentas2);
     gvb::ui::registerForm(frmVentasGene);
     gvb::ui::registerForm(frmMVentas);
+    gvb::ui::registerForm(frmAgelin);
+    gvb::ui::registerForm(frmAgelin2);
+    gvb::ui::registerForm(frmauditor);
+    gvb::ui::registerForm(frmGrafico1);
 }
