@@ -1,6 +1,7 @@
 #include "sales/Cuamaqui.h"
 
 #include "core/Data.h"
+#include "platform/Controls.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "reports/DrillInputs.h"

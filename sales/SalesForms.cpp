@@ -29,6 +29,9 @@
 #include "sales/MVentas.h"
 #include "sales/RPTVentas2.h"
 #include "sales/VentasGene.h"
+#include "sales/AnaAge.h"
+#include "sales/AnaRec.h"
+#include "sales/Apormeses.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -74,4 +77,12 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmRPTVentas2);
     gvb::ui::registerForm(frmVentasGene);
     gvb::ui::registerForm(frmMVentas);
+    // The play analyses of sub-banks (a new window per lower level) and of agencies, and their months
+    // and days.
+    gvb::ui::registerForm(frmAnaRec);
+    gvb::ui::registerForm(frmAnaRec2, true);
+    gvb::ui::registerForm(frmAnaAge);
+    gvb::ui::registerForm(frmAnaAge2);
+    gvb::ui::registerForm(frmApormeses);
+    gvb::ui::registerForm(frmApordias);
 }
