@@ -419,6 +419,13 @@ TEST_F(PlayAnalysis, SubLevelDrills) {
             });
             f2.TablaKeyDown(Qt::Key_F4);
             EXPECT_FALSE(months.pending());
+            // The level's workbook: every column, under its own title.
+            const QString file = folder.filePath("nivel.xlsx");
+            boxes.fileAnswers.push_back(file);
+            f2.BitBtn1->click();
+            const auto sheet = gvb::xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0);
+            ASSERT_NE(sheet.cell(2, 12), nullptr);
+            EXPECT_EQ(sheet.cell(2, 1)->text, "R11");
         });
         f.TablaCellDblClick(rowOf(*f.Tabla, "codigo", "R1"));
         EXPECT_FALSE(inner.pending());
