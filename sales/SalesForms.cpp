@@ -32,6 +32,9 @@
 #include "sales/Agelin.h"
 #include "sales/Auditor.h"
 #include "sales/Grafico1.h"
+#include "sales/AnaAge.h"
+#include "sales/AnaRec.h"
+#include "sales/Apormeses.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -81,4 +84,12 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAgelin2);
     gvb::ui::registerForm(frmauditor);
     gvb::ui::registerForm(frmGrafico1);
+    // The play analyses of sub-banks (a new window per lower level) and of agencies, and their months
+    // and days.
+    gvb::ui::registerForm(frmAnaRec);
+    gvb::ui::registerForm(frmAnaRec2, true);
+    gvb::ui::registerForm(frmAnaAge);
+    gvb::ui::registerForm(frmAnaAge2);
+    gvb::ui::registerForm(frmApormeses);
+    gvb::ui::registerForm(frmApordias);
 }

@@ -1,0 +1,211 @@
+#include "sales/Apormeses.h"
+
+#include "core/Data.h"
+#include "core/GridFill.h"
+#include "core/base/Scope.h"
+#include "platform/Controls.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+#include "sales/PlayAnalysis.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using gvb::ui::ColumnKind;
+
+TfrmApormeses* frmApormeses = nullptr;
+TfrmApordias* frmApordias = nullptr;
+
+namespace {
+constexpr int kApormesesPrimerAno = 2021;
+const QColor kApormesesOliva(0x80, 0x80, 0x00);      // agencies
+const QColor kApormesesAzul(0x00, 0x66, 0xCC);   // sub-banks
+}  // namespace
+
+namespace gvb::sales {
+
+PeriodAnalysisForm::PeriodAnalysisForm(QWidget* parent, const QString& periodColumn, const QString& periodHeader,
+                                       const QString& mask)
+    : ReportForm(parent), periodColumn_(periodColumn) {
+    resize(980, 480);
+    auto label = [this](const char* name) { return gvb::ui::named(new QLabel(this), QString::fromLatin1(name)); };
+    Label1 = label("Label1");
+    Label1->hide();
+    Label4 = label("Label4");
+    Label6 = label("Label6");
+    Panel1 = gvb::ui::named(new QFrame(this), QStringLiteral("Panel1"));
+    Panel2 = gvb::ui::named(new QFrame(this), QStringLiteral("Panel2"));
+    for (QFrame* p : {Panel1, Panel2}) {
+        p->setAutoFillBackground(true);
+        p->setMinimumHeight(6);
+    }
+    Tabla = gvb::ui::named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->setRowSelect(true);
+    std::vector<gvb::ui::GridColumn> columns{{periodColumn, periodHeader, ColumnKind::Integer, 50}};
+    for (auto& c : play::figureColumns(mask, QString())) columns.push_back(c);
+    Tabla->SetColumns(columns);
+    x1 = label("x1");
+    x2 = label("x2");
+    x3 = label("x3");
+    x4 = label("x4");
+    x5 = label("x5");
+    for (QLabel* x : {x1, x2, x3, x4, x5}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void PeriodAnalysisForm::layOut(QLayout* header) {
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Panel1);
+    box->addLayout(header);
+    box->addWidget(Tabla, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
+    for (QLabel* x : {x1, x2, x3, x4, x5}) foot->addWidget(x, 1);
+    box->addLayout(foot);
+    box->addWidget(Panel2);
+}
+
+void PeriodAnalysisForm::setKind(const QString& kind) {
+    Label1->setText(kind);
+    const QColor c = kind == QStringLiteral("A") ? kApormesesOliva : kApormesesAzul;
+    for (QFrame* p : {Panel1, Panel2}) {
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, c);
+        p->setPalette(pal);
+    }
+}
+
+void PeriodAnalysisForm::Limpiar() {
+    Tabla->ClearRows();
+    for (QLabel* x : {x1, x2, x3, x4, x5}) x->clear();
+    sums_.clear();
+}
+
+std::optional<QString> PeriodAnalysisForm::scope() {
+    TfrmData& d = data();
+    if (input_.Label1 != QStringLiteral("A") || !gvb::scope::isSubBankConsole(d)) return QString();
+    return play::subTreeCondition(d, d.BDBANCA);
+}
+
+void PeriodAnalysisForm::fill(const QString& statement, const QString& period) {
+    Limpiar();
+    if (statement.isEmpty()) return;
+    TfrmData& d = data();
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement), gvb::rep::kNoExistenDatos);
+    if (!q) return;
+    const std::vector<QLabel*> labels{x1, x2, x3, x4, x5};
+    gvb::fillGrid(*Tabla, *q, [&](int row) {
+        Tabla->Cells(periodColumn_, row) = q->FieldByName(period).AsInteger();
+        play::addFigures(*Tabla, row, *q, sums_, labels);
+    });
+}
+
+}  // namespace gvb::sales
+
+// ---- months ----------------------------------------------------------------------------------------
+
+TfrmApormeses::TfrmApormeses(QWidget* parent) : PeriodAnalysisForm(parent, QStringLiteral("mes"), QStringLiteral("Mes"), QStringLiteral("#,##0")) {
+    setCaption(QStringLiteral(".:: Analisis Rentabilidad  x Meses - Receptores  ::."));
+    Label2 = gvb::ui::named(new QLabel(this), QStringLiteral("Label2"));
+    validar = gvb::ui::named(new QLabel(this), QStringLiteral("validar"));
+    Label2->hide();
+    validar->hide();
+    ano = gvb::ui::named(new QSpinBox(this), QStringLiteral("ano"));
+    // The business year is known once signed in, when the form factory makes this form.
+    const int year = frmData && frmData->SAno > 0 ? frmData->SAno : QDate::currentDate().year();
+    ano->setRange(kApormesesPrimerAno, std::max(kApormesesPrimerAno, year));
+    ano->setValue(year);
+    gvb::ui::ButtonRow buttons(this);
+    cmdAgregar = buttons.add(QStringLiteral("Buscar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
+    auto* head = new QHBoxLayout;
+    head->addWidget(Label4);
+    head->addWidget(Label6, 1);
+    head->addWidget(new QLabel(QStringLiteral("AÑO:"), this));
+    head->addWidget(ano);
+    head->addLayout(buttons.layout());
+    layOut(head);
+    on(ano, &QSpinBox::valueChanged, [this](int) { anoChange(); });
+    on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
+}
+
+TfrmApormeses::~TfrmApormeses() {
+    if (frmApormeses == this) frmApormeses = nullptr;
+}
+
+void TfrmApormeses::setInput(const gvb::rep::MonthsInput& in) {
+    input_ = in;
+    Label2->setText(in.Label2);
+    Label4->setText(in.Label4);
+    Label6->setText(in.Label6);
+    validar->setText(in.validar);
+    setKind(in.Label1);
+}
+
+void TfrmApormeses::FormShow() {
+    setKind(input_.Label1);
+    Rellenar();
+}
+
+void TfrmApormeses::anoChange() { Limpiar(); }
+
+void TfrmApormeses::cmdAgregarClick() { Rellenar(); }
+
+void TfrmApormeses::Rellenar(const QString&) {
+    Limpiar();
+    const auto extra = scope();
+    if (!extra) return;
+    fill(gvb::sales::play::monthsStatement(data(), input_, ano->value(), *extra), QStringLiteral("mes"));
+}
+
+void TfrmApormeses::TablaCellDblClick(int row) {
+    if (row < 0 || row >= Tabla->RowCount()) return;
+    auto& days = gvb::ui::single<TfrmApordias>();
+    days.setInput(input_, ano->value(), static_cast<int>(Tabla->Cells(QStringLiteral("mes"), row).AsInteger()));
+    days.ShowModal();
+}
+
+// ---- days ------------------------------------------------------------------------------------------
+
+TfrmApordias::TfrmApordias(QWidget* parent) : PeriodAnalysisForm(parent, QStringLiteral("dia"), QStringLiteral("Dia"), QStringLiteral("#,##0.00")) {
+    setCaption(QStringLiteral(".:: Analisis Rentabilidad x Dias -  ::."));
+    Label3 = gvb::ui::named(new QLabel(this), QStringLiteral("Label3"));
+    Label8 = gvb::ui::named(new QLabel(this), QStringLiteral("Label8"));
+    auto* head = new QHBoxLayout;
+    head->addWidget(Label4);
+    head->addWidget(Label6, 1);
+    head->addWidget(new QLabel(QStringLiteral("AÑO:"), this));
+    head->addWidget(Label3);
+    head->addWidget(new QLabel(QStringLiteral("MES:"), this));
+    head->addWidget(Label8);
+    layOut(head);
+}
+
+TfrmApordias::~TfrmApordias() {
+    if (frmApordias == this) frmApordias = nullptr;
+}
+
+void TfrmApordias::setInput(const gvb::rep::MonthsInput& in, int year, int month) {
+    input_ = in;
+    Label4->setText(in.Label4);
+    Label6->setText(in.Label6);
+    Label3->setText(QString::number(year));
+    Label8->setText(QString::number(month));
+    setKind(in.Label1);
+}
+
+void TfrmApordias::FormShow() {
+    setKind(input_.Label1);
+    Rellenar();
+}
+
+void TfrmApordias::Rellenar(const QString&) {
+    Limpiar();
+    const auto extra = scope();
+    if (!extra) return;
+    fill(gvb::sales::play::daysStatement(data(), input_, Label3->text().toInt(), Label8->text().toInt(), *extra),
+         QStringLiteral("dia"));
+}
