@@ -207,7 +207,6 @@ TEST_F(GlobalSales, PrintsOfTheTickedRows) {
         for (int r = 0; r < f.Tabla->RowCount(); ++r) f.Tabla->Cells("che", r) = f.Tabla->text("codigo", r) == "R2";
         f.cmdReporte->click();
         ASSERT_EQ(prints.jobs.size(), 1u);
-        const auto& doc = prints.last().document;
         const QString text = printed(prints);
         for (const char* head : {"General de Ventas x Receptores", "Receptor:", "Todos", "10/12/2026", "12/12/2026",
                                  "Gan/Banca", "Gan/Rece", "Totales:"})
@@ -226,7 +225,6 @@ TEST_F(GlobalSales, PrintsOfTheTickedRows) {
         const QString bank = sumOf("SUM(utilidad)", "historico_ganancias_rec", "cod_agencia='R2' AND fecha='2026-12-11'");
         ASSERT_NE(byDate.pages.front().find(bank), nullptr) << bank.toStdString() << "\n" << dayText.toStdString();
         EXPECT_EQ(byDate.pages.front().find(bank)->color, bank.startsWith('-') ? gvb::report::kRed : gvb::report::kBlack);
-        (void)doc;
         // Nothing ticked: the message, and no print.
         f.Ipt->click();
         EXPECT_FALSE(f.Ipt->isChecked());
@@ -249,14 +247,17 @@ TEST_F(GlobalSales, RestrictedUserSeesTheSameFiguresInGridAndPrints) {
         const QString gross = sumOf("SUM(brutas)", "historico_ganancias_rec", "cod_agencia='R1' AND " + mine);
         const QString all = sumOf("SUM(brutas)", "historico_ganancias_rec", "cod_agencia='R1'");
         ASSERT_NE(gross, all);
+        const QString prizes = sumOf("SUM(premios)", "historico_ganancias_rec", "cod_agencia='R1' AND " + mine);
         EXPECT_EQ(gvb::rep::money(f.Tabla->Cells("brutas", r1).AsDecimal()), gross);
+        EXPECT_EQ(gvb::rep::money(f.Tabla->Cells("premios", r1).AsDecimal()), prizes);
         for (int r = 0; r < f.Tabla->RowCount(); ++r) f.Tabla->Cells("che", r) = r == r1;
         // By sub-bank and by date, the summary's gross is the grid's.
         for (QRadioButton* by : {f.rb2, f.rb1}) {
             by->click();
             f.cmdReporte->click();
             const QString text = printed(prints);
-            EXPECT_TRUE(text.contains("Totales: " + gross) || text.contains(gross)) << text.toStdString();
+            EXPECT_TRUE(text.contains("Totales: " + gross)) << text.toStdString();
+            EXPECT_TRUE(text.contains(prizes)) << text.toStdString();
             EXPECT_FALSE(text.contains(all)) << text.toStdString();
         }
     });
