@@ -25,6 +25,7 @@
 #include "sales/Apordias2.h"
 #include "sales/Apormeses2.h"
 #include "sales/Arbol.h"
+#include "sales/RPRece2.h"
 #include "sales/RPRece21.h"
 #include "sales/MVentas.h"
 #include "sales/RPTVentas2.h"
@@ -72,6 +73,7 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmCuapc);
     gvb::ui::registerForm(frmcuamaqui);
     // The sales drill-down: a new window per level; the tree and the balance by months and days.
+    gvb::ui::registerForm(frmRPRece2);
     gvb::ui::registerForm(frmRPRece21, true);
     gvb::ui::registerForm(frmArbol);
     gvb::ui::registerForm(frmApormeses2);
