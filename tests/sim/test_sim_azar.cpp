@@ -25,7 +25,7 @@ namespace {
 enum AzarKind { kSell, kAnnul, kLater, kLoad, kReload, kPay, kClose, kNextDay, kRepremiar, kValues, kAzarKinds };
 const char* const kAzarNames[] = {"Sell", "Annul", "Later", "Load", "Reload", "Pay", "Close", "NextDay", "Repremiar",
                                   "Values"};
-const int kAzarWeights[] = {34, 7, 7, 12, 6, 5, 6, 4, 6, 4};
+const int kAzarWeights[] = {30, 6, 8, 14, 6, 6, 6, 5, 6, 4};
 
 // One operation; a and b are drawn numbers that the run reads against the state it finds (which
 // agency, which ticket, which day), so a sequence with operations removed still runs.
@@ -58,6 +58,12 @@ struct AzarSold {
 
 class SimAzar : public SimDb {
 protected:
+    // The run's own connections end with the test, before the harness drops the database.
+    void TearDown() override {
+        terminals_.reset();
+        console_.close();
+        SimDb::TearDown();
+    }
     // Runs the sequence on a fresh database; "" when every invariant held, else the step and breach.
     std::string run(std::uint64_t seed, const std::vector<AzarOp>& ops, std::string* state = nullptr);
 
@@ -118,6 +124,8 @@ Rows SimAzar::money() {
 }
 
 std::string SimAzar::setUpRun(std::uint64_t seed) {
+    terminals_.reset();
+    console_.close();
     db().reset();
     sold_.clear();
     fresh_.clear();
@@ -145,6 +153,10 @@ std::string SimAzar::setUpRun(std::uint64_t seed) {
              "', encargado_ban = CONCAT(LEFT(RPAD(encargado_ban, 12, '0'), 9), '" + (rng.percent(25) ? "1" : "0") +
              "', SUBSTRING(RPAD(encargado_ban, 12, '0'), 11)) WHERE codigo_ban = " + db().quote(r[0]));
     }
+    // The head bank owns no agency directly (its own points of sale hang from a first-level sub-bank),
+    // or the first level's rows would miss their sales; the generator puts some under it.
+    exec("UPDATE agencias_banca SET codigo_ban = (SELECT MIN(codigo_ban) FROM datos_banca WHERE codigo_ban <> '0001' "
+         "AND codigo_pad IN ('', '0001')) WHERE codigo_ban = '0001'");
     const std::string r1 = std::to_string(rng.next() % 1000), r2 = std::to_string(rng.next() % 1000);
     exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
          "valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter) "
@@ -166,7 +178,6 @@ std::string SimAzar::setUpRun(std::uint64_t seed) {
     exec("INSERT INTO usuarios_banca (codigo_ban, usuario_ban, nombre_user, clave_ban, estado_user, nivel_ban, dia_con, "
          "dia_cargo, configura) VALUES ('0001', 'azar', 'OPERADOR AZAR', b_clave_hash(" + db().quote(kAzarPassword) +
          "), 'A', " + db().quote(rights) + ", 999, 999, '3')");
-    console_.close();
     if (!console_.connect(db().consoleParams())) return "console: " + console_.lastError().message;
     if (openSession(console_, "azar", kAzarPassword, "0001", "TOK-AZAR").size() < 100) return "the sign-in failed";
 
@@ -264,6 +275,8 @@ std::string SimAzar::step(const AzarOp& op) {
         if (cat_.agencies.empty()) return {};
         sim::Agency& ag = cat_.agencies[op.a % cat_.agencies.size()];
         sim::Ticket t;
+        for (int n = 1 + static_cast<int>(op.b % 6); n > 1; --n)
+            if (terminals_->sell(ag, cat_, rng, &t)) sold_.push_back({t.agency, t.date, t.number});
         if (!terminals_->sell(ag, cat_, rng, &t)) return {};
         sold_.push_back({t.agency, t.date, t.number});
         // I16: what a sold play leaves available is never negative.
@@ -343,6 +356,11 @@ std::string SimAzar::step(const AzarOp& op) {
         } else {
             date = kAzarDays[op.a % (day_ + 1)];
             lottery = cat_.lotteries[op.b % cat_.lotteries.size()].code;
+            // Mostly a draw that sold something that day.
+            const Rows played = rows("SELECT DISTINCT cod_loteria FROM (SELECT cod_loteria FROM ren_tickets WHERE fecha = " +
+                                     db().quote(date) + " UNION SELECT cod_loteria FROM historico_ren_tickets WHERE "
+                                     "fecha = " + db().quote(date) + ") x ORDER BY 1");
+            if (op.a % 4 != 0 && !played.empty()) lottery = played[(op.b / 7) % played.size()][0];
         }
         const auto stored = loaded_.find({date, lottery});
         // A reload sends the stored result again (twice: I4); a load draws a new one (a correction when
@@ -470,7 +488,19 @@ std::string SimAzar::check() {
     r = history::rollUpBreaches(db());
     if (!r.empty()) return "I7: sub-bank row " + r[0][0] + " " + r[0][1] + " " + r[0][2] + " mode " + r[0][3];
     r = history::headTotalBreaches(db());
-    if (!r.empty()) return "I8: head totals " + r[0][0] + " " + r[0][1];
+    if (!r.empty()) {
+        std::string detail;
+        for (const auto& x : rows("SELECT 'R', cod_agencia, cod_padre, niv_ban, brutas FROM historico_ganancias_rec WHERE "
+                                  "fecha = " + db().quote(r[0][0]) + " AND cod_loteria = " + db().quote(r[0][1]) +
+                                  " UNION ALL SELECT 'a', cod_agencia, cod_banca, '', brutas FROM historico_ganancias "
+                                  "WHERE fecha = " + db().quote(r[0][0]) + " AND cod_loteria = " + db().quote(r[0][1]) +
+                                  " UNION ALL SELECT 'T', codigo_ban, codigo_pad, nivel, modo_premia FROM arbol_dia WHERE "
+                                  "fecha = " + db().quote(r[0][0]))) {
+            detail += "\n   ";
+            for (const auto& c : x) detail += " " + c;
+        }
+        return "I8: head totals " + r[0][0] + " " + r[0][1] + detail;
+    }
     r = history::marginBreaches(db());
     if (!r.empty()) {
         // The sub-bank's row and its direct children's, to read the breach.
@@ -518,6 +548,14 @@ std::string SimAzar::run(std::uint64_t seed, const std::vector<AzarOp>& ops, std
     const Rows kept = historyRows();
     exec("CALL b_reconstruir(" + db().quote(kAzarDays[0]) + ")");
     if (historyRows() != kept) return "end: I19: the history differs from b_reconstruir";
+    // What the run reached, so that a quiet pass can be told from an empty one.
+    std::printf("azar seed %llu: %zu operations, %s tickets, %s prize rows (%s paid), %s results, %s closed days, "
+                "%s history rows, %s annulled\n", static_cast<unsigned long long>(seed), ops.size(),
+                scalar("SELECT COUNT(*) FROM tickets").c_str(), scalar("SELECT COUNT(*) FROM premios_agencia").c_str(),
+                scalar("SELECT COUNT(*) FROM premios_agencia WHERE estado = 'C'").c_str(),
+                scalar("SELECT COUNT(*) FROM historico_banca").c_str(), scalar("SELECT COUNT(*) FROM cierre_dia").c_str(),
+                scalar("SELECT COUNT(*) FROM historico_ganancias").c_str(),
+                scalar("SELECT COUNT(*) FROM tickets WHERE anulado = 'S'").c_str());
     if (state) *state = checksum() + "|" + std::to_string(money().size()) + "|" + [&] {
         std::string s;
         for (const auto& r : money())
@@ -533,9 +571,9 @@ std::uint64_t azarEnv(const char* name, std::uint64_t fallback) {
 }
 
 TEST_F(SimAzar, RoutinesKeepTheirInvariantsUnderRandomOperations) {
-    std::vector<std::uint64_t> seeds = {11, 12, 13};
+    std::vector<std::uint64_t> seeds = {1, 4, 10};
     if (std::getenv("GVB_RANDOM_SEED")) seeds = {azarEnv("GVB_RANDOM_SEED", 11)};
-    const int size = static_cast<int>(azarEnv("GVB_RANDOM_SIZE", 40));
+    const int size = static_cast<int>(azarEnv("GVB_RANDOM_SIZE", 80));
     for (std::uint64_t seed : seeds) {
         const std::vector<AzarOp> ops = azarDraw(seed, size);
         std::string state;
@@ -550,20 +588,25 @@ TEST_F(SimAzar, RoutinesKeepTheirInvariantsUnderRandomOperations) {
         }
         std::vector<AzarOp> shrunk = ops;
         if (azarEnv("GVB_RANDOM_SHRINK", 1) != 0) {
-            // Cut after the failing step, then drop operations one at a time while it still fails the
-            // same invariant (within a time budget).
+            // Cut after the failing step, then drop ever smaller runs of operations while it still
+            // fails the same invariant (within a time budget).
             const std::string inv = e.substr(e.find(": ") + 2, 3);
             shrunk.resize(std::stoul(e.substr(5)) + 1);
             const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(azarEnv("GVB_RANDOM_SHRINK_S", 300));
-            for (std::size_t i = shrunk.size(); i-- > 0 && std::chrono::steady_clock::now() < stop;) {
-                std::vector<AzarOp> less = shrunk;
-                less.erase(less.begin() + static_cast<long>(i));
-                const std::string e2 = run(seed, less);
-                if (!e2.empty() && e2.find(": " + inv) != std::string::npos) {
-                    shrunk = less;
-                    if (e2.rfind("step ", 0) == 0) shrunk.resize(std::min(shrunk.size(), std::stoul(e2.substr(5)) + 1));
-                    if (i > shrunk.size()) i = shrunk.size();
+            for (std::size_t chunk = std::max<std::size_t>(shrunk.size() / 2, 1); chunk >= 1; chunk /= 2) {
+                for (std::size_t end = shrunk.size(); end >= chunk && std::chrono::steady_clock::now() < stop;) {
+                    std::vector<AzarOp> less = shrunk;
+                    less.erase(less.begin() + static_cast<long>(end - chunk), less.begin() + static_cast<long>(end));
+                    const std::string e2 = run(seed, less);
+                    if (!e2.empty() && e2.find(": " + inv) != std::string::npos) {
+                        shrunk = less;
+                        if (e2.rfind("step ", 0) == 0) shrunk.resize(std::min(shrunk.size(), std::stoul(e2.substr(5)) + 1));
+                        end = std::min(end - chunk, shrunk.size());
+                    } else {
+                        end -= chunk;
+                    }
                 }
+                if (chunk == 1) break;
             }
         }
         ADD_FAILURE() << "seed " << seed << " (GVB_RANDOM_SEED=" << seed << " GVB_RANDOM_SIZE=" << size << "): " << e
@@ -578,10 +621,12 @@ struct AzarRegression {
     std::vector<AzarOp> ops;
 };
 const AzarRegression kAzarRegressions[] = {
-    // Placeholder of the table's shape: a day sold, its results loaded and paid, a factor change, the
-    // day closed and re-settled.
-    {5u, {{kSell, 1u, 2u}, {kSell, 2u, 3u}, {kSell, 3u, 4u}, {kLater, 60000u, 0u}, {kLoad, 0u, 1u}, {kPay, 0u, 0u},
-          {kValues, 0u, 7u}, {kNextDay, 0u, 0u}, {kClose, 0u, 0u}, {kRepremiar, 0u, 0u}}},
+    // A paid prize kept through a reload, a factor change and a re-settlement of the closed day: the
+    // shape a settlement that deleted paid rows was caught with.
+    {4u, {{kSell, 1u, 5u}, {kSell, 2u, 5u}, {kSell, 3u, 5u}, {kSell, 4u, 5u}, {kSell, 5u, 5u}, {kLater, 17999u, 0u},
+          {kLater, 17999u, 0u}, {kLater, 17999u, 0u}, {kLoad, 1u, 7u}, {kLoad, 6u, 14u}, {kLoad, 11u, 21u},
+          {kPay, 0u, 0u}, {kReload, 0u, 0u}, {kValues, 0u, 7u}, {kNextDay, 0u, 0u}, {kClose, 0u, 0u},
+          {kRepremiar, 0u, 1u}, {kReload, 1u, 0u}, {kValues, 1u, 3u}, {kRepremiar, 0u, 2u}}},
 };
 
 TEST_F(SimAzar, RegressionSequencesKeepTheirInvariants) {
