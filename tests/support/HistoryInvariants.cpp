@@ -65,7 +65,9 @@ Rows headTotalBreaches(TestDb& db) {
 Rows marginBreaches(TestDb& db) {
     return db.rows("SELECT r.fecha, r.cod_agencia, r.cod_loteria FROM historico_ganancias_rec r JOIN " + kKids +
                    " WHERE k.uu - r.utilidad <> ((r.brutas - r.netas) - k.cc) + (r.premios - k.pp) "
-                   "+ ((r.netas - r.premios - r.utilidad) - k.gg) OR (r.modo = '0' AND k.uu <> r.utilidad)");
+                   "+ ((r.netas - r.premios - r.utilidad) - k.gg) OR (r.modo = '0' AND r.utilidad <> (SELECT "
+                   "SUM(a.utilidad) FROM historico_ganancias a WHERE a.fecha = r.fecha AND a.cod_loteria = r.cod_loteria "
+                   "AND a.cod_banca IN (SELECT codigo FROM arbol_rec WHERE ancestro = r.cod_agencia)))");
 }
 
 Rows conservationBreaches(TestDb& db) {

@@ -8,7 +8,9 @@
 //   rollUpBreaches      I7: sales of R are those of its child sub-banks and own agencies; prizes (modes
 //                       0, 1, 3) and commission (0, 3) those of the agencies of its whole sub-tree
 //   headTotalBreaches   I8: the first level carries every agency's sales
-//   marginBreaches      I9: the margin identity of every sub-bank, and margin 0 for a mode-0 one
+//   marginBreaches      I9: the margin identity of every sub-bank, and a mode-0 one transparent: its
+//                       utilidad is that of the agencies of its whole sub-tree (its margin is 0 only
+//                       when the sub-banks below it are transparent too)
 //   conservationBreaches I20: agencies' shares, sub-banks' margins and the head bank's gain add up to
 //                       what the agencies made
 #include "tests/support/TestDb.h"
