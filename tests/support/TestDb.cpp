@@ -155,6 +155,14 @@ void TestDb::reset() {
 void TestDb::drop() {
     if (!loaded_) return;
     if (!admin_.ping()) admin_.connect(adminBase_);
+    // Connections a test left open on the database are ended first: the server can fail dropping a
+    // database whose tables other sessions still hold.
+    std::vector<db::ResultSet> open;
+    if (admin_.execute("SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND DB IN (" +
+                           admin_.quote(name_) + ", " + admin_.quote(seedName_) + ")",
+                       &open) &&
+        !open.empty())
+        for (const auto& r : open[0].rows) admin_.execute("KILL " + *r[0]);
     admin_.execute("DROP DATABASE IF EXISTS `" + name_ + "`");
     admin_.execute("DROP DATABASE IF EXISTS `" + seedName_ + "`");
     forgetDroppedGrants();
