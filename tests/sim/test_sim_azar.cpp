@@ -114,8 +114,11 @@ Rows SimAzar::historyRows() {
 }
 
 Rows SimAzar::money() {
-    Rows out = rows("SELECT 'p', id_ren, fecha, codigo_age, codigo_ban, cod_loteria, tipo, monto, factor, valor_pre, "
-                    "estado, IFNULL(fecha_pago, '') FROM premios_agencia ORDER BY id_ren");
+    // A prize is named by its line's ticket, lottery and play, not by the line's id: a replay on a fresh
+    // database numbers the lines from wherever the id sequence stands.
+    Rows out = rows("SELECT 'p', codigo_age, nro_ticket, cod_loteria, numero, signo, fecha, codigo_ban, tipo, monto, "
+                    "factor, valor_pre, estado, IFNULL(fecha_pago, '') FROM premios_agencia "
+                    "ORDER BY codigo_age, nro_ticket, cod_loteria, numero, signo");
     for (auto& r : historyRows()) out.push_back(r);
     for (auto& r : rows("SELECT 'b', cod_loteria, fecha, numero, signo FROM historico_banca ORDER BY 2, 3"))
         out.push_back(r);
