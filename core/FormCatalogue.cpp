@@ -140,7 +140,7 @@ const QStringList& factoryForms() {
 const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmAgelin",
-        "TfrmAgelin2", "TfrmAgrCargo", "TfrmAmonitor",
+        "TfrmAgelin2", "TfrmAgrCargo",
         "TfrmAnaAge", "TfrmAnaAge2", "TfrmAnaRec", "TfrmAnaRec2", "TfrmApordias", "TfrmApordiasG", "TfrmApormeses", "TfrmApormesesG", "Tfrmauditor", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "Tfrmcargapago2",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",

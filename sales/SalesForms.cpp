@@ -29,6 +29,7 @@
 #include "sales/MVentas.h"
 #include "sales/RPTVentas2.h"
 #include "sales/VentasGene.h"
+#include "sales/Amonitor.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -74,4 +75,6 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmRPTVentas2);
     gvb::ui::registerForm(frmVentasGene);
     gvb::ui::registerForm(frmMVentas);
+    // The live sales monitor.
+    gvb::ui::registerForm(frmAmonitor);
 }
