@@ -9,6 +9,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "reports/ReportForm.h"
+#include "reports/NumberLabel.h"
 #include "reports/ReportSql.h"
 #include "sales/rptnumeros21.h"
 
@@ -434,14 +435,12 @@ void TfrmAmonitor::Rellenar() {
             const QString sorte = q.FieldByName(QStringLiteral("sorte")).AsString();
             const QString numero = q.FieldByName(QStringLiteral("numero")).AsString();
             Tabla->Cells(QStringLiteral("loteria"), row) = q.FieldByName(QStringLiteral("cod_loteria")).AsString().toUpper();
-            if (sorte == u"F") {
-                Tabla->Cells(QStringLiteral("nro"), row) = numero;
-                Tabla->Cells(QStringLiteral("signo"), row) = d.valida5(numero);
-            } else {
-                const QString label = d.valida4(numero, q.FieldByName(QStringLiteral("signo")).AsString(), sorte);
-                Tabla->Cells(QStringLiteral("nro"), row) = label.section(u'*', 0, 0);
-                Tabla->Cells(QStringLiteral("signo"), row) = label.section(u'*', 1);
-            }
+            // The shared labels of a played number (valida4's for numbers and single animals); a pair of
+            // the two-animal lottery keeps its stored number beside valida5's two names.
+            const gvb::rep::PlayedNumber shown =
+                gvb::rep::showPlayed(d, sorte, numero, q.FieldByName(QStringLiteral("signo")).AsString());
+            Tabla->Cells(QStringLiteral("nro"), row) = sorte == u"F" && numero.size() == 4 ? numero : shown.numero;
+            Tabla->Cells(QStringLiteral("signo"), row) = shown.signo;
             const gvb::Decimal mt = q.FieldByName(QStringLiteral("mt")).AsDecimal();
             Tabla->Cells(QStringLiteral("mt"), row) = mt;
             Tabla->Cells(QStringLiteral("cuenta"), row) = q.FieldByName(QStringLiteral("cuenta")).AsInteger();
