@@ -333,3 +333,28 @@ TEST_F(Amonitor, TheDoubleClickStopsAndOpensTheTicketsOfTheNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Amonitor, APairOfTheTwoAnimalLotteryKeepsItsStoredNumber) {
+    exec("INSERT INTO animalitos (tipo_sorteo, id_animal, nom_animal, nom_animal2) VALUES "
+         "('F', '5', 'CABALLO', 'YEGUA'), ('F', '12', 'GALLO', 'GALLINA')");
+    console(kHeadOffice);
+    data->ElAnimal();   // the animal names the sign-in loads
+    open([&](TfrmAmonitor& f) {
+        f.n4->setChecked(true);
+        f.Boto2->click();
+        int pair = -1;
+        for (int r = 0; r < f.Tabla->RowCount(); ++r)
+            if (f.Tabla->text("loteria", r) == "PAREJAS") pair = r;
+        ASSERT_GE(pair, 0);
+        EXPECT_EQ(f.Tabla->text("nro", pair).toStdString(), "0512");
+        EXPECT_EQ(f.Tabla->text("signo", pair).toStdString(), data->valida5("0512").toStdString());
+        EXPECT_FALSE(f.Tabla->text("signo", pair).isEmpty());
+        EXPECT_EQ(f.Tabla->text("sorte", pair).toStdString(), "F");
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
+        f.Boto3->click();
+    });
+}
+
+}  // namespace
