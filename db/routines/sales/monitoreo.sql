@@ -121,7 +121,8 @@ BEGIN
   ), elegidas AS (
     SELECT DISTINCT TRIM(REPLACE(pieza, '''', '')) AS codigo FROM piezas WHERE v_abiertas = 0
   ), lotes AS (
-    SELECT l.codigo_lot, LEFT(l.signo_lot, 1) AS sorte
+    -- DISTINCT keeps the set a table of its own, worked out once: the lottery tests never run per line.
+    SELECT DISTINCT l.codigo_lot, LEFT(l.signo_lot, 1) AS sorte
       FROM loterias_banca2 l
      WHERE ((v_abiertas = 1 AND l.estado_lot = 'A' AND lote_dia(l.codigo_lot, v_hoy) = 1 AND est_lot(l.codigo_lot) = 0)
             OR (v_abiertas = 0 AND l.codigo_lot IN (SELECT e.codigo FROM elegidas e WHERE e.codigo <> '')))
