@@ -173,9 +173,12 @@ bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& o) 
 
     if (hasOwnRow) {
         add(nullptr, own, true);
-    } else if (headOffice && (o.ownNode == Own::OwnRowElseNinguno || o.ownNode == Own::OwnRowElseTodos)) {
-        const QString code = o.ownNode == Own::OwnRowElseNinguno ? QStringLiteral("NINGUNO") : QStringLiteral("TODOS");
-        byCode[code].append(tree.AddNode(nullptr, code, code + QStringLiteral(" -")));
+    } else if (headOffice && (o.ownNode == Own::OwnRowElseNinguno || o.ownNode == Own::OwnRowElseTodos ||
+                              o.ownNode == Own::OwnRowElseAll)) {
+        const QString code = o.ownNode == Own::OwnRowElseNinguno ? QStringLiteral("NINGUNO")
+                             : o.ownNode == Own::OwnRowElseTodos ? QStringLiteral("TODOS")
+                                                                 : QStringLiteral("Todos");
+        byCode[receiverTreeKey(code)].append(tree.AddNode(nullptr, code, code + QStringLiteral(" -")));
     }
 
     using Filter = ReceiverTreeOptions::Filter;
@@ -257,6 +260,14 @@ ReceiverTreeOptions dynamicLimits() {
     ReceiverTreeOptions o;
     o.ownNode = ReceiverTreeOptions::OwnNode::OwnRowElseTodos;
     o.ownRowStatus = false;
+    o.suffix = ReceiverTreeOptions::Suffix::BlankParent;
+    o.storage = ReceiverTreeOptions::Storage::ViewSave;
+    return o;
+}
+
+ReceiverTreeOptions salesMonitor() {
+    ReceiverTreeOptions o;
+    o.ownNode = ReceiverTreeOptions::OwnNode::OwnRowElseAll;
     o.suffix = ReceiverTreeOptions::Suffix::BlankParent;
     o.storage = ReceiverTreeOptions::Storage::ViewSave;
     return o;

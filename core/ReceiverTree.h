@@ -16,7 +16,8 @@
 // reload and search, so no reader cuts the text apart:
 //   "codigo", "nombre", "estado" (estado_ban as stored), "nivel" (int), "padre" (codigo_pad; "" for
 //   the own node), "hijos" (first option of encargado_ban, children-flag variants only).
-// The "NINGUNO -" and "TODOS -" roots carry the codes "NINGUNO" and "TODOS" and no values.
+// The "NINGUNO -", "TODOS -" and "Todos -" roots carry the codes "NINGUNO", "TODOS" and "Todos" and no
+// values.
 #include <QColor>
 #include <QString>
 #include <QVariantMap>
@@ -35,6 +36,7 @@ struct ReceiverTreeOptions {
         OwnRow,              // a sub-bank console's own row as the first root; nothing at the head office
         OwnRowElseNinguno,   // ... and "NINGUNO -" at the head office
         OwnRowElseTodos,     // ... and "TODOS -" at the head office
+        OwnRowElseAll,       // ... and "Todos -" (code "Todos") at the head office
     };
     enum class Suffix {
         Parent,          // "  +" parent
@@ -100,6 +102,8 @@ ReceiverTreeOptions receiverPicker();
 ReceiverTreeOptions blockedNumbers();
 // Dynamic limits: own row (without status word) or "TODOS -", two blanks and parent, view's save.
 ReceiverTreeOptions dynamicLimits();
+// The live sales monitor: own row or "Todos -", two blanks and parent, view's save.
+ReceiverTreeOptions salesMonitor();
 
 }  // namespace receiverTree
 

@@ -36,6 +36,7 @@
 #include "sales/AnaAge.h"
 #include "sales/AnaRec.h"
 #include "sales/Apormeses.h"
+#include "sales/Amonitor.h"
 
 // Each form of the sales monitoring and analysis registers here as it is written:
 //   gvb::ui::registerForm(frmRPRece2);
@@ -94,4 +95,6 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmAnaAge2);
     gvb::ui::registerForm(frmApormeses);
     gvb::ui::registerForm(frmApordias);
+    // The live sales monitor.
+    gvb::ui::registerForm(frmAmonitor);
 }

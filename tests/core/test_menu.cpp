@@ -220,7 +220,7 @@ TEST_F(Menu, EntriesSetTheirFormsFieldsBeforeShowingThem) {
         {kResumenGastos, "B", "Label9", ""},
         {kPagosRece, "B", "cod_trai", ""},
         {kPagosRece, "R", "cod_trai", "R1"},
-        {kMonitoreo, "B", "marca", "sucio"},   // an entry that sets nothing
+        {kFinalesRece, "B", "marca", "sucio"},   // an entry that sets nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString() + " " + c.tipo);

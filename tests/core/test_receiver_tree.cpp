@@ -56,7 +56,7 @@ protected:
     void expectValuesOfTheRows(const gvb::ReceiverTreeOptions& o) {
         for (QTreeWidgetItem* n : tree->AllNodes()) {
             const QString code = TQespSearchTreeview::NodeCode(n);
-            if (code == u"TODOS" || code == u"NINGUNO") {
+            if (code.compare(u"TODOS", Qt::CaseInsensitive) == 0 || code == u"NINGUNO") {
                 EXPECT_FALSE(TQespSearchTreeview::NodeValue(n, "codigo").isValid()) << code.toStdString();
                 continue;
             }
@@ -144,6 +144,14 @@ TEST_F(ReceiverTree, EveryVariantAtTheHeadOfficeAndAtASubBankConsole) {
           "R3 - OESTE    *DESACTIVO  /1  "}},
         {"dynamic limits, sub-bank: own row without status word", rt::dynamicLimits(), kSubBank, FileKind::SingleByte,
          {"R11 - NORTE CENTRO    *  /2", "R111 - CENTRO UNO    *ACTIVO  /3  R11",
+          "\tR1111 - CENTRO UNO A    *ACTIVO  /4  R111"}},
+        {"sales monitor: Todos", rt::salesMonitor(), kHeadOffice, FileKind::SingleByte,
+         {"Todos -", "R1 - NORTE    *ACTIVO  /1  ", "\tR11 - NORTE CENTRO    *ACTIVO  /2  R1",
+          "\t\tR111 - CENTRO UNO    *ACTIVO  /3  R11", "\t\t\tR1111 - CENTRO UNO A    *ACTIVO  /4  R111",
+          "\tR12 - NORTE SIN TAQUILLAS    *ACTIVO  /2  R1", "R2 - SUR    *ACTIVO  /1  0001",
+          "R3 - OESTE    *DESACTIVO  /1  "}},
+        {"sales monitor, sub-bank: own row without parent", rt::salesMonitor(), kSubBank, FileKind::SingleByte,
+         {"R11 - NORTE CENTRO    *ACTIVO  /2", "R111 - CENTRO UNO    *ACTIVO  /3  R11",
           "\tR1111 - CENTRO UNO A    *ACTIVO  /4  R111"}},
     };
     for (const Case& c : cases) {

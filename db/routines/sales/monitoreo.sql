@@ -1,0 +1,173 @@
+-- The live sales monitor: what each number of each lottery has taken today, while the terminals sell.
+--
+--   bl_lote_usu(usuario, banca, 2) -> lot, id: the active lotteries the signed-in user may see (the
+--     ids of usuarios_banca.usu_lote; every lottery when the list is empty), in posicion order. The
+--     user and bank must be those of this connection's session (right 1); any mode but 2 is refused.
+--
+--   bl_monitoreo_linea(receptor, loterias, signo, clase, minimo, tope, banca, usuario, token): one row
+--     per lottery, number and sign of today's counted straight plays: the valid lines (valida 1) that
+--     are not annulled, of tickets that are not annulled, whose play is a plain number (tipo 1, 2, 3,
+--     8, 9, 10, 11, 15); the prefixed plays "A", "V", the pletas "T"/"C" and the raffle tickets "B" are
+--     no number's sales.
+--     receptor  'Todos' (or nothing): the caller's own sub-tree (every agency at the head bank); a code
+--               (trailing blanks ignored): that sub-bank's sub-tree, refused outside the caller's own.
+--     loterias  'Abiertas': the active lotteries that play today and are still open (est_lot 0); any
+--               other text is split at ",", each piece stripped of blanks and single quotes, and the
+--               pieces that name a lottery are the set (empty and unknown pieces are ignored).
+--               Either way only the lotteries of the user's own list (usu_lote) when he has one.
+--     signo     'T' every lottery, 'N' those of kind N, 'S' those of kind S.
+--     clase     'Todos' every number, 'Triples' three characters, 'Terminales' two (animals
+--               included), 'P' four.
+--     minimo    a decimal with "." or "," (empty: 0): only the groups whose sum exceeds it.
+--     tope      the most rows answered (a whole number from 1).
+--   Columns: cod_loteria, sorte (the lottery's kind letter), signo, numero, mt (the sum), cuenta (the
+--   lines), maxm (the largest line), av (the average, 2 decimals), var (the population variance, 4
+--   decimals), and nro_ticket, cod_agencia, fecha, nombre of the largest line (the first written on a
+--   tie). Largest sum first. It reads the classification columns of the lines and the sub-tree from
+--   arbol_rec: no function runs per line. It writes nothing but the audit row of a refusal; every
+--   refusal raises SQLSTATE '45000'. Right 1.
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE bl_lote_usu(IN p_usuario TEXT, IN p_banca TEXT, IN p_modo TEXT)
+  READS SQL DATA
+BEGIN
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT_WS(' ', 'bl_lote_usu', p_usuario, p_banca, p_modo), 1000);
+  DECLARE v_lotes VARCHAR(1000) DEFAULT '';
+
+  CALL b_sesion_exige('bl_lote_usu', 1);
+  IF STRCMP(IFNULL(p_usuario, ''), b_sesion_usuario()) <> 0 OR STRCMP(IFNULL(p_banca, ''), b_sesion_banca()) <> 0 THEN
+    CALL b_rechazo(p_banca, p_usuario, v_texto, 'El usuario no es el de la sesion');
+  END IF;
+  IF TRIM(IFNULL(p_modo, '')) <> '2' THEN
+    CALL b_rechazo(p_banca, p_usuario, v_texto, 'Modo de consulta no valido');
+  END IF;
+  SET v_lotes = IFNULL((SELECT REPLACE(usu_lote, ' ', '') FROM usuarios_banca
+                         WHERE codigo_ban = p_banca AND usuario_ban = p_usuario), '');
+  SELECT l.codigo_lot AS lot, l.id
+    FROM loterias_banca2 l
+   WHERE l.estado_lot = 'A' AND (v_lotes = '' OR FIND_IN_SET(l.id, v_lotes) > 0)
+   ORDER BY l.posicion, l.codigo_lot;
+END$$
+
+CREATE OR REPLACE PROCEDURE bl_monitoreo_linea(IN p_receptor TEXT, IN p_loterias TEXT, IN p_signo TEXT,
+                                               IN p_clase TEXT, IN p_minimo TEXT, IN p_tope TEXT,
+                                               IN p_banca TEXT, IN p_usuario TEXT, IN p_token TEXT)
+  READS SQL DATA
+BEGIN
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT_WS(' ', 'bl_monitoreo_linea', p_receptor, p_loterias, p_signo, p_clase,
+                                              p_minimo, p_tope), 1000);
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_rece VARCHAR(60) DEFAULT TRIM(IFNULL(LEFT(p_receptor, 60), ''));
+  DECLARE v_lista TEXT DEFAULT IFNULL(LEFT(p_loterias, 8000), '');
+  DECLARE v_abiertas TINYINT DEFAULT 0;
+  DECLARE v_signo VARCHAR(10) DEFAULT TRIM(IFNULL(LEFT(p_signo, 10), ''));
+  DECLARE v_clase VARCHAR(20) DEFAULT TRIM(IFNULL(LEFT(p_clase, 20), ''));
+  DECLARE v_cifras TINYINT DEFAULT 0;
+  DECLARE v_min_txt VARCHAR(40) DEFAULT REPLACE(TRIM(IFNULL(LEFT(p_minimo, 40), '')), ',', '.');
+  DECLARE v_minimo DECIMAL(30,10) DEFAULT 0;
+  DECLARE v_tope_txt VARCHAR(20) DEFAULT TRIM(IFNULL(LEFT(p_tope, 20), ''));
+  DECLARE v_tope INT DEFAULT 0;
+  DECLARE v_raiz VARCHAR(60);
+  DECLARE v_todo TINYINT DEFAULT 0;
+  DECLARE v_lotes VARCHAR(1000) DEFAULT '';
+  DECLARE v_hoy DATE DEFAULT hoy();
+
+  CALL b_sesion_exige('bl_monitoreo_linea', 1);
+  SET v_err = b_identidad(p_usuario, p_banca, p_token, IF(v_rece IN ('', 'Todos'), '', v_rece), 1);
+  IF v_err = '' AND v_signo NOT IN ('T', 'N', 'S') THEN
+    SET v_err = 'El signo de la consulta no es valido';
+  END IF;
+  IF v_err = '' THEN
+    SET v_cifras = CASE WHEN v_clase = 'Todos' THEN 0 WHEN v_clase = 'Triples' THEN 3
+                        WHEN v_clase = 'Terminales' THEN 2 WHEN v_clase = 'P' THEN 4 ELSE -1 END;
+    IF v_cifras < 0 THEN
+      SET v_err = 'El tipo de numero de la consulta no es valido';
+    END IF;
+  END IF;
+  IF v_err = '' THEN
+    IF v_min_txt = '' THEN
+      SET v_minimo = 0;
+    ELSEIF v_min_txt REGEXP '^([0-9]{1,18}([.][0-9]{0,8})?|[.][0-9]{1,8})$' THEN
+      SET v_minimo = CAST(v_min_txt AS DECIMAL(30,10));
+    ELSE
+      SET v_err = 'El monto minimo debe ser un numero';
+    END IF;
+  END IF;
+  IF v_err = '' THEN
+    IF v_tope_txt REGEXP '^[0-9]{1,6}$' AND CAST(v_tope_txt AS UNSIGNED) > 0 THEN
+      SET v_tope = CAST(v_tope_txt AS UNSIGNED);
+    ELSE
+      SET v_err = 'El numero de registros de la consulta no es valido';
+    END IF;
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(p_banca, p_usuario, v_texto, v_err);
+  END IF;
+
+  -- 'Todos' is the caller's own sub-tree, never the whole bank seen from a sub-bank.
+  SET v_raiz = IF(v_rece IN ('', 'Todos'), p_banca, v_rece);
+  SET v_todo = STRCMP(v_raiz, '0001') = 0;
+  SET v_abiertas = STRCMP(TRIM(v_lista), 'Abiertas') = 0;
+  SET v_lotes = IFNULL((SELECT REPLACE(usu_lote, ' ', '') FROM usuarios_banca
+                         WHERE codigo_ban = p_banca AND usuario_ban = p_usuario), '');
+
+  WITH RECURSIVE piezas (pieza, resto, n) AS (
+    SELECT SUBSTRING_INDEX(v_lista, ',', 1),
+           IF(LOCATE(',', v_lista) > 0, SUBSTRING(v_lista, LOCATE(',', v_lista) + 1), NULL), 1
+     UNION ALL
+    SELECT SUBSTRING_INDEX(resto, ',', 1),
+           IF(LOCATE(',', resto) > 0, SUBSTRING(resto, LOCATE(',', resto) + 1), NULL), n + 1
+      FROM piezas WHERE resto IS NOT NULL AND n < 900
+  ), elegidas AS (
+    SELECT DISTINCT TRIM(REPLACE(pieza, '''', '')) AS codigo FROM piezas WHERE v_abiertas = 0
+  ), lotes AS (
+    -- DISTINCT keeps the set a table of its own, worked out once: the lottery tests never run per line.
+    SELECT DISTINCT l.codigo_lot, LEFT(l.signo_lot, 1) AS sorte
+      FROM loterias_banca2 l
+     WHERE ((v_abiertas = 1 AND l.estado_lot = 'A' AND lote_dia(l.codigo_lot, v_hoy) = 1 AND est_lot(l.codigo_lot) = 0)
+            OR (v_abiertas = 0 AND l.codigo_lot IN (SELECT e.codigo FROM elegidas e WHERE e.codigo <> '')))
+       AND (v_lotes = '' OR FIND_IN_SET(l.id, v_lotes) > 0)
+       AND (v_signo = 'T' OR LEFT(l.signo_lot, 1) = v_signo)
+  ), agencias AS (
+    SELECT a.codigo_age FROM agencias_banca a
+     WHERE a.codigo_ban IN (SELECT r.codigo FROM arbol_rec r WHERE r.ancestro = v_raiz)
+  ), lineas AS (
+    SELECT r.id_ren, r.cod_loteria, r.numero, r.signo, r.monto
+      FROM lotes l
+      JOIN ren_tickets r ON r.cod_loteria = l.codigo_lot AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
+      JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
+     WHERE r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
+       AND (v_cifras = 0 OR r.cifras = v_cifras)
+       AND (v_todo = 1 OR r.cod_agencia IN (SELECT g.codigo_age FROM agencias g))
+  ), grupos AS (
+    SELECT cod_loteria, numero, signo, SUM(monto) AS mt, COUNT(*) AS cuenta, MAX(monto) AS maxm,
+           SUM(monto * monto) AS m2
+      FROM lineas
+     GROUP BY cod_loteria, numero, signo
+    HAVING SUM(monto) > v_minimo
+     ORDER BY mt DESC, cod_loteria, numero, signo
+     LIMIT v_tope
+  ), mayores AS (
+    -- The largest line of each group shown: the first written among the equal ones.
+    SELECT g.*, (SELECT MIN(x.id_ren)
+                   FROM ren_tickets x
+                   JOIN tickets t ON t.cod_agencia = x.cod_agencia AND t.nro_ticket = x.nro_ticket AND t.anulado = 'N'
+                  WHERE x.cod_loteria = g.cod_loteria AND x.numero = g.numero AND x.signo = g.signo
+                    AND x.fecha = v_hoy AND x.anulado = 'N' AND x.valida = 1 AND x.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
+                    AND x.monto = g.maxm
+                    AND (v_todo = 1 OR x.cod_agencia IN (SELECT a.codigo_age FROM agencias a))) AS id_max
+      FROM grupos g
+  )
+  SELECT m.cod_loteria, l.sorte, m.signo, m.numero,
+         CAST(m.mt AS DECIMAL(20,2)) AS mt, m.cuenta, CAST(m.maxm AS DECIMAL(14,2)) AS maxm,
+         CAST(ROUND(m.mt / m.cuenta, 2) AS DECIMAL(20,2)) AS av,
+         CAST(ROUND((m.cuenta * m.m2 - m.mt * m.mt) / (m.cuenta * m.cuenta), 4) AS DECIMAL(24,4)) AS var,
+         r.nro_ticket, r.cod_agencia, r.fecha, IFNULL(a.nombre_age, '') AS nombre
+    FROM mayores m
+    JOIN lotes l ON l.codigo_lot = m.cod_loteria
+    JOIN ren_tickets r ON r.id_ren = m.id_max
+    LEFT JOIN agencias_banca a ON a.codigo_age = r.cod_agencia
+   ORDER BY m.mt DESC, m.cod_loteria, m.numero, m.signo;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,485 @@
+#include "sales/Amonitor.h"
+
+#include "core/Data.h"
+#include "core/Identity.h"
+#include "core/ReceiverTree.h"
+#include "core/qespSearchTreeview.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+#include "reports/ReportForm.h"
+#include "reports/NumberLabel.h"
+#include "reports/ReportSql.h"
+#include "sales/rptnumeros21.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+TfrmAmonitor* frmAmonitor = nullptr;
+
+namespace {
+
+const QString kAmonitorAll = QStringLiteral("Todos");
+const QString kAmonitorOpen = QStringLiteral("Abiertas");
+
+TfrmData& amonitorData() {
+    if (!frmData) throw std::logic_error("TfrmAmonitor: there is no data module");
+    return *frmData;
+}
+
+}  // namespace
+
+TfrmAmonitor::TfrmAmonitor(QWidget* parent) : TForm(parent) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmAmonitor"));
+    setCaption(QStringLiteral(".:: Monitoreo de Vtas. ::."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(980, 640);
+
+    // The sub-bank: its button, the hidden argument and the tree panel.
+    boto_rec = named(new QPushButton(this), QStringLiteral("boto_rec"));
+    boto_rec->setAutoDefault(false);
+    cLoteriar = named(new QLabel(this), QStringLiteral("cLoteriar"));
+    cLoteriar->hide();
+    Panel7 = named(new QWidget(this), QStringLiteral("Panel7"));
+    SearchBox = named(new QLineEdit(Panel7), QStringLiteral("SearchBox"));
+    tv = named(new TQespSearchTreeview(Panel7), QStringLiteral("tv"));
+    tv->SetSearchBox(SearchBox);
+    gvb::paintReceiverTree(*tv);
+    {
+        auto* search = new QHBoxLayout;
+        search->addWidget(new QLabel(QStringLiteral("Buscar :"), Panel7));
+        search->addWidget(SearchBox, 1);
+        auto* v = new QVBoxLayout(Panel7);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addLayout(search);
+        v->addWidget(tv, 1);
+    }
+
+    // The filters.
+    auto* lotteries = new QGroupBox(QStringLiteral(" Loterias: "), this);
+    L1 = named(new QRadioButton(QStringLiteral("Todas"), lotteries), QStringLiteral("L1"));
+    L1->hide();
+    L2 = named(new QRadioButton(QStringLiteral("Abiertas"), lotteries), QStringLiteral("L2"));
+    L3 = named(new QRadioButton(QStringLiteral("Seleccion"), lotteries), QStringLiteral("L3"));
+    {
+        auto* h = new QHBoxLayout(lotteries);
+        h->addWidget(L2);
+        h->addWidget(L3);
+    }
+    auto* numbers = new QGroupBox(QStringLiteral("  Numeros : "), this);
+    N1 = named(new QRadioButton(QStringLiteral("Todos"), numbers), QStringLiteral("N1"));
+    N2 = named(new QRadioButton(QStringLiteral("Triples"), numbers), QStringLiteral("N2"));
+    N3 = named(new QRadioButton(QStringLiteral("Terminales"), numbers), QStringLiteral("N3"));
+    n4 = named(new QRadioButton(QStringLiteral("Cuadruple"), numbers), QStringLiteral("n4"));
+    {
+        auto* h = new QHBoxLayout(numbers);
+        for (QRadioButton* b : {N1, N2, N3, n4}) h->addWidget(b);
+    }
+    auto* signs = new QGroupBox(QStringLiteral("Signo : "), this);
+    s1 = named(new QRadioButton(QStringLiteral("Todos"), signs), QStringLiteral("s1"));
+    s2 = named(new QRadioButton(QStringLiteral("Sin Signo"), signs), QStringLiteral("s2"));
+    s3 = named(new QRadioButton(QStringLiteral("Con Signo"), signs), QStringLiteral("s3"));
+    {
+        auto* h = new QHBoxLayout(signs);
+        for (QRadioButton* b : {s1, s2, s3}) h->addWidget(b);
+    }
+    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
+    Edit1->setMaxLength(20);
+    Edit1->setMaximumWidth(110);
+
+    Panel4 = named(new QWidget(this), QStringLiteral("Panel4"));
+    listado = named(new gvb::ui::CheckList(Panel4), QStringLiteral("listado"));
+    {
+        auto* v = new QVBoxLayout(Panel4);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(listado);
+    }
+
+    R1 = named(new QLabel(this), QStringLiteral("R1"));
+    R2 = named(new QLabel(this), QStringLiteral("R2"));
+    Panel8 = named(new QWidget(this), QStringLiteral("Panel8"));
+    Panel8->setAutoFillBackground(true);
+    Panel8->setStyleSheet(QStringLiteral("background-color: #c8e6c9;"));
+    Label6 = named(new QLabel(QStringLiteral("0"), Panel8), QStringLiteral("Label6"));
+    {
+        auto* h = new QHBoxLayout(Panel8);
+        h->setContentsMargins(4, 2, 4, 2);
+        h->addWidget(Label6);
+        h->addWidget(new QLabel(QStringLiteral("Seg."), Panel8));
+    }
+    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
+
+    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->setRowSelect(true);
+    Tabla->SetColumns({
+        {QStringLiteral("loteria"), QStringLiteral("Loteria"), ColumnKind::Text, 140},
+        {QStringLiteral("nro"), QStringLiteral("Nro"), ColumnKind::Text, 70},
+        {QStringLiteral("signo"), QStringLiteral("Signo/Ani."), ColumnKind::Text, 150},
+        {QStringLiteral("mt"), QStringLiteral("Vendido por"), ColumnKind::Money, 110, QStringLiteral("#,##0.00")},
+        {QStringLiteral("cuenta"), QStringLiteral("Veces V."), ColumnKind::Integer, 80, QStringLiteral("#,##0")},
+        {QStringLiteral("maxm"), QStringLiteral("Max.Vta."), ColumnKind::Money, 100, QStringLiteral("#,##0.00")},
+        {QStringLiteral("av"), QStringLiteral("Average"), ColumnKind::Money, 0, {}, false},
+        {QStringLiteral("var"), QStringLiteral("Varianza"), ColumnKind::Money, 0, QStringLiteral("0.0000"), false},
+        {QStringLiteral("ticket"), QStringLiteral("ticket"), ColumnKind::Text, 0, {}, false},
+        {QStringLiteral("codigo_age"), QStringLiteral("codigo_age"), ColumnKind::Text, 0, {}, false},
+        {QStringLiteral("fecha"), QStringLiteral("fecha"), ColumnKind::Date, 0, {}, false},
+        {QStringLiteral("nombre"), QStringLiteral("nombre"), ColumnKind::Text, 0, {}, false},
+        {QStringLiteral("sorte"), QString(), ColumnKind::Text, 0, {}, false},
+    });
+
+    Boto2 = named(new QPushButton(QStringLiteral("Monitorear"), this), QStringLiteral("Boto2"));
+    Boto3 = named(new QPushButton(QStringLiteral("Pausar"), this), QStringLiteral("Boto3"));
+    Boto4 = named(new QPushButton(QStringLiteral("Siguiente"), this), QStringLiteral("Boto4"));
+    Boto1 = named(new QPushButton(QStringLiteral("Anterior"), this), QStringLiteral("Boto1"));
+    Boto5 = named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("Boto5"));
+    for (QPushButton* b : {Boto2, Boto3, Boto4, Boto1, Boto5}) b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Receptor :"), this));
+    top->addWidget(boto_rec, 1);
+    top->addWidget(lotteries);
+    top->addWidget(numbers);
+    top->addWidget(signs);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(new QLabel(QStringLiteral("Rango de Vta. > A: "), this));
+    middle->addWidget(Edit1);
+    middle->addSpacing(16);
+    middle->addWidget(new QLabel(QStringLiteral("Registros :"), this));
+    middle->addWidget(R1);
+    middle->addWidget(new QLabel(QStringLiteral("A"), this));
+    middle->addWidget(R2);
+    middle->addStretch(1);
+    middle->addWidget(Panel8);
+    auto* body = new QHBoxLayout;
+    body->addWidget(Panel7, 2);
+    body->addWidget(Tabla, 5);
+    body->addWidget(Panel4, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Total :"), this));
+    bottom->addWidget(Label10);
+    bottom->addStretch(1);
+    for (QPushButton* b : {Boto2, Boto3, Boto1, Boto4, Boto5}) bottom->addWidget(b);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(middle);
+    outer->addLayout(body, 1);
+    outer->addLayout(bottom);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(30000);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+
+    on(Boto2, &QPushButton::clicked, [this] { Boto2Click(); });
+    on(Boto3, &QPushButton::clicked, [this] { Boto3Click(); });
+    on(Boto4, &QPushButton::clicked, [this] { Boto4Click(); });
+    on(Boto1, &QPushButton::clicked, [this] { Boto1Click(); });
+    on(Boto5, &QPushButton::clicked, [this] { Boto5Click(); });
+    on(boto_rec, &QPushButton::clicked, [this] { boto_recClick(); });
+    on(tv, &TQespSearchTreeview::OnLeafNodeChecked,
+       [this](TQespSearchTreeview*, QTreeWidgetItem* node) { tvLeafNodeChecked(node); });
+    on(L3, &QRadioButton::clicked, [this] { L3Click(); });
+    on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
+    on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+    on(Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
+}
+
+TfrmAmonitor::~TfrmAmonitor() {
+    if (frmAmonitor == this) frmAmonitor = nullptr;
+}
+
+void TfrmAmonitor::FormShow() {
+    Timer1->stop();
+    Timer2->stop();
+    SearchBox->clear();
+    Tabla->ClearRows();
+    L2->setChecked(true);
+    N1->setChecked(true);
+    s1->setChecked(true);
+    Edit1->setText(QStringLiteral("0"));
+    listado->clear();
+    ids.clear();
+    x11 = 0;
+    x22 = 1000;
+    R1->setText(QStringLiteral("0"));
+    R2->setText(QStringLiteral("1.000"));
+    va = 0;
+    Label6->setText(QStringLiteral("0"));
+    Label10->clear();
+    laslote.clear();
+    Panel8->hide();
+    Panel4->hide();
+    Panel7->hide();
+    Boto1->setEnabled(false);
+    Boto3->setEnabled(false);
+    Boto4->setEnabled(false);
+    Boto2->setEnabled(true);
+    Boto5->setEnabled(true);
+    boto_rec->setEnabled(true);
+
+    // The receiver before any pick: every sub-bank at the head office, the console's own sub-tree
+    // (its code and a blank) elsewhere.
+    TfrmData& d = amonitorData();
+    cLoteriar->setText(d.BDBANCA == u"0001" ? kAmonitorAll : d.BDBANCA + u' ');
+    boto_rec->setText(cLoteriar->text());
+    gvb::BuildReceiverTree(*tv, gvb::receiverTree::salesMonitor());   // a failure was shown; the tree stays empty
+}
+
+void TfrmAmonitor::FormClose() {
+    Timer1->stop();
+    Timer2->stop();
+}
+
+void TfrmAmonitor::reject() {
+    // No close box: the form closes only as "Cerrar" would, and only while "Cerrar" is enabled.
+    if (Boto5->isEnabled()) Boto5Click();
+}
+
+void TfrmAmonitor::Parar() {
+    Panel8->hide();
+    Panel4->hide();
+    Timer1->stop();
+    Timer2->stop();
+    Boto2->setEnabled(true);
+    Boto4->setEnabled(true);
+    Boto5->setEnabled(true);
+    Boto3->setEnabled(false);
+}
+
+void TfrmAmonitor::Seguir() {
+    Panel4->hide();
+    Panel7->hide();
+    Boto1->setEnabled(false);
+    Boto2->setEnabled(false);
+    Boto4->setEnabled(false);
+    Boto5->setEnabled(false);
+    Boto3->setEnabled(true);
+    Timer1->start();
+    Rellenar();
+}
+
+void TfrmAmonitor::showRange() {
+    R1->setText(gvb::rep::money(double(x11)));
+    R2->setText(gvb::rep::money(double(x22)));
+}
+
+void TfrmAmonitor::Boto2Click() { Seguir(); }
+
+void TfrmAmonitor::Boto3Click() {
+    Parar();
+    Boto1->setEnabled(x11 != 0);
+}
+
+void TfrmAmonitor::Boto4Click() {
+    x11 += 1000;
+    x22 += 1000;
+    Seguir();
+    showRange();
+}
+
+void TfrmAmonitor::Boto1Click() {
+    x11 -= 1000;
+    x22 -= 1000;
+    if (x11 <= 0) {
+        x11 = 0;
+        Boto1->setEnabled(false);
+    }
+    showRange();
+    Rellenar();
+}
+
+void TfrmAmonitor::Boto5Click() {
+    if (QFile::exists(gvb::ui::ArbolFile())) QFile::remove(gvb::ui::ArbolFile());
+    Timer1->stop();
+    Timer2->stop();
+    TForm::reject();
+}
+
+void TfrmAmonitor::boto_recClick() {
+    Parar();
+    Tabla->ClearRows();
+    Panel7->show();
+    Boto1->setEnabled(false);
+    Boto2->setEnabled(false);
+    Boto3->setEnabled(false);
+    Boto4->setEnabled(false);
+}
+
+void TfrmAmonitor::tvLeafNodeChecked(QTreeWidgetItem* node) {
+    if (!node) return;
+    const QString code = TQespSearchTreeview::NodeCode(node);
+    cLoteriar->setText(code);
+    if (code == kAmonitorAll) {
+        boto_rec->setText(kAmonitorAll);
+    } else {
+        boto_rec->setText(TQespSearchTreeview::NodeValue(node, QStringLiteral("codigo")).toString() +
+                          QStringLiteral(" - ") +
+                          TQespSearchTreeview::NodeValue(node, QStringLiteral("nombre")).toString());
+    }
+    Panel7->hide();
+    Boto2->setEnabled(true);
+}
+
+void TfrmAmonitor::L3Click() {
+    TfrmData& d = amonitorData();
+    Panel4->show();
+    listado->clear();
+    ids.clear();
+    const gvb::Outcome r = d.call(gvb::Retry::Read, d.Query2, QStringLiteral("bl_lote_usu"),
+                                  {gvb::identity::cheuser(d), d.BDBANCA, QStringLiteral("2")});
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    gvb::Query& q = *r.query();
+    for (q.First(); !q.Eof(); q.Next()) {
+        listado->addItem(q.FieldByName(QStringLiteral("lot")).AsString().toUpper());
+        ids << q.FieldByName(QStringLiteral("id")).AsString().toUpper();
+    }
+    q.Close();
+}
+
+QString TfrmAmonitor::signArgument() const {
+    if (s2->isChecked()) return QStringLiteral("N");
+    if (s3->isChecked()) return QStringLiteral("S");
+    return QStringLiteral("T");
+}
+
+QString TfrmAmonitor::kindArgument() const {
+    if (N2->isChecked()) return QStringLiteral("Triples");
+    if (N3->isChecked()) return QStringLiteral("Terminales");
+    if (n4->isChecked()) return QStringLiteral("P");
+    return QStringLiteral("Todos");
+}
+
+QString TfrmAmonitor::lotteryArgument() {
+    if (!L3->isChecked()) return kAmonitorOpen;
+    TfrmData& d = amonitorData();
+    QString text;
+    // Today's active lotteries (the server's day), each quoted and followed by ",".
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
+                                    QStringLiteral("select codigo_lot from loterias_banca2 where "
+                                                   "lote_dia(codigo_lot,hoy())=1 and estado_lot=") +
+                                        d.Q(QStringLiteral("A")));
+    if (r) {
+        gvb::Query& q = *r.query();
+        for (q.First(); !q.Eof(); q.Next())
+            text += u'\'' + q.FieldByName(QStringLiteral("codigo_lot")).AsString() + QStringLiteral("',");
+        q.Close();
+    }
+    const int n = listado->Count();
+    for (int i = 0; i < n; ++i) {
+        if (!listado->Checked(i)) continue;
+        text += listado->item(i)->text();
+        if (i < n - 1) text += u',';
+    }
+    return text;
+}
+
+void TfrmAmonitor::Rellenar() {
+    if (refreshing_) return;   // one refresh at a time
+    refreshing_ = true;
+    TfrmData& d = amonitorData();
+    laslote.clear();
+    Panel8->hide();
+    Timer2->stop();
+    if (x11 > 999) Boto1->setEnabled(true);
+
+    const QString signo = signArgument();
+    const QString clase = kindArgument();
+    laslote = lotteryArgument();
+
+    if (!monitorQuery_) monitorQuery_ = std::make_unique<gvb::Query>(&d.Loteria, QStringLiteral("monitoreo"));
+    monitorQuery_->setConnection(&d.Loteria);
+    const gvb::Outcome r = d.call(gvb::Retry::Read, monitorQuery_.get(), QStringLiteral("bl_monitoreo_linea"),
+                                  {cLoteriar->text(), laslote, signo, clase, Edit1->text(), QStringLiteral("1000"),
+                                   d.BDBANCA, gvb::identity::cheuser(d), d.BDID});
+    Tabla->ClearRows();
+    gvb::Decimal total;
+    if (!r) {
+        // A refusal (a minimum that is no number, a sub-bank outside this console's) or a failed call:
+        // shown as it is, and monitoring stops.
+        Parar();
+        Label10->setText(gvb::rep::money(total));
+        gvb::showFailure(r);
+        refreshing_ = false;
+        return;
+    }
+    gvb::Query& q = *r.query();
+    if (q.IsEmpty()) {
+        q.Close();
+        Parar();
+        Label10->setText(gvb::rep::money(total));
+        ShowMessage(QStringLiteral("No existen Datos!!!"));
+        refreshing_ = false;
+        return;
+    }
+    {
+        gvb::ui::GridUpdate update(*Tabla);
+        for (q.First(); !q.Eof(); q.Next()) {
+            const int row = Tabla->AddRow();
+            const QString sorte = q.FieldByName(QStringLiteral("sorte")).AsString();
+            const QString numero = q.FieldByName(QStringLiteral("numero")).AsString();
+            Tabla->Cells(QStringLiteral("loteria"), row) = q.FieldByName(QStringLiteral("cod_loteria")).AsString().toUpper();
+            // The shared labels of a played number (valida4's for numbers and single animals); a pair of
+            // the two-animal lottery keeps its stored number beside valida5's two names.
+            const gvb::rep::PlayedNumber shown =
+                gvb::rep::showPlayed(d, sorte, numero, q.FieldByName(QStringLiteral("signo")).AsString());
+            Tabla->Cells(QStringLiteral("nro"), row) = sorte == u"F" && numero.size() == 4 ? numero : shown.numero;
+            Tabla->Cells(QStringLiteral("signo"), row) = shown.signo;
+            const gvb::Decimal mt = q.FieldByName(QStringLiteral("mt")).AsDecimal();
+            Tabla->Cells(QStringLiteral("mt"), row) = mt;
+            Tabla->Cells(QStringLiteral("cuenta"), row) = q.FieldByName(QStringLiteral("cuenta")).AsInteger();
+            Tabla->Cells(QStringLiteral("maxm"), row) = q.FieldByName(QStringLiteral("maxm")).AsDecimal();
+            Tabla->Cells(QStringLiteral("av"), row) = q.FieldByName(QStringLiteral("av")).AsDecimal();
+            Tabla->Cells(QStringLiteral("var"), row) = q.FieldByName(QStringLiteral("var")).AsDecimal();
+            Tabla->Cells(QStringLiteral("ticket"), row) = q.FieldByName(QStringLiteral("nro_ticket")).AsString();
+            Tabla->Cells(QStringLiteral("codigo_age"), row) = q.FieldByName(QStringLiteral("cod_agencia")).AsString();
+            Tabla->Cells(QStringLiteral("fecha"), row) = q.FieldByName(QStringLiteral("fecha")).AsDate();
+            Tabla->Cells(QStringLiteral("nombre"), row) = q.FieldByName(QStringLiteral("nombre")).AsString();
+            Tabla->Cells(QStringLiteral("sorte"), row) = sorte;
+            total = total + mt;
+        }
+    }
+    q.Close();
+    Label10->setText(gvb::rep::money(total));
+    va = 0;
+    Label6->setText(QStringLiteral("0"));
+    Panel8->show();
+    Timer2->start();
+    refreshing_ = false;
+}
+
+void TfrmAmonitor::Timer1Timer() { Rellenar(); }
+
+void TfrmAmonitor::Timer2Timer() {
+    va = va == 30 ? 0 : va + 1;
+    Label6->setText(QString::number(va));
+}
+
+void TfrmAmonitor::TablaCellDblClick(int row) {
+    if (row < 0 || row >= Tabla->RowCount()) return;
+    Parar();
+    TfrmData& d = amonitorData();
+    auto& f = gvb::ui::single<Tfrmrptnumeros21>();
+    f.merata2->setText(Tabla->text(QStringLiteral("loteria"), row));
+    f.mero->setText(Tabla->text(QStringLiteral("nro"), row));
+    f.reso->setText(boto_rec->text() + u' ');
+    f.fecha->setText(gvb::rep::shortDate(d.SDate()));
+    f.signo->setText(Tabla->text(QStringLiteral("signo"), row));
+    f.ShowModal();
+}
