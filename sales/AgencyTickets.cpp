@@ -13,10 +13,6 @@
 
 namespace gvb::sales {
 
-QString isoOfShortDate(const QString& t) {
-    return t.mid(6, 4) + QLatin1Char('-') + t.mid(3, 2) + QLatin1Char('-') + t.mid(0, 2);
-}
-
 AgencyTicketsForm::AgencyTicketsForm(QWidget* parent)
     : ReportForm(parent),
       merata2(gvb::ui::named(new QLabel(this), QStringLiteral("merata2"))),

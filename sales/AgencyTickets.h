@@ -8,6 +8,7 @@
 // statements cut 'yyyy-mm-dd' out of the date labels, so what the header shows is what is listed.
 #include "reports/DrillInputs.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportSql.h"
 
 #include <optional>
 
@@ -53,6 +54,6 @@ protected:
 };
 
 // 'yyyy-mm-dd' cut out of a dd/mm/yyyy text, as the statements of these lists write their days.
-QString isoOfShortDate(const QString& shortDate);
+using gvb::rep::isoOfShortDate;
 
 }  // namespace gvb::sales
