@@ -47,6 +47,18 @@ void AgencyTicketsForm::layOut(QHBoxLayout* totalsRow) {
     resize(760, 480);
 }
 
+std::vector<QLabel*> AgencyTicketsForm::layOutWithTotals(std::initializer_list<const char*> names) {
+    auto* foot = new QHBoxLayout;
+    foot->addStretch(1);
+    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
+    std::vector<QLabel*> labels;
+    for (const char* name : names) labels.push_back(gvb::ui::named(new QLabel(this), QString::fromLatin1(name)));
+    for (QLabel* l : labels) foot->addWidget(l);
+    totals.bind(labels);
+    layOut(foot);
+    return labels;
+}
+
 void AgencyTicketsForm::setInput(const gvb::rep::AgencyRangeInput& in) {
     merata2->setText(in.merata2);
     Label4->setText(in.Label4);
