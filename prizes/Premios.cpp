@@ -10,6 +10,7 @@
 #include "prizes/PrizeLoading.h"
 #include "prizes/Seleccion2.h"
 #include "prizes/mensaje.h"
+#include "reports/ReportSql.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +27,6 @@ QString premiosAnimal(const TfrmData& d, const QString& sign, int slot) {
     const int s = sign.left(1).toInt(&ok, 16);
     if (!ok || s < 1 || s > 15 || slot < 0 || slot > 101) return {};
     return d.animal[static_cast<size_t>(s)][static_cast<size_t>(slot)];
-}
-
-// 'yyyy-mm-dd' from the picker's "dd/mm/yyyy".
-QString premiosIsoDate(const QString& shortDate) {
-    return shortDate.mid(6, 4) + u'-' + shortDate.mid(3, 2) + u'-' + shortDate.mid(0, 2);
 }
 
 }  // namespace
@@ -122,7 +118,7 @@ void TfrmPremios::Listar(bool opening) {
         opening ? columns + QStringLiteral(",sig_lot(historico_banca.cod_loteria) as sorte") + from +
                       d.Q(TfrmData::lafecha(gvb::regional::shortDate(d.SDate()))) +
                       QStringLiteral(") ORDER by loterias_banca2.posicion")
-                : columns + from + d.Q(premiosIsoDate(fecha->Text())) + QStringLiteral(") ORDER by loterias_banca2.posicion");
+                : columns + from + d.Q(gvb::rep::isoOfShortDate(fecha->Text())) + QStringLiteral(") ORDER by loterias_banca2.posicion");
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
     if (!r) {
         gvb::showFailure(r);
@@ -196,7 +192,7 @@ void TfrmPremios::bsSkinButton1Click() {
     TfrmData& d = *frmData;
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
     d.ASTime();
-    const QString date = premiosIsoDate(fecha->Text());
+    const QString date = gvb::rep::isoOfShortDate(fecha->Text());
     bool loaded = false;
     for (int row = 0; row < Tabla->RowCount(); ++row) {
         const QString signo = Tabla->text(QStringLiteral("signo"), row);

@@ -19,15 +19,6 @@ using gvb::ui::ColumnKind;
 
 TfrmRPRece211* frmRPRece211 = nullptr;
 
-namespace {
-
-// 'yyyy-mm-dd' out of dd/mm/yyyy: characters 7-10, 4-5 and 1-2.
-QString rpRece211Iso(const QString& t) {
-    return t.mid(6, 4) + QLatin1Char('-') + t.mid(3, 2) + QLatin1Char('-') + t.mid(0, 2);
-}
-
-}  // namespace
-
 TfrmRPRece211::TfrmRPRece211(QWidget* parent)
     : ReportForm(parent),
       merata2(gvb::ui::named(new QLabel(this), QStringLiteral("merata2"))),
@@ -109,7 +100,7 @@ QString TfrmRPRece211::statement() const {
     return QStringLiteral("SELECT codigo_age,cualnombre(codigo_age) as nombre,nro_ticket,cod_loteria,numero,signo,"
                           "round(monto,2) as monto,round(valor_pre,2) as valor_pre,estado,fecha_pago,fecha,"
                           "sig_lot(cod_loteria) as sigo from premios_agencia where fecha>=") +
-           d.Q(rpRece211Iso(fechaTexto->text())) + QStringLiteral(" and fecha<=") + d.Q(rpRece211Iso(fecha2Texto->text())) +
+           d.Q(gvb::rep::isoOfShortDate(fechaTexto->text())) + QStringLiteral(" and fecha<=") + d.Q(gvb::rep::isoOfShortDate(fecha2Texto->text())) +
            QStringLiteral(" and codigo_ban=") + d.Q(reso->text()) + QStringLiteral(" and codigo_age=") + d.Q(merata2->text()) +
            gvb::rep::salesKindCondition(xvm) + QStringLiteral(" order by codigo_age,nro_ticket,cod_loteria,numero");
 }

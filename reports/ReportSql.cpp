@@ -82,4 +82,8 @@ QString shortDate(const QDate& date) {
     return QString::fromStdString(regional::shortDate({date.year(), date.month(), date.day()}));
 }
 
+QString isoOfShortDate(const QString& t) {
+    return t.mid(6, 4) + QLatin1Char('-') + t.mid(3, 2) + QLatin1Char('-') + t.mid(0, 2);
+}
+
 }  // namespace gvb::rep

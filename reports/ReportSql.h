@@ -49,5 +49,8 @@ QString agencyCondition(const TfrmData& d, const QString& agency);
 
 // The platform's short date text (dd/mm/yyyy) of a date that travels to another form or a label.
 QString shortDate(const QDate& date);
+// 'yyyy-mm-dd' cut out of a dd/mm/yyyy text (characters 7-10, 4-5 and 1-2), as the statements write
+// the day a label or a date box shows.
+QString isoOfShortDate(const QString& shortDate);
 
 }  // namespace gvb::rep

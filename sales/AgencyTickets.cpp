@@ -13,10 +13,6 @@
 
 namespace gvb::sales {
 
-QString isoOfShortDate(const QString& t) {
-    return t.mid(6, 4) + QLatin1Char('-') + t.mid(3, 2) + QLatin1Char('-') + t.mid(0, 2);
-}
-
 AgencyTicketsForm::AgencyTicketsForm(QWidget* parent)
     : ReportForm(parent),
       merata2(gvb::ui::named(new QLabel(this), QStringLiteral("merata2"))),
@@ -49,6 +45,18 @@ void AgencyTicketsForm::layOut(QHBoxLayout* totalsRow) {
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     box->addLayout(buttons.layout());
     resize(760, 480);
+}
+
+std::vector<QLabel*> AgencyTicketsForm::layOutWithTotals(std::initializer_list<const char*> names) {
+    auto* foot = new QHBoxLayout;
+    foot->addStretch(1);
+    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
+    std::vector<QLabel*> labels;
+    for (const char* name : names) labels.push_back(gvb::ui::named(new QLabel(this), QString::fromLatin1(name)));
+    for (QLabel* l : labels) foot->addWidget(l);
+    totals.bind(labels);
+    layOut(foot);
+    return labels;
 }
 
 void AgencyTicketsForm::setInput(const gvb::rep::AgencyRangeInput& in) {

@@ -8,8 +8,11 @@
 // statements cut 'yyyy-mm-dd' out of the date labels, so what the header shows is what is listed.
 #include "reports/DrillInputs.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportSql.h"
 
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -38,6 +41,9 @@ protected:
     // Lays out the header, the grid (already made, as Tabla) and the totals row with `totalsRow`
     // (labels the form made), then the buttons.
     void layOut(QHBoxLayout* totalsRow);
+    // Lays out the form with the totals row the lists show: "Totales :" and a label of each name, in
+    // order, bound to the running totals 0, 1, ... Returns the labels in that order.
+    std::vector<QLabel*> layOutWithTotals(std::initializer_list<const char*> names);
     // The first and last day as quoted 'yyyy-mm-dd' (characters 7-10, 4-5 and 1-2 of the labels).
     QString from() const;
     QString to() const;
@@ -53,6 +59,6 @@ protected:
 };
 
 // 'yyyy-mm-dd' cut out of a dd/mm/yyyy text, as the statements of these lists write their days.
-QString isoOfShortDate(const QString& shortDate);
+using gvb::rep::isoOfShortDate;
 
 }  // namespace gvb::sales

@@ -24,15 +24,9 @@ TfrmRPRece211T::TfrmRPRece211T(QWidget* parent) : AgencyTicketsForm(parent) {
                        {"cliente", "Cliente", ColumnKind::Text, 160},
                        {"anulado", "Estado", ColumnKind::Text, 60},
                        {"valor_pre", "Premio", ColumnKind::Money, 90}});
-    auto* foot = new QHBoxLayout;
-    foot->addStretch(1);
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    xb = gvb::ui::named(new QLabel(this), QStringLiteral("xb"));
-    xn = gvb::ui::named(new QLabel(this), QStringLiteral("xn"));
-    foot->addWidget(xb);
-    foot->addWidget(xn);
-    totals.bind({xb, xn});
-    layOut(foot);
+    const auto sums = layOutWithTotals({"xb", "xn"});
+    xb = sums[0];
+    xn = sums[1];
     cmdReporte->hide();   // this list does not print
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
 }

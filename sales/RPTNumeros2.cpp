@@ -204,15 +204,7 @@ void TfrmRPTNumeros2::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     r.title = QStringLiteral("Buscar Numeros");
     r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     auto& ph = r.pageHeader(30);
-    ph.label(0, 0, 196, t.bankName).bold().size(12).center();
-    ph.label(0, 7, 28, QStringLiteral("Hora de Emisión:")).bold();
-    ph.label(28, 7, 30, t.time);
-    ph.label(126, 7, 30, QStringLiteral("Fecha de emisión:")).bold();
-    ph.label(156, 7, 40, t.issued);
-    ph.label(0, 12, 18, QStringLiteral("Numero:")).bold();
-    ph.label(18, 12, 40, t.number);
-    ph.label(126, 12, 30, QStringLiteral("Jugado el dia:")).bold();
-    ph.label(156, 12, 40, t.played);
+    Tfrmrptnumeros21::addPrintTop(ph, t.bankName, t.time, t.issued, t.number, t.played);
     ph.label(0, 17, 18, QStringLiteral("Receptor:")).bold();
     ph.label(18, 17, 100, t.receiver);
     ph.label(126, 17, 30, QStringLiteral("Loteria:")).bold();

@@ -213,14 +213,19 @@ void TfrmVentasGene::print(const gvb::report::DataSet& rowsPrinted) {
     gvb::report::preview(rep.layout(rowsPrinted), gvb::report::PreviewWindow::Maximized, this);
 }
 
-void TfrmVentasGene::TablaCellDblClick(int row) {
-    if (row < 0 || row >= Tabla->RowCount()) return;
+gvb::rep::AgencyRangeInput TfrmVentasGene::rowInput(int row) const {
     gvb::rep::AgencyRangeInput in;
     in.merata2 = Tabla->text(QStringLiteral("age"), row);
     in.Label4 = Tabla->text(QStringLiteral("nombre"), row);
     in.fecha = fecha->Date();
     in.fecha2 = fecha2->Date();
     in.reso = Tabla->text(QStringLiteral("banca"), row);
+    return in;
+}
+
+void TfrmVentasGene::TablaCellDblClick(int row) {
+    if (row < 0 || row >= Tabla->RowCount()) return;
+    const gvb::rep::AgencyRangeInput in = rowInput(row);
     auto& f = gvb::ui::single<TfrmVentasGene11T>();
     f.setInput(in);
     f.ShowModal();
@@ -229,12 +234,7 @@ void TfrmVentasGene::TablaCellDblClick(int row) {
 void TfrmVentasGene::listatodoClick() {
     const int row = Tabla->SelectedRow();
     if (row < 0) return;
-    gvb::rep::AgencyRangeInput in;
-    in.merata2 = Tabla->text(QStringLiteral("age"), row);
-    in.Label4 = Tabla->text(QStringLiteral("nombre"), row);
-    in.fecha = fecha->Date();
-    in.fecha2 = fecha2->Date();
-    in.reso = Tabla->text(QStringLiteral("banca"), row);
+    const gvb::rep::AgencyRangeInput in = rowInput(row);
     auto& f = gvb::ui::single<TfrmVentasGene11A>();
     f.setInput(in);
     f.ShowModal();

@@ -3,6 +3,7 @@
 // with their amounts, for every agency or those under one sub-bank, every group or one; drills into
 // the agency's tickets, its annulled tickets and its sales per seller, and prints
 // "Resumen Gral de Ventas".
+#include "reports/DrillInputs.h"
 #include "reports/ReportForm.h"
 #include "reports/Selections.h"
 
@@ -59,6 +60,8 @@ protected:
     void FormShow() override;
 
 private:
+    // The drill's header from a row: the agency, its name, the range and the row's sub-bank.
+    gvb::rep::AgencyRangeInput rowInput(int row) const;
     void print(const gvb::report::DataSet& rows);
 };
 extern TfrmVentasGene* frmVentasGene;

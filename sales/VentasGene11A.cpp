@@ -22,13 +22,7 @@ TfrmVentasGene11A::TfrmVentasGene11A(QWidget* parent) : AgencyTicketsForm(parent
                        {"monto_total", "Monto", ColumnKind::Money, 90},
                        {"hora", "Hora", ColumnKind::Text, 70},
                        {"cliente", "Cliente", ColumnKind::Text, 180}});
-    auto* foot = new QHBoxLayout;
-    foot->addStretch(1);
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    xb = gvb::ui::named(new QLabel(this), QStringLiteral("xb"));
-    foot->addWidget(xb);
-    totals.bind({xb});
-    layOut(foot);
+    xb = layOutWithTotals({"xb"})[0];
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
 }
 

@@ -24,15 +24,9 @@ TfrmVentasGene11T::TfrmVentasGene11T(QWidget* parent) : AgencyTicketsForm(parent
                        {"cliente", "Cliente", ColumnKind::Text, 160},
                        {"estado", "Estado", ColumnKind::Text, 70},
                        {"valor_pre", "Premio", ColumnKind::Money, 90}});
-    auto* foot = new QHBoxLayout;
-    foot->addStretch(1);
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    xb = gvb::ui::named(new QLabel(this), QStringLiteral("xb"));
-    xn = gvb::ui::named(new QLabel(this), QStringLiteral("xn"));
-    foot->addWidget(xb);
-    foot->addWidget(xn);
-    totals.bind({xb, xn});
-    layOut(foot);
+    const auto sums = layOutWithTotals({"xb", "xn"});
+    xb = sums[0];
+    xn = sums[1];
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
 }
 

@@ -138,19 +138,24 @@ void Tfrmrptnumeros21::Rellenar(const QString& mode) {
     });
 }
 
+void Tfrmrptnumeros21::addPrintTop(gvb::report::Band& ph, const QString& bankName, const QString& time,
+                                   const QString& issued, const QString& number, const QString& played) {
+    ph.label(0, 0, 196, bankName).bold().size(12).center();
+    ph.label(0, 7, 28, QStringLiteral("Hora de Emisión:")).bold();
+    ph.label(28, 7, 30, time);
+    ph.label(126, 7, 30, QStringLiteral("Fecha de emisión:")).bold();
+    ph.label(156, 7, 40, issued);
+    ph.label(0, 12, 18, QStringLiteral("Numero:")).bold();
+    ph.label(18, 12, 40, number);
+    ph.label(126, 12, 30, QStringLiteral("Jugado el dia:")).bold();
+    ph.label(156, 12, 40, played);
+}
+
 void Tfrmrptnumeros21::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     r.title = QStringLiteral("Listado de Tickets con Numeros");
     r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     auto& ph = r.pageHeader(24);
-    ph.label(0, 0, 196, t.bankName).bold().size(12).center();
-    ph.label(0, 7, 28, QStringLiteral("Hora de Emisión:")).bold();
-    ph.label(28, 7, 30, t.time);
-    ph.label(126, 7, 30, QStringLiteral("Fecha de emisión:")).bold();
-    ph.label(156, 7, 40, t.issued);
-    ph.label(0, 12, 18, QStringLiteral("Numero:")).bold();
-    ph.label(18, 12, 40, t.number);
-    ph.label(126, 12, 30, QStringLiteral("Jugado el dia:")).bold();
-    ph.label(156, 12, 40, t.played);
+    Tfrmrptnumeros21::addPrintTop(ph, t.bankName, t.time, t.issued, t.number, t.played);
     ph.label(0, 18, 30, QStringLiteral("Cod. Agencia")).bold();
     ph.label(30, 18, 80, QStringLiteral("Agencia")).bold();
     ph.label(110, 18, 25, QStringLiteral("Ticket")).bold().right();

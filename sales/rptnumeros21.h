@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 
 namespace gvb::report {
+class Band;
 class Report;
 }
 
@@ -46,6 +47,10 @@ public:
         QString bankName, time, issued, number, played, total;
     };
     static void buildReport(gvb::report::Report& r, const PrintTexts& t);
+    // The top of the page header both number prints share (this list's and the number search's):
+    // the bank's name centred, the issue time and date, the number and the day it was played.
+    static void addPrintTop(gvb::report::Band& ph, const QString& bankName, const QString& time,
+                            const QString& issued, const QString& number, const QString& played);
 
     void Rellenar(const QString& mode) override;
     void cmdReporteClick() { Rellenar(gvb::rep::kPrint); }

@@ -12,6 +12,7 @@
 #include "prizes/RPRece211.h"
 #include "prizes/RPRece2111.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/FormsFixture.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/PrizesFixture.h"
 #include "tests/support/TicketDetailStandIn.h"
@@ -28,11 +29,17 @@ using namespace gvb::test;
 
 namespace {
 
-class AgencyPrizes : public PrizesDb {
+class AgencyPrizes : public FormsOn<PrizesDb, registerPrizeForms, registerTicketDetailStandIn> {
 protected:
     void SetUp() override {
-        PrizesDb::SetUp();
+        FormsOn::SetUp();
         if (HasFatalFailure()) return;
+        signInConsole(*data, kHeadOffice);
+        data->ElAnimal();
+        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
+        data->formato = QStringLiteral("###,###,##0.00");
+    }
+    void seed() override {
         exec("INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, signo, "
              "monto, valor_pre, estado, fecha_pago, tipo) VALUES "
              "(920001, '2026-12-14', 'A1', 'R1', 1002, 'TERMINAL', '12', '', 2.00, 60.00, 'C', '2026-12-14', 2), "
@@ -43,24 +50,6 @@ protected:
              "(920006, '2026-12-14', 'A2', 'R2', 3001, 'GUACHARO', 'Z0', '', 1.00, 30.00, 'C', '2026-12-14', 9)");
         exec("INSERT INTO animalitos (tipo_sorteo, id_animal, nom_animal, nom_animal2) VALUES "
              "('1', '5', 'Leon', ''), ('D', '0', 'Ballena', '')");
-        auto& r = gvb::ui::FormRegistry::instance();
-        r.clear();
-        registerCoreForms();
-        registerPrizeForms();
-        gvb::ui::registerForm<TicketDetailStandIn>(QStringLiteral("TfrmRPRece2111"));
-        data = std::make_unique<TfrmData>();
-        data->setConnectParams(db().consoleParams());
-        ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
-        r.get(QStringLiteral("TfrmNo_conexion"));
-        signInConsole(*data, kHeadOffice);
-        data->ElAnimal();
-        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
-        data->formato = QStringLiteral("###,###,##0.00");
-    }
-    void TearDown() override {
-        gvb::ui::FormRegistry::instance().clear();
-        data.reset();
-        PrizesDb::TearDown();
     }
 
     static gvb::rep::AgencyRangeInput range(const QString& agency, const QString& name, const QString& reso,
@@ -92,9 +81,6 @@ protected:
         for (int r = 0; r < g.RowCount(); ++r) out << g.text(name, r);
         return out;
     }
-
-    std::unique_ptr<TfrmData> data;
-    gvb::ui::DialogRecorder boxes;
 };
 
 TEST_F(AgencyPrizes, WinnersStatementForEachSalesKind) {

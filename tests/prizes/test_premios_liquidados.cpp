@@ -12,6 +12,7 @@
 #include "prizes/RPTPremios.h"
 #include "prizes/TKGanador.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/FormsFixture.h"
 #include "tests/support/ReportsFixture.h"
 
 #include <QLabel>
@@ -23,32 +24,13 @@ using namespace gvb::test;
 
 namespace {
 
-class PremiosLiquidados : public ReportDataDb {
+class PremiosLiquidados : public FormsOn<ReportDataDb, registerPrizeForms> {
 protected:
     void SetUp() override {
-        ReportDataDb::SetUp();
+        FormsOn::SetUp();
         if (HasFatalFailure()) return;
-        auto& r = gvb::ui::FormRegistry::instance();
-        r.clear();
-        registerCoreForms();
-        registerPrizeForms();
-        data = std::make_unique<TfrmData>();
-        data->setConnectParams(db().consoleParams());
-        ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
-        r.get(QStringLiteral("TfrmNo_conexion"));
-        signInConsole(*data, kHeadOffice);
-        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
-        data->SHora = 10, data->SMin = 0, data->SSeg = 0;
-        data->formato = QStringLiteral("###,###,##0.00");
-        data->dias = QDate(2026, 12, 1);
+        console(kHeadOffice);
     }
-    void TearDown() override {
-        gvb::ui::FormRegistry::instance().clear();
-        data.reset();
-        ReportDataDb::TearDown();
-    }
-    std::unique_ptr<TfrmData> data;
-    gvb::ui::DialogRecorder boxes;
 };
 
 TEST_F(PremiosLiquidados, BothFormsShowTheSettlement) {

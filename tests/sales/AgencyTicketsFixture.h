@@ -4,23 +4,21 @@
 // 12-14/12/2026 (annulled ones among them, one of amount 0, a seller whose every ticket was annulled)
 // and prize rows (a ticket with two winning lines); A2 has a ticket numbered as one of A1's, with a
 // prize of its own.
-#include "core/CoreForms.h"
-#include "core/Data.h"
-#include "platform/Dialogs.h"
-#include "platform/FormRegistry.h"
 #include "sales/SalesForms.h"
+#include "tests/support/FormsFixture.h"
 #include "tests/support/PrizesFixture.h"
 #include "tests/support/TicketDetailStandIn.h"
 
-#include <memory>
-
 namespace gvb::test {
 
-class AgencyTicketsDb : public PrizesDb {
+class AgencyTicketsDb : public FormsOn<PrizesDb, registerSalesForms, registerTicketDetailStandIn> {
 protected:
     void SetUp() override {
-        PrizesDb::SetUp();
+        FormsOn::SetUp();
         if (HasFatalFailure()) return;
+        console(kHeadOffice);
+    }
+    void seed() override {
         exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, cliente, usuario, monto_total, anulado) VALUES "
              "('A1', 980, '2026-12-12', '09:00:00', 'CLIENTE TRES', 'taq3', 8.00, 'S'), "
              "('A1', 981, '2026-12-12', '09:05:00', '', 'taq3', 0.00, 'S'), "
@@ -35,29 +33,7 @@ protected:
              "(910002, '2026-12-14', 'A1', 'R1', 1002, 'TRIPLE A', '123', 'LEO', 3.00, 1800.50, 'N', NULL, 1), "
              "(910003, '2026-12-13', 'A1', 'R1', 990, 'LOTTO 1', '05', '', 2.00, 60.00, 'N', NULL, 9), "
              "(910004, '2026-12-14', 'A2', 'R2', 1003, 'TERMINAL', '45', '', 1.00, 50.00, 'N', NULL, 2)");
-        auto& r = ui::FormRegistry::instance();
-        r.clear();
-        registerCoreForms();
-        registerSalesForms();
-        ui::registerForm<TicketDetailStandIn>(QStringLiteral("TfrmRPRece2111"));
-        data = std::make_unique<TfrmData>();
-        data->setConnectParams(db().consoleParams());
-        ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
-        r.get(QStringLiteral("TfrmNo_conexion"));
-        signInConsole(*data, kHeadOffice);
-        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
-        data->SHora = 10, data->SMin = 0, data->SSeg = 0;
-        data->formato = QStringLiteral("###,###,##0.00");
-        data->dias = QDate(2026, 12, 1);
     }
-    void TearDown() override {
-        ui::FormRegistry::instance().clear();
-        data.reset();
-        PrizesDb::TearDown();
-    }
-
-    std::unique_ptr<TfrmData> data;
-    ui::DialogRecorder boxes;
 };
 
 }  // namespace gvb::test

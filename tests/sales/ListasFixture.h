@@ -9,25 +9,18 @@
 //   A'\1 (R11)   05 4.00 | 888 9.00      (a code holding a quote and a backslash)
 //
 // per number: 05 7, 12 7, 123 12, 456 5, 777 6, 888 9, 999 20, 1234 7, 4321 5; total 78.
-#include "core/CoreForms.h"
-#include "core/Data.h"
-#include "platform/Dialogs.h"
-#include "platform/FormRegistry.h"
 #include "sales/SalesForms.h"
+#include "tests/support/FormsFixture.h"
 #include "tests/support/PrizesFixture.h"
 #include "tests/support/Printers.h"
-
-#include <memory>
 
 namespace gvb::test {
 
 inline constexpr const char* kListasAgenciaRara = "A'\\1";
 
-class ListasDb : public PrizesDb {
+class ListasDb : public FormsOn<PrizesDb, registerSalesForms> {
 protected:
-    void SetUp() override {
-        PrizesDb::SetUp();
-        if (HasFatalFailure()) return;
+    void seed() override {
         exec("INSERT INTO loterias_banca2 (codigo_lot, id, signo_lot, lote_cfg, estado_lot, fecha_lot, posicion, "
              "operadora, producto) VALUES ('LT.10', 'L10', 'NO', '001', 'A', 127, 20, 'OPERADORA A', 'LOTERIA')");
         exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, zona, cobrador_age, grupo, estado_age) "
@@ -43,30 +36,7 @@ protected:
              "UNION ALL SELECT 6001, 'A11', '12', 2.00, 'N' UNION ALL SELECT 6001, 'A11', '777', 6.00, 'N' "
              "UNION ALL SELECT 7001, " + q(kListasAgenciaRara) + ", '05', 4.00, 'N' "
              "UNION ALL SELECT 7001, " + q(kListasAgenciaRara) + ", '888', 9.00, 'N') v");
-        auto& r = ui::FormRegistry::instance();
-        r.clear();
-        registerCoreForms();
-        registerSalesForms();
-        data = std::make_unique<TfrmData>();
-        data->setConnectParams(db().consoleParams());
-        ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
-        r.get(QStringLiteral("TfrmNo_conexion"));
     }
-    void TearDown() override {
-        ui::FormRegistry::instance().clear();
-        data.reset();
-        PrizesDb::TearDown();
-    }
-    void console(const ConsoleIdentity& who) {
-        signInConsole(*data, who);
-        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
-        data->SHora = 10, data->SMin = 0, data->SSeg = 0;
-        data->formato = QStringLiteral("###,###,##0.00");
-        data->dias = QDate(2026, 12, 1);
-    }
-
-    std::unique_ptr<TfrmData> data;
-    ui::DialogRecorder boxes;
 };
 
 }  // namespace gvb::test

@@ -19,6 +19,7 @@
 #include "sales/SalesHistory.h"
 #include "core/FormFields.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/FormsFixture.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ReportsFixture.h"
 #include "tests/support/TicketDetailStandIn.h"
@@ -40,11 +41,14 @@ using namespace gvb::test;
 
 namespace {
 
-class Drill : public ReportDataDb {
+class Drill : public FormsOn<ReportDataDb, registerSalesForms, registerPrizeForms, registerTicketDetailStandIn> {
 protected:
     void SetUp() override {
-        ReportDataDb::SetUp();
+        FormsOn::SetUp();
         if (HasFatalFailure()) return;
+        console(kHeadOffice);
+    }
+    void seed() override {
         // A second agency of R1 and sales of R12 (R1's second sub-bank), so R1's level holds two
         // sub-banks and two agencies; their rows are written as the close would write them.
         exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, estado_age) VALUES ('A12', 'R1', 'agencia doce', 'A')");
@@ -52,26 +56,6 @@ protected:
              "('2026-12-11', 'A12', 'R1', 'TRIPLE A', 100.00, 88.00, 130.00, -42.00)");
         exec("INSERT INTO historico_ganancias_rec (fecha, cod_agencia, cod_padre, niv_ban, cod_loteria, brutas, netas, premios, utilidad, modo) VALUES "
              "('2026-12-11', 'R12', 'R1', 2, 'TRIPLE A', 50.50, 44.25, 0.00, 44.25, '0')");
-        auto& r = gvb::ui::FormRegistry::instance();
-        r.clear();
-        registerCoreForms();
-        registerSalesForms();
-        registerPrizeForms();
-        gvb::ui::registerForm<TicketDetailStandIn>(QStringLiteral("TfrmRPRece2111"));
-        data = std::make_unique<TfrmData>();
-        data->setConnectParams(db().consoleParams());
-        ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
-        r.get(QStringLiteral("TfrmNo_conexion"));
-        signInConsole(*data, kHeadOffice);
-        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
-        data->SHora = 10, data->SMin = 0, data->SSeg = 0;
-        data->formato = QStringLiteral("###,###,##0.00");
-        data->dias = QDate(2026, 12, 1);
-    }
-    void TearDown() override {
-        gvb::ui::FormRegistry::instance().clear();
-        data.reset();
-        ReportDataDb::TearDown();
     }
 
     // The commission of a sub-bank over the fixture's days, as the global report's row shows it.
@@ -118,9 +102,6 @@ protected:
         a.ShowModal();
         return lines;
     }
-
-    std::unique_ptr<TfrmData> data;
-    gvb::ui::DialogRecorder boxes;
 };
 
 TEST_F(Drill, TreeShowsTheChainOfSubBanks) {

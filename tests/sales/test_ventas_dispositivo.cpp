@@ -18,6 +18,7 @@
 #include "sales/SalesForms.h"
 #include "sales/VentasGene11T.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/FormsFixture.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ReportsFixture.h"
 
@@ -36,40 +37,12 @@ using namespace gvb::test;
 
 namespace {
 
-class VentasDispositivo : public ReportDataDb {
+class VentasDispositivo : public WithWorkbooks<FormsOn<ReportDataDb, registerSalesForms>> {
 protected:
-    void SetUp() override {
-        ReportDataDb::SetUp();
-        if (HasFatalFailure()) return;
+    void seed() override {
         // A11 sold on its small device over the closed days; the rest stays on computers.
         exec("UPDATE tickets SET tipo_equipo = 'Maquinita', equipo = 'MAQ-11' "
              "WHERE cod_agencia = 'A11' AND nro_ticket BETWEEN 7000 AND 7299");
-        auto& r = gvb::ui::FormRegistry::instance();
-        r.clear();
-        registerCoreForms();
-        registerSalesForms();
-        data = std::make_unique<TfrmData>();
-        data->setConnectParams(db().consoleParams());
-        ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();
-        r.get(QStringLiteral("TfrmNo_conexion"));
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        gvb::xl::setOpenHook([](const QString&) {});
-    }
-    void TearDown() override {
-        gvb::xl::setOpenHook({});
-        QDir::setCurrent(previous);
-        gvb::ui::FormRegistry::instance().clear();
-        data.reset();
-        ReportDataDb::TearDown();
-    }
-    void console(const ConsoleIdentity& who) {
-        signInConsole(*data, who);
-        data->SAno = 2026, data->SMes = 12, data->SDia = 14;
-        data->SHora = 10, data->SMin = 0, data->SSeg = 0;
-        data->formato = QStringLiteral("###,###,##0.00");
-        data->dias = QDate(2026, 12, 1);
     }
     // Shows the single instance of T and runs `script` inside it.
     template <typename T>
@@ -111,11 +84,6 @@ protected:
         f.fecha->setDate(from);
         f.fecha2->setDate(to);
     }
-
-    std::unique_ptr<TfrmData> data;
-    gvb::ui::DialogRecorder boxes;
-    QTemporaryDir folder;
-    QString previous;
 };
 
 TEST_F(VentasDispositivo, SummaryTotalsDetailCallAndExports) {

@@ -1,10 +1,11 @@
 #pragma once
 // Takes the ticket detail's place in the tests of the forms that drill into it: its hidden fields
-// codigo, agencia, fecha, ticket and bandera (resting at "S", as the detail's does), registered as
-//   gvb::ui::registerForm<gvb::test::TicketDetailStandIn>(QStringLiteral("TfrmRPRece2111"));
+// codigo, agencia, fecha, ticket and bandera (resting at "S", as the detail's does), registered under
+// the detail's class name by registerTicketDetailStandIn() (a registration for FormsOn<...>).
 // A FormDriver records each opening with those fields (Opening::controls).
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/FormRegistry.h"
 
 #include <QLabel>
 
@@ -20,5 +21,9 @@ public:
     }
     QLabel* field(const char* name) const { return findChild<QLabel*>(QLatin1String(name)); }
 };
+
+inline void registerTicketDetailStandIn() {
+    gvb::ui::registerForm<TicketDetailStandIn>(QStringLiteral("TfrmRPRece2111"));
+}
 
 }  // namespace gvb::test
