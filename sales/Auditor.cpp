@@ -1,5 +1,7 @@
 #include "sales/Auditor.h"
 
+#include <QLabel>
+
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/base/Scope.h"

@@ -1,6 +1,7 @@
 // Sales by device type (TfrmcuaMaqui2 with its detail TfrmCuaMaqui21), by computer (TfrmCuapc) and by
 // sales device (Tfrmcuamaqui) over the report fixture's closed days: rows and totals, the sub-bank
 // choice of both consoles, the detail's call, the prints in each order and the exports.
+#include "platform/Controls.h"
 #include "core/BuscoRece.h"
 #include "core/CoreForms.h"
 #include "core/Data.h"
