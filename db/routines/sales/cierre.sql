@@ -43,9 +43,11 @@ BEGIN
   CALL b_historia_foto(p_fecha);
   CALL b_historia_dia(p_fecha, NULL, NULL, 0);
 
+  -- With their classification: the history's trigger keeps it for a row that matches its origin.
   INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
-                                     anulado)
-    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado
+                                     anulado, valida, tipo, familia, cifras)
+    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
+           valida, tipo, familia, cifras
       FROM ren_tickets WHERE fecha = p_fecha;
   SET v_lineas = ROW_COUNT();
   DELETE FROM ren_tickets WHERE fecha = p_fecha;
