@@ -42,13 +42,21 @@ BEGIN
 
   CALL b_historia_foto(p_fecha);
 
-  -- With their classification: the history's trigger keeps it for a row that matches its origin.
+  -- With their classification: the history's trigger keeps it for a row that matches its origin in
+  -- ren_tickets. The lines pass through a copy of their own, because the trigger reads ren_tickets and
+  -- the server must not read a table in a trigger of a statement that selects from that same table.
+  DROP TEMPORARY TABLE IF EXISTS b_cierre_lineas;
+  CREATE TEMPORARY TABLE b_cierre_lineas ENGINE=InnoDB AS
+    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
+           valida, tipo, familia, cifras
+      FROM ren_tickets WHERE fecha = p_fecha;
   INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
                                      anulado, valida, tipo, familia, cifras)
     SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
            valida, tipo, familia, cifras
-      FROM ren_tickets WHERE fecha = p_fecha;
+      FROM b_cierre_lineas;
   SET v_lineas = ROW_COUNT();
+  DROP TEMPORARY TABLE b_cierre_lineas;
   DELETE FROM ren_tickets WHERE fecha = p_fecha;
   -- The history of the day, once its lines are all in one table: building it before the move costs
   -- the move several times its own time (measured by bench/day_close.cpp).
