@@ -185,7 +185,8 @@ std::string usage() {
            "  gvb-sim vivo    --cnf TERMINAL.cnf [--tasa T/s] [--conexiones N] [--segundos S]\n"
            "                  [--conexion-cada S] [--disponibilidad]\n"
            "  gvb-sim pagar   --cnf TERMINAL.cnf\n"
-           "  gvb-sim escala  --cnf ADMIN.cnf --cnf-terminal TERMINAL.cnf   (benchmarks only: a big bank)\n"
+           "  gvb-sim escala  --cnf ADMIN.cnf --cnf-terminal TERMINAL.cnf [--divisor N]   (benchmarks only: a big bank;\n"
+           "                  N divides every line target, for a quicker run of the same shape)\n"
            "\n"
            "Common: --semilla N (every choice follows it), --jugadas FILE (the play mix, see jugadas.conf),\n"
            "        --base DB (the database; default: the settings file's), --silencio.\n"
@@ -268,6 +269,9 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out, std
         } else if (a == "--segundos") {
             if (!positiveReal(v, r)) return "--segundos: more than 0";
             o.seconds = r;
+        } else if (a == "--divisor") {
+            if (!wholeNumber(v, 1, 1000, n)) return "--divisor: 1..1000";
+            o.divisor = static_cast<int>(n);
         } else if (a == "--conexion-cada") {
             if (!positiveReal(v, r)) return "--conexion-cada: seconds, more than 0";
             o.connectionEvery = r;

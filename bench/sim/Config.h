@@ -67,6 +67,8 @@ struct Options {
     double connectionEvery = 60;   // seconds between a device's connection rows
     bool askAvailability = false;  // every play asks age_disp_num first
     bool quiet = false;
+    // escala: every line target divided by this (a smaller bank of the same shape, for a quick run)
+    int divisor = 1;
 };
 
 // Parses argv; answers the fault ("" when none). "--help" sets mode None and fills help.

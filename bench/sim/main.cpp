@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         // The benchmarks' bank: 2,000 agencies and 40 lotteries; 30 days of history; one draw of
         // 1,000,000 lines (yesterday's "TRIPLE B"); a today of 2,000,000 lines.
         Options net = o;
-        net.subBanks = 40;
+        net.subBanks = 60;
         net.depth = 4;
         net.agencies = 2000;
         net.lotteries = 40;
@@ -111,17 +111,17 @@ int main(int argc, char** argv) {
         past.days = 30;
         past.date = yesterday;
         past.batchTickets = 2000;
-        past.targetLines = 200000;
+        past.targetLines = 200000 / o.divisor;
         Options draw = past;   // one draw of a million lines
         draw.days = 1;
         draw.onlyLottery = "TRIPLE B";
-        draw.targetLines = 1000000;
+        draw.targetLines = 1000000 / o.divisor;
         Options today = o;   // today's lines, for the day close
         today.history = false;
         today.days = 1;
         today.date.clear();
         today.batchTickets = 2000;
-        today.targetLines = 2000000;
+        today.targetLines = 2000000 / o.divisor;
         std::string e = runDays(terminal, past, mix, sum);
         if (e.empty()) e = runDays(terminal, draw, mix, sum);
         if (e.empty()) e = runDays(terminal, today, mix, sum);

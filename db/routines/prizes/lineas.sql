@@ -148,9 +148,20 @@ BEGIN
   END IF;
 END$$
 
+-- A line the day close moves from ren_tickets keeps the classification it has there, when the row
+-- it comes from (same id_ren) holds the same lottery, number, sign and classification: classifying a
+-- day's lines again would cost the close most of its time. Any other row is classified here, whatever
+-- classification its writer sent.
 CREATE OR REPLACE TRIGGER historico_ren_tickets_clase_alta BEFORE INSERT ON historico_ren_tickets FOR EACH ROW
 BEGIN
-  CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
+  IF NEW.valida IS NULL OR NOT EXISTS (
+       SELECT 1 FROM ren_tickets r
+        WHERE r.id_ren = NEW.id_ren AND r.cod_loteria <=> NEW.cod_loteria
+          AND BINARY r.numero <=> BINARY NEW.numero AND BINARY r.signo <=> BINARY NEW.signo
+          AND r.valida <=> NEW.valida AND r.tipo <=> NEW.tipo
+          AND BINARY r.familia <=> BINARY NEW.familia AND r.cifras <=> NEW.cifras) THEN
+    CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
+  END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER historico_ren_tickets_clase_cambio BEFORE UPDATE ON historico_ren_tickets FOR EACH ROW

@@ -5,9 +5,9 @@
 --                        in one transaction under the lock row 'cierre:<d>':
 --                          1. the snapshot of the tree, owners and sub-bank values (b_historia_foto;
 --                             a day closed again keeps the snapshot it was first built with);
---                          2-3. the agency and sub-bank rows of d (b_historia_dia);
---                          4. moves the lines of d from ren_tickets to historico_ren_tickets with their
---                             ids (tickets keeps every day);
+--                          2. moves the lines of d from ren_tickets to historico_ren_tickets with their
+--                             ids and classification (tickets keeps every day);
+--                          3-4. the agency and sub-bank rows of d (b_historia_dia);
 --                          5. records the close in cierre_dia and sets datos_banca.fecha_pre to d
 --                             (never back to an earlier day when an older day is closed again);
 --                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
@@ -41,14 +41,26 @@ BEGIN
   SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
 
   CALL b_historia_foto(p_fecha);
-  CALL b_historia_dia(p_fecha, NULL, NULL, 0);
 
-  INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
-                                     anulado)
-    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado
+  -- With their classification: the history's trigger keeps it for a row that matches its origin in
+  -- ren_tickets. The lines pass through a copy of their own, because the trigger reads ren_tickets and
+  -- the server must not read a table in a trigger of a statement that selects from that same table.
+  DROP TEMPORARY TABLE IF EXISTS b_cierre_lineas;
+  CREATE TEMPORARY TABLE b_cierre_lineas ENGINE=InnoDB AS
+    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
+           valida, tipo, familia, cifras
       FROM ren_tickets WHERE fecha = p_fecha;
+  INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
+                                     anulado, valida, tipo, familia, cifras)
+    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
+           valida, tipo, familia, cifras
+      FROM b_cierre_lineas;
   SET v_lineas = ROW_COUNT();
+  DROP TEMPORARY TABLE b_cierre_lineas;
   DELETE FROM ren_tickets WHERE fecha = p_fecha;
+  -- The history of the day, once its lines are all in one table: building it before the move costs
+  -- the move several times its own time (measured by bench/day_close.cpp).
+  CALL b_historia_dia(p_fecha, NULL, NULL, 0);
 
   INSERT INTO cierre_dia (fecha, cerrado, veces) VALUES (p_fecha, TIMESTAMP(hoy(), ahora()), 1)
     ON DUPLICATE KEY UPDATE cerrado = VALUES(cerrado), veces = veces + 1;
