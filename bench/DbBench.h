@@ -53,6 +53,8 @@ public:
         std::exit(1);
     }
 
+    // A value quoted by the server's escaping.
+    std::string q(const std::string& v) { return c_.quote(v); }
     void must(const std::string& sql, std::vector<gvb::db::ResultSet>* rs = nullptr) {
         if (!c_.execute(sql, rs)) die(c_.lastError().message + "\n  in: " + sql.substr(0, 400));
     }

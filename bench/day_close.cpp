@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     if (D.empty()) {
         D = b.value("SELECT MIN(fecha) FROM ren_tickets WHERE fecha < hoy()");
         if (D.empty()) b.die("no lines of a past day in ren_tickets (bench/run writes one)");
-        b.must("INSERT INTO bench_cierre_dia VALUES ('" + D + "')");
+        b.must("INSERT INTO bench_cierre_dia VALUES (" + b.q(D) + ")");
     }
-    const std::string d = "'" + D + "'";
+    const std::string d = b.q(D);
     const std::string cols = "id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado";
     b.must("CREATE TABLE IF NOT EXISTS bench_cierre_lineas (id_ren BIGINT UNSIGNED NOT NULL PRIMARY KEY, "
            "nro_ticket BIGINT UNSIGNED NOT NULL, cod_agencia VARCHAR(10) NOT NULL, fecha DATE NOT NULL, "
