@@ -33,10 +33,16 @@ public:
 
     // Connects as the administrator of the private server (GVB_STATE_DIR/secrets/admin.cnf).
     void connect(const std::string& database) {
+        if (!c_.connect(params("admin", database))) die(c_.lastError().message + " (bench/run makes the database " + database + ")");
+    }
+
+    // The connection parameters of one of the private server's accounts: "admin", "console" or
+    // "terminal" (GVB_STATE_DIR/secrets/<account>.cnf, made by scripts/dbctl start).
+    gvb::db::ConnectParams params(const std::string& account, const std::string& database) const {
         const char* stateEnv = std::getenv("GVB_STATE_DIR");
         const std::string state = stateEnv && *stateEnv ? stateEnv : ".state";
-        auto kv = readCnf(state + "/secrets/admin.cnf");
-        if (kv.empty()) die("cannot read " + state + "/secrets/admin.cnf (scripts/dbctl start)");
+        auto kv = readCnf(state + "/secrets/" + account + ".cnf");
+        if (kv.empty()) die("cannot read " + state + "/secrets/" + account + ".cnf (scripts/dbctl start)");
         gvb::db::ConnectParams p;
         p.host = kv["host"];
         p.port = static_cast<unsigned>(std::stoul(kv["port"]));
@@ -45,7 +51,7 @@ public:
         p.caFile = state + "/tls/ca.pem";
         p.compress = false;
         p.database = database;
-        if (!c_.connect(p)) die(c_.lastError().message + " (bench/run makes the database " + database + ")");
+        return p;
     }
 
     [[noreturn]] void die(const std::string& message) const {

@@ -16,15 +16,6 @@ using gvb::bench::Figure;
 
 namespace {
 
-std::string q(const std::string& s) {   // the values here are the database's own codes and digits
-    std::string o = "'";
-    for (char c : s) {
-        if (c == '\'' || c == '\\') o += '\\';
-        o += c;
-    }
-    return o + "'";
-}
-
 std::string permutations(std::string digits) {
     std::sort(digits.begin(), digits.end());
     std::string list;
@@ -47,6 +38,7 @@ int main(int argc, char** argv) {
     const std::string jsonPath = argc > 3 ? argv[3] : "bench_settlement.json";
     DbBench b("bench_settlement");
     b.connect(database);
+    auto q = [&](const std::string& v) { return b.q(v); };
 
     // The draw: the "NO" lottery and day with the most lines in the history.
     std::vector<gvb::db::ResultSet> rs;
@@ -188,6 +180,18 @@ int main(int argc, char** argv) {
                                (answer == "X" ? "" : ", answered '" + answer + "'")});
         gvb::bench::printFigure(figures.back());
     }
+
+    // The draws measured here are left without results and their day open, so that bench/run's
+    // scripts/settle-days loads them as they were first loaded and closes the day again.
+    b.must("DELETE FROM premios_agencia WHERE fecha = " + q(D) + " AND (cod_loteria = " + q(L) +
+           " OR cod_loteria IN (SELECT codigo_lot FROM loterias_banca2 WHERE producto <> '' AND producto IN "
+           "(SELECT producto FROM historico_ren_tickets h JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria "
+           "WHERE h.fecha = " + q(D) + " AND h.tipo IN (13, 14))))");
+    b.must("DELETE FROM historico_banca WHERE fecha = " + q(D) + " AND (cod_loteria = " + q(L) +
+           " OR cod_loteria IN (SELECT codigo_lot FROM loterias_banca2 WHERE producto <> '' AND producto IN "
+           "(SELECT producto FROM historico_ren_tickets h JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria "
+           "WHERE h.fecha = " + q(D) + " AND h.tipo IN (13, 14))))");
+    b.must("DELETE FROM cierre_dia WHERE fecha = " + q(D));
 
     gvb::bench::writeFigures(jsonPath, "settlement", figures,
                              {{"database", database}, {"draw", L + " " + D}, {"lines", lines}, {"runs", std::to_string(runs)}});
