@@ -121,7 +121,8 @@ std::string generateNetwork(Link& admin, const Options& o, NetworkSize& made) {
     auto add = [](std::string& to, const std::string& row) { to += (to.empty() ? "" : ",") + row; };
     for (int i = 0; i < o.agencies; ++i) {
         const std::string code = fmt("A%05d", i + 1);
-        const std::string owner = i % (o.subBanks + 1) == 0 ? "0001" : codes[static_cast<std::size_t>(i % (o.subBanks + 1) - 1)];
+        // The head bank owns no agency directly: its own points of sale hang from a sub-bank.
+        const std::string owner = codes.empty() ? "0001" : codes[static_cast<std::size_t>(i) % codes.size()];
         const char* groups[] = {"/G1/", "/G2/", "/G1/G2/", "/G3/", ""};
         add(ag, "('" + code + "', '" + owner + "', 'AGENCIA " + code.substr(1) + "', 'Calle " + std::to_string(i + 1) +
                     "', '0414-555" + fmt("%04d", i + 1) + "', '" + (i % 25 == 24 ? "D" : "A") + "', '" + groups[i % 5] +

@@ -156,10 +156,6 @@ std::string SimAzar::setUpRun(std::uint64_t seed) {
              "', encargado_ban = CONCAT(LEFT(RPAD(encargado_ban, 12, '0'), 9), '" + (rng.percent(25) ? "1" : "0") +
              "', SUBSTRING(RPAD(encargado_ban, 12, '0'), 11)) WHERE codigo_ban = " + db().quote(r[0]));
     }
-    // The head bank owns no agency directly (its own points of sale hang from a first-level sub-bank),
-    // or the first level's rows would miss their sales; the generator puts some under it.
-    exec("UPDATE agencias_banca SET codigo_ban = (SELECT MIN(codigo_ban) FROM datos_banca WHERE codigo_ban <> '0001' "
-         "AND codigo_pad IN ('', '0001')) WHERE codigo_ban = '0001'");
     const std::string r1 = std::to_string(rng.next() % 1000), r2 = std::to_string(rng.next() % 1000);
     exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
          "valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter) "

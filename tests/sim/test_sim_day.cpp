@@ -127,6 +127,7 @@ TEST_F(SimDay, TheNetworkGeneratorMakesTheTreeAndRefusesADatabaseInUse) {
     EXPECT_EQ(scalar("SELECT MAX(dist) FROM arbol_rec"), "3");   // four levels below the head bank
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT porcentaje_2_ban) FROM datos_banca WHERE codigo_ban <> '0001'"), "4");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_pad_fis"), "30");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_ban = '0001'"), "0");   // none under the head bank
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM porcentaje_agencia"), "450");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM loterias_banca2 WHERE producto = 'RAPIDO'"), "2");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT signo_lot ORDER BY signo_lot) FROM loterias_banca2"),
