@@ -145,15 +145,15 @@ int main(int argc, char** argv) {
                console.quote(who.bank) + ", " + console.quote(who.user) + ", " + console.quote(who.token) + ")";
     };
     // The floor: one pass over the lines aggregates each group and, in the same pass, its largest
-    // line, the first written on a tie (the largest of monto * 10^15 - id_ren: id_ren stays far below
-    // 10^15); the ticket and agency of that line are read for the rows shown only.
+    // line, the first written on a tie (the largest of monto * 10^20 - id_ren: id_ren stays below
+    // 10^20); the ticket and agency of that line are read for the rows shown only.
     auto floorSql = [&](const std::string& agencies) {
         return "SELECT g.cod_loteria, LEFT(l.signo_lot, 1) AS sorte, g.signo, g.numero, CAST(g.mt AS DECIMAL(20,2)) AS mt, "
                "g.cuenta, CAST(g.maxm AS DECIMAL(14,2)) AS maxm, CAST(ROUND(g.mt / g.cuenta, 2) AS DECIMAL(20,2)) AS av, "
                "CAST(ROUND((g.cuenta * g.m2 - g.mt * g.mt) / (g.cuenta * g.cuenta), 4) AS DECIMAL(24,4)) AS var, "
                "x.nro_ticket, x.cod_agencia, x.fecha, IFNULL(a.nombre_age, '') AS nombre "
                "FROM (SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm, "
-               "  SUM(r.monto * r.monto) AS m2, MAX(r.monto * 1000000000000000 - r.id_ren) AS llave "
+               "  SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave "
                "  FROM ren_tickets r JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket "
                "   AND t.anulado = 'N' "
                "  WHERE r.fecha = " + q(today) + " AND r.cod_loteria IN (" + openList + ") AND r.anulado = 'N' "
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
                "  GROUP BY r.cod_loteria, r.numero, r.signo HAVING SUM(r.monto) > 0 "
                "  ORDER BY mt DESC, r.cod_loteria, r.numero, r.signo LIMIT 1000) g "
                "JOIN loterias_banca2 l ON l.codigo_lot = g.cod_loteria "
-               "JOIN ren_tickets x ON x.id_ren = CAST(g.maxm * 1000000000000000 - g.llave AS UNSIGNED) "
+               "JOIN ren_tickets x ON x.id_ren = CAST(g.maxm * 100000000000000000000 - g.llave AS UNSIGNED) "
                "LEFT JOIN agencias_banca a ON a.codigo_age = x.cod_agencia "
                "ORDER BY g.mt DESC, g.cod_loteria, g.numero, g.signo";
     };
