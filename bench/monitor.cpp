@@ -66,14 +66,16 @@ int main(int argc, char** argv) {
     b.connect(database);
     auto q = [&](const std::string& v) { return b.q(v); };
 
-    // Closing hours left changed by a run that was cut short are put back first.
-    b.must("CREATE TABLE IF NOT EXISTS bench_monitor_horas (codigo_lot VARCHAR(40) NOT NULL PRIMARY KEY, "
-           "hora TIME NULL) ENGINE=InnoDB");
+    // Closing hours left changed by a run that was cut short are put back first (the column of the
+    // weekday they were taken from: hora_lot1 Monday .. hora_lot7 Sunday).
+    b.must("CREATE TABLE IF NOT EXISTS bench_monitor_horas (dia TINYINT NOT NULL, codigo_lot VARCHAR(40) NOT NULL, "
+           "hora TIME NULL, PRIMARY KEY (dia, codigo_lot)) ENGINE=InnoDB");
     const std::string day = b.value("SELECT WEEKDAY(hoy()) + 1");
     const std::string hourCol = "hora_lot" + day;   // a column name made here, from a number 1..7
     auto restoreHours = [&] {
-        b.must("UPDATE loterias_banca2 l JOIN bench_monitor_horas h ON h.codigo_lot = l.codigo_lot SET l." + hourCol +
-               " = h.hora");
+        for (int d = 1; d <= 7; ++d)
+            b.must("UPDATE loterias_banca2 l JOIN bench_monitor_horas h ON h.codigo_lot = l.codigo_lot AND h.dia = " +
+                   std::to_string(d) + " SET l.hora_lot" + std::to_string(d) + " = h.hora");
         b.must("TRUNCATE TABLE bench_monitor_horas");
     };
     restoreHours();
@@ -92,22 +94,27 @@ int main(int argc, char** argv) {
     long long open = b.number("SELECT COUNT(*) FROM (" + openSql() + ") o");
     std::string hoursNote = "closing hours as written";
     if (open * 2 < sold) {
-        b.must("INSERT INTO bench_monitor_horas SELECT codigo_lot, " + hourCol + " FROM loterias_banca2 WHERE " + hourCol +
+        b.must("INSERT INTO bench_monitor_horas SELECT " + day + ", codigo_lot, " + hourCol + " FROM loterias_banca2 WHERE " + hourCol +
                " IS NOT NULL AND " + hourCol + " < '23:59'");
         b.must("UPDATE loterias_banca2 SET " + hourCol + " = '23:59' WHERE codigo_lot IN (SELECT codigo_lot FROM "
                "bench_monitor_horas)");
         hoursNote = "today's closing hours set to 23:59 for the run (" + std::to_string(open) + " of " +
                     std::to_string(sold) + " lotteries open)";
     }
-    std::string openList;
+    auto openLotteries = [&](long long* count) {
+        std::vector<gvb::db::ResultSet> found;
+        b.must(openSql(), &found);
+        std::string list;
+        *count = 0;
+        for (const auto& r : found)
+            for (const auto& row : r.rows) {
+                list += (list.empty() ? "" : ", ") + q(*row[0]);
+                ++*count;
+            }
+        return list;
+    };
+    const std::string openList = openLotteries(&open);
     std::vector<gvb::db::ResultSet> rs;
-    b.must(openSql(), &rs);
-    open = 0;
-    for (const auto& r : rs)
-        for (const auto& row : r.rows) {
-            openList += (openList.empty() ? "" : ", ") + q(*row[0]);
-            ++open;
-        }
     if (openList.empty()) {
         restoreHours();
         b.die("no lottery is open today");
@@ -186,6 +193,14 @@ int main(int argc, char** argv) {
     measureOne("monitor refresh, whole bank", "Todos", "", std::to_string(openLines));
     measureOne("monitor refresh, sub-bank " + subBank, subBank, agencyList, std::to_string(subLines));
 
+    // A lottery that closed while the pairs ran leaves the floor's literal list stale: the figures are void.
+    long long openAfter = 0;
+    if (openLotteries(&openAfter) != openList)
+        for (auto& f : figures) {
+            f.sameRows = false;
+            f.note += "; a lottery closed during the run";
+            gvb::bench::printFigure(f);
+        }
     restoreHours();
     gvb::bench::writeFigures(jsonPath, "monitor", figures,
                              {{"database", database},
