@@ -128,44 +128,44 @@ BEGIN
             OR (v_abiertas = 0 AND l.codigo_lot IN (SELECT e.codigo FROM elegidas e WHERE e.codigo <> '')))
        AND (v_lotes = '' OR FIND_IN_SET(l.id, v_lotes) > 0)
        AND (v_signo = 'T' OR LEFT(l.signo_lot, 1) = v_signo)
-  ), agencias AS (
-    SELECT a.codigo_age FROM agencias_banca a
-     WHERE a.codigo_ban IN (SELECT r.codigo FROM arbol_rec r WHERE r.ancestro = v_raiz)
-  ), lineas AS (
-    SELECT r.id_ren, r.cod_loteria, r.numero, r.signo, r.monto
+  ), sumas AS (
+    -- One row per group of the counted lines. The whole bank is read lottery by lottery; a sub-bank
+    -- through the lines of its own agencies, so that a small sub-tree reads only its share of the
+    -- day (the branch that does not apply is cut before any row is read). The largest line of each
+    -- group comes from the same pass: the largest monto * 10^20 - id_ren is the largest monto and,
+    -- among the equal ones, the first written (any id_ren stays below 10^20).
+    SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
+           SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
       FROM lotes l
       JOIN ren_tickets r ON r.cod_loteria = l.codigo_lot AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
       JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
-     WHERE r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
+     WHERE v_todo = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
        AND (v_cifras = 0 OR r.cifras = v_cifras)
-       AND (v_todo = 1 OR r.cod_agencia IN (SELECT g.codigo_age FROM agencias g))
+     GROUP BY r.cod_loteria, r.numero, r.signo
+     UNION ALL
+    SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
+           SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
+      FROM arbol_rec s
+      JOIN agencias_banca a ON a.codigo_ban = s.codigo
+      JOIN ren_tickets r ON r.cod_agencia = a.codigo_age AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
+      JOIN lotes l ON l.codigo_lot = r.cod_loteria
+      JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
+     WHERE v_todo = 0 AND s.ancestro = v_raiz AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
+       AND (v_cifras = 0 OR r.cifras = v_cifras)
+     GROUP BY r.cod_loteria, r.numero, r.signo
   ), grupos AS (
-    SELECT cod_loteria, numero, signo, SUM(monto) AS mt, COUNT(*) AS cuenta, MAX(monto) AS maxm,
-           SUM(monto * monto) AS m2
-      FROM lineas
-     GROUP BY cod_loteria, numero, signo
-    HAVING SUM(monto) > v_minimo
+    SELECT * FROM sumas WHERE mt > v_minimo
      ORDER BY mt DESC, cod_loteria, numero, signo
      LIMIT v_tope
-  ), mayores AS (
-    -- The largest line of each group shown: the first written among the equal ones.
-    SELECT g.*, (SELECT MIN(x.id_ren)
-                   FROM ren_tickets x
-                   JOIN tickets t ON t.cod_agencia = x.cod_agencia AND t.nro_ticket = x.nro_ticket AND t.anulado = 'N'
-                  WHERE x.cod_loteria = g.cod_loteria AND x.numero = g.numero AND x.signo = g.signo
-                    AND x.fecha = v_hoy AND x.anulado = 'N' AND x.valida = 1 AND x.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
-                    AND x.monto = g.maxm
-                    AND (v_todo = 1 OR x.cod_agencia IN (SELECT a.codigo_age FROM agencias a))) AS id_max
-      FROM grupos g
   )
   SELECT m.cod_loteria, l.sorte, m.signo, m.numero,
          CAST(m.mt AS DECIMAL(20,2)) AS mt, m.cuenta, CAST(m.maxm AS DECIMAL(14,2)) AS maxm,
          CAST(ROUND(m.mt / m.cuenta, 2) AS DECIMAL(20,2)) AS av,
          CAST(ROUND((m.cuenta * m.m2 - m.mt * m.mt) / (m.cuenta * m.cuenta), 4) AS DECIMAL(24,4)) AS var,
          r.nro_ticket, r.cod_agencia, r.fecha, IFNULL(a.nombre_age, '') AS nombre
-    FROM mayores m
+    FROM grupos m
     JOIN lotes l ON l.codigo_lot = m.cod_loteria
-    JOIN ren_tickets r ON r.id_ren = m.id_max
+    JOIN ren_tickets r ON r.id_ren = CAST(m.maxm * 100000000000000000000 - m.llave AS UNSIGNED)
     LEFT JOIN agencias_banca a ON a.codigo_age = r.cod_agencia
    ORDER BY m.mt DESC, m.cod_loteria, m.numero, m.signo;
 END$$

@@ -1,0 +1,219 @@
+// The live monitor's refresh: one call of bl_monitoreo_linea ("Todos", "Abiertas", every sign, every
+// kind of number, minimum 0, at most 1000 rows) on a console connection signed in as the staff sign
+// in, with every row read, against the floor: one hand-written aggregate over the same lines of today
+// (valid, neither the line nor its ticket annulled, a plain number's play, of the open lotteries given
+// as a literal list worked out before the timing) with the largest play of each group found in the
+// same pass, its ticket and agency read for the rows shown. Goal: at most twice the floor. Again for
+// the sub-bank whose sub-tree holds closest to 200 agencies: the routine gets its code, the floor
+// those agencies as a literal list. Both members must answer the same rows, every column.
+// The absolute time of one refresh is printed beside the monitor's 30-second period.
+//
+// "Abiertas" selects the lotteries still open now; the data is written with the bank's closing
+// hours, so when most of today's lotteries have closed by the time this runs, today's closing hour of
+// every lottery that plays today is set to 23:59 for the run and put back afterwards (kept meanwhile
+// in bench_monitor_horas, and put back at the next start should a run be cut short).
+//   bench/run makes the data;  bench_monitor [runs] [database] [json]   (5 runs, gvb_bench)
+#include "bench/Console.h"
+#include "bench/DbBench.h"
+
+using gvb::bench::DbBench;
+using gvb::bench::Figure;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows monitorRows(DbBench& b, gvb::db::Connection& c, const std::string& sql) {
+    std::vector<gvb::db::ResultSet> rs;
+    if (!c.execute(sql, &rs)) b.die(c.lastError().message + "\n  in: " + sql.substr(0, 400));
+    Rows out;
+    for (const auto& r : rs) {
+        if (r.columns.empty()) continue;
+        for (const auto& row : r.rows) {
+            std::vector<std::string> v;
+            for (const auto& cell : row) v.push_back(cell ? *cell : std::string("NULL"));
+            out.push_back(std::move(v));
+        }
+    }
+    return out;
+}
+
+// The rows of both members compared column by column; the first difference is printed.
+bool monitorSame(const Rows& ours, const Rows& floor, const char* what) {
+    if (ours.size() != floor.size()) {
+        std::printf("%s: ours %zu rows, floor %zu rows\n", what, ours.size(), floor.size());
+        return false;
+    }
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i] == floor[i]) continue;
+        std::printf("%s: row %zu differs:\n  ours ", what, i);
+        for (const auto& c : ours[i]) std::printf(" %s |", c.c_str());
+        std::printf("\n  floor");
+        for (const auto& c : floor[i]) std::printf(" %s |", c.c_str());
+        std::printf("\n");
+        return false;
+    }
+    return !ours.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string database = argc > 2 ? argv[2] : "gvb_bench";
+    const std::string jsonPath = argc > 3 ? argv[3] : "bench_monitor.json";
+    DbBench b("bench_monitor");
+    b.connect(database);
+    auto q = [&](const std::string& v) { return b.q(v); };
+
+    // Closing hours left changed by a run that was cut short are put back first (the column of the
+    // weekday they were taken from: hora_lot1 Monday .. hora_lot7 Sunday).
+    b.must("CREATE TABLE IF NOT EXISTS bench_monitor_horas (dia TINYINT NOT NULL, codigo_lot VARCHAR(40) NOT NULL, "
+           "hora TIME NULL, PRIMARY KEY (dia, codigo_lot)) ENGINE=InnoDB");
+    const std::string day = b.value("SELECT WEEKDAY(hoy()) + 1");
+    const std::string hourCol = "hora_lot" + day;   // a column name made here, from a number 1..7
+    auto restoreHours = [&] {
+        for (int d = 1; d <= 7; ++d)
+            b.must("UPDATE loterias_banca2 l JOIN bench_monitor_horas h ON h.codigo_lot = l.codigo_lot AND h.dia = " +
+                   std::to_string(d) + " SET l.hora_lot" + std::to_string(d) + " = h.hora");
+        b.must("TRUNCATE TABLE bench_monitor_horas");
+    };
+    restoreHours();
+
+    const std::string today = b.value("SELECT hoy()");
+    const long long todayLines = b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = hoy()");
+    if (todayLines == 0) b.die("no lines of today (" + today + ") in ren_tickets: bench/run writes them on the day it runs");
+
+    // "Abiertas": when fewer than half of the lotteries that sold today are still open, the day's
+    // closing hours are moved to 23:59 for the run.
+    auto openSql = [&] {
+        return std::string("SELECT l.codigo_lot FROM loterias_banca2 l WHERE l.estado_lot = 'A' AND "
+                           "lote_dia(l.codigo_lot, hoy()) = 1 AND est_lot(l.codigo_lot) = 0 ORDER BY l.codigo_lot");
+    };
+    const long long sold = b.number("SELECT COUNT(DISTINCT cod_loteria) FROM ren_tickets WHERE fecha = hoy()");
+    long long open = b.number("SELECT COUNT(*) FROM (" + openSql() + ") o");
+    std::string hoursNote = "closing hours as written";
+    if (open * 2 < sold) {
+        b.must("INSERT INTO bench_monitor_horas SELECT " + day + ", codigo_lot, " + hourCol + " FROM loterias_banca2 WHERE " + hourCol +
+               " IS NOT NULL AND " + hourCol + " < '23:59'");
+        b.must("UPDATE loterias_banca2 SET " + hourCol + " = '23:59' WHERE codigo_lot IN (SELECT codigo_lot FROM "
+               "bench_monitor_horas)");
+        hoursNote = "today's closing hours set to 23:59 for the run (" + std::to_string(open) + " of " +
+                    std::to_string(sold) + " lotteries open)";
+    }
+    auto openLotteries = [&](long long* count) {
+        std::vector<gvb::db::ResultSet> found;
+        b.must(openSql(), &found);
+        std::string list;
+        *count = 0;
+        for (const auto& r : found)
+            for (const auto& row : r.rows) {
+                list += (list.empty() ? "" : ", ") + q(*row[0]);
+                ++*count;
+            }
+        return list;
+    };
+    const std::string openList = openLotteries(&open);
+    std::vector<gvb::db::ResultSet> rs;
+    if (openList.empty()) {
+        restoreHours();
+        b.die("no lottery is open today");
+    }
+    const long long openLines = b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = hoy() AND cod_loteria IN (" +
+                                         openList + ")");
+
+    // The sub-bank whose sub-tree holds closest to 200 agencies, and those agencies.
+    rs.clear();
+    b.must("SELECT r.ancestro, COUNT(*) AS n FROM arbol_rec r JOIN agencias_banca a ON a.codigo_ban = r.codigo "
+           "GROUP BY r.ancestro ORDER BY ABS(COUNT(*) - 200), r.ancestro LIMIT 1", &rs);
+    if (rs.empty() || rs[0].rows.empty()) b.die("no sub-bank with agencies");
+    const std::string subBank = *rs[0].rows[0][0], subAgencies = *rs[0].rows[0][1];
+    rs.clear();
+    b.must("SELECT a.codigo_age FROM arbol_rec r JOIN agencias_banca a ON a.codigo_ban = r.codigo WHERE r.ancestro = " +
+           q(subBank) + " ORDER BY a.codigo_age", &rs);
+    std::string agencyList;
+    for (const auto& r : rs)
+        for (const auto& row : r.rows) agencyList += (agencyList.empty() ? "" : ", ") + q(*row[0]);
+    const long long subLines = b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = hoy() AND cod_loteria IN (" +
+                                        openList + ") AND cod_agencia IN (" + agencyList + ")");
+
+    std::printf("today %s: %lld lines; %lld lotteries open with %lld lines (%s); sub-bank %s: %s agencies, %lld lines\n",
+                today.c_str(), todayLines, open, openLines, hoursNote.c_str(), subBank.c_str(), subAgencies.c_str(),
+                subLines);
+
+    // The console, signed in on its own account.
+    const gvb::bench::ConsoleLogin who = gvb::bench::prepareConsole(b);
+    gvb::db::Connection console;
+    if (!console.connect(b.params("console", database))) b.die(console.lastError().message);
+    if (const std::string fault = gvb::bench::signIn(console, who); !fault.empty()) b.die(fault);
+
+    auto call = [&](const std::string& receptor) {
+        return "CALL bl_monitoreo_linea(" + console.quote(receptor) + ", 'Abiertas', 'T', 'Todos', '0', '1000', " +
+               console.quote(who.bank) + ", " + console.quote(who.user) + ", " + console.quote(who.token) + ")";
+    };
+    // The floor: one pass over the lines aggregates each group and, in the same pass, its largest
+    // line, the first written on a tie (the largest of monto * 10^20 - id_ren: id_ren stays below
+    // 10^20); the ticket and agency of that line are read for the rows shown only.
+    auto floorSql = [&](const std::string& agencies) {
+        return "SELECT g.cod_loteria, LEFT(l.signo_lot, 1) AS sorte, g.signo, g.numero, CAST(g.mt AS DECIMAL(20,2)) AS mt, "
+               "g.cuenta, CAST(g.maxm AS DECIMAL(14,2)) AS maxm, CAST(ROUND(g.mt / g.cuenta, 2) AS DECIMAL(20,2)) AS av, "
+               "CAST(ROUND((g.cuenta * g.m2 - g.mt * g.mt) / (g.cuenta * g.cuenta), 4) AS DECIMAL(24,4)) AS var, "
+               "x.nro_ticket, x.cod_agencia, x.fecha, IFNULL(a.nombre_age, '') AS nombre "
+               "FROM (SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm, "
+               "  SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave "
+               "  FROM ren_tickets r JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket "
+               "   AND t.anulado = 'N' "
+               "  WHERE r.fecha = " + q(today) + " AND r.cod_loteria IN (" + openList + ") AND r.anulado = 'N' "
+               "   AND r.valida = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)" +
+               (agencies.empty() ? std::string() : " AND r.cod_agencia IN (" + agencies + ")") +
+               "  GROUP BY r.cod_loteria, r.numero, r.signo HAVING SUM(r.monto) > 0 "
+               "  ORDER BY mt DESC, r.cod_loteria, r.numero, r.signo LIMIT 1000) g "
+               "JOIN loterias_banca2 l ON l.codigo_lot = g.cod_loteria "
+               "JOIN ren_tickets x ON x.id_ren = CAST(g.maxm * 100000000000000000000 - g.llave AS UNSIGNED) "
+               "LEFT JOIN agencias_banca a ON a.codigo_age = x.cod_agencia "
+               "ORDER BY g.mt DESC, g.cod_loteria, g.numero, g.signo";
+    };
+
+    std::vector<Figure> figures;
+    auto measureOne = [&](const std::string& name, const std::string& receptor, const std::string& agencies,
+                          const std::string& lines) {
+        const std::string ourSql = call(receptor), floorText = floorSql(agencies);
+        const Rows a = monitorRows(b, console, ourSql), f = monitorRows(b, console, floorText);
+        const bool same = monitorSame(a, f, name.c_str());
+        std::printf("%s: %zu rows\n", name.c_str(), a.size());
+        const auto pair = gvb::bench::measurePair(
+            runs, [] {}, [&] { monitorRows(b, console, ourSql); }, [&] { monitorRows(b, console, floorText); });
+        char note[160];
+        std::snprintf(note, sizeof note, "%s lines, %zu rows; one refresh %.3f s of its 30 s period",
+                      lines.c_str(), a.size(), gvb::bench::median(pair.ours));
+        Figure fig{name, gvb::bench::median(pair.ours), gvb::bench::median(pair.floor), pair.ratio(), 2.0, same, note};
+        gvb::bench::printFigure(fig);
+        figures.push_back(fig);
+    };
+    measureOne("monitor refresh, whole bank", "Todos", "", std::to_string(openLines));
+    measureOne("monitor refresh, sub-bank " + subBank, subBank, agencyList, std::to_string(subLines));
+
+    // A lottery that closed while the pairs ran leaves the floor's literal list stale: the figures are void.
+    long long openAfter = 0;
+    if (openLotteries(&openAfter) != openList)
+        for (auto& f : figures) {
+            f.sameRows = false;
+            f.note += "; a lottery closed during the run";
+            gvb::bench::printFigure(f);
+        }
+    restoreHours();
+    gvb::bench::writeFigures(jsonPath, "monitor", figures,
+                             {{"database", database},
+                              {"today", today},
+                              {"lines_today", std::to_string(todayLines)},
+                              {"open_lotteries", std::to_string(open)},
+                              {"lines_open", std::to_string(openLines)},
+                              {"hours", hoursNote},
+                              {"sub_bank", subBank},
+                              {"sub_bank_agencies", subAgencies},
+                              {"sub_bank_lines", std::to_string(subLines)},
+                              {"runs", std::to_string(runs)}});
+    bool ok = true;
+    for (const auto& x : figures) ok = ok && x.met();
+    return ok ? 0 : 3;
+}
