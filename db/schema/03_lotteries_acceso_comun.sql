@@ -8,3 +8,6 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_val_receptor_exige',   'interna', '', ''),
   ('b_val_receptores_copia', 'interna', '', '');
 -- The receiver checks the blocked numbers and the dynamic limits share (routines/lotteries/tapados.sql).
+INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
+  ('b_tapados_alcance',  'interna', '', ''),
+  ('b_tapados_receptor', 'interna', '', '');
