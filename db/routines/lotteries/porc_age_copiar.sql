@@ -18,10 +18,7 @@ BEGIN
   SET v_banca = b_sesion_banca();
   SET v_central = v_banca = '0001';
   START TRANSACTION;
-  SET v_actual = (SELECT codigo_age FROM agencias_banca WHERE codigo_age = p_actual);
-  IF v_actual IS NULL OR NOT b_banca_alcance(p_actual, v_banca) THEN
-    CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'La agencia no pertenece a su banca');
-  END IF;
+  CALL b_val_agencia_exige(p_actual, v_banca, v_texto, v_actual);
   IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_origen) OR NOT b_banca_alcance(p_origen, v_banca) THEN
     CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'La agencia de origen no pertenece a su banca');
   END IF;

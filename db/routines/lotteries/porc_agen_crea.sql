@@ -27,16 +27,14 @@ CREATE OR REPLACE PROCEDURE porc_agen_crea(IN p_agencia TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_texto TEXT DEFAULT CONCAT('porc_agen_crea ', IFNULL(p_agencia, ''));
+  DECLARE v_agencia VARCHAR(10);
   DECLARE v_creadas INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
   CALL b_sesion_exige('porc_agen_crea', 26);
   START TRANSACTION;
-  IF NOT b_banca_alcance(p_agencia, b_sesion_banca())
-     OR NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_agencia) THEN
-    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'La agencia no pertenece a su banca');
-  END IF;
-  CALL b_porc_age_faltan(p_agencia, v_creadas);
+  CALL b_val_agencia_exige(p_agencia, b_sesion_banca(), v_texto, v_agencia);
+  CALL b_porc_age_faltan(v_agencia, v_creadas);
   CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' loterias=', v_creadas));
   COMMIT;
 END$$

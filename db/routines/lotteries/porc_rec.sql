@@ -46,10 +46,7 @@ BEGIN
 
   CALL b_sesion_exige('porc_rec_crea', 30);
   START TRANSACTION;
-  SET v_codigo = b_val_receptor(p_receptor, b_sesion_banca());
-  IF v_codigo IS NULL THEN
-    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'El receptor no pertenece a su banca');
-  END IF;
+  CALL b_val_receptor_exige(p_receptor, b_sesion_banca(), v_texto, v_codigo);
   CALL b_porc_rec_faltan(v_codigo, v_creadas);
   CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' loterias=', v_creadas));
   COMMIT;
@@ -69,17 +66,7 @@ BEGIN
   SET v_banca = b_sesion_banca();
   SET v_central = v_banca = '0001';
   START TRANSACTION;
-  SET v_actual = b_val_receptor(p_actual, v_banca);
-  IF v_actual IS NULL THEN
-    CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'El receptor no pertenece a su banca');
-  END IF;
-  SET v_origen = (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_origen);
-  IF v_origen IS NULL OR NOT b_banca_alcance(v_origen, v_banca) THEN
-    CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'El receptor de origen no pertenece a su banca');
-  END IF;
-  IF v_origen = v_actual THEN
-    CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'El receptor de origen es el mismo');
-  END IF;
+  CALL b_val_receptores_copia(p_actual, p_origen, v_texto, v_actual, v_origen);
   IF NOT EXISTS (SELECT 1 FROM porcentaje_receptor WHERE codigo_age = v_origen) THEN
     CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'No Existen Datos para Copiar');
   END IF;
@@ -119,10 +106,7 @@ BEGIN
 
   CALL b_sesion_exige('DelPor02', 30);
   START TRANSACTION;
-  SET v_codigo = b_val_receptor(p_receptor, b_sesion_banca());
-  IF v_codigo IS NULL THEN
-    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'El receptor no pertenece a su banca');
-  END IF;
+  CALL b_val_receptor_exige(p_receptor, b_sesion_banca(), v_texto, v_codigo);
   DELETE FROM porcentaje_receptor WHERE codigo_age = v_codigo AND codigo_lot = p_loteria;
   SET v_filas = ROW_COUNT();
   CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' filas=', v_filas));
@@ -139,10 +123,7 @@ BEGIN
 
   CALL b_sesion_exige('DelPor01', 30);
   START TRANSACTION;
-  SET v_codigo = b_val_receptor(p_receptor, b_sesion_banca());
-  IF v_codigo IS NULL THEN
-    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'El receptor no pertenece a su banca');
-  END IF;
+  CALL b_val_receptor_exige(p_receptor, b_sesion_banca(), v_texto, v_codigo);
   DELETE FROM porcentaje_receptor WHERE codigo_age = v_codigo;
   SET v_filas = ROW_COUNT();
   CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' filas=', v_filas));
@@ -159,14 +140,8 @@ BEGIN
   DECLARE v_actual CHAR(1);
   SET v_actual = (SELECT estado_lot FROM porcentaje_receptor
                    WHERE codigo_age = p_receptor AND codigo_lot = p_loteria FOR UPDATE);
-  IF NOT p_central THEN
-    IF p_estado IS NOT NULL AND BINARY p_estado <> BINARY IFNULL(v_actual, '') THEN
-      CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), p_texto,
-                     'Solo la banca central puede cambiar el estado de una loteria');
-    END IF;
-    CALL b_val_topes(p_banca, b_sesion_usuario(), p_texto, p_loteria, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11,
-                     v12, v13);
-  END IF;
+  CALL b_val_permite(p_central, p_estado, v_actual, p_banca, p_texto, p_loteria, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10,
+                     v11, v12, v13);
   UPDATE porcentaje_receptor
      SET estado_lot = IFNULL(p_estado, estado_lot),
          valor_por = IFNULL(v1, valor_por), valor_por_ter = IFNULL(v2, valor_por_ter), valor_gan = IFNULL(v3, valor_gan),
@@ -197,28 +172,11 @@ BEGIN
   CALL b_sesion_exige('porc_rec_uno', 30);
   SET v_sesion = b_sesion_banca(), v_usuario = b_sesion_usuario();
   START TRANSACTION;
-  SET v_receptor = b_val_receptor(p_receptor, p_banca);
-  IF v_receptor IS NULL THEN
-    CALL b_rechazo(v_sesion, v_usuario, v_texto, 'El receptor no pertenece a su banca');
-  END IF;
-  SET v_loteria = (SELECT codigo_lot FROM loterias_banca2 WHERE codigo_lot = p_loteria);
-  IF v_loteria IS NULL THEN
-    CALL b_rechazo(v_sesion, v_usuario, v_texto, CONCAT('La loteria ', LEFT(IFNULL(p_loteria, ''), 40), ' no existe'));
-  END IF;
-  CALL b_val_estado(p_estado, v_sesion, v_usuario, v_texto, v_estado);
-  CALL b_val_lee(p_v1, 1, v_sesion, v_usuario, v_texto, v1);
-  CALL b_val_lee(p_v2, 2, v_sesion, v_usuario, v_texto, v2);
-  CALL b_val_lee(p_v3, 3, v_sesion, v_usuario, v_texto, v3);
-  CALL b_val_lee(p_v4, 4, v_sesion, v_usuario, v_texto, v4);
-  CALL b_val_lee(p_v5, 5, v_sesion, v_usuario, v_texto, v5);
-  CALL b_val_lee(p_v6, 6, v_sesion, v_usuario, v_texto, v6);
-  CALL b_val_lee(p_v7, 7, v_sesion, v_usuario, v_texto, v7);
-  CALL b_val_lee(p_v8, 8, v_sesion, v_usuario, v_texto, v8);
-  CALL b_val_lee(p_v9, 9, v_sesion, v_usuario, v_texto, v9);
-  CALL b_val_lee(p_v10, 10, v_sesion, v_usuario, v_texto, v10);
-  CALL b_val_lee(p_v11, 11, v_sesion, v_usuario, v_texto, v11);
-  CALL b_val_lee(p_v12, 12, v_sesion, v_usuario, v_texto, v12);
-  CALL b_val_lee(p_v13, 13, v_sesion, v_usuario, v_texto, v13);
+  CALL b_val_receptor_exige(p_receptor, p_banca, v_texto, v_receptor);
+  CALL b_val_loteria_exige(p_loteria, v_texto, v_loteria);
+  CALL b_val_lee_todos(p_estado, p_v1, p_v2, p_v3, p_v4, p_v5, p_v6, p_v7, p_v8, p_v9, p_v10, p_v11, p_v12, p_v13,
+                       v_sesion, v_usuario, v_texto, v_estado, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11,
+                       v12, v13);
   CALL b_porc_rec_faltan(v_receptor, v_creadas);
   CALL b_porc_rec_pon(v_receptor, v_loteria, v_estado, b_val_central(p_banca), p_banca, v_texto,
                       v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12, v13);
@@ -254,28 +212,14 @@ BEGIN
   CALL b_sesion_exige('b_porc_rec_todo', 30);
   SET v_sesion = b_sesion_banca(), v_usuario = b_sesion_usuario();
   START TRANSACTION;
-  SET v_receptor = b_val_receptor(p_receptor, p_banca);
-  IF v_receptor IS NULL THEN
-    CALL b_rechazo(v_sesion, v_usuario, v_texto, 'El receptor no pertenece a su banca');
-  END IF;
+  CALL b_val_receptor_exige(p_receptor, p_banca, v_texto, v_receptor);
   IF TRIM(IFNULL(p_conjunto, '')) = '' THEN
     CALL b_rechazo(v_sesion, v_usuario, v_texto, 'Debe seleccionar al menos una Lotería');
   END IF;
   SET v_central = b_val_central(p_banca);
-  CALL b_val_estado(p_estado, v_sesion, v_usuario, v_texto, v_estado);
-  CALL b_val_lee(p_v1, 1, v_sesion, v_usuario, v_texto, v1);
-  CALL b_val_lee(p_v2, 2, v_sesion, v_usuario, v_texto, v2);
-  CALL b_val_lee(p_v3, 3, v_sesion, v_usuario, v_texto, v3);
-  CALL b_val_lee(p_v4, 4, v_sesion, v_usuario, v_texto, v4);
-  CALL b_val_lee(p_v5, 5, v_sesion, v_usuario, v_texto, v5);
-  CALL b_val_lee(p_v6, 6, v_sesion, v_usuario, v_texto, v6);
-  CALL b_val_lee(p_v7, 7, v_sesion, v_usuario, v_texto, v7);
-  CALL b_val_lee(p_v8, 8, v_sesion, v_usuario, v_texto, v8);
-  CALL b_val_lee(p_v9, 9, v_sesion, v_usuario, v_texto, v9);
-  CALL b_val_lee(p_v10, 10, v_sesion, v_usuario, v_texto, v10);
-  CALL b_val_lee(p_v11, 11, v_sesion, v_usuario, v_texto, v11);
-  CALL b_val_lee(p_v12, 12, v_sesion, v_usuario, v_texto, v12);
-  CALL b_val_lee(p_v13, 13, v_sesion, v_usuario, v_texto, v13);
+  CALL b_val_lee_todos(p_estado, p_v1, p_v2, p_v3, p_v4, p_v5, p_v6, p_v7, p_v8, p_v9, p_v10, p_v11, p_v12, p_v13,
+                       v_sesion, v_usuario, v_texto, v_estado, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11,
+                       v12, v13);
   CALL b_porc_rec_faltan(v_receptor, v_creadas);
   OPEN c_loterias;
   filas: LOOP

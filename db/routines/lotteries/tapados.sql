@@ -22,7 +22,10 @@
 -- an unblocking only when one happened.
 --
 -- Internal: b_tapados_numero(number) the pattern in its stored form (letter upper-cased, a
--- permutation's digits sorted), or NULL when it is none of the four forms.
+-- permutation's digits sorted), or NULL when it is none of the four forms; b_tapados_alcance(receiver,
+-- bank, user, text) refuses a receiver outside the console's reach (a sub-bank reaches its own
+-- sub-tree); b_tapados_receptor(...) refuses one that does not exist ('0001' always does) and then
+-- checks the reach. The dynamic limits (topes_dinamicos.sql) check their receivers with them too.
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_tapados_numero(p_numero TEXT) RETURNS VARCHAR(12) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -59,6 +62,25 @@ BEGIN
   RETURN NULL;
 END$$
 
+CREATE OR REPLACE PROCEDURE b_tapados_alcance(IN p_receptor TEXT, IN p_banca TEXT, IN p_usuario TEXT,
+                                              IN p_texto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  IF p_banca <> '0001' AND NOT b_subarbol(p_receptor, p_banca) THEN
+    CALL b_rechazo(p_banca, p_usuario, p_texto, LEFT(CONCAT('El codigo ', p_receptor, ' no pertenece a su red'), 128));
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_tapados_receptor(IN p_receptor TEXT, IN p_banca TEXT, IN p_usuario TEXT,
+                                               IN p_texto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  IF p_receptor <> '0001' AND NOT EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_receptor) THEN
+    CALL b_rechazo(p_banca, p_usuario, p_texto, 'El receptor no existe');
+  END IF;
+  CALL b_tapados_alcance(p_receptor, p_banca, p_usuario, p_texto);
+END$$
+
 CREATE OR REPLACE PROCEDURE b_tapados(IN p_receptor TEXT, IN p_conjunto TEXT, IN p_numero TEXT,
                                       IN p_porcentaje TEXT, IN p_tipo TEXT)
   MODIFIES SQL DATA
@@ -80,12 +102,7 @@ BEGIN
   SET p_receptor = TRIM(IFNULL(p_receptor, '')), p_conjunto = TRIM(IFNULL(p_conjunto, '')),
       p_porcentaje = TRIM(IFNULL(p_porcentaje, '')), p_tipo = UPPER(TRIM(IFNULL(p_tipo, '')));
   START TRANSACTION;
-  IF p_receptor <> '0001' AND NOT EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_receptor) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor no existe');
-  END IF;
-  IF v_banca <> '0001' AND NOT b_subarbol(p_receptor, v_banca) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', p_receptor, ' no pertenece a su red'), 128));
-  END IF;
+  CALL b_tapados_receptor(p_receptor, v_banca, v_usuario, v_texto);
   IF TRIM(IFNULL(p_numero, '')) = '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Ingrese un Nro!!!!');
   END IF;
@@ -162,9 +179,7 @@ BEGIN
   ELSEIF p_receptor = '' OR p_loteria = '' OR p_id <> '0' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Indique el receptor y la loteria a destapar');
   END IF;
-  IF v_banca <> '0001' AND NOT b_subarbol(p_receptor, v_banca) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', p_receptor, ' no pertenece a su red'), 128));
-  END IF;
+  CALL b_tapados_alcance(p_receptor, v_banca, v_usuario, v_texto);
 
   IF p_loteria = '' THEN
     DELETE FROM tapados2 WHERE id = p_id;
@@ -201,12 +216,7 @@ BEGIN
   SET p_conjunto = TRIM(IFNULL(p_conjunto, '')), p_receptor = TRIM(IFNULL(p_receptor, '')),
       p_numero = TRIM(IFNULL(p_numero, '')), p_signo = TRIM(IFNULL(p_signo, ''));
   START TRANSACTION;
-  IF p_receptor <> '0001' AND NOT EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_receptor) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor no existe');
-  END IF;
-  IF v_banca <> '0001' AND NOT b_subarbol(p_receptor, v_banca) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', p_receptor, ' no pertenece a su red'), 128));
-  END IF;
+  CALL b_tapados_receptor(p_receptor, v_banca, v_usuario, v_texto);
   IF p_numero = 'T' THEN
     SET v_numero = NULL;
   ELSE

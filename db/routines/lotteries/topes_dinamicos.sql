@@ -11,7 +11,8 @@
 --
 -- They run for the signed-in console with the right of "Topes Dinamicos" (68) and reach the whole bank
 -- from the head office and the console's own sub-tree from a sub-bank. A refusal changes nothing and
--- is audited; so is every change. Deleting what is no longer there is refused.
+-- is audited; so is every change. Deleting what is no longer there is refused. The receivers are
+-- checked as the blocked numbers' are (b_tapados_receptor, b_tapados_alcance in tapados.sql).
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE b_top_dina_agre(IN p_receptor TEXT, IN p_loterias TEXT, IN p_minutos TEXT,
@@ -33,12 +34,7 @@ BEGIN
       p_minutos = TRIM(IFNULL(p_minutos, '')), p_tipo = UPPER(TRIM(IFNULL(p_tipo, ''))),
       p_porcentaje = TRIM(IFNULL(p_porcentaje, ''));
   START TRANSACTION;
-  IF p_receptor <> '0001' AND NOT EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_receptor) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor no existe');
-  END IF;
-  IF v_banca <> '0001' AND NOT b_subarbol(p_receptor, v_banca) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', p_receptor, ' no pertenece a su red'), 128));
-  END IF;
+  CALL b_tapados_receptor(p_receptor, v_banca, v_usuario, v_texto);
   IF p_porcentaje = '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Ingrese un % del Tope!!!!');
   END IF;
@@ -99,9 +95,7 @@ BEGIN
   ELSEIF p_receptor = '' OR p_loteria = '' OR p_id <> '0' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Indique el receptor y la loteria a borrar');
   END IF;
-  IF v_banca <> '0001' AND NOT b_subarbol(p_receptor, v_banca) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', p_receptor, ' no pertenece a su red'), 128));
-  END IF;
+  CALL b_tapados_alcance(p_receptor, v_banca, v_usuario, v_texto);
 
   IF p_loteria = '' THEN
     DELETE FROM b_topes_dinamicos WHERE id = p_id;

@@ -19,6 +19,16 @@
 --                             (no cap) without a row.
 --   b_val_topes(bank, user, text, lottery, v1..v13)
 --                             refuses when a value that changes exceeds its cap (cap > 0).
+--   b_val_lee_todos(state, a1..a13, bank, user, text, OUT state, OUT v1..v13)
+--                             the state (b_val_estado; NULL where a writer has none) and then values
+--                             1..13 in that order (b_val_lee): the first wrong argument is refused.
+--   b_val_permite(central, state, stored state, bank, text, lottery, v1..v13)
+--                             what a bank other than the head office or the super-user text may not
+--                             do to one row: change its state (NULL asks for none) or exceed its caps.
+--   b_val_loteria_exige(lottery, text, OUT code)   the stored code of the lottery; refuses an unknown one.
+--   b_val_agencia_exige(agency, bank, text, OUT code)
+--                             the stored code of the agency; refuses one that does not exist or lies
+--                             outside the bank's sub-tree (b_banca_alcance).
 --   b_val_en_conjunto(set, lottery)   1 when the lottery belongs to the set argument: 'TT' every
 --                             lottery, 'TN' without sign, 'TS' with sign, 'TA' figures (kinds other
 --                             than N, S and P), '4C' four digits, anything else a list of ids split
@@ -119,6 +129,67 @@ BEGIN
     END IF;
     SET n = n + 1;
   END WHILE;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_val_lee_todos(IN p_estado TEXT, IN p_v1 TEXT, IN p_v2 TEXT, IN p_v3 TEXT,
+    IN p_v4 TEXT, IN p_v5 TEXT, IN p_v6 TEXT, IN p_v7 TEXT, IN p_v8 TEXT, IN p_v9 TEXT, IN p_v10 TEXT, IN p_v11 TEXT,
+    IN p_v12 TEXT, IN p_v13 TEXT, IN p_banca TEXT, IN p_usuario TEXT, IN p_texto TEXT, OUT o_estado CHAR(1),
+    OUT v1 DECIMAL(14,4), OUT v2 DECIMAL(14,4), OUT v3 DECIMAL(14,4), OUT v4 DECIMAL(14,4), OUT v5 DECIMAL(14,4),
+    OUT v6 DECIMAL(14,4), OUT v7 DECIMAL(14,4), OUT v8 DECIMAL(14,4), OUT v9 DECIMAL(14,4), OUT v10 DECIMAL(14,4),
+    OUT v11 DECIMAL(14,4), OUT v12 DECIMAL(14,4), OUT v13 DECIMAL(14,4))
+  MODIFIES SQL DATA
+BEGIN
+  CALL b_val_estado(p_estado, p_banca, p_usuario, p_texto, o_estado);
+  CALL b_val_lee(p_v1, 1, p_banca, p_usuario, p_texto, v1);
+  CALL b_val_lee(p_v2, 2, p_banca, p_usuario, p_texto, v2);
+  CALL b_val_lee(p_v3, 3, p_banca, p_usuario, p_texto, v3);
+  CALL b_val_lee(p_v4, 4, p_banca, p_usuario, p_texto, v4);
+  CALL b_val_lee(p_v5, 5, p_banca, p_usuario, p_texto, v5);
+  CALL b_val_lee(p_v6, 6, p_banca, p_usuario, p_texto, v6);
+  CALL b_val_lee(p_v7, 7, p_banca, p_usuario, p_texto, v7);
+  CALL b_val_lee(p_v8, 8, p_banca, p_usuario, p_texto, v8);
+  CALL b_val_lee(p_v9, 9, p_banca, p_usuario, p_texto, v9);
+  CALL b_val_lee(p_v10, 10, p_banca, p_usuario, p_texto, v10);
+  CALL b_val_lee(p_v11, 11, p_banca, p_usuario, p_texto, v11);
+  CALL b_val_lee(p_v12, 12, p_banca, p_usuario, p_texto, v12);
+  CALL b_val_lee(p_v13, 13, p_banca, p_usuario, p_texto, v13);
+END$$
+
+CREATE OR REPLACE PROCEDURE b_val_permite(IN p_central TINYINT, IN p_estado CHAR(1), IN p_actual CHAR(1),
+    IN p_banca TEXT, IN p_texto TEXT, IN p_loteria TEXT,
+    IN v1 DECIMAL(14,4), IN v2 DECIMAL(14,4), IN v3 DECIMAL(14,4), IN v4 DECIMAL(14,4), IN v5 DECIMAL(14,4),
+    IN v6 DECIMAL(14,4), IN v7 DECIMAL(14,4), IN v8 DECIMAL(14,4), IN v9 DECIMAL(14,4), IN v10 DECIMAL(14,4),
+    IN v11 DECIMAL(14,4), IN v12 DECIMAL(14,4), IN v13 DECIMAL(14,4))
+  MODIFIES SQL DATA
+BEGIN
+  IF NOT p_central THEN
+    IF p_estado IS NOT NULL AND BINARY p_estado <> BINARY IFNULL(p_actual, '') THEN
+      CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), p_texto,
+                     'Solo la banca central puede cambiar el estado de una loteria');
+    END IF;
+    CALL b_val_topes(p_banca, b_sesion_usuario(), p_texto, p_loteria, v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11,
+                     v12, v13);
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_val_loteria_exige(IN p_loteria TEXT, IN p_texto TEXT, OUT p_codigo VARCHAR(40))
+  MODIFIES SQL DATA
+BEGIN
+  SET p_codigo = (SELECT codigo_lot FROM loterias_banca2 WHERE codigo_lot = p_loteria);
+  IF p_codigo IS NULL THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), p_texto,
+                   CONCAT('La loteria ', LEFT(IFNULL(p_loteria, ''), 40), ' no existe'));
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_val_agencia_exige(IN p_agencia TEXT, IN p_banca TEXT, IN p_texto TEXT,
+                                                OUT p_codigo VARCHAR(10))
+  MODIFIES SQL DATA
+BEGIN
+  SET p_codigo = (SELECT codigo_age FROM agencias_banca WHERE codigo_age = p_agencia);
+  IF p_codigo IS NULL OR NOT b_banca_alcance(p_agencia, p_banca) THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), p_texto, 'La agencia no pertenece a su banca');
+  END IF;
 END$$
 
 CREATE OR REPLACE FUNCTION b_val_en_conjunto(p_conjunto TEXT, p_loteria TEXT) RETURNS TINYINT

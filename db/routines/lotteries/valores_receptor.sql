@@ -9,6 +9,12 @@
 --   b_val_excede(bank, lottery, v1..v13)
 --                                1 when some value exceeds the bank's maximum for it (maximos_receptor,
 --                                a maximum of 0 does not limit); NULL values are not looked at.
+--   b_val_receptor_exige(code, bank, text, OUT code)
+--                                b_val_receptor's code; refuses when there is none.
+--   b_val_receptores_copia(current, source, text, OUT current, OUT source)
+--                                the two sub-banks of a copy made by the session's bank: the current one
+--                                as b_val_receptor_exige, the source existing in the bank's sub-tree and
+--                                another than the current one; refuses otherwise.
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_val_receptor(p_codigo TEXT, p_banca TEXT) RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -43,6 +49,31 @@ BEGIN
     SET n = n + 1;
   END WHILE;
   RETURN 0;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_val_receptor_exige(IN p_codigo TEXT, IN p_banca TEXT, IN p_texto TEXT,
+                                                 OUT p_receptor VARCHAR(10))
+  MODIFIES SQL DATA
+BEGIN
+  SET p_receptor = b_val_receptor(p_codigo, p_banca);
+  IF p_receptor IS NULL THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), p_texto, 'El receptor no pertenece a su banca');
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_val_receptores_copia(IN p_actual TEXT, IN p_origen TEXT, IN p_texto TEXT,
+                                                   OUT o_actual VARCHAR(10), OUT o_origen VARCHAR(10))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_banca VARCHAR(10) DEFAULT b_sesion_banca();
+  CALL b_val_receptor_exige(p_actual, v_banca, p_texto, o_actual);
+  SET o_origen = (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_origen);
+  IF o_origen IS NULL OR NOT b_banca_alcance(o_origen, v_banca) THEN
+    CALL b_rechazo(v_banca, b_sesion_usuario(), p_texto, 'El receptor de origen no pertenece a su banca');
+  END IF;
+  IF o_origen = o_actual THEN
+    CALL b_rechazo(v_banca, b_sesion_usuario(), p_texto, 'El receptor de origen es el mismo');
+  END IF;
 END$$
 
 DELIMITER ;
