@@ -3,7 +3,9 @@
 #include "platform/Dialogs.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -22,7 +24,38 @@ ModalHook& hook() {
 void setModalHook(ModalHook h) { hook() = std::move(h); }
 ModalHook modalHook() { return hook(); }
 
-int runModalDefault(TForm& form) { return form.exec(); }
+namespace {
+// Ends a form's modal loop when the form is hidden, however it was hidden.
+class ModalLoopEnd : public QObject {
+public:
+    explicit ModalLoopEnd(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+}  // namespace
+
+// QDialog::exec() starts its loop only once show() has returned, so a form closed while it was being
+// shown (FormShow closing it, or a notice inside FormShow) left exec() waiting for ever: the loop
+// here starts only for a form still visible, and ends when the form is hidden.
+int runModalDefault(TForm& form) {
+    const bool wasModal = form.testAttribute(Qt::WA_ShowModal);
+    form.setAttribute(Qt::WA_ShowModal, true);
+    QPointer<TForm> alive(&form);
+    QEventLoop loop;
+    ModalLoopEnd end(loop);
+    form.installEventFilter(&end);
+    form.show();
+    if (alive && form.isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (!alive) return mrCancel;
+    form.removeEventFilter(&end);
+    form.setAttribute(Qt::WA_ShowModal, wasModal);
+    return form.result();
+}
 
 QString currentExceptionText() {
     try {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -227,6 +228,45 @@ TEST(Form, AShowingFormIsNotShownTwice) {
     EXPECT_EQ(again, mrNone);
     EXPECT_EQ(drive.openings.size(), 1u);
     EXPECT_EQ(f.vecesMostrado, 1);
+}
+
+// A form that closes itself while it is being shown (no data to show, or a notice inside FormShow
+// that closes it) ends its ShowModal at once instead of waiting in a loop nobody can end.
+class TfrmSeCierra : public TForm {
+public:
+    bool porTemporizador = false;
+
+protected:
+    void FormShow() override {
+        if (!porTemporizador) {
+            Close();
+            return;
+        }
+        QEventLoop wait;   // a nested loop, as a notice's, in which a timer closes the form
+        QTimer::singleShot(10, this, [this] { Close(); });
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+};
+
+TEST(Form, AFormClosedWhileItIsShownReturnsAtOnce) {
+    for (const bool byTimer : {false, true}) {
+        TfrmSeCierra f;
+        f.porTemporizador = byTimer;
+        bool hung = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] { hung = true; f.setVisible(true); f.setModalResult(mrOk); });
+        guard.start(3000);
+        EXPECT_EQ(runModalDefault(f), mrCancel) << byTimer;
+        EXPECT_FALSE(hung) << byTimer;
+        EXPECT_FALSE(f.isVisible());
+        // It shows again afterwards, and a button's result still ends the loop.
+        f.porTemporizador = false;
+    }
+    TfrmMuestra m;
+    QTimer::singleShot(20, &m, [&] { m.setModalResult(mrOk); });
+    EXPECT_EQ(runModalDefault(m), mrOk);
 }
 
 TEST(Form, ApplicationCountsWhatItCaught) {
