@@ -285,7 +285,9 @@ BEGIN
                                 ORDER BY w.codigo_lot = s.codigo_lot DESC, w.hora, w.posicion, w.codigo_lot) AS j
         FROM abiertos s JOIN abiertos w ON w.hora >= s.hora
     ), resultados AS (
-      SELECT h.cod_loteria, canon(SUBSTRING(h.numero, 2), s.cero) AS animal
+      -- DISTINCT (one result a draw anyway) keeps this and the pairs below computed once, each
+      -- canon() called once a row, instead of merged into the join.
+      SELECT DISTINCT h.cod_loteria, canon(SUBSTRING(h.numero, 2), s.cero) AS animal
         FROM historico_banca h JOIN abiertos s ON s.codigo_lot = h.cod_loteria
        WHERE h.fecha = p_fecha
     ), lineas AS (
@@ -297,16 +299,18 @@ BEGIN
         FROM historico_ren_tickets l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
        WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
     ), pares AS (
-      SELECT l.id_ren, l.cod_loteria, l.tipo, n.i, (CHAR_LENGTH(l.numero) - 1) DIV 2 AS k,
+      SELECT DISTINCT l.id_ren, l.cod_loteria, l.tipo, n.i, (CHAR_LENGTH(l.numero) - 1) DIV 2 AS k,
              canon(SUBSTRING(l.numero, 2 * n.i, 2), s.cero) AS animal
         FROM lineas l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
         JOIN (SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
               UNION ALL SELECT 6) n ON n.i <= (CHAR_LENGTH(l.numero) - 1) DIV 2
     ), ganan AS (
+      -- A join, not a correlated EXISTS: the EXISTS re-ran the window and the results (canon() of
+      -- every result) for each animal of each pleta, ten times slower on a full day.
       SELECT p.id_ren FROM pares p
-       WHERE EXISTS (SELECT 1 FROM ventana v JOIN resultados r ON r.cod_loteria = v.miembro
-                      WHERE v.base = p.cod_loteria AND r.animal = p.animal AND (p.tipo = 13 OR v.j = p.i))
-       GROUP BY p.id_ren, p.k HAVING COUNT(*) = p.k
+        JOIN ventana v ON v.base = p.cod_loteria AND (p.tipo = 13 OR v.j = p.i)
+        JOIN resultados r ON r.cod_loteria = v.miembro AND r.animal = p.animal
+       GROUP BY p.id_ren, p.k HAVING COUNT(DISTINCT p.i) = p.k
     )
     SELECT c, l.id_ren, p_fecha, l.cod_agencia, a.codigo_ban, l.nro_ticket, l.cod_loteria, l.numero, l.signo,
            t.cliente, l.monto, 0, l.tipo
