@@ -32,6 +32,8 @@ bool toggleTree(TQespSearchTreeview& tv, QPushButton& button, bool expanded) {
     return !expanded;
 }
 
+QString receiverArgument(const QString& shown) { return shown == u"TODOS" ? QStringLiteral("0001") : shown; }
+
 bool runDeletion(TfrmData& d, const QString& statement) {
     d.Query->Close();
     d.Query->SQL.Clear();

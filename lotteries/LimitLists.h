@@ -18,6 +18,10 @@ bool lotteryCodes(TfrmData& d, QStringList& codes);
 // next press does and scrolls to the first node. Returns whether the tree is now expanded.
 bool toggleTree(TQespSearchTreeview& tv, QPushButton& button, bool expanded);
 
+// The receiver argument of the blocking and limit editors: the lists show the head office's "TODOS",
+// which stands for the head bank "0001".
+QString receiverArgument(const QString& shown);
+
 // Runs a deletion (a CALL whose values went through Q()) on d.Query, never twice; false, after showing
 // the failure, when it did not happen.
 bool runDeletion(TfrmData& d, const QString& statement);
