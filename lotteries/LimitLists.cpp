@@ -1,9 +1,6 @@
 #include "lotteries/LimitLists.h"
 
 #include "core/Data.h"
-#include "core/qespSearchTreeview.h"
-
-#include <QPushButton>
 
 namespace gvb::limits {
 
@@ -18,18 +15,6 @@ bool lotteryCodes(TfrmData& d, QStringList& codes) {
     for (q.First(); !q.Eof(); q.Next()) codes << q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper();
     q.Close();
     return true;
-}
-
-bool toggleTree(TQespSearchTreeview& tv, QPushButton& button, bool expanded) {
-    if (expanded) {
-        tv.collapseAll();
-        button.setText(QStringLiteral("Expandir Arbol"));
-    } else {
-        tv.expandAll();
-        button.setText(QStringLiteral("Contraer Arbol"));
-    }
-    if (tv.topLevelItemCount() > 0) tv.scrollToItem(tv.topLevelItem(0));
-    return !expanded;
 }
 
 QString receiverArgument(const QString& shown) { return shown == u"TODOS" ? QStringLiteral("0001") : shown; }

@@ -279,7 +279,7 @@ void TfrmTapados::tvLeafNodeChecked(QTreeWidgetItem* node) {
 
 void TfrmTapados::cLoteriaClick() { Actualizar(); }
 
-void TfrmTapados::Button1Click() { expan = gvb::limits::toggleTree(*tv, *Button1, expan == 1) ? 1 : 0; }
+void TfrmTapados::Button1Click() { expan = gvb::toggleReceiverTree(*tv, *Button1, expan == 1) ? 1 : 0; }
 
 bool TfrmTapados::selectedEntry(Entry& e) const {
     const int row = Lista->SelectedRow();

@@ -199,7 +199,7 @@ void TfrmTopeDina2::tvLeafNodeChecked(QTreeWidgetItem* node) {
 
 void TfrmTopeDina2::cLoteriaChange() { Actualizar(); }
 
-void TfrmTopeDina2::Button1Click() { expan = gvb::limits::toggleTree(*tv, *Button1, expan); }
+void TfrmTopeDina2::Button1Click() { expan = gvb::toggleReceiverTree(*tv, *Button1, expan); }
 
 void TfrmTopeDina2::cmdAgregarClick() {
     const QString receiver = cLoteriar->text();
