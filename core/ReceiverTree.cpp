@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
@@ -89,6 +90,18 @@ private:
 
 void paintReceiverTree(TQespSearchTreeview& tree, ReceiverNodeLookFn look) {
     tree.setItemDelegate(new ReceiverTreeDelegate(&tree, std::move(look)));
+}
+
+bool toggleReceiverTree(TQespSearchTreeview& tree, QPushButton& button, bool expanded) {
+    if (expanded) {
+        tree.collapseAll();
+        button.setText(QStringLiteral("Expandir Arbol"));
+    } else {
+        tree.expandAll();
+        button.setText(QStringLiteral("Contraer Arbol"));
+    }
+    if (tree.topLevelItemCount() > 0) tree.scrollToItem(tree.topLevelItem(0));
+    return !expanded;
 }
 
 bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& o) {

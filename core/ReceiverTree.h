@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
 class TQespSearchTreeview;
 
 namespace gvb {
@@ -84,6 +85,11 @@ using ReceiverNodeLookFn = std::function<std::optional<ReceiverNodeLook>(const Q
 // The drawing of the forms' trees: while the tree has no focus its selected node is white on red;
 // `look`, when given, then draws the nodes it answers for its own way (over the selection's colours).
 void paintReceiverTree(TQespSearchTreeview& tree, ReceiverNodeLookFn look = {});
+
+// The trees' "Contraer Arbol" / "Expandir Arbol" button: collapses the tree when it is shown expanded,
+// expands it otherwise, names the button after what a next press does and scrolls to the first node.
+// Returns whether the tree is now expanded.
+bool toggleReceiverTree(TQespSearchTreeview& tree, QPushButton& button, bool expanded);
 
 namespace receiverTree {
 

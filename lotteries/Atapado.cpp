@@ -1,6 +1,7 @@
 #include "lotteries/Atapado.h"
 
 #include "core/Data.h"
+#include "lotteries/LimitLists.h"
 #include "lotteries/LotterySelector.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -30,14 +31,9 @@ const QString kAtapadoNoPercent = QStringLiteral("Ingrese un % a Tapar!!!!");
 }  // namespace
 
 gvb::lotset::Variant TfrmAtapado::choices() {
-    using gvb::lotset::Quote;
     using gvb::lotset::SetKind;
-    auto ofKind = [](const char* kind) {
-        return [kind](const Quote& Q) {
-            return QStringLiteral("SELECT * FROM loterias_banca2  where signo_lot=") + Q(QString::fromLatin1(kind)) +
-                   QStringLiteral(" order by posicion");
-        };
-    };
+    const QString select = QStringLiteral("SELECT * FROM loterias_banca2  where signo_lot");
+    auto ofKind = [&select](const char* kind) { return gvb::lotset::lotteriesOfKind(select, QString::fromLatin1(kind)); };
     // The hidden entries only describe each checklist's filter; the statements quote their values
     // through the data module when they run.
     gvb::lotset::Variant v;
@@ -52,12 +48,7 @@ gvb::lotset::Variant TfrmAtapado::choices() {
         {QStringLiteral("MULTIPLES C/SIGNO"), QStringLiteral(" where signo_lot='SI'"), SetKind::Lotteries, {},
          ofKind("SI"), {}},
         {QStringLiteral("MULTIPLES ANIMALES"), QStringLiteral(" where signo_lot NOT IN ('si','no','PE')"),
-         SetKind::Lotteries, {},
-         [](const Quote& Q) {
-             return QStringLiteral("SELECT * FROM loterias_banca2  where signo_lot NOT IN (") + Q("si") + u',' +
-                    Q("no") + u',' + Q("PE") + QStringLiteral(") order by posicion");
-         },
-         {}},
+         SetKind::Lotteries, {}, gvb::lotset::animalLotteries(select), {}},
         {QStringLiteral("MULTIPLES 4 CIFRAS"), QStringLiteral(" where signo_lot='PE'"), SetKind::Lotteries, {},
          ofKind("PE"), {}},
     };
@@ -241,7 +232,7 @@ void TfrmAtapado::cmdAceptarClick() {
     const std::optional<QString> set = selector->collect();
     if (!set) return;
 
-    const QString receiver = Edit1->text() == u"TODOS" ? QStringLiteral("0001") : Edit1->text();
+    const QString receiver = gvb::limits::receiverArgument(Edit1->text());
     const QString numero = pattern();
     const QString kind = rb1->isChecked() ? QStringLiteral("MR") : QStringLiteral("MA");
     d.Query->Close();

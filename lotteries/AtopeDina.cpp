@@ -1,6 +1,7 @@
 #include "lotteries/AtopeDina.h"
 
 #include "core/Data.h"
+#include "lotteries/LimitLists.h"
 #include "lotteries/LotterySelector.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -21,14 +22,9 @@
 TfrmAtopeDina* frmAtopeDina = nullptr;
 
 gvb::lotset::Variant TfrmAtopeDina::choices() {
-    using gvb::lotset::Quote;
     using gvb::lotset::SetKind;
-    auto ofKind = [](const char* kind) {
-        return [kind](const Quote& Q) {
-            return QStringLiteral("SELECT * FROM loterias_banca2 WHERE  signo_lot=") + Q(QString::fromLatin1(kind)) +
-                   QStringLiteral(" order by posicion");
-        };
-    };
+    const QString select = QStringLiteral("SELECT * FROM loterias_banca2 WHERE  signo_lot");
+    auto ofKind = [&select](const char* kind) { return gvb::lotset::lotteriesOfKind(select, QString::fromLatin1(kind)); };
     // The hidden entries describe each checklist's condition; the statements quote their values
     // through the data module when they run.
     gvb::lotset::Variant v;
@@ -38,12 +34,7 @@ gvb::lotset::Variant TfrmAtopeDina::choices() {
         {QStringLiteral("MULTIPLES S/SIGNO"), QStringLiteral(" signo_lot='NO'"), SetKind::Lotteries, {}, ofKind("NO"), {}},
         {QStringLiteral("MULTIPLES C/SIGNO"), QStringLiteral(" signo_lot='SI'"), SetKind::Lotteries, {}, ofKind("SI"), {}},
         {QStringLiteral("MULTIPLES ANIMALES"), QStringLiteral(" signo_lot NOT IN ('si','no','PE')"), SetKind::Lotteries,
-         {},
-         [](const Quote& Q) {
-             return QStringLiteral("SELECT * FROM loterias_banca2 WHERE  signo_lot NOT IN (") + Q("si") + u',' +
-                    Q("no") + u',' + Q("PE") + QStringLiteral(") order by posicion");
-         },
-         {}},
+         {}, gvb::lotset::animalLotteries(select), {}},
         {QStringLiteral("MULTIPLES 4 CIFRAS"), QStringLiteral(" signo_lot='PE'"), SetKind::Lotteries, {}, ofKind("PE"), {}},
     };
     return v;
@@ -156,7 +147,7 @@ void TfrmAtopeDina::cmdAgregarClick() {
     const std::optional<QString> ids = selector->collect();
     if (!ids) return;
     const QString kind = rb1->isChecked() ? QStringLiteral("RM") : QStringLiteral("AM");
-    const QString receiver = Edit1->text() == u"TODOS" ? QStringLiteral("0001") : Edit1->text();
+    const QString receiver = gvb::limits::receiverArgument(Edit1->text());
     const QString minutes = cnumero->text();
     const QString percent = cMonto->text();
     const gvb::Outcome r =

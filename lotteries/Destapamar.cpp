@@ -1,6 +1,7 @@
 #include "lotteries/Destapamar.h"
 
 #include "core/Data.h"
+#include "lotteries/LimitLists.h"
 #include "lotteries/LotterySelector.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -26,14 +27,9 @@ constexpr int kDestapamarMaxLotteries = 20;
 }  // namespace
 
 gvb::lotset::Variant TfrmDestapamar::choices() {
-    using gvb::lotset::Quote;
     using gvb::lotset::SetKind;
-    auto ofKind = [](const char* kind) {
-        return [kind](const Quote& Q) {
-            return QStringLiteral("SELECT * FROM loterias_banca2 WHERE signo_lot=") + Q(QString::fromLatin1(kind)) +
-                   QStringLiteral(" order by posicion");
-        };
-    };
+    const QString select = QStringLiteral("SELECT * FROM loterias_banca2 WHERE signo_lot");
+    auto ofKind = [&select](const char* kind) { return gvb::lotset::lotteriesOfKind(select, QString::fromLatin1(kind)); };
     gvb::lotset::Variant v;
     v.comma = gvb::lotset::CommaRule::AfterEveryId;
     v.entries = gvb::lotset::EntryStyle::UpperCode;
@@ -147,7 +143,7 @@ void TfrmDestapamar::cmdAceptarClick() {
         sign = QStringLiteral("T");
     else if (cLoteria->currentText() == kDestapamarSigned)
         sign = cSigno->currentText() == u"TODOS" ? QStringLiteral("T") : cSigno->currentText().left(3);
-    const QString receiver = Edit1->text() == u"TODOS" ? QStringLiteral("0001") : Edit1->text();
+    const QString receiver = gvb::limits::receiverArgument(Edit1->text());
 
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("Rcom02"), {*set, receiver, numero, sign});
     if (!r) {

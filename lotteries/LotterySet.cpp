@@ -28,4 +28,15 @@ QString lineWithState(const QString& value, const QString& state) {
            (state == u"A" ? QStringLiteral("Activa") : QStringLiteral("Desactiva"));
 }
 
+Statement lotteriesOfKind(const QString& select, const QString& kind) {
+    return [select, kind](const Quote& Q) { return select + u'=' + Q(kind) + QStringLiteral(" order by posicion"); };
+}
+
+Statement animalLotteries(const QString& select) {
+    return [select](const Quote& Q) {
+        return select + QStringLiteral(" NOT IN (") + Q(QStringLiteral("si")) + u',' + Q(QStringLiteral("no")) + u',' +
+               Q(QStringLiteral("PE")) + QStringLiteral(") order by posicion");
+    };
+}
+
 }  // namespace gvb::lotset

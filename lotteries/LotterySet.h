@@ -54,6 +54,12 @@ struct Variant {
     bool fixedKeepsChecklist = false;
 };
 
+// The checklist statements of the lotteries by sign kind, in catalogue order: `select` is the form's
+// own text up to the sign column ("SELECT * FROM loterias_banca2 WHERE signo_lot"); then "=" and the
+// kind quoted, or the animal lotteries' NOT IN ('si','no','PE').
+Statement lotteriesOfKind(const QString& select, const QString& kind);
+Statement animalLotteries(const QString& select);
+
 // What "Aceptar" sends: ok with the argument, or not ok with the message to show (nothing is sent).
 struct SetArgument {
     bool ok = false;

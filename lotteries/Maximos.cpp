@@ -62,26 +62,9 @@ TfrmMaximos::~TfrmMaximos() {
 void TfrmMaximos::setCodigo(const QString& code) { Codigo->setText(code); }
 void TfrmMaximos::setNombre(const QString& name) { Nombre->setText(name); }
 
-void TfrmMaximos::openOne(int row) {
-    auto& e = gvb::ui::single<TfrmMmodificar>();
-    e.lapre2->setText(lapre->text());
-    e.voy->setText(QStringLiteral("M"));
-    e.agencia->setText(Tabla->text(QStringLiteral("Owner"), row));
-    e.loteria->setText(Tabla->text(QStringLiteral("Loteria"), row));
-    e.fields->setTexts(rowFields(row));
-    e.ShowModal();
-}
+void TfrmMaximos::openOne(int row) { openRowEditor(gvb::ui::single<TfrmMmodificar>(), row); }
 
-void TfrmMaximos::openSet() {
-    auto& e = gvb::ui::single<TfrmPorce_new3>();
-    e.lapre2->setText(lapre->text());
-    e.cCodigo->setText(Codigo->text());
-    e.cNombre->setText(Nombre->text());
-    e.xboto->setText(gvb::valores::xbotoOf(filterRadio()));
-    e.ShowModal();
-    Rellenar(current());
-    Pmodificar->setEnabled(false);
-}
+void TfrmMaximos::openSet() { openSetEditor(gvb::ui::single<TfrmPorce_new3>()); }
 
 void TfrmMaximos::cmdAgregarClick() {
     if (!requireOwner()) return;

@@ -61,26 +61,9 @@ TfrmPorcentajes2::~TfrmPorcentajes2() {
 void TfrmPorcentajes2::setCodigo(const QString& code) { Codigo->setText(code); }
 void TfrmPorcentajes2::setNombre(const QString& name) { Nombre->setText(name); }
 
-void TfrmPorcentajes2::openOne(int row) {
-    auto& e = gvb::ui::single<TfrmPmodificar2>();
-    e.lapre2->setText(lapre->text());
-    e.voy->setText(QStringLiteral("M"));
-    e.agencia->setText(Tabla->text(QStringLiteral("Owner"), row));
-    e.loteria->setText(Tabla->text(QStringLiteral("Loteria"), row));
-    e.fields->setTexts(rowFields(row));
-    e.ShowModal();
-}
+void TfrmPorcentajes2::openOne(int row) { openRowEditor(gvb::ui::single<TfrmPmodificar2>(), row); }
 
-void TfrmPorcentajes2::openSet() {
-    auto& e = gvb::ui::single<TfrmPorce_new2>();
-    e.lapre2->setText(lapre->text());
-    e.cCodigo->setText(Codigo->text());
-    e.cNombre->setText(Nombre->text());
-    e.xboto->setText(gvb::valores::xbotoOf(filterRadio()));
-    e.ShowModal();
-    Rellenar(current());
-    Pmodificar->setEnabled(false);
-}
+void TfrmPorcentajes2::openSet() { openSetEditor(gvb::ui::single<TfrmPorce_new2>()); }
 
 void TfrmPorcentajes2::EliminarLoteria() {
     const int row = Tabla->SelectedRow();

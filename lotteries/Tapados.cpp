@@ -7,6 +7,7 @@
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
 #include "lotteries/Atapado.h"
+#include "lotteries/LimitLists.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
@@ -184,18 +185,12 @@ void TfrmTapados::FormShow() {
         cLoteria->addItem(kTapadosAllLotteries);
         filling_ = false;
     }
-    const gvb::Outcome r =
-        d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT codigo_lot FROM loterias_banca2 ORDER BY posicion"));
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
+    QStringList codes;
+    if (!gvb::limits::lotteryCodes(d, codes)) return;
     {
         filling_ = true;
         const QSignalBlocker quiet(cLoteria);
-        gvb::Query& q = *r.query();
-        for (q.First(); !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-        q.Close();
+        cLoteria->addItems(codes);
         cLoteria->setCurrentIndex(0);
         filling_ = false;
     }
@@ -284,18 +279,7 @@ void TfrmTapados::tvLeafNodeChecked(QTreeWidgetItem* node) {
 
 void TfrmTapados::cLoteriaClick() { Actualizar(); }
 
-void TfrmTapados::Button1Click() {
-    if (expan == 1) {
-        tv->collapseAll();
-        Button1->setText(QStringLiteral("Expandir Arbol"));
-        expan = 0;
-    } else {
-        tv->expandAll();
-        Button1->setText(QStringLiteral("Contraer Arbol"));
-        expan = 1;
-    }
-    if (tv->topLevelItemCount() > 0) tv->scrollToItem(tv->topLevelItem(0));
-}
+void TfrmTapados::Button1Click() { expan = gvb::toggleReceiverTree(*tv, *Button1, expan == 1) ? 1 : 0; }
 
 bool TfrmTapados::selectedEntry(Entry& e) const {
     const int row = Lista->SelectedRow();
@@ -308,19 +292,7 @@ bool TfrmTapados::selectedEntry(Entry& e) const {
     return !e.id.isEmpty();
 }
 
-bool TfrmTapados::unblock(const QString& statement) {
-    TfrmData& d = tapadosData();
-    d.Query->Close();
-    d.Query->SQL.Clear();
-    d.Query->SQL.Add(statement);
-    const gvb::Outcome r = d.run(gvb::Retry::Write, d.Query);
-    if (!r) {
-        gvb::showFailure(r);
-        return false;
-    }
-    d.Query->Close();
-    return true;
-}
+bool TfrmTapados::unblock(const QString& statement) { return gvb::limits::runDeletion(tapadosData(), statement); }
 
 void TfrmTapados::MenuItem1Click() {
     Entry e;

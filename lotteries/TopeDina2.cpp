@@ -5,6 +5,7 @@
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
 #include "lotteries/AtopeDina.h"
+#include "lotteries/LimitLists.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
@@ -157,18 +158,12 @@ void TfrmTopeDina2::FormShow() {
         cLoteria->setCurrentIndex(0);
         filling_ = false;
     }
-    const gvb::Outcome r =
-        d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT codigo_lot FROM loterias_banca2 ORDER BY posicion"));
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
+    QStringList codes;
+    if (!gvb::limits::lotteryCodes(d, codes)) return;
     {
         filling_ = true;
         const QSignalBlocker quiet(cLoteria);
-        gvb::Query& q = *r.query();
-        for (q.First(); !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-        q.Close();
+        cLoteria->addItems(codes);
         cLoteria->setCurrentIndex(0);
         filling_ = false;
     }
@@ -204,17 +199,7 @@ void TfrmTopeDina2::tvLeafNodeChecked(QTreeWidgetItem* node) {
 
 void TfrmTopeDina2::cLoteriaChange() { Actualizar(); }
 
-void TfrmTopeDina2::Button1Click() {
-    if (expan) {
-        tv->collapseAll();
-        Button1->setText(QStringLiteral("Expandir Arbol"));
-    } else {
-        tv->expandAll();
-        Button1->setText(QStringLiteral("Contraer Arbol"));
-    }
-    expan = !expan;
-    if (tv->topLevelItemCount() > 0) tv->scrollToItem(tv->topLevelItem(0));
-}
+void TfrmTopeDina2::Button1Click() { expan = gvb::toggleReceiverTree(*tv, *Button1, expan); }
 
 void TfrmTopeDina2::cmdAgregarClick() {
     const QString receiver = cLoteriar->text();
@@ -237,17 +222,7 @@ bool TfrmTopeDina2::selectedRule(Rule& r) const {
 }
 
 void TfrmTopeDina2::erase(const QString& statement) {
-    TfrmData& d = topeDinaData();
-    d.Query->Close();
-    d.Query->SQL.Clear();
-    d.Query->SQL.Add(statement);
-    const gvb::Outcome r = d.run(gvb::Retry::Write, d.Query);
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    d.Query->Close();
-    Actualizar();
+    if (gvb::limits::runDeletion(topeDinaData(), statement)) Actualizar();
 }
 
 void TfrmTopeDina2::MenuItem1Click() {

@@ -5,6 +5,7 @@
 #include "core/Identity.h"
 #include "core/base/Scope.h"
 #include "lotteries/AtopeGrupo.h"
+#include "lotteries/LimitLists.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -139,21 +141,15 @@ void TfrmTopeGrupo::FormShow() {
                               .toUpper();
         q.Close();
     }
-    const gvb::Outcome lotteries =
-        d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT codigo_lot FROM loterias_banca2 ORDER BY posicion"));
-    if (!lotteries) {
-        gvb::showFailure(lotteries);
-        return;
-    }
+    QStringList lotteries;
+    if (!gvb::limits::lotteryCodes(d, lotteries)) return;
     {
         filling_ = true;
         const QSignalBlocker quietGroups(cGrupo);
         const QSignalBlocker quietLotteries(cLoteria);
         cGrupo->addItems(groupItems);
         cGrupo->setCurrentIndex(0);
-        gvb::Query& q = *lotteries.query();
-        for (q.First(); !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-        q.Close();
+        cLoteria->addItems(lotteries);
         cLoteria->setCurrentIndex(0);
         filling_ = false;
     }

@@ -1,6 +1,8 @@
 #include "lotteries/ValueList.h"
 
 #include "core/Data.h"
+#include "lotteries/ValueEditors.h"
+#include "lotteries/ValueFields.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/base/Regional.h"
@@ -266,6 +268,25 @@ Fields TValueList::rowFields(int row) const {
             v.whole ? QString::number(qRound64(value)) : QString::fromStdString(gvb::regional::formatNumber(value, ""));
     }
     return out;
+}
+
+void TValueList::openRowEditor(TValueOne& e, int row) {
+    e.lapre2->setText(lapre->text());
+    e.voy->setText(QStringLiteral("M"));
+    e.agencia->setText(Tabla->text(QStringLiteral("Owner"), row));
+    e.loteria->setText(Tabla->text(QStringLiteral("Loteria"), row));
+    e.fields->setTexts(rowFields(row));
+    e.ShowModal();
+}
+
+void TValueList::openSetEditor(TValueSet& e) {
+    e.lapre2->setText(lapre->text());
+    e.cCodigo->setText(Codigo->text());
+    e.cNombre->setText(Nombre->text());
+    e.xboto->setText(xbotoOf(filterRadio()));
+    e.ShowModal();
+    Rellenar(current());
+    Pmodificar->setEnabled(false);
 }
 
 bool TValueList::requireOwner() {

@@ -83,6 +83,9 @@ struct ListSpec {
 // comes back as the outcome.
 gvb::Outcome callDirect(TfrmData& d, gvb::Query* q, const QString& procedure, const gvb::SqlArgs& args);
 
+class TValueOne;
+class TValueSet;
+
 class TValueList : public TForm {
     Q_OBJECT
 public:
@@ -135,6 +138,11 @@ protected:
     virtual void afterRows() {}
     // The texts for the editor's fields from a row: value 1 as a whole number, the others as decimal text.
     Fields rowFields(int row) const;
+    // The sub-bank lists' editors (percentages, maxima), which carry the premia mode lapre: the row's
+    // editor in modify mode with the row's owner, lottery and values; the set editor for the owner and
+    // the filter in view, after which the list refills and "Modificar" waits for a new row.
+    void openRowEditor(TValueOne& e, int row);
+    void openSetEditor(TValueSet& e);
     // Shown when "Modificar" or "Mod. Todas" finds no current owner; false then.
     bool requireOwner();
     // Added to the layout by the member (the agency list's averages panel) above the grid.

@@ -297,21 +297,9 @@ void TfrmHorario::TablaDblClick() {
 void TfrmHorario::buildReport(gvb::report::Report& r, const QString& bankName, const QString& issueDate,
                               const QString& receiver, const QString& user, const QString& group, const QString& date,
                               const QString& startChoice) {
-    using gvb::report::Paper;
     constexpr double kSlotsAt = 60, kSlotWidth = 4.1;
-    r.title = QStringLiteral("Control de Horarios");
-    r.page = {Paper::Letter, gvb::report::Orientation::Landscape, 10, 10, 10, 10};
-    r.printIfEmpty = true;
-    auto& ph = r.pageHeader(32);
-    ph.label(0, 0, 259, QStringLiteral(".:: Control de Horarios  ::.")).bold().size(12).center();
-    ph.label(0, 8, 14, QStringLiteral("BANCA")).bold();
-    ph.label(14, 8, 120, bankName);
-    ph.label(190, 8, 32, QStringLiteral("Fecha de emisión:")).bold();
-    ph.label(222, 8, 37, issueDate);
-    ph.label(0, 13, 20, QStringLiteral("Receptor:")).bold();
-    ph.label(20, 13, 114, receiver);
-    ph.label(190, 13, 32, QStringLiteral("Usuario Banca :")).bold();
-    ph.label(222, 13, 37, user);
+    auto& ph = gvb::hours::printTop(r, QStringLiteral("Control de Horarios"), QStringLiteral(".:: Control de Horarios  ::."),
+                                    32, bankName, issueDate, receiver, 20, user);
     ph.label(0, 18, 20, QStringLiteral("Grupo:")).bold();
     ph.label(20, 18, 114, group);
     ph.label(190, 18, 32, QStringLiteral("Fecha :")).bold();
@@ -363,11 +351,7 @@ void TfrmHorario::cmdExcelClick() {
             xl::ExportOptions o;
             o.title = QStringLiteral("Reporte de Horarios General ");
             o.businessDate = frmData->SDate();
-            o.textRanges = {QStringLiteral("A2:B")};
-            for (int k = 0; k < gvb::hours::kSlots; ++k) o.fillOnlyColumns.insert(kHorarioFirstSlot + k);
-            o.fillMap = xl::slotFillColour;
-            o.askPlace = false;   // the working directory, as the file name says
-            o.openAfterwards = false;
+            gvb::hours::slotWorkbook(o, kHorarioFirstSlot);
             horarioHideWait();
             xl::ExportToExcel(*self->Tabla, o);
         },

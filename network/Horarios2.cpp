@@ -247,21 +247,9 @@ void TfrmHorarios2::buildReport(gvb::report::Report& r, const QString& bankName,
                                 const QString& receiver, const QString& user, const QString& agencyUser,
                                 const QString& date, const QString& agency, const QString& month, const QString& year,
                                 const QString& startChoice) {
-    using gvb::report::Paper;
     constexpr double kSlotsAt = 60, kSlotWidth = 4.1;
-    r.title = QStringLiteral("Horarios x Dias");
-    r.page = {Paper::Letter, gvb::report::Orientation::Landscape, 10, 10, 10, 10};
-    r.printIfEmpty = true;
-    auto& ph = r.pageHeader(37);
-    ph.label(0, 0, 259, QStringLiteral(".:: Horarios x Dias ::.")).bold().size(12).center();
-    ph.label(0, 8, 14, QStringLiteral("BANCA")).bold();
-    ph.label(14, 8, 120, bankName);
-    ph.label(190, 8, 32, QStringLiteral("Fecha de emisión:")).bold();
-    ph.label(222, 8, 37, issueDate);
-    ph.label(0, 13, 22, QStringLiteral("Receptor:")).bold();
-    ph.label(22, 13, 112, receiver);
-    ph.label(190, 13, 32, QStringLiteral("Usuario Banca :")).bold();
-    ph.label(222, 13, 37, user);
+    auto& ph = gvb::hours::printTop(r, QStringLiteral("Horarios x Dias"), QStringLiteral(".:: Horarios x Dias ::."), 37,
+                                    bankName, issueDate, receiver, 22, user);
     ph.label(0, 18, 22, QStringLiteral("Agencia :")).bold();
     ph.label(22, 18, 112, agency);
     ph.label(190, 18, 32, QStringLiteral("Usua.Taquilla:")).bold();
@@ -302,11 +290,7 @@ void TfrmHorarios2::cmdExcelClick() {
     o.title = QStringLiteral("Horarios_Taquilla Ag ");
     o.beforeDate = agencia->text() + QStringLiteral(" ");
     o.businessDate = frmData->SDate();
-    o.textRanges = {QStringLiteral("A2:B")};
-    for (int k = 0; k < gvb::hours::kSlots; ++k) o.fillOnlyColumns.insert(kHorarios2FirstSlot + k);
-    o.fillMap = xl::slotFillColour;
-    o.askPlace = false;   // the working directory, as the file name says
-    o.openAfterwards = false;
+    gvb::hours::slotWorkbook(o, kHorarios2FirstSlot);
     xl::ExportToExcel(*Tabla, o);
 }
 

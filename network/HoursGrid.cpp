@@ -1,6 +1,7 @@
 #include "network/HoursGrid.h"
 
 #include "platform/Grid.h"
+#include "reports/ExcelExport.h"
 
 namespace gvb::hours {
 
@@ -75,6 +76,33 @@ void printSlots(report::Band& band, double x, double y, double width, double hei
             const QString horas = row.text(column);
             return k < horas.size() ? slotRgb(horas.at(k)) : std::nullopt;
         });
+}
+
+report::Band& printTop(report::Report& r, const QString& title, const QString& caption, double height,
+                       const QString& bankName, const QString& issueDate, const QString& receiver,
+                       double receiverWidth, const QString& user) {
+    r.title = title;
+    r.page = {report::Paper::Letter, report::Orientation::Landscape, 10, 10, 10, 10};
+    r.printIfEmpty = true;
+    auto& ph = r.pageHeader(height);
+    ph.label(0, 0, 259, caption).bold().size(12).center();
+    ph.label(0, 8, 14, QStringLiteral("BANCA")).bold();
+    ph.label(14, 8, 120, bankName);
+    ph.label(190, 8, 32, QStringLiteral("Fecha de emisión:")).bold();
+    ph.label(222, 8, 37, issueDate);
+    ph.label(0, 13, receiverWidth, QStringLiteral("Receptor:")).bold();
+    ph.label(receiverWidth, 13, 134 - receiverWidth, receiver);
+    ph.label(190, 13, 32, QStringLiteral("Usuario Banca :")).bold();
+    ph.label(222, 13, 37, user);
+    return ph;
+}
+
+void slotWorkbook(xl::ExportOptions& o, int first) {
+    o.textRanges = {QStringLiteral("A2:B")};
+    for (int k = 0; k < kSlots; ++k) o.fillOnlyColumns.insert(first + k);
+    o.fillMap = xl::slotFillColour;
+    o.askPlace = false;   // the working directory, as the file name says
+    o.openAfterwards = false;
 }
 
 }  // namespace gvb::hours

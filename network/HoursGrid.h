@@ -26,6 +26,9 @@ namespace gvb::ui {
 class Grid;
 struct GridColumn;
 }  // namespace gvb::ui
+namespace gvb::xl {
+struct ExportOptions;
+}
 
 namespace gvb::hours {
 
@@ -56,5 +59,18 @@ void captionSlots(ui::Grid& grid, int first, const QString& startChoice);
 // from the row's `column` text, from x on, each `width` millimetres wide.
 void printCaptions(report::Band& band, double x, double y, double width, const QString& startChoice);
 void printSlots(report::Band& band, double x, double y, double width, double height, const QString& column);
+
+// The print's page (letter, landscape, printed even without rows) named `title`, and the top of its
+// page header band, `height` mm: the caption centred, the bank's line with the issue date, the
+// receiver's line (its caption `receiverWidth` mm wide) with the operator ("Usuario Banca :"). The
+// caller writes the rest from 18 mm down.
+report::Band& printTop(report::Report& r, const QString& title, const QString& caption, double height,
+                       const QString& bankName, const QString& issueDate, const QString& receiver,
+                       double receiverWidth, const QString& user);
+
+// The workbook of an hours grid: the first two columns as text, the 48 slots (from grid column
+// `first`) as their colours only, written to the working directory and not opened. The caller adds
+// the business date and the pieces of the file name.
+void slotWorkbook(xl::ExportOptions& o, int first);
 
 }  // namespace gvb::hours

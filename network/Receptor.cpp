@@ -151,18 +151,7 @@ void TfrmReceptor::tvLeafNodeChecked(QTreeWidgetItem* node) {
     if (d.sicrea == u"2") setChangeButtons(parent.toUpper() != d.BDBANCA.toUpper());
 }
 
-void TfrmReceptor::Button1Click() {
-    if (expan == 1) {
-        tv->collapseAll();
-        Button1->setText(QStringLiteral("Expandir Arbol"));
-        expan = 0;
-    } else {
-        tv->expandAll();
-        Button1->setText(QStringLiteral("Contraer Arbol"));
-        expan = 1;
-    }
-    if (tv->topLevelItemCount() > 0) tv->scrollToItem(tv->topLevelItem(0));
-}
+void TfrmReceptor::Button1Click() { expan = gvb::toggleReceiverTree(*tv, *Button1, expan == 1) ? 1 : 0; }
 
 void TfrmReceptor::cboFiltroChange() { Rellenao(); }
 

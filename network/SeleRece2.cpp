@@ -1,6 +1,7 @@
 #include "network/SeleRece2.h"
 
 #include "core/Data.h"
+#include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
 #include "platform/Dialogs.h"
 
@@ -95,18 +96,7 @@ void TfrmSeleRece2::tvLeafNodeChecked(QTreeWidgetItem* node) {
                   TQespSearchTreeview::NodeValue(node, QStringLiteral("nombre")).toString());
 }
 
-void TfrmSeleRece2::Button1Click() {
-    if (expan == 1) {
-        tv->collapseAll();
-        Button1->setText(QStringLiteral("Expandir Arbol"));
-        expan = 0;
-    } else {
-        tv->expandAll();
-        Button1->setText(QStringLiteral("Contraer Arbol"));
-        expan = 1;
-    }
-    if (tv->topLevelItemCount() > 0) tv->scrollToItem(tv->topLevelItem(0));
-}
+void TfrmSeleRece2::Button1Click() { expan = gvb::toggleReceiverTree(*tv, *Button1, expan == 1) ? 1 : 0; }
 
 void TfrmSeleRece2::cmdAgregarClick() {
     if (rojo->text() == u"S" && xhijo->text() == u"X") {

@@ -195,22 +195,9 @@ void TfrmPremios::bsSkinButton1Click() {
     const QString date = gvb::rep::isoOfShortDate(fecha->Text());
     bool loaded = false;
     for (int row = 0; row < Tabla->RowCount(); ++row) {
-        const QString signo = Tabla->text(QStringLiteral("signo"), row);
-        const QString lottery = Tabla->text(QStringLiteral("l"), row);
-        if (signo == u"NO") Tabla->Cells(QStringLiteral("sig"), row) = QString();
-        const QString nro = Tabla->text(QStringLiteral("num"), row);
-        if (nro.isEmpty()) {
-            ShowMessage(QStringLiteral("Para ") + lottery +
-                        QStringLiteral(" debe especificarse el numero, por favor corrigalo e intente de nuevo"));
-            return;
-        }
-        const QString sign = Tabla->text(QStringLiteral("sig"), row);
-        if (signo == u"SI" && sign.isEmpty()) {
-            ShowMessage(QStringLiteral("Para ") + lottery +
-                        QStringLiteral(" debe especificarse el signo, por favor corrigalo e intente de nuevo"));
-            return;
-        }
-        switch (gvb::prizes::loadResult(d, date, lottery, nro, sign)) {
+        const std::optional<gvb::prizes::RowDraw> draw = gvb::prizes::rowDraw(*Tabla, row, QStringLiteral("sig"));
+        if (!draw) return;
+        switch (gvb::prizes::loadResult(d, date, draw->lottery, draw->number, draw->sign)) {
             case gvb::prizes::LoadOutcome::Loaded:
                 Tabla->Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
                 loaded = true;

@@ -324,22 +324,9 @@ void TfrmPremios_new::bsSkinButton1Click() {
     for (int row = 0; row < Tabla->RowCount(); ++row) {
         if (!Tabla->Cells(QStringLiteral("marca"), row).AsBoolean()) continue;
         ticked = true;
-        const QString signo = Tabla->text(QStringLiteral("signo"), row);
-        const QString lottery = Tabla->text(QStringLiteral("l"), row);
-        if (signo == u"NO") Tabla->Cells(QStringLiteral("sig/ani"), row) = QString();
-        const QString nro = Tabla->text(QStringLiteral("num"), row);
-        if (nro.isEmpty()) {
-            ShowMessage(QStringLiteral("Para ") + lottery +
-                        QStringLiteral(" debe especificarse el numero, por favor corrigalo e intente de nuevo"));
-            return;
-        }
-        const QString sign = Tabla->text(QStringLiteral("sig/ani"), row);
-        if (signo == u"SI" && sign.isEmpty()) {
-            ShowMessage(QStringLiteral("Para ") + lottery +
-                        QStringLiteral(" debe especificarse el signo, por favor corrigalo e intente de nuevo"));
-            return;
-        }
-        switch (gvb::prizes::loadResult(d, date, lottery, numberToSend(signo, nro), sign)) {
+        const std::optional<gvb::prizes::RowDraw> draw = gvb::prizes::rowDraw(*Tabla, row, QStringLiteral("sig/ani"));
+        if (!draw) return;
+        switch (gvb::prizes::loadResult(d, date, draw->lottery, numberToSend(draw->signo, draw->number), draw->sign)) {
             case gvb::prizes::LoadOutcome::Loaded:
                 Tabla->Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
                 Tabla->viewport()->update();

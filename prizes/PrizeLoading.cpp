@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "platform/Dialogs.h"
+#include "platform/Grid.h"
 
 namespace gvb::prizes {
 
@@ -63,6 +64,26 @@ LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery,
     else
         ShowMessage(QStringLiteral("No se pudo premiar la Loteria  ") + lottery + QStringLiteral("..."));
     return LoadOutcome::NotLoaded;
+}
+
+std::optional<RowDraw> rowDraw(ui::Grid& grid, int row, const QString& signColumn) {
+    RowDraw r;
+    r.signo = grid.text(QStringLiteral("signo"), row);
+    r.lottery = grid.text(QStringLiteral("l"), row);
+    if (r.signo == u"NO") grid.Cells(signColumn, row) = QString();
+    r.number = grid.text(QStringLiteral("num"), row);
+    if (r.number.isEmpty()) {
+        ShowMessage(QStringLiteral("Para ") + r.lottery +
+                    QStringLiteral(" debe especificarse el numero, por favor corrigalo e intente de nuevo"));
+        return std::nullopt;
+    }
+    r.sign = grid.text(signColumn, row);
+    if (r.signo == u"SI" && r.sign.isEmpty()) {
+        ShowMessage(QStringLiteral("Para ") + r.lottery +
+                    QStringLiteral(" debe especificarse el signo, por favor corrigalo e intente de nuevo"));
+        return std::nullopt;
+    }
+    return r;
 }
 
 }  // namespace gvb::prizes

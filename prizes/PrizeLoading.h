@@ -5,7 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TfrmData;
+namespace gvb::ui {
+class Grid;
+}
 
 namespace gvb::prizes {
 
@@ -27,5 +32,14 @@ enum class LoadOutcome {
 // after it may have reached the server), and the message of its answer.
 LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
                        const QString& sign);
+
+// One grid row's draw to load: the lottery ("l"), its sign kind ("signo"), the number typed ("num")
+// and the sign chosen (signColumn, emptied first for a lottery without signs, kind "NO").
+struct RowDraw {
+    QString lottery, signo, number, sign;
+};
+// nullopt, after the message naming what is missing, when the row has no number or a lottery with
+// signs (kind "SI") has no sign: nothing of the walk is loaded past it.
+std::optional<RowDraw> rowDraw(ui::Grid& grid, int row, const QString& signColumn);
 
 }  // namespace gvb::prizes

@@ -8,6 +8,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "prizes/WinningTicketsPrint.h"
 #include "prizes/TKGanador1.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportSql.h"
@@ -165,17 +166,7 @@ void TfrmTKGanador::Rellenar(const QString& mode) {
 }
 
 void TfrmTKGanador::buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money) {
-    r.title = gvb::rep::kDefaultPrintTitle;
-    auto& ph = r.pageHeader(32);
-    ph.label(0, 0, 100, t.bankName).bold().size(10);
-    ph.label(110, 0, 86, QStringLiteral("Tickets Ganadores")).bold().size(10).right();
-    ph.label(110, 5, 86, QStringLiteral("Consulta General")).bold().right();
-    ph.label(0, 10, 30, QStringLiteral("Fecha de emisión:"));
-    ph.label(30, 10, 25, t.issued);
-    ph.label(60, 10, 30, QStringLiteral("Hora de Emisión:"));
-    ph.label(90, 10, 25, t.time);
-    ph.label(120, 10, 15, QStringLiteral("Usuario :"));
-    ph.label(135, 10, 60, t.user);
+    auto& ph = gvb::prizes::winningTicketsHeader(r, 32, QStringLiteral("Consulta General"), {t.bankName, t.issued, t.time, t.user});
     ph.label(0, 15, 15, QStringLiteral("Receptor:"));
     ph.label(15, 15, 60, t.receiver);
     ph.label(80, 15, 12, QStringLiteral("Grupo:"));

@@ -7,6 +7,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "prizes/WinningTicketsPrint.h"
 #include "reports/DrillInputs.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
@@ -152,17 +153,7 @@ void TfrmTKGanador1::cmdReporteClick() {
 }
 
 void TfrmTKGanador1::buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money) {
-    r.title = gvb::rep::kDefaultPrintTitle;
-    auto& ph = r.pageHeader(37);
-    ph.label(0, 0, 100, t.bankName).bold().size(10);
-    ph.label(110, 0, 86, QStringLiteral("Tickets Ganadores")).bold().size(10).right();
-    ph.label(110, 5, 86, QStringLiteral("Consulta x Agencia")).bold().right();
-    ph.label(0, 10, 30, QStringLiteral("Fecha de emisión:"));
-    ph.label(30, 10, 25, t.issued);
-    ph.label(60, 10, 30, QStringLiteral("Hora de Emisión:"));
-    ph.label(90, 10, 25, t.time);
-    ph.label(120, 10, 15, QStringLiteral("Usuario :"));
-    ph.label(135, 10, 60, t.user);
+    auto& ph = gvb::prizes::winningTicketsHeader(r, 37, QStringLiteral("Consulta x Agencia"), {t.bankName, t.issued, t.time, t.user});
     ph.label(0, 15, 15, QStringLiteral("Desde:"));
     ph.label(15, 15, 25, t.from);
     ph.label(45, 15, 15, QStringLiteral("Hasta:"));

@@ -29,12 +29,6 @@ namespace {
 
 const QString kAnaAgeAllAgencies = QStringLiteral("Todas ");
 
-QRadioButton* anaAgeRadio(QWidget* parent, const QString& caption, const char* name, QButtonGroup* group) {
-    auto* b = gvb::ui::named(new QRadioButton(caption, parent), QString::fromLatin1(name));
-    group->addButton(b);
-    return b;
-}
-
 }  // namespace
 
 TfrmAnaAge::TfrmAnaAge(QWidget* parent)
@@ -46,12 +40,12 @@ TfrmAnaAge::TfrmAnaAge(QWidget* parent)
     Tabla->Columns(QStringLiteral("por_vtater")).setHeader(QStringLiteral("%Ter."));
     makeDates();
     auto* views = new QButtonGroup(this);
-    rrb1 = anaAgeRadio(this, QStringLiteral("Por Agencia"), "rrb1", views);
-    rrb2 = anaAgeRadio(this, QStringLiteral("Por Loteria"), "rrb2", views);
+    rrb1 = gvb::sales::groupedRadio(this, QStringLiteral("Por Agencia"), "rrb1", views);
+    rrb2 = gvb::sales::groupedRadio(this, QStringLiteral("Por Loteria"), "rrb2", views);
     auto* classes = new QButtonGroup(this);
-    RB1 = anaAgeRadio(this, QStringLiteral("Todas"), "RB1", classes);
-    RB2 = anaAgeRadio(this, QStringLiteral("Loterias"), "RB2", classes);
-    RB3 = anaAgeRadio(this, QStringLiteral("Figuras"), "RB3", classes);
+    RB1 = gvb::sales::groupedRadio(this, QStringLiteral("Todas"), "RB1", classes);
+    RB2 = gvb::sales::groupedRadio(this, QStringLiteral("Loterias"), "RB2", classes);
+    RB3 = gvb::sales::groupedRadio(this, QStringLiteral("Figuras"), "RB3", classes);
     cLoteriaa = gvb::ui::named(new QComboBox(this), QStringLiteral("cLoteriaa"));
     Panel5 = gvb::ui::named(new QWidget(this), QStringLiteral("Panel5"));
     xbr = gvb::ui::named(new QPushButton(Panel5), QStringLiteral("xbr"));
@@ -111,11 +105,7 @@ TfrmAnaAge::~TfrmAnaAge() {
 
 int TfrmAnaAge::view() const { return rrb2->isChecked() ? 2 : 1; }
 
-LotteryClass TfrmAnaAge::lotteryClass() const {
-    if (RB2->isChecked()) return LotteryClass::Lotteries;
-    if (RB3->isChecked()) return LotteryClass::Figures;
-    return LotteryClass::All;
-}
+LotteryClass TfrmAnaAge::lotteryClass() const { return gvb::sales::checkedClass(RB2, RB3); }
 
 QString TfrmAnaAge::exportTitle() const { return QStringLiteral("Analisis Jugada Agencias "); }
 
@@ -190,9 +180,7 @@ void TfrmAnaAge::Rellenar(const QString& mode) {
     m.Label1 = QStringLiteral("A");
     m.porloteClass = cls;
     if (v == 1) {
-        m.validar = QStringLiteral("R");
-        m.Label2 = play::lotterySelector(lottery, cls);
-        if (lottery != play::kTodas) m.lalote = lottery;
+        play::monthsOverLotteries(m, lottery, cls);
     } else {
         q.receiver = receiver_->all() ? QString() : receiver_->code();
         q.agency = agency_->all() ? QString() : agency_->code();
@@ -258,12 +246,12 @@ TfrmAnaAge2::TfrmAnaAge2(QWidget* parent) : TForm(parent) {
     f2 = label("f2");
     lote = label("lote");
     auto* classes = new QButtonGroup(this);
-    RB1 = anaAgeRadio(this, QStringLiteral("Todas"), "RB1", classes);
-    RB2 = anaAgeRadio(this, QStringLiteral("Sin Signo"), "RB2", classes);
-    RB3 = anaAgeRadio(this, QStringLiteral("Con Signo"), "RB3", classes);
+    RB1 = gvb::sales::groupedRadio(this, QStringLiteral("Todas"), "RB1", classes);
+    RB2 = gvb::sales::groupedRadio(this, QStringLiteral("Sin Signo"), "RB2", classes);
+    RB3 = gvb::sales::groupedRadio(this, QStringLiteral("Con Signo"), "RB3", classes);
     auto* views = new QButtonGroup(this);
-    rrb1 = anaAgeRadio(this, QStringLiteral("Por Agencia"), "rrb1", views);
-    rrb2 = anaAgeRadio(this, QStringLiteral("Por Loteria"), "rrb2", views);
+    rrb1 = gvb::sales::groupedRadio(this, QStringLiteral("Por Agencia"), "rrb1", views);
+    rrb2 = gvb::sales::groupedRadio(this, QStringLiteral("Por Loteria"), "rrb2", views);
     Tabla = gvb::ui::named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     std::vector<gvb::ui::GridColumn> columns{{"xrece", "Receptor", gvb::ui::ColumnKind::Text, 90},
                                              {"codigo", "Codigo", gvb::ui::ColumnKind::Text, 90},
@@ -311,6 +299,6 @@ void TfrmAnaAge2::setInput(const QString& lottery, const QDate& from, const QDat
     lote->setText(lottery);
     f1->setText(gvb::rep::shortDate(from));
     f2->setText(gvb::rep::shortDate(to));
-    (cls == LotteryClass::Lotteries ? RB2 : cls == LotteryClass::Figures ? RB3 : RB1)->setChecked(true);
+    gvb::sales::checkClass(cls, RB1, RB2, RB3);
     (view == 2 ? rrb2 : rrb1)->setChecked(true);
 }

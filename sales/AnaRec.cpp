@@ -31,23 +31,11 @@ namespace {
 const QString kAnaRecViews[] = {QStringLiteral("Por Receptor"), QStringLiteral("Por Loteria"),
                                 QStringLiteral("Por Operadora"), QStringLiteral("Por Producto")};
 
-QRadioButton* anaRecRadio(QWidget* parent, const QString& caption, const char* name, QButtonGroup* group) {
-    auto* b = gvb::ui::named(new QRadioButton(caption, parent), QString::fromLatin1(name));
-    group->addButton(b);
-    return b;
-}
-
 int anaRecView(QRadioButton* r1, QRadioButton* r2, QRadioButton* r3) {
     if (r1->isChecked()) return 1;
     if (r2->isChecked()) return 2;
     if (r3->isChecked()) return 3;
     return 4;
-}
-
-LotteryClass anaRecClass(QRadioButton* b2, QRadioButton* b3) {
-    if (b2->isChecked()) return LotteryClass::Lotteries;
-    if (b3->isChecked()) return LotteryClass::Figures;
-    return LotteryClass::All;
 }
 
 }  // namespace
@@ -83,14 +71,14 @@ TfrmAnaRec::TfrmAnaRec(QWidget* parent)
     setCaption(QStringLiteral(".:: Analisis de Jugada Receptores ::."));
     makeDates();
     auto* views = new QButtonGroup(this);
-    rrb1 = anaRecRadio(this, kAnaRecViews[0], "rrb1", views);
-    rrb2 = anaRecRadio(this, kAnaRecViews[1], "rrb2", views);
-    rrb3 = anaRecRadio(this, kAnaRecViews[2], "rrb3", views);
-    rrb4 = anaRecRadio(this, kAnaRecViews[3], "rrb4", views);
+    rrb1 = gvb::sales::groupedRadio(this, kAnaRecViews[0], "rrb1", views);
+    rrb2 = gvb::sales::groupedRadio(this, kAnaRecViews[1], "rrb2", views);
+    rrb3 = gvb::sales::groupedRadio(this, kAnaRecViews[2], "rrb3", views);
+    rrb4 = gvb::sales::groupedRadio(this, kAnaRecViews[3], "rrb4", views);
     auto* classes = new QButtonGroup(this);
-    RB1 = anaRecRadio(this, QStringLiteral("Todas"), "RB1", classes);
-    RB2 = anaRecRadio(this, QStringLiteral("Loterias"), "RB2", classes);
-    RB3 = anaRecRadio(this, QStringLiteral("Figuras"), "RB3", classes);
+    RB1 = gvb::sales::groupedRadio(this, QStringLiteral("Todas"), "RB1", classes);
+    RB2 = gvb::sales::groupedRadio(this, QStringLiteral("Loterias"), "RB2", classes);
+    RB3 = gvb::sales::groupedRadio(this, QStringLiteral("Figuras"), "RB3", classes);
     cLoteriaa = gvb::ui::named(new QComboBox(this), QStringLiteral("cLoteriaa"));
     Panel5 = gvb::ui::named(new QWidget(this), QStringLiteral("Panel5"));
     xbr = gvb::ui::named(new QPushButton(Panel5), QStringLiteral("xbr"));
@@ -140,7 +128,7 @@ TfrmAnaRec::~TfrmAnaRec() {
 }
 
 int TfrmAnaRec::view() const { return anaRecView(rrb1, rrb2, rrb3); }
-LotteryClass TfrmAnaRec::lotteryClass() const { return anaRecClass(RB2, RB3); }
+LotteryClass TfrmAnaRec::lotteryClass() const { return gvb::sales::checkedClass(RB2, RB3); }
 
 QString TfrmAnaRec::exportTitle() const { return QStringLiteral("Ana Rentabilidad Receptores "); }
 
@@ -214,10 +202,8 @@ void TfrmAnaRec::Rellenar(const QString& mode) {
     gvb::rep::MonthsInput m;
     m.Label1 = QStringLiteral("B");
     if (v == 1) {
-        m.validar = QStringLiteral("R");
-        m.Label2 = play::lotterySelector(lottery, cls);
+        play::monthsOverLotteries(m, lottery, cls);
         m.porloteClass = cls;
-        if (lottery != play::kTodas) m.lalote = lottery;
     } else {
         m.validar = QStringLiteral("L");
         m.Label2 = R.isEmpty() ? play::kTT : R;
@@ -306,14 +292,14 @@ TfrmAnaRec2::TfrmAnaRec2(QWidget* parent)
     f1 = label("f1");
     f2 = label("f2");
     auto* views = new QButtonGroup(this);
-    rrb1 = anaRecRadio(this, kAnaRecViews[0], "rrb1", views);
-    rrb2 = anaRecRadio(this, kAnaRecViews[1], "rrb2", views);
-    rrb3 = anaRecRadio(this, kAnaRecViews[2], "rrb3", views);
-    rrb4 = anaRecRadio(this, kAnaRecViews[3], "rrb4", views);
+    rrb1 = gvb::sales::groupedRadio(this, kAnaRecViews[0], "rrb1", views);
+    rrb2 = gvb::sales::groupedRadio(this, kAnaRecViews[1], "rrb2", views);
+    rrb3 = gvb::sales::groupedRadio(this, kAnaRecViews[2], "rrb3", views);
+    rrb4 = gvb::sales::groupedRadio(this, kAnaRecViews[3], "rrb4", views);
     auto* classes = new QButtonGroup(this);
-    RB1 = anaRecRadio(this, QStringLiteral("Todas"), "RB1", classes);
-    RB2 = anaRecRadio(this, QStringLiteral("Loterias"), "RB2", classes);
-    RB3 = anaRecRadio(this, QStringLiteral("Figuras"), "RB3", classes);
+    RB1 = gvb::sales::groupedRadio(this, QStringLiteral("Todas"), "RB1", classes);
+    RB2 = gvb::sales::groupedRadio(this, QStringLiteral("Loterias"), "RB2", classes);
+    RB3 = gvb::sales::groupedRadio(this, QStringLiteral("Figuras"), "RB3", classes);
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Receptor :"), this), 0, 0);
     top->addWidget(rece, 0, 1);
@@ -356,7 +342,7 @@ void TfrmAnaRec2::setInput(const gvb::rep::PlayLevelInput& in) {
     f2->setText(gvb::rep::shortDate(in.f2));
     QRadioButton* views[] = {rrb1, rrb2, rrb3, rrb4};
     views[std::clamp(in.view, 1, 4) - 1]->setChecked(true);
-    (in.cls == LotteryClass::Lotteries ? RB2 : in.cls == LotteryClass::Figures ? RB3 : RB1)->setChecked(true);
+    gvb::sales::checkClass(in.cls, RB1, RB2, RB3);
 }
 
 void TfrmAnaRec2::setHeaders(bool operatorLevel) {
@@ -426,9 +412,7 @@ void TfrmAnaRec2::TablaKeyDown(int key) {
     in.porloteClass = input_.cls;
     if (input_.view == 1) {
         // The row's sub-bank, month by month, in this level's lotteries.
-        in.validar = QStringLiteral("R");
-        in.Label2 = play::lotterySelector(input_.cLote, input_.cls);
-        if (input_.cLote != play::kTodas) in.lalote = input_.cLote;
+        play::monthsOverLotteries(in, input_.cLote, input_.cls);
         in.Label4 = keyText(0, row);
         in.Label6 = keyText(1, row);
     } else {

@@ -53,6 +53,12 @@ QString lotterySelector(const QString& combo, LotteryClass cls) {
     return combo != kTodas && !combo.isEmpty() ? combo : rep::lotteryClassSelector(cls);
 }
 
+void monthsOverLotteries(rep::MonthsInput& m, const QString& combo, LotteryClass cls) {
+    m.validar = QStringLiteral("R");
+    m.Label2 = lotterySelector(combo, cls);
+    if (combo != kTodas) m.lalote = combo;
+}
+
 QString subBankStatement(const TfrmData& d, const SubBankQuery& q) {
     const bool all = q.receiver.isEmpty();
     const QString A = all ? kTT : q.receiver;

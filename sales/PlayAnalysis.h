@@ -48,6 +48,9 @@ inline const QString kMesesAgencia = QStringLiteral(".:: Analisis x Meses x AGEN
 
 // The lottery selector of a lottery combo: its code, or the class's "TT", "TN", "TS" for "Todas".
 QString lotterySelector(const QString& combo, rep::LotteryClass cls);
+// The months form's input of a row in the view by sub-bank or agency, over the lottery combo's choice:
+// mode "R", the lottery selector, and the lottery itself unless it is "Todas".
+void monthsOverLotteries(rep::MonthsInput& m, const QString& combo, rep::LotteryClass cls);
 
 // ---- the sub-bank analysis ------------------------------------------------------------------------
 // Views: 1 by sub-bank (the children of the chosen one), 2 by lottery, 3 by operator, 4 by product.

@@ -11,10 +11,12 @@
 #include "reports/GridTools.h"
 #include "sales/Arbol.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 using gvb::ui::ColumnKind;
@@ -28,6 +30,23 @@ QString lotteryClassCaption(gvb::rep::LotteryClass cls) {
     case gvb::rep::LotteryClass::Figures: return QStringLiteral("Figuras");
     }
     return {};
+}
+
+QRadioButton* groupedRadio(QWidget* parent, const QString& caption, const char* name, QButtonGroup* group) {
+    auto* b = gvb::ui::named(new QRadioButton(caption, parent), QString::fromLatin1(name));
+    group->addButton(b);
+    return b;
+}
+
+gvb::rep::LotteryClass checkedClass(const QRadioButton* lotteries, const QRadioButton* figures) {
+    if (lotteries->isChecked()) return gvb::rep::LotteryClass::Lotteries;
+    if (figures->isChecked()) return gvb::rep::LotteryClass::Figures;
+    return gvb::rep::LotteryClass::All;
+}
+
+void checkClass(gvb::rep::LotteryClass cls, QRadioButton* all, QRadioButton* lotteries, QRadioButton* figures) {
+    (cls == gvb::rep::LotteryClass::Lotteries ? lotteries : cls == gvb::rep::LotteryClass::Figures ? figures : all)
+        ->setChecked(true);
 }
 
 PlayAnalysisForm::PlayAnalysisForm(QWidget* parent, std::vector<Key> keys, const QString& shareMask, bool searchBoxes)

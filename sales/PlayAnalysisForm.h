@@ -11,7 +11,9 @@
 #include <vector>
 
 class QBoxLayout;
+class QButtonGroup;
 class QLabel;
+class QRadioButton;
 class QLineEdit;
 class QPushButton;
 
@@ -59,5 +61,12 @@ private:
 };
 
 QString lotteryClassCaption(gvb::rep::LotteryClass cls);
+
+// A radio button of the analyses' views and lottery classes, named and put in its group.
+QRadioButton* groupedRadio(QWidget* parent, const QString& caption, const char* name, QButtonGroup* group);
+// The lottery class of the three class radios ("Todas", then the lotteries' and the figures' own):
+// the one ticked, and the one to tick for a class.
+gvb::rep::LotteryClass checkedClass(const QRadioButton* lotteries, const QRadioButton* figures);
+void checkClass(gvb::rep::LotteryClass cls, QRadioButton* all, QRadioButton* lotteries, QRadioButton* figures);
 
 }  // namespace gvb::sales
