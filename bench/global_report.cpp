@@ -273,6 +273,8 @@ int main(int argc, char** argv) {
                        pl.ratio(), 0, sameLotteries, ""});
     gvb::bench::printFigure(figures.back());
 
+    d.endSession();
+
     gvb::bench::writeFigures(jsonPath, "global_report", figures,
                              {{"database", database},
                               {"days", from.toString(Qt::ISODate).toStdString() + " " + last},
