@@ -8,8 +8,10 @@
 //     and the agencies' chains of sub-banks, in every premia mode, as a report that keeps no summary
 //     would (goal: the naive one takes at least 20 times ours).
 // Beside them, without a goal: the same report for a user restricted to ten lotteries, and with
-// "Solo Loterias", each against its bare aggregate.
-//   bench/run makes the data;  bench_global_report [runs] [database] [json]   (5 runs, gvb_bench)
+// "Solo Loterias", each against its bare aggregate. A bank whose sub-banks have no values of their
+// own gets them for the run (see below), so that the naive report must follow every premia mode.
+//   bench/run makes the data;  bench_global_report [runs] [database] [json]   (5 runs, gvb_bench; the
+//   naive report at most 3)
 #include "bench/Console.h"
 #include "bench/DbBench.h"
 #include "core/Data.h"
@@ -147,6 +149,27 @@ int main(int argc, char** argv) {
                 firstRows.c_str(), modes.c_str());
     if (closed != 30) b.die("the thirty days are not all closed");
 
+    // Premia modes '1' to '3' read the sub-banks' own rates and factors (porcentaje_receptor). A bank
+    // without them gets them for the run, different from its agencies' and lottery by lottery, and
+    // the thirty days' history is rebuilt with them (b_historia_dia with the current values, as a
+    // re-settlement of percentages does), so that every mode's figures show in the rows compared;
+    // at the end they are taken away and the history rebuilt as it was.
+    const bool lent = b.number("SELECT COUNT(*) FROM porcentaje_receptor WHERE codigo_age <> '0001'") == 0;
+    auto rebuild = [&] {
+        for (QDate x = from; x <= to; x = x.addDays(1))
+            b.must("CALL b_historia_dia(" + b.q(x.toString(Qt::ISODate).toStdString()) + ", NULL, NULL, 1)");
+    };
+    if (lent) {
+        b.must("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+               "valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter) "
+               "SELECT b.codigo_ban, l.codigo_lot, 'A', 8 + CRC32(CONCAT(b.codigo_ban, l.codigo_lot)) % 8, "
+               "6 + CRC32(CONCAT(l.codigo_lot, b.codigo_ban)) % 8, CRC32(CONCAT(b.codigo_ban, '|', l.codigo_lot)) % 45, "
+               "IF(CRC32(CONCAT(l.codigo_lot, '|', b.codigo_ban)) % 7 = 0, 0, 550), 55, 5, 25, 50, 90, 9, 4 "
+               "FROM datos_banca b CROSS JOIN loterias_banca2 l WHERE b.codigo_ban <> '0001'");
+        const double t = gvb::bench::measure(rebuild).wall;
+        std::printf("the sub-banks' values given for the run, the thirty days rebuilt in %.1f s\n", t);
+    }
+
     // The console: its data module on the console's account, signed in as the head bank's staff.
     const gvb::bench::ConsoleLogin who = gvb::bench::prepareConsole(b);
     TfrmData d;
@@ -218,7 +241,8 @@ int main(int argc, char** argv) {
               sameFloor, std::to_string(oursRows.size()) + " sub-banks, " + firstRows + " first-level rows"};
     gvb::bench::printFigure(ff);
     figures.push_back(ff);
-    const auto pn = gvb::bench::measurePair(runs, noReset, [&] { run(ours); }, [&] { run(naive); });
+    // The naive report reads every line of the thirty days (minutes at the full size): at most three rounds.
+    const auto pn = gvb::bench::measurePair(std::min(runs, 3), noReset, [&] { run(ours); }, [&] { run(naive); });
     // The goal is on naive / ours: ours at most 1/20 of the naive report's time.
     Figure fn{"global report against the naive report", gvb::bench::median(pn.ours), gvb::bench::median(pn.floor),
               pn.ratio(), 1.0 / 20, sameNaive, ""};
@@ -274,6 +298,10 @@ int main(int argc, char** argv) {
     gvb::bench::printFigure(figures.back());
 
     d.endSession();
+    if (lent) {
+        b.must("DELETE FROM porcentaje_receptor WHERE codigo_age <> '0001'");
+        rebuild();
+    }
 
     gvb::bench::writeFigures(jsonPath, "global_report", figures,
                              {{"database", database},
