@@ -223,6 +223,10 @@ int main(int argc, char** argv) {
                 }
     }
 
+    // Today starts unsettled (an earlier run's results and prize rows of today are removed).
+    b.must("DELETE FROM premios_agencia WHERE fecha = " + q(D));
+    b.must("DELETE FROM historico_banca WHERE fecha = " + q(D));
+
     // The consoles: three monitors, the report, the premiation and the annulments, each its own user.
     LoadShared shared;
     std::vector<std::unique_ptr<LoadConsole>> consoles;
@@ -557,6 +561,9 @@ int main(int argc, char** argv) {
                               {"paid", std::to_string(payments.paid)},
                               {"checks_failed", std::to_string(failed.size())}});
     b.must("DROP TABLE IF EXISTS bench_load_antes, bench_load_ack, bench_load_anul");
+    // Today is left unsettled again, as bench/run made it (its sales stay).
+    b.must("DELETE FROM premios_agencia WHERE fecha = " + q(D));
+    b.must("DELETE FROM historico_banca WHERE fecha = " + q(D));
     std::printf("%s\n", failed.empty() ? "load test: every check holds" : "load test: CHECKS FAILED");
     return failed.empty() ? 0 : 3;
 }
