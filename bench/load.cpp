@@ -8,7 +8,8 @@
 // At the end: the database holds exactly the tickets the simulator acknowledged, none twice and no
 // line doubled or lost; no statement failed (a deadlock or a lock wait time-out, even one the
 // terminals retried, counts); every prize row of the draws settled during the run keeps I1 (one row
-// per line, only on a valid line of a valid ticket, factor > 0, the prize and kind right, and the
+// per line, only on a valid line of a valid ticket, factor > 0, the prize right, the kind the line's
+// own (a triple's approximation 5, a pair's reversed order 12), and the
 // winning condition of the number plays true for the stored result) and no annulled ticket has a
 // prize, nor was a ticket annulled by the console after a result of one of its lotteries was loaded.
 // Prints the ticket write's latency percentiles and the refresh and report times under load beside
@@ -223,7 +224,8 @@ int main(int argc, char** argv) {
                 }
     }
 
-    // Today starts unsettled (an earlier run's results and prize rows of today are removed).
+    // Today starts unsettled (an earlier run's results and prize rows of today are removed; bench/run
+    // made it so, and settles only the days before it).
     b.must("DELETE FROM premios_agencia WHERE fecha = " + q(D));
     b.must("DELETE FROM historico_banca WHERE fecha = " + q(D));
 
@@ -474,12 +476,21 @@ int main(int argc, char** argv) {
     const long long prizeRows = b.number("SELECT COUNT(*) FROM premios_agencia p WHERE" + scope);
     const long long twice = b.number("SELECT COUNT(*) FROM (SELECT p.id_ren FROM premios_agencia p WHERE" + scope +
                                      " GROUP BY p.id_ren HAVING COUNT(*) > 1) x");
-    const long long badRow = b.number(
-        "SELECT COUNT(*) FROM premios_agencia p LEFT JOIN ren_tickets r ON r.id_ren = p.id_ren "
+    const std::string wrongRows =
+        " FROM premios_agencia p LEFT JOIN ren_tickets r ON r.id_ren = p.id_ren "
         "LEFT JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket WHERE" + scope +
         " AND (r.id_ren IS NULL OR t.nro_ticket IS NULL OR r.valida <> 1 OR r.anulado <> 'N' OR t.anulado <> 'N' "
-        "OR p.factor <= 0 OR p.valor_pre <> ROUND(r.monto * p.factor, 2) OR p.tipo <> r.tipo "
-        "OR p.codigo_age <> r.cod_agencia OR p.nro_ticket <> r.nro_ticket)");
+        "OR p.factor <= 0 OR p.valor_pre <> ROUND(r.monto * p.factor, 2) "
+        "OR NOT (p.tipo = r.tipo OR (p.tipo = 5 AND r.tipo = 1) OR (p.tipo = 12 AND r.tipo = 11)) "
+        "OR p.codigo_age <> r.cod_agencia OR p.nro_ticket <> r.nro_ticket)";
+    const long long badRow = b.number("SELECT COUNT(*)" + wrongRows);
+    if (badRow > 0) {
+        std::vector<gvb::db::ResultSet> rs;
+        b.must("SELECT CONCAT_WS(' ', p.id_ren, p.cod_loteria, p.codigo_age, p.nro_ticket, 'tipo', p.tipo, r.tipo, 'factor', "
+               "p.factor, 'monto', r.monto, 'valor', p.valor_pre, 'line', IFNULL(r.valida, 'none'), r.anulado, 'ticket', "
+               "IFNULL(t.anulado, 'none'), 'estado', p.estado)" + wrongRows + " LIMIT 8", &rs);
+        for (const auto& r : rs[0].rows) std::printf("    wrong prize row: %s\n", r[0] ? r[0]->c_str() : "");
+    }
     // The number plays' winning condition against the stored result (R its digits, R3 the last three).
     const std::string R = "TRIM(h.numero)", R3 = "RIGHT(TRIM(h.numero), 3)", N = "TRIM(r.numero)";
     const std::string near3 = "LPAD((CAST(" + R3 + " AS UNSIGNED) + 1) % 1000, 3, '0'), LPAD((CAST(" + R3 +
@@ -560,10 +571,7 @@ int main(int argc, char** argv) {
                               {"annulled_console", std::to_string(annulled)},
                               {"paid", std::to_string(payments.paid)},
                               {"checks_failed", std::to_string(failed.size())}});
-    b.must("DROP TABLE IF EXISTS bench_load_antes, bench_load_ack, bench_load_anul");
-    // Today is left unsettled again, as bench/run made it (its sales stay).
-    b.must("DELETE FROM premios_agencia WHERE fecha = " + q(D));
-    b.must("DELETE FROM historico_banca WHERE fecha = " + q(D));
+    // Today's results and prize rows and the run's record stay for a look; the next run removes them.
     std::printf("%s\n", failed.empty() ? "load test: every check holds" : "load test: CHECKS FAILED");
     return failed.empty() ? 0 : 3;
 }
