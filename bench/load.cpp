@@ -181,16 +181,23 @@ int main(int argc, char** argv) {
         for (const auto& r : rs[0].rows) draws.push_back({*r[0], "", "", 0, 0, 0, ""});
     }
     if (draws.empty()) b.die("no lottery plays today (bench/run)");
-    const int start0 = now0 + lead;
-    const std::size_t early = std::max<std::size_t>(1, draws.size() / 4);
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        double f;
-        if (i < early) f = 0.25 + 0.45 * static_cast<double>(i) / static_cast<double>(early);
-        else f = 0.75 + 0.23 * static_cast<double>(i - early) / static_cast<double>(std::max<std::size_t>(1, draws.size() - early));
-        draws[i].closesAt = start0 + static_cast<int>(window * f);
-        b.must("UPDATE loterias_banca2 SET " + hourCol + " = " + q(loadHms(draws[i].closesAt)) +
-               " WHERE codigo_lot = " + q(draws[i].lottery));
-    }
+    int start0 = now0 + lead;
+    // The closing hours for a window starting at `from` (seconds of the day).
+    auto schedule = [&](int from) {
+        if (from + static_cast<int>(window) + 120 >= 86400)
+            b.die("the run would cross midnight; start it earlier in the day or shorten GVB_LOAD_MINUTES");
+        start0 = from;
+        const std::size_t early = std::max<std::size_t>(1, draws.size() / 4);
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            double f;
+            if (i < early) f = 0.25 + 0.45 * static_cast<double>(i) / static_cast<double>(early);
+            else f = 0.75 + 0.23 * static_cast<double>(i - early) / static_cast<double>(std::max<std::size_t>(1, draws.size() - early));
+            draws[i].closesAt = start0 + static_cast<int>(window * f);
+            b.must("UPDATE loterias_banca2 SET " + hourCol + " = " + q(loadHms(draws[i].closesAt)) +
+                   " WHERE codigo_lot = " + q(draws[i].lottery));
+        }
+    };
+    schedule(start0);
     // Each draw's result as the console sends it, by kind (as scripts/settle-days draws them).
     {
         std::string codes;
@@ -277,7 +284,9 @@ int main(int argc, char** argv) {
     b.must("CREATE TABLE bench_load_anul (cod_agencia VARCHAR(10) NOT NULL, nro_ticket BIGINT UNSIGNED NOT NULL, "
            "hora TIME NOT NULL, PRIMARY KEY (cod_agencia, nro_ticket)) ENGINE=InnoDB");
 
-    // Wait for the window's start on the server's clock.
+    // Wait for the window's start on the server's clock; when the set-up and the idle figures took
+    // longer than the lead, the window moves to start a few seconds from now.
+    if (const int nowSec = loadSeconds(b.value("SELECT ahora()")); nowSec > start0 - 2) schedule(nowSec + 3);
     while (loadSeconds(b.value("SELECT ahora()")) < start0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto start = LoadClock::now();
     for (auto& d : draws) d.due = d.closesAt - start0 + 2.0;   // two seconds after the closing hour
@@ -323,6 +332,7 @@ int main(int argc, char** argv) {
                     std::lock_guard<std::mutex> lock(timesMutex);
                     monitorLoad.push_back(s);
                 }
+                while (at + 30 < loadSince(start)) at += 30;   // a refresh longer than its period skips the missed ones
             }
         });
     }
@@ -335,6 +345,7 @@ int main(int argc, char** argv) {
                 std::lock_guard<std::mutex> lock(timesMutex);
                 reportLoad.push_back(s);
             }
+            while (at + 60 < loadSince(start)) at += 60;
         }
     });
     // The terminals' payments of prizes, every minute.
