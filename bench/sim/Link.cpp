@@ -37,6 +37,7 @@ bool Link::read(const std::string& sql, std::vector<db::ResultSet>* rs) {
         if (rs) rs->clear();
         if (c_.execute(sql, rs)) return true;
         last_ = c_.lastError();
+        if (last_.number == kLockWait || last_.number == kDeadlock) ++n_.lockConflicts;
         if (!last_.isConnectionLoss() && last_.number != kLockWait && last_.number != kDeadlock) {
             countError();
             return false;
@@ -89,6 +90,7 @@ Link::Tx Link::transaction(const std::vector<std::string>& statements, const std
             }
             last_ = c_.lastError();
             broke = true;
+            if (last_.number == kLockWait || last_.number == kDeadlock) ++n_.lockConflicts;
             if (last_.isConnectionLoss()) {
                 c_.close();   // the server rolls the open transaction back
             } else {

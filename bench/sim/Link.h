@@ -12,6 +12,7 @@ namespace gvb::sim {
 
 struct Counters {
     long long reconnects = 0, resent = 0, lookedUp = 0, errors = 0;
+    long long lockConflicts = 0;   // deadlocks and lock wait time-outs met (each retried, so not in errors)
     std::string lastError;   // number and text of the last error counted
 };
 

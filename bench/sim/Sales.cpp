@@ -125,6 +125,7 @@ void Summary::add(const Summary& o) {
     counters.resent += o.counters.resent;
     counters.lookedUp += o.counters.lookedUp;
     counters.errors += o.counters.errors;
+    counters.lockConflicts += o.counters.lockConflicts;
     if (!o.counters.lastError.empty()) counters.lastError = o.counters.lastError;
 }
 
@@ -147,6 +148,7 @@ std::string Summary::json(const std::string& mode) const {
     j["reenvios"] = counters.resent;
     j["consultas_por_clave"] = counters.lookedUp;
     j["errores"] = counters.errors;
+    j["bloqueos"] = counters.lockConflicts;
     if (!counters.lastError.empty()) j["ultimo_error"] = counters.lastError;
     return j.dump();
 }
@@ -301,7 +303,9 @@ bool Terminals::sell(Agency& agency, const Catalogue& cat, Rng& rng, Ticket* wri
     t.number = agency.lastTicket + 1;
     // The number is spent whatever happens: a write whose outcome stays unknown must never be reused.
     agency.lastTicket = t.number;
+    const auto begun = std::chrono::steady_clock::now();
     if (!writeBatch({t}, "ren_tickets")) return false;
+    t.writeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     if (written) *written = t;
     return true;
 }
@@ -559,6 +563,7 @@ std::string runLive(const db::ConnectParams& params, const Options& o, const Mix
                 if (term.sell(a, cat, rng, &t)) {
                     recent.emplace_back(t.agency, t.number);
                     if (hooks.sold) hooks.sold(c, clock->now() - start);
+                    if (hooks.acknowledged) hooks.acknowledged(c, t);
                 }
                 if (!recent.empty() && rng.percent(m.annulPercent)) {
                     const auto pick = rng.below(recent.size());

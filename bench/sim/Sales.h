@@ -65,6 +65,7 @@ struct Ticket {
     std::string date, time;   // yyyy-mm-dd, hh:mm:ss
     char state = 'N';         // 'N', 'S' or 'X'
     std::vector<Line> lines;
+    double writeSeconds = 0;  // the write's transaction, as the terminal waited for it (live mode)
     std::int64_t total() const;
 };
 
@@ -107,6 +108,7 @@ std::string runDays(const db::ConnectParams& params, const Options& options, con
 struct LiveHooks {
     std::function<std::unique_ptr<PacingClock>()> clock;            // default: the steady clock
     std::function<void(int connection, double at)> sold;           // after every ticket (a test's record)
+    std::function<void(int connection, const Ticket&)> acknowledged;   // every ticket whose write was acknowledged
 };
 std::string runLive(const db::ConnectParams& params, const Options& options, const Mix& mix, Summary& summary,
                     const LiveHooks& hooks = {});

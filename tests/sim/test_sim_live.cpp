@@ -129,6 +129,9 @@ TEST_F(SimLive, ThePacingGivesTheAskedTicketsPerInterval) {
 
 TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
     makeNetwork(12, 12, 8);
+    std::mutex ackMutex;
+    std::vector<std::string> acknowledged;
+    int untimed = 0;
     auto runDay = [&](const std::string& date, sim::Summary& sum) {
         fixClock(date, "09:00:00");
         options.rate = 60;
@@ -150,7 +153,14 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
                     if (admin.execute("KILL " + *r[0])) ++kills;
             }
         });
-        const std::string e = sim::runLive(terminal(), options, mix, sum);
+        // Every acknowledged ticket is handed over with its key and the time its write took.
+        sim::LiveHooks hooks;
+        hooks.acknowledged = [&](int, const sim::Ticket& t) {
+            std::lock_guard<std::mutex> lock(ackMutex);
+            acknowledged.emplace_back("('" + db::escapeLiteral(t.agency) + "'," + std::to_string(t.number) + ")");
+            if (t.writeSeconds <= 0) ++untimed;
+        };
+        const std::string e = sim::runLive(terminal(), options, mix, sum, hooks);
         done = true;
         killer.join();
         EXPECT_EQ(e, "");
@@ -158,6 +168,12 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
     };
     sim::Summary first, second;
     runDay("2026-12-14", first);
+    ASSERT_EQ(acknowledged.size(), static_cast<std::size_t>(first.tickets));
+    EXPECT_EQ(untimed, 0);
+    std::string keys;
+    for (const auto& k : acknowledged) keys += (keys.empty() ? "" : ",") + k;
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE (cod_agencia, nro_ticket) IN (" + keys + ")"),
+              std::to_string(first.tickets));
     EXPECT_GT(first.counters.reconnects, 0);
     EXPECT_EQ(first.counters.errors, 0) << first.counters.lastError;
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets"), std::to_string(first.tickets));
