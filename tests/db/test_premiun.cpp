@@ -318,6 +318,22 @@ TEST_F(Premiun, ReloadingGivesTheFirstRowsBackAndKeepsPaidRows) {
         << scalar("SELECT operacion FROM auditoria ORDER BY id DESC LIMIT 1");
 }
 
+// A popular result on a busy day: tens of thousands of winning lines are all priced and written (the
+// working table once held at most about 20,000 and the settlement failed with "table is full").
+TEST_F(Premiun, ADrawWithTensOfThousandsOfWinnersIsSettledWhole) {
+    fixClock(kFixtureDate, "20:00:00");
+    agencyValues();
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, cliente, monto_total) "
+         "SELECT 'A1', 600000 + seq, '2026-12-14', '09:00:00', 'CLIENTE', 2.00 FROM seq_1_to_30000");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) "
+         "SELECT 600000 + seq, 'A1', '2026-12-14', 'TERMINAL', '123', '', 2.00, 'N' FROM seq_1_to_30000");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(scalar("SELECT CONCAT(COUNT(*), ' ', SUM(valor_pre)) FROM premios_agencia WHERE cod_loteria = 'TERMINAL' "
+                     "AND nro_ticket > 600000"),
+              "30000 30000000.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_calculo"), "0");
+}
+
 TEST_F(Premiun, AnnulledAndInvalidLinesNeverWin) {
     fixClock(kFixtureDate, "20:00:00");
     agencyValues();

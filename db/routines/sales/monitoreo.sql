@@ -133,21 +133,26 @@ BEGIN
     -- through the lines of its own agencies, so that a small sub-tree reads only its share of the
     -- day (the branch that does not apply is cut before any row is read). The largest line of each
     -- group comes from the same pass: the largest monto * 10^20 - id_ren is the largest monto and,
-    -- among the equal ones, the first written (any id_ren stays below 10^20).
+    -- among the equal ones, the first written (any id_ren stays below 10^20). The join order and the
+    -- indexes are fixed: on a full day the sampled statistics of the lines' low-cardinality columns
+    -- led the optimiser to read every line of the lotteries (both days in the table) for a sub-bank,
+    -- and to walk the number index instead of today's lines for the whole bank.
     SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
            SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
       FROM lotes l
-      JOIN ren_tickets r ON r.cod_loteria = l.codigo_lot AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
+      JOIN ren_tickets r FORCE INDEX (ren_tickets_loteria)
+        ON r.cod_loteria = l.codigo_lot AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
       JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
      WHERE v_todo = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
        AND (v_cifras = 0 OR r.cifras = v_cifras)
      GROUP BY r.cod_loteria, r.numero, r.signo
      UNION ALL
-    SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
+    SELECT STRAIGHT_JOIN r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
            SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
       FROM arbol_rec s
       JOIN agencias_banca a ON a.codigo_ban = s.codigo
-      JOIN ren_tickets r ON r.cod_agencia = a.codigo_age AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
+      JOIN ren_tickets r FORCE INDEX (ren_tickets_agencia)
+        ON r.cod_agencia = a.codigo_age AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
       JOIN lotes l ON l.codigo_lot = r.cod_loteria
       JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
      WHERE v_todo = 0 AND s.ancestro = v_raiz AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
