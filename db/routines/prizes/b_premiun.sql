@@ -186,10 +186,13 @@ BEGIN
     SET v_ap1 = LPAD((CAST(v_r3 AS UNSIGNED) + 1) % 1000, 3, '0'),
         v_ap2 = LPAD((CAST(v_r3 AS UNSIGNED) + 999) % 1000, 3, '0');
     SET v_perm3 = b_pre_permutas(v_r3), v_perm4 = IF(CHAR_LENGTH(v_num) = 4, b_pre_permutas(v_num), '');
+    -- Here and in the two statements below the draw's lines come first and each winner then finds its
+    -- ticket by key: left alone, on a full day the optimiser walked every ticket of every agency (all
+    -- days) and looked each one up among the draw's lines.
     INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
                                  signo, cliente, monto, factor, tipo)
-    SELECT c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero, w.signo,
-           t.cliente, w.monto, 0, w.gana
+    SELECT STRAIGHT_JOIN c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero,
+           w.signo, t.cliente, w.monto, 0, w.gana
       FROM (SELECT l.*,
                    CASE
                      WHEN l.tipo = 1 AND l.numero = v_r3 THEN 1
@@ -225,8 +228,8 @@ BEGIN
         v_t22 = IF(v_a2 = 'Z' AND NOT v_cero, '90', v_t21);
     INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
                                  signo, cliente, monto, factor, tipo)
-    SELECT c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero, w.signo,
-           t.cliente, w.monto, 0, w.gana
+    SELECT STRAIGHT_JOIN c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero,
+           w.signo, t.cliente, w.monto, 0, w.gana
       FROM (SELECT l.*,
                    CASE
                      WHEN l.tipo = 10 AND l.numero IN (v_t11, v_t12, v_t21, v_t22) THEN 10
@@ -251,8 +254,8 @@ BEGIN
         v_t12 = IF(v_a1 = 'Z' AND NOT v_cero, '90', v_t11);
     INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
                                  signo, cliente, monto, factor, tipo)
-    SELECT c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero, w.signo,
-           t.cliente, w.monto, 0, w.gana
+    SELECT STRAIGHT_JOIN c, w.id_ren, p_fecha, w.cod_agencia, a.codigo_ban, w.nro_ticket, w.cod_loteria, w.numero,
+           w.signo, t.cliente, w.monto, 0, w.gana
       FROM (SELECT l.*,
                    CASE
                      WHEN l.tipo = 9 AND l.numero IN (v_t11, v_t12) AND (v_clase <> 'EA' OR l.signo = v_sig) THEN 9
