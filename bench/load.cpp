@@ -46,18 +46,6 @@ double loadPercentile(std::vector<double> v, double p) {
 
 double loadMax(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-std::string loadHms(int s) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-    return b;
-}
-
-int loadSeconds(const std::string& t) {
-    int h = 0, m = 0, s = 0;
-    std::sscanf(t.c_str(), "%d:%d:%d", &h, &m, &s);
-    return h * 3600 + m * 60 + s;
-}
-
 // What every thread reports: failed statements with their text, and a stop signal that wakes sleepers.
 struct LoadShared {
     std::mutex m;
@@ -141,7 +129,7 @@ int main(int argc, char** argv) {
     if (b.number("SELECT COUNT(*) FROM cfg_banca WHERE clave IN ('reloj_fecha', 'reloj_hora')") > 0)
         b.die("the database's clock is fixed (cfg_banca reloj_fecha / reloj_hora): the load test needs the real clock");
     const std::string D = b.value("SELECT hoy()");
-    const int now0 = loadSeconds(b.value("SELECT ahora()"));
+    const int now0 = gvb::sim::secondsOf(b.value("SELECT ahora()"));
     const int lead = 20;   // the set-up and the idle figures come before the first sale
     if (now0 + lead + static_cast<int>(window) + 120 >= 86400)
         b.die("the run would cross midnight; start it earlier in the day or shorten GVB_LOAD_MINUTES");
@@ -193,7 +181,7 @@ int main(int argc, char** argv) {
             if (i < early) f = 0.25 + 0.45 * static_cast<double>(i) / static_cast<double>(early);
             else f = 0.75 + 0.23 * static_cast<double>(i - early) / static_cast<double>(std::max<std::size_t>(1, draws.size() - early));
             draws[i].closesAt = start0 + static_cast<int>(window * f);
-            b.must("UPDATE loterias_banca2 SET " + hourCol + " = " + q(loadHms(draws[i].closesAt)) +
+            b.must("UPDATE loterias_banca2 SET " + hourCol + " = " + q(gvb::sim::timeOf(draws[i].closesAt)) +
                    " WHERE codigo_lot = " + q(draws[i].lottery));
         }
     };
@@ -286,8 +274,8 @@ int main(int argc, char** argv) {
 
     // Wait for the window's start on the server's clock; when the set-up and the idle figures took
     // longer than the lead, the window moves to start a few seconds from now.
-    if (const int nowSec = loadSeconds(b.value("SELECT ahora()")); nowSec > start0 - 2) schedule(nowSec + 3);
-    while (loadSeconds(b.value("SELECT ahora()")) < start0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (const int nowSec = gvb::sim::secondsOf(b.value("SELECT ahora()")); nowSec > start0 - 2) schedule(nowSec + 3);
+    while (gvb::sim::secondsOf(b.value("SELECT ahora()")) < start0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto start = LoadClock::now();
     for (auto& d : draws) d.due = d.closesAt - start0 + 2.0;   // two seconds after the closing hour
 

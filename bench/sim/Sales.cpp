@@ -35,18 +35,6 @@ std::int64_t toCents(const std::string& s) {
     return neg ? -v : v;
 }
 
-std::string timeOf(int seconds) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return b;
-}
-
-int secondsOf(const std::string& t) {
-    int h = 0, m = 0, s = 0;
-    std::sscanf(t.c_str(), "%d:%d:%d", &h, &m, &s);
-    return h * 3600 + m * 60 + s;
-}
-
 // Weekday of a date, 0 = Monday.
 int weekdayOf(const std::string& date) {
     int y = 0, m = 0, d = 0;
@@ -109,6 +97,18 @@ const char* const kTicketColumns =
     "tipo_equipo) VALUES ";
 
 }  // namespace
+
+std::string timeOf(int seconds) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return b;
+}
+
+int secondsOf(const std::string& t) {
+    int h = 0, m = 0, s = 0;
+    std::sscanf(t.c_str(), "%d:%d:%d", &h, &m, &s);
+    return h * 3600 + m * 60 + s;
+}
 
 void Summary::add(const Summary& o) {
     tickets += o.tickets;

@@ -59,6 +59,10 @@ public:
 };
 std::unique_ptr<PacingClock> steadyClock();
 
+// A time of day: seconds since midnight as "hh:mm:ss", and back.
+std::string timeOf(int seconds);
+int secondsOf(const std::string& hms);
+
 struct Ticket {
     std::string agency, user, customer, device, deviceKind;
     unsigned long long number = 0;
