@@ -470,7 +470,7 @@ int main(int argc, char** argv) {
         }
     check(settledCount == static_cast<int>(draws.size()),
           "every draw was settled as it closed (" + std::to_string(settledCount) + " of " + std::to_string(draws.size()) + ")");
-    if (settled.empty()) settled = "''";
+    if (settled.empty()) settled = q("");   // an IN list that matches nothing
     const std::string scope = " p.fecha = " + q(D) + " AND p.cod_loteria IN (" + settled + ")";
     const long long prizeRows = b.number("SELECT COUNT(*) FROM premios_agencia p WHERE" + scope);
     const long long twice = b.number("SELECT COUNT(*) FROM (SELECT p.id_ren FROM premios_agencia p WHERE" + scope +
