@@ -12,8 +12,8 @@
 // own gets them for the run (see below), so that the naive report must follow every premia mode.
 //   bench/run makes the data;  bench_global_report [runs] [database] [json]   (5 runs, gvb_bench; the
 //   naive report at most 3)
-#include "bench/Console.h"
 #include "bench/DbBench.h"
+#include "bench/GlobalReport.h"
 #include "core/Data.h"
 #include "platform/Controls.h"
 #include "sales/RPRece2.h"
@@ -173,22 +173,9 @@ int main(int argc, char** argv) {
     // The console: its data module on the console's account, signed in as the head bank's staff.
     const gvb::bench::ConsoleLogin who = gvb::bench::prepareConsole(b);
     TfrmData d;
-    d.setConnectParams(b.params("console", database));
-    if (!d.AbrirConexion()) b.die("the data module cannot connect: " + d.errorMessage().toStdString());
-    if (const std::string fault = gvb::bench::signIn(d.Loteria, who); !fault.empty()) b.die(fault);
-    if (!d.takeSessionSecret()) b.die("no session secret after the sign-in");
-    d.BDBANCA = QString::fromStdString(who.bank);
-    d.cheuser2 = QString::fromStdString(who.user);
-    d.Tipo = QStringLiteral("B");
-    d.monlote.clear();
-
+    gvb::bench::signInDataModule(b, d, database, who);
     TfrmRPRece2 form;
-    form.fecha->setDate(from);
-    form.fecha2->setDate(to);
-    form.receiver.reset(d);
-    form.vm1->setChecked(true);
-    form.salesKindClick();
-    if (!form.receiver.all()) b.die("the head bank's receiver is not \"Todos\"");
+    gvb::bench::openHeadBankReport(b, form, d, from, to);
 
     // A statement through the data module as the form runs it, every row read.
     auto run = [&](const QString& sql) {

@@ -18,7 +18,10 @@
 //   GVB_LOAD_MINUTES (default 10), GVB_LOAD_RATE tickets per second (default 500)
 #include "bench/Console.h"
 #include "bench/DbBench.h"
+#include "bench/GlobalReport.h"
 #include "bench/sim/Sales.h"
+
+#include <QApplication>
 
 #include <atomic>
 #include <chrono>
@@ -111,6 +114,8 @@ struct LoadDraw {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const std::string database = argc > 2 ? argv[2] : "gvb_bench";
     const std::string jsonPath = argc > 3 ? argv[3] : "bench_load.json";
     const char* minutesEnv = std::getenv("GVB_LOAD_MINUTES");
@@ -242,12 +247,13 @@ int main(int argc, char** argv) {
         return "CALL bl_monitoreo_linea('Todos', 'Abiertas', 'T', 'Todos', '0', '1000', " + c.c.quote(c.who.bank) + ", " +
                c.c.quote(c.who.user) + ", " + c.c.quote(c.who.token) + ")";
     };
-    // The global report for the head bank, "Todos" over the thirty days, as the form builds it.
-    const std::string from = b.value("SELECT hoy() - INTERVAL 30 DAY"), to = b.value("SELECT hoy()");
-    const std::string reportSql =
-        "SELECT cod_agencia as codigo,cualnombre_rec(cod_agencia) as nombre,sum(brutas) as brutas,sum(netas)as netas,"
-        "sum(premios) as premios, sum(utilidad) as gan from historico_ganancias_rec where fecha >=" + q(from) +
-        " AND fecha<=" + q(to) + " and cod_padre='' group by cod_agencia";
+    // The global report for the head bank, "Todos" over the thirty days: its form's own statement.
+    TfrmData reportData;
+    gvb::bench::signInDataModule(b, reportData, database, gvb::bench::prepareConsole(b, {}, "bload_frm"));
+    TfrmRPRece2 reportForm;
+    const QDate today = QDate::fromString(QString::fromStdString(b.value("SELECT hoy()")), Qt::ISODate);
+    gvb::bench::openHeadBankReport(b, reportForm, reportData, today.addDays(-30), today);
+    const std::string reportSql = reportForm.statement().toStdString();
 
     // Idle: three refreshes and three reports before anything sells.
     std::vector<double> monitorIdle, reportIdle;
