@@ -1,6 +1,7 @@
 -- b_age_eli(code): removes an agency with its users (and their keys), its terminal serials and its
 -- value rows, in one transaction. Only the head bank deletes agencies. Refused, changing nothing: an
--- unknown code, a sub-bank console, an agency with non-annulled lines today (ren_tickets).
+-- unknown code, a sub-bank console, an agency with non-annulled lines today (ren_tickets), an agency
+-- with sales history, movements or a balance (acc_con_historia); its all-zero day rows go with it.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE b_age_eli(IN p_codigo TEXT)
@@ -23,6 +24,8 @@ BEGIN
     SET v_err = 'La agencia no existe';
   ELSEIF EXISTS (SELECT 1 FROM ren_tickets WHERE cod_agencia = v_codigo AND anulado = 'N') THEN
     SET v_err = 'Tiene jugada para el dia de hoy y no podra ser eliminado...';
+  ELSEIF acc_con_historia('A', v_codigo) THEN
+    SET v_err = 'La agencia tiene historia o saldo en su cuenta y no puede ser eliminada';
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
@@ -32,6 +35,7 @@ BEGIN
   DELETE FROM seriales_age WHERE cod_agencia = v_codigo;
   DELETE FROM seriales_app WHERE cod_agencia = v_codigo;
   DELETE FROM porcentaje_agencia WHERE codigo_age = v_codigo;
+  DELETE FROM historico_pendiente WHERE cod_agencia = v_codigo;
   DELETE FROM agencias_banca WHERE codigo_age = v_codigo;
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;

@@ -1,9 +1,9 @@
 -- b_rec_eli(code): deletes a sub-bank. It refuses while anything still depends on it: sub-banks below
 -- it, agencies it owns, a group of its own that an agency belongs to, a collector of its own that an
--- agency names. Otherwise it removes, in one transaction, the sub-bank with what is only its own: its
+-- agency names, sales history, account movements or a balance (acc_con_historia). Otherwise it removes, in one transaction, the sub-bank with what is only its own: its
 -- console users, the shared consoles' registrations of it (b_receptores), its percentages and maxima
--- (porcentaje_receptor, maximos_receptor), its groups with their maxima (maximo_grupo) and its
--- collectors.
+-- (porcentaje_receptor, maximos_receptor), its groups with their maxima (maximo_grupo), its
+-- collectors and its all-zero account day rows.
 -- Scope: the head bank reaches every sub-bank; a sub-bank console only those strictly below it, and
 -- only with its receiver-creation option (option 11 of encargado_ban) '1', or '2' for sub-banks that
 -- are not its direct children. Refusals change nothing and are audited.
@@ -54,6 +54,10 @@ BEGIN
               WHERE c.codigo_ban = v_codigo) THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene cobradores asignados a agencias y no puede ser eliminado');
   END IF;
+  IF acc_con_historia('R', v_codigo) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene historia o saldo en su cuenta y no puede ser eliminado');
+  END IF;
+  DELETE FROM historico_pendiente_rec WHERE cod_agencia = v_codigo;
   DELETE FROM usuarios_banca WHERE codigo_ban = v_codigo;
   DELETE FROM b_receptores WHERE cod_receptor = v_codigo;
   DELETE FROM porcentaje_receptor WHERE codigo_age = v_codigo;

@@ -506,6 +506,8 @@ BEGIN
       CALL b_historia_dia(v_d, JSON_VALUE(v_loterias, CONCAT('$[', i, ']')), v_agencias, 0);
       SET i = i + 1;
     END WHILE;
+    -- Their account rows, and those of every sub-bank above them, from d on.
+    CALL acc_recalc_red(v_d, v_agencias);
   END IF;
 
   CALL b_auditar('', p_banca, p_usuario,
