@@ -23,7 +23,7 @@ constexpr const char* kDemoTables =
     "datos_banca, agencias_banca, usuarios_banca, b_mensajes, b_zonas, cobrador_banca, grupos_agencias, "
     "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, porcentaje_receptor, tickets, ren_tickets, "
     "historico_ren_tickets, historico_banca, premios_agencia, cierre_dia, historico_ganancias, historico_ganancias_rec, "
-    "auditoria";
+    "pagos_envios, pagos_envios_rec, cargos_varios, historico_pendiente, historico_pendiente_rec, auditoria";
 
 class Demo : public DbTest {
 protected:
@@ -301,6 +301,13 @@ TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
     EXPECT_EQ(history::headTotalBreaches(db()), Rows{});
     EXPECT_EQ(history::marginBreaches(db()), Rows{});
     EXPECT_EQ(history::conservationBreaches(db()), Rows{});
+
+    // The accounts carry the closed days and today, with payments, sends and charges on them.
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(scalar("SELECT SUM(monto > 0) > 0 AND SUM(monto < 0) > 0 FROM pagos_envios"), "1");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM cargos_varios WHERE fecha = hoy()"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = hoy()"),
+              scalar("SELECT COUNT(*) FROM agencias_banca"));
 
     // The terminals paid a share of the prizes today; the rest wait.
     EXPECT_EQ(scalar("SELECT SUM(estado = 'C') > 0 AND SUM(estado = 'N') > 0 FROM premios_agencia"), "1");

@@ -3,6 +3,7 @@
 // results and re-settlements, and the routines that write the movements.
 #include "platform/base/SqlScript.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/HistoryInvariants.h"
 #include "tests/support/ReportsFixture.h"
 
 #include <fstream>
@@ -11,41 +12,6 @@
 
 namespace gvb::test {
 namespace {
-
-// Rows breaking the day-row identity, por = vb - vn (I10), the carry (I11) or the sources (I13).
-template <class Read>
-Rows accountBreaches(Read rowsOf) {
-    Rows out;
-    for (const char* sql : {
-             // I10
-             "SELECT 'I10', cod_agencia, fecha FROM historico_pendiente WHERE por <> vb - vn OR saldo <> pendiente + "
-             "util_dia + cargos + prestamos + ajustes + varios - pagos",
-             "SELECT 'I10r', cod_agencia, fecha FROM historico_pendiente_rec WHERE por <> vb - vn OR saldo <> pendiente + "
-             "util_dia + cargos + prestamos + ajustes - pagos",
-             // I11
-             "SELECT 'I11', h.cod_agencia, h.fecha FROM historico_pendiente h WHERE h.pendiente <> IFNULL((SELECT p.saldo "
-             "FROM historico_pendiente p WHERE p.cod_agencia = h.cod_agencia AND p.fecha < h.fecha ORDER BY p.fecha DESC "
-             "LIMIT 1), 0)",
-             "SELECT 'I11r', h.cod_agencia, h.fecha FROM historico_pendiente_rec h WHERE h.pendiente <> IFNULL((SELECT "
-             "p.saldo FROM historico_pendiente_rec p WHERE p.cod_agencia = h.cod_agencia AND p.fecha < h.fecha ORDER BY "
-             "p.fecha DESC LIMIT 1), 0)",
-             // I13
-             "SELECT 'I13', h.cod_agencia, h.fecha FROM historico_pendiente h WHERE "
-             "h.pagos <> IFNULL((SELECT SUM(monto) FROM pagos_envios p WHERE p.cod_agencia = h.cod_agencia AND "
-             "p.fecha = h.fecha), 0) OR h.ajustes + h.varios <> IFNULL((SELECT SUM(monto) FROM cargos_varios c WHERE "
-             "c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha), 0) OR h.util_dia <> IFNULL((SELECT SUM(utilidad) "
-             "FROM historico_ganancias g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha), 0) OR h.vb <> "
-             "IFNULL((SELECT SUM(brutas) FROM historico_ganancias g WHERE g.cod_agencia = h.cod_agencia AND "
-             "g.fecha = h.fecha), 0)",
-             "SELECT 'I13r', h.cod_agencia, h.fecha FROM historico_pendiente_rec h WHERE "
-             "h.pagos <> IFNULL((SELECT SUM(monto) FROM pagos_envios_rec p WHERE p.cod_agencia = h.cod_agencia AND "
-             "p.fecha = h.fecha), 0) OR h.ajustes <> IFNULL((SELECT SUM(monto) FROM cargos_varios_rec c WHERE "
-             "c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha), 0) OR h.util_dia <> IFNULL((SELECT SUM(utilidad) "
-             "FROM historico_ganancias_rec g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha), 0)"}) {
-        for (auto& r : rowsOf(sql)) out.push_back(r);
-    }
-    return out;
-}
 
 const char* kAllRows =
     "SELECT 'A', cod_agencia, fecha, cod_banca, vb, vn, por, premios, util_dia, cargos, prestamos, ajustes, varios, "
@@ -82,7 +48,7 @@ TEST_F(Pendientes, WorkedExampleFromTheSources) {
                      "0.00", "100.00", "R1"},
                     {"2026-12-12", "1100.00", "996.00", "104.00", "600.00", "296.00", "10.00", "50.00", "-5.00",
                      "20.00", "300.00", "100.00", "171.00", "R1"}}));
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
     // A code's recomputation leaves every other code alone; a sub-bank's row carries its own sources.
     exec("INSERT INTO pagos_envios_rec (cod_agencia, fecha, fecha_car, banca, monto, tipo) VALUES ('R11', '" + d +
          "', NOW(), '0001', -40, '0')");
@@ -141,7 +107,7 @@ protected:
 };
 
 TEST_F(PendientesDias, ClosedDaysCarryTheirHistoryAndTodayHasARowForEveryCode) {
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
     // The day's result entered at the close, and the late correction of the 11th too.
     EXPECT_NE(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-12' AND vb <> 0"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-14'"),
@@ -180,7 +146,7 @@ TEST_F(PendientesDias, APaymentThreeDaysBackMovesEveryLaterBalanceByItsAmount) {
               before);
     // A send raises the debt; both stay within I10, I11, I13.
     ASSERT_NE(pay("A1", "2026-12-14", "-80"), "0");
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
     // I12: the carried balance telescopes over any range.
     for (const auto& [d1, d2] : {std::pair{"2026-12-10", "2026-12-14"}, std::pair{"2026-12-12", "2026-12-13"}}) {
         EXPECT_EQ(scalar(std::string("SELECT b_ult_pen_age('") + d1 + "', 'A1') + (SELECT SUM(saldo - pendiente) FROM "
@@ -236,7 +202,7 @@ TEST_F(PendientesDias, PaymentRefusalsChangeNoMoneyAndAreAudited) {
     signInAs("R11", "redr");
     EXPECT_EQ(pay("A2", "2026-12-14", "10", "0", "0", "", tokenOf("R11"), "redr", "R11"), "0");
     EXPECT_NE(pay("A111", "2026-12-14", "10", "0", "0", "", tokenOf("R11"), "redr", "R11"), "0");
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, SubBankPaymentsAreProceduresThatRefuseWithTheirText) {
@@ -255,7 +221,7 @@ TEST_F(PendientesDias, SubBankPaymentsAreProceduresThatRefuseWithTheirText) {
                      "'R1' AND fecha = '2026-12-13'"),
               scalar("SELECT CONCAT_WS('|', '-60.25', util_dia + 60.25) FROM historico_pendiente_rec WHERE cod_agencia = "
                      "'R1' AND fecha = '2026-12-13'"));
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, ConceptOfferRule) {
@@ -281,7 +247,7 @@ TEST_F(PendientesDias, ConceptOfferRule) {
     // A negative charge is a credit; letters are refused; the charge takes no token.
     EXPECT_EQ(consoleCall("CALL cargo_var('A111', '20261214', '-2.50', 'nota', 'caja', '0001', '10')"), "");
     EXPECT_EQ(consoleCall("CALL cargo_var('A111', '20261214', '12a', 'nota', 'caja', '0001', '10')"), "45000: Monto invalido");
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, DeletingAChargeByItsIdRemovesExactlyThatRow) {
@@ -320,17 +286,17 @@ TEST_F(PendientesDias, LateResultsAndResettlementReachTheAccounts) {
                             q(tokenOf("0001")) + ")"),
               "X");
     EXPECT_NE(util("A1", "2026-12-12"), before);
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
     // A re-settlement of commissions with new rates over closed days.
     exec("UPDATE porcentaje_agencia SET valor_por = valor_por + 3 WHERE codigo_age = 'A11'");
     const std::string a11 = util("A11", "2026-12-11");
     ASSERT_EQ(consoleCall("CALL rpremage('TT', 'A11', '2026-12-10', '2026-12-13', '2')"), "");
     EXPECT_NE(util("A11", "2026-12-11"), a11);
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
     // And the results loaded as the bank's close loads them (b_pre_cargar) keep them too.
     ASSERT_EQ(scalar("SELECT b_pre_cargar('2026-12-12', 'TRIPLE A', '777', 'LEO', 'admin', '0001')"), "X");
     EXPECT_EQ(util("A1", "2026-12-12"), before);
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
@@ -387,7 +353,7 @@ TEST_F(PendientesDias, ConcurrentPostingsKeepTheCarry) {
     a.join();
     b.join();
     EXPECT_EQ(scalar("SELECT pagos FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-13'"), "52.50");
-    EXPECT_EQ(accountBreaches([&](const std::string& s) { return rows(s); }), Rows{});
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 
 }  // namespace
