@@ -4,7 +4,7 @@
 #include "platform/base/SqlScript.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/HistoryInvariants.h"
-#include "tests/support/ReportsFixture.h"
+#include "tests/support/AccountsFixture.h"
 
 #include <fstream>
 #include <sstream>
@@ -80,26 +80,8 @@ TEST_F(Pendientes, LastMovementFunctions) {
 }
 
 // Closed days of the reports' fixture: rows for every code and day, moved by the writers.
-class PendientesDias : public ReportDataDb {
+class PendientesDias : public AccountsDb {
 protected:
-    void SetUp() override {
-        ReportDataDb::SetUp();
-        if (HasFatalFailure()) return;
-        // A cashier of the head office with the accounts' rights.
-        addUser("0001", "caja", "clave-caja0", rightsWith({43, 44, 49, 50}));
-        exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES "
-             "(10, 'AJUSTE GENERAL', '0001', 0, 0, 0), (11, 'SOLO CENTRAL', '0001', 0, 1, 0), "
-             "(12, 'DE R1 PARA TODOS', 'R1', 0, 0, 0), (13, 'DE R1 SOLO', 'R1', 0, 1, 0), "
-             "(14, 'DE R111', 'R111', 0, 1, 0), (15, 'SOLO RECEPTORES', '0001', 0, 0, 1), "
-             "(16, 'SISTEMA X', '0001', 1, 0, 0), (17, 'DE R2', 'R2', 0, 0, 0)");
-    }
-    std::string pay(const std::string& code, const std::string& day, const std::string& amount,
-                    const std::string& mode = "0", const std::string& account = "0", const std::string& doc = "",
-                    const std::string& token = tokenOf("0001"), const std::string& user = "caja",
-                    const std::string& bank = "0001") {
-        return consoleScalar("SELECT b_pago_envio_age(" + q(code) + "," + q(day) + "," + q(amount) + ",'pago'," + q(user) +
-                             "," + q(bank) + "," + q(account) + "," + q(doc) + "," + q(mode) + "," + q(token) + ")");
-    }
     std::string money() {
         return scalar("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM pagos_envios), (SELECT COUNT(*) FROM cargos_varios), "
                       "(SELECT SUM(saldo) FROM historico_pendiente), (SELECT SUM(saldo) FROM historico_pendiente_rec))");
@@ -157,9 +139,6 @@ TEST_F(PendientesDias, APaymentThreeDaysBackMovesEveryLaterBalanceByItsAmount) {
 }
 
 TEST_F(PendientesDias, PaymentRefusalsChangeNoMoneyAndAreAudited) {
-    exec("INSERT INTO banco (id, nombre_ban) VALUES (1, 'BANCO UNO')");
-    exec("INSERT INTO banco_cuenta (id, id_ban, cod_banca, nro_cuenta) VALUES (5, 1, '0001', '0102'), "
-         "(6, 1, 'R1', '0999')");
     struct Case {
         const char* what;
         std::string code, day, amount, mode, account, doc, token;
@@ -185,6 +164,7 @@ TEST_F(PendientesDias, PaymentRefusalsChangeNoMoneyAndAreAudited) {
     // The earliest charge date of caja is two days back: the 12th.
     exec("UPDATE usuarios_banca SET dia_cargo = 2 WHERE usuario_ban = 'caja' AND codigo_ban = '0001'");
     const std::string before = money();
+    exec("UPDATE b_sesiones SET terminada = NOW()");
     EXPECT_EQ(pay("A1", "2026-12-14", "10"), "0") << "no session";
     signInAs("0001", "caja");
     for (const Case& c : cases) {
@@ -215,12 +195,12 @@ TEST_F(PendientesDias, SubBankPaymentsAreProceduresThatRefuseWithTheirText) {
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('0001', '2026-12-14', '10', 'x', 'caja', '0001', '0', '', '0')"),
               "45000: El receptor no existe");
     EXPECT_EQ(money(), before);
-    EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R1', '2026-12-13', '-60.25', 'envio', 'caja', '0001', '0', '', '0')"),
+    EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R1', '2026-12-12', '-60.25', 'envio', 'caja', '0001', '0', '', '0')"),
               "");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', pagos, saldo - pendiente) FROM historico_pendiente_rec WHERE cod_agencia = "
-                     "'R1' AND fecha = '2026-12-13'"),
+                     "'R1' AND fecha = '2026-12-12'"),
               scalar("SELECT CONCAT_WS('|', '-60.25', util_dia + 60.25) FROM historico_pendiente_rec WHERE cod_agencia = "
-                     "'R1' AND fecha = '2026-12-13'"));
+                     "'R1' AND fecha = '2026-12-12'"));
     EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 
@@ -254,11 +234,11 @@ TEST_F(PendientesDias, DeletingAChargeByItsIdRemovesExactlyThatRow) {
     signInAs("0001", "caja");
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-13', '20', 'igual', 'caja', '0001', '10')"), "");
-    const auto ids = rows("SELECT id FROM cargos_varios ORDER BY id");
+    const auto ids = rows("SELECT id FROM cargos_varios WHERE desc_pago = 'igual' ORDER BY id");
     ASSERT_EQ(ids.size(), 2u);
     const std::string saldo = scalar("SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'");
     EXPECT_EQ(consoleCall("CALL borracarvar(" + q(ids[0][0]) + ")"), "");
-    EXPECT_EQ(rows("SELECT id FROM cargos_varios"), Rows{ids[1]});
+    EXPECT_EQ(rows("SELECT id FROM cargos_varios WHERE desc_pago = 'igual'"), Rows{ids[1]});
     EXPECT_EQ(std::stod(scalar("SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'")),
               std::stod(saldo) - 20);
     EXPECT_EQ(consoleCall("CALL borracarvar(" + q(ids[0][0]) + ")"), "45000: Cargo no existe");
@@ -271,7 +251,7 @@ TEST_F(PendientesDias, DeletingAChargeByItsIdRemovesExactlyThatRow) {
     // A sub-bank console may not delete the head office's charge of a code outside its tree.
     signInAs("R11", "redr");
     EXPECT_EQ(consoleCall("CALL borracarvar(" + q(ids[1][0]) + ")"), "45000: El codigo A1 no pertenece a su red");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE cod_agencia = 'A1'"), "2");
 }
 
 TEST_F(PendientesDias, LateResultsAndResettlementReachTheAccounts) {
@@ -300,14 +280,14 @@ TEST_F(PendientesDias, LateResultsAndResettlementReachTheAccounts) {
 }
 
 TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
-    signInAs("0001", "caja");
     ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
     const Rows incremental = rows(kAllRows);
     // I19: rebuilding the history and the accounts from the sources changes nothing.
     exec("CALL b_reconstruir('2026-12-01')");
     EXPECT_EQ(rows(kAllRows), incremental);
     // A database closed before the accounts existed: the migration builds the closed days' rows.
-    exec("DELETE FROM pagos_envios");
+    for (const char* t : {"pagos_envios", "pagos_envios_rec", "cargos_varios", "cargos_varios_rec"})
+        exec(std::string("DELETE FROM ") + t);
     exec("CALL acc_recalc(NULL, '2026-12-01')");
     const Rows closed = rows(std::string("SELECT * FROM (") + kAllRows + ") x WHERE fecha <= '2026-12-13'");
     exec("DELETE FROM historico_pendiente");
