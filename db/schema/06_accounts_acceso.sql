@@ -21,3 +21,14 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_cargo',          'interna', '', ''),
   ('acc_borra_cargo',    'interna', '', ''),
   ('acc_con_historia',   'interna', '', '');
+-- Loans and fixed charges (db/routines/accounts/prestamos.sql): the loans' list and operations under the
+-- agencies' (39) or the sub-banks' (48) entry; AgrCarAge and EliCarAge name no caller: the session
+-- supplies it, its right (40, 41) and its bank's scope, in which the agency must lie.
+INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
+  ('bl_prestamos',      'consola', '39,48', ''),
+  ('bl_prestamo_ope',   'consola', '39,48', ''),
+  ('AgrCarAge',         'consola', '40', ''),
+  ('EliCarAge',         'consola', '41', ''),
+  ('acc_postear_dia',   'interna', '', ''),
+  ('acc_mascara',       'interna', '', ''),
+  ('acc_mascara_texto', 'interna', '', '');

@@ -24,8 +24,9 @@
 --                          their 'acc:' rows in ascending order first. NULL, or more than 100
 --                          agencies: every code, in one set-based pass.
 --   acc_bloquear(code)     takes the 'acc:<code>' row (NULL: every code's, in ascending order).
---   acc_abrir_dias()       opens every day up to today not opened yet, in date order: a row for every
---                          agency and sub-bank, carried from the day before.
+--   acc_abrir_dias()       opens every day up to today not opened yet, in date order: its fixed charges
+--                          posted and loan instalments collected (acc_postear_dia, prestamos.sql), then a
+--                          row for every agency and sub-bank, carried from the day before.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE acc_recalc(IN p_codigo VARCHAR(10), IN p_desde DATE)
@@ -35,6 +36,10 @@ BEGIN
   DECLARE v_age TINYINT DEFAULT 0;
   DECLARE v_rec TINYINT DEFAULT 0;
   DECLARE v_dia_abierto TINYINT DEFAULT 0;
+  -- One code, or every code: a range over the codes' keys (codes are at most ten letters and digits),
+  -- which the server reads through the (code, day) indexes.
+  DECLARE v_lo VARCHAR(10) DEFAULT IFNULL(p_codigo, '');
+  DECLARE v_hi VARCHAR(10) DEFAULT IFNULL(p_codigo, 'zzzzzzzzzz');
 
   IF p_desde IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Fecha invalida';
@@ -64,36 +69,36 @@ BEGIN
     INSERT IGNORE INTO historico_pendiente (fecha, cod_agencia, cod_banca)
     SELECT s.fecha, s.cod, IFNULL(a.codigo_ban, '')
       FROM (SELECT fecha, cod_agencia AS cod FROM historico_ganancias
-             WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM pagos_envios
-             WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM cargos_varios
-             WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM cargos_fijos_apl
-             WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT c.fecha, p.cod FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo
-             WHERE c.fecha >= p_desde AND p.tipo = 'A' AND (v_todos OR p.cod = p_codigo)) s
+             WHERE c.fecha >= p_desde AND p.tipo = 'A' AND p.cod BETWEEN v_lo AND v_hi) s
       LEFT JOIN agencias_banca a ON a.codigo_age = s.cod;
 
     UPDATE historico_pendiente h
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
                         SUM(utilidad) AS u
-                   FROM historico_ganancias WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+                   FROM historico_ganancias WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios
-                  WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
       LEFT JOIN (SELECT v.cod_agencia, v.fecha, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
                         SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
                    FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
-                  WHERE v.fecha >= p_desde AND (v_todos OR v.cod_agencia = p_codigo)
+                  WHERE v.fecha >= p_desde AND v.cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY v.cod_agencia, v.fecha) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_fijos_apl
-                  WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha) f ON f.cod_agencia = h.cod_agencia AND f.fecha = h.fecha
       LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
                    FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
-                  WHERE c2.fecha >= p_desde AND p2.tipo = 'A' AND (v_todos OR p2.cod = p_codigo)
+                  WHERE c2.fecha >= p_desde AND p2.tipo = 'A' AND p2.cod BETWEEN v_lo AND v_hi
                   GROUP BY p2.cod, c2.fecha) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
       LEFT JOIN arbol_dia_agencias s ON s.fecha = h.fecha AND s.codigo_age = h.cod_agencia
       LEFT JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
@@ -101,7 +106,7 @@ BEGIN
            h.premios = IFNULL(g.pr, 0), h.util_dia = IFNULL(g.u, 0), h.cargos = IFNULL(f.m, 0),
            h.prestamos = IFNULL(l.m, 0), h.ajustes = IFNULL(c.aj, 0), h.varios = IFNULL(c.va, 0),
            h.pagos = IFNULL(p.m, 0), h.cod_banca = COALESCE(s.codigo_ban, a.codigo_ban, h.cod_banca)
-     WHERE h.fecha >= p_desde AND (v_todos OR h.cod_agencia = p_codigo);
+     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
 
     -- The carry: each row's saldo is the saldo before d0 plus the running sum of the day figures.
     UPDATE historico_pendiente h
@@ -110,12 +115,12 @@ BEGIN
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos)
                      OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
               FROM historico_pendiente w
-             WHERE w.fecha >= p_desde AND (v_todos OR w.cod_agencia = p_codigo)) t
+             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
       LEFT JOIN (SELECT x.cod_agencia, x.saldo
                    FROM historico_pendiente x
                    JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente
-                          WHERE fecha < p_desde AND (v_todos OR cod_agencia = p_codigo)
+                          WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                           GROUP BY cod_agencia) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
@@ -131,29 +136,29 @@ BEGIN
     INSERT IGNORE INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre)
     SELECT s.fecha, s.cod, IFNULL(IF(d.codigo_pad = '0001', '', d.codigo_pad), '')
       FROM (SELECT fecha, cod_agencia AS cod FROM historico_ganancias_rec
-             WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM pagos_envios_rec
-             WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM cargos_varios_rec
-             WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT c.fecha, p.cod FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo
-             WHERE c.fecha >= p_desde AND p.tipo = 'R' AND (v_todos OR p.cod = p_codigo)) s
+             WHERE c.fecha >= p_desde AND p.tipo = 'R' AND p.cod BETWEEN v_lo AND v_hi) s
       LEFT JOIN datos_banca d ON d.codigo_ban = s.cod;
 
     UPDATE historico_pendiente_rec h
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
                         SUM(utilidad) AS u
-                   FROM historico_ganancias_rec WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+                   FROM historico_ganancias_rec WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios_rec
-                  WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_varios_rec
-                  WHERE fecha >= p_desde AND (v_todos OR cod_agencia = p_codigo)
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
       LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
                    FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
-                  WHERE c2.fecha >= p_desde AND p2.tipo = 'R' AND (v_todos OR p2.cod = p_codigo)
+                  WHERE c2.fecha >= p_desde AND p2.tipo = 'R' AND p2.cod BETWEEN v_lo AND v_hi
                   GROUP BY p2.cod, c2.fecha) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
       LEFT JOIN arbol_dia s ON s.fecha = h.fecha AND s.codigo_ban = h.cod_agencia
       LEFT JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
@@ -161,7 +166,7 @@ BEGIN
            h.premios = IFNULL(g.pr, 0), h.util_dia = IFNULL(g.u, 0), h.cargos = 0,
            h.prestamos = IFNULL(l.m, 0), h.ajustes = IFNULL(c.m, 0), h.pagos = IFNULL(p.m, 0),
            h.cod_padre = COALESCE(s.codigo_pad, IF(d.codigo_pad = '0001', '', d.codigo_pad), h.cod_padre)
-     WHERE h.fecha >= p_desde AND (v_todos OR h.cod_agencia = p_codigo);
+     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
 
     UPDATE historico_pendiente_rec h
       JOIN (SELECT w.cod_agencia, w.fecha,
@@ -169,12 +174,12 @@ BEGIN
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos)
                      OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
               FROM historico_pendiente_rec w
-             WHERE w.fecha >= p_desde AND (v_todos OR w.cod_agencia = p_codigo)) t
+             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
       LEFT JOIN (SELECT x.cod_agencia, x.saldo
                    FROM historico_pendiente_rec x
                    JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente_rec
-                          WHERE fecha < p_desde AND (v_todos OR cod_agencia = p_codigo)
+                          WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
                           GROUP BY cod_agencia) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
@@ -257,6 +262,7 @@ BEGIN
   SET v_dia = IFNULL((SELECT MAX(fecha) FROM acc_dias_abiertos) + INTERVAL 1 DAY, hoy());
   WHILE v_dia <= hoy() DO
     INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, NOW());
+    CALL acc_postear_dia(v_dia);
     CALL acc_recalc(NULL, v_dia);
     SET v_dia = v_dia + INTERVAL 1 DAY;
   END WHILE;
