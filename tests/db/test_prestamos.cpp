@@ -185,5 +185,18 @@ TEST_F(Prestamos, AFortnightOfDayOpensCollectsAndPostsEachOnce) {
     EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 
+class PrestamosHechos : public LoansDb {};
+
+TEST_F(PrestamosHechos, TheWeekCollectedAndPosted) {
+    EXPECT_EQ(rows("SELECT p.cod, SUM(c.monto), p.monto - SUM(c.monto) FROM prestamos p JOIN prestamos_cobros c ON "
+                   "c.id_prestamo = p.id GROUP BY p.id ORDER BY p.cod"),
+              (Rows{{"A1", "80.00", "220.00"}, {"A2", "60.00", "0.00"}, {"R11", "100.00", "900.00"},
+                    {"R2", "10.00", "40.00"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, fecha, monto FROM cargos_fijos_apl"), (Rows{{"A1", "2026-12-14", "25.00"}}));
+    EXPECT_EQ(scalar("SELECT prestamos FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'"),
+              "40.00");
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+}
+
 }  // namespace
 }  // namespace gvb::test

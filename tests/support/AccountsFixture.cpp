@@ -25,6 +25,26 @@ void AccountsDb::SetUp() {
         ASSERT_EQ(consoleCall(sql), "") << sql;
 }
 
+void LoansDb::SetUp() {
+    AccountsDb::SetUp();
+    if (HasFatalFailure()) return;
+    signInAs("0001", "red");
+    const std::string tail = ", '0001', 'red', " + q(tokenOf("0001")) + ")";
+    for (const std::string& args : {std::string("'', 'A1', 'EQUIPOS', '300', '40', '5', '', 'AA'"),
+                                    std::string("'', 'A2', 'ADELANTO', '60', '30', '127', '', 'AA'"),
+                                    std::string("'', 'R11', 'LOCAL', '1000', '100', '16', '', 'RA'"),
+                                    std::string("'', 'R2', 'CAJA', '50', '10', '64', '', 'RA'")})
+        ASSERT_EQ(consoleCall("CALL bl_prestamo_ope(" + args + tail), "") << args;
+    ASSERT_EQ(consoleCall("CALL AgrCarAge('A1', 'ALQUILER', '25', '1', 'Activado')"), "");
+    ASSERT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', '9', '127', 'Desactivado')"), "");
+    exec("UPDATE prestamos SET fecha = '2026-12-07'");
+    exec("UPDATE desc_cargos_fijos SET fecha = '2026-12-07'");
+    for (const char* d : {"2026-12-08", "2026-12-09", "2026-12-10", "2026-12-11", "2026-12-12", "2026-12-13",
+                          "2026-12-14"})
+        exec(std::string("CALL acc_postear_dia('") + d + "')");
+    exec("CALL acc_recalc(NULL, '2026-12-08')");
+}
+
 std::string AccountsDb::pay(const std::string& code, const std::string& day, const std::string& amount,
                             const std::string& mode, const std::string& account, const std::string& doc,
                             const std::string& token, const std::string& user, const std::string& bank) {

@@ -29,4 +29,14 @@ protected:
                     const std::string& bank = "0001");
 };
 
+// Loans and fixed charges on top of AccountsDb, made through their writers by "red" and dated a week back,
+// with the day opens since collected and posted:
+//   loans    A1 (R1's tree) 300.00 in 40.00 on Mondays and Wednesdays; A2 (R2's tree) 60.00 in 30.00
+//            daily, paid off; sub-banks R11 1000.00 in 100.00 on Fridays and R2 50.00 in 10.00 on Sundays.
+//   charges  A1 "ALQUILER" 25.00 on Mondays, active; A2 "LUZ" 9.00 daily, off.
+class LoansDb : public AccountsDb {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace gvb::test
