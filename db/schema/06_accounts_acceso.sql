@@ -11,6 +11,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('borracarvar_rec',    'consola', '49', ''),
   ('acc_recalc',         'interna', '', ''),
   ('acc_recalc_red',     'interna', '', ''),
+  ('acc_bloquear_red',   'interna', '', ''),
+  ('acc_red',            'interna', '', ''),
   ('acc_bloquear',       'interna', '', ''),
   ('acc_abrir_dias',     'interna', '', ''),
   ('acc_monto',          'interna', '', ''),

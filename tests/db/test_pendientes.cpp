@@ -321,9 +321,11 @@ TEST_F(PendientesDias, ConcurrentPostingsKeepTheCarry) {
         db::Connection c;
         ASSERT_TRUE(c.connect(db().consoleParams()));
         signInAs(c, "0001", "caja");
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < 40; ++i) {
             std::vector<db::ResultSet> rs;
-            const std::string sql = "SELECT b_pago_envio_age('A1', '2026-12-13', '" + std::to_string(n + 1) +
+            // One thread posts on the 13th, the other on the 11th: each moves what the other carries.
+            const std::string sql = "SELECT b_pago_envio_age('A1', '2026-12-1" + std::to_string(3 - 2 * n) + "', '" +
+                                    std::to_string(n + 1) +
                                     ".25', 'c', 'caja', '0001', '0', '', '0', " + c.quote(tokenOf("0001")) + ")";
             ASSERT_TRUE(c.execute(sql, &rs)) << c.lastError().message;
             ASSERT_NE(*rs[0].rows[0][0], "0");
@@ -332,8 +334,34 @@ TEST_F(PendientesDias, ConcurrentPostingsKeepTheCarry) {
     std::thread a(worker, 0), b(worker, 1);
     a.join();
     b.join();
-    EXPECT_EQ(scalar("SELECT pagos FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-13'"), "52.50");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(pagos ORDER BY fecha) FROM historico_pendiente WHERE cod_agencia = 'A1' AND "
+                     "fecha IN ('2026-12-11', '2026-12-13')"),
+              "90.00,50.00");
     EXPECT_EQ(history::accountBreaches(db()), Rows{});
+}
+
+TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
+    // A writer whose statement took its snapshot before another writer's payment committed (as one that
+    // waited for the code's lock row has) still counts that payment: through a procedure and through the
+    // payment function alike.
+    db::Connection late;
+    ASSERT_TRUE(late.connect(db().consoleParams()));
+    signInAs(late, "0001", "caja");
+    for (const std::string& sql :
+         {std::string("CALL cargo_var('A1', '2026-12-12', '3.00', 'x', 'caja', '0001', '10')"),
+          "SELECT b_pago_envio_age('A1', '2026-12-12', '5.00', 'x', 'caja', '0001', '0', '', '0', " +
+              q(tokenOf("0001")) + ")"}) {
+        ASSERT_TRUE(late.execute("START TRANSACTION"));
+        std::vector<db::ResultSet> rs;
+        ASSERT_TRUE(late.execute("SELECT COUNT(*) FROM pagos_envios", &rs));   // the snapshot
+        ASSERT_NE(pay("A1", "2026-12-12", "7.00"), "0");
+        ASSERT_TRUE(late.execute(sql)) << late.lastError().message;
+        ASSERT_TRUE(late.execute("COMMIT"));
+        EXPECT_EQ(history::accountBreaches(db()), Rows{}) << sql;
+    }
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', pagos, ajustes) FROM historico_pendiente WHERE cod_agencia = 'A1' AND "
+                     "fecha = '2026-12-12'"),
+              "119.00|3.00");
 }
 
 }  // namespace

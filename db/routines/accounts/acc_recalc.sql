@@ -22,7 +22,10 @@
 --   acc_recalc_red(d0, agencies)  the agencies of the JSON array and every sub-bank above them (in the
 --                          snapshot of d0 when it has one, and in today's tree), each from d0, taking
 --                          their 'acc:' rows in ascending order first. NULL, or more than 100
---                          agencies: every code, in one set-based pass.
+--                          agencies: every code, in one set-based pass. acc_bloquear_red(d0, agencies)
+--                          takes the same rows only: the history's writers take them before they write.
+--   The sources are read with shared locks (current reads): a writer's snapshot may be older than the
+--   movements another writer committed while it waited for its 'acc:' row.
 --   acc_bloquear(code)     takes the 'acc:<code>' row (NULL: every code's, in ascending order).
 --   acc_abrir_dias()       opens every day up to today not opened yet, in date order: its fixed charges
 --                          posted and loan instalments collected (acc_postear_dia, prestamos.sql), then a
@@ -84,22 +87,22 @@ BEGIN
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
                         SUM(utilidad) AS u
                    FROM historico_ganancias WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                  GROUP BY cod_agencia, fecha) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios
                   WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                  GROUP BY cod_agencia, fecha) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
       LEFT JOIN (SELECT v.cod_agencia, v.fecha, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
                         SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
                    FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
                   WHERE v.fecha >= p_desde AND v.cod_agencia BETWEEN v_lo AND v_hi
-                  GROUP BY v.cod_agencia, v.fecha) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
+                  GROUP BY v.cod_agencia, v.fecha LOCK IN SHARE MODE) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_fijos_apl
                   WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                  GROUP BY cod_agencia, fecha) f ON f.cod_agencia = h.cod_agencia AND f.fecha = h.fecha
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) f ON f.cod_agencia = h.cod_agencia AND f.fecha = h.fecha
       LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
                    FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
                   WHERE c2.fecha >= p_desde AND p2.tipo = 'A' AND p2.cod BETWEEN v_lo AND v_hi
-                  GROUP BY p2.cod, c2.fecha) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
+                  GROUP BY p2.cod, c2.fecha LOCK IN SHARE MODE) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
       LEFT JOIN arbol_dia_agencias s ON s.fecha = h.fecha AND s.codigo_age = h.cod_agencia
       LEFT JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
        SET h.vb = IFNULL(g.vb, 0), h.vn = IFNULL(g.vn, 0), h.por = IFNULL(g.vb, 0) - IFNULL(g.vn, 0),
@@ -115,13 +118,13 @@ BEGIN
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos)
                      OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
               FROM historico_pendiente w
-             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi) t
+             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
       LEFT JOIN (SELECT x.cod_agencia, x.saldo
                    FROM historico_pendiente x
                    JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente
                           WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                          GROUP BY cod_agencia) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha) b
+                          GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
   END IF;
@@ -149,17 +152,17 @@ BEGIN
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
                         SUM(utilidad) AS u
                    FROM historico_ganancias_rec WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                  GROUP BY cod_agencia, fecha) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios_rec
                   WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                  GROUP BY cod_agencia, fecha) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_varios_rec
                   WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                  GROUP BY cod_agencia, fecha) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
       LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
                    FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
                   WHERE c2.fecha >= p_desde AND p2.tipo = 'R' AND p2.cod BETWEEN v_lo AND v_hi
-                  GROUP BY p2.cod, c2.fecha) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
+                  GROUP BY p2.cod, c2.fecha LOCK IN SHARE MODE) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
       LEFT JOIN arbol_dia s ON s.fecha = h.fecha AND s.codigo_ban = h.cod_agencia
       LEFT JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
        SET h.vb = IFNULL(g.vb, 0), h.vn = IFNULL(g.vn, 0), h.por = IFNULL(g.vb, 0) - IFNULL(g.vn, 0),
@@ -174,13 +177,13 @@ BEGIN
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos)
                      OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
               FROM historico_pendiente_rec w
-             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi) t
+             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
       LEFT JOIN (SELECT x.cod_agencia, x.saldo
                    FROM historico_pendiente_rec x
                    JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente_rec
                           WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                          GROUP BY cod_agencia) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha) b
+                          GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
   END IF;
@@ -208,8 +211,11 @@ BEGIN
 END$$
 
 -- The codes a change of some agencies' day d reaches: the agencies and every sub-bank above them in
--- the tree of d (its snapshot) and in today's tree, each once, in ascending order.
-CREATE OR REPLACE PROCEDURE acc_recalc_red(IN p_desde DATE, IN p_agencias LONGTEXT)
+-- the tree of d (its snapshot) and in today's tree, each once, in ascending order. acc_bloquear_red takes
+-- their 'acc:' rows (every code's for NULL or more than 100 agencies); a routine that rewrites the
+-- history of those agencies takes them before it writes, so that no account writer waits on history rows
+-- it holds while it waits on theirs. acc_recalc_red takes them too (again, harmlessly) and recomputes.
+CREATE OR REPLACE PROCEDURE acc_red(IN p_desde DATE, IN p_agencias LONGTEXT, IN p_recalcula TINYINT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_cod VARCHAR(10);
@@ -234,7 +240,9 @@ BEGIN
   -- A large part of the network is recomputed whole: one set-based pass beats a pass per code.
   IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
     CALL acc_bloquear(NULL);
-    CALL acc_recalc(NULL, p_desde);
+    IF p_recalcula THEN
+      CALL acc_recalc(NULL, p_desde);
+    END IF;
   ELSEIF JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 0 THEN
     -- Every lock first, in ascending order, then the rows.
     OPEN cur;
@@ -244,16 +252,26 @@ BEGIN
       CALL acc_bloquear(v_cod);
     END LOOP;
     CLOSE cur;
-    SET v_fin = 0;
-    OPEN cur;
-    calcula: LOOP
-      FETCH cur INTO v_cod;
-      IF v_fin THEN LEAVE calcula; END IF;
-      CALL acc_recalc(v_cod, p_desde);
-    END LOOP;
-    CLOSE cur;
+    IF p_recalcula THEN
+      SET v_fin = 0;
+      OPEN cur;
+      calcula: LOOP
+        FETCH cur INTO v_cod;
+        IF v_fin THEN LEAVE calcula; END IF;
+        CALL acc_recalc(v_cod, p_desde);
+      END LOOP;
+      CLOSE cur;
+    END IF;
   END IF;
 END$$
+
+CREATE OR REPLACE PROCEDURE acc_bloquear_red(IN p_desde DATE, IN p_agencias LONGTEXT)
+  MODIFIES SQL DATA
+  CALL acc_red(p_desde, p_agencias, 0)$$
+
+CREATE OR REPLACE PROCEDURE acc_recalc_red(IN p_desde DATE, IN p_agencias LONGTEXT)
+  MODIFIES SQL DATA
+  CALL acc_red(p_desde, p_agencias, 1)$$
 
 CREATE OR REPLACE PROCEDURE acc_abrir_dias()
   MODIFIES SQL DATA

@@ -136,6 +136,7 @@ BEGIN
     END IF;
 
     IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_dia) THEN
+      CALL acc_bloquear_red(v_dia, v_alcance);
       CALL b_historia_dia(v_dia, NULL, v_alcance, IF(v_modo = '0', 0, 1));
       CALL acc_recalc_red(v_dia, v_alcance);
     END IF;

@@ -43,6 +43,8 @@ BEGIN
   START TRANSACTION;
   INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
   SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+  -- Every account row before the history changes (6. below reads it).
+  CALL acc_bloquear(NULL);
 
   CALL b_historia_foto(p_fecha);
 
@@ -72,7 +74,6 @@ BEGIN
 
   -- 6. The accounts: every code's day rows of d and of the days after it (the day's result enters
   -- them now); 7. every day up to today opened with a row for every code.
-  CALL acc_bloquear(NULL);
   CALL acc_recalc(NULL, p_fecha);
   CALL acc_abrir_dias();
 
@@ -108,6 +109,7 @@ BEGIN
     SET v_clave = CONCAT('cierre:', v_dia);
     INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
     SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+    CALL acc_bloquear(NULL);
     CALL b_historia_dia(v_dia, NULL, NULL, 0);
     COMMIT;
     SET v_dias = v_dias + 1;
