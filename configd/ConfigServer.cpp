@@ -92,9 +92,9 @@ void ConfigServer::wake() {
 }
 
 void ConfigServer::stop() {
+    // Only what a signal handler may do: the event loop wakes the workers once it has stopped.
     stopping_.store(true);
     wake();
-    work_.notify_all();
 }
 
 int ConfigServer::waitMs() const {

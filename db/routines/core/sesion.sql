@@ -94,12 +94,13 @@ BEGIN
   RETURN v;
 END$$
 
--- Whether this connection is a console's over TLS: its account holds the console role.
+-- Whether this connection is a console's over TLS: its account holds the console role (as a member,
+-- not as the administrator who made the role and may grant it).
 CREATE OR REPLACE FUNCTION b_conexion_consola() RETURNS TINYINT
   READS SQL DATA
 BEGIN
   RETURN EXISTS (SELECT 1 FROM mysql.roles_mapping
-                  WHERE User = SUBSTRING_INDEX(USER(), '@', 1) AND Role = b_rol_consola())
+                  WHERE User = SUBSTRING_INDEX(USER(), '@', 1) AND Role = b_rol_consola() AND Admin_option = 'N')
      AND IFNULL((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'SSL_CIPHER'), '') <> '';
 END$$
 
