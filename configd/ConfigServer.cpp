@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +71,24 @@ bool ConfigServer::listen(std::string* error) {
         if (error) *error = "the [account] values are too long for one reply line";
         return false;
     }
+    // Every open connection is a file: as many as the system allows this process, and no more
+    // connections than fit beside the database connections and the process's own files.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        if (files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &files);
+            ::getrlimit(RLIMIT_NOFILE, &files);
+        }
+        const rlim_t reserve = 64 + 2 * static_cast<rlim_t>(settings_.maxClients);
+        if (files.rlim_cur != RLIM_INFINITY && settings_.maxConnections + reserve > files.rlim_cur) {
+            const unsigned fit = files.rlim_cur > reserve + 1 ? static_cast<unsigned>(files.rlim_cur - reserve) : 1u;
+            log_("max_connections lowered to " + std::to_string(fit) + ": this process may open " +
+                 std::to_string(files.rlim_cur) + " files");
+            settings_.maxConnections = fit;
+            settings_.maxConnectionsPerAddress = std::min(settings_.maxConnectionsPerAddress, fit);
+        }
+    }
     listenFd_ = net::listenTcp(settings_.listenAddress, settings_.listenPort, &port_, error);
     if (listenFd_ < 0) return false;
     // A longer queue of connections not yet accepted, so that a burst of consoles is not refused
@@ -98,9 +117,10 @@ void ConfigServer::stop() {
 }
 
 int ConfigServer::waitMs() const {
-    if (deadlines_.empty()) return -1;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadlines_.begin()->first - Clock::now()).count();
+    if (deadlines_.empty() && !acceptPaused_) return -1;
+    auto next = acceptPaused_ ? resumeAccept_ : Clock::time_point::max();
+    if (!deadlines_.empty()) next = std::min(next, deadlines_.begin()->first);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left + 1, 0, 60000));
 }
 
@@ -135,6 +155,13 @@ void ConfigServer::serve() {
         }
         finishJobs();
         expire();
+        if (acceptPaused_ && Clock::now() >= resumeAccept_) {
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.u64 = kListenTag;
+            ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listenFd_, &ev);
+            acceptPaused_ = false;
+        }
     }
     stopping_.store(true);
     work_.notify_all();
@@ -156,7 +183,15 @@ void ConfigServer::acceptAll() {
             ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) log_(std::string("accept failed: ") + std::strerror(errno));
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of files (or another failure): accepting pauses a moment instead of spinning.
+                logRefusal("", std::string("accept failed: ") + std::strerror(errno));
+                epoll_event ev{};
+                ev.data.u64 = kListenTag;
+                ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listenFd_, &ev);
+                acceptPaused_ = true;
+                resumeAccept_ = Clock::now() + std::chrono::milliseconds(100);
+            }
             return;
         }
         char text[INET_ADDRSTRLEN] = {};

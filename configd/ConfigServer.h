@@ -105,6 +105,8 @@ private:
     std::map<std::string, unsigned> connsByPeer_;
     std::set<std::pair<Clock::time_point, unsigned long>> deadlines_;
     unsigned long nextId_ = 0;
+    bool acceptPaused_ = false;
+    Clock::time_point resumeAccept_;
     // Shared with the worker threads.
     std::mutex mutex_;
     std::condition_variable work_;
