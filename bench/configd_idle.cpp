@@ -14,13 +14,11 @@
 #include "platform/base/ExchangeClient.h"
 #include "platform/base/Hashes.h"
 #include "platform/base/LineSocket.h"
+#include "tests/support/LoopbackClient.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,48 +47,9 @@ IdentityFields machine(const std::string& name) {
     return {HashStringHex(name, true), "192.168.1.40", name, newToken(), "05/03/2026", "10:00:00"};
 }
 
-net::LineSocket connectFrom(const std::string& source, unsigned port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return {};
-    sockaddr_in local{}, remote{};
-    local.sin_family = remote.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source.c_str(), &local.sin_addr);
-    ::inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
-    remote.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-        ::close(fd);
-        return {};
-    }
-    return net::LineSocket(fd);
-}
-
-// The record's status of a whole exchange from the given address ("" when it failed); stopAfterProof:
-// the connection is left open after the confirmation, idle (returned in *idle).
 std::string exchangeFrom(const std::string& source, unsigned port, const IdentityFields& f,
                          net::LineSocket* idle = nullptr) {
-    net::LineSocket sock = connectFrom(source, port);
-    std::string line;
-    if (sock.readLine(line, 10000, kMaxLineLength) != net::LineSocket::Read::Line) return "";
-    const auto decoded = base64Decode(line);
-    const unsigned v = drawSelector();
-    const auto mix = decoded ? newHash(*decoded, v) : std::nullopt;
-    if (!mix) return "";
-    const std::string proof = proofLine(*mix, v);
-    if (!sock.writeAll(proof + "\r\n", 10000) ||
-        sock.readLine(line, 10000, kMaxLineLength) != net::LineSocket::Read::Line)
-        return "";
-    if (idle) {
-        *idle = std::move(sock);
-        return "idle";
-    }
-    if (!sock.writeAll(identityText(f) + "\r\n", 10000) ||
-        sock.readLine(line, 10000, kMaxLineLength) != net::LineSocket::Read::Line)
-        return "";
-    const auto ciphertext = peelLayers(line);
-    const auto plain = ciphertext ? decryptRecord(*ciphertext, recordKey(*mix, kSecrets.secret)) : std::nullopt;
-    const auto record = plain ? splitRecord(*plain) : std::nullopt;
-    return record ? record->status : "";
+    return test::exchangeFrom(source, port, f, kSecrets, 10000, idle);
 }
 
 }  // namespace
@@ -191,7 +150,7 @@ int main(int argc, char** argv) {
                 if (exchangeFrom(source, port, pc, &s) != "idle") b.die("an idle connection was not accepted");
                 idle.push_back(std::move(s));
             } else {
-                idle.push_back(connectFrom(source, port));
+                idle.push_back(test::connectFrom(source, port));
                 std::string line;
                 if (idle.back().readLine(line, 10000, kMaxLineLength) != net::LineSocket::Read::Line)
                     b.die("an idle connection got no challenge");

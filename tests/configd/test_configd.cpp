@@ -6,6 +6,7 @@
 #include "platform/base/Hashes.h"
 #include "platform/base/LineSocket.h"
 #include "tests/support/ConfigdService.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
@@ -112,44 +113,10 @@ const char* freshAddress() {
     return used.back().c_str();
 }
 
-// A connection to the service on loopback from the given local address.
-net::LineSocket connectFrom(const char* source, unsigned port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return {};
-    sockaddr_in local{}, remote{};
-    local.sin_family = remote.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source, &local.sin_addr);
-    ::inet_pton(AF_INET, kHere, &remote.sin_addr);
-    remote.sin_port = htons(static_cast<uint16_t>(port));
-    timeval limit{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-        ::close(fd);
-        return {};
-    }
-    return net::LineSocket(fd);
-}
-
-// A whole exchange from the given local address, as a console runs it: the status of the record
-// it receives, "" when the exchange failed.
-std::string exchangeFrom(const char* source, unsigned port, const IdentityFields& f, int ms = 10000) {
-    net::LineSocket sock = connectFrom(source, port);
-    std::string line;
-    if (sock.readLine(line, ms, kMaxLineLength) != net::LineSocket::Read::Line) return "";
-    const auto decoded = base64Decode(line);
-    const unsigned v = drawSelector();
-    const auto mix = decoded ? newHash(*decoded, v) : std::nullopt;
-    if (!mix) return "";
-    const std::string proof = proofLine(*mix, v);
-    if (!sock.writeAll(proof + "\r\n", ms) || sock.readLine(line, ms, kMaxLineLength) != net::LineSocket::Read::Line ||
-        line != confirmationOf(proof, kSecrets.suffix) || !sock.writeAll(identityText(f) + "\r\n", ms) ||
-        sock.readLine(line, ms, kMaxLineLength) != net::LineSocket::Read::Line)
-        return "";
-    const auto ciphertext = peelLayers(line);
-    const auto plain = ciphertext ? decryptRecord(*ciphertext, recordKey(*mix, kSecrets.secret)) : std::nullopt;
-    const auto record = plain ? splitRecord(*plain) : std::nullopt;
-    return record ? record->status : "";
+using test::connectFrom;
+// A whole exchange from the given local address with the service's secrets.
+std::string exchangeFrom(const std::string& source, unsigned port, const IdentityFields& f, int ms = 10000) {
+    return test::exchangeFrom(source, port, f, kSecrets, ms);
 }
 
 // A raw client: reads the challenge and answers with a correct proof; the mix is kept.
@@ -411,7 +378,9 @@ TEST_F(ConfigService, NewMachinesArePendingOnlyWithinTheLimits) {
         const auto pc = machine("equipo-nuevo");
         const std::string status = recordOf(pc).status;
         EXPECT_EQ(std::regex_match(status, code), c.registered) << status;
-        if (!c.registered) EXPECT_EQ(status, kRegistrationClosed);
+        if (!c.registered) {
+            EXPECT_EQ(status, kRegistrationClosed);
+        }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE estado <> 'X'"), c.left);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE token = " + db().quote(pc.token)),
                   c.registered ? "1" : "0");
