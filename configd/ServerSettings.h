@@ -8,7 +8,7 @@
 //               first_line_ms=5000 (a connection that has not sent its first line by then is closed)
 //               max_clients=32   (exchanges at the database at once)
 //               max_per_address=4 (of them, from one client address)
-//               max_connections=1024 (connections open at once; beyond it they are turned away)
+//               max_connections=4096 (connections open at once; beyond it they are turned away)
 //               max_connections_per_address=128 (of them, from one client address)
 //               pending_per_address_hour=10 (new pending installations one address may register
 //                                 in an hour)
@@ -40,7 +40,7 @@ struct ServerSettings {
     int firstLineMs = 5000;
     unsigned maxClients = 32;
     unsigned maxPerAddress = 4;
-    unsigned maxConnections = 1024;
+    unsigned maxConnections = 4096;
     unsigned maxConnectionsPerAddress = 128;
     PendingLimits pending;
     db::ConnectParams database;
