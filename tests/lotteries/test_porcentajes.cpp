@@ -215,7 +215,8 @@ TEST_F(Porcentajes, OneLotteryEditorAtASubBankShowsARefusalAndStaysOpen) {
                 e.D->setText("1,5,2");
                 e.cmdAgregar->click();
                 EXPECT_TRUE(e.isVisible());
-                EXPECT_EQ(boxes.last(), "Valor no valido en Tope de Triples: 1.5,2");
+                EXPECT_EQ(boxes.last(), QString::fromUtf8("Tope de Triples: \"1.5,2\" no es un número válido (decimales con "
+                                                          "punto, miles con coma)"));
                 e.D->setText("=");
                 e.cmdAgregar->click();   // the row's state goes back unchanged
                 EXPECT_FALSE(e.isVisible());
