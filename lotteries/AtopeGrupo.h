@@ -5,13 +5,13 @@
 // thousand; a text it refuses is named before anything is sent) and go as the plain number; the
 // minutes and counts go as typed (the server refuses what is not a number). An empty one is 0. "Veces Terminal :" keeps what was typed the last time. "Proceso
 // Terminado" follows only a call that succeeded; a refusal is shown and the form stays open.
+#include "platform/AmountBox.h"
 #include "platform/Form.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 namespace gvb::ui {
-class AmountBox;
 class CheckList;
 }
 namespace gvb::lotset {

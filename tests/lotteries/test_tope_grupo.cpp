@@ -4,7 +4,6 @@
 // their twelve arguments, and refusals that show no "Proceso Terminado".
 #include "lotteries/AtopeGrupo.h"
 #include "lotteries/TopeGrupo.h"
-#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
 #include "tests/network/NetworkForms.h"
