@@ -73,7 +73,7 @@ QVariant readCell(const xlsx::Cell* c, const Field& f, QString* problem) {
             *problem = f.caption + QStringLiteral(": ") + quoted(text) + QStringLiteral(" no es un número entero");
             return text;
         }
-        return static_cast<qint64>(std::llround(r.value.toDouble()));
+        return QString::fromStdString(r.value.toString(0)).toLongLong();
     }
     }
     return text;
