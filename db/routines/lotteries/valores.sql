@@ -6,8 +6,6 @@
 --                             argument with b_banca_alcance.
 --   b_val_guarda(arg)         1 when a value argument asks to keep the stored value: NULL, empty, or
 --                             beginning with "=".
---   b_val_numero(arg)         the argument as a number by the amount rule (b_importe_texto: "12,5" is
---                             12.5, "10,000" is 10000), no sign; NULL when it is none.
 --   b_val_nombre(n)           the name of value n (1..13) for the messages.
 --   b_val_lee(arg, n, bank, user, text, OUT value)
 --                             value n: NULL to keep, else the number by the amount rule (no sign, ten
@@ -48,10 +46,6 @@ END$$
 CREATE OR REPLACE FUNCTION b_val_guarda(p_arg TEXT) RETURNS TINYINT
   DETERMINISTIC NO SQL
   RETURN p_arg IS NULL OR TRIM(p_arg) = '' OR LEFT(TRIM(p_arg), 1) = '='$$
-
-CREATE OR REPLACE FUNCTION b_val_numero(p_arg TEXT) RETURNS DECIMAL(38,10)
-  DETERMINISTIC NO SQL
-  RETURN IF(b_importe_falla(p_arg, 28, 10, 0) = '', b_importe(p_arg), NULL)$$
 
 CREATE OR REPLACE FUNCTION b_val_nombre(p_n INT) RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   DETERMINISTIC NO SQL
