@@ -53,6 +53,13 @@ protected:
         return found;
     }
     std::string count(const std::string& from) { return scalar("SELECT COUNT(*) FROM " + from); }
+    // The rows of the fixture's sub-banks that name no code of theirs but hang from one: the mobile users'
+    // passwords and devices, the connections of their sessions, their users' failed sign-ins
+    // ("u:<bank>/<user>").
+    std::string keyedRows() {
+        return count("b_cel_usu_claves") + count("b_celulares") + count("b_sesion_conexiones WHERE conexion >= 900000") +
+               count("b_ingreso_fallos WHERE clave LIKE 'u:RQ7%'");
+    }
 };
 
 TEST_F(Borrados, ASubBankWithItsSubTreeGoesWithEveryRowOfItsOwn) {
@@ -64,6 +71,9 @@ TEST_F(Borrados, ASubBankWithItsSubTreeGoesWithEveryRowOfItsOwn) {
         const std::string c = q(code);
         exec("INSERT INTO b_sesiones (secreto, usuario, codigo_ban, token, creada, ultimo_uso) VALUES (SHA2(" + c +
              ", 256), 'cajaq', " + c + ", 'TOK-R1', NOW(), NOW())");
+        exec("INSERT INTO b_sesion_conexiones (conexion, vinculo, sesion, desde) VALUES (900000 + LENGTH(" + c +
+             "), SHA2(" + c + ", 256), LAST_INSERT_ID(), NOW())");
+        exec("INSERT INTO b_ingreso_fallos (clave, fallos, desde) VALUES (CONCAT('u:', " + c + ", '/cajaq'), 2, NOW())");
         exec("INSERT INTO b_cel_usu (usuario, nombre, identificador) VALUES (CONCAT('movil', " + c + "), 'MOVIL', " + c + ")");
         exec("INSERT INTO b_cel_usu_claves (usuario, clave) VALUES (CONCAT('movil', " + c + "), 'hash')");
         exec("INSERT INTO b_celulares (usuario, propietario, numero) VALUES (CONCAT('movil', " + c + "), 'DUENO', '0414')");
@@ -110,16 +120,16 @@ TEST_F(Borrados, ASubBankWithItsSubTreeGoesWithEveryRowOfItsOwn) {
     // A sub-bank with one below it is refused and keeps everything.
     EXPECT_EQ(consoleCall("CALL b_rec_eli('RQ7')"), "45000: El receptor tiene receptores por debajo y no puede ser eliminado");
     EXPECT_EQ(naming("RQ71"), before);
-    EXPECT_EQ(count("b_cel_usu_claves") + count("b_celulares"), "22");
+    EXPECT_EQ(keyedRows(), "2222");
 
     ASSERT_EQ(consoleCall("CALL b_rec_eli('RQ71')"), "");
     for (const char* code : {"RQ71", "GQ7", "CQ7"}) EXPECT_EQ(naming(code), std::set<std::string>{}) << code;
-    EXPECT_EQ(count("b_cel_usu_claves") + count("b_celulares"), "11");   // RQ7's
+    EXPECT_EQ(keyedRows(), "1111");   // RQ7's
     EXPECT_EQ(count("arbol_dia WHERE codigo_ban = 'RQ71'"), "1");
     EXPECT_EQ(count("ruta_cobrador WHERE codigo_cob = 'C1'"), "0");
     ASSERT_EQ(consoleCall("CALL b_rec_eli('RQ7')"), "");
     EXPECT_EQ(naming("RQ7"), std::set<std::string>{});
-    EXPECT_EQ(count("b_cel_usu_claves") + count("b_celulares"), "00");
+    EXPECT_EQ(keyedRows(), "0000");
 
     // Created again, the code starts with its own rows only.
     EXPECT_EQ(consoleScalar("SELECT b_rec_cre('RQ71', 'OTRA', '', '', 'A', 'B', '2', '100000000000', 'R1', '', '0', "

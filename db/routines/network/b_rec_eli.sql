@@ -2,7 +2,7 @@
 -- it, agencies it owns, a group of its own that an agency belongs to, a collector of its own that an
 -- agency names. Otherwise it removes, in one transaction, the sub-bank with every row that is only its
 -- own, so that a sub-bank created later with the same code starts empty:
---   its console users and their sessions, its mobile users with their passwords and devices, the
+--   its console users with their sessions and failed sign-ins, its mobile users with their passwords and devices, the
 --   consoles installed for it (instalaciones) and the shared consoles' registrations of it
 --   (b_receptores); its percentages and maxima, blocked numbers (tapados2) and dynamic limits; its
 --   notices and what it has seen of them, the terminal messages posted under it, its bank accounts;
@@ -60,7 +60,9 @@ BEGIN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene cobradores asignados a agencias y no puede ser eliminado');
   END IF;
   DELETE FROM usuarios_banca WHERE codigo_ban = v_codigo;
+  DELETE c FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion WHERE s.codigo_ban = v_codigo;
   DELETE FROM b_sesiones WHERE codigo_ban = v_codigo;
+  DELETE FROM b_ingreso_fallos WHERE LEFT(clave, CHAR_LENGTH(v_codigo) + 3) = CONCAT('u:', v_codigo, '/');
   DELETE c FROM b_cel_usu_claves c JOIN b_cel_usu u ON u.usuario = c.usuario WHERE u.identificador = v_codigo;
   DELETE c FROM b_celulares c JOIN b_cel_usu u ON u.usuario = c.usuario WHERE u.identificador = v_codigo;
   DELETE FROM b_cel_usu WHERE identificador = v_codigo;
