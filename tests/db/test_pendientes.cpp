@@ -174,7 +174,7 @@ TEST_F(PendientesDias, PaymentRefusalsChangeNoMoneyAndAreAudited) {
     }
     EXPECT_EQ(money(), before);
     // What the rules allow: a transfer to the bank's account with its document, a send, the earliest day.
-    EXPECT_NE(pay("A1", "2026-12-12", "1500.50", "1", "5", "T-77"), "0");
+    EXPECT_NE(pay("A1", "2026-12-12", "1,500.50", "1", "5", "T-77"), "0");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, tipo, cuenta, nro_documento) FROM pagos_envios ORDER BY id DESC LIMIT 1"),
               "1500.50|1|5|T-77");
     EXPECT_NE(pay("A1", "2026-12-14", "-25"), "0");
@@ -189,7 +189,7 @@ TEST_F(PendientesDias, SubBankPaymentsAreProceduresThatRefuseWithTheirText) {
     signInAs("0001", "caja");
     const std::string before = money();
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R1', '2026-12-14', 'abc', 'x', 'caja', '0001', '0', '', '0')"),
-              "45000: Monto invalido");
+              "45000: Monto: \"abc\" no es un número válido (decimales con punto, miles con coma)");
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R1', '2026-12-14', '10', 'x', 'red', '0001', '0', '', '0')"),
               "45000: La sesion de esta conexion no es la de ese usuario");
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('0001', '2026-12-14', '10', 'x', 'caja', '0001', '0', '', '0')"),
@@ -226,7 +226,8 @@ TEST_F(PendientesDias, ConceptOfferRule) {
               "37.50");
     // A negative charge is a credit; letters are refused; the charge takes no token.
     EXPECT_EQ(consoleCall("CALL cargo_var('A111', '20261214', '-2.50', 'nota', 'caja', '0001', '10')"), "");
-    EXPECT_EQ(consoleCall("CALL cargo_var('A111', '20261214', '12a', 'nota', 'caja', '0001', '10')"), "45000: Monto invalido");
+    EXPECT_EQ(consoleCall("CALL cargo_var('A111', '20261214', '12a', 'nota', 'caja', '0001', '10')"),
+              "45000: Monto: \"12a\" no es un número válido (decimales con punto, miles con coma)");
     EXPECT_EQ(history::accountBreaches(db()), Rows{});
 }
 

@@ -85,7 +85,10 @@ TEST_F(Prestamos, OperationsRefuseWhatTheRulesForbid) {
     };
     const Case cases[] = {
         {"amount 0", "A1", "0", "0", "5", "AA", "45000: El monto del prestamo debe ser mayor que cero"},
-        {"letters", "A1", "cien", "10", "5", "AA", "45000: El monto del prestamo debe ser mayor que cero"},
+        {"letters", "A1", "cien", "10", "5", "AA",
+         "45000: Monto: \"cien\" no es un número válido (decimales con punto, miles con coma)"},
+        {"negative", "A1", "-100", "10", "5", "AA", "45000: Monto no puede ser negativo"},
+        {"no instalment", "A1", "100", "", "5", "AA", "45000: Ingrese Abono"},
         {"instalment above", "A1", "100", "101", "5", "AA", "45000: El abono no puede ser mayor que el monto del prestamo"},
         {"instalment 0", "A1", "100", "0", "5", "AA", "45000: El abono debe ser mayor que cero"},
         {"mask 0", "A1", "100", "10", "0", "AA", "45000: Debe seleccionar al menos un dia de cobro"},
@@ -124,7 +127,8 @@ TEST_F(Prestamos, FixedChargesRefuseWhatTheRulesForbid) {
     };
     const Case cases[] = {
         {"A1", "0", "5", "Activado", "45000: El monto del cargo debe ser mayor que cero"},
-        {"A1", "diez", "5", "Activado", "45000: El monto del cargo debe ser mayor que cero"},
+        {"A1", "diez", "5", "Activado",
+         "45000: Monto: \"diez\" no es un número válido (decimales con punto, miles con coma)"},
         {"A1", "10", "0", "Activado", "45000: Debe seleccionar al menos un dia de cobro"},
         {"A1", "10", "128", "Activado", "45000: Debe seleccionar al menos un dia de cobro"},
         {"A1", "10", "5", "activo", "45000: Estado invalido: Activado o Desactivado"},

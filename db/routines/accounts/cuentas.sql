@@ -7,7 +7,7 @@
 --   b_pago_envio_age(agency, day, amount, description, user, bank, account, document, mode, token)
 --       -> the new row's id, or 0 with nothing written (a function: it cannot raise for a refusal).
 --       Right 44. Refused: a failed identity (the token is the installation's), an unknown agency or one
---       outside the bank's sub-tree, an amount that does not read or is 0, a mode other than 0..3, cash
+--       outside the bank's sub-tree, an amount that does not read by the rule for typed amounts or is 0, a mode other than 0..3, cash
 --       (mode 0) with an account other than '0', another mode without an account of that bank or
 --       without a document, a day before the user's earliest charge date or after today. A positive
 --       amount is a payment received, a negative one a send.
@@ -32,23 +32,11 @@
 -- the concept's name (the bank is not used: callers pass "Todos" too).
 DELIMITER $$
 
--- An amount typed in the console: an optional sign, then the number rule of b_val_numero, at most two
--- decimals. NULL when it does not read.
-CREATE OR REPLACE FUNCTION acc_monto(p_texto TEXT) RETURNS DECIMAL(14,2)
+-- An amount of the accounts typed in the console, by the one rule for typed amounts (importes.sql):
+-- twelve whole digits and two decimals, a sign where the field takes one. NULL when it does not read.
+CREATE OR REPLACE FUNCTION acc_monto(p_texto TEXT, p_signo TINYINT) RETURNS DECIMAL(14,2)
   DETERMINISTIC NO SQL
-BEGIN
-  DECLARE v TEXT DEFAULT TRIM(IFNULL(p_texto, ''));
-  DECLARE s INT DEFAULT 1;
-  DECLARE n DECIMAL(24,10);
-  IF LEFT(v, 1) = '-' OR LEFT(v, 1) = '+' THEN
-    SET s = IF(LEFT(v, 1) = '-', -1, 1), v = TRIM(SUBSTRING(v, 2));
-  END IF;
-  SET n = b_val_numero(v);
-  IF n IS NULL OR n <> ROUND(n, 2) OR n >= 1000000000000 THEN
-    RETURN NULL;
-  END IF;
-  RETURN s * n;
-END$$
+  RETURN IF(b_importe_falla(p_texto, 12, 2, p_signo) = '', b_importe(p_texto), NULL)$$
 
 -- The checks every writer of a movement shares, after the session: the user and bank (the session's
 -- own when p_token is NULL, else the identity with that token), the code of that kind ('A' agency, 'R'
@@ -78,10 +66,11 @@ BEGIN
     SET p_err = LEFT(CONCAT('El codigo ', p_codigo, ' no pertenece a su red'), 200);
   END IF;
   IF p_err = '' THEN
-    SET p_valor = acc_monto(p_monto);
-    IF p_valor IS NULL THEN
-      SET p_err = 'Monto invalido';
-    ELSEIF p_valor = 0 THEN
+    SET p_err = b_importe_mensaje('Monto', p_monto, 12, 2, 1);
+  END IF;
+  IF p_err = '' THEN
+    SET p_valor = acc_monto(p_monto, 1);
+    IF p_valor = 0 THEN
       SET p_err = 'El monto no puede ser cero';
     END IF;
   END IF;

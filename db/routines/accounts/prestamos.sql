@@ -143,15 +143,21 @@ BEGIN
     SET v_err = LEFT(CONCAT('El codigo ', v_cod, ' no pertenece a su red'), 200);
   END IF;
   IF v_err = '' AND RIGHT(v_op, 1) <> 'E' THEN
-    SET v_mask = acc_mascara(p_mask), v_abono = acc_monto(p_abono);
+    SET v_mask = acc_mascara(p_mask), v_abono = acc_monto(p_abono, 0);
     IF RIGHT(v_op, 1) = 'A' THEN
-      SET v_monto = acc_monto(p_monto);
+      SET v_err = b_importe_mensaje('Monto', p_monto, 12, 2, 0), v_monto = acc_monto(p_monto, 0);
     ELSE
       SET v_monto = (SELECT monto FROM prestamos WHERE id = v_id);
     END IF;
-    IF v_monto IS NULL OR v_monto <= 0 THEN
+    IF v_err = '' THEN
+      SET v_err = b_importe_mensaje('Abono', p_abono, 12, 2, 0);
+    END IF;
+    IF v_err <> '' THEN
+      -- the amount's or the instalment's own refusal
+      SET v_monto = NULL;
+    ELSEIF v_monto <= 0 THEN
       SET v_err = 'El monto del prestamo debe ser mayor que cero';
-    ELSEIF v_abono IS NULL OR v_abono <= 0 THEN
+    ELSEIF v_abono <= 0 THEN
       SET v_err = 'El abono debe ser mayor que cero';
     ELSEIF v_abono > v_monto THEN
       SET v_err = 'El abono no puede ser mayor que el monto del prestamo';
@@ -205,12 +211,14 @@ BEGIN
   CALL b_sesion_exige('AgrCarAge', 40);
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
   SET v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = TRIM(IFNULL(p_agencia, '')));
-  SET v_monto = acc_monto(p_monto), v_mask = acc_mascara(p_mask);
+  SET v_monto = acc_monto(p_monto, 0), v_mask = acc_mascara(p_mask);
   IF v_duenio IS NULL THEN
     SET v_err = 'La agencia no existe';
   ELSEIF v_banca <> '0001' AND NOT b_subarbol(v_duenio, v_banca) THEN
     SET v_err = LEFT(CONCAT('La agencia ', TRIM(p_agencia), ' no pertenece a su red'), 200);
-  ELSEIF v_monto IS NULL OR v_monto <= 0 THEN
+  ELSEIF b_importe_mensaje('Monto', p_monto, 12, 2, 0) <> '' THEN
+    SET v_err = b_importe_mensaje('Monto', p_monto, 12, 2, 0);
+  ELSEIF v_monto <= 0 THEN
     SET v_err = 'El monto del cargo debe ser mayor que cero';
   ELSEIF v_mask IS NULL THEN
     SET v_err = 'Debe seleccionar al menos un dia de cobro';
