@@ -94,6 +94,9 @@ TEST_F(Agencies, RefusalsChangeNothingAndAreAudited) {
         {"annul", [](NewAgency& a) { a.annul = "S"; }, "El permiso de anular debe ser SI o NO"},
         {"permutation", [](NewAgency& a) { a.permuta = ""; }, "Por favor introduzca numeros"},
         {"debt", [](NewAgency& a) { a.debt = "1,5"; }, "Por favor introduzca numeros"},
+        {"negative debt", [](NewAgency& a) { a.debt = "-5"; }, "La deuda maxima no puede ser negativa"},
+        {"name of two lines", [](NewAgency& a) { a.name = "LA NUEVA\r\nOTRA"; }, "Nombre, telefono o mensaje con caracteres de control"},
+        {"footer with NUL", [](NewAgency& a) { a.footer = std::string("GRACIAS\0", 8); }, "Nombre, telefono o mensaje con caracteres de control"},
         {"groups", [](NewAgency& a) { a.groups = "01/"; }, "Grupos de la agencia invalidos"},
         {"zone", [](NewAgency& a) { a.zone = "Z9"; }, "La zona no existe"},
         {"collector", [](NewAgency& a) { a.collector = ""; }, "Por favor indique el Cobrador de la Agencia"},
@@ -114,6 +117,14 @@ TEST_F(Agencies, RefusalsChangeNothingAndAreAudited) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_pad_fis WHERE cod_agencia = 'N1'"), "0");
     // A modify of an agency that does not exist.
     EXPECT_EQ(modify(NewAgency{}), "45000: La agencia no existe");
+    // A negative maximum debt, which the state-and-debt writer refuses too, is refused by the editor's
+    // modify and the agency keeps its own.
+    NewAgency a;
+    ASSERT_EQ(create(a), "");
+    const std::string stored = row("N1");
+    a.debt = "-0.01";
+    EXPECT_EQ(modify(a), "45000: La deuda maxima no puede ser negativa");
+    EXPECT_EQ(row("N1"), stored);
 }
 
 TEST_F(Agencies, ASubBankConsoleWritesInsideItsSubTreeOnly) {
