@@ -37,11 +37,13 @@ BEGIN
   RETURN p_fecha < v_hoy OR (p_fecha = v_hoy AND est_lot(p_loteria) <> 0);
 END$$
 
+-- A new line written by this connection (the triggers of both line tables): refused to the terminals'
+-- account when its draw is closed.
 CREATE OR REPLACE PROCEDURE b_terminal_linea_nueva(IN p_fecha DATE, IN p_loteria TEXT)
   READS SQL DATA
 BEGIN
   DECLARE v_texto VARCHAR(128);
-  IF b_linea_cerrada(p_fecha, p_loteria) THEN
+  IF b_conexion_terminal() AND b_linea_cerrada(p_fecha, p_loteria) THEN
     SET v_texto = IF(p_fecha < hoy(), 'No se vende para un dia anterior a hoy',
                      LEFT(CONCAT('Sorteo cerrado: ', p_loteria, ' no admite jugadas'), 128));
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_texto;
@@ -74,18 +76,10 @@ BEGIN
 END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_alta BEFORE INSERT ON ren_tickets FOR EACH ROW
-BEGIN
-  IF b_conexion_terminal() THEN
-    CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
-  END IF;
-END$$
+  CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria)$$
 
 CREATE OR REPLACE TRIGGER historico_ren_tickets_terminal_alta BEFORE INSERT ON historico_ren_tickets FOR EACH ROW
-BEGIN
-  IF b_conexion_terminal() THEN
-    CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
-  END IF;
-END$$
+  CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria)$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_cambio BEFORE UPDATE ON ren_tickets FOR EACH ROW
 BEGIN
