@@ -1,7 +1,6 @@
 -- What the terminals' account may not write, whatever statement its program sends. The terminals are a
--- peer program whose statements we do not choose; their account ('gvb_terminal', or cfg_banca
--- 'cuenta_terminal') writes tickets, lines and payments directly, so the server itself refuses, for
--- that account only:
+-- peer program whose statements we do not choose; their account 'gvb_terminal' writes tickets, lines
+-- and payments directly, so the server itself refuses, for that account only:
 --   a line (ren_tickets, historico_ren_tickets) for a day before today, or for a draw already closed
 --     on the server's clock (est_lot: the lottery does not play today, has no closing hour today, or
 --     that hour has come); a ticket dated before today;
@@ -16,19 +15,15 @@
 -- (the administrator's bulk loads of past days, the console's routines, the day close) is not
 -- concerned.
 --
---   b_conexion_terminal()          1 when this connection is the terminals' account. USER() names the
---                                  connecting client even inside a trigger or a routine, which run
---                                  with their definer's rights (CURRENT_USER() would name the definer).
+-- The triggers tell the account by USER(), which names the connecting client even inside a trigger or
+-- a routine (they run with their definer's rights: CURRENT_USER() would name the definer). The name is
+-- written in each trigger as a constant, the same b_permisos_terminal grants to: a routine call or a
+-- look-up per row would cost the day close, which moves millions of lines through these triggers, a
+-- good part of its time.
+--
 --   b_linea_cerrada(date, lottery) 1 when no terminal may sell or change a line of that lottery and
 --                                  date any more: a day before today, or today with est_lot = 1.
 DELIMITER $$
-
-CREATE OR REPLACE FUNCTION b_conexion_terminal() RETURNS TINYINT
-  READS SQL DATA
-BEGIN
-  RETURN SUBSTRING_INDEX(USER(), '@', 1) =
-         IFNULL((SELECT valor FROM cfg_banca WHERE clave = 'cuenta_terminal'), 'gvb_terminal');
-END$$
 
 CREATE OR REPLACE FUNCTION b_linea_cerrada(p_fecha DATE, p_loteria TEXT) RETURNS TINYINT
   READS SQL DATA
@@ -37,13 +32,12 @@ BEGIN
   RETURN p_fecha < v_hoy OR (p_fecha = v_hoy AND est_lot(p_loteria) <> 0);
 END$$
 
--- A new line written by this connection (the triggers of both line tables): refused to the terminals'
--- account when its draw is closed.
+-- A terminal's new line (the triggers of both line tables): refused when its draw is closed.
 CREATE OR REPLACE PROCEDURE b_terminal_linea_nueva(IN p_fecha DATE, IN p_loteria TEXT)
   READS SQL DATA
 BEGIN
   DECLARE v_texto VARCHAR(128);
-  IF b_conexion_terminal() AND b_linea_cerrada(p_fecha, p_loteria) THEN
+  IF b_linea_cerrada(p_fecha, p_loteria) THEN
     SET v_texto = IF(p_fecha < hoy(), 'No se vende para un dia anterior a hoy',
                      LEFT(CONCAT('Sorteo cerrado: ', p_loteria, ' no admite jugadas'), 128));
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_texto;
@@ -52,7 +46,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tickets_terminal_alta BEFORE INSERT ON tickets FOR EACH ROW
 BEGIN
-  IF b_conexion_terminal() AND NEW.fecha < hoy() THEN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND NEW.fecha < hoy() THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No se vende para un dia anterior a hoy';
   END IF;
 END$$
@@ -60,7 +54,7 @@ END$$
 CREATE OR REPLACE TRIGGER tickets_terminal_cambio BEFORE UPDATE ON tickets FOR EACH ROW
 BEGIN
   DECLARE v_cerrado TINYINT;
-  IF b_conexion_terminal() THEN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     SET v_cerrado = OLD.fecha <> hoy() OR ticket_est_lot(OLD.cod_agencia, OLD.nro_ticket) <> 0;
     IF v_cerrado AND NOT (NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket
                           AND NEW.fecha <=> OLD.fecha AND NEW.monto_total <=> OLD.monto_total) THEN
@@ -76,15 +70,23 @@ BEGIN
 END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_alta BEFORE INSERT ON ren_tickets FOR EACH ROW
-  CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria)$$
+BEGIN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
+  END IF;
+END$$
 
 CREATE OR REPLACE TRIGGER historico_ren_tickets_terminal_alta BEFORE INSERT ON historico_ren_tickets FOR EACH ROW
-  CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria)$$
+BEGIN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
+  END IF;
+END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_cambio BEFORE UPDATE ON ren_tickets FOR EACH ROW
 BEGIN
   DECLARE v_cerrado TINYINT;
-  IF b_conexion_terminal() THEN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     SET v_cerrado = b_linea_cerrada(OLD.fecha, OLD.cod_loteria);
     IF NOT (NEW.cod_loteria <=> OLD.cod_loteria AND BINARY NEW.numero <=> BINARY OLD.numero
             AND BINARY NEW.signo <=> BINARY OLD.signo AND NEW.monto <=> OLD.monto AND NEW.fecha <=> OLD.fecha
@@ -100,7 +102,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER premios_agencia_terminal_cambio BEFORE UPDATE ON premios_agencia FOR EACH ROW
 BEGIN
-  IF b_conexion_terminal() THEN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     IF NOT (NEW.id_premio <=> OLD.id_premio AND NEW.id_ren <=> OLD.id_ren AND NEW.fecha <=> OLD.fecha
             AND NEW.codigo_age <=> OLD.codigo_age AND NEW.codigo_ban <=> OLD.codigo_ban
             AND NEW.nro_ticket <=> OLD.nro_ticket AND NEW.cod_loteria <=> OLD.cod_loteria
