@@ -13,8 +13,8 @@
 -- console's bank reaches; the owner, a receiver that may own agencies directly, in the console's
 -- sub-tree (its own code included); the state 'A', 'D' or 'S'; the annul permission "SI"/"NO"
 -- (stored 'S'/'N'); the lengths of the texts, and no control character in name and phone (the address
--- and the ticket's footer may hold several lines);
--- the numbers, the maximum debt not negative; the groups text ('' or "/g1/g2/"); the
+-- and the ticket's footer may hold several lines); the numbers, the maximum debt not negative; the
+-- maximum permutation 3 to 6; the groups text ('' or "/g1/g2/"); the
 -- zone and the collector, which must exist (a collector of the console's sub-tree); config, four
 -- characters ('0'/'1' three times and a digit); age_data, a JSON object, stored as sent. The stored
 -- codes of owner, zone and collector are written as the tables spell them. agencias_pad_fis follows
@@ -90,6 +90,8 @@ BEGIN
     SET v_err = 'Por favor introduzca numeros';
   ELSEIF CAST(TRIM(p_deuda) AS DECIMAL(14,2)) < 0 THEN
     SET v_err = 'La deuda maxima no puede ser negativa';
+  ELSEIF CAST(TRIM(p_permuta) AS INT) NOT BETWEEN 3 AND 6 THEN
+    SET v_err = 'Nro. Maximo para la permuta debe estar entre 3 y 6';
   ELSEIF v_grupo <> '' AND v_grupo NOT REGEXP '^/([^/]+/)+$' THEN
     SET v_err = 'Grupos de la agencia invalidos';
   ELSEIF v_zona IS NULL THEN
