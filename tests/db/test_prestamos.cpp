@@ -1,5 +1,6 @@
 // Loans and fixed charges: their list and writers, and their collection and posting at the day open.
 #include "tests/support/AccountsFixture.h"
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 
 namespace gvb::test {
@@ -186,7 +187,7 @@ TEST_F(Prestamos, AFortnightOfDayOpensCollectsAndPostsEachOnce) {
     EXPECT_EQ(scalar("SELECT cargos FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = '2026-12-20'"), "15.00");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-28'"),
               scalar("SELECT COUNT(*) FROM agencias_banca"));
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 class PrestamosHechos : public LoansDb {};
@@ -199,7 +200,7 @@ TEST_F(PrestamosHechos, TheWeekCollectedAndPosted) {
     EXPECT_EQ(rows("SELECT cod_agencia, fecha, monto FROM cargos_fijos_apl"), (Rows{{"A1", "2026-12-14", "25.00"}}));
     EXPECT_EQ(scalar("SELECT prestamos FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'"),
               "40.00");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 }  // namespace
