@@ -61,8 +61,8 @@ Rows loanBreaches(TestDb& db) {
         "SELECT 'saldo', p.id, '' FROM prestamos p LEFT JOIN (SELECT id_prestamo, SUM(monto) m FROM prestamos_cobros "
         "GROUP BY 1) c ON c.id_prestamo = p.id WHERE p.monto - IFNULL(c.m, 0) < 0 UNION ALL "
         "SELECT 'cobro', c.id_prestamo, c.fecha FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo "
-        "WHERE c.fecha <= p.fecha OR p.mask & (1 << WEEKDAY(c.fecha)) = 0 OR c.monto > p.abono OR c.monto <= 0 "
-        "ORDER BY 1, 2, 3");
+        "WHERE c.fecha <= p.fecha OR c.monto <= 0 OR (c.fecha > IFNULL(p.modificado, p.fecha) AND "
+        "(p.mask & (1 << WEEKDAY(c.fecha)) = 0 OR c.monto > p.abono)) ORDER BY 1, 2, 3");
 }
 
 Rows fixedChargeBreaches(TestDb& db) {

@@ -10,8 +10,9 @@
 //                       plus every day's saldo - pendiente between
 //   sourceBreaches      I13: pagos, ajustes + varios (ajustes on a sub-bank row), cargos, prestamos,
 //                       vb, vn, premios and util_dia equal the sums of their sources of the day
-//   loanBreaches        I14: 0 <= monto - collections; a collection only on a day of the loan's mask
-//                       after its date, never above the instalment
+//   loanBreaches        I14: 0 <= monto - collections; a collection only after the loan's date, on a day
+//                       of its mask and never above its instalment (those in force: a collection before
+//                       the loan's last change followed the terms of then)
 //   fixedChargeBreaches I15: one posting per charge and day, only on a day of its mask after its date,
 //                       of a charge in state 'A'
 //   breaches            all of the above, each row led by its invariant's name
