@@ -3,6 +3,7 @@
 // database alone, and its generated passwords sign in.
 #include "tests/db/CoreFixture.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 
 #include <cstdio>
@@ -306,7 +307,7 @@ TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
     EXPECT_EQ(history::conservationBreaches(db()), Rows{});
 
     // The accounts carry the closed days and today, with payments, sends and charges on them.
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
     EXPECT_EQ(scalar("SELECT SUM(monto > 0) > 0 AND SUM(monto < 0) > 0 FROM pagos_envios"), "1");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM cargos_varios WHERE fecha = hoy()"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = hoy()"),
