@@ -141,4 +141,71 @@ TfrmWait* RunQueryWithWait(const QString& text, const db::ConnectParams& params,
         std::move(failed));
 }
 
+namespace {
+
+// The work and the failure of RunStatements: the statements run in order on one connection; the
+// error of the one that failed is kept for the outcome.
+struct StatementsJob {
+    db::ConnectParams params;
+    std::vector<std::string> sql;
+    std::vector<db::ResultSet> results;
+    db::Error error;
+
+    void run() {
+        db::Connection c;
+        if (!c.connect(params)) fail(c.lastError());
+        for (const std::string& s : sql)
+            if (!c.execute(s, &results)) fail(c.lastError());
+    }
+    [[noreturn]] void fail(db::Error e) {
+        error = e;
+        throw QueryFailed(std::move(e));
+    }
+    Outcome outcome(const QString& message) const {
+        db::Error e = error;
+        if (e.empty()) e.message = message.toStdString();   // a failure that was not the server's
+        return Outcome(e.sqlstate == "45000" ? Outcome::Kind::Refused : Outcome::Kind::Failed, nullptr, e);
+    }
+};
+
+}  // namespace
+
+TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
+                            OutcomeFailed failed) {
+    auto job = std::make_shared<StatementsJob>();
+    job->params = params;
+    job->sql = std::move(sql);
+    return TQueryThread::Create(
+        [job] { job->run(); },
+        [job, completed = std::move(completed)] {
+            if (completed) completed(job->results);
+        },
+        [job, failed = std::move(failed)](const QString& message) {
+            const Outcome o = job->outcome(message);
+            if (failed)
+                failed(o);
+            else
+                showFailure(o);
+        });
+}
+
+TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& params, std::vector<std::string> sql,
+                                ResultsDone completed, OutcomeFailed failed) {
+    auto job = std::make_shared<StatementsJob>();
+    job->params = params;
+    job->sql = std::move(sql);
+    return RunWithWait(
+        text, [job] { job->run(); },
+        [job, completed = std::move(completed)] {
+            if (completed) completed(job->results);
+        },
+        [job, failed = std::move(failed)](const QString& message) {
+            const Outcome o = job->outcome(message);
+            if (failed)
+                failed(o);
+            else
+                showFailure(o);
+        });
+}
+
 }  // namespace gvb

@@ -5,6 +5,7 @@
 // A statement run in the worker uses a database connection of its own, never the data module's
 // shared query objects; its rows travel to the user-interface thread as plain data, captured by the
 // work and read by the completion (see RunQueryWithWait).
+#include "core/base/Statement.h"
 #include "platform/base/Db.h"
 
 #include <QString>
@@ -75,5 +76,20 @@ TfrmWait* RunWithWait(const QString& text, TQueryThread::Proc work, TQueryThread
 TfrmWait* RunQueryWithWait(const QString& text, const db::ConnectParams& params, const std::string& sql,
                            std::function<void(std::vector<db::ResultSet>& results)> completed,
                            TQueryThread::FailedProc failed = {});
+
+// One statement or a few, in order, on one connection of their own in a query thread, with no wait
+// form (a refresh that repeats on a timer). On the user-interface thread afterwards `completed`
+// receives every result set of every statement; after a failure `failed` receives the outcome a
+// statement call would have given (a refusal with the server's text, a lost connection, an error),
+// ready for gvb::showFailure. The thread is returned; it frees itself.
+using ResultsDone = std::function<void(std::vector<db::ResultSet>& results)>;
+using OutcomeFailed = std::function<void(const Outcome& outcome)>;
+TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
+                            OutcomeFailed failed);
+
+// RunStatements under a new wait form showing `text` (closed and freed in every case), as
+// RunQueryWithWait.
+TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& params, std::vector<std::string> sql,
+                                ResultsDone completed, OutcomeFailed failed);
 
 }  // namespace gvb
