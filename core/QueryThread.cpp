@@ -154,8 +154,11 @@ struct StatementsJob {
     void run() {
         db::Connection c;
         if (!c.connect(params)) fail(c.lastError());
-        for (const std::string& s : sql)
-            if (!c.execute(s, &results)) fail(c.lastError());
+        for (const std::string& s : sql) {
+            std::vector<db::ResultSet> sets;
+            if (!c.execute(s, &sets)) fail(c.lastError());
+            for (auto& set : sets) results.push_back(std::move(set));
+        }
     }
     [[noreturn]] void fail(db::Error e) {
         error = e;

@@ -20,6 +20,9 @@ Tfrmmensaje::Tfrmmensaje(QWidget* parent) : TForm(parent) {
     big.setPointSize(big.pointSize() + 2);
     Label1->setFont(big);
     box->addWidget(Label1);
+    Label2 = gvb::ui::named(new QLabel(this), QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    box->addWidget(Label2);
     Ok = gvb::ui::named(new QPushButton(QStringLiteral("Ok"), this), QStringLiteral("Ok"));
     box->addLayout(gvb::ui::buttonRow({Ok}));
     Timer1 = gvb::ui::named(new QTimer(this), QStringLiteral("Timer1"));
@@ -35,6 +38,11 @@ Tfrmmensaje::~Tfrmmensaje() {
     if (frmmensaje == this) frmmensaje = nullptr;
 }
 
-void Tfrmmensaje::FormShow() { Timer1->start(); }
+void Tfrmmensaje::FormShow() {
+    // Paid prizes whose line no longer wins after a corrected result stay paid; say how many.
+    Label2->setText(QStringLiteral("Premios pagados conservados: ") + QString::number(conservados));
+    Label2->setVisible(conservados > 0);
+    Timer1->start();
+}
 
 void Tfrmmensaje::FormClose() { Timer1->stop(); }

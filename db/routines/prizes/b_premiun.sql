@@ -31,7 +31,8 @@
 --     3. A day already closed (cierre_dia): the history rows of the touched agencies and of all their
 --        ancestors are rebuilt for every touched lottery by b_historia_dia (rates stored on the rows).
 --        An open day changes nothing more: the close reads the prize rows.
---     4. Audit "Premiar L d numero signo veces=v lineas=n monto=m pagados_conservados=k".
+--     4. Audit "Premiar L d numero signo veces=v lineas=n monto=m pagados_conservados=k"; k is left
+--        in the connection's @b_pre_conservados too, for the console's end message.
 --
 --   b_pre_liquidar(d, lottery, OUT lineas, OUT monto, OUT conservados, OUT agencias, OUT loterias)
 --   (internal) settles the loaded result of (lottery, d), set-based:
@@ -527,6 +528,8 @@ BEGIN
   CALL b_auditar('', p_banca, p_usuario,
                  CONCAT('Premiar ', v_lot, ' ', v_d, ' ', v_numero, ' ', v_signo, ' veces=', v_veces,
                         ' lineas=', v_lineas, ' monto=', v_monto, ' pagados_conservados=', v_conservados));
+  -- For the console's end message, on this connection.
+  SET @b_pre_conservados = v_conservados;
   RETURN 'X';
 END$$
 
