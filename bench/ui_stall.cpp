@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         std::vector<Stall> all;
         for (int i = 0; i < runs; ++i) {
             all.push_back(measure([&] { f.Rellenar(); }, [&] { return !f.busy(); }));
-            std::printf("monitor run %d: longest stall %.1f ms, %.2f s, %s rows\n", i + 1, all.back().longestMs,
+            std::printf("monitor run %d: longest stall %.1f ms, %.2f s, total %s\n", i + 1, all.back().longestMs,
                         all.back().wallS, f.Label10->text().toStdString().c_str());
         }
         hours.restore();

@@ -1,10 +1,13 @@
 #include "core/QueryThread.h"
 
 #include "core/WaitForm.h"
+#include "core/base/Data.h"
+#include "core/base/Query.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 
@@ -190,6 +193,45 @@ TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::st
             else
                 showFailure(o);
         });
+}
+
+Outcome selectWaiting(TfrmData& d, Query* q, const QString& sql, const QString& text) {
+    q->Close();
+    auto job = std::make_shared<StatementsJob>();
+    job->params = d.connectParams();
+    job->sql = {sql.toStdString()};
+    auto* wait = new TfrmWait();
+    wait->Panel2->setText(text);
+    wait->setWindowModality(Qt::ApplicationModal);
+    wait->show();
+    // The loop and the flags live on this frame: the thread's procedures reach them only until the
+    // answer, and this function returns only after it.
+    QEventLoop loop;
+    auto state = std::make_shared<std::pair<bool, QString>>(false, QString());   // done, failure text
+    auto ok = std::make_shared<bool>(false);
+    QPointer<QEventLoop> guard(&loop);
+    TQueryThread::Create([job] { job->run(); },
+                         [state, ok, guard] {
+                             *ok = true;
+                             state->first = true;
+                             if (guard) guard->quit();
+                         },
+                         [state, guard](const QString& message) {
+                             state->first = true;
+                             state->second = message;
+                             if (guard) guard->quit();
+                         });
+    if (!state->first) loop.exec();
+    wait->close();
+    wait->deleteLater();
+    if (!*ok) return job->outcome(state->second);
+    q->adopt(job->results.empty() ? db::ResultSet{} : std::move(job->results.front()));
+    return Outcome(Outcome::Kind::Ok, q, {});
+}
+
+Outcome selectLong(const TForm& form, TfrmData& d, Query* q, const QString& sql) {
+    if (form.inFormShow()) return d.select(Retry::Read, q, sql);
+    return selectWaiting(d, q, sql, QStringLiteral("Consultando..."));
 }
 
 TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& params, std::vector<std::string> sql,

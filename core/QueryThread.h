@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class TForm;
+class TfrmData;
 class TfrmWait;
 
 class TQueryThread final : public QThread {
@@ -91,5 +93,17 @@ TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::st
 // RunQueryWithWait.
 TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& params, std::vector<std::string> sql,
                                 ResultsDone completed, OutcomeFailed failed);
+
+// A long read that keeps the window painting: the statement runs in a query thread on a connection
+// of its own while a local event loop turns under an application-modal wait form showing `text` (so
+// the forms' commands rest until it answered), then its rows are held by `q` as if q had run it. The
+// outcome is the one d.select would give (Ok with q open on the first row, a refusal, a failure);
+// the caller reads q as after d.select. For statements that take seconds on a full day.
+Outcome selectWaiting(TfrmData& d, Query* q, const QString& sql, const QString& text);
+
+// A form's long read: selectWaiting under "Consultando...", except while the form runs FormShow,
+// where it is d.select on this thread (a local event loop there would let the opener's script run
+// before the rows are in).
+Outcome selectLong(const TForm& form, TfrmData& d, Query* q, const QString& sql);
 
 }  // namespace gvb
