@@ -176,23 +176,33 @@ struct StatementsJob {
 
 }  // namespace
 
-TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
-                            OutcomeFailed failed) {
+// The three procedures of a query thread running `job`.
+struct StatementsProcs {
+    TQueryThread::Proc work, completed;
+    TQueryThread::FailedProc failed;
+};
+StatementsProcs procsOf(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
+                        OutcomeFailed failed) {
     auto job = std::make_shared<StatementsJob>();
     job->params = params;
     job->sql = std::move(sql);
-    return TQueryThread::Create(
-        [job] { job->run(); },
-        [job, completed = std::move(completed)] {
-            if (completed) completed(job->results);
-        },
-        [job, failed = std::move(failed)](const QString& message) {
-            const Outcome o = job->outcome(message);
-            if (failed)
-                failed(o);
-            else
-                showFailure(o);
-        });
+    return {[job] { job->run(); },
+            [job, completed = std::move(completed)] {
+                if (completed) completed(job->results);
+            },
+            [job, failed = std::move(failed)](const QString& message) {
+                const Outcome o = job->outcome(message);
+                if (failed)
+                    failed(o);
+                else
+                    showFailure(o);
+            }};
+}
+
+TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
+                            OutcomeFailed failed) {
+    StatementsProcs p = procsOf(params, std::move(sql), std::move(completed), std::move(failed));
+    return TQueryThread::Create(std::move(p.work), std::move(p.completed), std::move(p.failed));
 }
 
 Outcome selectWaiting(TfrmData& d, Query* q, const QString& sql, const QString& text) {
@@ -236,21 +246,8 @@ Outcome selectLong(const TForm& form, TfrmData& d, Query* q, const QString& sql)
 
 TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& params, std::vector<std::string> sql,
                                 ResultsDone completed, OutcomeFailed failed) {
-    auto job = std::make_shared<StatementsJob>();
-    job->params = params;
-    job->sql = std::move(sql);
-    return RunWithWait(
-        text, [job] { job->run(); },
-        [job, completed = std::move(completed)] {
-            if (completed) completed(job->results);
-        },
-        [job, failed = std::move(failed)](const QString& message) {
-            const Outcome o = job->outcome(message);
-            if (failed)
-                failed(o);
-            else
-                showFailure(o);
-        });
+    StatementsProcs p = procsOf(params, std::move(sql), std::move(completed), std::move(failed));
+    return RunWithWait(text, std::move(p.work), std::move(p.completed), std::move(p.failed));
 }
 
 }  // namespace gvb

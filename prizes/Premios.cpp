@@ -200,11 +200,7 @@ void TfrmPremios::bsSkinButton1Click() {
                               [this](bool completed, bool, bool loaded, int kept) {
                                   setBusy(false);
                                   if (!completed) return;
-                                  if (loaded) {
-                                      auto& notice = gvb::ui::single<Tfrmmensaje>();
-                                      notice.conservados = kept;
-                                      notice.ShowModal();
-                                  }
+                                  if (loaded) Tfrmmensaje::showAfterLoad(kept);
                                   Close();
                               }});
 }

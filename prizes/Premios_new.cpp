@@ -330,9 +330,7 @@ void TfrmPremios_new::bsSkinButton1Click() {
              setBusy(false);
              if (!completed) return;
              if (loaded) {
-                 auto& notice = gvb::ui::single<Tfrmmensaje>();
-                 notice.conservados = kept;
-                 notice.ShowModal();
+                 Tfrmmensaje::showAfterLoad(kept);
                  Limpiar();
                  cLoteriaa->setCurrentIndex(0);
              } else if (!ticked) {

@@ -1,5 +1,7 @@
 #include "prizes/mensaje.h"
 
+#include "platform/FormRegistry.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +38,12 @@ Tfrmmensaje::Tfrmmensaje(QWidget* parent) : TForm(parent) {
 
 Tfrmmensaje::~Tfrmmensaje() {
     if (frmmensaje == this) frmmensaje = nullptr;
+}
+
+void Tfrmmensaje::showAfterLoad(int kept) {
+    auto& notice = gvb::ui::single<Tfrmmensaje>();
+    notice.conservados = kept;
+    notice.ShowModal();
 }
 
 void Tfrmmensaje::FormShow() {

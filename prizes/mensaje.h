@@ -18,6 +18,8 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;   // "Premios pagados conservados: n"
     int conservados = 0;
+    // The notice after a premiation that loaded at least one result, with the paid prizes it kept.
+    static void showAfterLoad(int kept);
     QPushButton* Ok = nullptr;
     QTimer* Timer1 = nullptr;   // 1,000 ms, on while the notice shows
 

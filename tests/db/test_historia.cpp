@@ -46,6 +46,17 @@ protected:
              "valor_tri) VALUES (" + q(code) + ", " + q(lot) + ", 'A', " + por + ", " + ter + ", " + gan + ", " + tri +
              ")");
     }
+    // The worked example's day (below): agency AX under RX with its rates, the sub-bank values 13 % /
+    // 15 % / share 40 % / factor 550 held by `valuesOwner`, the sales and the winning triple, closed.
+    void workedExample(const std::string& valuesOwner) {
+        exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('AX', 'RX', 'AGENCIA EJEMPLO')");
+        rates("porcentaje_agencia", "AX", "TERMINAL", "10", "12", "0", "600");
+        rates("porcentaje_receptor", valuesOwner, "TERMINAL", "13", "15", "40", "550");
+        const std::string winner = sell("AX", 1, kYesterday,
+                                        {{"TERMINAL", "123", "1.00"}, {"TERMINAL", "456", "799.00"}, {"TERMINAL", "12", "200.00"}});
+        prize(winner, "600.00", "600", 1);
+        ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+    }
     Rows history() {
         return rows("SELECT fecha, cod_agencia, cod_banca, cod_loteria, brutas, brutas_ter, netas, premios, utilidad, "
                     "pct_tri, pct_ter, pct_gan, premios_ter, b2, b3, b4, p2, p3, p4 FROM historico_ganancias "
@@ -79,13 +90,7 @@ const ModeCase kModes[] = {
 TEST_F(Historia, WorkedExampleOfEveryPremiaMode) {
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, porcentaje_2_ban) VALUES ('RX', 'EJEMPLO', "
          "'0001', '0')");
-    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('AX', 'RX', 'AGENCIA EJEMPLO')");
-    rates("porcentaje_agencia", "AX", "TERMINAL", "10", "12", "0", "600");
-    rates("porcentaje_receptor", "RX", "TERMINAL", "13", "15", "40", "550");
-    const std::string winner =
-        sell("AX", 1, kYesterday, {{"TERMINAL", "123", "1.00"}, {"TERMINAL", "456", "799.00"}, {"TERMINAL", "12", "200.00"}});
-    prize(winner, "600.00", "600", 1);
-    ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+    ASSERT_NO_FATAL_FAILURE(workedExample("RX"));
 
     EXPECT_EQ(rows("SELECT cod_banca, brutas, brutas_ter, netas, premios, utilidad, premios_ter, b2, b3, p3 "
                    "FROM historico_ganancias WHERE cod_agencia = 'AX'"),
@@ -149,13 +154,7 @@ TEST_F(Historia, AMissingRowTakesTheNearestAncestors) {
     // The worked example with RX's row held by its parent RP only: RX is priced as if the row were its own.
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, porcentaje_2_ban) VALUES "
          "('RP', 'PADRE', '0001', '0'), ('RX', 'EJEMPLO', 'RP', '0')");
-    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('AX', 'RX', 'AGENCIA EJEMPLO')");
-    rates("porcentaje_agencia", "AX", "TERMINAL", "10", "12", "0", "600");
-    rates("porcentaje_receptor", "RP", "TERMINAL", "13", "15", "40", "550");
-    const std::string winner =
-        sell("AX", 1, kYesterday, {{"TERMINAL", "123", "1.00"}, {"TERMINAL", "456", "799.00"}, {"TERMINAL", "12", "200.00"}});
-    prize(winner, "600.00", "600", 1);
-    ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+    ASSERT_NO_FATAL_FAILURE(workedExample("RP"));
     for (const auto& c : kModes) {
         SCOPED_TRACE(std::string("mode ") + c.mode);
         exec(std::string("UPDATE datos_banca SET porcentaje_2_ban = '") + c.mode + "' WHERE codigo_ban = 'RX'");
