@@ -124,6 +124,9 @@ BEGIN
            config = p_config, age_data = p_data
      WHERE codigo_age = v_guardado;
   END IF;
+  -- Its day row of today, at once (a new agency), or with its current owner (a move).
+  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
+  CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;
 END$$

@@ -152,6 +152,9 @@ BEGIN
     UPDATE datos_banca SET porcentaje_1_ban = b_niv_rec(codigo_ban)
      WHERE codigo_ban IN (SELECT codigo FROM arbol_rec WHERE ancestro = v_guardado);
   END IF;
+  -- Its day row of today, at once (a new sub-bank), or with its current parent (a move).
+  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
+  CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   RETURN '1';
 END$$
