@@ -40,7 +40,9 @@ protected:
     }
     std::string load(const std::string& usersFile) {
         if (!std::getenv("GVB_STATE_DIR")) setenv("GVB_STATE_DIR", stateDir().c_str(), 1);
-        const std::string cmd = "GVB_DEMO_USERS='" + usersFile + "' '" + sourceDir() + "/db/demo/load' " + db().name() +
+        // The simulator of this very build, wherever it was made.
+        const std::string cmd = "GVB_BUILD_DIR='" + buildDir() + "' GVB_DEMO_USERS='" + usersFile + "' '" + sourceDir() +
+                                "/db/demo/load' " + db().name() +
                                 " 2>&1";
         std::string out;
         if (FILE* p = popen(cmd.c_str(), "r")) {
