@@ -330,3 +330,61 @@ TEST_F(Monitoreo, RefreshesWhileSalesAreCommitted) {
 }
 
 }  // namespace
+
+// The running totals the monitor reads follow every kind of write of lines and tickets: after each
+// step they equal a fresh aggregate of the lines (monitor_resumen_desacordes is empty) and the
+// monitor still equals the hand aggregate.
+TEST_F(Monitoreo, TotalsFollowEveryWrite) {
+    signInAs("0001", "red");
+    const std::string day = "'2026-12-14'";
+    // A ticket's largest line on TRIPLE A 123 ARI and an ordinary one, to annul, move and delete.
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 8001, " + day + ", 'N'), "
+         "('A2', 8002, " + day + ", 'N'), ('A2', 8003, " + day + ", 'N')");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
+         "(8001, 'A1', " + day + ", 'TRIPLE A', '123', 'ARI', 70.00), (8001, 'A1', " + day + ", 'TERMINAL', '45', '', 3.00), "
+         "(8002, 'A2', " + day + ", 'TERMINAL', '45', '', 40.00), (8003, 'A2', " + day + ", 'TERMINAL', '12', '', 9.00)");
+    const std::string line45 = "(SELECT id_ren FROM (SELECT id_ren FROM ren_tickets WHERE nro_ticket = 8002) x)";
+    struct Step {
+        const char* name;
+        std::vector<std::string> sql;
+    } steps[] = {
+        {"written", {}},
+        {"a ticket annulled", {"UPDATE tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 8001"}},
+        {"annulment in process and put back",
+         {"UPDATE tickets SET anulado = 'X' WHERE cod_agencia = 'A1' AND nro_ticket = 8001",
+          "UPDATE tickets SET anulado = 'N' WHERE cod_agencia = 'A1' AND nro_ticket = 8001"}},
+        {"the largest line annulled", {"UPDATE ren_tickets SET anulado = 'S' WHERE id_ren = " + line45}},
+        {"and valid again", {"UPDATE ren_tickets SET anulado = 'N' WHERE id_ren = " + line45}},
+        {"its amount lowered", {"UPDATE ren_tickets SET monto = 1.00 WHERE id_ren = " + line45}},
+        {"moved to another number and agency",
+         {"UPDATE ren_tickets SET numero = '12', cod_agencia = 'A2' WHERE nro_ticket = 8001 AND numero = '45'"}},
+        {"moved to a prefixed play", {"UPDATE ren_tickets SET numero = 'A12' WHERE nro_ticket = 8003"}},
+        {"a line deleted", {"DELETE FROM ren_tickets WHERE id_ren = " + line45}},
+        {"a ticket deleted", {"DELETE FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket = 8001"}},
+        {"lines before their ticket",
+         {"INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
+          "(8004, 'A11', " + day + ", 'TERMINAL', '45', '', 80.00), (8004, 'A11', " + day + ", 'TERMINAL', '45', '', 5.00)",
+          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A11', 8004, " + day + ", 'N')"}},
+        {"a ticket sent again",
+         {"REPLACE INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A11', 8004, " + day + ", 'N')",
+          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A11', 8004, " + day + ", 'S') "
+          "ON DUPLICATE KEY UPDATE anulado = VALUES(anulado)",
+          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A11', 8004, " + day + ", 'N') "
+          "ON DUPLICATE KEY UPDATE anulado = VALUES(anulado)"}},
+        {"a ticket renumbered", {"UPDATE tickets SET nro_ticket = 8005 WHERE cod_agencia = 'A11' AND nro_ticket = 8004"}},
+        {"yesterday sold and closed",
+         {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 8006, '2026-12-13', 'N')",
+          "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
+          "(8006, 'A1', '2026-12-13', 'TERMINAL', '45', '', 4.00)",
+          "CALL b_cierre_dia('2026-12-13')"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        for (const auto& sql : s.sql)
+            ASSERT_TRUE(db().admin().execute(sql)) << sql << ": " << db().admin().lastError().message;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM monitor_resumen_desacordes"), "0");
+        expectSame(monitor("Todos", "Abiertas", "T", "Todos"), hand("l.estado_lot = 'A'"));
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM monitor_resumen WHERE fecha = '2026-12-13'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ren_tickets WHERE nro_ticket = 8006"), "1");
+}

@@ -76,6 +76,9 @@ BEGIN
       FROM b_cierre_lineas;
   SET v_lineas = ROW_COUNT();
   DROP TEMPORARY TABLE b_cierre_lineas;
+  -- The monitor's totals of the day go with its lines (dropped first, so the lines' delete trigger
+  -- finds nothing to count again).
+  DELETE FROM monitor_resumen WHERE fecha = p_fecha;
   DELETE FROM ren_tickets WHERE fecha = p_fecha;
   -- The history of the day, once its lines are all in one table: building it before the move costs
   -- the move several times its own time (measured by bench/day_close.cpp).

@@ -27,8 +27,8 @@
 --   Columns: cod_loteria, sorte (the lottery's kind letter), signo, numero, mt (the sum), cuenta (the
 --   lines), maxm (the largest line), av (the average, 2 decimals), var (the population variance, 4
 --   decimals), and nro_ticket, cod_agencia, fecha, nombre of the largest line (the first written on a
---   tie). Largest sum first. It reads the classification columns of the lines and the sub-tree from
---   arbol_rec: no function runs per line. It writes nothing but the audit row of a refusal; every
+--   tie). Largest sum first. It reads the running totals of each agency (monitor_resumen, kept by the
+--   lines' triggers) and the sub-tree from arbol_rec: no line is read but the largest of each row shown. It writes nothing but the audit row of a refusal; every
 --   refusal raises SQLSTATE '45000'. Right 1.
 DELIMITER $$
 
@@ -140,35 +140,25 @@ BEGIN
        AND (v_lotes = '' OR FIND_IN_SET(l.id, v_lotes) > 0)
        AND (v_signo = 'T' OR LEFT(l.signo_lot, 1) = v_signo)
   ), sumas AS (
-    -- One row per group of the counted lines. The whole bank is read lottery by lottery; a sub-bank
-    -- through the lines of its own agencies, so that a small sub-tree reads only its share of the
-    -- day (the branch that does not apply is cut before any row is read). The largest line of each
-    -- group comes from the same pass: the largest monto * 10^20 - id_ren is the largest monto and,
-    -- among the equal ones, the first written (any id_ren stays below 10^20). The join order and the
-    -- indexes are fixed: on a full day the sampled statistics of the lines' low-cardinality columns
-    -- led the optimiser to read every line of the lotteries (both days in the table) for a sub-bank,
-    -- and to walk the number index instead of today's lines for the whole bank.
-    SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
-           SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
+    -- One row per group, from the running totals of each agency (monitor_resumen): the whole bank
+    -- lottery by lottery, a sub-bank through its own agencies. The largest line of each group comes
+    -- from the same pass: the largest maxm * 10^20 - id_max is the largest amount and, among the equal
+    -- ones, the first written (any id_ren stays below 10^20).
+    SELECT s.cod_loteria, s.numero, s.signo, SUM(s.mt) AS mt, SUM(s.cuenta) AS cuenta, MAX(s.maxm) AS maxm,
+           SUM(s.m2) AS m2, MAX(s.maxm * 100000000000000000000 - s.id_max) AS llave
       FROM lotes l
-      JOIN ren_tickets r FORCE INDEX (ren_tickets_loteria)
-        ON r.cod_loteria = l.codigo_lot AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
-      JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
-     WHERE v_todo = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
-       AND (v_cifras = 0 OR r.cifras = v_cifras)
-     GROUP BY r.cod_loteria, r.numero, r.signo
+      JOIN monitor_resumen s ON s.fecha = v_hoy AND s.cod_loteria = l.codigo_lot
+     WHERE v_todo = 1 AND (v_cifras = 0 OR s.cifras = v_cifras)
+     GROUP BY s.cod_loteria, s.numero, s.signo
      UNION ALL
-    SELECT STRAIGHT_JOIN r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
-           SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
-      FROM arbol_rec s
-      JOIN agencias_banca a ON a.codigo_ban = s.codigo
-      JOIN ren_tickets r FORCE INDEX (ren_tickets_agencia)
-        ON r.cod_agencia = a.codigo_age AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
-      JOIN lotes l ON l.codigo_lot = r.cod_loteria
-      JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
-     WHERE v_todo = 0 AND s.ancestro = v_raiz AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
-       AND (v_cifras = 0 OR r.cifras = v_cifras)
-     GROUP BY r.cod_loteria, r.numero, r.signo
+    SELECT STRAIGHT_JOIN s.cod_loteria, s.numero, s.signo, SUM(s.mt) AS mt, SUM(s.cuenta) AS cuenta, MAX(s.maxm) AS maxm,
+           SUM(s.m2) AS m2, MAX(s.maxm * 100000000000000000000 - s.id_max) AS llave
+      FROM arbol_rec r
+      JOIN agencias_banca a ON a.codigo_ban = r.codigo
+      JOIN monitor_resumen s FORCE INDEX (monitor_resumen_agencia) ON s.cod_agencia = a.codigo_age AND s.fecha = v_hoy
+      JOIN lotes l ON l.codigo_lot = s.cod_loteria
+     WHERE v_todo = 0 AND r.ancestro = v_raiz AND (v_cifras = 0 OR s.cifras = v_cifras)
+     GROUP BY s.cod_loteria, s.numero, s.signo
   ), grupos AS (
     SELECT * FROM sumas WHERE mt > v_minimo
      ORDER BY mt DESC, cod_loteria, numero, signo
