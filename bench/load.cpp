@@ -6,7 +6,7 @@
 // are spread over the run's window first (most stay open until near its end) and put back afterwards.
 // The monitor's refresh and the report are also timed idle, before the load.
 // At the end: the database holds exactly the tickets the simulator acknowledged, none twice and no
-// line doubled or lost; no statement failed (a deadlock or a lock wait time-out, even one the
+// line doubled or lost; the monitor's running totals equal a fresh aggregate of the lines; no statement failed (a deadlock or a lock wait time-out, even one the
 // terminals retried, counts); every prize row of the draws settled during the run keeps I1 (one row
 // per line, only on a valid line of a valid ticket, factor > 0, the prize right, the kind the line's
 // own (a triple's approximation 5, a pair's reversed order 12), and the
@@ -441,6 +441,8 @@ int main(int argc, char** argv) {
         "SELECT COUNT(*) FROM (SELECT 1 FROM bench_load_ack a JOIN ren_tickets r ON r.nro_ticket = a.nro_ticket "
         "AND r.cod_agencia = a.cod_agencia GROUP BY r.cod_agencia, r.nro_ticket, r.cod_loteria, r.numero, r.signo "
         "HAVING COUNT(*) > 1) x");
+    // The monitor's running totals against a fresh aggregate of the lines, to the cent.
+    const long long totalsOff = b.number("SELECT COUNT(*) FROM monitor_resumen_desacordes");
     const long long linesInDb = b.number("SELECT COUNT(*) FROM bench_load_ack a JOIN ren_tickets r "
                                          "ON r.nro_ticket = a.nro_ticket AND r.cod_agencia = a.cod_agencia");
     std::printf("run of %.0f s: %lld tickets acknowledged (%lld lines), %lld tickets of the run in the database "
@@ -459,6 +461,8 @@ int main(int argc, char** argv) {
     check(wrongLines == 0 && linesInDb == sales.lines,
           "every ticket has exactly its lines and amount (" + std::to_string(wrongLines) + " differ)");
     check(doubledLines == 0, "no line doubled (" + std::to_string(doubledLines) + ")");
+    check(totalsOff == 0, "the monitor's running totals equal a fresh aggregate of the lines (" +
+                              std::to_string(totalsOff) + " rows differ)");
     check(sales.counters.errors == 0 && payments.counters.errors == 0,
           "no terminal statement failed (" + std::to_string(sales.counters.errors + payments.counters.errors) + ")" +
               (sales.counters.lastError.empty() ? "" : ": " + sales.counters.lastError) +

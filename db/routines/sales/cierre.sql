@@ -42,8 +42,10 @@ BEGIN
                                            b_sesion_usuario());
   DECLARE v_lineas BIGINT DEFAULT 0;
   DECLARE v_clave VARCHAR(80) DEFAULT CONCAT('cierre:', p_fecha);
+  DECLARE v_desde, v_hasta BIGINT UNSIGNED DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
+    SET @b_cierre_mueve = NULL;
     ROLLBACK;
     RESIGNAL;
   END;
@@ -61,25 +63,40 @@ BEGIN
 
   CALL b_historia_foto(p_fecha);
 
-  -- With their classification: the history's trigger keeps it for a row that matches its origin in
-  -- ren_tickets. The lines pass through a copy of their own, because the trigger reads ren_tickets and
-  -- the server must not read a table in a trigger of a statement that selects from that same table.
+  -- With their classification, in chunks of ids so that no statement holds the undo of the whole day.
+  -- The lines pass through a copy of their own, which also names the rows to delete by their key: a
+  -- range delete on the day would lock the gap up to the first line of today that terminals write
+  -- into. While @b_cierre_mueve names the day, the history's trigger keeps the classification the
+  -- moved lines carry instead of checking each against ren_tickets; the monitor's totals of the day
+  -- are dropped first, so the lines' delete trigger finds nothing to count again.
   DROP TEMPORARY TABLE IF EXISTS b_cierre_lineas;
-  CREATE TEMPORARY TABLE b_cierre_lineas ENGINE=InnoDB AS
+  CREATE TEMPORARY TABLE b_cierre_lineas (PRIMARY KEY (id_ren)) ENGINE=InnoDB AS
     SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
            valida, tipo, familia, cifras
       FROM ren_tickets WHERE fecha = p_fecha;
-  INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
-                                     anulado, valida, tipo, familia, cifras)
-    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
-           valida, tipo, familia, cifras
-      FROM b_cierre_lineas;
-  SET v_lineas = ROW_COUNT();
+  DELETE s FROM monitor_resumen s
+    JOIN (SELECT DISTINCT cod_loteria, numero, signo, cod_agencia FROM b_cierre_lineas) c
+      ON s.fecha = p_fecha AND s.cod_loteria = c.cod_loteria AND s.numero = c.numero AND s.signo = c.signo
+     AND s.cod_agencia = c.cod_agencia;
+  SET @b_cierre_mueve = p_fecha;
+  bloques: LOOP
+    SET v_hasta = (SELECT MAX(id_ren) FROM (SELECT id_ren FROM b_cierre_lineas WHERE id_ren > v_desde
+                                             ORDER BY id_ren LIMIT 20000) x);
+    IF v_hasta IS NULL THEN
+      LEAVE bloques;
+    END IF;
+    INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
+                                       anulado, valida, tipo, familia, cifras)
+      SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
+             valida, tipo, familia, cifras
+        FROM b_cierre_lineas WHERE id_ren > v_desde AND id_ren <= v_hasta;
+    SET v_lineas = v_lineas + ROW_COUNT();
+    DELETE r FROM ren_tickets r JOIN b_cierre_lineas c ON r.id_ren = c.id_ren
+     WHERE c.id_ren > v_desde AND c.id_ren <= v_hasta;
+    SET v_desde = v_hasta;
+  END LOOP;
+  SET @b_cierre_mueve = NULL;
   DROP TEMPORARY TABLE b_cierre_lineas;
-  -- The monitor's totals of the day go with its lines (dropped first, so the lines' delete trigger
-  -- finds nothing to count again).
-  DELETE FROM monitor_resumen WHERE fecha = p_fecha;
-  DELETE FROM ren_tickets WHERE fecha = p_fecha;
   -- The history of the day, once its lines are all in one table: building it before the move costs
   -- the move several times its own time (measured by bench/day_close.cpp).
   CALL b_historia_dia(p_fecha, NULL, NULL, 0);
