@@ -184,3 +184,33 @@ TEST_F(Lineas, TheFixtureCoversEveryPlayKindAndHasExactlyOneInvalidLine) {
                      "('premia_dias', 'hora_cierre', 'online_minutos')"),
               "hora_cierre=00:05,online_minutos=5,premia_dias=31");
 }
+
+// The close moves a day's lines with the classification they carry, even where the catalogue changed
+// since; any other writer's history row is classified, the close's marker of another day helping no one.
+TEST_F(Lineas, TheCloseMovesTheClassificationTheLinesCarry) {
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha) VALUES ('A1', 7001, '2026-12-13')");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
+         "(7001, 'A1', '2026-12-13', 'TERMINAL', '12', '', 1), (7001, 'A1', '2026-12-13', 'TERMINAL', '123', '', 1)");
+    const std::string carried = scalar("SELECT GROUP_CONCAT(CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia) "
+                                       "ORDER BY id_ren) FROM ren_tickets WHERE nro_ticket = 7001");
+    const std::string kind = scalar("SELECT signo_lot FROM loterias_banca2 WHERE codigo_lot = 'TERMINAL'");
+    exec("UPDATE loterias_banca2 SET signo_lot = 'ZZ' WHERE codigo_lot = 'TERMINAL'");   // every line invalid now
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia('2026-12-13')")) << db().admin().lastError().message;
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia) ORDER BY id_ren) "
+                     "FROM historico_ren_tickets WHERE nro_ticket = 7001"),
+              carried);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = '2026-12-13'"), "0");
+    exec("UPDATE loterias_banca2 SET signo_lot = " + q(kind) + " WHERE codigo_lot = 'TERMINAL'");
+
+    // Sent by hand with a made-up classification: the marker names another day, or none.
+    for (const std::string marker : {"'2026-12-13'", "NULL"}) {
+        exec("SET @b_cierre_mueve = " + marker);
+        exec("INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, "
+             "valida, tipo, familia, cifras) VALUES (7002, 'A1', '2026-12-14', 'TERMINAL', '123', 1, 1, "
+             "2, 'ter', 2)");
+    }
+    exec("SET @b_cierre_mueve = NULL");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia)) "
+                     "FROM historico_ren_tickets WHERE nro_ticket = 7002"),
+              scalar("SELECT SUBSTRING_INDEX(clase_linea('TERMINAL', '123', ''), '/', 3)"));
+}

@@ -106,6 +106,15 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(anulado ORDER BY nro_ticket) FROM tickets"), "N,S,N,N");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(estado ORDER BY id_premio) FROM premios_agencia"), "C,C");
 
+    // The day close's marker does not let a terminal's history line keep a classification it made up.
+    ASSERT_TRUE(t.execute("SET @b_cierre_mueve = '2026-12-14'"));
+    ASSERT_TRUE(t.execute("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, "
+                          "monto, valida, tipo, familia, cifras) VALUES (900003, 4, " + A + ", '2026-12-14', " + O +
+                          ", '123', 10, 1, 2, 'ter', 2)")) << t.lastError().message;
+    EXPECT_EQ(scalar("SELECT CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia) FROM historico_ren_tickets "
+                     "WHERE id_ren = 900003"),
+              scalar("SELECT SUBSTRING_INDEX(clase_linea(" + O + ", '123', ''), '/', 3)"));
+
     // The administrator's bulk load of a past day is not concerned.
     exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (3, " + A +
          ", '2026-12-13', " + C + ", '78', 10)");
