@@ -74,17 +74,16 @@ BEGIN
     SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
            valida, tipo, familia, cifras
       FROM ren_tickets WHERE fecha = p_fecha;
-  DELETE s FROM monitor_resumen s
-    JOIN (SELECT DISTINCT cod_loteria, numero, signo, cod_agencia FROM b_cierre_lineas) c
-      ON s.fecha = p_fecha AND s.cod_loteria = c.cod_loteria AND s.numero = c.numero AND s.signo = c.signo
-     AND s.cod_agencia = c.cod_agencia;
+  DELETE s FROM b_cierre_lineas c
+    JOIN monitor_resumen s ON s.fecha = p_fecha AND s.cod_loteria = c.cod_loteria AND s.numero = c.numero
+                          AND s.signo = c.signo AND s.cod_agencia = c.cod_agencia;
   SET @b_cierre_mueve = p_fecha;
   bloques: LOOP
-    SET v_hasta = (SELECT MAX(id_ren) FROM (SELECT id_ren FROM b_cierre_lineas WHERE id_ren > v_desde
-                                             ORDER BY id_ren LIMIT 20000) x);
-    IF v_hasta IS NULL THEN
+    IF NOT EXISTS (SELECT 1 FROM b_cierre_lineas WHERE id_ren > v_desde) THEN
       LEAVE bloques;
     END IF;
+    SET v_hasta = IFNULL((SELECT id_ren FROM b_cierre_lineas WHERE id_ren > v_desde ORDER BY id_ren LIMIT 19999, 1),
+                         (SELECT MAX(id_ren) FROM b_cierre_lineas));
     INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
                                        anulado, valida, tipo, familia, cifras)
       SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
