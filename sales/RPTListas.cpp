@@ -93,10 +93,7 @@ TfrmRPTListas::~TfrmRPTListas() {
     if (frmRPTListas == this) frmRPTListas = nullptr;
 }
 
-void TfrmRPTListas::elmiron(const QString& text) {
-    if (!frmData) throw std::logic_error("elmiron: there is no data module");
-    frmData->audit(text);
-}
+void TfrmRPTListas::elmiron(const QString& text) { data().audit(text); }
 
 void TfrmRPTListas::FormShow() {
     TfrmData& d = data();
