@@ -1,6 +1,19 @@
 #include "lotteries/LimitLists.h"
 
 #include "core/Data.h"
+#include "core/ReceiverTree.h"
+#include "core/base/Scope.h"
+#include "core/qespSearchTreeview.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace gvb::limits {
 
@@ -17,13 +30,44 @@ bool lotteryCodes(TfrmData& d, QStringList& codes) {
     return true;
 }
 
-QString receiverArgument(const QString& shown) { return shown == u"TODOS" ? QStringLiteral("0001") : shown; }
+bool fillLotteryChoice(TfrmData& d, QComboBox& combo) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    combo.addItem(scope::kAllLotteriesListed);
+    combo.setCurrentIndex(0);
+    QStringList codes;
+    if (!lotteryCodes(d, codes)) return false;
+    combo.addItems(codes);
+    combo.setCurrentIndex(0);
+    return true;
+}
 
-bool runDeletion(TfrmData& d, const QString& statement) {
-    d.Query->Close();
-    d.Query->SQL.Clear();
-    d.Query->SQL.Add(statement);
-    const gvb::Outcome r = d.run(gvb::Retry::Write, d.Query);
+ReceiverPane receiverPane(TForm* form) {
+    using ui::named;
+    ReceiverPane p;
+    p.SearchBox = named(new QLineEdit(form), QStringLiteral("SearchBox"));
+    p.Button1 = named(new QPushButton(QStringLiteral("Contraer Arbol"), form), QStringLiteral("Button1"));
+    p.Button1->setAutoDefault(false);
+    p.tv = named(new TQespSearchTreeview(form), QStringLiteral("tv"));
+    p.tv->SetSearchBox(p.SearchBox);
+    paintReceiverTree(*p.tv);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Buscar :"), form));
+    search->addWidget(p.SearchBox, 1);
+    search->addWidget(p.Button1);
+    p.layout = new QVBoxLayout;
+    p.layout->addLayout(search);
+    p.layout->addWidget(p.tv, 1);
+    return p;
+}
+
+QString receiverArgument(const QString& shown) {
+    return shown == scope::kAllListed ? scope::kHeadOfficeCode : shown;
+}
+
+bool confirmedDeletion(TfrmData& d, const QString& question, const QString& procedure, const SqlArgs& args) {
+    if (!Confirm(QStringLiteral("Información"), question, ui::Icon::Question)) return false;
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, procedure, args);
     if (!r) {
         gvb::showFailure(r);
         return false;

@@ -1,10 +1,18 @@
 #pragma once
 // What the lists of blocked numbers, dynamic limits and group limits and their editors share: the
-// lottery combo's codes, the run of one deletion and the receiver argument.
+// receiver tree beside the list, the lottery choice, the confirmed deletion and the receiver argument.
+#include "core/base/Statement.h"
+
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class TForm;
 class TfrmData;
+class TQespSearchTreeview;
 
 namespace gvb::limits {
 
@@ -12,12 +20,27 @@ namespace gvb::limits {
 // could not be read.
 bool lotteryCodes(TfrmData& d, QStringList& codes);
 
+// The lottery choice of the lists: "TODAS" (gvb::scope::kAllLotteriesListed), chosen, then every code,
+// without a change signal. False, after showing the failure, when the codes could not be read ("TODAS"
+// is there all the same).
+bool fillLotteryChoice(TfrmData& d, QComboBox& combo);
+
+// The receiver tree on a list's left: "Buscar :" with SearchBox, Button1 "Contraer Arbol", and the tree
+// tv below, painted as the receiver trees are.
+struct ReceiverPane {
+    QLineEdit* SearchBox = nullptr;
+    QPushButton* Button1 = nullptr;
+    TQespSearchTreeview* tv = nullptr;
+    QVBoxLayout* layout = nullptr;
+};
+ReceiverPane receiverPane(TForm* form);
+
 // The receiver argument of the blocking and limit editors: the lists show the head office's "TODOS",
 // which stands for the head bank "0001".
 QString receiverArgument(const QString& shown);
 
-// Runs a deletion (a CALL whose values went through Q()) on d.Query, never twice; false, after showing
-// the failure, when it did not happen.
-bool runDeletion(TfrmData& d, const QString& statement);
+// A deletion the user confirms: the question under "Información", then CALL procedure(args) on
+// d.Query, never twice. False when the user said no, or after showing the failure.
+bool confirmedDeletion(TfrmData& d, const QString& question, const QString& procedure, const SqlArgs& args);
 
 }  // namespace gvb::limits

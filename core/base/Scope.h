@@ -22,6 +22,8 @@ inline const QString kAllReceivers = QStringLiteral("Todos ");        // report,
 inline const QString kAllReceiversUpper = QStringLiteral("TODOS ");   // message forms
 inline const QString kAllAgencies = QStringLiteral("TODAS ");         // agency choice of the same forms
 inline const QString kAllLotteries = QStringLiteral("TT");            // set argument: every lottery
+inline const QString kAllListed = QStringLiteral("TODOS");            // lists' receiver or group choice: every one
+inline const QString kAllLotteriesListed = QStringLiteral("TODAS");   // lists' lottery choice: every lottery
 inline const QString kHeadOfficeCode = QStringLiteral("0001");
 
 bool isSubBankConsole(const TfrmData& d);   // Tipo is "R"

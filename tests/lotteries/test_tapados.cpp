@@ -246,7 +246,7 @@ TEST_F(Tapados, EachUnblockingSendsItsCallAsksFirstAndAuditsWhatHappened) {
          "Destapo Nros:  Toda la Loteria :TRIPLE AP123    Tipo: MA",
          "0001|TS|N7 / R1|TERMINAL|N45 / R11|TERMINAL|S05 / R2|TERMINAL|N45"},
         {"everything of the whole bank", &TfrmTapados::MenuItem3, "0001|TS|N7",
-         "Esta seguro de Destapar \r Todo lo que Pertenece a este Receptor", "CALL b_tapados_borrar('0001','TT',0)",
+         "Esta seguro de Destapar \r Todo lo que Pertenece a este Receptor", "CALL b_tapados_borrar('0001','TT','0')",
          "Destapo Nros: Todo lo que Pertenece a este Receptor0001",
          "R1|TERMINAL|N45 / R1|TRIPLE A|P123 / R11|TERMINAL|S05 / R2|TERMINAL|N45"},
     };
@@ -286,7 +286,7 @@ TEST_F(Tapados, TheCallsAreSentAsWritten) {
         EXPECT_EQ(sent(), "CALL b_tapados_borrar('R11','TERMINAL','0')");
         tapadosSelect(f, "0001|TS|N7");
         f.MenuItem3->trigger();
-        EXPECT_EQ(sent(), "CALL b_tapados_borrar('0001','TT',0)");
+        EXPECT_EQ(sent(), "CALL b_tapados_borrar('0001','TT','0')");
     });
     EXPECT_EQ(auditCount("b_tapados_borrar  %"), 1);
     EXPECT_EQ(auditCount("b_tapados_borrar R11 TERMINAL 0 entradas=1"), 1);

@@ -200,7 +200,7 @@ TEST_F(TopeDina, EachDeletionAsksSendsItsCallAndRemovesItsRows) {
          "Esta seguro de Borrar \r Toda la Loteria :TERMINAL", "CALL b_top_dina_bor('0001','TERMINAL','0')",
          "R1|TERMINAL|15|AM / R1|TRIPLE A|30|RM / R11|TERMINAL|5|RM / R2|CUATRO|60|AM"},
         {"everything of the row's receiver, whatever lottery is shown", &TfrmTopeDina2::MenuItem3, "TERMINAL",
-         "R1|TERMINAL", "Esta seguro de Borrar \r Todo lo que Pertenece a este Receptor", "CALL b_top_dina_bor('R1','TT',0)",
+         "R1|TERMINAL", "Esta seguro de Borrar \r Todo lo que Pertenece a este Receptor", "CALL b_top_dina_bor('R1','TT','0')",
          "0001|TERMINAL|10|RM / R11|TERMINAL|5|RM / R2|CUATRO|60|AM"},
     };
     for (const auto& c : cases) {
