@@ -11,7 +11,7 @@
 // "Proceso Terminado" and the audit row follow only a call that succeeded; a refusal is shown and
 // the form stays open.
 #include "lotteries/LotterySet.h"
-#include "platform/Form.h"
+#include "lotteries/SetEditor.h"
 
 #include <optional>
 
@@ -28,7 +28,7 @@ namespace gvb::lotset {
 class Selector;
 }
 
-class TfrmAtapado : public TForm {
+class TfrmAtapado : public gvb::limits::SetEditor {
     Q_OBJECT
 public:
     explicit TfrmAtapado(QWidget* parent = nullptr);
@@ -43,12 +43,6 @@ public:
     // text is not a number.
     static std::optional<QString> percentLiteral(const QString& typed);
 
-    QLineEdit* Edit1 = nullptr;           // hidden: the receiver code, or "TODOS"
-    gvb::lotset::Selector* selector = nullptr;
-    QComboBox* cLoteria = nullptr;        // the selector's controls
-    QComboBox* Muestra = nullptr;
-    gvb::ui::CheckList* listado = nullptr;
-    QComboBox* Combo = nullptr;
     QCheckBox* ch1 = nullptr;             // "Normal"
     QCheckBox* Ch2 = nullptr;             // "Permuta"
     QCheckBox* Ch3 = nullptr;             // "Serie"

@@ -8,6 +8,8 @@
 #include "platform/Form.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,41 @@ ReceiverPane receiverPane(TForm* form) {
     p.layout->addLayout(search);
     p.layout->addWidget(p.tv, 1);
     return p;
+}
+
+QLineEdit* receiverBox(TForm* form) {
+    auto* e = ui::named(new QLineEdit(form), QStringLiteral("Edit1"));
+    e->setMaxLength(6);
+    e->hide();
+    return e;
+}
+
+QHBoxLayout* filterRow(TForm* form, QComboBox* choice) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Filtrado:"), form));
+    row->addWidget(choice, 1);
+    return row;
+}
+
+QLineEdit* percentBox(TForm* form, int length, QHBoxLayout*& row) {
+    auto* box = ui::named(new QLineEdit(form), QStringLiteral("cMonto"));
+    box->setMaxLength(length);
+    row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Disponible por :"), form));
+    row->addWidget(box);
+    row->addWidget(new QLabel(QStringLiteral("%"), form));
+    row->addStretch(1);
+    return box;
+}
+
+QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2) {
+    auto* box = ui::named(new QGroupBox(QStringLiteral("Aplica Para:"), form), QStringLiteral("GroupBox2"));
+    auto* row = new QHBoxLayout(box);
+    rb1 = ui::named(new QRadioButton(QStringLiteral("Receptores"), box), QStringLiteral("rb1"));
+    rb2 = ui::named(new QRadioButton(QStringLiteral("Agencias"), box), QStringLiteral("rb2"));
+    row->addWidget(rb1);
+    row->addWidget(rb2);
+    return box;
 }
 
 QString receiverArgument(const QString& shown) {

@@ -7,8 +7,11 @@
 #include <QStringList>
 
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 class TForm;
 class TfrmData;
@@ -34,6 +37,16 @@ struct ReceiverPane {
     QVBoxLayout* layout = nullptr;
 };
 ReceiverPane receiverPane(TForm* form);
+
+// ---- the blocking and limit editors --------------------------------------------------------------
+// The hidden receiver box Edit1 (six characters, set by the list before every showing).
+QLineEdit* receiverBox(TForm* form);
+// "Filtrado:" and the choice of lotteries.
+QHBoxLayout* filterRow(TForm* form, QComboBox* choice);
+// "Disponible por :" cMonto "%" (cMonto of `length` characters).
+QLineEdit* percentBox(TForm* form, int length, QHBoxLayout*& row);
+// "Aplica Para:" with the radios rb1 "Receptores" and rb2 "Agencias" (GroupBox2).
+QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2);
 
 // The receiver argument of the blocking and limit editors: the lists show the head office's "TODOS",
 // which stands for the head bank "0001".
