@@ -8,6 +8,7 @@
 #include "platform/Grid.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -61,12 +61,9 @@ protected:
         NetworkForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         exec(std::string("INSERT INTO tapados2 (cod_banca, cod_loteria, numero, tope, tipo, fecha) VALUES ") + kTapadosRows);
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NetworkForms::TearDown();
     }
     // A new list, as the menu opens it, for the console; the script runs inside it.
@@ -108,8 +105,7 @@ protected:
     }
     QString sent() const { return data->Query->SQL.Text(); }
 
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(Tapados, TheListOfEachReceiverAndLotteryWithAndWithoutTheMonitor) {

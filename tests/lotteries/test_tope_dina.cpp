@@ -10,6 +10,7 @@
 #include "platform/Grid.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 using namespace gvb::test;
 
@@ -35,12 +35,9 @@ protected:
         NetworkForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         seed();
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NetworkForms::TearDown();
     }
     void seed() {
@@ -91,8 +88,7 @@ protected:
                       "ORDER BY cod_banca, cod_loteria, tipo SEPARATOR ' / '), '') FROM b_topes_dinamicos");
     }
 
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(TopeDina, TheListOfEachReceiverAndLotteryOrderedByLevelSubBankAndLottery) {
