@@ -28,7 +28,7 @@ namespace gvb::limits {
 
 QString receiverExtraRow() {
     const TfrmData& d = *frmData;
-    return gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("Todos");
+    return gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem;
 }
 
 bool changeMembers(const QString& group, const QString& codes, const QString& operation) {

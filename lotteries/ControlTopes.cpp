@@ -81,7 +81,7 @@ void TfrmControlTopes::FormShow() {
     xbr->setText(cLoteriar->text());
 
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code) +
                                         QStringLiteral(" order by grupo"));

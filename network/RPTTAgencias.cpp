@@ -54,7 +54,7 @@ void TfrmRPTTAgencias::FormShow() {
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
 
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code) +
                                         QStringLiteral(" order by grupo"));

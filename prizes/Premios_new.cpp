@@ -1,5 +1,7 @@
 #include "prizes/Premios_new.h"
 
+#include "core/base/Scope.h"
+
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "platform/Controls.h"
@@ -131,7 +133,7 @@ void TfrmPremios_new::FormShow() {
     Ipt->setChecked(false);
     cLoteriaa->blockSignals(true);
     cLoteriaa->clear();
-    cLoteriaa->addItem(QStringLiteral("Todos"));
+    cLoteriaa->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     QStringLiteral("SELECT DISTINCT producto FROM loterias_banca2 ORDER BY producto"));
     if (r) {

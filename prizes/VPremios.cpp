@@ -1,5 +1,7 @@
 #include "prizes/VPremios.h"
 
+#include "core/base/Scope.h"
+
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "platform/Controls.h"
@@ -104,7 +106,7 @@ void TfrmVPremios::FormShow() {
     Limpiar();
     if (marca->text() == QLatin1String("X")) fecha->setDate(d.SDate());
     cLoteriaa->clear();
-    cLoteriaa->addItem(QStringLiteral("Todos"));
+    cLoteriaa->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT DISTINCT producto FROM loterias_banca2 ORDER BY producto"));
     if (r) {

@@ -1,5 +1,7 @@
 #include "sales/PlayAnalysisForm.h"
 
+#include "core/base/Scope.h"
+
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "platform/Controls.h"
@@ -25,7 +27,7 @@ namespace gvb::sales {
 
 QString lotteryClassCaption(gvb::rep::LotteryClass cls) {
     switch (cls) {
-    case gvb::rep::LotteryClass::All: return QStringLiteral("Todas");
+    case gvb::rep::LotteryClass::All: return gvb::scope::kAllItemF;
     case gvb::rep::LotteryClass::Lotteries: return QStringLiteral("Loterias");
     case gvb::rep::LotteryClass::Figures: return QStringLiteral("Figuras");
     }

@@ -22,8 +22,6 @@ Tfrmmegalistas* frmmegalistas = nullptr;
 
 namespace {
 
-const QString kMegalistasTodos = QStringLiteral("TODOS");
-
 // A lottery's draw time today: its closing hour of today's weekday (Monday first), seconds 0.
 const QString kMegalistasSorteo = QStringLiteral(
     "MAKETIME(HOUR(ELT(WEEKDAY(hoy())+1,loterias_banca2.hora_lot1,loterias_banca2.hora_lot2,loterias_banca2.hora_lot3,"
@@ -59,7 +57,7 @@ void Tfrmmegalistas::FormShow() {
     if (!frmData) throw std::logic_error("Tfrmmegalistas: there is no data module");
     TfrmData& d = *frmData;
     cLoteriar->clear();
-    cLoteriar->addItem(gvb::scope::isSubBankConsole(d) ? d.BDBANCA + QStringLiteral(" ") : kMegalistasTodos);
+    cLoteriar->addItem(gvb::scope::isSubBankConsole(d) ? d.BDBANCA + QStringLiteral(" ") : gvb::scope::kAllListed);
     gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, gvb::scope::activeReceivers(d));
     if (!r) {
         gvb::showFailure(r);
@@ -119,7 +117,7 @@ void Tfrmmegalistas::cmdReporteClick() {
     const QStringList window = cLoteria->currentData().toStringList();
     x1 = window.value(0);
     x2 = window.value(1);
-    const bool all = receiverText == kMegalistasTodos;
+    const bool all = receiverText == gvb::scope::kAllListed;
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement(d, x1, x2, all, x3));
     if (!r) {
         gvb::showFailure(r);
