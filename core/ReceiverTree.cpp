@@ -1,8 +1,7 @@
 #include "core/ReceiverTree.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
+#include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
 
 #include <QApplication>

@@ -88,9 +88,7 @@ void TfrmControlTopes::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        for (gvb::Query& q = *r.query(); !q.Eof(); q.Next())
-            cGrupo->addItem(q.FieldByName(QStringLiteral("grupo")).AsString().toUpper());
-        d.Query9->Close();
+        gvb::fillCombo(*cGrupo, *r.query(), {{QStringLiteral("grupo")}, {}, true});
     }
     cGrupo->setCurrentIndex(0);
 }

@@ -1,6 +1,7 @@
 #include "lotteries/DispoNro.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Pickers.h"
 #include "core/base/Scope.h"
 #include "platform/Dialogs.h"
@@ -229,9 +230,7 @@ void TfrmDispoNro::FormShow() {
         return;
     }
     filling_ = true;
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) cLoteriaa->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-    q.Close();
+    gvb::fillCombo(*cLoteriaa, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
     // Choosing the first lottery here runs no change: the sign stays off until the user picks one.
     cLoteriaa->setCurrentIndex(cLoteriaa->count() > 0 ? 0 : -1);
     filling_ = false;

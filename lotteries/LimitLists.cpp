@@ -44,6 +44,13 @@ bool fillLotteryChoice(TfrmData& d, QComboBox& combo) {
     return true;
 }
 
+QString groupChoiceText(Query& q) {
+    return (q.FieldByName(QStringLiteral("grupo")).AsString() + u' ' +
+            q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral(" * ") +
+            q.FieldByName(QStringLiteral("banca")).AsString())
+        .toUpper();
+}
+
 ReceiverPane receiverPane(TForm* form) {
     using ui::named;
     ReceiverPane p;

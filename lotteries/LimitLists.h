@@ -28,6 +28,9 @@ bool lotteryCodes(TfrmData& d, QStringList& codes);
 // is there all the same).
 bool fillLotteryChoice(TfrmData& d, QComboBox& combo);
 
+// A group of gvb::scope::groupChoices as the limit forms offer it: "GRUPO DESCRIPCION * BANCA".
+QString groupChoiceText(Query& q);
+
 // The receiver tree on a list's left: "Buscar :" with SearchBox, Button1 "Contraer Arbol", and the tree
 // tv below, painted as the receiver trees are.
 struct ReceiverPane {

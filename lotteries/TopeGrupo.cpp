@@ -115,12 +115,7 @@ void TfrmTopeGrupo::FormShow() {
         gvb::showFailure(groups);
         return;
     }
-    gvb::fillCombo(*cGrupo, *groups.query(), [](gvb::Query& q) {
-        return (q.FieldByName(QStringLiteral("grupo")).AsString() + u' ' +
-                q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral(" * ") +
-                q.FieldByName(QStringLiteral("banca")).AsString())
-            .toUpper();
-    });
+    gvb::fillCombo(*cGrupo, *groups.query(), gvb::limits::groupChoiceText);
     Rellenar();
 }
 

@@ -1,6 +1,7 @@
 #include "network/RPTTAgencias.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "network/ReceiverReport.h"
 #include "platform/Dialogs.h"
@@ -61,9 +62,7 @@ void TfrmRPTTAgencias::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next()) cGrupo->addItem(q.FieldByName(QStringLiteral("grupo")).AsString().toUpper());
-        q.Close();
+        gvb::fillCombo(*cGrupo, *r.query(), {{QStringLiteral("grupo")}, {}, true});
     }
     cGrupo->setCurrentIndex(0);
 }

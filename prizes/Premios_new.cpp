@@ -1,9 +1,8 @@
 #include "prizes/Premios_new.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -137,9 +136,7 @@ void TfrmPremios_new::FormShow() {
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     QStringLiteral("SELECT DISTINCT producto FROM loterias_banca2 ORDER BY producto"));
     if (r) {
-        gvb::Query& q = *r.query();
-        for (q.First(); !q.Eof(); q.Next()) cLoteriaa->addItem(q.FieldByName(QStringLiteral("producto")).AsString().toUpper());
-        q.Close();
+        gvb::fillCombo(*cLoteriaa, *r.query(), {{QStringLiteral("producto")}, {}, true});
     }
     cLoteriaa->setCurrentIndex(0);
     cLoteriaa->blockSignals(false);

@@ -1,10 +1,9 @@
 #include "prizes/RPTPremios.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/Identity.h"
+#include "core/base/Scope.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

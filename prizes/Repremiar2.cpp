@@ -1,5 +1,6 @@
 #include "prizes/Repremiar2.h"
 
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 
 #include "core/Data.h"
@@ -72,9 +73,7 @@ void TfrmRepremiar2::FormShow() {
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT codigo_ban FROM datos_banca where estado_ban=") + d.Q("A"));
     if (r) {
-        for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
-            cLoteriar->addItem(q->FieldByName(QStringLiteral("codigo_ban")).AsString().toUpper());
-        d.Query->Close();
+        gvb::fillCombo(*cLoteriar, *r.query(), {{QStringLiteral("codigo_ban")}, {}, true});
     } else {
         gvb::showFailure(r);
     }

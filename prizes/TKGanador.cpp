@@ -1,9 +1,8 @@
 #include "prizes/TKGanador.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

@@ -1,9 +1,8 @@
 #include "prizes/VPremios.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
 
@@ -110,9 +109,7 @@ void TfrmVPremios::FormShow() {
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT DISTINCT producto FROM loterias_banca2 ORDER BY producto"));
     if (r) {
-        for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
-            cLoteriaa->addItem(q->FieldByName(QStringLiteral("producto")).AsString().toUpper());
-        d.Query9->Close();
+        gvb::fillCombo(*cLoteriaa, *r.query(), {{QStringLiteral("producto")}, {}, true});
     } else {
         gvb::showFailure(r);
     }

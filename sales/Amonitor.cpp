@@ -1,10 +1,9 @@
 #include "sales/Amonitor.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/Identity.h"
 #include "core/ReceiverTree.h"
+#include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

@@ -1,11 +1,10 @@
 #include "sales/AnaAgeNew.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/base/JsonText.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"

@@ -1,8 +1,7 @@
 #include "sales/AnaRecNew.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"

@@ -1,9 +1,8 @@
 #include "sales/VentasGene.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"

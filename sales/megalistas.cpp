@@ -1,6 +1,7 @@
 #include "sales/megalistas.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -62,12 +63,8 @@ void Tfrmmegalistas::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next())
-            cLoteriar->addItem((q.FieldByName(QStringLiteral("codigo_ban")).AsString() + QStringLiteral(" ") +
-                                q.FieldByName(QStringLiteral("nombre_ban")).AsString())
-                                   .toUpper());
-        q.Close();
+        gvb::fillCombo(*cLoteriar, *r.query(),
+                       {{QStringLiteral("codigo_ban"), QStringLiteral("nombre_ban")}, QStringLiteral(" "), true});
     }
     cLoteriar->setCurrentIndex(0);
 

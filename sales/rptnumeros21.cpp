@@ -1,10 +1,9 @@
 #include "sales/rptnumeros21.h"
 
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
 #include "core/FormFields.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
