@@ -56,8 +56,8 @@ TfrmAtopeDina::TfrmAtopeDina(QWidget* parent)
 
     cnumero = named(new QLineEdit(this), QStringLiteral("cnumero"));
     cnumero->setMaxLength(4);
-    QHBoxLayout* amount = nullptr;
-    cMonto = gvb::limits::percentBox(this, 3, amount);
+    cMonto = new QLineEdit(this);
+    QHBoxLayout* amount = gvb::limits::percentRow(this, cMonto, 3);
     cMonto->installEventFilter(this);
     auto* minutes = new QHBoxLayout;
     minutes->addWidget(new QLabel(QStringLiteral("Minutos:"), this));

@@ -84,15 +84,15 @@ QHBoxLayout* filterRow(TForm* form, QComboBox* choice) {
     return row;
 }
 
-QLineEdit* percentBox(TForm* form, int length, QHBoxLayout*& row) {
-    auto* box = ui::named(new QLineEdit(form), QStringLiteral("cMonto"));
-    box->setMaxLength(length);
-    row = new QHBoxLayout;
+QHBoxLayout* percentRow(TForm* form, QLineEdit* cMonto, int length) {
+    cMonto->setObjectName(QStringLiteral("cMonto"));
+    cMonto->setMaxLength(length);
+    auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Disponible por :"), form));
-    row->addWidget(box);
+    row->addWidget(cMonto);
     row->addWidget(new QLabel(QStringLiteral("%"), form));
     row->addStretch(1);
-    return box;
+    return row;
 }
 
 QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2) {

@@ -46,8 +46,8 @@ ReceiverPane receiverPane(TForm* form);
 QLineEdit* receiverBox(TForm* form);
 // "Filtrado:" and the choice of lotteries.
 QHBoxLayout* filterRow(TForm* form, QComboBox* choice);
-// "Disponible por :" cMonto "%" (cMonto of `length` characters).
-QLineEdit* percentBox(TForm* form, int length, QHBoxLayout*& row);
+// "Disponible por :", the percent box cMonto (named so here, at most `length` characters), "%".
+QHBoxLayout* percentRow(TForm* form, QLineEdit* cMonto, int length);
 // "Aplica Para:" with the radios rb1 "Receptores" and rb2 "Agencias" (GroupBox2).
 QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2);
 
