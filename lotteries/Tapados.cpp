@@ -1,9 +1,7 @@
 #include "lotteries/Tapados.h"
 
 #include "core/Data.h"
-#include "core/FormFields.h"
 #include "core/GridFill.h"
-#include "core/Menu.h"
 #include "core/base/Scope.h"
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
@@ -12,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
+#include "reports/DrillInputs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,7 +29,6 @@ TfrmTapados* frmTapados = nullptr;
 
 namespace {
 
-const QString kTapadosSearch = QStringLiteral("TfrmRPTNumeros2");
 const QChar kTapadosCr(13);
 
 }  // namespace
@@ -312,17 +310,8 @@ void TfrmTapados::ListaCellDblClick(int row) {
         return;
     }
     // The number search belongs to the sales monitoring; until it is there, nothing opens.
-    if (!gvb::ui::FormRegistry::instance().openable(kTapadosSearch)) return;
-    TfrmData& d = data();
-    const QString receiver = Lista->text(QStringLiteral("cod_banca"), row);
-    TForm& search = gvb::forms::form(kTapadosSearch);
-    gvb::forms::setField(search, "xbr", receiver + u' ');
-    gvb::forms::setField(search, "cLoteriar", receiver == gvb::scope::kHeadOfficeCode ? gvb::scope::kAllReceivers : receiver + u' ');
-    gvb::menu::setDate(search, QStringLiteral("fecha"), d.SDate());
-    gvb::forms::setField(search, "cLoteria", Lista->text(QStringLiteral("cod_loteria"), row));
-    gvb::forms::setField(search, "cNumero", number);
-    gvb::forms::setField(search, "marca", QStringLiteral("X"));
-    search.ShowModal();
+    gvb::rep::openNumberSearch({Lista->text(QStringLiteral("cod_banca"), row), data().SDate(),
+                                Lista->text(QStringLiteral("cod_loteria"), row), number});
 }
 
 void TfrmTapados::cmdCerrarClick() { Close(); }

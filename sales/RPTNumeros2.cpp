@@ -100,6 +100,15 @@ TfrmRPTNumeros2::~TfrmRPTNumeros2() {
     if (frmRPTNumeros2 == this) frmRPTNumeros2 = nullptr;
 }
 
+void TfrmRPTNumeros2::setInput(const gvb::rep::NumberSearchInput& input) {
+    xbr->setText(input.receiver + u' ');
+    cLoteriar->setText(input.receiver == gvb::scope::kHeadOfficeCode ? gvb::scope::kAllReceivers : input.receiver + u' ');
+    fecha->setDate(input.fecha);
+    cLoteria->setEditText(input.lottery);
+    cNumero->setText(input.number);
+    marca->setText(QStringLiteral("X"));
+}
+
 void TfrmRPTNumeros2::FormShow() {
     TfrmData& d = data();
     Limpiar();
