@@ -3,6 +3,7 @@
 // database alone, and its generated passwords sign in.
 #include "tests/db/CoreFixture.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 
 #include <cstdio>
@@ -23,7 +24,8 @@ constexpr const char* kDemoTables =
     "datos_banca, agencias_banca, usuarios_banca, b_mensajes, b_zonas, cobrador_banca, grupos_agencias, "
     "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, porcentaje_receptor, tickets, ren_tickets, "
     "historico_ren_tickets, historico_banca, premios_agencia, cierre_dia, historico_ganancias, historico_ganancias_rec, "
-    "auditoria";
+    "pagos_envios, pagos_envios_rec, cargos_varios, prestamos, prestamos_cobros, desc_cargos_fijos, cargos_fijos_apl, "
+    "historico_pendiente, historico_pendiente_rec, auditoria";
 
 class Demo : public DbTest {
 protected:
@@ -303,6 +305,22 @@ TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
     EXPECT_EQ(history::headTotalBreaches(db()), Rows{});
     EXPECT_EQ(history::marginBreaches(db()), Rows{});
     EXPECT_EQ(history::conservationBreaches(db()), Rows{});
+
+    // The accounts carry the closed days and today, with payments, sends and charges on them.
+    EXPECT_EQ(account::breaches(db()), Rows{});
+    EXPECT_EQ(scalar("SELECT SUM(monto > 0) > 0 AND SUM(monto < 0) > 0 FROM pagos_envios"), "1");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM cargos_varios WHERE fecha = hoy()"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = hoy()"),
+              scalar("SELECT COUNT(*) FROM agencias_banca"));
+    // Loans of agencies in two trees and of two sub-banks, one paid off; fixed charges on and off.
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', SUM(tipo = 'A'), SUM(tipo = 'R'), COUNT(DISTINCT IF(tipo = 'A', receptor, NULL))) "
+                     "FROM prestamos"),
+              "2|2|2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM prestamos p WHERE p.monto = (SELECT SUM(monto) FROM prestamos_cobros c "
+                     "WHERE c.id_prestamo = p.id)"),
+              "1");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', SUM(estado = 'A'), SUM(estado = 'D')) FROM desc_cargos_fijos"), "1|1");
+    EXPECT_NE(scalar("SELECT SUM(cargos) FROM historico_pendiente"), "0.00");
 
     // The terminals paid a share of the prizes today; the rest wait.
     EXPECT_EQ(scalar("SELECT SUM(estado = 'C') > 0 AND SUM(estado = 'N') > 0 FROM premios_agencia"), "1");

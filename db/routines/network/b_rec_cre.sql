@@ -98,6 +98,8 @@ BEGIN
     ELSEIF CHAR_LENGTH(IFNULL(p_nombre, '')) > 100 OR CHAR_LENGTH(IFNULL(p_direccion, '')) > 500
            OR CHAR_LENGTH(IFNULL(p_telefono, '')) > 50 THEN
       SET v_err = 'Nombre, direccion o telefono demasiado largos';
+    ELSEIF NOT (b_texto_linea(p_nombre) AND b_texto_linea(p_telefono)) THEN
+      SET v_err = 'Nombre o telefono con caracteres de control';
     ELSEIF TRIM(IFNULL(p_deuda, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
            OR TRIM(IFNULL(p_minnro, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
            OR TRIM(IFNULL(p_minticket, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$' THEN
@@ -152,6 +154,9 @@ BEGIN
     UPDATE datos_banca SET porcentaje_1_ban = b_niv_rec(codigo_ban)
      WHERE codigo_ban IN (SELECT codigo FROM arbol_rec WHERE ancestro = v_guardado);
   END IF;
+  -- Its day row of today, at once (a new sub-bank), or with its current parent (a move).
+  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
+  CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   RETURN '1';
 END$$

@@ -1,13 +1,14 @@
 -- b_rec_eli(code): deletes a sub-bank. It refuses while anything still depends on it: sub-banks below
 -- it, agencies it owns, a group of its own that an agency belongs to, a collector of its own that an
--- agency names. Otherwise it removes, in one transaction, the sub-bank with every row that is only its
--- own, so that a sub-bank created later with the same code starts empty:
+-- agency names, sales history, account movements or a balance (acc_con_historia). Otherwise it removes,
+-- in one transaction, the sub-bank with every row that is only its own, so that a sub-bank created later
+-- with the same code starts empty:
 --   its console users with their sessions and failed sign-ins, its mobile users with their passwords and devices, the
 --   consoles installed for it (instalaciones) and the shared consoles' registrations of it
 --   (b_receptores); its percentages and maxima, blocked numbers (tapados2) and dynamic limits; its
 --   notices and what it has seen of them, the terminal messages posted under it, its bank accounts;
 --   its groups with their maxima and limits (maximo_grupo, grupo_tope); its collectors with their
---   passwords, devices and routes, and the routes kept under its code.
+--   passwords, devices and routes, and the routes kept under its code; its all-zero account day rows.
 -- The history (sales, prizes, the day's snapshots, the audit trail) keeps the code on purpose.
 -- Scope: the head bank reaches every sub-bank; a sub-bank console only those strictly below it, and
 -- only with its receiver-creation option (option 11 of encargado_ban) '1', or '2' for sub-banks that
@@ -59,6 +60,10 @@ BEGIN
               WHERE c.codigo_ban = v_codigo) THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene cobradores asignados a agencias y no puede ser eliminado');
   END IF;
+  IF acc_con_historia('R', v_codigo) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El receptor tiene historia o saldo en su cuenta y no puede ser eliminado');
+  END IF;
+  DELETE FROM historico_pendiente_rec WHERE cod_agencia = v_codigo;
   DELETE FROM usuarios_banca WHERE codigo_ban = v_codigo;
   DELETE c FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion WHERE s.codigo_ban = v_codigo;
   DELETE FROM b_sesiones WHERE codigo_ban = v_codigo;

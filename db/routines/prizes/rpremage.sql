@@ -6,7 +6,8 @@
 --     unknown or outside the user's sub-tree). agency 'TT' keeps every agency of the scope; a code
 --     keeps that agency only when it lies in the scope, and nothing is done otherwise.
 --     mode '0' prizes, '2' percentages, '1' both; '' (sent with every agency) is '1'.
---     The days run from `from` to `to` (dates 'yyyy-mm-dd' or 'yyyymmdd'), `to` no later than today;
+--     The days run from `from` to `to` (dates 'yyyy-mm-dd' or 'yyyymmdd'; `from` after `to` is refused),
+--     `to` no later than today;
 --     each day in its own transaction, in date order, under the lock rows 'cierre:<d>' and then
 --     'prem:<lottery>:<d>' of every lottery with a result that day:
 --       prizes ('0', '1'): every result of the day is settled again by b_pre_liquidar with the
@@ -15,7 +16,8 @@
 --       a closed day: the history rows of the scope's agencies and of every sub-bank above them are
 --         rebuilt by b_historia_dia, with the rates stored on the rows for '0', and with the current
 --         agency rates and the current sub-bank values and premia modes (stored on the rows and on
---         the day's snapshot of the tree) for '1' and '2'. An open day has no history yet: the close
+--         the day's snapshot of the tree) for '1' and '2'; then their account day rows and those of
+--         the sub-banks above them, from that day on (acc_recalc_red). An open day has no history yet: the close
 --         builds it from the prize rows.
 --     One audit row "rpremage receiver agency from to mode dias=n agencias=m". Refusals raise '45000'
 --     with the user's text and change nothing. Running it twice leaves the same rows.
@@ -69,6 +71,9 @@ BEGIN
   SET v_desde = b_pre_fecha(p_desde), v_hasta = b_pre_fecha(p_hasta);
   IF v_desde IS NULL OR v_hasta IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Fecha invalida');
+  END IF;
+  IF v_desde > v_hasta THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'La fecha inicial es posterior a la final');
   END IF;
   SET v_hasta = LEAST(v_hasta, hoy());
 
@@ -135,7 +140,9 @@ BEGIN
     END IF;
 
     IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_dia) THEN
+      CALL acc_bloquear_red(v_dia, v_alcance);
       CALL b_historia_dia(v_dia, NULL, v_alcance, IF(v_modo = '0', 0, 1));
+      CALL acc_recalc_red(v_dia, v_alcance);
     END IF;
     COMMIT;
     SET v_dias = v_dias + 1;
