@@ -175,16 +175,9 @@ void TfrmPremios::bsSkinButton1Click() {
     for (int row = 0; row < Tabla->RowCount(); ++row) {
         const std::optional<gvb::prizes::RowDraw> draw = gvb::prizes::rowDraw(*Tabla, row, QStringLiteral("sig"));
         if (!draw) return;
-        switch (gvb::prizes::loadResult(d, date, draw->lottery, draw->number, draw->sign)) {
-            case gvb::prizes::LoadOutcome::Loaded:
-                Tabla->Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
-                loaded = true;
-                break;
-            case gvb::prizes::LoadOutcome::NotLoaded:
-                break;
-            case gvb::prizes::LoadOutcome::Stop:
-                return;
-        }
+        const auto out = gvb::prizes::loadRow(d, *Tabla, row, date, draw->lottery, draw->number, draw->sign);
+        if (out == gvb::prizes::LoadOutcome::Stop) return;
+        loaded = loaded || out == gvb::prizes::LoadOutcome::Loaded;
     }
     if (loaded) gvb::ui::single<Tfrmmensaje>().ShowModal();
     Close();

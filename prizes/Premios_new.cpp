@@ -301,16 +301,12 @@ void TfrmPremios_new::bsSkinButton1Click() {
         ticked = true;
         const std::optional<gvb::prizes::RowDraw> draw = gvb::prizes::rowDraw(*Tabla, row, QStringLiteral("sig/ani"));
         if (!draw) return;
-        switch (gvb::prizes::loadResult(d, date, draw->lottery, numberToSend(draw->signo, draw->number), draw->sign)) {
-            case gvb::prizes::LoadOutcome::Loaded:
-                Tabla->Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
-                Tabla->viewport()->update();
-                loaded = true;
-                break;
-            case gvb::prizes::LoadOutcome::NotLoaded:
-                break;
-            case gvb::prizes::LoadOutcome::Stop:
-                return;
+        const auto out = gvb::prizes::loadRow(d, *Tabla, row, date, draw->lottery,
+                                              numberToSend(draw->signo, draw->number), draw->sign);
+        if (out == gvb::prizes::LoadOutcome::Stop) return;
+        if (out == gvb::prizes::LoadOutcome::Loaded) {
+            Tabla->viewport()->update();
+            loaded = true;
         }
     }
     if (loaded) {

@@ -74,6 +74,13 @@ bool mayLoadResults(TfrmData& d, const QDate& fecha) {
     return true;
 }
 
+LoadOutcome loadRow(TfrmData& d, ui::Grid& grid, int row, const QString& date, const QString& lottery,
+                    const QString& number, const QString& sign) {
+    const LoadOutcome out = loadResult(d, date, lottery, number, sign);
+    if (out == LoadOutcome::Loaded) grid.Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
+    return out;
+}
+
 LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
                        const QString& sign) {
     const Outcome r = d.function(Retry::Write, d.Query1, QStringLiteral("b_premiun"),

@@ -50,6 +50,10 @@ enum class LoadOutcome {
 // after it may have reached the server), and the message of its answer.
 LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
                        const QString& sign);
+// The same for one row of a draw grid (drawGrid): its "premiado" cell takes "X" once the result is
+// stored. `number` is what the call sends for the row's number.
+LoadOutcome loadRow(TfrmData& d, ui::Grid& grid, int row, const QString& date, const QString& lottery,
+                    const QString& number, const QString& sign);
 
 // One grid row's draw to load: the lottery ("l"), its sign kind ("signo"), the number typed ("num")
 // and the sign chosen (signColumn, emptied first for a lottery without signs, kind "NO").
