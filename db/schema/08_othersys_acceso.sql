@@ -1,0 +1,33 @@
+-- Access rows of the other systems' routines (db/routines/othersys/). The parameter writers carry the
+-- rights of their menu entries (83 agencies, 84 sub-banks); the import and the closing that of the
+-- import (85), and the closing's deletion that of the closings' report (88).
+INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
+  ('por_sistemas_age',       'consola', '83', ''),
+  ('por_sistemas_age_copia', 'consola', '83', ''),
+  ('por_sistemas_rec',       'consola', '84', ''),
+  ('por_sistemas_rec_copia', 'consola', '84', ''),
+  ('his_sistemas_pro',       'consola', '85', ''),
+  ('his_sistemas_fin',       'consola', '85,88', ''),
+  ('ots_token',              'interna', '', ''),
+  ('ots_nombre_ok',          'interna', '', ''),
+  ('ots_formula_error',      'interna', '', ''),
+  ('ots_pop',                'interna', '', ''),
+  ('ots_aplicar',            'interna', '', ''),
+  ('ots_evaluar',            'interna', '', ''),
+  ('ots_sistema_ok',         'interna', '', ''),
+  ('ots_cod2_libre',         'interna', '', ''),
+  ('ots_porcentaje',         'interna', '', ''),
+  ('ots_duenio',             'interna', '', ''),
+  ('ots_param_error',        'interna', '', ''),
+  ('ots_param',              'interna', '', ''),
+  ('ots_param_guardar',      'interna', '', ''),
+  ('ots_param_copia',        'interna', '', ''),
+  ('ots_bloquear_dia',       'interna', '', ''),
+  ('ots_figuras',            'interna', '', ''),
+  ('ots_importar',           'interna', '', ''),
+  ('ots_dia_libera',         'interna', '', ''),
+  ('ots_liberado',           'interna', '', ''),
+  ('ots_bloquear_codigos',   'interna', '', ''),
+  ('ots_por_codigo',         'interna', '', ''),
+  ('ots_cerrar',             'interna', '', ''),
+  ('ots_borrar',             'interna', '', '');
