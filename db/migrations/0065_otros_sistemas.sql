@@ -27,26 +27,8 @@ CREATE TABLE IF NOT EXISTS porcentaje_sistemas_age (
                                                 AND valor_que <= 100 AND valor_gan >= 0 AND valor_gan <= 100)
 ) ENGINE=InnoDB;
 
-CREATE TABLE IF NOT EXISTS porcentaje_sistemas_rec (
-  ide_sistema INT UNSIGNED  NOT NULL,
-  cod_agencia VARCHAR(10)   NOT NULL,
-  cod_2       VARCHAR(30)   NOT NULL,
-  cventas     VARCHAR(200)  NOT NULL DEFAULT '',
-  valor_por   DECIMAL(6,2)  NOT NULL DEFAULT 0,
-  ccomision   VARCHAR(200)  NOT NULL DEFAULT '',
-  cpremios    VARCHAR(200)  NOT NULL DEFAULT '',
-  dia_queda   TINYINT UNSIGNED NOT NULL DEFAULT 0,
-  valor_que   DECIMAL(6,2)  NOT NULL DEFAULT 0,
-  valor_gan   DECIMAL(6,2)  NOT NULL DEFAULT 0,
-  cqueda      VARCHAR(200)  NOT NULL DEFAULT '',
-  cutilidad   VARCHAR(200)  NOT NULL DEFAULT '',
-  PRIMARY KEY (ide_sistema, cod_agencia),
-  UNIQUE KEY porcentaje_sistemas_rec_cod2 (ide_sistema, cod_2),
-  KEY porcentaje_sistemas_rec_codigo (cod_agencia),
-  CONSTRAINT porcentaje_sistemas_rec_dia CHECK (dia_queda <= 8),
-  CONSTRAINT porcentaje_sistemas_rec_por CHECK (valor_por >= 0 AND valor_por <= 100 AND valor_que >= 0
-                                                AND valor_que <= 100 AND valor_gan >= 0 AND valor_gan <= 100)
-) ENGINE=InnoDB;
+-- The same for sub-banks, cod_agencia holding the sub-bank's code.
+CREATE TABLE IF NOT EXISTS porcentaje_sistemas_rec LIKE porcentaje_sistemas_age;
 
 -- Result rows of an agency per (system, day): what its line gave through its formulas. utilidad_total is
 -- the bank's gain ("G.Banca"), queda the retained amount, error_formula 1 when a formula divided by 0

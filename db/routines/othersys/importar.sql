@@ -45,15 +45,8 @@ BEGIN
   DECLARE v_dia TINYINT UNSIGNED;
   DECLARE v_vals TEXT;
   DECLARE v_f TINYINT;
-  IF p_clase = 'A' THEN
-    SELECT cventas, ccomision, cpremios, cqueda, cutilidad, valor_por, valor_que, valor_gan, dia_queda
-      INTO v_cventas, v_ccomision, v_cpremios, v_cqueda, v_cutilidad, v_por, v_que, v_gan, v_dia
-      FROM porcentaje_sistemas_age WHERE ide_sistema = p_sis AND cod_agencia = p_codigo;
-  ELSE
-    SELECT cventas, ccomision, cpremios, cqueda, cutilidad, valor_por, valor_que, valor_gan, dia_queda
-      INTO v_cventas, v_ccomision, v_cpremios, v_cqueda, v_cutilidad, v_por, v_que, v_gan, v_dia
-      FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis AND cod_agencia = p_codigo;
-  END IF;
+  CALL ots_param_leer(p_clase, p_sis, p_codigo, v_cventas, v_por, v_ccomision, v_cpremios, v_dia, v_que, v_gan,
+                      v_cqueda, v_cutilidad);
   SET v_vals = JSON_SET(p_valores, '$.POR', CAST(v_por AS CHAR), '$.QUE', CAST(v_que AS CHAR),
                         '$.GAN', CAST(v_gan AS CHAR), '$.VENTAS', '0', '$.COMISION', '0', '$.PREMIOS', '0',
                         '$.QUEDA', '0');

@@ -18,8 +18,8 @@
 -- required; queda and utilidad may be empty: no retention, and ventas - comision - premios).
 --
 -- Internal: ots_param(kind 'A'|'R', the sixteen values, OUT answer) and ots_param_copia(kind, the eight
--- values, OUT answer), the bodies of both pairs; ots_sistema_ok(id); ots_cod2_libre(system, cod_2, kind,
--- code); ots_porcentaje(text).
+-- values, OUT answer), the bodies of both pairs; ots_param_leer(kind, system, code, OUT the row's values);
+-- ots_sistema_ok(id); ots_cod2_libre(system, cod_2, kind, code); ots_porcentaje(text); ots_sesion_rechazo.
 DELIMITER $$
 
 -- 1 when id names another system (a concept with es_sist > 0).
@@ -58,6 +58,27 @@ BEGIN
     RETURN (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo);
   END IF;
   RETURN (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_codigo AND codigo_ban <> '0001');
+END$$
+
+-- The parameter row of a code ('A' agency, 'R' sub-bank) for a system; every value NULL without one.
+CREATE OR REPLACE PROCEDURE ots_param_leer(IN p_clase CHAR(1), IN p_sis INT UNSIGNED, IN p_codigo TEXT,
+                                           OUT p_cventas VARCHAR(200), OUT p_por DECIMAL(6,2),
+                                           OUT p_ccomision VARCHAR(200), OUT p_cpremios VARCHAR(200),
+                                           OUT p_dia TINYINT UNSIGNED, OUT p_que DECIMAL(6,2), OUT p_gan DECIMAL(6,2),
+                                           OUT p_cqueda VARCHAR(200), OUT p_cutilidad VARCHAR(200))
+  READS SQL DATA
+BEGIN
+  SET p_cventas = NULL, p_por = NULL, p_ccomision = NULL, p_cpremios = NULL, p_dia = NULL, p_que = NULL,
+      p_gan = NULL, p_cqueda = NULL, p_cutilidad = NULL;
+  IF p_clase = 'A' THEN
+    SELECT cventas, valor_por, ccomision, cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad
+      INTO p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que, p_gan, p_cqueda, p_cutilidad
+      FROM porcentaje_sistemas_age WHERE ide_sistema = p_sis AND cod_agencia = p_codigo;
+  ELSE
+    SELECT cventas, valor_por, ccomision, cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad
+      INTO p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que, p_gan, p_cqueda, p_cutilidad
+      FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis AND cod_agencia = p_codigo;
+  END IF;
 END$$
 
 -- The checks of the values written by 'A', 'M' and a copy: '' or the message.
@@ -214,15 +235,8 @@ BEGIN
     SET v_sis = CAST(p_sis AS UNSIGNED);
     -- The origin is read only inside the caller's reach.
     IF v_duenio_org IS NOT NULL AND (p_banca = '0001' OR b_subarbol(v_duenio_org, p_banca)) THEN
-      IF p_clase = 'A' THEN
-        SELECT cventas, valor_por, ccomision, cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad
-          INTO v_cventas, v_por, v_ccomision, v_cpremios, v_dia, v_que, v_gan, v_cqueda, v_cutilidad
-          FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis AND cod_agencia = p_origen;
-      ELSE
-        SELECT cventas, valor_por, ccomision, cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad
-          INTO v_cventas, v_por, v_ccomision, v_cpremios, v_dia, v_que, v_gan, v_cqueda, v_cutilidad
-          FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis AND cod_agencia = p_origen;
-      END IF;
+      CALL ots_param_leer(p_clase, v_sis, p_origen, v_cventas, v_por, v_ccomision, v_cpremios, v_dia, v_que, v_gan,
+                          v_cqueda, v_cutilidad);
     END IF;
     IF v_cventas IS NULL THEN
       SET p_resp = '0';
@@ -241,8 +255,17 @@ BEGIN
   END IF;
 END$$
 
--- The four writers: the session first, then the shared bodies. A failed session check is audited and
--- answered with its text.
+-- A failed session check of a writer, audited; its text is the answer.
+CREATE OR REPLACE FUNCTION ots_sesion_rechazo(p_rutina VARCHAR(64), p_derecho INT)
+  RETURNS VARCHAR(300) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_resp VARCHAR(300) DEFAULT b_sesion_ok(p_rutina, p_derecho);
+  CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(p_rutina, ' | RECHAZADO: ', v_resp));
+  RETURN v_resp;
+END$$
+
+-- The four writers: the session first, then the shared bodies.
 CREATE OR REPLACE FUNCTION por_sistemas_age(p_sis TEXT, p_codigo TEXT, p_cod2 TEXT, p_cventas TEXT, p_por TEXT,
                                             p_ccomision TEXT, p_cpremios TEXT, p_dia TEXT, p_que TEXT, p_gan TEXT,
                                             p_cqueda TEXT, p_modo TEXT, p_cutilidad TEXT, p_usuario TEXT,
@@ -252,9 +275,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_age(p_sis TEXT, p_codigo TEXT, p_cod2 TE
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_age', 83) <> '' THEN
-    SET v_resp = b_sesion_ok('por_sistemas_age', 83);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT('por_sistemas_age | RECHAZADO: ', v_resp));
-    RETURN v_resp;
+    RETURN ots_sesion_rechazo('por_sistemas_age', 83);
   END IF;
   CALL ots_param('A', p_sis, p_codigo, p_cod2, p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que, p_gan,
                  p_cqueda, p_modo, p_cutilidad, p_usuario, p_banca, p_token, v_resp);
@@ -270,9 +291,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_rec(p_sis TEXT, p_codigo TEXT, p_cod2 TE
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_rec', 84) <> '' THEN
-    SET v_resp = b_sesion_ok('por_sistemas_rec', 84);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT('por_sistemas_rec | RECHAZADO: ', v_resp));
-    RETURN v_resp;
+    RETURN ots_sesion_rechazo('por_sistemas_rec', 84);
   END IF;
   CALL ots_param('R', p_sis, p_codigo, p_cod2, p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que, p_gan,
                  p_cqueda, p_modo, p_cutilidad, p_usuario, p_banca, p_token, v_resp);
@@ -286,9 +305,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_age_copia(p_sis TEXT, p_origen TEXT, p_d
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_age_copia', 83) <> '' THEN
-    SET v_resp = b_sesion_ok('por_sistemas_age_copia', 83);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT('por_sistemas_age_copia | RECHAZADO: ', v_resp));
-    RETURN v_resp;
+    RETURN ots_sesion_rechazo('por_sistemas_age_copia', 83);
   END IF;
   CALL ots_param_copia('A', p_sis, p_origen, p_destino, p_cod2, p_modo, p_usuario, p_banca, p_token, v_resp);
   RETURN v_resp;
@@ -301,9 +318,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_rec_copia(p_sis TEXT, p_origen TEXT, p_d
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_rec_copia', 84) <> '' THEN
-    SET v_resp = b_sesion_ok('por_sistemas_rec_copia', 84);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT('por_sistemas_rec_copia | RECHAZADO: ', v_resp));
-    RETURN v_resp;
+    RETURN ots_sesion_rechazo('por_sistemas_rec_copia', 84);
   END IF;
   CALL ots_param_copia('R', p_sis, p_origen, p_destino, p_cod2, p_modo, p_usuario, p_banca, p_token, v_resp);
   RETURN v_resp;
