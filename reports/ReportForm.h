@@ -68,7 +68,7 @@ inline const QString kPrint = QStringLiteral("1");
 
 // An amount as the console shows amounts: gvb::formatFloat with the data module's `formato`.
 QString money(const Decimal& amount);
-QString money(double value);
+[[deprecated("an amount is a gvb::Decimal")]] QString money(double value);
 
 // Totals under a grid: running sums, each shown in its label after every row.
 class RunningTotals {

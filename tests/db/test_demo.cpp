@@ -152,6 +152,8 @@ TEST_F(Demo, NetworkAndCatalogueHoldTogether) {
                      "WHERE d.codigo_ban IS NULL OR LEFT(d.encargado_ban, 1) <> '1'"),
               "0");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM datos_banca WHERE LEFT(encargado_ban, 1) = '0'"), "0");
+    // The agency editor saves them as they are: a permutation maximum of 3 to 6.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE num_permuta NOT BETWEEN 3 AND 6"), "0");
     // The head bank owns no agency itself (its totals read the first-level sub-banks): its own point of
     // sale is under a first-level sub-bank in premia mode '0'.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_ban = '0001'"), "0");
@@ -349,7 +351,8 @@ TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
     exec("DELETE FROM usuarios_agencia_claves WHERE usuario_age = 'taq3001'");
     exec("DELETE FROM usuarios_agencia WHERE usuario_age = 'taq3001'");
     exec("UPDATE agencias_banca SET grupo = '', cobrador_age = '' WHERE codigo_age = '1001'");
-    exec("UPDATE agencias_banca SET zona = 'Z03' WHERE codigo_age = '1002'");
+    exec("UPDATE agencias_banca SET zona = 'Z03', num_permuta = 4 WHERE codigo_age = '1002'");
+    exec("UPDATE agencias_banca SET num_permuta = 0 WHERE codigo_age = '1003'");
     exec("UPDATE datos_banca SET encargado_ban = '000000000000' WHERE codigo_ban = 'R011'");
     exec("DELETE FROM ren_tickets");
     exec("DELETE FROM tickets WHERE fecha = hoy()");
@@ -361,7 +364,8 @@ TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
     EXPECT_NE(scalar("SELECT COUNT(*) FROM animalitos WHERE tipo_sorteo = 'F'"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_zonas WHERE cod_zona = 'Z01'"), "1");
     EXPECT_EQ(scalar("SELECT CONCAT(zona, grupo, cobrador_age) FROM agencias_banca WHERE codigo_age = '1001'"), "Z01/01/11/C02");
-    EXPECT_EQ(scalar("SELECT zona FROM agencias_banca WHERE codigo_age = '1002'"), "Z03");
+    EXPECT_EQ(scalar("SELECT CONCAT(zona, num_permuta) FROM agencias_banca WHERE codigo_age = '1002'"), "Z034");
+    EXPECT_EQ(scalar("SELECT num_permuta FROM agencias_banca WHERE codigo_age = '1003'"), "6");
     EXPECT_EQ(scalar("SELECT LEFT(encargado_ban, 1) FROM datos_banca WHERE codigo_ban = 'R011'"), "1");
     // Today had no ticket: today's sales until now came back, no line twice.
     EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM ren_tickets")), std::stoi(lines));
