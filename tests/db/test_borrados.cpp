@@ -135,7 +135,9 @@ TEST_F(Borrados, ASubBankWithItsSubTreeGoesWithEveryRowOfItsOwn) {
     EXPECT_EQ(consoleScalar("SELECT b_rec_cre('RQ71', 'OTRA', '', '', 'A', 'B', '2', '100000000000', 'R1', '', '0', "
                             "'0', '0', 'A', 'red', '0001', 'TOK-0001')"),
               "1");
-    EXPECT_EQ(naming("RQ71"), (std::set<std::string>{"arbol_rec.ancestro", "arbol_rec.codigo", "datos_banca.codigo_ban"}));
+    // (and the account's day row every code gets at its creation)
+    EXPECT_EQ(naming("RQ71"), (std::set<std::string>{"arbol_rec.ancestro", "arbol_rec.codigo", "datos_banca.codigo_ban",
+                                                     "historico_pendiente_rec.cod_agencia"}));
 }
 
 TEST_F(Borrados, AnAgencyGoesWithItsDevicesVendorsMessagesAndHours) {
@@ -171,7 +173,8 @@ TEST_F(Borrados, AnAgencyGoesWithItsDevicesVendorsMessagesAndHours) {
     ASSERT_EQ(consoleCall("CALL b_agre_age('R1', 'AQ7', 'NUEVA', 'DIR', '', '', 'C1', 'A', 'SI', '6', '', '', '', "
                           "'Z1', '0', '0', '0', '0110', '{}')"),
               "");
-    EXPECT_EQ(naming("AQ7"), (std::set<std::string>{"agencias_banca.codigo_age", "agencias_pad_fis.cod_agencia"}));
+    EXPECT_EQ(naming("AQ7"), (std::set<std::string>{"agencias_banca.codigo_age", "agencias_pad_fis.cod_agencia",
+                                                    "historico_pendiente.cod_agencia"}));
 }
 
 TEST_F(Borrados, AGroupAndACollectorGoWithTheirLimitsPasswordsDevicesAndRoutes) {

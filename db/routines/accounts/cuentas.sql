@@ -32,23 +32,11 @@
 -- the concept's name (the bank is not used: callers pass "Todos" too).
 DELIMITER $$
 
--- An amount typed in the console: an optional sign, then the number rule of b_val_numero, at most two
--- decimals. NULL when it does not read.
+-- An amount typed in the console or read from a file: the one amount rule (core/importes.sql), a sign
+-- allowed, at most twelve whole digits and two decimals. NULL when it does not read.
 CREATE OR REPLACE FUNCTION acc_monto(p_texto TEXT) RETURNS DECIMAL(14,2)
   DETERMINISTIC NO SQL
-BEGIN
-  DECLARE v TEXT DEFAULT TRIM(IFNULL(p_texto, ''));
-  DECLARE s INT DEFAULT 1;
-  DECLARE n DECIMAL(24,10);
-  IF LEFT(v, 1) = '-' OR LEFT(v, 1) = '+' THEN
-    SET s = IF(LEFT(v, 1) = '-', -1, 1), v = TRIM(SUBSTRING(v, 2));
-  END IF;
-  SET n = b_val_numero(v);
-  IF n IS NULL OR n <> ROUND(n, 2) OR n >= 1000000000000 THEN
-    RETURN NULL;
-  END IF;
-  RETURN s * n;
-END$$
+  RETURN IF(b_importe_falla(p_texto, 12, 2, 1) = '', b_importe(p_texto), NULL)$$
 
 -- The checks every writer of a movement shares, after the session: the user and bank (the session's
 -- own when p_token is NULL, else the identity with that token), the code of that kind ('A' agency, 'R'
