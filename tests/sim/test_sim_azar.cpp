@@ -150,14 +150,15 @@ Rows SimAzar::money() {
 }
 
 Rows SimAzar::accountRows() {
-    // Movements and loans by what they hold (their ids follow the order of the calls, which a replay
-    // repeats), the day rows whole.
+    // Movements and loans by what they hold (payments' and loans' ids follow the order of the calls,
+    // which a replay repeats; a charge is compared without its id, since closing an other system's day
+    // again writes its postings anew), the day rows whole.
     return rows(
         "SELECT 'pa', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo, cuenta, nro_documento FROM pagos_envios "
         "UNION ALL SELECT 'pr', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo, cuenta, nro_documento "
-        "FROM pagos_envios_rec UNION ALL SELECT 'ca', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo_car, "
-        "desc_pago, '' FROM cargos_varios UNION ALL SELECT 'cr', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, "
-        "tipo_car, desc_pago, '' FROM cargos_varios_rec UNION ALL SELECT 'lo', id, tipo, cod, fecha, monto, abono, mask, "
+        "FROM pagos_envios_rec UNION ALL SELECT 'ca', cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo_car, "
+        "desc_pago, '', '' FROM cargos_varios UNION ALL SELECT 'cr', cod_agencia, fecha, fecha_car, banca, usuario, monto, "
+        "tipo_car, desc_pago, '', '' FROM cargos_varios_rec UNION ALL SELECT 'lo', id, tipo, cod, fecha, monto, abono, mask, "
         "descripcion, receptor, usuario FROM prestamos UNION ALL SELECT 'lc', id_prestamo, fecha, monto, '', '', '', '', "
         "'', '', '' FROM prestamos_cobros UNION ALL SELECT 'fi', id, cod_agencia, fecha, monto, mask, estado, descripcion, "
         "'', '', '' FROM desc_cargos_fijos UNION ALL SELECT 'fp', id_cargo, cod_agencia, fecha, monto, '', '', '', '', '', "
@@ -166,9 +167,9 @@ Rows SimAzar::accountRows() {
         "historico_pendiente UNION ALL SELECT 'hr', cod_agencia, fecha, cod_padre, vb, vn, premios, util_dia, "
         "CONCAT_WS('/', cargos, prestamos, ajustes), pagos, CONCAT_WS('/', pendiente, saldo) FROM historico_pendiente_rec "
         "UNION ALL SELECT 'sa', id_sistema, fecha, cod_agencia, cod_2, CONCAT_WS('/', ventas, comision, premios), "
-        "CONCAT_WS('/', utilidad, utilidad_total, queda), error_formula, origen, id_cargo, cod_banca FROM "
+        "CONCAT_WS('/', utilidad, utilidad_total, queda), error_formula, origen, id_cargo IS NULL, cod_banca FROM "
         "historico_sistemas_age UNION ALL SELECT 'sr', id_sistema, fecha, cod_agencia, cod_2, CONCAT_WS('/', ventas, "
-        "comision, premios), CONCAT_WS('/', utilidad, utilidad_total, queda), error_formula, origen, id_cargo, "
+        "comision, premios), CONCAT_WS('/', utilidad, utilidad_total, queda), error_formula, origen, id_cargo IS NULL, "
         "CONCAT_WS('/', cod_padre, niv_ban) FROM historico_sistemas_rec UNION ALL SELECT 'sc', ide_sistema, fecha, banca, "
         "quien, '', '', '', '', '', '' FROM cierres_sistemas UNION ALL SELECT 'sn', id_sistema, fecha, cod_2, banca, '', "
         "'', '', '', '', '' FROM sistemas_sin_codigo ORDER BY 1, 2, 3, 4");
@@ -617,8 +618,16 @@ std::string SimAzar::systemsStep(const AzarOp& op) {
                                db().quote(cod2) + values + ", 'azar', '0001', 'TOK-AZAR')",
                            false);
     }
-    auto close = [&](const char* mode) {
-        return consoleScalarOf("SELECT his_sistemas_fin(" + db().quote(day) + ", " + db().quote(sis) + ", 'resumen', '" +
+    // Mostly a system and day with lines imported (a closing of any other is refused).
+    std::string cs = sis, cd = day;
+    const Rows imported = rows("SELECT DISTINCT id_sistema, fecha FROM historico_sistemas_age UNION SELECT id_sistema, "
+                               "fecha FROM historico_sistemas_rec WHERE origen = 'I' ORDER BY 1, 2");
+    if (!imported.empty() && op.a % 5 != 0) {
+        cs = imported[(op.a / 5) % imported.size()][0];
+        cd = imported[(op.a / 5) % imported.size()][1];
+    }
+    auto close = [&, cs, cd](const char* mode) {
+        return consoleScalarOf("SELECT his_sistemas_fin(" + db().quote(cd) + ", " + db().quote(cs) + ", 'resumen', '" +
                                mode + "', 'azar', '0001', 'TOK-AZAR')");
     };
     // The account rows and postings, whose state a deleted closing gives back.
@@ -629,20 +638,20 @@ std::string SimAzar::systemsStep(const AzarOp& op) {
         return out;
     };
     const Rows before = accounts();
-    const bool closedBefore = scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + db().quote(sis) +
-                                     " AND fecha = " + db().quote(day)) == "1";
+    const bool closedBefore = scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + db().quote(cs) +
+                                     " AND fecha = " + db().quote(cd)) == "1";
     std::string e = twice([&]() -> std::string {
         const std::string a = close("A");
         return a == "1" || a == "0" ? "" : "his_sistemas_fin 'A' answered " + a;
     }, "his_sistemas_fin");
     if (!e.empty()) return e;
-    const bool closed = scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + db().quote(sis) +
-                               " AND fecha = " + db().quote(day)) == "1";
+    const bool closed = scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + db().quote(cs) +
+                               " AND fecha = " + db().quote(cd)) == "1";
     if (op.b % 2 == 0 && closed && !closedBefore) {
-        if (close("E") != "3") return "I17: the closing of " + sis + " " + day + " could not be deleted";
+        if (close("E") != "3") return "I17: the closing of " + cs + " " + cd + " could not be deleted";
         if (accounts() != before)
-            return "I17: deleting the closing of " + sis + " " + day + " did not give the accounts back";
-        if (close("A") != "1") return "the closing of " + sis + " " + day + " could not be made again";
+            return "I17: deleting the closing of " + cs + " " + cd + " did not give the accounts back";
+        if (close("A") != "1") return "the closing of " + cs + " " + cd + " could not be made again";
     }
     return {};
 }
