@@ -601,8 +601,8 @@ std::string SimAzar::moneyStep(const AzarOp& op) {
 }
 
 // Other systems: a line imported (an unknown code now and then), or a day closed ('A', twice: I17) and
-// then, now and then, deleted ('E') and closed again: the deletion gives back every account row as it
-// was before the closing (I17).
+// then, now and then, deleted ('E', which takes the day's lines with it): the deletion gives back every
+// account row as it was before the closing (I17).
 std::string SimAzar::systemsStep(const AzarOp& op) {
     const std::string sis = op.a % 3 == 0 ? "31" : "30";
     const std::string day = kAzarDays[(op.a / 3) % (day_ + 1)];
@@ -649,9 +649,18 @@ std::string SimAzar::systemsStep(const AzarOp& op) {
                                " AND fecha = " + db().quote(cd)) == "1";
     if (op.b % 2 == 0 && closed && !closedBefore) {
         if (close("E") != "3") return "I17: the closing of " + cs + " " + cd + " could not be deleted";
-        if (accounts() != before)
-            return "I17: deleting the closing of " + cs + " " + cd + " did not give the accounts back";
-        if (close("A") != "1") return "the closing of " + cs + " " + cd + " could not be made again";
+        const Rows after = accounts();
+        if (after != before) {
+            std::string diff;
+            for (std::size_t i = 0; i < std::max(after.size(), before.size()) && diff.empty(); ++i)
+                if (i >= after.size() || i >= before.size() || after[i] != before[i])
+                    for (const Rows* side : {&before, &after}) {
+                        diff += side == &before ? "\n   before:" : "\n   after: ";
+                        if (i < side->size())
+                            for (const auto& c : (*side)[i]) diff += " " + c;
+                    }
+            return "I17: deleting the closing of " + cs + " " + cd + " did not give the accounts back" + diff;
+        }
     }
     return {};
 }
