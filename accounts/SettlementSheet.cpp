@@ -134,8 +134,8 @@ bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement, const
 }
 
 gvb::Query* SettlementSheet::sheetRows(const gvb::Outcome& outcome) {
-    Tabla->ClearRows();
     if (!outcome) {
+        Limpiar();   // a failure leaves no figures of an earlier fill behind
         gvb::showFailure(outcome);
         return nullptr;
     }

@@ -190,8 +190,10 @@ void Tfrmcargapago2::Rellenar(const QString&) {
     if (!fillLastEntry(d, last, [this](gvb::Query& q) {
             for (const char* c : {"cod_agencia", "nombre_age"})
                 Tabla0->Cells(QString::fromLatin1(c), 0) = q.FieldByName(QString::fromLatin1(c)).AsString().toUpper();
-        }))
+        })) {
+        Limpiar();
         return;
+    }
     gvb::Query* q = sheetRows(d.select(gvb::Retry::Read, d.Query1, statement()));
     if (!q) return;
     fillSheet(*q, [&](int row) {
@@ -216,8 +218,12 @@ bool Tfrmcargapago2::chargeDateAllowed(const QString& message) {
     TfrmData& d = data();
     if (!d.tipox_cargo(fecha->Date())) return true;
     ShowMessage(message + gvb::rep::shortDate(d.dias_cargo));
+    // Back to the business date; the rows shown were of the refused day, so they go too, as after
+    // any change of the date, and no entry can take their figures for another day.
     const QSignalBlocker quiet(fecha);
     fecha->setDate(d.SDate());
+    fec1 = d.SDate().toString(Qt::ISODate);
+    Limpiar();
     return false;
 }
 
