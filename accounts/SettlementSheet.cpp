@@ -115,8 +115,7 @@ void SettlementSheet::resetSheet() {
 }
 
 bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement, const std::function<void(gvb::Query&)>& row) {
-    (void)d;
-    const gvb::Outcome r = data().select(gvb::Retry::Read, data().Query1, statement);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
     if (!r) {
         gvb::showFailure(r);
         return false;
@@ -128,8 +127,11 @@ bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement, const
     }
     Tabla0->ClearRows();
     gvb::fillGrid(*Tabla0, *q, [&](int) { if (row) row(*q); });
-    Tabla0->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(255,0,0); color: rgb(0,128,0); }"));
-    Tabla0->setProperty("entryColours", true);
+    for (int c = 0; c < Tabla0->ColumnCount(); ++c) {
+        auto cell = Tabla0->Cells(c, 0);
+        cell.setColor(kRedCell);
+        cell.setFontColor(kEntryFont);
+    }
     return true;
 }
 

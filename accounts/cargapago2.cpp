@@ -277,25 +277,17 @@ void Tfrmcargapago2::TablaKeyDown(int key) {
 void Tfrmcargapago2::cmdReporteClick() {
     TfrmData& d = data();
     fec1 = fecha->Date().toString(Qt::ISODate);
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, printStatement());
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    if (r.query()->IsEmpty()) {
-        r.query()->Close();
-        ShowMessage(gvb::rep::kNoExistenDatos);
-        return;
-    }
-    const auto rows = gvb::report::DataSet::fromResult(r.query()->resultSet());
-    r.query()->Close();
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, printStatement()), gvb::rep::kNoExistenDatos);
+    if (!q) return;
+    const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
+    q->Close();
     const auto time = gvb::rep::serverTime(d);
     if (!time) return;
     gvb::report::Report rep;
     buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), *time, receiver.text(),
                       gvb::rep::shortDate(fecha->Date()), d.cheuser2, cGrupo->currentText(), Muestra->currentText(),
                       totage->text()});
-    gvb::report::preview(rep.layout(rows), gvb::report::PreviewWindow::Maximized, this);
+    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 
 void Tfrmcargapago2::buildReport(gvb::report::Report& r, const PrintTexts& t) {

@@ -93,6 +93,8 @@ TEST_F(Cargapago2, ConditionsOfEachConsoleAndTheRowsTheyList) {
             EXPECT_EQ(column(*f.Tabla, "cod_agencia"), c.agencies);
         });
     }
+    // The sub-bank console entered no payment: the last entry keeps what it showed.
+    EXPECT_EQ(gvb::ui::single<Tfrmcargapago2>().Tabla0->text("cod_agencia", 0), "A11");
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
 }
 
@@ -127,6 +129,8 @@ TEST_F(Cargapago2, GridColoursTotalsAndPrint) {
         ASSERT_EQ(f.Tabla0->RowCount(), 1);
         EXPECT_EQ(f.Tabla0->text("cod_agencia", 0), "A11");
         EXPECT_EQ(f.Tabla0->text("monto", 0), "200.00");
+        EXPECT_EQ(f.Tabla0->Cells("monto", 0).color(), red);
+        EXPECT_EQ(f.Tabla0->Cells("monto", 0).fontColor(), QColor(0, 128, 0));
 
         f.cmdReporte->click();
         f.cmdReporte->click();   // a second run sums afresh
@@ -187,6 +191,12 @@ TEST_F(Cargapago2, EmptyFillsDateChecksAndALostServer) {
     run([&](Tfrmcargapago2& f) {
         process(f, QDate(2026, 12, 2));
         EXPECT_TRUE(boxes.texts().isEmpty());
+        // Nothing to print: the message, no preview.
+        gvb::report::PrintRecorder printed;
+        f.cmdReporte->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
+        EXPECT_TRUE(printed.jobs.empty());
+        boxes.clear();
         // A server that is gone is not a day without rows.
         FormDriver drive;
         killConnection(data->Loteria);
