@@ -1,6 +1,7 @@
 #include "app/Forms.h"
 
 #include "core/CoreForms.h"
+#include "expenses/ExpenseForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
 #include "prizes/PrizeForms.h"
@@ -12,4 +13,5 @@ void registerAllForms() {
     registerLotteryForms();
     registerPrizeForms();
     registerSalesForms();
+    registerExpenseForms();
 }
