@@ -23,7 +23,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +67,20 @@ protected:
         gvb::ui::single<TfrmGastocon>().ShowModal();
         EXPECT_FALSE(drive.pending());
     }
+    // The pure red or blue the node's text is drawn in (the tree as shown, without focus).
+    static QColor inkOf(QTreeWidget& tv, const QString& text) {
+        tv.resize(400, 300);
+        const QImage image = tv.viewport()->grab().toImage();
+        const QRect rect = tv.visualItemRect(nodeOf(tv, text));
+        int red = 0, blue = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c == QColor(Qt::red);
+                blue += c == QColor(Qt::blue);
+            }
+        return red > blue ? QColor(Qt::red) : blue > red ? QColor(Qt::blue) : QColor();
+    }
     static QTreeWidgetItem* nodeOf(QTreeWidget& tv, const QString& text) {
         const auto found = tv.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
@@ -77,6 +93,10 @@ TEST_F(ExpenseForms, TreeShowsTheBanksConceptsParentsFirstAndItsFileAndSearch) {
         // The lookup holds every bank's concepts; the tree the console's own.
         EXPECT_EQ(f.conceptos.value("20").descripcion, "Ajena");
         EXPECT_EQ(f.conceptos.value("2").tipo, "1");
+        // A final concept red, a grouping one blue, as drawn.
+        EXPECT_EQ(inkOf(*f.tv, "1 - Oficina"), QColor(Qt::blue));
+        EXPECT_EQ(inkOf(*f.tv, "2 - Papeleria"), QColor(Qt::red));
+        EXPECT_EQ(inkOf(*f.tv, "9 - Utiles"), QColor(Qt::blue));
         QFile file(gvb::ui::ArbolFile());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
