@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "expenses/ExpenseKit.h"
 #include "expenses/Metagasto.h"
 #include "expenses/ReciboGas.h"
 #include "platform/AmountBox.h"
@@ -32,7 +33,7 @@ TFrmGastosvar::TFrmGastosvar(QWidget* parent) : ReportForm(parent) {
     resize(900, 560);
     makeDates();
     xmoneda = named(new QComboBox(this), QStringLiteral("xmoneda"));
-    xmoneda->addItems({QStringLiteral("BS"), QStringLiteral("COP"), QStringLiteral("USD"), QStringLiteral("BRL")});
+    xmoneda->addItems(gvb::expenses::kCurrencies);
     xmoneda->setCurrentIndex(0);
     auto* box = new QGroupBox(QStringLiteral("Gastos Generales"), this);
     auto* filters = new QHBoxLayout(box);
@@ -113,17 +114,10 @@ QString TFrmGastosvar::statement() {
            d.Q(xmoneda->currentText());
 }
 
-bool TFrmGastosvar::datesRefused() {
-    TfrmData& d = data();
-    if (!d.tipox(fecha->Date())) return false;
-    ShowMessage(QStringLiteral("No puede procesar Fechas menores a : ") + gvb::rep::shortDate(d.dias));
-    return true;
-}
-
 void TFrmGastosvar::Rellenar(const QString&) {
     TfrmData& d = data();
     totals.clear();
-    if (datesRefused()) return;
+    if (gvb::expenses::dateRefused(d, fecha->Date())) return;
     Tabla->ClearRows();
     gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement()), gvb::rep::kNoExistenRegistros);
     if (!q) return;
@@ -181,19 +175,14 @@ void TFrmGastosvar::cmdReciboClick() {
 
 void TFrmGastosvar::cmdReportesClick() {
     TfrmData& d = data();
-    const gvb::Outcome t = d.select(gvb::Retry::Read, d.Query, QStringLiteral("select curtime() as voy"));
-    if (!t) {
-        gvb::showFailure(t);
-        return;
-    }
-    const QString voy = t.value(QStringLiteral("voy"));
-    d.Query->Close();
+    const std::optional<QString> voy = gvb::expenses::serverTime(d);
+    if (!voy) return;
     gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement()), gvb::rep::kNoExistenRegistros);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     d.Query1->Close();
     gvb::report::Report r;
-    buildReport(r, {d.NombreBanca, voy, gvb::rep::shortDate(fecha->Date()), gvb::rep::shortDate(fecha2->Date()),
+    buildReport(r, {d.NombreBanca, *voy, gvb::rep::shortDate(fecha->Date()), gvb::rep::shortDate(fecha2->Date()),
                     xmoneda->currentText()},
                 d.formato);
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Maximized, this);

@@ -48,7 +48,6 @@ protected:
 
 private:
     QString statement();
-    bool datesRefused();
 };
 
 extern TFrmGastosvar* FrmGastosvar;

@@ -53,6 +53,12 @@ void TfrmListadoGas::FormShow() {
                                               QStringLiteral(" ORDER BY id,id_pad"));
 }
 
+void TfrmListadoGas::pick(const QString& filtro) {
+    auto& picker = gvb::ui::single<TfrmListadoGas>();
+    picker.filtro->setText(filtro);
+    picker.ShowModal();
+}
+
 void TfrmListadoGas::tvDblClick() {
     QTreeWidgetItem* node = tv->currentItem();
     if (!node) return;

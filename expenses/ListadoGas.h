@@ -21,6 +21,8 @@ public:
     QPushButton* cmdCerrar = nullptr;
 
     void tvDblClick();
+    // Opens the picker for a caller ("1" the concept form, "2" the expense entry).
+    static void pick(const QString& filtro);
 
 protected:
     void FormShow() override;

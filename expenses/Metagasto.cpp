@@ -4,6 +4,7 @@
 #include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/base/JsonText.h"
+#include "expenses/ExpenseKit.h"
 #include "expenses/ListadoGas.h"
 #include "expenses/ReciboGas.h"
 #include "platform/AmountBox.h"
@@ -141,15 +142,12 @@ void Tfrmmetagasto::Listar() {
 }
 
 void Tfrmmetagasto::cmdGastoClick() {
-    auto& picker = gvb::ui::single<TfrmListadoGas>();
-    picker.filtro->setText(QStringLiteral("2"));
-    picker.ShowModal();
+    TfrmListadoGas::pick(QStringLiteral("2"));
 }
 
 void Tfrmmetagasto::cmdAceptarClick() {
     TfrmData& d = data();
-    if (d.tipox(fecha->Date())) {
-        ShowMessage(QStringLiteral("No puede procesar Fechas menores a : ") + gvb::rep::shortDate(d.dias));
+    if (gvb::expenses::dateRefused(d, fecha->Date())) {
         clearFields();
         return;
     }

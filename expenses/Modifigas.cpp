@@ -73,9 +73,7 @@ void TfrmModifigas::FormShow() {
 }
 
 void TfrmModifigas::cmdPadreClick() {
-    auto& picker = gvb::ui::single<TfrmListadoGas>();
-    picker.filtro->setText(QStringLiteral("1"));
-    picker.ShowModal();
+    TfrmListadoGas::pick(QStringLiteral("1"));
 }
 
 void TfrmModifigas::cmdAceptarClick() {

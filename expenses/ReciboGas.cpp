@@ -1,6 +1,7 @@
 #include "expenses/ReciboGas.h"
 
 #include "core/Data.h"
+#include "expenses/ExpenseKit.h"
 #include "platform/Dialogs.h"
 #include "platform/Report.h"
 #include "reports/ReportSql.h"
@@ -54,15 +55,10 @@ TfrmReciboGas::~TfrmReciboGas() {
 
 void TfrmReciboGas::cmdImprimirClick() {
     TfrmData& d = data();
-    const gvb::Outcome t = d.select(gvb::Retry::Read, d.Query, QStringLiteral("select curtime() as voy"));
-    if (!t) {
-        gvb::showFailure(t);
-        return;
-    }
-    const QString voy = t.value(QStringLiteral("voy"));
-    d.Query->Close();
+    const std::optional<QString> voy = gvb::expenses::serverTime(d);
+    if (!voy) return;
     gvb::report::Report r;
-    buildReport(r, {Label2->text(), d.NombreBanca, gvb::rep::shortDate(d.SDate()), voy, Label3->text(), d.cheuser2,
+    buildReport(r, {Label2->text(), d.NombreBanca, gvb::rep::shortDate(d.SDate()), *voy, Label3->text(), d.cheuser2,
                     Edit1->text(), Label6->text(), Label10->text(), lamone->text()});
     gvb::report::DataSet none;
     gvb::report::printDirect(r.layout(none), this);
