@@ -4,6 +4,7 @@
 #include "core/Identity.h"
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
+#include "expenses/ExpenseKit.h"
 #include "expenses/Modifigas.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -105,17 +106,11 @@ void TfrmGastocon::cmdEliminarClick() {
                  QStringLiteral("Esta seguro de eliminar: \r- Gasto: ") + sele->text()))
         return;
     TfrmData& d = data();
-    const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_gastos_concepto"),
-                                      {gvb::expenses::conceptIdOf(sele->text()), QString(), QString(), QString(),
-                                       QStringLiteral("E"), gvb::identity::cheuser(d), gvb::identity::bank(d),
-                                       gvb::identity::token(d)},
-                                      QStringLiteral("baca"));
-    if (!r) {
-        gvb::showFailure(r);
-    } else {
-        const QString baca = r.value(QStringLiteral("baca"));
-        d.Query1->Close();
-        ShowMessage(baca);
-    }
+    const std::optional<QString> baca = gvb::expenses::writerAnswer(
+        d, QStringLiteral("b_gastos_concepto"),
+        {gvb::expenses::conceptIdOf(sele->text()), QString(), QString(), QString(), QStringLiteral("E"),
+         gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)},
+        QStringLiteral("baca"));
+    if (baca) ShowMessage(*baca);
     refresh();
 }

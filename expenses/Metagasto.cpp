@@ -169,21 +169,16 @@ void Tfrmmetagasto::cmdAceptarClick() {
     const bool nuevo = traigo->text() != u"0";
     const QString concepto = nuevo ? gvb::expenses::conceptIdOf(Edit3->text()) : Label1->text();
     const QString gastoData = gvb::json::Writer(gvb::json::kAgencyLayout).text(QStringLiteral("moneda"), Label5->text()).document();
-    const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_gasto_carga"),
-                                      {gvb::identity::bank(d), fec1->text(), Edit1->text(), Edit2->text(),
-                                       gvb::identity::cheuser(d), concepto, gastoData},
-                                      QStringLiteral("bb"));
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    const QString bb = r.value(QStringLiteral("bb"));
-    d.Query1->Close();
-    if (bb == u"0") {
+    const std::optional<QString> bb = gvb::expenses::writerAnswer(
+        d, QStringLiteral("b_gasto_carga"),
+        {gvb::identity::bank(d), fec1->text(), Edit1->text(), Edit2->text(), gvb::identity::cheuser(d), concepto, gastoData},
+        QStringLiteral("bb"));
+    if (!bb) return;
+    if (*bb == u"0") {
         ShowMessage(QStringLiteral("No se introdujo el gasto..."));
     } else {
         auto& recibo = gvb::ui::single<TfrmReciboGas>();
-        recibo.Label2->setText(bb);
+        recibo.Label2->setText(*bb);
         recibo.Label3->setText(gvb::rep::shortDate(fecha->Date()));
         recibo.Label6->setText(Edit1->text());
         recibo.Label8->setText(Edit3->text());

@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/Identity.h"
 #include "expenses/ConceptTree.h"
+#include "expenses/ExpenseKit.h"
 #include "expenses/ListadoGas.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -79,17 +80,12 @@ void TfrmModifigas::cmdPadreClick() {
 void TfrmModifigas::cmdAceptarClick() {
     TfrmData& d = data();
     const QString parent = Edit2->text() == u"0" ? QStringLiteral("0") : gvb::expenses::conceptIdOf(Edit2->text());
-    const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_gastos_concepto"),
-                                      {xid->text(), Edit1->text(), parent, QString::number(tipo->currentIndex()),
-                                       marca->text(), gvb::identity::cheuser(d), gvb::identity::bank(d),
-                                       gvb::identity::token(d)},
-                                      QStringLiteral("baca"));
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    const QString baca = r.value(QStringLiteral("baca"));
-    d.Query1->Close();
+    const std::optional<QString> baca = gvb::expenses::writerAnswer(
+        d, QStringLiteral("b_gastos_concepto"),
+        {xid->text(), Edit1->text(), parent, QString::number(tipo->currentIndex()), marca->text(),
+         gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)},
+        QStringLiteral("baca"));
+    if (!baca) return;
     setModalResult(gvb::ui::mrOk);
-    ShowMessage(baca);
+    ShowMessage(*baca);
 }
