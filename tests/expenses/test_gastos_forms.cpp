@@ -230,7 +230,17 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
             m.Edit1->setText("Resmas y toner");
             m.cmdAceptar->click();
             EXPECT_EQ(boxes.last(), "No existe Gasto para Procesar ");
-            m.Edit3->setText("7 - Papeleria");
+            // The concept through the picker, drawn by the entry's lookup.
+            FormDriver pick;
+            pick.when("TfrmListadoGas", [&](TForm& p) {
+                auto& l = static_cast<TfrmListadoGas&>(p);
+                EXPECT_EQ(l.filtro->text(), "2");
+                EXPECT_EQ(inkOf(*l.tv, "7 - Papeleria"), QColor(Qt::red));
+                l.tv->setCurrentItem(nodeOf(*l.tv, "7 - Papeleria"));
+                l.tvDblClick();
+            });
+            m.cmdGasto->click();
+            EXPECT_EQ(m.Edit3->text(), "7 - Papeleria");
             m.cmdAceptar->click();
             EXPECT_EQ(boxes.last(), "No existe Monto para Procesar ");
             m.Edit2->setText("2750.40");
