@@ -2,6 +2,7 @@
 
 #include "accounts/AccountsForms.h"
 #include "core/CoreForms.h"
+#include "expenses/ExpenseForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
 #include "prizes/PrizeForms.h"
@@ -14,4 +15,5 @@ void registerAllForms() {
     registerPrizeForms();
     registerSalesForms();
     registerAccountsForms();
+    registerExpenseForms();
 }
