@@ -1,7 +1,6 @@
 #include "core/Clave_mod.h"
 
 #include "core/Data.h"
-#include "core/FormFields.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 
@@ -90,7 +89,7 @@ void TfrmClave_mod::cmdAgregarClick() {
     q->Close();
     // The server holds the new password now: the lock form must expect it even if the audit fails.
     d.lacla = nueva;
-    gvb::forms::auditCall().elmiron(QStringLiteral("Este usuario Cambio su Clave"));
+    d.audit(QStringLiteral("Este usuario Cambio su Clave"));
     q->Close();
     ShowMessage(QStringLiteral("Proceso Finalizo Correctamente"));
 }

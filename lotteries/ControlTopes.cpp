@@ -81,16 +81,14 @@ void TfrmControlTopes::FormShow() {
     xbr->setText(cLoteriar->text());
 
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code) +
                                         QStringLiteral(" order by grupo"));
     if (!r) {
         gvb::showFailure(r);
     } else {
-        for (gvb::Query& q = *r.query(); !q.Eof(); q.Next())
-            cGrupo->addItem(q.FieldByName(QStringLiteral("grupo")).AsString().toUpper());
-        d.Query9->Close();
+        gvb::fillCombo(*cGrupo, *r.query(), {{QStringLiteral("grupo")}, {}, true});
     }
     cGrupo->setCurrentIndex(0);
 }

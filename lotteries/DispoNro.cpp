@@ -1,6 +1,7 @@
 #include "lotteries/DispoNro.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Pickers.h"
 #include "core/base/Scope.h"
 #include "platform/Dialogs.h"
@@ -229,9 +230,7 @@ void TfrmDispoNro::FormShow() {
         return;
     }
     filling_ = true;
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) cLoteriaa->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-    q.Close();
+    gvb::fillCombo(*cLoteriaa, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
     // Choosing the first lottery here runs no change: the sign stays off until the user picks one.
     cLoteriaa->setCurrentIndex(cLoteriaa->count() > 0 ? 0 : -1);
     filling_ = false;
@@ -301,22 +300,22 @@ void TfrmDispoNro::Rellenar() {
             break;
         }
         const int row = Tabla->AddRow();
-        Tabla->Cells(0, row) = q.FieldByName(QStringLiteral("E")).AsString().toUpper();
-        Tabla->Cells(1, row) = q.FieldByName(QStringLiteral("Codigo")).AsString().toUpper();
-        Tabla->Cells(2, row) = q.FieldByName(QStringLiteral("Nombre")).AsString().toUpper();
-        Tabla->Cells(3, row) = number(tope).value_or(gvb::Decimal());
-        Tabla->Cells(4, row) = number(dina).value_or(gvb::Decimal());
-        Tabla->Cells(5, row) = number(tapa).value_or(gvb::Decimal());
-        Tabla->Cells(6, row) = *v;
+        Tabla->Cells(QStringLiteral("NxTextColumn2"), row) = q.FieldByName(QStringLiteral("E")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("codigo"), row) = q.FieldByName(QStringLiteral("Codigo")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("banca"), row) = q.FieldByName(QStringLiteral("Nombre")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("brutas"), row) = number(tope).value_or(gvb::Decimal());
+        Tabla->Cells(QStringLiteral("netas"), row) = number(dina).value_or(gvb::Decimal());
+        Tabla->Cells(QStringLiteral("premios"), row) = number(tapa).value_or(gvb::Decimal());
+        Tabla->Cells(QStringLiteral("utilidad"), row) = *v;
         if (row == 0) {
             // The first row's availability is the console's own: the limit times both factors, less
             // what was sold, as the row shows them.
-            Tabla->Cells(7, row) = dispoNroProduct({tope, dina, tapa}).value_or(gvb::Decimal()) - *v;
+            Tabla->Cells(QStringLiteral("gyp"), row) = dispoNroProduct({tope, dina, tapa}).value_or(gvb::Decimal()) - *v;
         } else {
-            Tabla->Cells(7, row) = number(q.FieldByName(QStringLiteral("Dispo")).AsString()).value_or(gvb::Decimal());
+            Tabla->Cells(QStringLiteral("gyp"), row) = number(q.FieldByName(QStringLiteral("Dispo")).AsString()).value_or(gvb::Decimal());
         }
-        Tabla->Cells(8, row) = q.FieldByName(QStringLiteral("T")).AsString().toUpper();
-        Tabla->Cells(9, row) = q.FieldByName(QStringLiteral("N")).AsString();
+        Tabla->Cells(QStringLiteral("gr"), row) = q.FieldByName(QStringLiteral("T")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("NxTextColumn1"), row) = q.FieldByName(QStringLiteral("N")).AsString();
     }
     q.Close();
 }

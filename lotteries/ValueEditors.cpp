@@ -1,6 +1,7 @@
 #include "lotteries/ValueEditors.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Identity.h"
 #include "lotteries/LotterySelector.h"
 #include "lotteries/ValueFields.h"
@@ -120,10 +121,7 @@ void TValueOne::FormShow() {
         if (spec_.addKeeps) fields->setAll(QStringLiteral("="));
         const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, QStringLiteral("SELECT * FROM loterias_banca2"));
         if (r) {
-            gvb::Query& q = *r.query();
-            for (q.First(); !q.Eof(); q.Next())
-                cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-            q.Close();
+            gvb::fillCombo(*cLoteria, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
             cLoteria->setCurrentIndex(cLoteria->count() > 0 ? 0 : -1);
         } else {
             gvb::showFailure(r);

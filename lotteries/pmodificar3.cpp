@@ -1,6 +1,7 @@
 #include "lotteries/pmodificar3.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "lotteries/Porcentajes3.h"
 #include "lotteries/ValueFamily.h"
 #include "platform/AmountBox.h"
@@ -80,9 +81,7 @@ void Tfrmpmodificar3::FormShow() {
         gvb::showFailure(r);
         return;
     }
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-    q.Close();
+    gvb::fillCombo(*cLoteria, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
     cLoteria->setCurrentIndex(cLoteria->count() > 0 ? 0 : -1);
 }
 

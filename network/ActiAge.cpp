@@ -90,7 +90,7 @@ void TfrmActiAge::FormShow() {
 
 void TfrmActiAge::xbrClick() {
     TfrmData& d = *frmData;
-    const QString todo = d.Tipo == u"R" ? d.BDBANCA : QStringLiteral("Todos");
+    const QString todo = d.Tipo == u"R" ? d.BDBANCA : gvb::scope::kAllItem;
     gvb::pickReceiver(xbr, cLotia, {XSQL, this, 8, 120, todo});
     xbr->setText(cLotia->text());
     Rellenar();

@@ -1,6 +1,7 @@
 #include "network/DatosVende1.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/base/Scope.h"
 #include "network/BankChoice.h"
@@ -123,13 +124,10 @@ void TfrmDatosVende1::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        while (!q.Eof()) {
-            cLoteriar->addItem(q.FieldByName(QStringLiteral("codigo_age")).AsString().toUpper() + QLatin1Char(' ') +
-                               q.FieldByName(QStringLiteral("nombre_age")).AsString());
-            q.Next();
-        }
-        q.Close();
+        gvb::fillCombo(*cLoteriar, *r.query(), [](gvb::Query& q) {
+            return q.FieldByName(QStringLiteral("codigo_age")).AsString().toUpper() + QLatin1Char(' ') +
+                   q.FieldByName(QStringLiteral("nombre_age")).AsString();
+        });
     }
     cLoteriar->setCurrentIndex(cLoteriar->count() > 0 ? 0 : -1);
 

@@ -1,6 +1,7 @@
 #include "network/Horario.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Pickers.h"
 #include "core/QueryThread.h"
 #include "core/WaitForm.h"
@@ -150,12 +151,8 @@ void TfrmHorario::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next())
-            cGrupo->addItem((q.FieldByName(QStringLiteral("grupo")).AsString() + QStringLiteral("  ") +
-                             q.FieldByName(QStringLiteral("descripcion")).AsString())
-                                .toUpper());
-        q.Close();
+        gvb::fillCombo(*cGrupo, *r.query(),
+                       {{QStringLiteral("grupo"), QStringLiteral("descripcion")}, QStringLiteral("  "), true});
     }
     cGrupo->setCurrentIndex(0);
     fecha->setDate(d.SDate());

@@ -85,7 +85,7 @@ QString TfrmMensa::statement(TfrmData& d) const {
 void TfrmMensa::xbrClick() {
     TfrmData& d = *frmData;
     const QString before = cLoteriar->text();
-    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("TODOS");
+    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllListed;
     gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 174, 90, todo});
     if (cLoteriar->text() != before) {
         cLoteria->setText(gvb::scope::kAllAgencies);
@@ -96,7 +96,7 @@ void TfrmMensa::xbrClick() {
 }
 
 void TfrmMensa::xbaClick() {
-    gvb::pickAgency(xba, cLoteria, {XSQL1, this, 526, 90, QStringLiteral("TODAS")});
+    gvb::pickAgency(xba, cLoteria, {XSQL1, this, 526, 90, gvb::scope::kAllLotteriesListed});
     Actualizar();
 }
 

@@ -47,7 +47,7 @@ QString TfrmMensajes_re::statement(TfrmData& d) const {
 
 void TfrmMensajes_re::xbrClick() {
     TfrmData& d = *frmData;
-    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("TODOS");
+    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllListed;
     gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 358, 90, todo});
     Actualizar();
 }

@@ -1,6 +1,7 @@
 #include "network/RPTTAgencias.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "network/ReceiverReport.h"
 #include "platform/Dialogs.h"
@@ -54,16 +55,14 @@ void TfrmRPTTAgencias::FormShow() {
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
 
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code) +
                                         QStringLiteral(" order by grupo"));
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next()) cGrupo->addItem(q.FieldByName(QStringLiteral("grupo")).AsString().toUpper());
-        q.Close();
+        gvb::fillCombo(*cGrupo, *r.query(), {{QStringLiteral("grupo")}, {}, true});
     }
     cGrupo->setCurrentIndex(0);
 }

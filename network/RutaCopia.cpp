@@ -1,6 +1,7 @@
 #include "network/RutaCopia.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "network/RouteOrders.h"
 
@@ -61,9 +62,7 @@ void TfrmRutaCopia::FormShow() {
             gvb::showFailure(r);
             return;
         }
-        for (gvb::Query& q = *r.query(); !q.Eof(); q.Next())
-            xorigen->addItem(q.FieldByName(QStringLiteral("codigo_cob")).AsString().toUpper());
-        d.Query->Close();
+        gvb::fillCombo(*xorigen, *r.query(), {{QStringLiteral("codigo_cob")}, {}, true});
         xorigen->setCurrentIndex(xorigen->count() > 0 ? 0 : -1);
     }
     gvb::rutas::fillActiveCollectors(d, *xGrupo);

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/FormFields.h"
+#include "core/GridFill.h"
 #include "core/base/JsonText.h"
 #include "core/base/Scope.h"
 #include "network/SeleCobra.h"
@@ -322,15 +323,12 @@ bool TfrmAgencia::fillAddress(QComboBox* combo, const QString& procedure, const 
         gvb::showFailure(r);
         return false;
     }
-    gvb::Query& q = *r.query();
     const bool was = combo->blockSignals(true);
     combo->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        combo->addItem(q.FieldByName(QString::fromLatin1(idColumn)).AsString() + QLatin1Char('-') +
-                       q.FieldByName(QString::fromLatin1(nameColumn)).AsString());
+    gvb::fillCombo(*combo, *r.query(),
+                   {{QString::fromLatin1(idColumn), QString::fromLatin1(nameColumn)}, QStringLiteral("-")});
     combo->setCurrentIndex(-1);
     combo->blockSignals(was);
-    q.Close();
     return true;
 }
 
@@ -390,12 +388,9 @@ void TfrmAgencia::loadOwners() {
         gvb::showFailure(r);
         return;
     }
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString code = q.FieldByName(QStringLiteral("codigo_ban")).AsString();
-        bancas->addItem(code + QLatin1Char(' ') + q.FieldByName(QStringLiteral("nombre_ban")).AsString(), code);
-    }
-    q.Close();
+    gvb::fillCombo(*bancas, *r.query(),
+                   {{QStringLiteral("codigo_ban"), QStringLiteral("nombre_ban")}, QStringLiteral(" "), false,
+                    QStringLiteral("codigo_ban")});
     // A sub-bank console may own agencies itself: its code, then one blank.
     if (d.Tipo == u"R" && bancas->findData(d.BDBANCA) < 0) bancas->addItem(d.BDBANCA + QLatin1Char(' '), d.BDBANCA);
 }
@@ -408,12 +403,9 @@ void TfrmAgencia::loadZones() {
         gvb::showFailure(r);
         return;
     }
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString code = q.FieldByName(QStringLiteral("cod_zona")).AsString();
-        combozona->addItem(code + QLatin1Char(' ') + q.FieldByName(QStringLiteral("nom_zona")).AsString(), code);
-    }
-    q.Close();
+    gvb::fillCombo(*combozona, *r.query(),
+                   {{QStringLiteral("cod_zona"), QStringLiteral("nom_zona")}, QStringLiteral(" "), false,
+                    QStringLiteral("cod_zona")});
 }
 
 void TfrmAgencia::setCreateDefaults() {

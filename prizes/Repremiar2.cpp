@@ -1,5 +1,8 @@
 #include "prizes/Repremiar2.h"
 
+#include "core/GridFill.h"
+#include "core/base/Scope.h"
+
 #include "core/Data.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -18,8 +21,6 @@
 TfrmRepremiar2* frmRepremiar2 = nullptr;
 
 namespace {
-const QString kRepremiarTodos = QStringLiteral("Todos");
-const QString kRepremiarTodas = QStringLiteral("TODAS");
 const QString kRepremiarAll = QStringLiteral("TT");
 }  // namespace
 
@@ -68,13 +69,11 @@ TfrmRepremiar2::~TfrmRepremiar2() {
 void TfrmRepremiar2::FormShow() {
     TfrmData& d = *frmData;
     cLoteriar->clear();
-    cLoteriar->addItem(kRepremiarTodos);
+    cLoteriar->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT codigo_ban FROM datos_banca where estado_ban=") + d.Q("A"));
     if (r) {
-        for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
-            cLoteriar->addItem(q->FieldByName(QStringLiteral("codigo_ban")).AsString().toUpper());
-        d.Query->Close();
+        gvb::fillCombo(*cLoteriar, *r.query(), {{QStringLiteral("codigo_ban")}, {}, true});
     } else {
         gvb::showFailure(r);
     }
@@ -88,7 +87,7 @@ void TfrmRepremiar2::FormShow() {
         cLoteriar->setCurrentIndex(cLoteriar->findText(own));
     }
     cCodAgencia->clear();
-    cCodAgencia->addItem(kRepremiarTodas);
+    cCodAgencia->addItem(gvb::scope::kAllLotteriesListed);
     cCodAgencia->setCurrentIndex(0);
     fecha->setDate(d.SDate());
     fecha2->setDate(d.SDate());
@@ -97,11 +96,11 @@ void TfrmRepremiar2::FormShow() {
 void TfrmRepremiar2::cLoteriarChange() {
     TfrmData& d = *frmData;
     const QString rec = cLoteriar->currentText();
-    const QString sql = rec == kRepremiarTodos
+    const QString sql = rec == gvb::scope::kAllItem
                             ? QStringLiteral("SELECT * from agencias_banca")
                             : QStringLiteral("SELECT * from agencias_banca WHERE codigo_ban=") + d.Q(rec);
     cCodAgencia->clear();
-    cCodAgencia->addItem(kRepremiarTodas);
+    cCodAgencia->addItem(gvb::scope::kAllLotteriesListed);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
     if (!r) {
         gvb::showFailure(r);
@@ -121,10 +120,10 @@ void TfrmRepremiar2::cLoteriarChange() {
 void TfrmRepremiar2::cmdReporteClick() {
     TfrmData& d = *frmData;
     if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Repremiara, ¿Esta Seguro de Esto?"))) {
-        const QString rec = cLoteriar->currentText() == kRepremiarTodos ? kRepremiarAll : cLoteriar->currentText();
+        const QString rec = cLoteriar->currentText() == gvb::scope::kAllItem ? kRepremiarAll : cLoteriar->currentText();
         QString age = kRepremiarAll;
         QString mode;
-        if (cCodAgencia->currentText() != kRepremiarTodas) {
+        if (cCodAgencia->currentText() != gvb::scope::kAllLotteriesListed) {
             age = cCodAgencia->currentText().section(QLatin1Char(' '), 0, 0);
             mode = rb1->isChecked() ? QStringLiteral("2") : rb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         }

@@ -167,7 +167,7 @@ void TfrmAgelin::Grupos() {
     if (gvb::scope::isSubBankConsole(d)) sql += QStringLiteral(" WHERE banca=") + d.Q(receiver.code());
     filling_ = true;
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"), QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem, gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, sql);
     if (r) {
         gvb::Query& q = *r.query();
@@ -214,7 +214,7 @@ void TfrmAgelin::Rellenao(const QString& mode) {
     Label12->setText(agelinFormat(d, gvb::Decimal()));
     if (!refresh_) refresh_ = std::make_unique<gvb::Query>(&d.Loteria, QStringLiteral("agelin"));
     refresh_->setConnection(&d.Loteria);
-    const QString rece = receiver.all() ? QStringLiteral("Todos") : receiver.code();
+    const QString rece = receiver.all() ? gvb::scope::kAllItem : receiver.code();
     const gvb::Outcome r = d.call(gvb::Retry::Read, refresh_.get(), QStringLiteral("bl_agemoni"),
                                   {rece, cGrupo->currentText(), orden, gvb::identity::bank(d),
                                    gvb::identity::cheuser(d), gvb::identity::token(d)});

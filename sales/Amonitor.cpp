@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/Identity.h"
 #include "core/ReceiverTree.h"
+#include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -29,7 +30,6 @@ TfrmAmonitor* frmAmonitor = nullptr;
 
 namespace {
 
-const QString kAmonitorAll = QStringLiteral("Todos");
 const QString kAmonitorOpen = QStringLiteral("Abiertas");
 
 TfrmData& amonitorData() {
@@ -234,7 +234,7 @@ void TfrmAmonitor::FormShow() {
     // The receiver before any pick: every sub-bank at the head office, the console's own sub-tree
     // (its code and a blank) elsewhere.
     TfrmData& d = amonitorData();
-    cLoteriar->setText(d.BDBANCA == u"0001" ? kAmonitorAll : d.BDBANCA + u' ');
+    cLoteriar->setText(d.BDBANCA == u"0001" ? gvb::scope::kAllItem : d.BDBANCA + u' ');
     boto_rec->setText(cLoteriar->text());
     gvb::BuildReceiverTree(*tv, gvb::receiverTree::salesMonitor());   // a failure was shown; the tree stays empty
 }
@@ -323,8 +323,8 @@ void TfrmAmonitor::tvLeafNodeChecked(QTreeWidgetItem* node) {
     if (!node) return;
     const QString code = TQespSearchTreeview::NodeCode(node);
     cLoteriar->setText(code);
-    if (code == kAmonitorAll) {
-        boto_rec->setText(kAmonitorAll);
+    if (code == gvb::scope::kAllItem) {
+        boto_rec->setText(gvb::scope::kAllItem);
     } else {
         boto_rec->setText(TQespSearchTreeview::NodeValue(node, QStringLiteral("codigo")).toString() +
                           QStringLiteral(" - ") +
@@ -363,7 +363,7 @@ QString TfrmAmonitor::kindArgument() const {
     if (N2->isChecked()) return QStringLiteral("Triples");
     if (N3->isChecked()) return QStringLiteral("Terminales");
     if (n4->isChecked()) return QStringLiteral("P");
-    return QStringLiteral("Todos");
+    return gvb::scope::kAllItem;
 }
 
 QString TfrmAmonitor::lotteryArgument() {
