@@ -3,6 +3,7 @@
 #include "core/CoreForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
+#include "othersys/OtherSystemsForms.h"
 #include "prizes/PrizeForms.h"
 #include "sales/SalesForms.h"
 
@@ -12,4 +13,5 @@ void registerAllForms() {
     registerLotteryForms();
     registerPrizeForms();
     registerSalesForms();
+    registerOtherSystemsForms();
 }
