@@ -194,6 +194,7 @@ TEST_F(Cargos, FixedRowsAreNeitherModifiedNorDeletedByTheConsole) {
         EXPECT_EQ(column(*l.Lista, "niveles").first(), "Recep./Agenci. 0");
         l.Lista->setSelectedRow(rowOf(*l.Lista, QStringLiteral("7")));
         l.cmdModificar->click();
+        l.Lista->setSelectedRow(rowOf(*l.Lista, QStringLiteral("7")));   // the list was read again
         l.cmdEliminar->click();
     });
     EXPECT_EQ(boxes.texts(), (QStringList{"No puede modificar este Cargo...", "No puede Eliminar este Cargo..."}));
