@@ -172,6 +172,7 @@ TEST_F(Rpremage, RefusalsChangeNothing) {
         {"an unknown mode", "TT", "TT", "2026-12-10", "5", "45000: Modo de repremiacion invalido"},
         {"an unreadable date", "TT", "TT", "10/12/2026", "0", "45000: Fecha invalida"},
         {"an unknown sub-bank", "R9", "TT", "2026-12-10", "0", "45000: Receptor no existe"},
+        {"from after to", "TT", "TT", "2026-12-13", "0", "45000: La fecha inicial es posterior a la final"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.why);
@@ -185,7 +186,7 @@ TEST_F(Rpremage, RefusalsChangeNothing) {
     signInAs("0001", "sin5");
     EXPECT_EQ(call("TT", "TT", "2026-12-10", "2026-12-12", "0"), "45000: No tiene permiso para esta operacion");
     EXPECT_EQ(money(), before);
-    EXPECT_EQ(auditCount("rpremage % | RECHAZADO: %"), 5);
+    EXPECT_EQ(auditCount("rpremage % | RECHAZADO: %"), 6);
 }
 
 }  // namespace

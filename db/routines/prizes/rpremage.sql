@@ -6,7 +6,8 @@
 --     unknown or outside the user's sub-tree). agency 'TT' keeps every agency of the scope; a code
 --     keeps that agency only when it lies in the scope, and nothing is done otherwise.
 --     mode '0' prizes, '2' percentages, '1' both; '' (sent with every agency) is '1'.
---     The days run from `from` to `to` (dates 'yyyy-mm-dd' or 'yyyymmdd'), `to` no later than today;
+--     The days run from `from` to `to` (dates 'yyyy-mm-dd' or 'yyyymmdd'; `from` after `to` is refused),
+--     `to` no later than today;
 --     each day in its own transaction, in date order, under the lock rows 'cierre:<d>' and then
 --     'prem:<lottery>:<d>' of every lottery with a result that day:
 --       prizes ('0', '1'): every result of the day is settled again by b_pre_liquidar with the
@@ -70,6 +71,9 @@ BEGIN
   SET v_desde = b_pre_fecha(p_desde), v_hasta = b_pre_fecha(p_hasta);
   IF v_desde IS NULL OR v_hasta IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Fecha invalida');
+  END IF;
+  IF v_desde > v_hasta THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'La fecha inicial es posterior a la final');
   END IF;
   SET v_hasta = LEAST(v_hasta, hoy());
 
