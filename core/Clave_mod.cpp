@@ -68,8 +68,7 @@ void TfrmClave_mod::cmdAgregarClick() {
         ~CloseAfter() { f->Close(); }
     } closeAfter{this};
 
-    if (!frmData) throw std::logic_error("TfrmClave_mod: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (cla_act->text() != d.lacla) {
         ShowMessage(QStringLiteral("Clave Incorrecta"));
         return;

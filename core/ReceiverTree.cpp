@@ -106,7 +106,6 @@ bool toggleReceiverTree(TQespSearchTreeview& tree, QPushButton& button, bool exp
 }
 
 bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& o) {
-    if (!frmData) throw std::logic_error("BuildReceiverTree: there is no data module");
     TfrmData& d = *frmData;
     if (o.deleteFileFirst && QFile::exists(gvb::ui::ArbolFile())) QFile::remove(gvb::ui::ArbolFile());
 

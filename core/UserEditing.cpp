@@ -22,7 +22,6 @@ void limitLengths(QLineEdit* nombre, QLineEdit* usuario, QLineEdit* clave, QLine
 }
 
 bool lockedFor(const QString& storedNivel) {
-    if (!frmData) throw std::logic_error("users: there is no data module");
     return frmData->Superusu != u"1" && rights::superUserFlag(storedNivel) == u"1";
 }
 

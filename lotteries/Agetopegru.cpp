@@ -111,8 +111,7 @@ TfrmAgetopegru::~TfrmAgetopegru() {
 }
 
 void TfrmAgetopegru::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmAgetopegru: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Ipt->setChecked(false);
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
     cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
@@ -131,7 +130,7 @@ void TfrmAgetopegru::FormShow() {
 }
 
 void TfrmAgetopegru::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     Label3->setText(QStringLiteral("0"));
     const QString group = d.Q(TfrmData::mino(cGrupo->currentText()));

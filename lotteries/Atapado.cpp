@@ -173,8 +173,7 @@ QString TfrmAtapado::pattern() const {
 }
 
 void TfrmAtapado::cmdAceptarClick() {
-    if (!frmData) throw std::logic_error("TfrmAtapado: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (selector->choiceIndex() < 0) {
         ShowMessage(QStringLiteral("Elija una Lotería!!!!"));
         return;

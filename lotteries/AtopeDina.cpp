@@ -105,8 +105,7 @@ void TfrmAtopeDina::cMontoExit() {
 }
 
 void TfrmAtopeDina::cmdAgregarClick() {
-    if (!frmData) throw std::logic_error("TfrmAtopeDina: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (cMonto->text().isEmpty()) {
         ShowMessage(QStringLiteral("Ingrese un % del Tope!!!!"));
         return;

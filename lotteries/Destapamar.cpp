@@ -103,8 +103,7 @@ void TfrmDestapamar::FormShow() {
 void TfrmDestapamar::choiceChanged() { cSigno->setVisible(cLoteria->currentText() == kDestapamarSigned); }
 
 void TfrmDestapamar::cmdAceptarClick() {
-    if (!frmData) throw std::logic_error("TfrmDestapamar: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const std::optional<QString> set = selector->collect();
     if (!set) return;
     if (selector->choice().kind == gvb::lotset::SetKind::Lotteries &&

@@ -28,11 +28,6 @@ const QString kDispoNroMask = QStringLiteral("#,##0.00");
 const QString kDispoNroWait = QStringLiteral("..Espere un Momento...");
 const QString kDispoNroNoData = QStringLiteral("No existen Datos!!!");
 
-TfrmData& dispoNroData() {
-    if (!frmData) throw std::logic_error("TfrmDispoNro: there is no data module");
-    return *frmData;
-}
-
 // The product of plain decimal texts ("1000.00", "0.5000"), exact: the digits are multiplied as one
 // integer and the point placed by the sum of the decimals, then kept to six places. Amounts here are
 // at most 14 digits with 4 decimals and the factors a few digits with 4 decimals, far inside 128 bits.
@@ -203,7 +198,7 @@ TfrmDispoNro::~TfrmDispoNro() {
 }
 
 void TfrmDispoNro::FormShow() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     Tabla->ClearRows();
     signo->setEnabled(false);
     nro->clear();
@@ -237,7 +232,7 @@ void TfrmDispoNro::FormShow() {
 }
 
 void TfrmDispoNro::cLoteriaaChange() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     QStringLiteral("SELECT sig_lot(") + d.Q(cLoteriaa->currentText()) +
                                         QStringLiteral(") as sigo"));
@@ -252,7 +247,7 @@ void TfrmDispoNro::cLoteriaaChange() {
 }
 
 void TfrmDispoNro::xbrClick() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     const QString before = cLoteriar->text();
     const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QString();
     gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 200, 120, todo});
@@ -264,7 +259,7 @@ void TfrmDispoNro::xbrClick() {
 }
 
 void TfrmDispoNro::CambioAge(const QString& receiver) {
-    XSQL1 = gvb::scope::agenciesOfReceiver(dispoNroData(), receiver, gvb::scope::kAllReceivers);
+    XSQL1 = gvb::scope::agenciesOfReceiver(data(), receiver, gvb::scope::kAllReceivers);
 }
 
 void TfrmDispoNro::xbaClick() { gvb::pickAgency(xba, cLoteria, {XSQL1, this, 200, 170, QString()}); }
@@ -272,7 +267,7 @@ void TfrmDispoNro::xbaClick() { gvb::pickAgency(xba, cLoteria, {XSQL1, this, 200
 void TfrmDispoNro::bsSkinButton1Click() { Rellenar(); }
 
 void TfrmDispoNro::Rellenar() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     Tabla->ClearRows();
     const Request request{cLoteriaa->currentText(), nro->text(), signo->currentText(), TfrmData::mino(cLoteria->text()),
                           d.BDBANCA};

@@ -59,8 +59,7 @@ TfrmOrdenar::~TfrmOrdenar() {
 }
 
 void TfrmOrdenar::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmOrdenar: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     fila = -1;
     Tabla->ClearRows();
     const gvb::Outcome r =
@@ -150,7 +149,7 @@ void TfrmOrdenar::abajoClick() {
 }
 
 void TfrmOrdenar::PmodificarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     for (int i = 0; i < Tabla->RowCount(); ++i) {
         const QString code = Tabla->text(QStringLiteral("codigo_lot"), i);
         const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_lot_ord"), {code, QString::number(i)});

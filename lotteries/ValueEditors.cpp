@@ -23,11 +23,6 @@ namespace gvb::valores {
 
 namespace {
 
-TfrmData& valueEditorData() {
-    if (!frmData) throw std::logic_error("value editor: there is no data module");
-    return *frmData;
-}
-
 template <class Form>
 void valueEditorBoxes(Form& f) {
     f.A = f.fields->box(1), f.B = f.fields->box(2), f.C = f.fields->box(3), f.D = f.fields->box(4);
@@ -101,7 +96,7 @@ TValueOne::TValueOne(OneSpec spec, QWidget* parent) : TForm(parent), spec_(std::
 }
 
 void TValueOne::FormShow() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     // Only the head office sees and changes a lottery's state.
     const bool headOffice = d.BDBANCA == u"0001";
     if (Label11) Label11->setVisible(headOffice);
@@ -131,7 +126,7 @@ void TValueOne::FormShow() {
 }
 
 void TValueOne::cmdAgregarClick() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     SavedValues saved;
     CallInput& in = saved.in;
     in.owner = agencia->text();
@@ -215,7 +210,7 @@ TValueSet::TValueSet(SetSpec spec, QWidget* parent) : TForm(parent), spec_(std::
 }
 
 void TValueSet::FormShow() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     if (xestado) {
         const bool headOffice = d.BDBANCA == u"0001";
         Label15->setVisible(headOffice);
@@ -229,7 +224,7 @@ void TValueSet::FormShow() {
 }
 
 void TValueSet::cmdAgregarClick() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     const std::optional<QString> set = selector->collect();
     if (!set) return;
     SavedValues saved;

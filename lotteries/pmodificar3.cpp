@@ -21,11 +21,6 @@ Tfrmpmodificar3* frmpmodificar3 = nullptr;
 
 namespace {
 
-TfrmData& pmodificar3Data() {
-    if (!frmData) throw std::logic_error("Tfrmpmodificar3: there is no data module");
-    return *frmData;
-}
-
 const gvb::Decimal kPmodificar3NoCap = gvb::Decimal::fromInt(9999999);
 
 }  // namespace
@@ -72,7 +67,7 @@ Tfrmpmodificar3::~Tfrmpmodificar3() {
 }
 
 void Tfrmpmodificar3::FormShow() {
-    TfrmData& d = pmodificar3Data();
+    TfrmData& d = data();
     const int places = d.Tipo == u"R" ? 0 : 4;
     for (gvb::ui::AmountBox* box : {B, C}) box->setRule({.integers = 10, .places = places});
     cLoteria->clear();
@@ -86,7 +81,7 @@ void Tfrmpmodificar3::FormShow() {
 }
 
 void Tfrmpmodificar3::cmdAgregarClick() {
-    TfrmData& d = pmodificar3Data();
+    TfrmData& d = data();
     const bool adding = !cLoteria->isHidden();
     // Each missing entry is named, in the order of the form.
     QStringList missing;

@@ -113,8 +113,7 @@ TfrmDatosVende1::~TfrmDatosVende1() {
 }
 
 void TfrmDatosVende1::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmDatosVende1: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // The console's agencies, after what the caller listed (a vendor's own agency in a change).
     QString sql = QStringLiteral("SELECT * FROM agencias_banca ");
     if (gvb::scope::isSubBankConsole(d))
@@ -145,7 +144,7 @@ void TfrmDatosVende1::FormShow() {
 }
 
 void TfrmDatosVende1::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString banco = gvb::banks::chosenId(*Bancos);
     if (banco.isEmpty()) {
         ShowMessage(QStringLiteral("Debe seleccionar un Banco"));

@@ -48,8 +48,7 @@ TfrmRPTTAgencias::~TfrmRPTTAgencias() {
 }
 
 void TfrmRPTTAgencias::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmRPTTAgencias: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
     xbr->setText(cLoteriar->text());
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
@@ -93,7 +92,7 @@ void TfrmRPTTAgencias::buildReport(gvb::report::Report& r, const QString& bankNa
 }
 
 void TfrmRPTTAgencias::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QString sql = QStringLiteral("SELECT codigo_age,nombre_age,direccion_age,telefono_age FROM agencias_banca");
     QStringList where;
     if (!gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers))

@@ -48,7 +48,7 @@ TfrmRutaCopia::~TfrmRutaCopia() {
 }
 
 void TfrmRutaCopia::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     {
         const QSignalBlocker quiet(xorigen);
         xorigen->clear();
@@ -69,7 +69,7 @@ void TfrmRutaCopia::FormShow() {
 }
 
 void TfrmRutaCopia::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = gvb::rutas::callRoute(d, QStringLiteral("copiar99"),
                                                  {{QStringLiteral("cobrador"), xGrupo->currentText()},
                                                   {QStringLiteral("semana"), Semana->currentText()},

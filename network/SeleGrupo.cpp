@@ -67,7 +67,7 @@ void TfrmSeleGrupo::FormShow() {
     gru->clear();
     listado->clear();
     Memo1->setLines({});
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d) + QStringLiteral(" ORDER BY grupo"));
     cmdAceptar->setEnabled(r.ok());
@@ -96,7 +96,7 @@ void TfrmSeleGrupo::cmdAceptarClick() {
         if (i < codes.size()) text += QLatin1Char('/') + codes[i];
     // A sub-bank console is offered only its own bank's groups: the agency's groups of other banks,
     // which the user could not see, stay as they were.
-    if (gvb::scope::isSubBankConsole(*frmData))
+    if (gvb::scope::isSubBankConsole(data()))
         for (const QString& code : codesOf(sinada))
             if (!std::any_of(codes.begin(), codes.end(), [&](const QString& c) { return seleGrupoSame(c, code); }))
                 text += QLatin1Char('/') + code;

@@ -277,8 +277,7 @@ void TfrmAgencia::showConfig(const QString& config) {
 // ---- showing -------------------------------------------------------------------------------------
 
 void TfrmAgencia::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmAgencia: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     loading_ = true;
     fecha_crea->setDate(d.SDate());
     fecha_crea->setFormat(QString());
@@ -315,7 +314,7 @@ void TfrmAgencia::limpiom() {
 
 bool TfrmAgencia::fillAddress(QComboBox* combo, const QString& procedure, const QString& id, const char* idColumn,
                               const char* nameColumn) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     gvb::SqlArgs args;
     if (!id.isNull()) args.push_back(id);
     const gvb::Outcome r = d.call(gvb::Retry::Read, d.Query2, procedure, args);
@@ -381,7 +380,7 @@ void TfrmAgencia::xciudadSelect() {
 }
 
 void TfrmAgencia::loadOwners() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     bancas->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, gvb::scope::agencyOwners(d));
     if (!r) {
@@ -396,7 +395,7 @@ void TfrmAgencia::loadOwners() {
 }
 
 void TfrmAgencia::loadZones() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     combozona->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, QStringLiteral("SELECT * from b_zonas"));
     if (!r) {
@@ -439,7 +438,7 @@ void TfrmAgencia::setCreateDefaults() {
 }
 
 void TfrmAgencia::loadAgency() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Button1->setEnabled(d.Superusu == u"1");
     // An owner that may not own agencies, or one outside the console's sub-tree, is not in the list:
     // the owner shows empty until one is chosen.
@@ -539,7 +538,7 @@ void TfrmAgencia::loadAgency() {
 }
 
 void TfrmAgencia::loadAverages() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query,
         QStringLiteral("SELECT b_age_avg_ter(codigo_age) as xter,b_age_avg_por(codigo_age) as xtri,"
@@ -610,7 +609,7 @@ void TfrmAgencia::cCodigoExit() {
         ShowMessage(QStringLiteral("Debe introducir un Codigo para la Agencia.."));
         return;
     }
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT * FROM agencias_banca WHERE codigo_age=") + d.Q(cCodigo->text()));
     if (!r) {
@@ -628,7 +627,7 @@ void TfrmAgencia::cCodigoExit() {
 // ---- saving --------------------------------------------------------------------------------------
 
 void TfrmAgencia::cmdAgregarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     struct Check {
         bool missing;
         const char* message;

@@ -64,13 +64,13 @@ TfrmPremios::~TfrmPremios() {
 
 void TfrmPremios::FormShow() {
     fecha->blockSignals(true);
-    fecha->setDate(frmData->SDate());
+    fecha->setDate(data().SDate());
     fecha->blockSignals(false);
     Listar(true);
 }
 
 void TfrmPremios::Listar(bool opening) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const TfrmSeleccion2& s = gvb::ui::single<TfrmSeleccion2>();
     const QStringList signs = s.Memo1->Lines();
     {
@@ -150,7 +150,7 @@ bool TfrmPremios::TablaEditAccept(int col, int row, QString& text) {
     if (text.size() < 1 || text.size() > 2) return false;
     bool whole = false;
     const int slot = text == u"0" ? 90 : text.toInt(&whole);
-    const QString name = text == u"0" || whole ? premiosAnimal(*frmData, signo, slot) : QString();
+    const QString name = text == u"0" || whole ? premiosAnimal(data(), signo, slot) : QString();
     if (name.isEmpty()) {
         ShowMessage(QStringLiteral("No Existe....Animal"));
         Tabla->Cells(QStringLiteral("num"), row) = QString();
@@ -167,7 +167,7 @@ void TfrmPremios::bsSkinButton1Click() {
         Close();
         return;
     }
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
     d.ASTime();
     const QString date = gvb::rep::isoOfShortDate(fecha->Text());

@@ -125,7 +125,7 @@ TfrmPremios_new::~TfrmPremios_new() {
 }
 
 void TfrmPremios_new::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     fecha->setDate(d.SDate());
     rb1->setChecked(true);
     rb3->setChecked(true);
@@ -147,7 +147,7 @@ void TfrmPremios_new::FormShow() {
 void TfrmPremios_new::Limpiar() { Tabla->ClearRows(); }
 
 QString TfrmPremios_new::listing() const {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     const QString D = d.Q(TfrmData::lafecha(fecha->Text()));
     QString status = QStringLiteral(" ");
     if (rb7->isChecked())
@@ -194,7 +194,7 @@ QString TfrmPremios_new::listing() const {
 }
 
 void TfrmPremios_new::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Limpiar();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, listing());
     if (!r) {
@@ -224,7 +224,7 @@ void TfrmPremios_new::TablaCellClick(int, int row) {
 
 bool TfrmPremios_new::TablaEditAccept(int col, int row, QString& text) {
     if (col != Tabla->ColumnOf(QStringLiteral("num"))) return true;
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     const QString signo = Tabla->text(QStringLiteral("signo"), row);
     auto emptyRow = [&] {
         Tabla->Cells(QStringLiteral("num"), row) = QString();
@@ -291,7 +291,7 @@ QString TfrmPremios_new::numberToSend(const QString& signo, const QString& nro) 
 }
 
 void TfrmPremios_new::bsSkinButton1Click() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
     d.ASTime();
     const QString date = TfrmData::lafecha(fecha->Text());

@@ -67,7 +67,7 @@ TfrmRepremiar2::~TfrmRepremiar2() {
 }
 
 void TfrmRepremiar2::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cLoteriar->clear();
     cLoteriar->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
@@ -94,7 +94,7 @@ void TfrmRepremiar2::FormShow() {
 }
 
 void TfrmRepremiar2::cLoteriarChange() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString rec = cLoteriar->currentText();
     const QString sql = rec == gvb::scope::kAllItem
                             ? QStringLiteral("SELECT * from agencias_banca")
@@ -118,7 +118,7 @@ void TfrmRepremiar2::cLoteriarChange() {
 }
 
 void TfrmRepremiar2::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Repremiara, ¿Esta Seguro de Esto?"))) {
         const QString rec = cLoteriar->currentText() == gvb::scope::kAllItem ? kRepremiarAll : cLoteriar->currentText();
         QString age = kRepremiarAll;

@@ -32,11 +32,6 @@ namespace {
 
 const QString kAmonitorOpen = QStringLiteral("Abiertas");
 
-TfrmData& amonitorData() {
-    if (!frmData) throw std::logic_error("TfrmAmonitor: there is no data module");
-    return *frmData;
-}
-
 }  // namespace
 
 TfrmAmonitor::TfrmAmonitor(QWidget* parent) : TForm(parent) {
@@ -233,7 +228,7 @@ void TfrmAmonitor::FormShow() {
 
     // The receiver before any pick: every sub-bank at the head office, the console's own sub-tree
     // (its code and a blank) elsewhere.
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     cLoteriar->setText(d.BDBANCA == u"0001" ? gvb::scope::kAllItem : d.BDBANCA + u' ');
     boto_rec->setText(cLoteriar->text());
     gvb::BuildReceiverTree(*tv, gvb::receiverTree::salesMonitor());   // a failure was shown; the tree stays empty
@@ -335,7 +330,7 @@ void TfrmAmonitor::tvLeafNodeChecked(QTreeWidgetItem* node) {
 }
 
 void TfrmAmonitor::L3Click() {
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     Panel4->show();
     listado->clear();
     ids.clear();
@@ -368,7 +363,7 @@ QString TfrmAmonitor::kindArgument() const {
 
 QString TfrmAmonitor::lotteryArgument() {
     if (!L3->isChecked()) return kAmonitorOpen;
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     QString text;
     // Today's active lotteries (the server's day), each quoted and followed by ",".
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
@@ -393,7 +388,7 @@ QString TfrmAmonitor::lotteryArgument() {
 void TfrmAmonitor::Rellenar() {
     if (refreshing_) return;   // one refresh at a time
     refreshing_ = true;
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     laslote.clear();
     Panel8->hide();
     Timer2->stop();
@@ -474,7 +469,7 @@ void TfrmAmonitor::Timer2Timer() {
 void TfrmAmonitor::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     Parar();
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     auto& f = gvb::ui::single<Tfrmrptnumeros21>();
     f.merata2->setText(Tabla->text(QStringLiteral("loteria"), row));
     f.mero->setText(Tabla->text(QStringLiteral("nro"), row));

@@ -103,7 +103,7 @@ void TfrmcuaMaqui2::FormShow() {
 
 bool TfrmcuaMaqui2::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the sub-bank button reloads the groups of the sub-bank it shows.
-    if (watched == xbr && event->type() == QEvent::FocusOut && frmData) Grupos();
+    if (watched == xbr && event->type() == QEvent::FocusOut) Grupos();
     return ReportForm::eventFilter(watched, event);
 }
 

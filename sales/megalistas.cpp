@@ -55,8 +55,7 @@ Tfrmmegalistas::~Tfrmmegalistas() {
 }
 
 void Tfrmmegalistas::FormShow() {
-    if (!frmData) throw std::logic_error("Tfrmmegalistas: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cLoteriar->clear();
     cLoteriar->addItem(gvb::scope::isSubBankConsole(d) ? d.BDBANCA + QStringLiteral(" ") : gvb::scope::kAllListed);
     gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, gvb::scope::activeReceivers(d));
@@ -103,8 +102,7 @@ QString Tfrmmegalistas::statement(const TfrmData& d, const QString& start, const
 }
 
 void Tfrmmegalistas::cmdReporteClick() {
-    if (!frmData) throw std::logic_error("Tfrmmegalistas: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (cLoteria->currentIndex() < 0) {
         ShowMessage(gvb::rep::kNoExistenRegistros);
         return;
