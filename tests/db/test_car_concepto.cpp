@@ -65,7 +65,9 @@ TEST_F(CarConcepto, ACreateTakesTheNextIdAboveSevenWhateverIdItProposes) {
     EXPECT_EQ(stored(12), "DE R2|R2|0|0|0|1||0|0|0|0||NULL");
     // The same name under another owner is another row too.
     EXPECT_EQ(call(row("12", "DE R2", "R1")), "Cargo creado 14");
-    EXPECT_EQ(ids(), "1,2,3,4,5,6,7,8,12,13,14");
+    // A concept named "eliminar" is created: a delete sends no owner and no kind.
+    EXPECT_EQ(call(row("8", "eliminar", "R1")), "Cargo creado 15");
+    EXPECT_EQ(ids(), "1,2,3,4,5,6,7,8,12,13,14,15");
     EXPECT_EQ(auditCount("car_concepto id=12 DE R11 R11%Cargo creado id=13"), 1);
 }
 

@@ -9,7 +9,7 @@
 -- exists is a modify only when the name and the owner sent are the stored ones (a modify cannot change
 -- them); any other call creates a row under the next free id above 7, so a proposed id that happens to
 -- be another owner's row never overwrites it.
--- Delete: the id, the name 'eliminar' and an empty owner (every other text empty), with the caller in
+-- Delete: the id, the name 'eliminar', an empty owner and kind (every other text empty), with the caller in
 -- the last three places; refused while a various charge or an other system's row names the concept.
 -- Every call answers one row: resul and the id written.
 DELIMITER $$
@@ -24,7 +24,8 @@ CREATE OR REPLACE PROCEDURE car_concepto(
     IN p_data TEXT, IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_borra TINYINT DEFAULT IFNULL(p_nombre, '') = 'eliminar' AND IFNULL(p_duenio, '') = '';
+  DECLARE v_borra TINYINT DEFAULT IFNULL(p_nombre, '') = 'eliminar' AND IFNULL(p_duenio, '') = ''
+                                  AND IFNULL(p_es_sist, '') = '';
   DECLARE v_nombre VARCHAR(200) DEFAULT TRIM(IFNULL(p_nombre, ''));
   DECLARE v_duenio VARCHAR(200) DEFAULT TRIM(IFNULL(p_duenio, ''));
   DECLARE v_id BIGINT UNSIGNED;
@@ -47,7 +48,7 @@ BEGIN
     SET v_err = 'El id del cargo no es un numero';
   END IF;
   IF v_err <> '' THEN
-    CALL b_rechazo(p_banca, p_usuario, v_texto, v_err);
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
   SET v_id = CAST(TRIM(p_id) AS UNSIGNED);
 
@@ -87,7 +88,7 @@ BEGIN
       END IF;
     END IF;
     IF v_err <> '' THEN
-      CALL b_rechazo(p_banca, p_usuario, v_texto, v_err);
+      CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     END IF;
     DELETE FROM cargos_concepto WHERE id = v_id;
     SET v_resul = 'Cargo eliminado';
@@ -129,7 +130,7 @@ BEGIN
       SET v_err = 'Las opciones del cargo no son un JSON valido';
     END IF;
     IF v_err <> '' THEN
-      CALL b_rechazo(p_banca, p_usuario, v_texto, v_err);
+      CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     END IF;
 
     IF v_existe THEN
