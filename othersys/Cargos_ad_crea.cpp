@@ -128,7 +128,7 @@ TfrmCargos_ad_crea::TfrmCargos_ad_crea(QWidget* parent)
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
 
     Explorar = gvb::ui::named(new QPushButton(QStringLiteral("Explorar..."), this), QStringLiteral("Explorar"));
-    g->addWidget(Explorar, row++, 1, Qt::AlignLeft);
+    g->addWidget(Explorar, 6, 2);   // beside "Ruta de Archivo :", the seventh declared row
     on(Explorar, &QPushButton::clicked, [this] { ExplorarClick(); });
 
     // The layout of a data line: row 1 holds the code-2 position where the other rows hold a field kind.
