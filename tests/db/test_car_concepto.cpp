@@ -136,7 +136,7 @@ TEST_F(CarConcepto, ASubBankWritesOnlyInsideItsTree) {
     EXPECT_EQ(call(deletion("21"), "0001", "red"), "45000: La sesion de esta conexion no es la de ese usuario");
 }
 
-TEST_F(CarConcepto, AConceptStillNamedByAChargeIsNotDeleted) {
+TEST_F(CarConcepto, AConceptStillNamedByAChargeOrAnOtherSystemsRowIsNotDeleted) {
     signInAs("0001", "red");
     exec("INSERT INTO cargos_concepto (id, nombre, cod_banca) VALUES (8, 'EN AGENCIAS', '0001'), "
          "(9, 'EN RECEPTORES', '0001'), (10, 'LIBRE', '0001')");
@@ -144,10 +144,16 @@ TEST_F(CarConcepto, AConceptStillNamedByAChargeIsNotDeleted) {
          "('A1', '2026-12-14', '2026-12-14 09:00', '0001', 8, 10)");
     exec("INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, tipo_car, monto) VALUES "
          "('R1', '2026-12-14', '2026-12-14 09:00', '0001', 9, 10)");
-    EXPECT_EQ(call(deletion("8")), "45000: No se puede eliminar: el cargo esta en uso");
-    EXPECT_EQ(call(deletion("9")), "45000: No se puede eliminar: el cargo esta en uso");
+    // Another system closed on a day, and a line of another system kept for review.
+    exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist) VALUES (11, 'CERRADO', '0001', 1), "
+         "(12, 'REVISION', '0001', 2)");
+    exec("INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje) VALUES (11, '2026-12-13', '0001', NOW())");
+    exec("INSERT INTO sistemas_sin_codigo (id_sistema, fecha, cod_2, banca, motivo, fecha_car) VALUES "
+         "(12, '2026-12-13', 'X1', '0001', 'sin codigo', NOW())");
+    for (const char* id : {"8", "9", "11", "12"})
+        EXPECT_EQ(call(deletion(id)), "45000: No se puede eliminar: el cargo esta en uso") << id;
     EXPECT_EQ(call(deletion("10")), "Cargo eliminado 10");
-    EXPECT_EQ(ids(), "1,2,3,4,5,6,7,8,9");
+    EXPECT_EQ(ids(), "1,2,3,4,5,6,7,8,9,11,12");
     EXPECT_EQ(auditCount("car_concepto id=10 eliminar%Cargo eliminado id=10"), 1);
 }
 

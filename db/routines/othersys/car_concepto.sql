@@ -65,24 +65,13 @@ BEGIN
       SET v_err = 'El cargo no pertenece a su red';
     ELSE
       SET v_usado = EXISTS (SELECT 1 FROM cargos_varios WHERE tipo_car = v_id)
-                    OR EXISTS (SELECT 1 FROM cargos_varios_rec WHERE tipo_car = v_id);
-      -- The other systems' tables come with their own migration: a database without them has no row
-      -- that names the concept.
-      BEGIN
-        DECLARE CONTINUE HANDLER FOR 1146 BEGIN END;
-        IF NOT v_usado THEN
-          SET v_usado = EXISTS (SELECT 1 FROM porcentaje_sistemas_age WHERE ide_sistema = v_id)
-                        OR EXISTS (SELECT 1 FROM porcentaje_sistemas_rec WHERE ide_sistema = v_id);
-        END IF;
-        IF NOT v_usado THEN
-          SET v_usado = EXISTS (SELECT 1 FROM historico_sistemas_age WHERE id_sistema = v_id)
-                        OR EXISTS (SELECT 1 FROM historico_sistemas_rec WHERE id_sistema = v_id);
-        END IF;
-        IF NOT v_usado THEN
-          SET v_usado = EXISTS (SELECT 1 FROM sistemas_sin_codigo WHERE id_sistema = v_id)
-                        OR EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_id);
-        END IF;
-      END;
+                    OR EXISTS (SELECT 1 FROM cargos_varios_rec WHERE tipo_car = v_id)
+                    OR EXISTS (SELECT 1 FROM porcentaje_sistemas_age WHERE ide_sistema = v_id)
+                    OR EXISTS (SELECT 1 FROM porcentaje_sistemas_rec WHERE ide_sistema = v_id)
+                    OR EXISTS (SELECT 1 FROM historico_sistemas_age WHERE id_sistema = v_id)
+                    OR EXISTS (SELECT 1 FROM historico_sistemas_rec WHERE id_sistema = v_id)
+                    OR EXISTS (SELECT 1 FROM sistemas_sin_codigo WHERE id_sistema = v_id)
+                    OR EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_id);
       IF v_usado THEN
         SET v_err = 'No se puede eliminar: el cargo esta en uso';
       END IF;
