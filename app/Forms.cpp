@@ -5,6 +5,7 @@
 #include "expenses/ExpenseForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
+#include "othersys/OtherSystemsForms.h"
 #include "prizes/PrizeForms.h"
 #include "sales/SalesForms.h"
 
@@ -16,4 +17,5 @@ void registerAllForms() {
     registerSalesForms();
     registerAccountsForms();
     registerExpenseForms();
+    registerOtherSystemsForms();
 }

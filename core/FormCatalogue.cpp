@@ -130,7 +130,7 @@ const QStringList& factoryForms() {
         "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3", "TfrmPorsisrece", "TfrmPorsisrece1",
         "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3", "TfrmPreve", "TfrmPreve1", "TfrmRcierres",
         "TfrmRcierres1", "TfrmResuOtroS", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21", "TfrmRotrosis3",
-        "TfrmRPRecG21", "TfrmRPRecG22", "TfrmSeleRece3",
+        "TfrmRPRecG21", "TfrmRPRecG22",
         // Forms without behaviour of their own
         "TfrmAbrRep", "TfrmEjePre"};
     return l;
@@ -140,7 +140,7 @@ const QStringList& factoryForms() {
 const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado",
-        "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
+        "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
@@ -153,7 +153,7 @@ const QStringList& toBeBuilt() {
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece", "TfrmSeleRece3"};
+        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
     return l;
 }
 
