@@ -1,8 +1,11 @@
 #include "app/Forms.h"
 
+#include "accounts/AccountsForms.h"
 #include "core/CoreForms.h"
+#include "expenses/ExpenseForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
+#include "othersys/OtherSystemsForms.h"
 #include "prizes/PrizeForms.h"
 #include "sales/SalesForms.h"
 
@@ -12,4 +15,7 @@ void registerAllForms() {
     registerLotteryForms();
     registerPrizeForms();
     registerSalesForms();
+    registerAccountsForms();
+    registerExpenseForms();
+    registerOtherSystemsForms();
 }

@@ -1,7 +1,6 @@
 #include "core/Clave_mod.h"
 
 #include "core/Data.h"
-#include "core/FormFields.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 
@@ -69,8 +68,7 @@ void TfrmClave_mod::cmdAgregarClick() {
         ~CloseAfter() { f->Close(); }
     } closeAfter{this};
 
-    if (!frmData) throw std::logic_error("TfrmClave_mod: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (cla_act->text() != d.lacla) {
         ShowMessage(QStringLiteral("Clave Incorrecta"));
         return;
@@ -90,7 +88,7 @@ void TfrmClave_mod::cmdAgregarClick() {
     q->Close();
     // The server holds the new password now: the lock form must expect it even if the audit fails.
     d.lacla = nueva;
-    gvb::forms::auditCall().elmiron(QStringLiteral("Este usuario Cambio su Clave"));
+    d.audit(QStringLiteral("Este usuario Cambio su Clave"));
     q->Close();
     ShowMessage(QStringLiteral("Proceso Finalizo Correctamente"));
 }

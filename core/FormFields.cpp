@@ -39,13 +39,6 @@ TForm& form(const QString& className) {
     return *f;
 }
 
-AuditCall& auditCall() {
-    const QString className = QStringLiteral("TfrmRPTListas");
-    auto* a = dynamic_cast<AuditCall*>(&form(className));
-    if (!a) fail(className + QStringLiteral(" is no audit call"));
-    return *a;
-}
-
 ValueEditor& valueEditor(const QString& className) {
     auto* e = dynamic_cast<ValueEditor*>(&form(className));
     if (!e) fail(className + QStringLiteral(" is no value editor"));

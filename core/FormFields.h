@@ -48,19 +48,6 @@ public:
 // registered, or one that is no value editor, is an error of the program: std::logic_error.
 ValueEditor& valueEditor(const QString& className);
 
-// The audit call every writer makes as frmRPTListas.elmiron(text). The general list of plays
-// (TfrmRPTListas, a sales form) carries it and forwards it to the data module's audit
-// (TfrmData::audit): a failure throws gvb::QueryError to the caller's guarded handler.
-class AuditCall {
-public:
-    virtual ~AuditCall() = default;
-    virtual void elmiron(const QString& text) = 0;
-};
-
-// The registered TfrmRPTListas as the audit call (created on first use, never shown for it). Not
-// registered, or no audit call: std::logic_error.
-AuditCall& auditCall();
-
 // The registered form of that class (created on first use); std::logic_error when not registered.
 TForm& form(const QString& className);
 

@@ -3,15 +3,24 @@
 #include "core/base/Query.h"
 #include "platform/Grid.h"
 
+#include <QComboBox>
+
 #include <vector>
 
 namespace gvb {
 
+namespace {
+
+struct CloseAfter {
+    Query& q;
+    ~CloseAfter() { q.Close(); }
+};
+
+}  // namespace
+
+
 void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each) {
-    struct CloseAfter {
-        Query& q;
-        ~CloseAfter() { q.Close(); }
-    } closeAfter{q};
+    const CloseAfter closeAfter{q};
     ui::GridUpdate update(grid);
     grid.ClearRows();
 
@@ -35,6 +44,23 @@ void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each
         }
         if (each) each(r);
     }
+}
+
+void fillCombo(QComboBox& combo, Query& q, const ComboItems& items) {
+    const CloseAfter closeAfter{q};
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList parts;
+        for (const QString& f : items.fields) parts << q.FieldByName(f).AsString();
+        QString text = parts.join(items.separator);
+        if (items.upper) text = text.toUpper();
+        if (items.data.isEmpty()) combo.addItem(text);
+        else combo.addItem(text, q.FieldByName(items.data).AsString());
+    }
+}
+
+void fillCombo(QComboBox& combo, Query& q, const std::function<QString(Query& q)>& item) {
+    const CloseAfter closeAfter{q};
+    for (q.First(); !q.Eof(); q.Next()) combo.addItem(item(q));
 }
 
 }  // namespace gvb

@@ -1,5 +1,5 @@
 #pragma once
-// The one way a form fills its grid from a statement's rows.
+// The one way a form fills its grid, or a combo box, from a statement's rows.
 //
 //   Lista->SetColumns({{"nombre_user", "Nombre Usuario", ColumnKind::Text, 260}, ...});   // once
 //   const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
@@ -11,7 +11,23 @@
 // (a money column the exact amount, any other the field's text); a column whose name is no field
 // of the result stays empty. `each` then sets what is not a plain field, with the query on that
 // result row. The query is closed afterwards, however the fill ends.
+//
+//   cGrupo->clear();
+//   cGrupo->addItem(gvb::scope::kAllListed);                       // an "all" item first, when any
+//   gvb::fillCombo(*cGrupo, *r.query(), {{"grupo", "descripcion"}, " ", true});
+//   gvb::fillCombo(*bancas, *r.query(), {{"codigo_ban", "nombre_ban"}, " ", false, "codigo_ban"});
+//
+// fillCombo adds one item per result row, from the first, after what the combo holds: the fields'
+// texts joined by the separator (upper case when asked), with the data field's text as the item's
+// data when one is named. It sends the combo's signals as adding the items by hand would, chooses
+// nothing, and closes the query afterwards. For an item that is no join of fields, the overload
+// takes the item's text from the query on its row.
+#include <QString>
+#include <QStringList>
+
 #include <functional>
+
+class QComboBox;
 
 namespace gvb {
 class Query;
@@ -20,5 +36,14 @@ class Grid;
 }
 
 void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each = {});
+
+struct ComboItems {
+    QStringList fields;
+    QString separator = QStringLiteral(" ");
+    bool upper = false;
+    QString data = {};
+};
+void fillCombo(QComboBox& combo, Query& q, const ComboItems& items);
+void fillCombo(QComboBox& combo, Query& q, const std::function<QString(Query& q)>& item);
 
 }  // namespace gvb

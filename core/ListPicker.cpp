@@ -70,8 +70,7 @@ void ListPicker::FormShow() {
     agencia->clear();
     limpiarRespuesta();
 
-    if (!frmData) throw std::logic_error("picker: there is no data module");
-    const Outcome r = frmData->select(Retry::Read, frmData->Query1, el_sql->text());
+    const Outcome r = data().select(Retry::Read, data().Query1, el_sql->text());
     if (r) fillGrid(*Tabla, *r.query());
     if (!xtodo->text().isEmpty()) {
         Tabla->InsertRow(0);

@@ -36,13 +36,12 @@ TfrmMensa2::TfrmMensa2(QWidget* parent) : TForm(parent) {
 
 void TfrmMensa2::FormShow() {
     Timer1->stop();
-    if (!frmData) throw std::logic_error("TfrmMensa2: there is no data module");
-    gvb::Query* q = frmData->Query1;
+    gvb::Query* q = data().Query1;
     q->Close();
     q->SQL.Clear();
     q->SQL.Add(Label1->text());
     // The statement comes from the caller: it runs again after a lost connection only if it reads.
-    const gvb::Outcome r = frmData->run(q->readsOnly() ? gvb::Retry::Read : gvb::Retry::Write, q);
+    const gvb::Outcome r = data().run(q->readsOnly() ? gvb::Retry::Read : gvb::Retry::Write, q);
     if (!r) {
         // A failed statement is not an empty answer: say what happened, then step aside.
         gvb::showFailure(r);

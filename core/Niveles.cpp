@@ -106,8 +106,7 @@ QCheckBox* TfrmNiveles::M(int position) const {
 }
 
 void TfrmNiveles::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmNiveles: there is no data module");
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     const bool headBank = d.BDBANCA == u"0001";
     const bool super = d.Superusu == u"1";
 
@@ -141,7 +140,7 @@ void TfrmNiveles::FormShow() {
 }
 
 void TfrmNiveles::cmdAgregarClick() {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     voy.clear();
     voy.reserve(gvb::rights::kLength);
     for (int p = 1; p <= gvb::rights::kLastRight; ++p) {

@@ -1,6 +1,7 @@
 #include "core/ReceiverTree.h"
 
 #include "core/Data.h"
+#include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
 
 #include <QApplication>
@@ -105,7 +106,6 @@ bool toggleReceiverTree(TQespSearchTreeview& tree, QPushButton& button, bool exp
 }
 
 bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& o) {
-    if (!frmData) throw std::logic_error("BuildReceiverTree: there is no data module");
     TfrmData& d = *frmData;
     if (o.deleteFileFirst && QFile::exists(gvb::ui::ArbolFile())) QFile::remove(gvb::ui::ArbolFile());
 
@@ -189,8 +189,8 @@ bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& o) 
     } else if (headOffice && (o.ownNode == Own::OwnRowElseNinguno || o.ownNode == Own::OwnRowElseTodos ||
                               o.ownNode == Own::OwnRowElseAll)) {
         const QString code = o.ownNode == Own::OwnRowElseNinguno ? QStringLiteral("NINGUNO")
-                             : o.ownNode == Own::OwnRowElseTodos ? QStringLiteral("TODOS")
-                                                                 : QStringLiteral("Todos");
+                             : o.ownNode == Own::OwnRowElseTodos ? gvb::scope::kAllListed
+                                                                 : gvb::scope::kAllItem;
         byCode[receiverTreeKey(code)].append(tree.AddNode(nullptr, code, code + QStringLiteral(" -")));
     }
 

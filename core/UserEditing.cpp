@@ -22,7 +22,6 @@ void limitLengths(QLineEdit* nombre, QLineEdit* usuario, QLineEdit* clave, QLine
 }
 
 bool lockedFor(const QString& storedNivel) {
-    if (!frmData) throw std::logic_error("users: there is no data module");
     return frmData->Superusu != u"1" && rights::superUserFlag(storedNivel) == u"1";
 }
 
@@ -64,10 +63,13 @@ bool save(User u, bool locked) {
     return true;
 }
 
+gvb::Outcome removeCall(TfrmData& d, const QString& banca, const QString& usuario) {
+    return d.call(gvb::Retry::Write, d.Query1, QStringLiteral("dusuban"), {banca, usuario, d.cheuser2, d.BDBANCA, d.BDID});
+}
+
 bool remove(const QString& banca, const QString& usuario, const QString& auditText) {
     TfrmData& d = *frmData;
-    const gvb::Outcome r =
-        d.call(gvb::Retry::Write, d.Query1, QStringLiteral("dusuban"), {banca, usuario, d.cheuser2, d.BDBANCA, d.BDID});
+    const gvb::Outcome r = removeCall(d, banca, usuario);
     if (!r) {
         gvb::showFailure(r);
         return false;

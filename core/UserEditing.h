@@ -9,6 +9,11 @@
 
 class QLineEdit;
 class QWidget;
+class TfrmData;
+
+namespace gvb {
+class Outcome;
+}
 
 namespace gvb::users {
 
@@ -47,5 +52,7 @@ bool save(User user, bool locked);
 // Deletes a user with the stored procedure dusuban and, once the server has done it, writes the
 // audit row `auditText`; a refusal or failure is shown and nothing is audited. True when deleted.
 bool remove(const QString& banca, const QString& usuario, const QString& auditText);
+// The call alone (for a list that audits and shows failures itself, gvb::kit::ListForm).
+gvb::Outcome removeCall(TfrmData& d, const QString& banca, const QString& usuario);
 
 }  // namespace gvb::users

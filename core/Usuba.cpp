@@ -1,103 +1,71 @@
 #include "core/Usuba.h"
 
-#include "core/Data.h"
-#include "core/GridFill.h"
 #include "core/UserEditing.h"
 #include "core/usura.h"
 #include "platform/FormRegistry.h"
-#include "platform/Grid.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include <stdexcept>
 
 TfrmUsuba* frmUsuba = nullptr;
 
-TfrmUsuba::TfrmUsuba(QWidget* parent) : TForm(parent) {
-    using gvb::ui::ColumnKind;
-    using gvb::ui::named;
-    setObjectName(QStringLiteral("frmUsuba"));
-    setCaption(QStringLiteral("Usuarios Banca"));
-    resize(760, 460);
+namespace {
 
-    // Named after the fields of the list's statement; "clave" is never read (the password stays
-    // on the server).
-    Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
-    Lista->SetColumns({
-        {QStringLiteral("nombre_user"), QStringLiteral("Nombre Usuario"), ColumnKind::Text, 260},
-        {QStringLiteral("usuario_ban"), QStringLiteral("Usuario"), ColumnKind::Text, 120},
-        {QStringLiteral("clave"), QStringLiteral("Clave"), ColumnKind::Text, 120, {}, false},
-        {QStringLiteral("codigo_ban"), QStringLiteral("Banca"), ColumnKind::Text, 120},
-        {QStringLiteral("estado_user"), QStringLiteral("Estado"), ColumnKind::Text, 120},
-        {QStringLiteral("nivel_ban"), QStringLiteral("nivel_ban"), ColumnKind::Text, 120, {}, false},
-        {QStringLiteral("dia_con"), QStringLiteral("dia_con"), ColumnKind::Text, 120, {}, false},
-        {QStringLiteral("dia_cargo"), QStringLiteral("dia_cargo"), ColumnKind::Text, 120, {}, false},
-        {QStringLiteral("telefono"), QStringLiteral("telefono"), ColumnKind::Text, 120, {}, false},
-        {QStringLiteral("configura"), QStringLiteral("configura"), ColumnKind::Text, 120, {}, false},
-        {QStringLiteral("dias_cla"), QStringLiteral("dias_cla"), ColumnKind::Text, 120, {}, false},
-        {QStringLiteral("usu_lote"), QStringLiteral("usu_lote"), ColumnKind::Text, 120, {}, false},
-    });
+using gvb::ui::ColumnKind;
 
-    gvb::ui::ButtonRow buttons(this);
-    cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
-    cmdModificar =
-        buttons.add(QStringLiteral("Modificar"), QStringLiteral("cmdModificar"), [this] { cmdModificarClick(); });
-    cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(Lista, 1);
-    outer->addLayout(buttons.layout());
-
-    on(Lista, &gvb::ui::Grid::CellDblClick, [this] { cmdModificarClick(); });
+gvb::ui::GridColumn hidden(const char* name) {
+    return {QString::fromLatin1(name), QString::fromLatin1(name), ColumnKind::Text, 120, {}, false};
 }
+
+}  // namespace
+
+// Named after the fields of the list's statement; "clave" is never read (the password stays on the
+// server).
+TfrmUsuba::TfrmUsuba(QWidget* parent)
+    : ListForm(parent, {QStringLiteral("frmUsuba"),
+                        QStringLiteral("Usuarios Banca"),
+                        QStringLiteral("Lista"),
+                        {
+                            {QStringLiteral("nombre_user"), QStringLiteral("Nombre Usuario"), ColumnKind::Text, 260},
+                            {QStringLiteral("usuario_ban"), QStringLiteral("Usuario"), ColumnKind::Text, 120},
+                            {QStringLiteral("clave"), QStringLiteral("Clave"), ColumnKind::Text, 120, {}, false},
+                            {QStringLiteral("codigo_ban"), QStringLiteral("Banca"), ColumnKind::Text, 120},
+                            {QStringLiteral("estado_user"), QStringLiteral("Estado"), ColumnKind::Text, 120},
+                            hidden("nivel_ban"), hidden("dia_con"), hidden("dia_cargo"), hidden("telefono"),
+                            hidden("configura"), hidden("dias_cla"), hidden("usu_lote"),
+                        },
+                        true,
+                        {},
+                        QSize(760, 460)}) {}
 
 TfrmUsuba::~TfrmUsuba() {
     if (frmUsuba == this) frmUsuba = nullptr;
 }
 
-void TfrmUsuba::FormShow() { Rellenar(); }
-
-void TfrmUsuba::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmUsuba: there is no data module");
-    TfrmData& d = *frmData;
-    const gvb::Outcome r = d.select(
-        gvb::Retry::Read, d.Query1,
-        QStringLiteral("SELECT nombre_user,usuario_ban,codigo_ban,estado_user,nivel_ban,dia_con,dia_cargo,"
-                       "telefono,configura,dias_cla,usu_lote FROM usuarios_banca WHERE codigo_ban=") +
-            d.Q(d.BDBANCA));
-    if (!r) {
-        Lista->ClearRows();   // an empty list because the statement failed: the failure says so
-        gvb::showFailure(r);
-        return;
-    }
-    gvb::fillGrid(*Lista, *r.query());
-    Lista->Sort(Lista->ColumnOf(QStringLiteral("nombre_user")), Qt::AscendingOrder);
+gvb::Outcome TfrmUsuba::read(TfrmData& d) {
+    return d.select(gvb::Retry::Read, d.Query1,
+                    QStringLiteral("SELECT nombre_user,usuario_ban,codigo_ban,estado_user,nivel_ban,dia_con,dia_cargo,"
+                                   "telefono,configura,dias_cla,usu_lote FROM usuarios_banca WHERE codigo_ban=") +
+                        d.Q(d.BDBANCA));
 }
 
-void TfrmUsuba::cmdAgregarClick() {
-    TfrmData& d = *frmData;
+void TfrmUsuba::afterFill() { Lista->Sort(Lista->ColumnOf(QStringLiteral("nombre_user")), Qt::AscendingOrder); }
+
+void TfrmUsuba::openNew() {
     auto& e = gvb::ui::single<Tfrmusura>();
     e.Edit2->setEnabled(true);
     for (QLineEdit* w : {e.Edit1, e.Edit2, e.Edit3, e.Edit4, e.Edit6, e.Edit8}) w->clear();
     e.dias_c->setText(QStringLiteral("999"));
     e.Edit7->setText(QStringLiteral("999"));
-    e.Edit5->setText(d.BDBANCA);
+    e.Edit5->setText(data().BDBANCA);
     e.xconfi->setText(QStringLiteral("0"));
     e.xconfimo->setText(QStringLiteral("0"));
     e.xxl->clear();
     e.Edit17->setText(QStringLiteral("180"));
     e.ShowModal();
-    Rellenar();
 }
 
-void TfrmUsuba::cmdModificarClick() {
-    const int r = Lista->SelectedRow();
-    if (r < 0) return;
+void TfrmUsuba::openRow(int r) {
     auto& e = gvb::ui::single<Tfrmusura>();
     auto cell = [&](const char* column) { return Lista->text(QString::fromLatin1(column), r); };
     e.Edit1->setText(cell("nombre_user"));
@@ -116,17 +84,14 @@ void TfrmUsuba::cmdModificarClick() {
     e.xxl->setText(cell("usu_lote"));
     e.Edit17->setText(cell("dias_cla"));
     e.ShowModal();
-    Rellenar();
 }
 
-void TfrmUsuba::cmdEliminarClick() {
-    const int r = Lista->SelectedRow();
-    if (r < 0) return;
+std::optional<TfrmUsuba::Deletion> TfrmUsuba::deletion(int r) {
     const QString nombre = Lista->text(QStringLiteral("nombre_user"), r);
     const QString usuario = Lista->text(QStringLiteral("usuario_ban"), r);
     const QString banca = Lista->text(QStringLiteral("codigo_ban"), r);
-    gvb::users::remove(banca, usuario,
-                       QStringLiteral("Elimino el Usuario de Banca: ") + nombre + QStringLiteral("  Usuario: ") + usuario +
-                           QStringLiteral("  Banca: ") + banca);
-    Rellenar();
+    return Deletion{{},
+                    [=](TfrmData& d) { return gvb::users::removeCall(d, banca, usuario); },
+                    QStringLiteral("Elimino el Usuario de Banca: ") + nombre + QStringLiteral("  Usuario: ") + usuario +
+                        QStringLiteral("  Banca: ") + banca};
 }

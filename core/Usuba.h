@@ -4,38 +4,25 @@
 // Tfrmusura; deleting calls the stored procedure dusuban and records the deletion in the audit
 // trail once the server has done it.
 //
-// A reference list form: columns declared once by name (SetColumns), filled by gvb::fillGrid from
-// a statement call, one ButtonRow, failures through gvb::showFailure, the editor reached with
-// gvb::ui::single<Tfrmusura>(), the audit row only after the server did the change.
-#include "platform/Form.h"
+// The reference list with its editor (gvb::kit::ListForm): the columns declared once by name, the
+// list's statement, the editor prepared for a new or the selected row, and what a deletion means.
+#include "core/ListEditor.h"
 
-class QPushButton;
-namespace gvb::ui {
-class Grid;
-}
-
-class TfrmUsuba : public TForm {
+class TfrmUsuba : public gvb::kit::ListForm {
     Q_OBJECT
 public:
-    explicit TfrmUsuba(QWidget* parent = nullptr);
-    ~TfrmUsuba() override;
-
     // Columns, by name: nombre_user "Nombre Usuario", usuario_ban "Usuario", clave "Clave" (hidden,
     // empty), codigo_ban "Banca", estado_user "Estado", and hidden nivel_ban, dia_con, dia_cargo,
     // telefono, configura, dias_cla and usu_lote.
-    gvb::ui::Grid* Lista = nullptr;
-    QPushButton* cmdAgregar = nullptr;
-    QPushButton* cmdModificar = nullptr;
-    QPushButton* cmdEliminar = nullptr;
-    QPushButton* cmdCerrar = nullptr;
-
-    void Rellenar();
-    void cmdAgregarClick();
-    void cmdModificarClick();
-    void cmdEliminarClick();
+    explicit TfrmUsuba(QWidget* parent = nullptr);
+    ~TfrmUsuba() override;
 
 protected:
-    void FormShow() override;
+    gvb::Outcome read(TfrmData& d) override;
+    void afterFill() override;
+    void openNew() override;
+    void openRow(int row) override;
+    std::optional<Deletion> deletion(int row) override;
 };
 
 extern TfrmUsuba* frmUsuba;

@@ -80,8 +80,7 @@ void TfrmUsurec::FormShow() {
 }
 
 void TfrmUsurec::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmUsurec: there is no data module");
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     if (d.BDBANCA == u"0001")
         fill(QStringLiteral("codigo_ban<>") + d.Q("0001"));
     else
@@ -90,7 +89,7 @@ void TfrmUsurec::Rellenar() {
 }
 
 void TfrmUsurec::cmdBuscarClick() {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     // A prefix search: what was typed matches literally ("%", "_" and "\" are no wildcards).
     const QString x = d.Q(gvb::likeLiteral(Edit1->text()) + QLatin1Char('%'));
     const QString like = QStringLiteral(" and (nombre_user like ") + x + QStringLiteral(" or usuario_ban like ") + x +
@@ -107,7 +106,7 @@ void TfrmUsurec::cmdTodosClick() {
 }
 
 void TfrmUsurec::fill(const QString& where) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, kSelect + where);
     if (!r) {
         Lista->ClearRows();   // an empty list because the statement failed: the failure says so
@@ -122,7 +121,7 @@ void TfrmUsurec::fill(const QString& where) {
 }
 
 void TfrmUsurec::cmdAgregarClick() {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     auto& e = gvb::ui::single<TfrmUsuredit>();
     for (QLineEdit* w : {e.Edit1, e.Edit2, e.Edit3, e.Edit5, e.Edit10}) w->clear();
     e.Edit4->setText(QStringLiteral("A"));

@@ -98,8 +98,7 @@ TfrmUsuredit::~TfrmUsuredit() {
 }
 
 void TfrmUsuredit::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmUsuredit: there is no data module");
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     ccEstado->setCurrentIndex(Edit4->text() == u"A" ? 0 : 1);
     // An operator who is not a super user may change nothing of a super user.
     locked_ = gvb::users::lockedFor(Edit6->text());
@@ -122,7 +121,7 @@ void TfrmUsuredit::FormShow() {
 }
 
 void TfrmUsuredit::xbrClick() {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     gvb::pickReceiver(xbr, cLoteria,
                       {XSQL, this, 100, 200, d.BDBANCA == u"0001" ? QString() : d.BDBANCA});
 }

@@ -115,7 +115,6 @@ Tfrmusura::~Tfrmusura() {
 }
 
 void Tfrmusura::FormShow() {
-    if (!frmData) throw std::logic_error("Tfrmusura: there is no data module");
     Panel4->hide();
     xl.clear();
     // The check list belongs to this showing only: another user's ticks are never sent.
@@ -145,7 +144,7 @@ void Tfrmusura::FormShow() {
 }
 
 void Tfrmusura::LotemoniClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Panel4->show();
     listado->clear();
     Combo->clear();

@@ -111,8 +111,7 @@ void TfrmActivar::FormShow() {
 void TfrmActivar::Rellenar() { selector->refill(); }
 
 void TfrmActivar::cmdAgregarClick() {
-    if (!frmData) throw std::logic_error("TfrmActivar: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const std::optional<QString> set = selector->collect();
     if (!set) return;
     const QString estado = r1->isChecked() ? QStringLiteral("A") : QStringLiteral("D");

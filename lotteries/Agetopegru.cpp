@@ -6,6 +6,7 @@
 #include "core/Pickers.h"
 #include "core/base/Scope.h"
 #include "lotteries/Agetopegru1.h"
+#include "lotteries/LimitLists.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
@@ -28,7 +29,7 @@ namespace gvb::limits {
 
 QString receiverExtraRow() {
     const TfrmData& d = *frmData;
-    return gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("Todos");
+    return gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem;
 }
 
 bool changeMembers(const QString& group, const QString& codes, const QString& operation) {
@@ -110,8 +111,7 @@ TfrmAgetopegru::~TfrmAgetopegru() {
 }
 
 void TfrmAgetopegru::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmAgetopegru: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Ipt->setChecked(false);
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
     cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
@@ -123,19 +123,14 @@ void TfrmAgetopegru::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        for (gvb::Query& q = *r.query(); !q.Eof(); q.Next())
-            cGrupo->addItem((q.FieldByName(QStringLiteral("grupo")).AsString() + QLatin1Char(' ') +
-                             q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral(" * ") +
-                             q.FieldByName(QStringLiteral("banca")).AsString())
-                                .toUpper());
-        d.Query->Close();
+        gvb::fillCombo(*cGrupo, *r.query(), gvb::limits::groupChoiceText);
     }
     cGrupo->setCurrentIndex(cGrupo->count() > 0 ? 0 : -1);
     Rellenar();
 }
 
 void TfrmAgetopegru::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     Label3->setText(QStringLiteral("0"));
     const QString group = d.Q(TfrmData::mino(cGrupo->currentText()));

@@ -54,8 +54,7 @@ TfrmAgetopegru1::~TfrmAgetopegru1() {
 QString TfrmAgetopegru1::codeOf(const QString& line) { return TfrmData::mino(line); }
 
 void TfrmAgetopegru1::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmAgetopegru1: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
     cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
     xbr->setText(cLoteriar->text());
@@ -63,7 +62,7 @@ void TfrmAgetopegru1::FormShow() {
 }
 
 void TfrmAgetopegru1::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     listado->setEnabled(true);
     listado->clear();
     QString sql = QStringLiteral("SELECT codigo_age,concat(nombre_age,") + d.Q(" * ") +

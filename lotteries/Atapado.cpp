@@ -70,25 +70,13 @@ std::optional<QString> TfrmAtapado::percentLiteral(const QString& typed) {
     return QString::fromStdString(plain);
 }
 
-TfrmAtapado::TfrmAtapado(QWidget* parent) : TForm(parent) {
+TfrmAtapado::TfrmAtapado(QWidget* parent)
+    : SetEditor(parent, QStringLiteral("frmAtapado"), QStringLiteral(".:: Nros a Tapar ::."), choices()) {
     using gvb::ui::KeyFilter;
     using gvb::ui::named;
-    setObjectName(QStringLiteral("frmAtapado"));
-    setCaption(QStringLiteral(".:: Nros a Tapar ::."));
     resize(460, 560);
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(6);
-    Edit1->hide();
-
-    selector = new gvb::lotset::Selector(this, choices());
-    cLoteria = selector->cLoteria;
-    Muestra = selector->Muestra;
-    listado = selector->listado;
-    Combo = selector->Combo;
-    auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Filtrado:"), this));
-    filter->addWidget(cLoteria, 1);
+    QHBoxLayout* filter = filterRow();
 
     // "Tapar:": four exclusive kinds, each with its own input panel.
     auto* kinds = named(new QGroupBox(QStringLiteral("Tapar:"), this), QStringLiteral("GroupBox1"));
@@ -131,20 +119,9 @@ TfrmAtapado::TfrmAtapado(QWidget* parent) : TForm(parent) {
     auto* digits = KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::Zero);
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) digits->attach(e);
 
-    cMonto = named(new gvb::ui::AmountBox(this, QStringLiteral("El % a tapar"), kAtapadoPercent), QStringLiteral("cMonto"));
-    cMonto->setMaxLength(2);
-    auto* amount = new QHBoxLayout;
-    amount->addWidget(new QLabel(QStringLiteral("Disponible por :"), this));
-    amount->addWidget(cMonto);
-    amount->addWidget(new QLabel(QStringLiteral("%"), this));
-    amount->addStretch(1);
-
-    auto* applies = named(new QGroupBox(QStringLiteral("Aplica Para:"), this), QStringLiteral("GroupBox2"));
-    auto* appliesRow = new QHBoxLayout(applies);
-    rb1 = named(new QRadioButton(QStringLiteral("Receptores"), applies), QStringLiteral("rb1"));
-    rb2 = named(new QRadioButton(QStringLiteral("Agencias"), applies), QStringLiteral("rb2"));
-    appliesRow->addWidget(rb1);
-    appliesRow->addWidget(rb2);
+    cMonto = new gvb::ui::AmountBox(this, QStringLiteral("El % a tapar"), kAtapadoPercent);
+    QHBoxLayout* amount = gvb::limits::percentRow(this, cMonto, 2);
+    QGroupBox* applies = gvb::limits::appliesTo(this, rb1, rb2);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -196,8 +173,7 @@ QString TfrmAtapado::pattern() const {
 }
 
 void TfrmAtapado::cmdAceptarClick() {
-    if (!frmData) throw std::logic_error("TfrmAtapado: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (selector->choiceIndex() < 0) {
         ShowMessage(QStringLiteral("Elija una Lotería!!!!"));
         return;

@@ -11,8 +11,8 @@
 // "Proceso Terminado" and the audit row follow only a call that succeeded; a refusal is shown and
 // the form stays open.
 #include "lotteries/LotterySet.h"
+#include "lotteries/SetEditor.h"
 #include "platform/AmountBox.h"
-#include "platform/Form.h"
 
 #include <optional>
 
@@ -29,7 +29,7 @@ namespace gvb::lotset {
 class Selector;
 }
 
-class TfrmAtapado : public TForm {
+class TfrmAtapado : public gvb::limits::SetEditor {
     Q_OBJECT
 public:
     explicit TfrmAtapado(QWidget* parent = nullptr);
@@ -44,12 +44,6 @@ public:
     // the rule refuses the text.
     static std::optional<QString> percentLiteral(const QString& typed);
 
-    QLineEdit* Edit1 = nullptr;           // hidden: the receiver code, or "TODOS"
-    gvb::lotset::Selector* selector = nullptr;
-    QComboBox* cLoteria = nullptr;        // the selector's controls
-    QComboBox* Muestra = nullptr;
-    gvb::ui::CheckList* listado = nullptr;
-    QComboBox* Combo = nullptr;
     QCheckBox* ch1 = nullptr;             // "Normal"
     QCheckBox* Ch2 = nullptr;             // "Permuta"
     QCheckBox* Ch3 = nullptr;             // "Serie"

@@ -47,46 +47,23 @@ QString TfrmAtopeDina::percentProblem(const QString& typed) {
     return {};
 }
 
-TfrmAtopeDina::TfrmAtopeDina(QWidget* parent) : TForm(parent) {
+TfrmAtopeDina::TfrmAtopeDina(QWidget* parent)
+    : SetEditor(parent, QStringLiteral("frmAtopeDina"), QStringLiteral(":: Cargar Topes Dinamicos ::."), choices()) {
     using gvb::ui::named;
-    setObjectName(QStringLiteral("frmAtopeDina"));
-    setCaption(QStringLiteral(":: Cargar Topes Dinamicos ::."));
     resize(440, 520);
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(6);
-    Edit1->hide();
-
-    selector = new gvb::lotset::Selector(this, choices());
-    cLoteria = selector->cLoteria;
-    Muestra = selector->Muestra;
-    listado = selector->listado;
-    Combo = selector->Combo;
-    auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Filtrado:"), this));
-    filter->addWidget(cLoteria, 1);
+    QHBoxLayout* filter = filterRow();
 
     cnumero = named(new QLineEdit(this), QStringLiteral("cnumero"));
     cnumero->setMaxLength(4);
-    cMonto = named(new QLineEdit(this), QStringLiteral("cMonto"));
-    cMonto->setMaxLength(3);
+    cMonto = new QLineEdit(this);
+    QHBoxLayout* amount = gvb::limits::percentRow(this, cMonto, 3);
     cMonto->installEventFilter(this);
     auto* minutes = new QHBoxLayout;
     minutes->addWidget(new QLabel(QStringLiteral("Minutos:"), this));
     minutes->addWidget(cnumero);
     minutes->addStretch(1);
-    auto* amount = new QHBoxLayout;
-    amount->addWidget(new QLabel(QStringLiteral("Disponible por :"), this));
-    amount->addWidget(cMonto);
-    amount->addWidget(new QLabel(QStringLiteral("%"), this));
-    amount->addStretch(1);
-
-    auto* applies = named(new QGroupBox(QStringLiteral("Aplica Para:"), this), QStringLiteral("GroupBox2"));
-    auto* appliesRow = new QHBoxLayout(applies);
-    rb1 = named(new QRadioButton(QStringLiteral("Receptores"), applies), QStringLiteral("rb1"));
-    rb2 = named(new QRadioButton(QStringLiteral("Agencias"), applies), QStringLiteral("rb2"));
-    appliesRow->addWidget(rb1);
-    appliesRow->addWidget(rb2);
+    QGroupBox* applies = gvb::limits::appliesTo(this, rb1, rb2);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -128,8 +105,7 @@ void TfrmAtopeDina::cMontoExit() {
 }
 
 void TfrmAtopeDina::cmdAgregarClick() {
-    if (!frmData) throw std::logic_error("TfrmAtopeDina: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (cMonto->text().isEmpty()) {
         ShowMessage(QStringLiteral("Ingrese un % del Tope!!!!"));
         return;

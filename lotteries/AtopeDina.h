@@ -7,7 +7,7 @@
 // empties it, and "Aceptar" checks it again. "Proceso Terminado" and the audit row follow only a call
 // that succeeded; a refusal is shown and the form stays open.
 #include "lotteries/LotterySet.h"
-#include "platform/Form.h"
+#include "lotteries/SetEditor.h"
 
 #include <optional>
 
@@ -22,7 +22,7 @@ namespace gvb::lotset {
 class Selector;
 }
 
-class TfrmAtopeDina : public TForm {
+class TfrmAtopeDina : public gvb::limits::SetEditor {
     Q_OBJECT
 public:
     explicit TfrmAtopeDina(QWidget* parent = nullptr);
@@ -33,12 +33,6 @@ public:
     // The message for a percentage text that is not a whole number from 0 to 100 ("" when it is one).
     static QString percentProblem(const QString& typed);
 
-    QLineEdit* Edit1 = nullptr;           // hidden: the receiver code, or "TODOS"
-    gvb::lotset::Selector* selector = nullptr;
-    QComboBox* cLoteria = nullptr;        // "Filtrado:" and the selector's other controls
-    QComboBox* Muestra = nullptr;
-    gvb::ui::CheckList* listado = nullptr;
-    QComboBox* Combo = nullptr;
     QLineEdit* cnumero = nullptr;         // "Minutos:", 4 characters
     QLineEdit* cMonto = nullptr;          // "Disponible por :" ... "%", 3 characters
     QRadioButton* rb1 = nullptr;          // "Receptores": 'RM'

@@ -91,8 +91,7 @@ void TfrmAtopeGrupo::FormShow() {
 }
 
 void TfrmAtopeGrupo::cmdAgregarClick() {
-    if (!frmData) throw std::logic_error("TfrmAtopeGrupo: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const std::optional<QString> ids = selector->collect();
     if (!ids) return;
     // An empty limit is 0; a text the amount rule refuses is named here and never sent.

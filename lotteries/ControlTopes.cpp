@@ -73,24 +73,21 @@ TfrmControlTopes::~TfrmControlTopes() {
 }
 
 void TfrmControlTopes::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmControlTopes: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Tabla->ClearRows();
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
     cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
     xbr->setText(cLoteriar->text());
 
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code) +
                                         QStringLiteral(" order by grupo"));
     if (!r) {
         gvb::showFailure(r);
     } else {
-        for (gvb::Query& q = *r.query(); !q.Eof(); q.Next())
-            cGrupo->addItem(q.FieldByName(QStringLiteral("grupo")).AsString().toUpper());
-        d.Query9->Close();
+        gvb::fillCombo(*cGrupo, *r.query(), {{QStringLiteral("grupo")}, {}, true});
     }
     cGrupo->setCurrentIndex(0);
 }
@@ -98,12 +95,12 @@ void TfrmControlTopes::FormShow() {
 void TfrmControlTopes::xbrClick() {
     // The console's own code is the extra row on every console: at the head office it is "0001",
     // every agency of the bank.
-    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 12, 30, frmData->BDBANCA});
+    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 12, 30, data().BDBANCA});
     if (a.chosen()) Tabla->ClearRows();
 }
 
 void TfrmControlTopes::cmdProcesarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Tabla->ClearRows();
     const gvb::SqlArgs args{TfrmData::mino(cLoteriar->text()), cGrupo->currentText(), cAgencia->currentText(),
                             "agencias", gvb::identity::bank(d), gvb::identity::cheuser(d), gvb::identity::token(d)};

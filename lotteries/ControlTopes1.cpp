@@ -71,8 +71,7 @@ TfrmControlTopes1::~TfrmControlTopes1() {
 }
 
 void TfrmControlTopes1::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmControlTopes1: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Tabla->ClearRows();
     auto& notice = gvb::ui::single<TfrmMensa2>();
     notice.Label1->setText(

@@ -50,28 +50,16 @@ QStringList TfrmDestapamar::signs() {
             QStringLiteral("ACUARIO"), QStringLiteral("PICSIS")};
 }
 
-TfrmDestapamar::TfrmDestapamar(QWidget* parent) : TForm(parent) {
+TfrmDestapamar::TfrmDestapamar(QWidget* parent)
+    : SetEditor(parent, QStringLiteral("frmDestapamar"), QStringLiteral("...::: Destapar Numeros :::..."), choices()) {
     using gvb::ui::KeyFilter;
     using gvb::ui::named;
-    setObjectName(QStringLiteral("frmDestapamar"));
-    setCaption(QStringLiteral("...::: Destapar Numeros :::..."));
     resize(460, 520);
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(6);
-    Edit1->hide();
-
-    selector = new gvb::lotset::Selector(this, choices());
-    cLoteria = selector->cLoteria;
-    Muestra = selector->Muestra;
-    listado = selector->listado;
-    Combo = selector->Combo;
     cSigno = named(new QComboBox(this), QStringLiteral("cSigno"));
     cSigno->addItems(signs());
     cSigno->hide();
-    auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Filtrado:"), this));
-    filter->addWidget(cLoteria, 1);
+    QHBoxLayout* filter = filterRow();
     filter->addWidget(cSigno);
 
     cnumero = named(new QLineEdit(this), QStringLiteral("cnumero"));
@@ -115,8 +103,7 @@ void TfrmDestapamar::FormShow() {
 void TfrmDestapamar::choiceChanged() { cSigno->setVisible(cLoteria->currentText() == kDestapamarSigned); }
 
 void TfrmDestapamar::cmdAceptarClick() {
-    if (!frmData) throw std::logic_error("TfrmDestapamar: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const std::optional<QString> set = selector->collect();
     if (!set) return;
     if (selector->choice().kind == gvb::lotset::SetKind::Lotteries &&

@@ -10,7 +10,7 @@
 // "TODOS" of the sign list, the first three letters of another sign, else empty. "Proceso
 // Terminado" and the audit row follow only a call that succeeded.
 #include "lotteries/LotterySet.h"
-#include "platform/Form.h"
+#include "lotteries/SetEditor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +23,7 @@ namespace gvb::lotset {
 class Selector;
 }
 
-class TfrmDestapamar : public TForm {
+class TfrmDestapamar : public gvb::limits::SetEditor {
     Q_OBJECT
 public:
     explicit TfrmDestapamar(QWidget* parent = nullptr);
@@ -35,12 +35,6 @@ public:
     // The signs of "MULTIPLES C/SIGNO": "TODOS" and the twelve signs.
     static QStringList signs();
 
-    QLineEdit* Edit1 = nullptr;           // hidden: the receiver code ("TODOS" stands for "0001")
-    gvb::lotset::Selector* selector = nullptr;
-    QComboBox* cLoteria = nullptr;        // the selector's controls
-    QComboBox* Muestra = nullptr;
-    gvb::ui::CheckList* listado = nullptr;
-    QComboBox* Combo = nullptr;
     QComboBox* cSigno = nullptr;          // shown for "MULTIPLES C/SIGNO" only
     QLineEdit* cnumero = nullptr;         // up to 6 digits
     QCheckBox* CheckBox1 = nullptr;       // "Permuta"

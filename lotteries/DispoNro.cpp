@@ -1,6 +1,7 @@
 #include "lotteries/DispoNro.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Pickers.h"
 #include "core/base/Scope.h"
 #include "platform/Dialogs.h"
@@ -26,11 +27,6 @@ namespace {
 const QString kDispoNroMask = QStringLiteral("#,##0.00");
 const QString kDispoNroWait = QStringLiteral("..Espere un Momento...");
 const QString kDispoNroNoData = QStringLiteral("No existen Datos!!!");
-
-TfrmData& dispoNroData() {
-    if (!frmData) throw std::logic_error("TfrmDispoNro: there is no data module");
-    return *frmData;
-}
 
 // The product of plain decimal texts ("1000.00", "0.5000"), exact: the digits are multiplied as one
 // integer and the point placed by the sum of the decimals, then kept to six places. Amounts here are
@@ -202,7 +198,7 @@ TfrmDispoNro::~TfrmDispoNro() {
 }
 
 void TfrmDispoNro::FormShow() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     Tabla->ClearRows();
     signo->setEnabled(false);
     nro->clear();
@@ -229,16 +225,14 @@ void TfrmDispoNro::FormShow() {
         return;
     }
     filling_ = true;
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) cLoteriaa->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-    q.Close();
+    gvb::fillCombo(*cLoteriaa, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
     // Choosing the first lottery here runs no change: the sign stays off until the user picks one.
     cLoteriaa->setCurrentIndex(cLoteriaa->count() > 0 ? 0 : -1);
     filling_ = false;
 }
 
 void TfrmDispoNro::cLoteriaaChange() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     QStringLiteral("SELECT sig_lot(") + d.Q(cLoteriaa->currentText()) +
                                         QStringLiteral(") as sigo"));
@@ -253,7 +247,7 @@ void TfrmDispoNro::cLoteriaaChange() {
 }
 
 void TfrmDispoNro::xbrClick() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     const QString before = cLoteriar->text();
     const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QString();
     gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 200, 120, todo});
@@ -265,7 +259,7 @@ void TfrmDispoNro::xbrClick() {
 }
 
 void TfrmDispoNro::CambioAge(const QString& receiver) {
-    XSQL1 = gvb::scope::agenciesOfReceiver(dispoNroData(), receiver, gvb::scope::kAllReceivers);
+    XSQL1 = gvb::scope::agenciesOfReceiver(data(), receiver, gvb::scope::kAllReceivers);
 }
 
 void TfrmDispoNro::xbaClick() { gvb::pickAgency(xba, cLoteria, {XSQL1, this, 200, 170, QString()}); }
@@ -273,7 +267,7 @@ void TfrmDispoNro::xbaClick() { gvb::pickAgency(xba, cLoteria, {XSQL1, this, 200
 void TfrmDispoNro::bsSkinButton1Click() { Rellenar(); }
 
 void TfrmDispoNro::Rellenar() {
-    TfrmData& d = dispoNroData();
+    TfrmData& d = data();
     Tabla->ClearRows();
     const Request request{cLoteriaa->currentText(), nro->text(), signo->currentText(), TfrmData::mino(cLoteria->text()),
                           d.BDBANCA};
@@ -301,22 +295,22 @@ void TfrmDispoNro::Rellenar() {
             break;
         }
         const int row = Tabla->AddRow();
-        Tabla->Cells(0, row) = q.FieldByName(QStringLiteral("E")).AsString().toUpper();
-        Tabla->Cells(1, row) = q.FieldByName(QStringLiteral("Codigo")).AsString().toUpper();
-        Tabla->Cells(2, row) = q.FieldByName(QStringLiteral("Nombre")).AsString().toUpper();
-        Tabla->Cells(3, row) = number(tope).value_or(gvb::Decimal());
-        Tabla->Cells(4, row) = number(dina).value_or(gvb::Decimal());
-        Tabla->Cells(5, row) = number(tapa).value_or(gvb::Decimal());
-        Tabla->Cells(6, row) = *v;
+        Tabla->Cells(QStringLiteral("NxTextColumn2"), row) = q.FieldByName(QStringLiteral("E")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("codigo"), row) = q.FieldByName(QStringLiteral("Codigo")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("banca"), row) = q.FieldByName(QStringLiteral("Nombre")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("brutas"), row) = number(tope).value_or(gvb::Decimal());
+        Tabla->Cells(QStringLiteral("netas"), row) = number(dina).value_or(gvb::Decimal());
+        Tabla->Cells(QStringLiteral("premios"), row) = number(tapa).value_or(gvb::Decimal());
+        Tabla->Cells(QStringLiteral("utilidad"), row) = *v;
         if (row == 0) {
             // The first row's availability is the console's own: the limit times both factors, less
             // what was sold, as the row shows them.
-            Tabla->Cells(7, row) = dispoNroProduct({tope, dina, tapa}).value_or(gvb::Decimal()) - *v;
+            Tabla->Cells(QStringLiteral("gyp"), row) = dispoNroProduct({tope, dina, tapa}).value_or(gvb::Decimal()) - *v;
         } else {
-            Tabla->Cells(7, row) = number(q.FieldByName(QStringLiteral("Dispo")).AsString()).value_or(gvb::Decimal());
+            Tabla->Cells(QStringLiteral("gyp"), row) = number(q.FieldByName(QStringLiteral("Dispo")).AsString()).value_or(gvb::Decimal());
         }
-        Tabla->Cells(8, row) = q.FieldByName(QStringLiteral("T")).AsString().toUpper();
-        Tabla->Cells(9, row) = q.FieldByName(QStringLiteral("N")).AsString();
+        Tabla->Cells(QStringLiteral("gr"), row) = q.FieldByName(QStringLiteral("T")).AsString().toUpper();
+        Tabla->Cells(QStringLiteral("NxTextColumn1"), row) = q.FieldByName(QStringLiteral("N")).AsString();
     }
     q.Close();
 }

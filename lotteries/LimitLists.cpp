@@ -1,6 +1,21 @@
 #include "lotteries/LimitLists.h"
 
 #include "core/Data.h"
+#include "core/ReceiverTree.h"
+#include "core/base/Scope.h"
+#include "core/qespSearchTreeview.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace gvb::limits {
 
@@ -17,13 +32,86 @@ bool lotteryCodes(TfrmData& d, QStringList& codes) {
     return true;
 }
 
-QString receiverArgument(const QString& shown) { return shown == u"TODOS" ? QStringLiteral("0001") : shown; }
+bool fillLotteryChoice(TfrmData& d, QComboBox& combo) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    combo.addItem(scope::kAllLotteriesListed);
+    combo.setCurrentIndex(0);
+    QStringList codes;
+    if (!lotteryCodes(d, codes)) return false;
+    combo.addItems(codes);
+    combo.setCurrentIndex(0);
+    return true;
+}
 
-bool runDeletion(TfrmData& d, const QString& statement) {
-    d.Query->Close();
-    d.Query->SQL.Clear();
-    d.Query->SQL.Add(statement);
-    const gvb::Outcome r = d.run(gvb::Retry::Write, d.Query);
+QString groupChoiceText(Query& q) {
+    return (q.FieldByName(QStringLiteral("grupo")).AsString() + u' ' +
+            q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral(" * ") +
+            q.FieldByName(QStringLiteral("banca")).AsString())
+        .toUpper();
+}
+
+ReceiverPane receiverPane(TForm* form) {
+    using ui::named;
+    ReceiverPane p;
+    p.SearchBox = named(new QLineEdit(form), QStringLiteral("SearchBox"));
+    p.Button1 = named(new QPushButton(QStringLiteral("Contraer Arbol"), form), QStringLiteral("Button1"));
+    p.Button1->setAutoDefault(false);
+    p.tv = named(new TQespSearchTreeview(form), QStringLiteral("tv"));
+    p.tv->SetSearchBox(p.SearchBox);
+    paintReceiverTree(*p.tv);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Buscar :"), form));
+    search->addWidget(p.SearchBox, 1);
+    search->addWidget(p.Button1);
+    p.layout = new QVBoxLayout;
+    p.layout->addLayout(search);
+    p.layout->addWidget(p.tv, 1);
+    return p;
+}
+
+QLineEdit* receiverBox(TForm* form) {
+    auto* e = ui::named(new QLineEdit(form), QStringLiteral("Edit1"));
+    e->setMaxLength(6);
+    e->hide();
+    return e;
+}
+
+QHBoxLayout* filterRow(TForm* form, QComboBox* choice) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Filtrado:"), form));
+    row->addWidget(choice, 1);
+    return row;
+}
+
+QHBoxLayout* percentRow(TForm* form, QLineEdit* cMonto, int length) {
+    cMonto->setObjectName(QStringLiteral("cMonto"));
+    cMonto->setMaxLength(length);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Disponible por :"), form));
+    row->addWidget(cMonto);
+    row->addWidget(new QLabel(QStringLiteral("%"), form));
+    row->addStretch(1);
+    return row;
+}
+
+QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2) {
+    auto* box = ui::named(new QGroupBox(QStringLiteral("Aplica Para:"), form), QStringLiteral("GroupBox2"));
+    auto* row = new QHBoxLayout(box);
+    rb1 = ui::named(new QRadioButton(QStringLiteral("Receptores"), box), QStringLiteral("rb1"));
+    rb2 = ui::named(new QRadioButton(QStringLiteral("Agencias"), box), QStringLiteral("rb2"));
+    row->addWidget(rb1);
+    row->addWidget(rb2);
+    return box;
+}
+
+QString receiverArgument(const QString& shown) {
+    return shown == scope::kAllListed ? scope::kHeadOfficeCode : shown;
+}
+
+bool confirmedDeletion(TfrmData& d, const QString& question, const QString& procedure, const SqlArgs& args) {
+    if (!Confirm(QStringLiteral("Información"), question, ui::Icon::Question)) return false;
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, procedure, args);
     if (!r) {
         gvb::showFailure(r);
         return false;

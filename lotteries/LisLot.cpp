@@ -137,8 +137,7 @@ void TfrmLisLot::FormShow() {
 }
 
 void TfrmLisLot::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmLisLot: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QString statement = QStringLiteral("SELECT * FROM loterias_banca2");
     if (r2->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("N");
     if (r3->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("S");
@@ -171,7 +170,7 @@ void TfrmLisLot::Rellenar() {
 void TfrmLisLot::Mostrar() {
     const int row = Lista->SelectedRow();
     if (row < 0) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString code = Lista->text(QStringLiteral("codigo_lot"), row);
     NomLoteria->setText(code);
     const gvb::Outcome r =
@@ -196,7 +195,7 @@ void TfrmLisLot::Mostrar() {
 void TfrmLisLot::cmdModificarClick() {
     const int row = Lista->SelectedRow();
     if (row < 0) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString code = Lista->text(QStringLiteral("codigo_lot"), row);
     auto& editor = gvb::ui::single<TfrmLoterxx>();
     editor.codilo = code;

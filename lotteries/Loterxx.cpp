@@ -88,8 +88,7 @@ void TfrmLoterxx::Dias(int Numero) {
 }
 
 void TfrmLoterxx::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmLoterxx: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     NomLoteria->setText(codilo);
     NomLoteria->setReadOnly(true);
     ccEstado->setVisible(true);
@@ -115,7 +114,7 @@ void TfrmLoterxx::FormShow() {
 }
 
 void TfrmLoterxx::cmdAgregarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString mask = QString::number(gvb::lotdays::maskOfTicks(*Listado));
     dialoteria->setText(mask);
     const QString estado = ccEstado->currentText();

@@ -66,7 +66,6 @@ void Selector::refill() {
     codolot->clear();
     if (c.kind == SetKind::Fixed || !c.statement) return;
 
-    if (!frmData) throw std::logic_error("lottery set: there is no data module");
     TfrmData& d = *frmData;
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, c.statement([&d](const QString& v) { return d.Q(v); }));
     if (!r) {

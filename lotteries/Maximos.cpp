@@ -78,7 +78,7 @@ void TfrmMaximos::cmdAgregarClick() {
 void TfrmMaximos::cmdEliminarClick() {
     const int row = Tabla->SelectedRow();
     if (row < 0 || Codigo->text().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString lottery = Tabla->text(QStringLiteral("Loteria"), row);
     if (!Confirm(QStringLiteral("Advertencia"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral("-La Loteria:") + lottery))
@@ -94,7 +94,7 @@ void TfrmMaximos::cmdEliminarClick() {
 
 void TfrmMaximos::cmdVaciarClick() {
     if (current().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!Confirm(QStringLiteral("Advertencia"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral(" Todas las Loterias ")))
         return;

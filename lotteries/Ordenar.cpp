@@ -59,8 +59,7 @@ TfrmOrdenar::~TfrmOrdenar() {
 }
 
 void TfrmOrdenar::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmOrdenar: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     fila = -1;
     Tabla->ClearRows();
     const gvb::Outcome r =
@@ -110,21 +109,21 @@ void TfrmOrdenar::TablaMouseUp(const QPoint& at) {
     if (source < 0) return;
     fila = source;
     if (target < 0 || target == source) return;
-    const QString code = Tabla->text(0, source);
-    const QString sign = Tabla->text(1, source);
+    const QString code = Tabla->text(QStringLiteral("codigo_lot"), source);
+    const QString sign = Tabla->text(QStringLiteral("signo_lot"), source);
     if (source < target) {
         for (int r = source + 1; r <= target; ++r) {
-            Tabla->Cells(0, r - 1) = Tabla->text(0, r);
-            Tabla->Cells(1, r - 1) = Tabla->text(1, r);
+            Tabla->Cells(QStringLiteral("codigo_lot"), r - 1) = Tabla->text(QStringLiteral("codigo_lot"), r);
+            Tabla->Cells(QStringLiteral("signo_lot"), r - 1) = Tabla->text(QStringLiteral("signo_lot"), r);
         }
     } else {
         for (int r = source - 1; r >= target; --r) {
-            Tabla->Cells(0, r + 1) = Tabla->text(0, r);
-            Tabla->Cells(1, r + 1) = Tabla->text(1, r);
+            Tabla->Cells(QStringLiteral("codigo_lot"), r + 1) = Tabla->text(QStringLiteral("codigo_lot"), r);
+            Tabla->Cells(QStringLiteral("signo_lot"), r + 1) = Tabla->text(QStringLiteral("signo_lot"), r);
         }
     }
-    Tabla->Cells(0, target) = code;
-    Tabla->Cells(1, target) = sign;
+    Tabla->Cells(QStringLiteral("codigo_lot"), target) = code;
+    Tabla->Cells(QStringLiteral("signo_lot"), target) = sign;
 }
 
 void TfrmOrdenar::swapRows(int a, int b) {
@@ -150,9 +149,9 @@ void TfrmOrdenar::abajoClick() {
 }
 
 void TfrmOrdenar::PmodificarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     for (int i = 0; i < Tabla->RowCount(); ++i) {
-        const QString code = Tabla->text(0, i);
+        const QString code = Tabla->text(QStringLiteral("codigo_lot"), i);
         const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_lot_ord"), {code, QString::number(i)});
         if (!r) {
             // The rows before this one are stored; pressing "Guardar" again stores every position.

@@ -83,7 +83,7 @@ void TfrmPorcentajes::setCodigo(const QString& code) { Codigo->setText(code); }
 void TfrmPorcentajes::setNombre(const QString& name) { Nombre->setText(name); }
 
 void TfrmPorcentajes::afterRows() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query2,
         QStringLiteral("SELECT b_age_avg_ter(codigo_age) as xter,b_age_avg_por(codigo_age) as xtri,b_age_avg_gan(codigo_age) "
@@ -134,7 +134,7 @@ void TfrmPorcentajes::openSet() {
 void TfrmPorcentajes::EliminarLoteria() {
     const int row = Tabla->SelectedRow();
     if (row < 0 || current().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString lottery = Tabla->text(QStringLiteral("Loteria"), row);
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral("-La Loteria:") + lottery))
@@ -151,7 +151,7 @@ void TfrmPorcentajes::EliminarLoteria() {
 
 void TfrmPorcentajes::VaciarLoterias() {
     if (current().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral(" Todas las Loterias ")))
         return;

@@ -68,7 +68,7 @@ void TfrmPorcentajes2::openSet() { openSetEditor(gvb::ui::single<TfrmPorce_new2>
 void TfrmPorcentajes2::EliminarLoteria() {
     const int row = Tabla->SelectedRow();
     if (row < 0 || current().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString lottery = Tabla->text(QStringLiteral("Loteria"), row);
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral("-La Loteria:") + lottery))
@@ -84,7 +84,7 @@ void TfrmPorcentajes2::EliminarLoteria() {
 
 void TfrmPorcentajes2::VaciarLoterias() {
     if (current().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral(" Todas las Loterias ")))
         return;

@@ -19,11 +19,6 @@ TfrmPorcentajes3* frmPorcentajes3 = nullptr;
 
 namespace {
 
-TfrmData& porcentajes3Data() {
-    if (!frmData) throw std::logic_error("TfrmPorcentajes3: there is no data module");
-    return *frmData;
-}
-
 // Codes compare as the database does: upper and lower case alike, trailing blanks ignored.
 bool porcentajes3SameCode(QString a, QString b) {
     while (a.endsWith(u' ')) a.chop(1);
@@ -89,7 +84,7 @@ void TfrmPorcentajes3::FormShow() { Pmodificar->setEnabled(false); }
 void TfrmPorcentajes3::TablaClick() { Pmodificar->setEnabled(true); }
 
 void TfrmPorcentajes3::Rellenar(const QString& group) {
-    TfrmData& d = porcentajes3Data();
+    TfrmData& d = data();
     grupo() = group;
     // One creation attempt per fill: when the server creates nothing the list stays empty.
     for (bool mayCreate = true;; mayCreate = false) {
@@ -154,7 +149,7 @@ void TfrmPorcentajes3::cmdAgregarClick() {
 }
 
 void TfrmPorcentajes3::bsSkinButton2Click() {
-    TfrmData& d = porcentajes3Data();
+    TfrmData& d = data();
     const QString source =
         InputBox(QStringLiteral("Copiar desde otro grupo"), QStringLiteral("Codigo del Grupo"), QString(), 20)
             .value_or(QString())

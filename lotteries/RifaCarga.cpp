@@ -107,15 +107,14 @@ QString TfrmRifaCarga::withComma(const QString& text) {
 }
 
 void TfrmRifaCarga::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmRifaCarga: there is no data module");
     // The kind and sign stay; the count goes back to their full set ("1000" for triples without
     // sign), which a kind that has no "1000" could not be sent with.
     boleto->clear();
     boleto->addItems(countsFor(tipo->currentText(), CheBo1->isChecked()));
     boleto->setCurrentIndex(0);
     boletoChange();
-    fecha->setDate(frmData->SDate());
-    fecha2->setDate(frmData->SDate());
+    fecha->setDate(data().SDate());
+    fecha2->setDate(data().SDate());
     Memo1->clear();
 }
 
@@ -160,7 +159,7 @@ void TfrmRifaCarga::cmdAceptarClick() {
     const QString gen = genera->currentText() == u"Aleatorio"        ? QStringLiteral("R")
                         : genera->currentText() == u"Serie Escalera" ? QStringLiteral("S")
                                                                       : QStringLiteral("N");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.call(
         gvb::Retry::Write, d.Query1, QStringLiteral("rifa_nueva"),
         {Edit1->text(), fecha->date(), fecha2->date(),

@@ -51,8 +51,7 @@ TfrmRifaGene::~TfrmRifaGene() {
 void TfrmRifaGene::FormShow() { Rellenar(); }
 
 void TfrmRifaGene::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmRifaGene: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, QStringLiteral("select * from rifa_desc"));
     if (!r) {
         Tabla->ClearRows();

@@ -1,9 +1,8 @@
 #include "lotteries/Tapados.h"
 
 #include "core/Data.h"
-#include "core/FormFields.h"
 #include "core/GridFill.h"
-#include "core/Menu.h"
+#include "core/base/Scope.h"
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
 #include "lotteries/Atapado.h"
@@ -11,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
+#include "reports/DrillInputs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,15 +29,7 @@ TfrmTapados* frmTapados = nullptr;
 
 namespace {
 
-const QString kTapadosAll = QStringLiteral("TODOS");
-const QString kTapadosAllLotteries = QStringLiteral("TODAS");
-const QString kTapadosSearch = QStringLiteral("TfrmRPTNumeros2");
 const QChar kTapadosCr(13);
-
-TfrmData& tapadosData() {
-    if (!frmData) throw std::logic_error("TfrmTapados: there is no data module");
-    return *frmData;
-}
 
 }  // namespace
 
@@ -45,8 +37,8 @@ QString TfrmTapados::listStatement(const QString& receiver, const QString& lotte
                                    const std::function<QString(const QString&)>& quote) {
     const QString clause = monitor ? QStringLiteral(" and substr(tipo,1,1)=") + quote(QStringLiteral("G")) : QString();
     const QString order = QStringLiteral(" order by cod_loteria,tipo");
-    const bool allReceivers = receiver == kTapadosAll;
-    const bool allLotteries = lottery == kTapadosAllLotteries;
+    const bool allReceivers = receiver == gvb::scope::kAllListed;
+    const bool allLotteries = lottery == gvb::scope::kAllLotteriesListed;
     if (!allReceivers && !allLotteries)
         return QStringLiteral("select * from tapados2 WHERE cod_loteria=") + quote(lottery) +
                QStringLiteral(" and cod_banca=") + quote(receiver) + clause + order;
@@ -64,19 +56,10 @@ TfrmTapados::TfrmTapados(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral("...::: Números Tapados y Topes :::..."));
     resize(1000, 620);
 
-    SearchBox = named(new QLineEdit(this), QStringLiteral("SearchBox"));
-    Button1 = named(new QPushButton(QStringLiteral("Contraer Arbol"), this), QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    tv = named(new TQespSearchTreeview(this), QStringLiteral("tv"));
-    tv->SetSearchBox(SearchBox);
-    gvb::paintReceiverTree(*tv);
-    auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Buscar :"), this));
-    search->addWidget(SearchBox, 1);
-    search->addWidget(Button1);
-    auto* left = new QVBoxLayout;
-    left->addLayout(search);
-    left->addWidget(tv, 1);
+    const gvb::limits::ReceiverPane pane = gvb::limits::receiverPane(this);
+    SearchBox = pane.SearchBox;
+    Button1 = pane.Button1;
+    tv = pane.tv;
 
     cLoteriar = named(new QLabel(this), QStringLiteral("cLoteriar"));
     cLoteriar->hide();
@@ -128,7 +111,7 @@ TfrmTapados::TfrmTapados(QWidget* parent) : TForm(parent) {
     right->addWidget(Lista, 1);
     right->addLayout(buttons.layout());
     auto* outer = new QHBoxLayout(this);
-    outer->addLayout(left, 2);
+    outer->addLayout(pane.layout, 2);
     outer->addLayout(right, 5);
 
     Timer1 = new QTimer(this);
@@ -141,9 +124,7 @@ TfrmTapados::TfrmTapados(QWidget* parent) : TForm(parent) {
     on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
     on(tv, &TQespSearchTreeview::OnLeafNodeChecked,
        [this](TQespSearchTreeview*, QTreeWidgetItem* node) { tvLeafNodeChecked(node); });
-    on(cLoteria, &QComboBox::currentIndexChanged, [this] {
-        if (!filling_) cLoteriaClick();
-    });
+    on(cLoteria, &QComboBox::currentIndexChanged, [this] { cLoteriaClick(); });
     on(cmdMonitorear, &QPushButton::clicked, [this] { cmdMonitorearClick(); });
     on(cmdParar, &QPushButton::clicked, [this] { cmdPararClick(); });
     on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
@@ -156,7 +137,7 @@ TfrmTapados::~TfrmTapados() {
 }
 
 void TfrmTapados::FormShow() {
-    TfrmData& d = tapadosData();
+    TfrmData& d = data();
     expan = 1;
     Button1->setText(QStringLiteral("Contraer Arbol"));
     stopMonitor();
@@ -178,22 +159,7 @@ void TfrmTapados::FormShow() {
         tv->scrollToItem(first);
     }
 
-    {
-        filling_ = true;
-        const QSignalBlocker quiet(cLoteria);
-        cLoteria->clear();
-        cLoteria->addItem(kTapadosAllLotteries);
-        filling_ = false;
-    }
-    QStringList codes;
-    if (!gvb::limits::lotteryCodes(d, codes)) return;
-    {
-        filling_ = true;
-        const QSignalBlocker quiet(cLoteria);
-        cLoteria->addItems(codes);
-        cLoteria->setCurrentIndex(0);
-        filling_ = false;
-    }
+    if (!gvb::limits::fillLotteryChoice(d, *cLoteria)) return;
     Actualizar();
 }
 
@@ -211,7 +177,7 @@ void TfrmTapados::fill(gvb::Query& q) {
 }
 
 void TfrmTapados::Actualizar() {
-    TfrmData& d = tapadosData();
+    TfrmData& d = data();
     const QString statement = listStatement(cLoteriar->text(), cLoteria->currentText(), monitor == 1,
                                             [&d](const QString& v) { return d.Q(v); });
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
@@ -223,22 +189,18 @@ void TfrmTapados::Actualizar() {
 }
 
 void TfrmTapados::Timer1Timer() {
-    // The monitor's reload: a query object of its own, and no activity of the user (Ejecutar2 does
-    // not restart the inactivity timer).
-    TfrmData& d = tapadosData();
+    // The monitor's reload: a query object of its own, and no activity of the user.
+    TfrmData& d = data();
     if (!monitorQuery_) monitorQuery_ = std::make_unique<gvb::Query>(&d.Loteria, QStringLiteral("tapados"));
-    gvb::Query& q = *monitorQuery_;
-    q.setConnection(&d.Loteria);
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.Add(listStatement(cLoteriar->text(), cLoteria->currentText(), monitor == 1,
-                            [&d](const QString& v) { return d.Q(v); }));
-    if (!d.Ejecutar2(&q)) {
-        gvb::showFailure(gvb::Outcome(d.refused() ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, &q,
-                                      d.lastError()));
+    monitorQuery_->setConnection(&d.Loteria);
+    const gvb::Outcome r = d.select(gvb::Retry::Quiet, monitorQuery_.get(),
+                                    listStatement(cLoteriar->text(), cLoteria->currentText(), monitor == 1,
+                                                  [&d](const QString& v) { return d.Q(v); }));
+    if (!r) {
+        gvb::showFailure(r);
         return;
     }
-    fill(q);
+    fill(*r.query());
 }
 
 void TfrmTapados::Timer2Timer() {
@@ -292,19 +254,14 @@ bool TfrmTapados::selectedEntry(Entry& e) const {
     return !e.id.isEmpty();
 }
 
-bool TfrmTapados::unblock(const QString& statement) { return gvb::limits::runDeletion(tapadosData(), statement); }
-
 void TfrmTapados::MenuItem1Click() {
     Entry e;
     if (!selectedEntry(e)) return;
     const QString item = QStringLiteral(" Cod Loteria :") + e.lottery + QStringLiteral("    Nro: ") + e.number +
                          QStringLiteral("    Tipo: ") + e.kind;
-    if (!Confirm(QStringLiteral("Información"), QStringLiteral("Esta seguro de Destapar ") + kTapadosCr + item,
-                 gvb::ui::Icon::Question))
-        return;
-    TfrmData& d = tapadosData();
-    if (!unblock(QStringLiteral("CALL b_tapados_borrar(") + d.Q(QString()) + u',' + d.Q(QString()) + u',' + d.Q(e.id) +
-                 u')'))
+    TfrmData& d = data();
+    if (!gvb::limits::confirmedDeletion(d, QStringLiteral("Esta seguro de Destapar ") + kTapadosCr + item,
+                                        QStringLiteral("b_tapados_borrar"), {QString(), QString(), e.id}))
         return;
     d.audit(QStringLiteral("Destapo Nros: ") + item);
     Actualizar();
@@ -313,13 +270,10 @@ void TfrmTapados::MenuItem1Click() {
 void TfrmTapados::MenuItem2Click() {
     Entry e;
     if (!selectedEntry(e)) return;
-    if (!Confirm(QStringLiteral("Información"),
-                 QStringLiteral("Esta seguro de Destapar ") + kTapadosCr + QStringLiteral(" Toda la Loteria :") + e.lottery,
-                 gvb::ui::Icon::Question))
-        return;
-    TfrmData& d = tapadosData();
-    if (!unblock(QStringLiteral("CALL b_tapados_borrar(") + d.Q(e.receiver) + u',' + d.Q(e.lottery) + u',' +
-                 d.Q(QStringLiteral("0")) + u')'))
+    TfrmData& d = data();
+    if (!gvb::limits::confirmedDeletion(
+            d, QStringLiteral("Esta seguro de Destapar ") + kTapadosCr + QStringLiteral(" Toda la Loteria :") + e.lottery,
+            QStringLiteral("b_tapados_borrar"), {e.receiver, e.lottery, QStringLiteral("0")}))
         return;
     d.audit(QStringLiteral("Destapo Nros:  Toda la Loteria :") + e.lottery + e.number + QStringLiteral("    Tipo: ") +
             e.kind);
@@ -329,14 +283,10 @@ void TfrmTapados::MenuItem2Click() {
 void TfrmTapados::MenuItem3Click() {
     Entry e;
     if (!selectedEntry(e)) return;
-    if (!Confirm(QStringLiteral("Información"),
-                 QStringLiteral("Esta seguro de Destapar ") + kTapadosCr +
-                     QStringLiteral(" Todo lo que Pertenece a este Receptor"),
-                 gvb::ui::Icon::Question))
-        return;
-    TfrmData& d = tapadosData();
-    if (!unblock(QStringLiteral("CALL b_tapados_borrar(") + d.Q(e.receiver) + u',' + d.Q(QStringLiteral("TT")) +
-                 QStringLiteral(",0)")))
+    TfrmData& d = data();
+    if (!gvb::limits::confirmedDeletion(
+            d, QStringLiteral("Esta seguro de Destapar ") + kTapadosCr + QStringLiteral(" Todo lo que Pertenece a este Receptor"),
+            QStringLiteral("b_tapados_borrar"), {e.receiver, gvb::scope::kAllLotteries, QStringLiteral("0")}))
         return;
     // The receiver whose entries went, which under "TODOS" is the row's and not the one in view.
     d.audit(QStringLiteral("Destapo Nros: Todo lo que Pertenece a este Receptor") + e.receiver);
@@ -360,17 +310,8 @@ void TfrmTapados::ListaCellDblClick(int row) {
         return;
     }
     // The number search belongs to the sales monitoring; until it is there, nothing opens.
-    if (!gvb::ui::FormRegistry::instance().openable(kTapadosSearch)) return;
-    TfrmData& d = tapadosData();
-    const QString receiver = Lista->text(QStringLiteral("cod_banca"), row);
-    TForm& search = gvb::forms::form(kTapadosSearch);
-    gvb::forms::setField(search, "xbr", receiver + u' ');
-    gvb::forms::setField(search, "cLoteriar", receiver == u"0001" ? QStringLiteral("Todos ") : receiver + u' ');
-    gvb::menu::setDate(search, QStringLiteral("fecha"), d.SDate());
-    gvb::forms::setField(search, "cLoteria", Lista->text(QStringLiteral("cod_loteria"), row));
-    gvb::forms::setField(search, "cNumero", number);
-    gvb::forms::setField(search, "marca", QStringLiteral("X"));
-    search.ShowModal();
+    gvb::rep::openNumberSearch({Lista->text(QStringLiteral("cod_banca"), row), data().SDate(),
+                                Lista->text(QStringLiteral("cod_loteria"), row), number});
 }
 
 void TfrmTapados::cmdCerrarClick() { Close(); }

@@ -88,12 +88,9 @@ private:
         QString receiver, lottery, number, kind, id;
     };
     bool selectedEntry(Entry& e) const;
-    // Runs one unblocking; true when it happened.
-    bool unblock(const QString& statement);
     void fill(gvb::Query& q);
     void stopMonitor();
 
-    bool filling_ = false;
     std::unique_ptr<gvb::Query> monitorQuery_;
 };
 

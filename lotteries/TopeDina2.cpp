@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/ReceiverTree.h"
+#include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
 #include "lotteries/AtopeDina.h"
 #include "lotteries/LimitLists.h"
@@ -26,14 +27,7 @@ TfrmTopeDina2* frmTopeDina2 = nullptr;
 
 namespace {
 
-const QString kTopeDinaAll = QStringLiteral("TODOS");
-const QString kTopeDinaAllLotteries = QStringLiteral("TODAS");
 const QChar kTopeDinaCr(13);
-
-TfrmData& topeDinaData() {
-    if (!frmData) throw std::logic_error("TfrmTopeDina2: there is no data module");
-    return *frmData;
-}
 
 }  // namespace
 
@@ -41,8 +35,8 @@ QString TfrmTopeDina2::listStatement(const QString& receiver, const QString& lot
                                      const std::function<QString(const QString&)>& quote) {
     const QString select = QStringLiteral("select *,b_niv_rec(cod_banca) as niv from b_topes_dinamicos");
     const QString order = QStringLiteral(" order by niv,cod_banca,cod_loteria");
-    const bool allReceivers = receiver == kTopeDinaAll;
-    const bool allLotteries = lottery == kTopeDinaAllLotteries;
+    const bool allReceivers = receiver == gvb::scope::kAllListed;
+    const bool allLotteries = lottery == gvb::scope::kAllLotteriesListed;
     if (allReceivers && allLotteries) return select + order;
     if (allReceivers) return select + QStringLiteral(" WHERE cod_loteria=") + quote(lottery) + order;
     if (allLotteries) return select + QStringLiteral(" where cod_banca=") + quote(receiver) + order;
@@ -57,19 +51,10 @@ TfrmTopeDina2::TfrmTopeDina2(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Topes Dinamicos ::."));
     resize(1000, 620);
 
-    SearchBox = named(new QLineEdit(this), QStringLiteral("SearchBox"));
-    Button1 = named(new QPushButton(QStringLiteral("Contraer Arbol"), this), QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    tv = named(new TQespSearchTreeview(this), QStringLiteral("tv"));
-    tv->SetSearchBox(SearchBox);
-    gvb::paintReceiverTree(*tv);
-    auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Buscar :"), this));
-    search->addWidget(SearchBox, 1);
-    search->addWidget(Button1);
-    auto* left = new QVBoxLayout;
-    left->addLayout(search);
-    left->addWidget(tv, 1);
+    const gvb::limits::ReceiverPane pane = gvb::limits::receiverPane(this);
+    SearchBox = pane.SearchBox;
+    Button1 = pane.Button1;
+    tv = pane.tv;
 
     cLoteriar = named(new QLabel(this), QStringLiteral("cLoteriar"));
     cLoteriar->hide();
@@ -111,7 +96,7 @@ TfrmTopeDina2::TfrmTopeDina2(QWidget* parent) : TForm(parent) {
     right->addWidget(Lista, 1);
     right->addLayout(buttons.layout());
     auto* outer = new QHBoxLayout(this);
-    outer->addLayout(left, 2);
+    outer->addLayout(pane.layout, 2);
     outer->addLayout(right, 5);
 
     on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
@@ -119,12 +104,11 @@ TfrmTopeDina2::TfrmTopeDina2(QWidget* parent) : TForm(parent) {
        [this](TQespSearchTreeview*, QTreeWidgetItem* node) { tvLeafNodeChecked(node); });
     // A change reloads the list; so does choosing the entry already shown, which changes nothing.
     on(cLoteria, &QComboBox::currentIndexChanged, [this] {
-        if (filling_) return;
         changed_ = true;
         cLoteriaChange();
     });
     on(cLoteria, &QComboBox::activated, [this] {
-        if (!changed_ && !filling_) cLoteriaChange();
+        if (!changed_) cLoteriaChange();
         changed_ = false;
     });
 }
@@ -134,7 +118,7 @@ TfrmTopeDina2::~TfrmTopeDina2() {
 }
 
 void TfrmTopeDina2::FormShow() {
-    TfrmData& d = topeDinaData();
+    TfrmData& d = data();
     expan = true;
     Button1->setText(QStringLiteral("Contraer Arbol"));
     SearchBox->clear();
@@ -146,27 +130,11 @@ void TfrmTopeDina2::FormShow() {
         tv->setCurrentItem(tv->topLevelItem(0));
         tv->scrollToItem(tv->topLevelItem(0));
     }
-    const QString start = d.BDBANCA == u"0001" ? kTopeDinaAll : d.BDBANCA;
+    const QString start = d.BDBANCA == gvb::scope::kHeadOfficeCode ? gvb::scope::kAllListed : d.BDBANCA;
     cLoteriar->setText(start);
     cLoteriar2->setText(start);
 
-    {
-        filling_ = true;
-        const QSignalBlocker quiet(cLoteria);
-        cLoteria->clear();
-        cLoteria->addItem(kTopeDinaAllLotteries);
-        cLoteria->setCurrentIndex(0);
-        filling_ = false;
-    }
-    QStringList codes;
-    if (!gvb::limits::lotteryCodes(d, codes)) return;
-    {
-        filling_ = true;
-        const QSignalBlocker quiet(cLoteria);
-        cLoteria->addItems(codes);
-        cLoteria->setCurrentIndex(0);
-        filling_ = false;
-    }
+    if (!gvb::limits::fillLotteryChoice(d, *cLoteria)) return;
     Actualizar();
 }
 
@@ -175,7 +143,7 @@ void TfrmTopeDina2::FormClose() {
 }
 
 void TfrmTopeDina2::Actualizar() {
-    TfrmData& d = topeDinaData();
+    TfrmData& d = data();
     const QString statement =
         listStatement(cLoteriar->text(), cLoteria->currentText(), [&d](const QString& v) { return d.Q(v); });
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
@@ -221,46 +189,32 @@ bool TfrmTopeDina2::selectedRule(Rule& r) const {
     return !r.id.isEmpty();
 }
 
-void TfrmTopeDina2::erase(const QString& statement) {
-    if (gvb::limits::runDeletion(topeDinaData(), statement)) Actualizar();
+void TfrmTopeDina2::erase(const QString& question, const gvb::SqlArgs& args) {
+    if (gvb::limits::confirmedDeletion(data(), QStringLiteral("Esta seguro de Borrar ") + kTopeDinaCr + question,
+                                       QStringLiteral("b_top_dina_bor"), args))
+        Actualizar();
 }
 
 void TfrmTopeDina2::MenuItem1Click() {
     Rule r;
     if (!selectedRule(r)) return;
-    if (!Confirm(QStringLiteral("Información"),
-                 QStringLiteral("Esta seguro de Borrar ") + kTopeDinaCr + QStringLiteral(" Cod Loteria :") + r.lottery +
-                     QStringLiteral("  Minutos: ") + r.minutes + QStringLiteral("    Tipo: ") + r.kind,
-                 gvb::ui::Icon::Question))
-        return;
-    TfrmData& d = topeDinaData();
-    erase(QStringLiteral("CALL b_top_dina_bor(") + d.Q(QString()) + u',' + d.Q(QString()) + u',' + d.Q(r.id) + u')');
+    erase(QStringLiteral(" Cod Loteria :") + r.lottery + QStringLiteral("  Minutos: ") + r.minutes +
+              QStringLiteral("    Tipo: ") + r.kind,
+          {QString(), QString(), r.id});
 }
 
 void TfrmTopeDina2::MenuItem2Click() {
     Rule r;
     if (!selectedRule(r)) return;
-    if (!Confirm(QStringLiteral("Información"),
-                 QStringLiteral("Esta seguro de Borrar ") + kTopeDinaCr + QStringLiteral(" Toda la Loteria :") + r.lottery,
-                 gvb::ui::Icon::Question))
-        return;
-    TfrmData& d = topeDinaData();
-    erase(QStringLiteral("CALL b_top_dina_bor(") + d.Q(r.receiver) + u',' + d.Q(r.lottery) + u',' +
-          d.Q(QStringLiteral("0")) + u')');
+    erase(QStringLiteral(" Toda la Loteria :") + r.lottery, {r.receiver, r.lottery, QStringLiteral("0")});
 }
 
 void TfrmTopeDina2::MenuItem3Click() {
     Rule r;
     if (!selectedRule(r)) return;
-    if (!Confirm(QStringLiteral("Información"),
-                 QStringLiteral("Esta seguro de Borrar ") + kTopeDinaCr +
-                     QStringLiteral(" Todo lo que Pertenece a este Receptor"),
-                 gvb::ui::Icon::Question))
-        return;
-    TfrmData& d = topeDinaData();
     // The selected row's receiver, whatever lottery the combo shows.
-    erase(QStringLiteral("CALL b_top_dina_bor(") + d.Q(r.receiver) + u',' + d.Q(QStringLiteral("TT")) +
-          QStringLiteral(",0)"));
+    erase(QStringLiteral(" Todo lo que Pertenece a este Receptor"),
+          {r.receiver, gvb::scope::kAllLotteries, QStringLiteral("0")});
 }
 
 void TfrmTopeDina2::BitBtn1Click() { Close(); }

@@ -6,6 +6,7 @@
 // receiver chosen). The grid's pop-up deletes a rule, a lottery of a receiver or every rule of a
 // receiver, each after a question; a command without a selected row does nothing. Arbol.txt is
 // deleted when the form closes.
+#include "core/base/Statement.h"
 #include "platform/Form.h"
 
 #include <functional>
@@ -67,10 +68,10 @@ private:
         QString receiver, lottery, minutes, kind, id;
     };
     bool selectedRule(Rule& r) const;
-    // Runs one deletion and refreshes the list; a failure is shown.
-    void erase(const QString& statement);
+    // Asks "Esta seguro de Borrar " and the question, then deletes through b_top_dina_bor(args); refreshes
+    // the list after it happened (a failure is shown).
+    void erase(const QString& question, const gvb::SqlArgs& args);
 
-    bool filling_ = false;
     bool changed_ = false;   // the combo's index changed since the last choice
 };
 

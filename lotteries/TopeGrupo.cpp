@@ -25,22 +25,15 @@ TfrmTopeGrupo* frmTopeGrupo = nullptr;
 
 namespace {
 
-const QString kTopeGrupoAll = QStringLiteral("TODOS");
-const QString kTopeGrupoAllLotteries = QStringLiteral("TODAS");
 const QChar kTopeGrupoCr(13);
-
-TfrmData& topeGrupoData() {
-    if (!frmData) throw std::logic_error("TfrmTopeGrupo: there is no data module");
-    return *frmData;
-}
 
 }  // namespace
 
 QString TfrmTopeGrupo::listStatement(const QString& group, const QString& lottery, const QString& ownGroups,
                                      const std::function<QString(const QString&)>& quote) {
     const QString order = QStringLiteral(" order by cod_grupo,cod_loteria");
-    const bool allGroups = group == kTopeGrupoAll;
-    const bool allLotteries = lottery == kTopeGrupoAllLotteries;
+    const bool allGroups = group == gvb::scope::kAllListed;
+    const bool allLotteries = lottery == gvb::scope::kAllLotteriesListed;
     const QString own = ownGroups.isEmpty() ? QString() : QStringLiteral("cod_grupo in (") + ownGroups + u')';
     if (allGroups && allLotteries)
         return QStringLiteral("select * from grupo_tope") + (own.isEmpty() ? QString() : QStringLiteral(" where ") + own) +
@@ -101,9 +94,7 @@ TfrmTopeGrupo::TfrmTopeGrupo(QWidget* parent) : TForm(parent) {
     outer->addLayout(buttons.layout());
 
     for (QComboBox* c : {cGrupo, cLoteria})
-        on(c, &QComboBox::currentIndexChanged, [this] {
-            if (!filling_) Rellenar();
-        });
+        on(c, &QComboBox::currentIndexChanged, [this] { Rellenar(); });
 }
 
 TfrmTopeGrupo::~TfrmTopeGrupo() {
@@ -111,58 +102,30 @@ TfrmTopeGrupo::~TfrmTopeGrupo() {
 }
 
 void TfrmTopeGrupo::FormShow() {
-    TfrmData& d = topeGrupoData();
+    TfrmData& d = data();
     Lista->ClearRows();
     Label3->setText(QStringLiteral("0"));
-    {
-        filling_ = true;
-        const QSignalBlocker quietGroups(cGrupo);
-        const QSignalBlocker quietLotteries(cLoteria);
-        cGrupo->clear();
-        cGrupo->addItem(kTopeGrupoAll);
-        cGrupo->setCurrentIndex(0);
-        cLoteria->clear();
-        cLoteria->addItem(kTopeGrupoAllLotteries);
-        cLoteria->setCurrentIndex(0);
-        filling_ = false;
-    }
+    const QSignalBlocker quietGroups(cGrupo);
+    cGrupo->clear();
+    cGrupo->addItem(gvb::scope::kAllListed);
+    cGrupo->setCurrentIndex(0);
+    if (!gvb::limits::fillLotteryChoice(d, *cLoteria)) return;
     const gvb::Outcome groups = d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d));
     if (!groups) {
         gvb::showFailure(groups);
         return;
     }
-    QStringList groupItems;
-    {
-        gvb::Query& q = *groups.query();
-        for (q.First(); !q.Eof(); q.Next())
-            groupItems << (q.FieldByName(QStringLiteral("grupo")).AsString() + u' ' +
-                           q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral(" * ") +
-                           q.FieldByName(QStringLiteral("banca")).AsString())
-                              .toUpper();
-        q.Close();
-    }
-    QStringList lotteries;
-    if (!gvb::limits::lotteryCodes(d, lotteries)) return;
-    {
-        filling_ = true;
-        const QSignalBlocker quietGroups(cGrupo);
-        const QSignalBlocker quietLotteries(cLoteria);
-        cGrupo->addItems(groupItems);
-        cGrupo->setCurrentIndex(0);
-        cLoteria->addItems(lotteries);
-        cLoteria->setCurrentIndex(0);
-        filling_ = false;
-    }
+    gvb::fillCombo(*cGrupo, *groups.query(), gvb::limits::groupChoiceText);
     Rellenar();
 }
 
 QString TfrmTopeGrupo::groupCode() const {
     const QString text = cGrupo->currentText();
-    return text == kTopeGrupoAll ? text : TfrmData::mino(text);
+    return text == gvb::scope::kAllListed ? text : TfrmData::mino(text);
 }
 
 void TfrmTopeGrupo::Rellenar() {
-    TfrmData& d = topeGrupoData();
+    TfrmData& d = data();
     // A sub-bank console sees only the rows of the groups it is offered.
     const QString own = gvb::scope::isSubBankConsole(d)
                             ? gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code)
@@ -180,7 +143,7 @@ void TfrmTopeGrupo::Rellenar() {
 
 void TfrmTopeGrupo::cmdAgregarClick() {
     const QString group = groupCode();
-    if (group == kTopeGrupoAll) {
+    if (group == gvb::scope::kAllListed) {
         ShowMessage(QStringLiteral("Debe Selecionar un Grupo diferente a TODOS..."));
         return;
     }
@@ -190,18 +153,14 @@ void TfrmTopeGrupo::cmdAgregarClick() {
     Rellenar();
 }
 
-bool TfrmTopeGrupo::erase(const QString& group, const QString& lottery) {
-    TfrmData& d = topeGrupoData();
+bool TfrmTopeGrupo::erase(const QString& question, const QString& group, const QString& lottery) {
+    TfrmData& d = data();
     const QString none;
-    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_tope_grupo_mod"),
-                                  {group, lottery, none, none, none, none, none, none, QStringLiteral("E"),
-                                   gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)});
-    if (!r) {
-        gvb::showFailure(r);
-        return false;
-    }
-    d.Query1->Close();
-    return true;
+    return gvb::limits::confirmedDeletion(
+        d, QStringLiteral("Esta seguro de eliminar: ") + kTopeGrupoCr + question + group + kTopeGrupoCr,
+        QStringLiteral("b_tope_grupo_mod"),
+        {group, lottery, none, none, none, none, none, none, QStringLiteral("E"), gvb::identity::cheuser(d),
+         gvb::identity::bank(d), gvb::identity::token(d)});
 }
 
 void TfrmTopeGrupo::cmdEliminarClick() {
@@ -209,12 +168,9 @@ void TfrmTopeGrupo::cmdEliminarClick() {
     if (row < 0 || row >= Lista->RowCount()) return;
     const QString lottery = Lista->text(QStringLiteral("cod_loteria"), row);
     const QString group = Lista->text(QStringLiteral("cod_grupo"), row);
-    if (!Confirm(QStringLiteral("Información"),
-                 QStringLiteral("Esta seguro de eliminar: ") + kTopeGrupoCr + QStringLiteral("-La Loteria: ") + lottery +
-                     kTopeGrupoCr + QStringLiteral("  De este grupo: ") + group + kTopeGrupoCr,
-                 gvb::ui::Icon::Question))
+    if (!erase(QStringLiteral("-La Loteria: ") + lottery + kTopeGrupoCr + QStringLiteral("  De este grupo: "), group,
+               lottery))
         return;
-    if (!erase(group, lottery)) return;
     Lista->DeleteRow(row);
     ShowMessage(QStringLiteral("Proceso Terminado"));
     Rellenar();
@@ -224,12 +180,7 @@ void TfrmTopeGrupo::listatodoClick() {
     const int row = Lista->SelectedRow();
     if (row < 0 || row >= Lista->RowCount()) return;
     const QString group = Lista->text(QStringLiteral("cod_grupo"), row);
-    if (!Confirm(QStringLiteral("Información"),
-                 QStringLiteral("Esta seguro de eliminar: ") + kTopeGrupoCr +
-                     QStringLiteral("- Todas Las Loterias  De este grupo: ") + group + kTopeGrupoCr,
-                 gvb::ui::Icon::Question))
-        return;
-    if (!erase(group, QStringLiteral("TT"))) return;
+    if (!erase(QStringLiteral("- Todas Las Loterias  De este grupo: "), group, gvb::scope::kAllLotteries)) return;
     ShowMessage(QStringLiteral("Proceso Terminado"));
     Rellenar();
 }

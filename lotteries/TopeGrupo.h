@@ -51,10 +51,9 @@ protected:
     void FormShow() override;
 
 private:
-    // Runs b_tope_grupo_mod to delete (lottery, or "TT" for the whole group); true when it happened.
-    bool erase(const QString& group, const QString& lottery);
-
-    bool filling_ = false;
+    // Asks "Esta seguro de eliminar: " with the question and the group, then runs b_tope_grupo_mod to
+    // delete (lottery, or "TT" for the whole group); true when it happened.
+    bool erase(const QString& question, const QString& group, const QString& lottery);
 };
 
 extern TfrmTopeGrupo* frmTopeGrupo;

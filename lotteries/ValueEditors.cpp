@@ -1,6 +1,7 @@
 #include "lotteries/ValueEditors.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Identity.h"
 #include "lotteries/LotterySelector.h"
 #include "lotteries/ValueFields.h"
@@ -21,11 +22,6 @@
 namespace gvb::valores {
 
 namespace {
-
-TfrmData& valueEditorData() {
-    if (!frmData) throw std::logic_error("value editor: there is no data module");
-    return *frmData;
-}
 
 template <class Form>
 void valueEditorBoxes(Form& f) {
@@ -100,7 +96,7 @@ TValueOne::TValueOne(OneSpec spec, QWidget* parent) : TForm(parent), spec_(std::
 }
 
 void TValueOne::FormShow() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     // Only the head office sees and changes a lottery's state.
     const bool headOffice = d.BDBANCA == u"0001";
     if (Label11) Label11->setVisible(headOffice);
@@ -120,10 +116,7 @@ void TValueOne::FormShow() {
         if (spec_.addKeeps) fields->setAll(QStringLiteral("="));
         const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, QStringLiteral("SELECT * FROM loterias_banca2"));
         if (r) {
-            gvb::Query& q = *r.query();
-            for (q.First(); !q.Eof(); q.Next())
-                cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-            q.Close();
+            gvb::fillCombo(*cLoteria, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
             cLoteria->setCurrentIndex(cLoteria->count() > 0 ? 0 : -1);
         } else {
             gvb::showFailure(r);
@@ -133,7 +126,7 @@ void TValueOne::FormShow() {
 }
 
 void TValueOne::cmdAgregarClick() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     SavedValues saved;
     CallInput& in = saved.in;
     in.owner = agencia->text();
@@ -217,7 +210,7 @@ TValueSet::TValueSet(SetSpec spec, QWidget* parent) : TForm(parent), spec_(std::
 }
 
 void TValueSet::FormShow() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     if (xestado) {
         const bool headOffice = d.BDBANCA == u"0001";
         Label15->setVisible(headOffice);
@@ -231,7 +224,7 @@ void TValueSet::FormShow() {
 }
 
 void TValueSet::cmdAgregarClick() {
-    TfrmData& d = valueEditorData();
+    TfrmData& d = data();
     const std::optional<QString> set = selector->collect();
     if (!set) return;
     SavedValues saved;

@@ -146,10 +146,9 @@ int TValueList::filterRadio() const {
     return 1;
 }
 
-bool TValueList::rightsAllow() const { return frmData && frmData->zzmocoage == u"1"; }
+bool TValueList::rightsAllow() const { return data().zzmocoage == u"1"; }
 
 void TValueList::FormShow() {
-    if (!frmData) throw std::logic_error("value list: there is no data module");
     const bool locked = !rightsAllow();
     if (spec_.fillsOnShow) {
         r1->setChecked(true);
@@ -179,8 +178,7 @@ void TValueList::TablaClick() {
 void TValueList::Rellenar(const QString& owner) { fill(owner, true); }
 
 void TValueList::fill(const QString& owner, bool mayCreate) {
-    if (!frmData) throw std::logic_error("value list: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     current_ = owner;
     Tabla->ClearRows();
     Label8->setText(QStringLiteral("0"));
@@ -307,8 +305,7 @@ void TValueList::bsSkinButton1Click() {
 }
 
 void TValueList::bsSkinButton2Click() {
-    if (!frmData) throw std::logic_error("value list: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString source = InputBox(spec_.copyTitle, spec_.copyPrompt, QString(), 20).value_or(QString()).left(20);
     if (!spec_.copyCheck.isEmpty() && d.BDBANCA != u"0001") {
         const gvb::Outcome c = d.select(gvb::Retry::Read, d.Query1,
@@ -349,11 +346,10 @@ void TValueList::bsSkinButton2Click() {
 }
 
 void TValueList::BitBtn1Click() {
-    if (!frmData) throw std::logic_error("value list: there is no data module");
     gvb::xl::ExportOptions o;
     o.title = spec_.excelPrefix;
     o.beforeDate = Codigo->text() + u'-';
-    o.businessDate = frmData->SDate();
+    o.businessDate = data().SDate();
     o.textRanges = {QStringLiteral("A2:F")};
     gvb::xl::ExportToExcel(*Tabla, o);
 }

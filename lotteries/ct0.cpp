@@ -64,7 +64,7 @@ Tfrmct0::~Tfrmct0() {
 }
 
 QString Tfrmct0::statement() const {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     // "Todos" stands for every receiver the console reaches: its own bank's sub-tree ("0001" is the
     // whole bank).
     QString receiver = Label17->text().trimmed();
@@ -92,12 +92,11 @@ QString Tfrmct0::statement() const {
 }
 
 void Tfrmct0::FormShow() {
-    if (!frmData) throw std::logic_error("Tfrmct0: there is no data module");
     Rellenar();
 }
 
 void Tfrmct0::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Tabla->ClearRows();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement());
     if (!r) {

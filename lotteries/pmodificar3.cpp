@@ -1,6 +1,7 @@
 #include "lotteries/pmodificar3.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "lotteries/Porcentajes3.h"
 #include "lotteries/ValueFamily.h"
 #include "platform/AmountBox.h"
@@ -19,11 +20,6 @@
 Tfrmpmodificar3* frmpmodificar3 = nullptr;
 
 namespace {
-
-TfrmData& pmodificar3Data() {
-    if (!frmData) throw std::logic_error("Tfrmpmodificar3: there is no data module");
-    return *frmData;
-}
 
 const gvb::Decimal kPmodificar3NoCap = gvb::Decimal::fromInt(9999999);
 
@@ -71,7 +67,7 @@ Tfrmpmodificar3::~Tfrmpmodificar3() {
 }
 
 void Tfrmpmodificar3::FormShow() {
-    TfrmData& d = pmodificar3Data();
+    TfrmData& d = data();
     const int places = d.Tipo == u"R" ? 0 : 4;
     for (gvb::ui::AmountBox* box : {B, C}) box->setRule({.integers = 10, .places = places});
     cLoteria->clear();
@@ -80,14 +76,12 @@ void Tfrmpmodificar3::FormShow() {
         gvb::showFailure(r);
         return;
     }
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-    q.Close();
+    gvb::fillCombo(*cLoteria, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
     cLoteria->setCurrentIndex(cLoteria->count() > 0 ? 0 : -1);
 }
 
 void Tfrmpmodificar3::cmdAgregarClick() {
-    TfrmData& d = pmodificar3Data();
+    TfrmData& d = data();
     const bool adding = !cLoteria->isHidden();
     // Each missing entry is named, in the order of the form.
     QStringList missing;

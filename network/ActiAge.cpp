@@ -81,7 +81,7 @@ QString TfrmActiAge::agencyLine(const QString& code, const QString& name, const 
 }
 
 void TfrmActiAge::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     XSQL = gvb::scope::receiverPicker(d);
     cLotia->setText(d.BDBANCA + QStringLiteral(" "));
     xbr->setText(cLotia->text());
@@ -89,15 +89,15 @@ void TfrmActiAge::FormShow() {
 }
 
 void TfrmActiAge::xbrClick() {
-    TfrmData& d = *frmData;
-    const QString todo = d.Tipo == u"R" ? d.BDBANCA : QStringLiteral("Todos");
+    TfrmData& d = data();
+    const QString todo = d.Tipo == u"R" ? d.BDBANCA : gvb::scope::kAllItem;
     gvb::pickReceiver(xbr, cLotia, {XSQL, this, 8, 120, todo});
     xbr->setText(cLotia->text());
     Rellenar();
 }
 
 void TfrmActiAge::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     listado->clear();
     listado->addItem(QStringLiteral("Codigo Age         Nombre Agencia         Codigo Banca    Max_Deuda    Estado"));
     listado->addItem(QString(77, u'='));
@@ -125,7 +125,7 @@ void TfrmActiAge::Rellenar() {
 }
 
 void TfrmActiAge::cmdAgregarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QStringList ticked;
     for (int i = kActiAgeHeadings; i < listado->Count(); ++i)
         if (listado->Checked(i)) ticked << TfrmData::mino(listado->item(i)->text());

@@ -103,7 +103,7 @@ void TfrmActiva_desrece::Rellenao() {
 void TfrmActiva_desrece::botoClick() { tv->expandAll(); }
 
 bool TfrmActiva_desrece::recEst(const QString& code, const QString& value, int agencies) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     gvb::Query* q = d.Query2;
     q->SQL.Clear();
     // The third argument goes unquoted: 0 the receiver alone, 1 with its agencies.
@@ -129,7 +129,7 @@ void TfrmActiva_desrece::MenuItem1Click() {
     dialog.ShowModal();
     if (marca->text() != u"S") return;
     if (!recEst(code, xz->text(), 0)) return;
-    frmData->audit(QStringLiteral("Procedio a  ") + xmesa->text() + QStringLiteral("  el Receptor  ") + codeAndName);
+    data().audit(QStringLiteral("Procedio a  ") + xmesa->text() + QStringLiteral("  el Receptor  ") + codeAndName);
     Rellenao();
 }
 
@@ -146,7 +146,7 @@ void TfrmActiva_desrece::ReceptoresyAgencias1Click() {
                  gvb::ui::Icon::None))
         return;
     if (!recEst(code, active ? QStringLiteral("D") : QStringLiteral("A"), 1)) return;
-    frmData->audit(QStringLiteral("Procedio a  ") + action + QStringLiteral("  el Receptor  ") + codeAndName +
+    data().audit(QStringLiteral("Procedio a  ") + action + QStringLiteral("  el Receptor  ") + codeAndName +
                    QStringLiteral("  y sus Agencias"));
     Rellenao();
 }

@@ -65,7 +65,7 @@ void TfrmAutorizar::FormShow() {
     xxrece->clear();
     xrece->clear();
     cmdAgregar->setEnabled(true);
-    XSQL = gvb::scope::agencyPicker(*frmData);
+    XSQL = gvb::scope::agencyPicker(data());
 }
 
 void TfrmAutorizar::Button1Click() {
@@ -82,7 +82,7 @@ void TfrmAutorizar::reso() {
     xrece->clear();
     const QString code = TfrmData::mino(cCodagencia->text());
     if (code.isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("select cualbanca(") + d.Q(code) +
                                         QStringLiteral(") as baca, cualnombre_rec(cualbanca(") + d.Q(code) +
@@ -104,7 +104,7 @@ void TfrmAutorizar::cmdAgregarClick() {
         ShowMessage(QStringLiteral("Indique el Número de conformación dado por la agencia"));
         return;
     }
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query, QStringLiteral("b_age_aut"),
                                       {TfrmData::mino(cCodagencia->text()), cCobrador->text(), QString(), QString(),
                                        QStringLiteral("A"), QString(), gvb::identity::cheuser2(d),

@@ -65,8 +65,7 @@ TfrmBanco_agre::~TfrmBanco_agre() {
 }
 
 void TfrmBanco_agre::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmBanco_agre: there is no data module");
-    if (!gvb::banks::fill(*frmData, *banco)) return;
+    if (!gvb::banks::fill(data(), *banco)) return;
     if (elido->text() == u"0")
         banco->setCurrentIndex(banco->count() > 0 ? 0 : -1);   // a new account starts on the first bank
     else {
@@ -77,7 +76,7 @@ void TfrmBanco_agre::FormShow() {
 }
 
 void TfrmBanco_agre::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString bancoId = gvb::banks::chosenId(*banco);
     if (bancoId.isEmpty()) {
         ShowMessage(QStringLiteral("Debe seleccionar un Banco"));

@@ -4,36 +4,23 @@
 // "Modificar" or a double click for the selected one; "Eliminar" deletes the selected account
 // (banco_cuenta_mant), which the server allows only to the account's owner or a bank above it: a
 // refusal is shown and the row stays. Changes are audited once they happened.
-#include "platform/Form.h"
+#include "core/ListEditor.h"
 
-class QPushButton;
-namespace gvb::ui {
-class Grid;
-}
-
-class TfrmBancos : public TForm {
+class TfrmBancos : public gvb::kit::ListForm {
     Q_OBJECT
 public:
-    explicit TfrmBancos(QWidget* parent = nullptr);
-    ~TfrmBancos() override;
-
     // Columns, by name: nombre_ban "Banco", nro_cuenta "Nro. Cuenta", nombre_cue "Titular de la
     // Cta.", sucursal_ban "Sucursal", telefono "Telefono", contacto "Contacto", correo "Correo", and
     // hidden: elid (the account's id), elid_ban (its bank's id).
-    gvb::ui::Grid* Lista = nullptr;
-    QPushButton* cmdAgregar = nullptr;
-    QPushButton* cmdModificar = nullptr;
-    QPushButton* cmdEliminar = nullptr;
-    QPushButton* cmdCerrar = nullptr;
-
-    void Rellenar();
-    void cmdAgregarClick();
-    void cmdModificarClick();
-    void cmdEliminarClick();
-    void cmdCerrarClick();
+    explicit TfrmBancos(QWidget* parent = nullptr);
+    ~TfrmBancos() override;
 
 protected:
-    void FormShow() override;
+    gvb::Outcome read(TfrmData& d) override;
+    void fillRow(gvb::Query& q, int row) override;
+    void openNew() override;
+    void openRow(int row) override;
+    std::optional<Deletion> deletion(int row) override;
 };
 
 extern TfrmBancos* frmBancos;

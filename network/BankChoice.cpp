@@ -1,6 +1,7 @@
 #include "network/BankChoice.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 
 #include <QComboBox>
 
@@ -13,13 +14,7 @@ bool fill(TfrmData& d, QComboBox& combo) {
         gvb::showFailure(r);
         return false;
     }
-    gvb::Query& q = *r.query();
-    while (!q.Eof()) {
-        combo.addItem(q.FieldByName(QStringLiteral("id")).AsString() + QLatin1Char(' ') +
-                      q.FieldByName(QStringLiteral("nombre_ban")).AsString());
-        q.Next();
-    }
-    q.Close();
+    gvb::fillCombo(combo, *r.query(), {{QStringLiteral("id"), QStringLiteral("nombre_ban")}});
     return true;
 }
 

@@ -29,12 +29,12 @@ QString TfrmCargamensa::receiver() const {
 }
 
 void TfrmCargamensa::FormShow() {
-    resetFields(*frmData);
+    resetFields(data());
     offerFilter();
 }
 
 void TfrmCargamensa::fillMultiple() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (allReceivers())
         addRows(d, QStringLiteral("SELECT codigo_age,nombre_age FROM agencias_banca"), QStringLiteral("codigo_age"),
                 QStringLiteral("nombre_age"));

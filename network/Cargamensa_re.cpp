@@ -24,7 +24,7 @@ TfrmCargamensa_re::~TfrmCargamensa_re() {
 }
 
 void TfrmCargamensa_re::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     resetFields(d);
     cTipo->setCurrentIndex(0);
     const bool subBank = gvb::scope::isSubBankConsole(d);
@@ -49,7 +49,7 @@ void TfrmCargamensa_re::FormShow() {
 }
 
 void TfrmCargamensa_re::fillMultiple() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString code = Edit1->text();
     if (code == QLatin1String("TODOS")) {
         addRows(d,

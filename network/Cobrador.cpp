@@ -82,7 +82,7 @@ TfrmCobrador::~TfrmCobrador() {
 
 void TfrmCobrador::FormShow() {
     Habilitado(2);
-    cLoteriar->setText(frmData->BDBANCA + QLatin1Char(' '));
+    cLoteriar->setText(data().BDBANCA + QLatin1Char(' '));
     codocobra.clear();
     pamirar();
 }
@@ -105,7 +105,7 @@ QString TfrmCobrador::estadoCell(const QString& data) {
 QString TfrmCobrador::deviceCode(const QString& typed) { return QString::fromLatin1(typed.toLatin1()).left(20); }
 
 void TfrmCobrador::pamirar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const bool all = cLoteriar->text() == gvb::scope::kAllReceivers;
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     gvb::scope::collectorList(d, all) + QStringLiteral(" ORDER BY codigo_cob"));
@@ -160,7 +160,7 @@ void TfrmCobrador::cmdModificarClick() {
 void TfrmCobrador::cmdEliminarClick() {
     if (codocobra.isEmpty()) return;
     if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Esta seguro de eliminar: \r-Cobrador Código:") + codocobra)) {
-        TfrmData& d = *frmData;
+        TfrmData& d = data();
         const gvb::Outcome r = gvb::ui::single<TfrmCobrador2>().bl_cobradores(
             gvb::identity::cheuser2(d), gvb::identity::bank(d), gvb::identity::token(d), QStringLiteral("eliminar"),
             codocobra, {}, {}, {}, {}, {}, {}, d.BMONEDA);
@@ -171,7 +171,7 @@ void TfrmCobrador::cmdEliminarClick() {
 }
 
 void TfrmCobrador::deviceOrder(const QString& orden, const QString& dispoid, const QString& code) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     gvb::json::CollectorRequest c;
     c.usu = gvb::identity::cheuser2(d);
     c.ban = gvb::identity::bank(d);
@@ -195,7 +195,7 @@ void TfrmCobrador::Desbloquear1Click() {
     if (!Confirm(QStringLiteral("Informacion"),
                  QStringLiteral("Esta seguro que desea desbloquear Cobrador \r Codigo : ") + code))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     gvb::json::CollectorRequest c;
     c.usu = gvb::identity::cheuser2(d);
     c.ban = gvb::identity::bank(d);

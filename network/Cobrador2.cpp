@@ -92,7 +92,7 @@ void TfrmCobrador2::FormShow() {
     }
     cCobrador->setEnabled(false);
     estado->setCurrentIndex(-1);
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT * FROM cobrador_banca WHERE codigo_cob=") + d.Q(labaca));
     if (!r) {
@@ -138,12 +138,12 @@ gvb::Outcome TfrmCobrador2::bl_cobradores(const QString& usu, const QString& ban
     c.direccion = direccion;
     c.telefono = telefono;
     c.estado = estado_;
-    c.moneda = frmData->BMONEDA;
+    c.moneda = data().BMONEDA;
     return send(c);
 }
 
 void TfrmCobrador2::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString orden = MISION == 2 ? QStringLiteral("modificar") : QStringLiteral("agregar");
     const gvb::Outcome r =
         bl_cobradores(gvb::identity::cheuser2(d), gvb::identity::bank(d), gvb::identity::token(d), orden,

@@ -57,7 +57,7 @@ TfrmCombiAge::~TfrmCombiAge() {
 }
 
 void TfrmCombiAge::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
     Label5->clear();
     Label8->setText(d.NombreBanca);
@@ -87,7 +87,7 @@ void TfrmCombiAge::cmdCombinarClick() {
         Close();
         return;
     }
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query, QStringLiteral("b_age_aut"),
                                       {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
                                        QStringLiteral("C"), Label5->text(), gvb::identity::cheuser2(d),

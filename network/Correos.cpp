@@ -69,8 +69,7 @@ TfrmCorreos::~TfrmCorreos() {
 void TfrmCorreos::FormShow() { Rellenar(); }
 
 void TfrmCorreos::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmCorreos: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, QStringLiteral("SELECT * FROM b_correo"));
     if (!r) {
         Lista->ClearRows();
@@ -105,7 +104,7 @@ void TfrmCorreos::cmdEliminarClick() {
     if (Confirm(QStringLiteral("Información"),
                 QStringLiteral("Esta seguro de eliminar: \r-El Correo:") + correo + QStringLiteral("\r"),
                 gvb::ui::Icon::Question, true)) {
-        TfrmData& d = *frmData;
+        TfrmData& d = data();
         const gvb::Outcome out = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_correo_eli"), {correo});
         if (!out) {
             gvb::showFailure(out);   // the destination stays
@@ -119,7 +118,7 @@ void TfrmCorreos::cmdEliminarClick() {
 }
 
 void TfrmCorreos::cmdOkClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome out =
         d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_correo_nuv"),
                {QStringLiteral("TT"), QStringLiteral("TT"), QStringLiteral("TT"), clavo->text()});

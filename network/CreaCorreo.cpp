@@ -47,14 +47,13 @@ TfrmCreaCorreo::~TfrmCreaCorreo() {
 }
 
 void TfrmCreaCorreo::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmCreaCorreo: there is no data module");
     xpro->clear();
     xcor->clear();
     xtel->clear();
 }
 
 void TfrmCreaCorreo::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_correo_nuv"),
                                   {xcor->text(), xpro->text(), xtel->text(), xclavo->text()});
     if (!r) {

@@ -75,8 +75,7 @@ void TfrmDM_usua2::enableRowButtons(bool on) {
 }
 
 void TfrmDM_usua2::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmDM_usua2: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // Read once: this list is not read again after a lost connection (the failure is shown).
     const gvb::Outcome r = d.select(gvb::Retry::Write, d.Query1, kDmUsua2List);
     if (!r) {
@@ -150,7 +149,7 @@ void TfrmDM_usua2::cmdEliminarClick() {
     if (!Confirm(QStringLiteral("Información"), QStringLiteral("Desea Eliminar este usuario.: ") + login,
                  gvb::ui::Icon::Question, false))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome out =
         d.function(gvb::Retry::Write, d.Query9, QStringLiteral("b_cel_usuarios"),
                    {login, QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("E"),

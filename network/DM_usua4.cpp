@@ -78,8 +78,7 @@ TfrmDM_usua4::~TfrmDM_usua4() {
 }
 
 void TfrmDM_usua4::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmDM_usua4: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     tv->clear();
     Memo1->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, kDmUsua4Menu);

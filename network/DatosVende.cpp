@@ -80,8 +80,7 @@ TfrmDatosVende::~TfrmDatosVende() {
 void TfrmDatosVende::FormShow() { Rellenar(); }
 
 void TfrmDatosVende::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmDatosVende: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QString sql = kDatosVendeList;
     if (gvb::scope::isSubBankConsole(d))
         sql += QStringLiteral(" WHERE esmiag(cod_agencia,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI");
@@ -154,7 +153,7 @@ void TfrmDatosVende::cmdEliminarClick() {
                      QLatin1Char(' ') + Lista->text(QStringLiteral("apellido"), r),
                  gvb::ui::Icon::Question, false))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     gvb::SqlArgs args(26, QString());
     args[3] = cedula;
     args[24] = QStringLiteral("E");
@@ -178,7 +177,7 @@ void TfrmDatosVende::cmdEliminarClick() {
 void TfrmDatosVende::cmdExportarClick() {
     gvb::xl::ExportOptions o;
     o.title = QStringLiteral("Reporte Datos Vendededores ");
-    o.businessDate = frmData->SDate();
+    o.businessDate = data().SDate();
     o.textRanges = {QStringLiteral("A2:B")};
     o.clean = gvb::xl::cleanCambio4;
     gvb::xl::ExportToExcel(*Lista, o);   // every column, the last one included

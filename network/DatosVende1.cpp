@@ -1,6 +1,7 @@
 #include "network/DatosVende1.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/base/Scope.h"
 #include "network/BankChoice.h"
@@ -112,8 +113,7 @@ TfrmDatosVende1::~TfrmDatosVende1() {
 }
 
 void TfrmDatosVende1::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmDatosVende1: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // The console's agencies, after what the caller listed (a vendor's own agency in a change).
     QString sql = QStringLiteral("SELECT * FROM agencias_banca ");
     if (gvb::scope::isSubBankConsole(d))
@@ -123,13 +123,10 @@ void TfrmDatosVende1::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        while (!q.Eof()) {
-            cLoteriar->addItem(q.FieldByName(QStringLiteral("codigo_age")).AsString().toUpper() + QLatin1Char(' ') +
-                               q.FieldByName(QStringLiteral("nombre_age")).AsString());
-            q.Next();
-        }
-        q.Close();
+        gvb::fillCombo(*cLoteriar, *r.query(), [](gvb::Query& q) {
+            return q.FieldByName(QStringLiteral("codigo_age")).AsString().toUpper() + QLatin1Char(' ') +
+                   q.FieldByName(QStringLiteral("nombre_age")).AsString();
+        });
     }
     cLoteriar->setCurrentIndex(cLoteriar->count() > 0 ? 0 : -1);
 
@@ -147,7 +144,7 @@ void TfrmDatosVende1::FormShow() {
 }
 
 void TfrmDatosVende1::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString banco = gvb::banks::chosenId(*Bancos);
     if (banco.isEmpty()) {
         ShowMessage(QStringLiteral("Debe seleccionar un Banco"));

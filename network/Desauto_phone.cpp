@@ -69,7 +69,7 @@ void TfrmDesauto_phone::FormShow() {
 }
 
 void TfrmDesauto_phone::xbaClick() {
-    XSQL = gvb::scope::agencyPicker(*frmData);
+    XSQL = gvb::scope::agencyPicker(data());
     cCodagencia->clear();
     xba->setText(QStringLiteral("..Espere un Momento..."));
     const gvb::PickerAnswer a = gvb::pickAgency({XSQL, this, 50, 80, QString()});
@@ -81,7 +81,7 @@ void TfrmDesauto_phone::xbaClick() {
 void TfrmDesauto_phone::cargar() {
     Tabla->ClearRows();
     if (cCodagencia->text().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query,
         QStringLiteral("SELECT id,imei,quien,fecha_aut,ifnull(fecha_ult_con,0) as fecha_ult_con FROM seriales_app "
@@ -105,7 +105,7 @@ void TfrmDesauto_phone::cmdAgregarClick() {
                      QStringLiteral("\r Serial : ") + Tabla->text(QStringLiteral("imei"), row),
                  gvb::ui::Icon::Question))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     auto pair = [&](const char* key, const QString& value) { return d.Q(key) + QLatin1Char(',') + d.Q(value); };
     const gvb::Outcome r = d.select(
         gvb::Retry::Write, d.Query,

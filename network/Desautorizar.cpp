@@ -58,7 +58,7 @@ void TfrmDesautorizar::FormShow() {
 void TfrmDesautorizar::listar() {
     Tabla->ClearRows();
     if (Label3->text().isEmpty()) return;   // cancelled: nothing to list
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT * from seriales_age WHERE cod_agencia=") +
                                         d.Q(Label3->text()) + gvb::network::serialScope(d));
@@ -77,7 +77,7 @@ void TfrmDesautorizar::cmdAgregarClick() {
                 QStringLiteral("Esta seguro que desea desautorizar a la agencia:") + Label3->text() +
                     QStringLiteral("\r Serial : ") + serial,
                 gvb::ui::Icon::Question)) {
-        TfrmData& d = *frmData;
+        TfrmData& d = data();
         const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query, QStringLiteral("b_age_aut"),
                                           {Label3->text(), serial, QString(), QString(), QStringLiteral("E"),
                                            QString(), gvb::identity::cheuser2(d), gvb::identity::bank(d),

@@ -122,8 +122,7 @@ void TfrmDm_Usua3::Button1Click() {
 }
 
 void TfrmDm_Usua3::cmdAgregarClick() {
-    if (!frmData) throw std::logic_error("TfrmDm_Usua3: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (op->text() == u"A") {
         const struct {
             QString value;

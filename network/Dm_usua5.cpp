@@ -61,8 +61,7 @@ TfrmDm_usua5::~TfrmDm_usua5() {
 void TfrmDm_usua5::FormShow() { Rellenar(); }
 
 void TfrmDm_usua5::Rellenar() {
-    if (!frmData) throw std::logic_error("TfrmDm_usua5: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // Read once: this list is not read again after a lost connection (the failure is shown).
     const gvb::Outcome r = d.select(gvb::Retry::Write, d.Query1,
                                     QStringLiteral("SELECT * from b_celulares where usuario=") + d.Q(Panel3->text()));
@@ -96,7 +95,7 @@ void TfrmDm_usua5::cmdEliminarClick() {
     if (!Confirm(QStringLiteral("Información"), QStringLiteral("Desea Eliminar este usuario.: ") + equipo,
                  gvb::ui::Icon::Question, false))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome out = d.function(gvb::Retry::Write, d.Query9, QStringLiteral("b_cel_dispositivo"),
                                         {login, QString(), QString(), QString(), cell("id_disp"), QStringLiteral("E"),
                                          gvb::identity::kToken},

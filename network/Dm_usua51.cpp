@@ -66,8 +66,7 @@ void TfrmDm_usua51::FormShow() {
 void TfrmDm_usua51::ccEstadoChange() { Label2->setText(QString::number(qMax(0, ccEstado->currentIndex()))); }
 
 void TfrmDm_usua51::cmdAgregarClick() {
-    if (!frmData) throw std::logic_error("TfrmDm_usua51: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // Sent once: a write is never repeated after it may have reached the server.
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query9, QStringLiteral("b_cel_dispositivo"),
                                       {usua->text(), Label2->text(), Edit3->text(), Edit5->text(), QStringLiteral("0"),

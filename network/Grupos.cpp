@@ -1,57 +1,36 @@
 #include "network/Grupos.h"
 
-#include "core/Data.h"
 #include "core/Identity.h"
 #include "core/base/JsonText.h"
-#include "platform/Dialogs.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmGrupos* frmGrupos = nullptr;
 
-TfrmGrupos::TfrmGrupos(QWidget* parent) : TForm(parent) {
-    using gvb::ui::named;
-    setObjectName(QStringLiteral("frmGrupos"));
-    setCaption(QStringLiteral("Grupos"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(420, 200);
+using gvb::kit::FieldKind;
 
-    cLoteriar = named(new QLabel(this), QStringLiteral("cLoteriar"));
-    cgrupo = named(new QLineEdit(this), QStringLiteral("cgrupo"));
-    cgrupo->setMaxLength(20);   // grupos_agencias.grupo
-    cdesc = named(new QLineEdit(this), QStringLiteral("cdesc"));
-    cdesc->setMaxLength(100);   // grupos_agencias.descripcion
-    ComboBox1 = named(new QComboBox(this), QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("NO"), QStringLiteral("SI")});
-    Mision = named(new QLabel(this), QStringLiteral("Mision"));
-    traigo = named(new QLabel(this), QStringLiteral("traigo"));
-    viejo = named(new QLabel(this), QStringLiteral("viejo"));
+TfrmGrupos::TfrmGrupos(QWidget* parent)
+    : EditorForm(parent, {QStringLiteral("frmGrupos"),
+                          QStringLiteral("Grupos"),
+                          {
+                              {QStringLiteral("cLoteriar"), QStringLiteral("Receptor:"), FieldKind::Shown},
+                              {QStringLiteral("cgrupo"), QStringLiteral("Grupo :"), FieldKind::Code, 20, true},   // grupos_agencias.grupo
+                              {QStringLiteral("cdesc"), QStringLiteral("Descripcion :"), FieldKind::Text, 100},  // .descripcion
+                              {QStringLiteral("ComboBox1"), QStringLiteral("Cobra :   "), FieldKind::Choice, 0, false,
+                               {QStringLiteral("NO"), QStringLiteral("SI")}},
+                          },
+                          QSize(420, 200)}) {
+    cLoteriar = shown(QStringLiteral("cLoteriar"));
+    cgrupo = line(QStringLiteral("cgrupo"));
+    cdesc = line(QStringLiteral("cdesc"));
+    ComboBox1 = choice(QStringLiteral("ComboBox1"));
+    Mision = gvb::ui::named(new QLabel(this), QStringLiteral("Mision"));
+    traigo = gvb::ui::named(new QLabel(this), QStringLiteral("traigo"));
+    viejo = gvb::ui::named(new QLabel(this), QStringLiteral("viejo"));
     for (QLabel* l : {Mision, traigo, viejo}) l->hide();
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Receptor:"), this), 0, 0);
-    grid->addWidget(cLoteriar, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Grupo :"), this), 1, 0);
-    grid->addWidget(cgrupo, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Descripcion :"), this), 2, 0);
-    grid->addWidget(cdesc, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Cobra :   "), this), 3, 0);
-    grid->addWidget(ComboBox1, 3, 1);
-
-    gvb::ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
-    cmdCancelar = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCancelar"), [this] { Close(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
-    outer->addStretch(1);
-    outer->addLayout(buttons.layout());
 }
 
 TfrmGrupos::~TfrmGrupos() {
@@ -59,7 +38,7 @@ TfrmGrupos::~TfrmGrupos() {
 }
 
 void TfrmGrupos::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cLoteriar->setText(d.BDBANCA);
     const bool change = Mision->text() == u"2";
     cgrupo->setEnabled(!change);
@@ -80,8 +59,7 @@ void TfrmGrupos::FormShow() {
     ComboBox1->setCurrentIndex(r.value(QStringLiteral("cobra")) == u"1" ? 1 : 0);
 }
 
-void TfrmGrupos::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+gvb::Outcome TfrmGrupos::save(TfrmData& d) {
     gvb::json::GroupDocument g;
     g.grupo = cgrupo->text();
     g.descripcion = cdesc->text();
@@ -90,25 +68,12 @@ void TfrmGrupos::cmdAceptarClick() {
     g.usu = gvb::identity::cheuser2(d);
     g.tok = gvb::identity::token(d);
     const QString document = gvb::json::groupDocument(g);
-    if (Mision->text() == u"2") {
-        const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("EditGrp"), {document});
-        if (!r) {
-            gvb::showFailure(r);
-            return;
-        }
-    } else {
-        const gvb::Outcome r =
-            d.function(gvb::Retry::Write, d.Query1, QStringLiteral("AddGrp"), {document}, QStringLiteral("yeap"));
-        if (!r) {
-            gvb::showFailure(r);
-            return;
-        }
-        const QString yeap = r.value(QStringLiteral("yeap"));
-        if (yeap != u"1") {
-            // The server's reason: a code that exists already, an empty one...
-            ShowMessage(yeap.isEmpty() ? QStringLiteral("No se pudo crear el grupo") : yeap);
-            return;
-        }
-    }
-    setModalResult(gvb::ui::mrOk);
+    if (Mision->text() == u"2") return d.call(gvb::Retry::Write, d.Query1, QStringLiteral("EditGrp"), {document});
+    const gvb::Outcome r =
+        d.function(gvb::Retry::Write, d.Query1, QStringLiteral("AddGrp"), {document}, QStringLiteral("yeap"));
+    if (!r) return r;
+    // AddGrp answers its refusal (a code that exists already, an empty one...) as its value.
+    const QString yeap = r.value(QStringLiteral("yeap"));
+    if (yeap == u"1") return r;
+    return gvb::kit::refusal(yeap.isEmpty() ? QStringLiteral("No se pudo crear el grupo") : yeap);
 }

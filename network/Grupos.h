@@ -4,14 +4,13 @@
 // written by gvb::json::groupDocument, so what is typed stays inside its own value. AddGrp answers
 // '1' or the reason it refused; EditGrp refuses through SQLSTATE 45000. A refusal is shown and the
 // editor stays open. When changing, the "Cobra :" choice starts from the group's stored flag.
-#include "platform/Form.h"
+#include "core/ListEditor.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class TfrmGrupos : public TForm {
+class TfrmGrupos : public gvb::kit::EditorForm {
     Q_OBJECT
 public:
     explicit TfrmGrupos(QWidget* parent = nullptr);
@@ -21,17 +20,14 @@ public:
     QLineEdit* cgrupo = nullptr;     // "Grupo :", disabled when changing
     QLineEdit* cdesc = nullptr;      // "Descripcion :"
     QComboBox* ComboBox1 = nullptr;  // "Cobra :   ": "NO" (0), "SI" (1)
-    QPushButton* cmdAceptar = nullptr;
-    QPushButton* cmdCancelar = nullptr;
     // Hidden, set by the list before every showing.
     QLabel* Mision = nullptr;        // "1" add, "2" change
     QLabel* traigo = nullptr;        // "X" when changing, else empty
     QLabel* viejo = nullptr;         // the group's code when changing
 
-    void cmdAceptarClick();
-
 protected:
     void FormShow() override;
+    gvb::Outcome save(TfrmData& d) override;
 };
 
 extern TfrmGrupos* frmGrupos;

@@ -1,6 +1,7 @@
 #include "network/Horario.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Pickers.h"
 #include "core/QueryThread.h"
 #include "core/WaitForm.h"
@@ -135,8 +136,7 @@ TfrmHorario::~TfrmHorario() {
 }
 
 void TfrmHorario::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmHorario: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     clearList();
     // Every console starts with its own code: the head bank's covers every agency.
     cLoteriar->setText(d.BDBANCA + QStringLiteral(" "));
@@ -150,12 +150,8 @@ void TfrmHorario::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next())
-            cGrupo->addItem((q.FieldByName(QStringLiteral("grupo")).AsString() + QStringLiteral("  ") +
-                             q.FieldByName(QStringLiteral("descripcion")).AsString())
-                                .toUpper());
-        q.Close();
+        gvb::fillCombo(*cGrupo, *r.query(),
+                       {{QStringLiteral("grupo"), QStringLiteral("descripcion")}, QStringLiteral("  "), true});
     }
     cGrupo->setCurrentIndex(0);
     fecha->setDate(d.SDate());
@@ -184,7 +180,7 @@ QString TfrmHorario::statement(const TfrmData& d, const QString& receiver, const
 }
 
 void TfrmHorario::xbrClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const auto a = gvb::pickReceiver(
         xbr, cLoteriar, {XSQL, this, 450, 30, gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QString()});
     if (a.chosen()) Tabla->ClearRows();
@@ -204,7 +200,7 @@ void TfrmHorario::setBusy(bool on) {
 
 void TfrmHorario::cmdProcesarClick() {
     if (busy_) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     clearList();
     const QString sql = statement(d, cLoteriar->text(), cGrupo->currentText(), fecha->date(), cHoras->currentText());
     setBusy(true);
@@ -316,7 +312,7 @@ void TfrmHorario::buildReport(gvb::report::Report& r, const QString& bankName, c
 
 void TfrmHorario::cmdImprimirClick() {
     if (busy_) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString sql = statement(d, cLoteriar->text(), cGrupo->currentText(), fecha->date(), cHoras->currentText());
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
     if (!r) {

@@ -72,8 +72,7 @@ QString TfrmHorarios1::statement(const TfrmData& d, const QString& agency, const
 }
 
 void TfrmHorarios1::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmHorarios1: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     busy_ = true;
     cmdExcel->setEnabled(false);
@@ -82,7 +81,7 @@ void TfrmHorarios1::FormShow() {
 }
 
 void TfrmHorarios1::startFill() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QPointer<TfrmHorarios1> self(this);
     TfrmWait* wait = gvb::RunQueryWithWait(
         QStringLiteral("Descargando Data a Tabla"), d.connectParams(),
@@ -126,7 +125,7 @@ void TfrmHorarios1::cmdExcelClick() {
     xl::ExportOptions o;
     o.title = QStringLiteral("Horarios x Taquilla Ag ");
     o.beforeDate = agencia->text() + QStringLiteral(" ");
-    o.businessDate = frmData->SDate();
+    o.businessDate = data().SDate();
     o.textRanges = {QStringLiteral("C2:C")};   // the device's serial stays text
     o.askPlace = false;                         // the working directory, as the file name says
     o.openAfterwards = false;

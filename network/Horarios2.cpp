@@ -134,7 +134,7 @@ QString TfrmHorarios2::statement(const TfrmData& d, const QString& year, const Q
 }
 
 QString TfrmHorarios2::currentStatement() const {
-    return statement(*frmData, ano->text(), mes->text(), xagencia->text().section(QLatin1Char(' '), 0, 0),
+    return statement(data(), ano->text(), mes->text(), xagencia->text().section(QLatin1Char(' '), 0, 0),
                      usuario->text(), xhoras->text());
 }
 
@@ -145,8 +145,7 @@ void TfrmHorarios2::setBusy(bool on) {
 }
 
 void TfrmHorarios2::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmHorarios2: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Tabla->ClearRows();
     {
         const QSignalBlocker blockMonths(meses), blockYears(anos);
@@ -164,7 +163,7 @@ void TfrmHorarios2::FormShow() {
 }
 
 void TfrmHorarios2::startFill() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QPointer<TfrmHorarios2> self(this);
     gvb::RunQueryWithWait(
         QStringLiteral("Descargando Data a Tabla"), d.connectParams(), currentStatement().toStdString(),
@@ -201,7 +200,7 @@ bool TfrmHorarios2::fill(const gvb::db::ResultSet& rs) {
 }
 
 gvb::db::ResultSet TfrmHorarios2::refill(bool* ok) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     *ok = false;
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, currentStatement());
     if (!r) {
@@ -272,7 +271,7 @@ void TfrmHorarios2::buildReport(gvb::report::Report& r, const QString& bankName,
 
 void TfrmHorarios2::cmdImprimirClick() {
     if (busy_) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     bool ok = false;
     const gvb::db::ResultSet rows = refill(&ok);
     if (!ok) return;
@@ -289,7 +288,7 @@ void TfrmHorarios2::cmdExcelClick() {
     xl::ExportOptions o;
     o.title = QStringLiteral("Horarios_Taquilla Ag ");
     o.beforeDate = agencia->text() + QStringLiteral(" ");
-    o.businessDate = frmData->SDate();
+    o.businessDate = data().SDate();
     gvb::hours::slotWorkbook(o, kHorarios2FirstSlot);
     xl::ExportToExcel(*Tabla, o);
 }

@@ -125,7 +125,7 @@ TfrmLisAge::~TfrmLisAge() {
 }
 
 void TfrmLisAge::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     status->setCurrentIndex(0);
     estado = QStringLiteral("A");
     Lista->ClearRows();
@@ -142,7 +142,7 @@ void TfrmLisAge::FormShow() {
 }
 
 void TfrmLisAge::loadCatalogues() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     struct Source {
         QStringList* into;
         const char* routine;
@@ -211,7 +211,7 @@ void TfrmLisAge::statusChange() {
 }
 
 void TfrmLisAge::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, gvb::scope::agencyList(d, estado));
     if (!r) {
         Lista->ClearRows();
@@ -239,7 +239,7 @@ void TfrmLisAge::muestroClick() {
 }
 
 void TfrmLisAge::buscoClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query1,
@@ -258,7 +258,7 @@ void TfrmLisAge::buscoClick() {
 }
 
 void TfrmLisAge::montarlista2(const QString& sql) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, sql);
     if (!r) {
         gvb::showFailure(r);
@@ -314,7 +314,7 @@ void TfrmLisAge::cmdModificarClick() {
     Label3->setText(QStringLiteral("N"));
     e.ShowModal();
     if (Label3->text() != u"N") return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query2,
         QStringLiteral("SELECT codigo_ban,grupo,codigo_age,nombre_age,estado_age,zona FROM agencias_banca WHERE codigo_age=") +
@@ -339,7 +339,7 @@ void TfrmLisAge::cmdAgregarClick() {
 }
 
 void TfrmLisAge::cmdEliminarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (d.BDBANCA != u"0001") return;
     const int row = Lista->SelectedRow();
     if (row < 0) return;
@@ -374,7 +374,7 @@ void TfrmLisAge::cmdEliminarClick() {
 }
 
 void TfrmLisAge::zona(bool activar) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (d.BDBANCA != u"0001") return;
     const int row = Lista->SelectedRow();
     if (row < 0) return;
@@ -398,7 +398,7 @@ void TfrmLisAge::zona(bool activar) {
 }
 
 void TfrmLisAge::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query2, gvb::scope::agencyPrint(d, estado));
     if (!r) {
         gvb::showFailure(r);
@@ -437,7 +437,7 @@ void TfrmLisAge::cmdExcelClick() {
     }
     gvb::xl::ExportOptions o;
     o.title = QStringLiteral("Listado General de Agencias ");
-    o.businessDate = frmData->SDate();
+    o.businessDate = data().SDate();
     o.textRanges = {QStringLiteral("A2:F")};
     o.askPlace = false;          // the working directory, as the file name says
     o.openAfterwards = false;

@@ -1,74 +1,48 @@
 #include "network/LisGrp.h"
 
-#include "core/Data.h"
-#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "network/Grupos.h"
 #include "network/GruposE.h"
 #include "platform/FormRegistry.h"
-#include "platform/Grid.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmLisGrp* frmLisGrp = nullptr;
 
-TfrmLisGrp::TfrmLisGrp(QWidget* parent) : TForm(parent) {
-    using gvb::ui::ColumnKind;
-    using gvb::ui::named;
-    setObjectName(QStringLiteral("frmLisGrp"));
-    setCaption(QStringLiteral("Grupos"));
-    resize(620, 420);
+namespace {
 
-    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
-    Tabla->SetColumns({
-        {QStringLiteral("grupo"), QStringLiteral("Grupo"), ColumnKind::Text, 90},
-        {QStringLiteral("descripcion"), QStringLiteral("Descripción"), ColumnKind::Text, 320},
-        {QStringLiteral("cobra"), QStringLiteral("Cobra"), ColumnKind::Text, 70},
-        {QStringLiteral("x"), QString(), ColumnKind::Text, 40, {}, false},
-    });
+using gvb::ui::ColumnKind;
 
-    gvb::ui::ButtonRow buttons(this);
-    cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
-    cmdModificar =
-        buttons.add(QStringLiteral("Modificar"), QStringLiteral("cmdModificar"), [this] { cmdModificarClick(); });
-    cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+}  // namespace
 
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(Tabla, 1);
-    outer->addLayout(buttons.layout());
-
-    on(Tabla, &gvb::ui::Grid::CellDblClick, [this] { cmdModificarClick(); });
-}
+TfrmLisGrp::TfrmLisGrp(QWidget* parent)
+    : ListForm(parent, {QStringLiteral("frmLisGrp"),
+                        QStringLiteral("Grupos"),
+                        QStringLiteral("Tabla"),
+                        {
+                            {QStringLiteral("grupo"), QStringLiteral("Grupo"), ColumnKind::Text, 90},
+                            {QStringLiteral("descripcion"), QStringLiteral("Descripción"), ColumnKind::Text, 320},
+                            {QStringLiteral("cobra"), QStringLiteral("Cobra"), ColumnKind::Text, 70},
+                            {QStringLiteral("x"), QString(), ColumnKind::Text, 40, {}, false},
+                        },
+                        true,
+                        {},
+                        QSize(620, 420)}) {}
 
 TfrmLisGrp::~TfrmLisGrp() {
     if (frmLisGrp == this) frmLisGrp = nullptr;
 }
 
-void TfrmLisGrp::FormShow() { Rellenar(); }
+gvb::Outcome TfrmLisGrp::read(TfrmData& d) { return d.select(gvb::Retry::Read, d.Query1, gvb::scope::groupList(d)); }
 
-void TfrmLisGrp::Rellenar() {
-    TfrmData& d = *frmData;
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, gvb::scope::groupList(d));
-    if (!r) {
-        Tabla->ClearRows();
-        gvb::showFailure(r);
-        return;
-    }
-    gvb::Query& q = *r.query();
-    gvb::fillGrid(*Tabla, q, [&](int row) {
-        Tabla->Cells(QStringLiteral("cobra"), row) =
-            q.FieldByName(QStringLiteral("cobra")).AsString() == u"1" ? QStringLiteral("Si") : QStringLiteral("No");
-        Tabla->Cells(QStringLiteral("x"), row) = QString();
-    });
+void TfrmLisGrp::fillRow(gvb::Query& q, int row) {
+    Tabla->Cells(QStringLiteral("cobra"), row) =
+        q.FieldByName(QStringLiteral("cobra")).AsString() == u"1" ? QStringLiteral("Si") : QStringLiteral("No");
 }
 
-void TfrmLisGrp::cmdAgregarClick() {
+void TfrmLisGrp::openNew() {
     auto& e = gvb::ui::single<TfrmGrupos>();
     e.traigo->clear();
     e.cLoteriar->clear();
@@ -77,12 +51,9 @@ void TfrmLisGrp::cmdAgregarClick() {
     e.viejo->clear();
     e.Mision->setText(QStringLiteral("1"));
     e.ShowModal();
-    Rellenar();
 }
 
-void TfrmLisGrp::cmdModificarClick() {
-    const int row = Tabla->SelectedRow();
-    if (row < 0) return;
+void TfrmLisGrp::openRow(int row) {
     const QString code = Tabla->text(QStringLiteral("grupo"), row);
     auto& e = gvb::ui::single<TfrmGrupos>();
     e.traigo->setText(QStringLiteral("X"));
@@ -91,12 +62,10 @@ void TfrmLisGrp::cmdModificarClick() {
     e.Mision->setText(QStringLiteral("2"));
     e.viejo->setText(code);
     e.ShowModal();
-    Rellenar();
 }
 
-void TfrmLisGrp::cmdEliminarClick() {
-    const int row = Tabla->SelectedRow();
-    if (row < 0) return;
+// The user names the group that takes over the agencies; "Cancelar" gives the deletion up.
+std::optional<TfrmLisGrp::Deletion> TfrmLisGrp::deletion(int row) {
     const QString code = Tabla->text(QStringLiteral("grupo"), row);
     auto& e = gvb::ui::single<TfrmGruposE>();
     e.Label1->setText(code);
@@ -105,10 +74,11 @@ void TfrmLisGrp::cmdEliminarClick() {
         if (r != row) e.ComboBox1->addItem(Tabla->text(QStringLiteral("grupo"), r));
     e.ComboBox1->setCurrentIndex(e.ComboBox1->count() > 0 ? 0 : -1);
     e.ShowModal();
-    if (!e.Si) return;
-    TfrmData& d = *frmData;
-    const gvb::Outcome r =
-        d.call(gvb::Retry::Write, d.Query1, QStringLiteral("DropGrp"), {code, e.ComboBox1->currentText()});
-    if (!r) gvb::showFailure(r);
-    Rellenar();
+    if (!e.Si) return std::nullopt;
+    const QString replacement = e.ComboBox1->currentText();
+    return Deletion{{},
+                    [=](TfrmData& d) {
+                        return d.call(gvb::Retry::Write, d.Query1, QStringLiteral("DropGrp"), {code, replacement});
+                    },
+                    {}};
 }

@@ -2,14 +2,9 @@
 // "Grupos": the agency groups of the console's own bank with their collection flag ("Cobra" Si/No),
 // created and changed through the editor TfrmGrupos and deleted through TfrmGruposE, which names the
 // group that takes over the deleted group's agencies (DropGrp does both on the server).
-#include "platform/Form.h"
+#include "core/ListEditor.h"
 
-class QPushButton;
-namespace gvb::ui {
-class Grid;
-}
-
-class TfrmLisGrp : public TForm {
+class TfrmLisGrp : public gvb::kit::ListForm {
     Q_OBJECT
 public:
     explicit TfrmLisGrp(QWidget* parent = nullptr);
@@ -17,19 +12,14 @@ public:
 
     // Columns, by name: grupo "Grupo", descripcion "Descripción", cobra "Cobra" ("Si" when the
     // group's "cobranza" is "1", else "No"), and a hidden one that is never filled.
-    gvb::ui::Grid* Tabla = nullptr;
-    QPushButton* cmdAgregar = nullptr;
-    QPushButton* cmdModificar = nullptr;
-    QPushButton* cmdEliminar = nullptr;
-    QPushButton* cmdCerrar = nullptr;
-
-    void Rellenar();
-    void cmdAgregarClick();
-    void cmdModificarClick();   // also a double click on a row
-    void cmdEliminarClick();
+    gvb::ui::Grid*& Tabla = Lista;
 
 protected:
-    void FormShow() override;
+    gvb::Outcome read(TfrmData& d) override;
+    void fillRow(gvb::Query& q, int row) override;
+    void openNew() override;
+    void openRow(int row) override;
+    std::optional<Deletion> deletion(int row) override;
 };
 
 extern TfrmLisGrp* frmLisGrp;

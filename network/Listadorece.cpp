@@ -49,7 +49,7 @@ TfrmListadorece::~TfrmListadorece() {
 }
 
 void TfrmListadorece::FormShow() {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     if (!gvb::BuildReceiverTree(*tv, gvb::receiverTree::parentPicker())) return;
     if (tv->topLevelItemCount() == 0) return;
     if (d.BDBANCA == u"0001") {
@@ -65,7 +65,7 @@ void TfrmListadorece::FormShow() {
 void TfrmListadorece::tvDblClick() {
     QTreeWidgetItem* node = tv->currentItem();
     if (!node) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     auto& editor = gvb::ui::single<TfrmModifiRece>();
     const QString chosen = TQespSearchTreeview::NodeCode(node);
     if (d.sicrea == u"2" && chosen.compare(d.BDBANCA, Qt::CaseInsensitive) == 0) {

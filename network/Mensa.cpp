@@ -51,7 +51,7 @@ TfrmMensa::~TfrmMensa() {
 }
 
 void TfrmMensa::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     resetReceiver(d);
     cLoteria->setText(gvb::scope::kAllAgencies);
     xba->setText(cLoteria->text());
@@ -60,7 +60,7 @@ void TfrmMensa::FormShow() {
 }
 
 void TfrmMensa::CambioAge() {
-    XSQL1 = gvb::scope::agenciesOfReceiver(*frmData, cLoteriar->text(), gvb::scope::kAllReceiversUpper);
+    XSQL1 = gvb::scope::agenciesOfReceiver(data(), cLoteriar->text(), gvb::scope::kAllReceiversUpper);
 }
 
 QString TfrmMensa::statement(TfrmData& d) const {
@@ -83,9 +83,9 @@ QString TfrmMensa::statement(TfrmData& d) const {
 }
 
 void TfrmMensa::xbrClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString before = cLoteriar->text();
-    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("TODOS");
+    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllListed;
     gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 174, 90, todo});
     if (cLoteriar->text() != before) {
         cLoteria->setText(gvb::scope::kAllAgencies);
@@ -96,7 +96,7 @@ void TfrmMensa::xbrClick() {
 }
 
 void TfrmMensa::xbaClick() {
-    gvb::pickAgency(xba, cLoteria, {XSQL1, this, 526, 90, QStringLiteral("TODAS")});
+    gvb::pickAgency(xba, cLoteria, {XSQL1, this, 526, 90, gvb::scope::kAllLotteriesListed});
     Actualizar();
 }
 

@@ -21,15 +21,6 @@
 
 namespace gvb::msgs {
 
-namespace {
-
-TfrmData& dataModule(const char* form) {
-    if (!frmData) throw std::logic_error(std::string(form) + ": there is no data module");
-    return *frmData;
-}
-
-}  // namespace
-
 // ----------------------------------------------------------------------------------- MessageList
 
 MessageList::MessageList(QWidget* parent) : TForm(parent) {
@@ -81,7 +72,7 @@ void MessageList::resetReceiver(TfrmData& d) {
 }
 
 void MessageList::Actualizar() {
-    TfrmData& d = dataModule("MessageList");
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement(d));
     if (!r) {
         Tabla->ClearRows();
@@ -101,7 +92,7 @@ int MessageList::selectedRow() const { return Tabla->SelectedRow(); }
 
 void MessageList::remove(Reach reach, const QString& question, const QString& procedure, const gvb::SqlArgs& args,
                          const QString& auditText) {
-    TfrmData& d = dataModule("MessageList");
+    TfrmData& d = data();
     if (reach == Reach::EverySubBank && gvb::scope::isSubBankConsole(d)) return;
     if (!Confirm(kWarningTitle, question, gvb::ui::Icon::None, true)) return;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, procedure, args);
@@ -214,7 +205,7 @@ void PostDialog::filtroChange() {
 }
 
 void PostDialog::cmdAceptarClick() {
-    TfrmData& d = dataModule("PostDialog");
+    TfrmData& d = data();
     Posting p;
     p.from = fecha->Date();
     p.to = fecha2->Date();

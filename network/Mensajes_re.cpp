@@ -35,7 +35,7 @@ TfrmMensajes_re::~TfrmMensajes_re() {
 }
 
 void TfrmMensajes_re::FormShow() {
-    resetReceiver(*frmData);
+    resetReceiver(data());
     Actualizar();
 }
 
@@ -46,8 +46,8 @@ QString TfrmMensajes_re::statement(TfrmData& d) const {
 }
 
 void TfrmMensajes_re::xbrClick() {
-    TfrmData& d = *frmData;
-    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("TODOS");
+    TfrmData& d = data();
+    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllListed;
     gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 358, 90, todo});
     Actualizar();
 }

@@ -231,8 +231,7 @@ void TfrmModifiRece::showOptions(const QString& options) {
 }
 
 void TfrmModifiRece::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmModifiRece: there is no data module");
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     loading_ = true;
     // Option 12 is the head office's: a sub-bank console neither sees nor changes it.
     const bool subBank = d.Tipo == u"R";
@@ -267,7 +266,7 @@ void TfrmModifiRece::FormShow() {
 }
 
 void TfrmModifiRece::loadReceiver() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query, QStringLiteral("SELECT * FROM datos_banca WHERE codigo_ban=") + d.Q(cCodigo->text()));
     if (!r) {
@@ -297,7 +296,7 @@ void TfrmModifiRece::loadReceiver() {
 
 void TfrmModifiRece::loadAverages() {
     // The sub-bank's own values, read from its own row.
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query,
         QStringLiteral("SELECT b_rec_avg_ter(codigo_ban) as xter,b_rec_avg_por(codigo_ban) as xtri,"
@@ -330,7 +329,7 @@ void TfrmModifiRece::xavisoChange() {
 
 void TfrmModifiRece::xhijoChange() {
     if (loading_ || MISION != 2 || xhijo->currentText() != kModifiReceNo) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query1,
                  QStringLiteral("SELECT count(*) as cuantos from agencias_banca where codigo_ban=") + d.Q(cCodigo->text()));
@@ -383,7 +382,7 @@ void TfrmModifiRece::BitBtn3Click() {
 }
 
 void TfrmModifiRece::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (xnivel->text() == u"X") {
         ShowMessage(QStringLiteral("Debe Selecionar un Receptor Padre....."));
         return;

@@ -1,6 +1,7 @@
 #include "network/RPTTAgencias.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "network/ReceiverReport.h"
 #include "platform/Dialogs.h"
@@ -47,23 +48,20 @@ TfrmRPTTAgencias::~TfrmRPTTAgencias() {
 }
 
 void TfrmRPTTAgencias::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmRPTTAgencias: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
     xbr->setText(cLoteriar->text());
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
 
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     gvb::scope::groupChoices(d, gvb::scope::GroupColumns::Code) +
                                         QStringLiteral(" order by grupo"));
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next()) cGrupo->addItem(q.FieldByName(QStringLiteral("grupo")).AsString().toUpper());
-        q.Close();
+        gvb::fillCombo(*cGrupo, *r.query(), {{QStringLiteral("grupo")}, {}, true});
     }
     cGrupo->setCurrentIndex(0);
 }
@@ -94,7 +92,7 @@ void TfrmRPTTAgencias::buildReport(gvb::report::Report& r, const QString& bankNa
 }
 
 void TfrmRPTTAgencias::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QString sql = QStringLiteral("SELECT codigo_age,nombre_age,direccion_age,telefono_age FROM agencias_banca");
     QStringList where;
     if (!gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers))

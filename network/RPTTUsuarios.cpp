@@ -43,8 +43,7 @@ TfrmRPTTUsuarios::~TfrmRPTTUsuarios() {
 }
 
 void TfrmRPTTUsuarios::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmRPTTUsuarios: there is no data module");
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     cLoteriar->setText(gvb::scope::receiverStart(d, gvb::scope::kAllReceivers));
     xbr->setText(cLoteriar->text());
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
@@ -84,7 +83,7 @@ void TfrmRPTTUsuarios::buildReport(gvb::report::Report& r, const QString& bankNa
 }
 
 void TfrmRPTTUsuarios::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QString sql = QStringLiteral("SELECT codigo_age,usuario_age,nombre_user,estado_age FROM usuarios_agencia");
     if (!gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers))
         sql += QStringLiteral(" WHERE esmiag(CODigo_AGE,") + d.Q(TfrmData::mino(cLoteriar->text())) +

@@ -9,7 +9,7 @@ namespace gvb::rreport {
 void pick(QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidget* form) {
     const TfrmData& d = *frmData;
     gvb::pickReceiver(xbr, cLoteriar,
-                      {sql, form, 12, 30, gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("Todos")});
+                      {sql, form, 12, 30, gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem});
 }
 
 std::optional<IssueStamp> issueStamp(TfrmData& d) {

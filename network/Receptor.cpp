@@ -144,7 +144,7 @@ void TfrmReceptor::Cuento() {
 
 void TfrmReceptor::tvLeafNodeChecked(QTreeWidgetItem* node) {
     if (!node) return;
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     elrece2->setText(TQespSearchTreeview::NodeCode(node));
     const QString parent = receptorValue(node, "padre").left(10);
     if (d.sicrea == u"1" || d.BDBANCA == u"0001") setChangeButtons(true);
@@ -187,7 +187,7 @@ void TfrmReceptor::cmdEliminarClick() {
                      QStringLiteral("\n Sera Borrada la Toda la informacion de este Receptor"),
                  gvb::ui::Icon::Question))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome sales = d.select(gvb::Retry::Read, d.Query1,
                                         QStringLiteral("SELECT IFNULL(sum(monto),0) as v from ren_tickets where "
                                                        "Cualbanca(cod_agencia)=") +
@@ -234,7 +234,7 @@ void TfrmReceptor::BitBtn1Click() {
     }
     xl::ExportOptions o;
     o.title = QStringLiteral("Arbol de Receptores ");
-    o.businessDate = frmData->SDate();
+    o.businessDate = data().SDate();
     o.textRanges = {QStringLiteral("A2:G2000")};
     o.headerBold = true;
     o.headerFill = xl::rgbFromExcelColour(13434828);

@@ -1,6 +1,7 @@
 #include "network/RouteOrders.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/Identity.h"
 #include "platform/Dialogs.h"
 
@@ -31,9 +32,7 @@ bool fillActiveCollectors(TfrmData& d, QComboBox& combo) {
         gvb::showFailure(r);
         return false;
     }
-    for (gvb::Query& q = *r.query(); !q.Eof(); q.Next())
-        combo.addItem(q.FieldByName(QStringLiteral("codigo_cob")).AsString().toUpper());
-    d.Query->Close();
+    gvb::fillCombo(combo, *r.query(), {{QStringLiteral("codigo_cob")}, {}, true});
     combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
     return true;
 }

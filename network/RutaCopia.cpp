@@ -1,6 +1,7 @@
 #include "network/RutaCopia.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "network/RouteOrders.h"
 
@@ -47,7 +48,7 @@ TfrmRutaCopia::~TfrmRutaCopia() {
 }
 
 void TfrmRutaCopia::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     {
         const QSignalBlocker quiet(xorigen);
         xorigen->clear();
@@ -61,16 +62,14 @@ void TfrmRutaCopia::FormShow() {
             gvb::showFailure(r);
             return;
         }
-        for (gvb::Query& q = *r.query(); !q.Eof(); q.Next())
-            xorigen->addItem(q.FieldByName(QStringLiteral("codigo_cob")).AsString().toUpper());
-        d.Query->Close();
+        gvb::fillCombo(*xorigen, *r.query(), {{QStringLiteral("codigo_cob")}, {}, true});
         xorigen->setCurrentIndex(xorigen->count() > 0 ? 0 : -1);
     }
     gvb::rutas::fillActiveCollectors(d, *xGrupo);
 }
 
 void TfrmRutaCopia::cmdAceptarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = gvb::rutas::callRoute(d, QStringLiteral("copiar99"),
                                                  {{QStringLiteral("cobrador"), xGrupo->currentText()},
                                                   {QStringLiteral("semana"), Semana->currentText()},

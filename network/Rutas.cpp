@@ -76,7 +76,7 @@ TfrmRutas::~TfrmRutas() {
 }
 
 void TfrmRutas::FormShow() {
-    nro_semana = TfrmData::GetWeekNumber(frmData->SDate());
+    nro_semana = TfrmData::GetWeekNumber(data().SDate());
     sea->setText(QString::number(nro_semana));
     {
         const QSignalBlocker quiet(Semana);
@@ -94,7 +94,7 @@ void TfrmRutas::activa() {
 
 void TfrmRutas::Cargar() {
     lista->ClearRows();
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QString days;
     for (const char* day : kRutasDays)
         days += QStringLiteral(", IFNULL(exjs(ruta_data,") + d.Q(day) + QStringLiteral("),") + d.Q("no") +
@@ -119,7 +119,7 @@ void TfrmRutas::cmdEliminarClick() {
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: \r-EL Cobrador : ") + lista->text(QStringLiteral("nombre"), row)))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = gvb::rutas::callRoute(
         d, QStringLiteral("elimina"),
         {{QStringLiteral("cobrador"), lista->text(QStringLiteral("codigo"), row)}, {QStringLiteral("semana"), Semana->currentText()}});

@@ -72,7 +72,7 @@ TfrmRutasMod::~TfrmRutasMod() {
 
 void TfrmRutasMod::FormShow() {
     // The week composed so far stays until "Aceptar", a change of collector or a day's button.
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!gvb::rutas::fillActiveCollectors(d, *xGrupo)) return;
     const QSignalBlocker quiet(xzonas);
     xzonas->clear();
@@ -134,7 +134,7 @@ void TfrmRutasMod::cmdAceptarClick() {
     const auto l = labels();
     for (int i = 0; i < 7; ++i)
         pairs.emplace_back(QString::fromLatin1(keys[i]), l[i]->text().isEmpty() ? QStringLiteral("no") : l[i]->text());
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!gvb::rutas::showReply(d, gvb::rutas::callRoute(d, QStringLiteral("agrega"), pairs))) return;
     clearWeek();
 }

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -25,29 +24,8 @@ bool seleGrupoSame(const QString& a, const QString& b) {
 
 }  // namespace
 
-TfrmSeleGrupo::TfrmSeleGrupo(QWidget* parent) : TForm(parent) {
-    using gvb::ui::named;
-    setObjectName(QStringLiteral("frmSeleGrupo"));
-    setCaption(QStringLiteral(".:: Seleccion de Grupo ::."));
-    resize(420, 420);
-
-    listado = named(new gvb::ui::CheckList(this), QStringLiteral("listado"));
-    Memo1 = named(new gvb::ui::Memo(this), QStringLiteral("Memo1"));
-    trai = named(new QLabel(this), QStringLiteral("trai"));
-    gru = named(new QLabel(this), QStringLiteral("gru"));
-    Memo1->hide();
-    trai->hide();
-    gru->hide();
-
-    gvb::ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(listado, 1);
-    outer->addLayout(buttons.layout());
-}
+TfrmSeleGrupo::TfrmSeleGrupo(QWidget* parent)
+    : TickList(parent, QStringLiteral("frmSeleGrupo"), QStringLiteral(".:: Seleccion de Grupo ::.")) {}
 
 TfrmSeleGrupo::~TfrmSeleGrupo() {
     if (frmSeleGrupo == this) frmSeleGrupo = nullptr;
@@ -67,7 +45,7 @@ void TfrmSeleGrupo::FormShow() {
     gru->clear();
     listado->clear();
     Memo1->setLines({});
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d) + QStringLiteral(" ORDER BY grupo"));
     cmdAceptar->setEnabled(r.ok());
@@ -96,7 +74,7 @@ void TfrmSeleGrupo::cmdAceptarClick() {
         if (i < codes.size()) text += QLatin1Char('/') + codes[i];
     // A sub-bank console is offered only its own bank's groups: the agency's groups of other banks,
     // which the user could not see, stay as they were.
-    if (gvb::scope::isSubBankConsole(*frmData))
+    if (gvb::scope::isSubBankConsole(data()))
         for (const QString& code : codesOf(sinada))
             if (!std::any_of(codes.begin(), codes.end(), [&](const QString& c) { return seleGrupoSame(c, code); }))
                 text += QLatin1Char('/') + code;
@@ -104,8 +82,6 @@ void TfrmSeleGrupo::cmdAceptarClick() {
     gru->setText(text);
     setModalResult(gvb::ui::mrOk);
 }
-
-void TfrmSeleGrupo::cmdCerrarClick() { Close(); }
 
 void TfrmSeleGrupo::reject() {
     gru->setText(sinada);

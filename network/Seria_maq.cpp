@@ -87,7 +87,7 @@ void TfrmSeria_maq::FormShow() {
 void TfrmSeria_maq::Rellenas() { fill(QString()); }
 
 void TfrmSeria_maq::fill(const QString& where) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, kSeriaMaqList + where);
     if (!r) {
         Lista->ClearRows();
@@ -108,7 +108,7 @@ void TfrmSeria_maq::fill(const QString& where) {
 void TfrmSeria_maq::ListaClick() { limpia->setEnabled(true); }
 
 void TfrmSeria_maq::buscoClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString t = gvb::likeLiteral(Edit1->text());
     fill(QStringLiteral(" where cod_agencia like ") + d.Q(t + QLatin1Char('%')) + QStringLiteral(" or serial like ") +
          d.Q(t + QLatin1Char('%')) + QStringLiteral(" or cualnombre(cod_agencia) like ") +
@@ -158,7 +158,7 @@ void TfrmSeria_maq::cmdEliminarClick() {
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: \r-La Maquina: ") + agency, gvb::ui::Icon::Question))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("b_maq_bor"), {id});
     if (!r) {
         gvb::showFailure(r);
@@ -196,7 +196,7 @@ void TfrmSeria_maq::buildReport(gvb::report::Report& r) {
 }
 
 void TfrmSeria_maq::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, kSeriaMaqReport);
     if (!r) {
         gvb::showFailure(r);

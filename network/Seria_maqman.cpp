@@ -86,7 +86,7 @@ void TfrmSeria_maqman::xbaClick() {
 void TfrmSeria_maqman::cmdAgregarClick() {
     if (MISION != 2) return;
     const QString letter = EstUsu->text().left(1);
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("b_maq_mod"),
                                   {Label3->text(), TfrmData::mino(cCodAgencia->text()), letter});
     if (!r) {

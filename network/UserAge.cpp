@@ -102,8 +102,7 @@ void TfrmUserAge::clearFields() {
 }
 
 void TfrmUserAge::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmUserAge: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cCodAgencia->setVisible(true);
     if (MISION == 1) {
         cCodAgencia->setEnabled(false);
@@ -159,7 +158,7 @@ void TfrmUserAge::FormShow() {
 void TfrmUserAge::xbaClick() { gvb::pickAgency(xba, cCodAgencia, {XSQL, this, 8, 70, QString()}); }
 
 void TfrmUserAge::cmdAgregarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString agencia = TfrmData::mino(cCodAgencia->text());
     // Whether the agency has that login already.
     const gvb::Outcome existing =

@@ -2,12 +2,11 @@
 // ".:: Crear Zonas ::.": creates a zone through b_zon_crea, which refuses an empty or existing code;
 // a refusal is shown and the dialog stays open. The boxes keep what was typed from one showing to
 // the next.
-#include "platform/Form.h"
+#include "core/ListEditor.h"
 
 class QLineEdit;
-class QPushButton;
 
-class TfrmZonasCrea : public TForm {
+class TfrmZonasCrea : public gvb::kit::EditorForm {
     Q_OBJECT
 public:
     explicit TfrmZonasCrea(QWidget* parent = nullptr);
@@ -15,10 +14,10 @@ public:
 
     QLineEdit* xzona = nullptr;   // "Zona:"
     QLineEdit* xdesc = nullptr;   // "Detalle:"
-    QPushButton* cmdAceptar = nullptr;
-    QPushButton* cmdCancelar = nullptr;
 
-    void cmdAceptarClick();
+protected:
+    gvb::Outcome save(TfrmData& d) override;
+    QString auditText() const override;
 };
 
 extern TfrmZonasCrea* frmZonasCrea;

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/FormFields.h"
+#include "core/GridFill.h"
 #include "core/base/JsonText.h"
 #include "core/base/Scope.h"
 #include "network/SeleCobra.h"
@@ -276,8 +277,7 @@ void TfrmAgencia::showConfig(const QString& config) {
 // ---- showing -------------------------------------------------------------------------------------
 
 void TfrmAgencia::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmAgencia: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     loading_ = true;
     fecha_crea->setDate(d.SDate());
     fecha_crea->setFormat(QString());
@@ -314,7 +314,7 @@ void TfrmAgencia::limpiom() {
 
 bool TfrmAgencia::fillAddress(QComboBox* combo, const QString& procedure, const QString& id, const char* idColumn,
                               const char* nameColumn) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     gvb::SqlArgs args;
     if (!id.isNull()) args.push_back(id);
     const gvb::Outcome r = d.call(gvb::Retry::Read, d.Query2, procedure, args);
@@ -322,15 +322,12 @@ bool TfrmAgencia::fillAddress(QComboBox* combo, const QString& procedure, const 
         gvb::showFailure(r);
         return false;
     }
-    gvb::Query& q = *r.query();
     const bool was = combo->blockSignals(true);
     combo->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        combo->addItem(q.FieldByName(QString::fromLatin1(idColumn)).AsString() + QLatin1Char('-') +
-                       q.FieldByName(QString::fromLatin1(nameColumn)).AsString());
+    gvb::fillCombo(*combo, *r.query(),
+                   {{QString::fromLatin1(idColumn), QString::fromLatin1(nameColumn)}, QStringLiteral("-")});
     combo->setCurrentIndex(-1);
     combo->blockSignals(was);
-    q.Close();
     return true;
 }
 
@@ -383,37 +380,31 @@ void TfrmAgencia::xciudadSelect() {
 }
 
 void TfrmAgencia::loadOwners() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     bancas->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, gvb::scope::agencyOwners(d));
     if (!r) {
         gvb::showFailure(r);
         return;
     }
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString code = q.FieldByName(QStringLiteral("codigo_ban")).AsString();
-        bancas->addItem(code + QLatin1Char(' ') + q.FieldByName(QStringLiteral("nombre_ban")).AsString(), code);
-    }
-    q.Close();
+    gvb::fillCombo(*bancas, *r.query(),
+                   {{QStringLiteral("codigo_ban"), QStringLiteral("nombre_ban")}, QStringLiteral(" "), false,
+                    QStringLiteral("codigo_ban")});
     // A sub-bank console may own agencies itself: its code, then one blank.
     if (d.Tipo == u"R" && bancas->findData(d.BDBANCA) < 0) bancas->addItem(d.BDBANCA + QLatin1Char(' '), d.BDBANCA);
 }
 
 void TfrmAgencia::loadZones() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     combozona->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, QStringLiteral("SELECT * from b_zonas"));
     if (!r) {
         gvb::showFailure(r);
         return;
     }
-    gvb::Query& q = *r.query();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString code = q.FieldByName(QStringLiteral("cod_zona")).AsString();
-        combozona->addItem(code + QLatin1Char(' ') + q.FieldByName(QStringLiteral("nom_zona")).AsString(), code);
-    }
-    q.Close();
+    gvb::fillCombo(*combozona, *r.query(),
+                   {{QStringLiteral("cod_zona"), QStringLiteral("nom_zona")}, QStringLiteral(" "), false,
+                    QStringLiteral("cod_zona")});
 }
 
 void TfrmAgencia::setCreateDefaults() {
@@ -447,7 +438,7 @@ void TfrmAgencia::setCreateDefaults() {
 }
 
 void TfrmAgencia::loadAgency() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Button1->setEnabled(d.Superusu == u"1");
     // An owner that may not own agencies, or one outside the console's sub-tree, is not in the list:
     // the owner shows empty until one is chosen.
@@ -547,7 +538,7 @@ void TfrmAgencia::loadAgency() {
 }
 
 void TfrmAgencia::loadAverages() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query,
         QStringLiteral("SELECT b_age_avg_ter(codigo_age) as xter,b_age_avg_por(codigo_age) as xtri,"
@@ -618,7 +609,7 @@ void TfrmAgencia::cCodigoExit() {
         ShowMessage(QStringLiteral("Debe introducir un Codigo para la Agencia.."));
         return;
     }
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT * FROM agencias_banca WHERE codigo_age=") + d.Q(cCodigo->text()));
     if (!r) {
@@ -636,7 +627,7 @@ void TfrmAgencia::cCodigoExit() {
 // ---- saving --------------------------------------------------------------------------------------
 
 void TfrmAgencia::cmdAgregarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     struct Check {
         bool missing;
         const char* message;

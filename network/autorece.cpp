@@ -57,7 +57,7 @@ Tfrmautorece::~Tfrmautorece() {
 }
 
 void Tfrmautorece::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     autorece->clear();
     Tabla->ClearRows();
     QString sql = QStringLiteral("SELECT codigo_ban,nombre_ban FROM datos_banca where ");
@@ -80,7 +80,7 @@ void Tfrmautorece::FormShow() {
 }
 
 void Tfrmautorece::cmdAgregarClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString user = gvb::identity::cheuser(d);
     const QString ident = autorece->text();
     int n = 1;

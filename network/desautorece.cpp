@@ -89,7 +89,7 @@ void Tfrmdesautorece::tvLeafNodeChecked(QTreeWidgetItem* node) {
 void Tfrmdesautorece::Rellenao() {
     const QString code = TfrmData::mino(cLoteriar->text());
     if (code.isEmpty() || code == u"0001") return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     listado->ClearRows();
     // The identifiers are installation tokens, which the console's account cannot read itself: the
     // server lists the registrations of a receiver of the console's own sub-tree.
@@ -113,7 +113,7 @@ void Tfrmdesautorece::listadoCellClick() {
 void Tfrmdesautorece::cmdAgregarClick() {
     const int row = listado->SelectedRow();
     if (row < 0) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString code = TfrmData::mino(cLoteriar->text());
     const QString machine = listado->text(QStringLiteral("nombre"), row);
     const QString ident = listado->text(QStringLiteral("identificador"), row);

@@ -100,8 +100,7 @@ void Tfrmuseragex::FormShow() {
 }
 
 void Tfrmuseragex::Rellenas() {
-    if (!frmData) throw std::logic_error("Tfrmuseragex: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QString sql = kUseragexList;
     if (gvb::scope::isSubBankConsole(d))
         sql += QStringLiteral("WHERE esmiag(CODigo_AGE,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI");
@@ -121,7 +120,7 @@ void Tfrmuseragex::Rellenas() {
 }
 
 void Tfrmuseragex::buscoClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // Prefixes of the receiver, the agency code and the full name; any part of the login. What was
     // typed matches literally ("%", "_" and "\" are no wildcards).
     const QString t = gvb::likeLiteral(Edit1->text());
@@ -195,7 +194,7 @@ void Tfrmuseragex::cmdEliminarClick() {
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: \r-EL Usuario:") + usuario, gvb::ui::Icon::Question))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome out = d.call(gvb::Retry::Write, d.Query, QStringLiteral("b_usu_eli"), {agencia, usuario});
     if (!out) {
         gvb::showFailure(out);
@@ -209,7 +208,7 @@ void Tfrmuseragex::cmdEliminarClick() {
 void Tfrmuseragex::MenuItem1Click() {
     const int r = selectedUser();
     if (r < 0) return;   // nothing selected: nothing to release
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome out =
         d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_usu_age_lib"),
                    {Lista->text(QStringLiteral("codigo_age"), r), Lista->text(QStringLiteral("usuario_age"), r),

@@ -13,6 +13,7 @@ class QAction;
 class QHBoxLayout;
 class QPushButton;
 class TForm;
+class TfrmData;
 
 namespace gvb::ui {
 
@@ -103,6 +104,10 @@ public:
     // Closes the form as its close button or Escape would (FormClose runs, the result is mrCancel).
     void Close() { reject(); }
     void reject() override { done(gvb::ui::mrCancel); }
+
+    // The console's data module, the one way a form reaches it (defined by the core, which owns the
+    // module). A form shown without one is a program error: std::logic_error.
+    TfrmData& data() const;
 
     // Connects a signal to a handler through gvb::ui::guarded. The handler takes the signal's
     // arguments or none: on(Tabla, &Grid::CellDblClick, [this](int col, int row) {...}).

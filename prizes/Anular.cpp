@@ -83,12 +83,11 @@ void TfrmAnular::showState(bool annul) {
 QString TfrmAnular::agencyCode() const { return TfrmData::mino(cCodAgencia->text()); }
 
 void TfrmAnular::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmAnular: there is no data module");
     cCodAgencia->clear();
     xba->setText(QString());
     Edit1->clear();
     Memo1->clear();
-    XSQL = gvb::scope::agencyPicker(*frmData);
+    XSQL = gvb::scope::agencyPicker(data());
     showState(false);
     Edit1->setFocus();
 }
@@ -97,7 +96,7 @@ void TfrmAnular::xbaClick() { gvb::pickAgency(xba, cCodAgencia, {XSQL, this, 8, 
 
 void TfrmAnular::cmdReporteClick() {
     if (cCodAgencia->text() == QLatin1String("NINGUNA") || Edit1->text().isEmpty()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const QString number = Edit1->text();
     const QString agency = agencyCode();
     if (!Edit1->hasAcceptableInput()) {
@@ -163,6 +162,6 @@ void TfrmAnular::cmdReporteClick() {
 void TfrmAnular::BitBtn1Click() {
     if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Va a proeceder a anular el Ticket, ¿Esta Seguro de Esto?"),
                 gvb::ui::Icon::Question, false))
-        gvb::prizes::annulTicket(*frmData, agencyCode(), Edit1->text());
+        gvb::prizes::annulTicket(data(), agencyCode(), Edit1->text());
     Close();
 }

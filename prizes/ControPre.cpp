@@ -34,7 +34,7 @@ TfrmControPre::~TfrmControPre() {
 }
 
 void TfrmControPre::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     // The server's day (hoy()), so the seven days are the business's, whatever the console's clock.
     const gvb::Outcome r = d.select(

@@ -73,9 +73,8 @@ void TfrmMensa4::Edit1Exit() {
 }
 
 void TfrmMensa4::bsSkinButton1Click() {
-    if (!frmData) throw std::logic_error("TfrmMensa4: there is no data module");
     const QString a = Edit1->text();
     if (a == QLatin1String("SI") || a == QLatin1String("si"))
-        gvb::prizes::annulTicket(*frmData, agencia->text(), nroti->text());
+        gvb::prizes::annulTicket(data(), agencia->text(), nroti->text());
     Close();
 }

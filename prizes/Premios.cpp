@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
-#include "platform/KeyFilter.h"
 #include "platform/QtRegional.h"
 #include "prizes/PrizeLoading.h"
 #include "prizes/Seleccion2.h"
@@ -32,7 +31,6 @@ QString premiosAnimal(const TfrmData& d, const QString& sign, int slot) {
 }  // namespace
 
 TfrmPremios::TfrmPremios(QWidget* parent) : TForm(parent) {
-    using gvb::ui::ColumnKind;
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmPremios"));
     setCaption(QStringLiteral("...::: Cargar Premios :::..."));
@@ -47,28 +45,8 @@ TfrmPremios::TfrmPremios(QWidget* parent) : TForm(parent) {
     top->addWidget(fecha);
     top->addStretch();
     box->addLayout(top);
-    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
-    Tabla->setRowSelect(false);
-    Tabla->SetColumns({
-        {"l", "Loteria", ColumnKind::Text, 150},
-        gvb::ui::GridColumn("num", "Nro", ColumnKind::Text, 70).asEditable().withMaxLength(4).unsortable(),
-        gvb::ui::GridColumn("sig", "Signo", ColumnKind::List, 150).asEditable().unsortable(),
-        {"fecha_pre", "Fecha Pre.", ColumnKind::Text, 90},
-        {"hora_pre", "Hora Pre.", ColumnKind::Text, 80},
-        {"veces", "Veces Pre.", ColumnKind::Text, 70},
-        {"signo", "signo", ColumnKind::Text, 0, {}, false},
-        {"hora", "hora", ColumnKind::Text, 0, {}, false},
-        {"premiado", "Premiado", ColumnKind::Text, 70},
-        {"k", "", ColumnKind::Text, 0, {}, false},
-    });
-    gvb::ui::KeyFilter keys([](QChar c) { return TfrmData::SoloNro(c).isEmpty(); }, gvb::ui::KeyFilter::Drop);
-    Tabla->Columns(QStringLiteral("num")).setKeyFilter(&keys);
-    Tabla->Columns(QStringLiteral("sig")).setKeyFilter(&keys);
-    Tabla->setEditCheck([this](int col, int row, QString& text) {
-        bool accepted = true;
-        gvb::ui::guarded([&] { accepted = TablaEditAccept(col, row, text); });
-        return accepted;
-    });
+    Tabla = gvb::prizes::drawGrid(this, {false, 4, QStringLiteral("sig"), QStringLiteral("k"),
+                                         [this](int col, int row, QString& text) { return TablaEditAccept(col, row, text); }});
     box->addWidget(Tabla, 1);
     gvb::ui::ButtonRow buttons(this);
     bsSkinButton1 = buttons.add(QStringLiteral("Premiar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
@@ -86,13 +64,13 @@ TfrmPremios::~TfrmPremios() {
 
 void TfrmPremios::FormShow() {
     fecha->blockSignals(true);
-    fecha->setDate(frmData->SDate());
+    fecha->setDate(data().SDate());
     fecha->blockSignals(false);
     Listar(true);
 }
 
 void TfrmPremios::Listar(bool opening) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const TfrmSeleccion2& s = gvb::ui::single<TfrmSeleccion2>();
     const QStringList signs = s.Memo1->Lines();
     {
@@ -172,7 +150,7 @@ bool TfrmPremios::TablaEditAccept(int col, int row, QString& text) {
     if (text.size() < 1 || text.size() > 2) return false;
     bool whole = false;
     const int slot = text == u"0" ? 90 : text.toInt(&whole);
-    const QString name = text == u"0" || whole ? premiosAnimal(*frmData, signo, slot) : QString();
+    const QString name = text == u"0" || whole ? premiosAnimal(data(), signo, slot) : QString();
     if (name.isEmpty()) {
         ShowMessage(QStringLiteral("No Existe....Animal"));
         Tabla->Cells(QStringLiteral("num"), row) = QString();
@@ -189,7 +167,7 @@ void TfrmPremios::bsSkinButton1Click() {
         Close();
         return;
     }
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (busy_) return;
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
     d.ASTime();

@@ -2,11 +2,11 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
-#include "platform/KeyFilter.h"
 #include "prizes/PrizeLoading.h"
 #include "prizes/mensaje.h"
 
@@ -48,7 +48,6 @@ int premiosNewSign(const QString& signo) {
 }  // namespace
 
 TfrmPremios_new::TfrmPremios_new(QWidget* parent) : TForm(parent) {
-    using gvb::ui::ColumnKind;
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmPremios_new"));
     setCaption(QStringLiteral(".:: Premiar ::."));
@@ -96,30 +95,8 @@ TfrmPremios_new::TfrmPremios_new(QWidget* parent) : TForm(parent) {
     top->addStretch();
     box->addLayout(top);
 
-    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
-    Tabla->setRowSelect(false);
-    Tabla->SetColumns({
-        {"marca", "Marca", ColumnKind::CheckBox, 50},
-        {"l", "Loteria", ColumnKind::Text, 150},
-        gvb::ui::GridColumn("num", "Nro", ColumnKind::Text, 70).asEditable().withMaxLength(5).unsortable(),
-        gvb::ui::GridColumn("sig/ani", "Signo", ColumnKind::List, 150).asEditable().unsortable(),
-        {"fecha_pre", "Fecha Pre.", ColumnKind::Text, 90},
-        {"hora_pre", "Hora Pre.", ColumnKind::Text, 80},
-        {"veces", "Veces Pre.", ColumnKind::Text, 70},
-        {"signo", "signo", ColumnKind::Text, 0, {}, false},
-        {"hora", "hora", ColumnKind::Text, 0, {}, false},
-        {"premiado", "Premiado", ColumnKind::Text, 70},
-        {"cfg", "", ColumnKind::Text, 0, {}, false},
-    });
-    // Every key typed into the grid passes the number filter; a refused key is dropped.
-    gvb::ui::KeyFilter keys([](QChar c) { return TfrmData::SoloNro(c).isEmpty(); }, gvb::ui::KeyFilter::Drop);
-    Tabla->Columns(QStringLiteral("num")).setKeyFilter(&keys);
-    Tabla->Columns(QStringLiteral("sig/ani")).setKeyFilter(&keys);
-    Tabla->setEditCheck([this](int col, int row, QString& text) {
-        bool accepted = true;
-        gvb::ui::guarded([&] { accepted = TablaEditAccept(col, row, text); });
-        return accepted;
-    });
+    Tabla = gvb::prizes::drawGrid(this, {true, 5, QStringLiteral("sig/ani"), QStringLiteral("cfg"),
+                                         [this](int col, int row, QString& text) { return TablaEditAccept(col, row, text); }});
     box->addWidget(Tabla, 1);
     Label5 = named(new QLabel(QStringLiteral("NOTA: Para Premiar CombinadoFT debe colocar el signo  (+)   xx+xx"), this),
                    QStringLiteral("Label5"));
@@ -148,20 +125,18 @@ TfrmPremios_new::~TfrmPremios_new() {
 }
 
 void TfrmPremios_new::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     fecha->setDate(d.SDate());
     rb1->setChecked(true);
     rb3->setChecked(true);
     Ipt->setChecked(false);
     cLoteriaa->blockSignals(true);
     cLoteriaa->clear();
-    cLoteriaa->addItem(QStringLiteral("Todos"));
+    cLoteriaa->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9,
                                     QStringLiteral("SELECT DISTINCT producto FROM loterias_banca2 ORDER BY producto"));
     if (r) {
-        gvb::Query& q = *r.query();
-        for (q.First(); !q.Eof(); q.Next()) cLoteriaa->addItem(q.FieldByName(QStringLiteral("producto")).AsString().toUpper());
-        q.Close();
+        gvb::fillCombo(*cLoteriaa, *r.query(), {{QStringLiteral("producto")}, {}, true});
     }
     cLoteriaa->setCurrentIndex(0);
     cLoteriaa->blockSignals(false);
@@ -172,7 +147,7 @@ void TfrmPremios_new::FormShow() {
 void TfrmPremios_new::Limpiar() { Tabla->ClearRows(); }
 
 QString TfrmPremios_new::listing() const {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     const QString D = d.Q(TfrmData::lafecha(fecha->Text()));
     QString status = QStringLiteral(" ");
     if (rb7->isChecked())
@@ -219,7 +194,7 @@ QString TfrmPremios_new::listing() const {
 }
 
 void TfrmPremios_new::Rellenar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Limpiar();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, listing());
     if (!r) {
@@ -249,7 +224,7 @@ void TfrmPremios_new::TablaCellClick(int, int row) {
 
 bool TfrmPremios_new::TablaEditAccept(int col, int row, QString& text) {
     if (col != Tabla->ColumnOf(QStringLiteral("num"))) return true;
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     const QString signo = Tabla->text(QStringLiteral("signo"), row);
     auto emptyRow = [&] {
         Tabla->Cells(QStringLiteral("num"), row) = QString();
@@ -316,7 +291,7 @@ QString TfrmPremios_new::numberToSend(const QString& signo, const QString& nro) 
 }
 
 void TfrmPremios_new::bsSkinButton1Click() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (busy_) return;
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
     d.ASTime();

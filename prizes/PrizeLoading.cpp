@@ -3,13 +3,47 @@
 #include "core/Data.h"
 #include "core/QueryThread.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Grid.h"
+#include "platform/KeyFilter.h"
 
 #include <QPointer>
 
 #include <memory>
 
 namespace gvb::prizes {
+
+ui::Grid* drawGrid(TForm* form, const DrawGrid& spec) {
+    using ui::ColumnKind;
+    using ui::GridColumn;
+    auto* grid = ui::named(new ui::Grid(form), QStringLiteral("Tabla"));
+    grid->setRowSelect(false);
+    std::vector<GridColumn> columns;
+    if (spec.mark) columns.push_back({"marca", "Marca", ColumnKind::CheckBox, 50});
+    columns.insert(columns.end(), {
+        {"l", "Loteria", ColumnKind::Text, 150},
+        GridColumn("num", "Nro", ColumnKind::Text, 70).asEditable().withMaxLength(spec.numberLength).unsortable(),
+        GridColumn(spec.signColumn, "Signo", ColumnKind::List, 150).asEditable().unsortable(),
+        {"fecha_pre", "Fecha Pre.", ColumnKind::Text, 90},
+        {"hora_pre", "Hora Pre.", ColumnKind::Text, 80},
+        {"veces", "Veces Pre.", ColumnKind::Text, 70},
+        {"signo", "signo", ColumnKind::Text, 0, {}, false},
+        {"hora", "hora", ColumnKind::Text, 0, {}, false},
+        {"premiado", "Premiado", ColumnKind::Text, 70},
+        {spec.lastHidden, "", ColumnKind::Text, 0, {}, false},
+    });
+    grid->SetColumns(columns);
+    // Every key typed into the grid passes the number filter; a refused key is dropped.
+    ui::KeyFilter keys([](QChar c) { return TfrmData::SoloNro(c).isEmpty(); }, ui::KeyFilter::Drop);
+    grid->Columns(QStringLiteral("num")).setKeyFilter(&keys);
+    grid->Columns(spec.signColumn).setKeyFilter(&keys);
+    grid->setEditCheck([accept = spec.accept](int col, int row, QString& text) {
+        bool accepted = true;
+        ui::guarded([&] { accepted = accept(col, row, text); });
+        return accepted;
+    });
+    return grid;
+}
 
 const QStringList& zodiacSigns() {
     static const QStringList l{"ARI", "TAU", "GEM", "CAN", "LEO", "VIR", "LIB", "ESC", "SAG", "CAP", "ACU", "PIC"};

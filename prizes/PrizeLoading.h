@@ -10,11 +10,27 @@
 
 class QObject;
 class TfrmData;
+class TForm;
 namespace gvb::ui {
 class Grid;
 }
 
 namespace gvb::prizes {
+
+// The grid of draws both forms show, named "Tabla": the lottery ("l"), the number typed ("num", at
+// most numberLength characters), the sign or animal chosen (signColumn, a drop-down), the stored
+// result's "fecha_pre", "hora_pre", "veces", the hidden sign kind "signo" and "hora", "premiado", and
+// the hidden last column lastHidden; with `mark`, a check box "marca" first. Keys typed into the
+// number and the sign pass the number filter; an edit goes through `accept` (guarded), which may
+// refuse it.
+struct DrawGrid {
+    bool mark = false;
+    int numberLength = 4;
+    QString signColumn;
+    QString lastHidden;
+    std::function<bool(int col, int row, QString& text)> accept;
+};
+ui::Grid* drawGrid(TForm* form, const DrawGrid& spec);
 
 const QStringList& zodiacSigns();   // "ARI" .. "PIC"
 const QStringList& caSigns();       // "Ca2", "Ca1", "CaM"

@@ -130,7 +130,7 @@ void TfrmRPRece2111::setInput(const gvb::rep::TicketDetailInput& input) {
 }
 
 bool TfrmRPRece2111::readHeader(QDate& day, QString& anulado) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     hora->clear();
     cliente->clear();
     usuario->clear();
@@ -160,7 +160,7 @@ bool TfrmRPRece2111::readHeader(QDate& day, QString& anulado) {
 }
 
 QString TfrmRPRece2111::linesStatement(const QString& columns) const {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     const bool today = fecha->text() == gvb::rep::shortDate(d.SDate());
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
                   (today ? QStringLiteral("ren_tickets") : QStringLiteral("historico_ren_tickets")) +
@@ -171,8 +171,7 @@ QString TfrmRPRece2111::linesStatement(const QString& columns) const {
 }
 
 void TfrmRPRece2111::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmRPRece2111: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     tota->clear();
     Tabla->ClearRows();
     cmdEliminar->setEnabled(bandera->text() == QLatin1String("S") && gvb::rights::granted(d.Nivel, kRPRece2111AnnulRight));
@@ -255,7 +254,7 @@ void TfrmRPRece2111::buildReport(gvb::report::Report& r, const PrintHeader& h) {
 }
 
 void TfrmRPRece2111::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     QDate day;
     QString anulado;
     readHeader(day, anulado);

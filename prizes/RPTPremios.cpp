@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/Identity.h"
+#include "core/base/Scope.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -28,8 +29,6 @@ TfrmRPTPremios* frmRPTPremios = nullptr;
 namespace {
 
 const QString kRptPremiosFaltanDatos = QStringLiteral("Faltan Datos!!!");
-const QString kRptPremiosAllLotteries = QStringLiteral("TODAS");
-const QString kRptPremiosAll = QStringLiteral("Todos");
 
 }  // namespace
 
@@ -151,11 +150,11 @@ void TfrmRPTPremios::FormShow() {
     } done{loading_};
     datesToday();
     // The lottery list first: without it the form cannot run, and the other choices stay.
-    if (!gvb::rep::fillCatalogue(*cLoteria, d, gvb::rep::Catalogue::Lotteries, kRptPremiosAllLotteries)) return;
+    if (!gvb::rep::fillCatalogue(*cLoteria, d, gvb::rep::Catalogue::Lotteries, gvb::scope::kAllLotteriesListed)) return;
     receiver.reset(d);
     agency.follow(d, receiver.text());
     gvb::rep::fillGroups(*cGrupo, d, gvb::rep::GroupItems::Code);
-    gvb::rep::fillCatalogue(*produ, d, gvb::rep::Catalogue::Products, kRptPremiosAll);
+    gvb::rep::fillCatalogue(*produ, d, gvb::rep::Catalogue::Products, gvb::scope::kAllItem);
 }
 
 void TfrmRPTPremios::Limpiar() {
@@ -192,8 +191,8 @@ void TfrmRPTPremios::Rellenar(const QString&) {
         return;
     }
     if (!datesAllowed(fecha->Date())) return;
-    const QString group = cGrupo->currentIndex() > 0 ? cGrupo->Code() : kRptPremiosAll;
-    const QString product = produ->currentIndex() > 0 ? produ->currentText().toUpper() : kRptPremiosAll;
+    const QString group = cGrupo->currentIndex() > 0 ? cGrupo->Code() : gvb::scope::kAllItem;
+    const QString product = produ->currentIndex() > 0 ? produ->currentText().toUpper() : gvb::scope::kAllItem;
     const gvb::Outcome r = d.call(gvb::Retry::Read, d.Query, QStringLiteral("bl_premios_fecha"),
                                   {product, lottery, receiver.code(), agency.code(), group,
                                    TfrmData::lafecha(gvb::rep::shortDate(fecha->Date())),

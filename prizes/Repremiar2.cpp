@@ -1,6 +1,7 @@
 #include "prizes/Repremiar2.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/QueryThread.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
@@ -21,8 +22,6 @@
 TfrmRepremiar2* frmRepremiar2 = nullptr;
 
 namespace {
-const QString kRepremiarTodos = QStringLiteral("Todos");
-const QString kRepremiarTodas = QStringLiteral("TODAS");
 const QString kRepremiarAll = QStringLiteral("TT");
 }  // namespace
 
@@ -69,15 +68,13 @@ TfrmRepremiar2::~TfrmRepremiar2() {
 }
 
 void TfrmRepremiar2::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cLoteriar->clear();
-    cLoteriar->addItem(kRepremiarTodos);
+    cLoteriar->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT codigo_ban FROM datos_banca where estado_ban=") + d.Q("A"));
     if (r) {
-        for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
-            cLoteriar->addItem(q->FieldByName(QStringLiteral("codigo_ban")).AsString().toUpper());
-        d.Query->Close();
+        gvb::fillCombo(*cLoteriar, *r.query(), {{QStringLiteral("codigo_ban")}, {}, true});
     } else {
         gvb::showFailure(r);
     }
@@ -96,13 +93,13 @@ void TfrmRepremiar2::FormShow() {
 }
 
 void TfrmRepremiar2::cLoteriarChange() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // The agencies the run will touch: the chosen sub-bank's whole sub-tree, every agency for "Todos"
     // at the head office, the console's own sub-tree on a sub-bank console.
     cCodAgencia->clear();
-    cCodAgencia->addItem(kRepremiarTodas);
+    cCodAgencia->addItem(gvb::scope::kAllLotteriesListed);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
-                                    gvb::scope::agenciesOfSubTree(d, cLoteriar->currentText(), kRepremiarTodos));
+                                    gvb::scope::agenciesOfSubTree(d, cLoteriar->currentText(), gvb::scope::kAllItem));
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -126,7 +123,7 @@ void TfrmRepremiar2::setBusy(bool on) {
     busy_ = on;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdReporte, cmdCerrar, cCodAgencia, fecha, fecha2, rb0, rb1, rb2})
         w->setEnabled(!on);
-    cLoteriar->setEnabled(!on && frmData->Tipo != QLatin1String("R"));
+    cLoteriar->setEnabled(!on && data().Tipo != QLatin1String("R"));
 }
 
 void TfrmRepremiar2::reject() {
@@ -134,7 +131,7 @@ void TfrmRepremiar2::reject() {
 }
 
 void TfrmRepremiar2::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (busy_) return;
     if (fecha->Date() > fecha2->Date()) {
         ShowMessage(QStringLiteral("La fecha Desde no puede ser posterior a la fecha Hasta"));
@@ -144,8 +141,8 @@ void TfrmRepremiar2::cmdReporteClick() {
         Close();
         return;
     }
-    const QString rec = cLoteriar->currentText() == kRepremiarTodos ? kRepremiarAll : cLoteriar->currentText();
-    const QString age = cCodAgencia->currentText() == kRepremiarTodas
+    const QString rec = cLoteriar->currentText() == gvb::scope::kAllItem ? kRepremiarAll : cLoteriar->currentText();
+    const QString age = cCodAgencia->currentText() == gvb::scope::kAllLotteriesListed
                             ? kRepremiarAll
                             : cCodAgencia->currentText().section(QLatin1Char(' '), 0, 0);
     const QDate from = fecha->Date(), to = fecha2->Date();

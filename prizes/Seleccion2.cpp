@@ -34,7 +34,7 @@ TfrmSeleccion2::~TfrmSeleccion2() {
 }
 
 void TfrmSeleccion2::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     listado->clear();
     Memo1->setLines({});
     Combo->clear();

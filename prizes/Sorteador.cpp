@@ -76,7 +76,7 @@ QString TfrmSorteador::selection() const {
 }
 
 void TfrmSorteador::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     auto fill = [&](QComboBox* into, QComboBox* also, const char* kind) {
         into->clear();
         if (also) also->clear();
@@ -104,7 +104,7 @@ void TfrmSorteador::FormShow() {
 void TfrmSorteador::cmdAgregarClick() {
     if (Confirm(QStringLiteral("Información"),
                 QStringLiteral("Esta Completamente seguro de los Nros Seleccionados?? : ") + QChar(u'\r'))) {
-        TfrmData& d = *frmData;
+        TfrmData& d = data();
         const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_premiar_tri"),
                                           {TfrmData::lafecha(fecha->Text()), selection(), QString(), "A", d.cheuser2,
                                            d.BDBANCA, d.BDID},

@@ -49,7 +49,7 @@ TfrmSorteador2::~TfrmSorteador2() {
 void TfrmSorteador2::FormShow() { Listar(); }
 
 void TfrmSorteador2::Listar() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Tabla->ClearRows();
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query, QStringLiteral("select * from premiar order by fecha,hora_sel"));
@@ -72,7 +72,7 @@ void TfrmSorteador2::BorrarSorteo1Click() {
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta Completamente seguro de eliminar el sorteo Nro: ") + draw))
         return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_premiar_tri"),
                                       {QString(), QString(), draw, "E", d.cheuser2, d.BDBANCA, d.BDID},
                                       QStringLiteral("mero"));

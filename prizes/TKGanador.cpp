@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -26,7 +27,6 @@ TfrmTKGanador* frmTKGanador = nullptr;
 
 namespace {
 
-const QString kTkGanadorAllGroups = QStringLiteral("Todos");
 // The grid's count and amount columns, in the order of their totals.
 const QStringList kTkGanadorSums = {QStringLiteral("nocanc"), QStringLiteral("vnocan"), QStringLiteral("canc"),
                                     QStringLiteral("vcan"),   QStringLiteral("tt"),     QStringLiteral("tm")};
@@ -103,7 +103,7 @@ TfrmTKGanador::~TfrmTKGanador() {
 void TfrmTKGanador::FormShow() {
     TfrmData& d = data();
     receiver.reset(d);
-    gvb::rep::fillGroups(*cGrupo, d, gvb::rep::GroupItems::CodeAndDescription, kTkGanadorAllGroups);
+    gvb::rep::fillGroups(*cGrupo, d, gvb::rep::GroupItems::CodeAndDescription, gvb::scope::kAllItem);
     datesToday();
     for (const char* c : {"vnocan", "vcan", "tm"}) Tabla->Columns(QString::fromLatin1(c)).setFormat(d.formato);
 }
@@ -129,7 +129,7 @@ QString TfrmTKGanador::statement() const {
         s += QStringLiteral(" AND esmiag(codigo_age,") + d.Q(receiver.code()) + QStringLiteral(")=") + d.Q(QStringLiteral("SI"));
     // The group box is editable: what it holds, typed or chosen, is a value, quoted like any other.
     const QString group = TfrmData::mino(cGrupo->currentText());
-    if (cGrupo->currentText() != kTkGanadorAllGroups && !group.isEmpty())
+    if (cGrupo->currentText() != gvb::scope::kAllItem && !group.isEmpty())
         s += QStringLiteral(" AND b_cualgrupo(codigo_age,") + d.Q(group) + QStringLiteral(")=") + d.Q(QStringLiteral("SI"));
     return s + QStringLiteral(" GROUP BY codigo_age order by ban,ag");
 }

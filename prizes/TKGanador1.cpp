@@ -85,7 +85,7 @@ void TfrmTKGanador1::setInput(const QString& bank, const QString& agency, const 
 }
 
 QString TfrmTKGanador1::statement() const {
-    const TfrmData& d = *frmData;
+    const TfrmData& d = data();
     const QString state = clote->text() == QLatin1String("CANCELADOS") ? QStringLiteral("C") : QStringLiteral("N");
     // The age in days on the server's own clock.
     return QStringLiteral("SELECT DATEDIFF(hoy(),fecha) as dias,fecha,nro_ticket,cliente,valor_pre as premio from "
@@ -95,7 +95,7 @@ QString TfrmTKGanador1::statement() const {
 }
 
 bool TfrmTKGanador1::fill() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Tabla->ClearRows();
     xnn->clear();
     for (const char* c : {"premio", "dias"}) Tabla->Columns(QString::fromLatin1(c)).setFormat(d.formato);
@@ -129,7 +129,7 @@ void TfrmTKGanador1::FormShow() {
 }
 
 void TfrmTKGanador1::cmdReporteClick() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (!fill()) return;
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement());
     if (!r) {

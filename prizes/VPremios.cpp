@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
 
@@ -104,13 +105,11 @@ void TfrmVPremios::FormShow() {
     Limpiar();
     if (marca->text() == QLatin1String("X")) fecha->setDate(d.SDate());
     cLoteriaa->clear();
-    cLoteriaa->addItem(QStringLiteral("Todos"));
+    cLoteriaa->addItem(gvb::scope::kAllItem);
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query9, QStringLiteral("SELECT DISTINCT producto FROM loterias_banca2 ORDER BY producto"));
     if (r) {
-        for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
-            cLoteriaa->addItem(q->FieldByName(QStringLiteral("producto")).AsString().toUpper());
-        d.Query9->Close();
+        gvb::fillCombo(*cLoteriaa, *r.query(), {{QStringLiteral("producto")}, {}, true});
     } else {
         gvb::showFailure(r);
     }

@@ -1,6 +1,8 @@
 #include "reports/DrillInputs.h"
 
 #include "core/FormFields.h"
+#include "core/Menu.h"
+#include "core/base/Scope.h"
 #include "core/base/Data.h"
 #include "platform/Form.h"
 #include "platform/FormRegistry.h"
@@ -25,6 +27,24 @@ int openTicketDetail(const TicketDetailInput& input) {
         if (input.bandera) forms::setField(form, "bandera", *input.bandera);
     }
     return form.ShowModal();
+}
+
+bool openNumberSearch(const NumberSearchInput& input) {
+    if (!ui::FormRegistry::instance().openable(kNumberSearchClass)) return false;
+    TForm& form = forms::form(kNumberSearchClass);
+    if (auto* target = dynamic_cast<NumberSearchTarget*>(&form)) {
+        target->setInput(input);
+    } else {
+        const bool all = input.receiver == scope::kHeadOfficeCode;
+        forms::setField(form, "xbr", input.receiver + u' ');
+        forms::setField(form, "cLoteriar", all ? scope::kAllReceivers : input.receiver + u' ');
+        menu::setDate(form, QStringLiteral("fecha"), input.fecha);
+        forms::setField(form, "cLoteria", input.lottery);
+        forms::setField(form, "cNumero", input.number);
+        forms::setField(form, "marca", QStringLiteral("X"));
+    }
+    form.ShowModal();
+    return true;
 }
 
 QString MonthsInput::porlote(const TfrmData& d) const {

@@ -56,6 +56,29 @@ public:
 // registered, or lacking one of those fields, is a program error (std::logic_error).
 int openTicketDetail(const TicketDetailInput& input);
 
+// ---- the number search -----------------------------------------------------------------------------
+// The blocked numbers (a lotteries form) open the sales monitoring's number search locked on one entry.
+inline const QString kNumberSearchClass = QStringLiteral("TfrmRPTNumeros2");
+
+struct NumberSearchInput {
+    QString receiver;   // the entry's receiver code ("0001" stands for every receiver)
+    QDate fecha;        // the day searched: the business date
+    QString lottery;    // a lottery code, or "TT", "TN", "TS"
+    QString number;     // the blocked entry: "N" and the number
+};
+
+// The search either implements it or takes its fields xbr, cLoteriar, fecha, cLoteria, cNumero and
+// marca through gvb::forms::setField.
+class NumberSearchTarget {
+public:
+    virtual ~NumberSearchTarget() = default;
+    virtual void setInput(const NumberSearchInput& input) = 0;
+};
+
+// Sets the search's input, locked, and shows it modally. False when the search is not registered (the
+// lotteries run without the sales forms): nothing opens.
+bool openNumberSearch(const NumberSearchInput& input);
+
 // ---- the sales drill-down -------------------------------------------------------------------------
 // A level below a sub-bank (merata2 its code, Label4 its name), over the opener's range.
 struct SalesLevelInput {

@@ -41,11 +41,6 @@ void RunningTotals::set(std::size_t i, const Decimal& amount) {
 
 ReportForm::ReportForm(QWidget* parent) : TForm(parent) {}
 
-TfrmData& ReportForm::data() const {
-    if (!frmData) throw std::logic_error("report form: there is no data module");
-    return *frmData;
-}
-
 void ReportForm::makeDates() {
     fecha = ui::named(new ui::DatePicker(this), QStringLiteral("fecha"));
     fecha2 = ui::named(new ui::DatePicker(this), QStringLiteral("fecha2"));

@@ -108,7 +108,6 @@ public:
     virtual void Rellenar(const QString& mode) = 0;
 
 protected:
-    TfrmData& data() const;   // the console's data module (a form without one is a program error)
     void makeDates();         // creates fecha and fecha2 (named so), shown as the regional short date
     void datesToday();        // both dates to the business date SDate
     // The earliest date the user may query: false, after "No puede Consultar Fechas menores a : " and

@@ -1,6 +1,7 @@
 #include "reports/Selections.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
@@ -98,9 +99,7 @@ Outcome fillCatalogue(QComboBox& combo, TfrmData& d, Catalogue what, const QStri
     combo.addItem(allText);
     const Outcome r = d.select(Retry::Read, d.Query9, statement);
     if (r) {
-        gvb::Query& q = *r.query();
-        for (q.First(); !q.Eof(); q.Next()) combo.addItem(q.FieldByName(field).AsString().toUpper());
-        q.Close();
+        gvb::fillCombo(combo, *r.query(), {{field}, {}, true});
     }
     combo.setCurrentIndex(0);
     if (!r) showFailure(r);

@@ -114,7 +114,7 @@ enum class GroupItems {
 };
 // "Todos" (code "Todos") and the console's groups (each item's code: the upper-cased group),
 // "Todos" chosen. The failure is shown and returned; the combo then holds only "Todos".
-Outcome fillGroups(ui::CodeCombo& combo, TfrmData& d, GroupItems items, const QString& allText = QStringLiteral("Todos"));
+Outcome fillGroups(ui::CodeCombo& combo, TfrmData& d, GroupItems items, const QString& allText = scope::kAllItem);
 
 enum class Catalogue {
     Lotteries,   // codigo_lot, in display order (posicion)

@@ -136,7 +136,7 @@ TfrmAgelin::~TfrmAgelin() {
 }
 
 void TfrmAgelin::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     rows_ = {};
     Lista->Columns(Lista->ColumnOf(QStringLiteral("ventas"))).setFormat(d.formato);
@@ -161,13 +161,13 @@ void TfrmAgelin::cmdCerrarClick() {
 }
 
 void TfrmAgelin::Grupos() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     // The console's groups: every group at the head bank, the sub-bank's own at a sub-bank console.
     QString sql = QStringLiteral("SELECT grupo FROM grupos_agencias");
     if (gvb::scope::isSubBankConsole(d)) sql += QStringLiteral(" WHERE banca=") + d.Q(receiver.code());
     filling_ = true;
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"), QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem, gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, sql);
     if (r) {
         gvb::Query& q = *r.query();
@@ -207,14 +207,14 @@ void TfrmAgelin::timerHeld(const std::function<void()>& what) {
 }
 
 void TfrmAgelin::Rellenao(const QString& mode) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     rows_ = {};
     Label2->setText(agelinFormat(d, gvb::Decimal()));
     Label12->setText(agelinFormat(d, gvb::Decimal()));
     if (!refresh_) refresh_ = std::make_unique<gvb::Query>(&d.Loteria, QStringLiteral("agelin"));
     refresh_->setConnection(&d.Loteria);
-    const QString rece = receiver.all() ? QStringLiteral("Todos") : receiver.code();
+    const QString rece = receiver.all() ? gvb::scope::kAllItem : receiver.code();
     const gvb::Outcome r = d.call(gvb::Retry::Read, refresh_.get(), QStringLiteral("bl_agemoni"),
                                   {rece, cGrupo->currentText(), orden, gvb::identity::bank(d),
                                    gvb::identity::cheuser(d), gvb::identity::token(d)});
@@ -289,7 +289,7 @@ void TfrmAgelin::BitBtn1Click() {
     }
     gvb::xl::ExportOptions o;
     o.title = QStringLiteral("Agencias en Linea ");
-    o.businessDate = frmData->SDate();
+    o.businessDate = data().SDate();
     o.textRanges = {QStringLiteral("A2:C")};
     timerHeld([&] { gvb::xl::ExportToExcel(*Lista, o); });
 }
@@ -327,7 +327,7 @@ TfrmAgelin2::~TfrmAgelin2() {
 }
 
 void TfrmAgelin2::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     Lista->ClearRows();
     const gvb::Outcome r = d.call(gvb::Retry::Read, d.Query1, QStringLiteral("bl_agemoni"),
                                   {QString(), QString(), xxage2->text(), gvb::identity::bank(d),

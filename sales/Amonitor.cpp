@@ -4,6 +4,7 @@
 #include "core/Identity.h"
 #include "core/QueryThread.h"
 #include "core/ReceiverTree.h"
+#include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -32,13 +33,7 @@ TfrmAmonitor* frmAmonitor = nullptr;
 
 namespace {
 
-const QString kAmonitorAll = QStringLiteral("Todos");
 const QString kAmonitorOpen = QStringLiteral("Abiertas");
-
-TfrmData& amonitorData() {
-    if (!frmData) throw std::logic_error("TfrmAmonitor: there is no data module");
-    return *frmData;
-}
 
 }  // namespace
 
@@ -236,8 +231,8 @@ void TfrmAmonitor::FormShow() {
 
     // The receiver before any pick: every sub-bank at the head office, the console's own sub-tree
     // (its code and a blank) elsewhere.
-    TfrmData& d = amonitorData();
-    cLoteriar->setText(d.BDBANCA == u"0001" ? kAmonitorAll : d.BDBANCA + u' ');
+    TfrmData& d = data();
+    cLoteriar->setText(d.BDBANCA == u"0001" ? gvb::scope::kAllItem : d.BDBANCA + u' ');
     boto_rec->setText(cLoteriar->text());
     gvb::BuildReceiverTree(*tv, gvb::receiverTree::salesMonitor());   // a failure was shown; the tree stays empty
 }
@@ -327,8 +322,8 @@ void TfrmAmonitor::tvLeafNodeChecked(QTreeWidgetItem* node) {
     if (!node) return;
     const QString code = TQespSearchTreeview::NodeCode(node);
     cLoteriar->setText(code);
-    if (code == kAmonitorAll) {
-        boto_rec->setText(kAmonitorAll);
+    if (code == gvb::scope::kAllItem) {
+        boto_rec->setText(gvb::scope::kAllItem);
     } else {
         boto_rec->setText(TQespSearchTreeview::NodeValue(node, QStringLiteral("codigo")).toString() +
                           QStringLiteral(" - ") +
@@ -339,7 +334,7 @@ void TfrmAmonitor::tvLeafNodeChecked(QTreeWidgetItem* node) {
 }
 
 void TfrmAmonitor::L3Click() {
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     Panel4->show();
     listado->clear();
     ids.clear();
@@ -367,12 +362,12 @@ QString TfrmAmonitor::kindArgument() const {
     if (N2->isChecked()) return QStringLiteral("Triples");
     if (N3->isChecked()) return QStringLiteral("Terminales");
     if (n4->isChecked()) return QStringLiteral("P");
-    return QStringLiteral("Todos");
+    return gvb::scope::kAllItem;
 }
 
 QString TfrmAmonitor::lotteryArgument() {
     if (!L3->isChecked()) return kAmonitorOpen;
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     QString text;
     // Today's active lotteries (the server's day), each quoted and followed by ",".
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
@@ -396,7 +391,7 @@ QString TfrmAmonitor::lotteryArgument() {
 
 void TfrmAmonitor::Rellenar() {
     if (refreshing_) return;   // one refresh at a time: a timer that falls due meanwhile is skipped
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     laslote.clear();
     Panel8->hide();
     Timer2->stop();
@@ -443,7 +438,7 @@ void TfrmAmonitor::refreshDone() {
 }
 
 void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     Tabla->ClearRows();
     gvb::Decimal total;
     if (rs.rows.empty()) {
@@ -507,7 +502,7 @@ void TfrmAmonitor::Timer2Timer() {
 void TfrmAmonitor::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     Parar();
-    TfrmData& d = amonitorData();
+    TfrmData& d = data();
     auto& f = gvb::ui::single<Tfrmrptnumeros21>();
     f.merata2->setText(Tabla->text(QStringLiteral("loteria"), row));
     f.mero->setText(Tabla->text(QStringLiteral("nro"), row));

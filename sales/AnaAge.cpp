@@ -25,12 +25,6 @@ namespace play = gvb::sales::play;
 TfrmAnaAge* frmAnaAge = nullptr;
 TfrmAnaAge2* frmAnaAge2 = nullptr;
 
-namespace {
-
-const QString kAnaAgeAllAgencies = QStringLiteral("Todas ");
-
-}  // namespace
-
 TfrmAnaAge::TfrmAnaAge(QWidget* parent)
     : PlayAnalysisForm(parent,
                        {{"xrece", "Receptor", "rece"}, {"codigo", "Codigo", "age"}, {"banca", "Agencia", "nom"}},
@@ -63,7 +57,7 @@ TfrmAnaAge::TfrmAnaAge(QWidget* parent)
     receiver_ = std::make_unique<gvb::rep::ReceiverChoice>(
         xbr, cLoteriar, gvb::rep::ReceiverSelection{gvb::scope::kAllReceivers, 200, 120, {}});
     agency_ = std::make_unique<gvb::rep::AgencyChoice>(
-        xba, cLoteria, gvb::rep::AgencySelection{kAnaAgeAllAgencies, gvb::scope::kAllReceivers, 200, 170});
+        xba, cLoteria, gvb::rep::AgencySelection{gvb::scope::kAllAgenciesTitle, gvb::scope::kAllReceivers, 200, 170});
     // CambioAge: a new sub-bank puts the agency back on "Todas " and narrows its picker.
     receiver_->changed = [this] {
         agency_->follow(data(), receiver_->text());

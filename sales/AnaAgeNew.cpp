@@ -4,6 +4,7 @@
 #include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/base/JsonText.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -182,8 +183,8 @@ void TfrmAnaAgeNew::FormShow() {
     TfrmData& d = data();
     receiver.reset(d);
     gvb::rep::fillGroups(*xgrupo, d, gvb::rep::GroupItems::Code);
-    gvb::rep::fillCatalogue(*xOpe, d, gvb::rep::Catalogue::Operators, QStringLiteral("Todas"));
-    gvb::rep::fillCatalogue(*xProdu, d, gvb::rep::Catalogue::Products, QStringLiteral("Todos"));
+    gvb::rep::fillCatalogue(*xOpe, d, gvb::rep::Catalogue::Operators, gvb::scope::kAllItemF);
+    gvb::rep::fillCatalogue(*xProdu, d, gvb::rep::Catalogue::Products, gvb::scope::kAllItem);
     datesToday();
     Tabla->ClearRows();
     xlimite->setText(QStringLiteral("20"));

@@ -162,8 +162,7 @@ QWidget* TfrmAnaJuga::makeHalf(Half& h, const QString& prefix, const QString& co
 }
 
 void TfrmAnaJuga::FormShow() {
-    if (!frmData) throw std::logic_error("TfrmAnaJuga: there is no data module");
-    fecha->setDate(frmData->SDate());
+    fecha->setDate(data().SDate());
     Limpiar();
     Limpiar2();
 }
@@ -249,8 +248,7 @@ void TfrmAnaJuga::TBotonClick() { analyse(tickets_); }
 void TfrmAnaJuga::TBoton2Click() { analyse(plays_); }
 
 void TfrmAnaJuga::analyse(Half& h) {
-    if (!frmData) throw std::logic_error("TfrmAnaJuga: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     h.count->clear();
     h.amount->clear();
     h.grid->ClearRows();

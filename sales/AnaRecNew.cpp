@@ -1,6 +1,7 @@
 #include "sales/AnaRecNew.h"
 
 #include "core/Data.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -173,7 +174,7 @@ void TfrmAnaRecNew::TablaCellDblClick(int col, int row) {
         n.setRange(fecha->Date(), fecha2->Date());
         n.xrece->setText(cLoteriar->text());
         n.xope->setText(operadora);
-        n.xpro->setText(QStringLiteral("Todos"));
+        n.xpro->setText(gvb::scope::kAllItem);
         n.xorden->setText(TfrmAnaRecNew2::kProductos);
         n.sigue->setText(QStringLiteral("0"));
         n.ShowModal();

@@ -117,7 +117,7 @@ TfrmApormeses::TfrmApormeses(QWidget* parent) : PeriodAnalysisForm(parent, QStri
     validar->hide();
     ano = gvb::ui::named(new QSpinBox(this), QStringLiteral("ano"));
     // The business year is known once signed in, when the form factory makes this form.
-    const int year = frmData && frmData->SAno > 0 ? frmData->SAno : QDate::currentDate().year();
+    const int year = data().SAno > 0 ? data().SAno : QDate::currentDate().year();
     ano->setRange(kApormesesPrimerAno, std::max(kApormesesPrimerAno, year));
     ano->setValue(year);
     gvb::ui::ButtonRow buttons(this);

@@ -110,7 +110,7 @@ TfrmApormeses2::TfrmApormeses2(QWidget* parent) : BalanceForm(parent, QStringLit
     Label3->hide();
     ano = gvb::ui::named(new QSpinBox(this), QStringLiteral("ano"));
     // The business year is known once signed in, when the form factory makes this form.
-    const int year = frmData && frmData->SAno > 0 ? frmData->SAno : QDate::currentDate().year();
+    const int year = data().SAno > 0 ? data().SAno : QDate::currentDate().year();
     ano->setRange(kApormesesFirstYear, std::max(kApormesesFirstYear, year));
     ano->setValue(year);
     gvb::ui::ButtonRow buttons(this);

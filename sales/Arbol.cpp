@@ -52,7 +52,7 @@ QString TfrmArbol::NodeCode(const QTreeWidgetItem* node) {
 }
 
 void TfrmArbol::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     tv->clear();
     Label2->clear();
     const QString code = traigo->text();

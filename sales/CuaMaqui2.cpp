@@ -36,7 +36,7 @@ TfrmcuaMaqui2::TfrmcuaMaqui2(QWidget* parent)
     : ReportForm(parent),
       xbr(gvb::ui::named(new QPushButton(this), QStringLiteral("xbr"))),
       cLotia(gvb::ui::named(new QLineEdit(this), QStringLiteral("cLotia"))),
-      receiver(xbr, cLotia, {gvb::scope::kAllReceivers, 12, 60, QStringLiteral("Todos")}) {
+      receiver(xbr, cLotia, {gvb::scope::kAllReceivers, 12, 60, gvb::scope::kAllItem}) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmcuaMaqui2"));
     setCaption(QStringLiteral(".:: Reporte de Vtas por Dispositivo ::."));
@@ -95,7 +95,7 @@ void TfrmcuaMaqui2::FormShow() {
     TfrmData& d = data();
     Lista->ClearRows();
     Lista->Columns(Lista->ColumnOf(QStringLiteral("ven"))).setFormat(d.formato);
-    orden = QStringLiteral("Todos");
+    orden = gvb::scope::kAllItem;
     datesToday();
     receiver.reset(d);
     Grupos();
@@ -103,7 +103,7 @@ void TfrmcuaMaqui2::FormShow() {
 
 bool TfrmcuaMaqui2::eventFilter(QObject* watched, QEvent* event) {
     // Leaving the sub-bank button reloads the groups of the sub-bank it shows.
-    if (watched == xbr && event->type() == QEvent::FocusOut && frmData) Grupos();
+    if (watched == xbr && event->type() == QEvent::FocusOut) Grupos();
     return ReportForm::eventFilter(watched, event);
 }
 
@@ -113,10 +113,10 @@ void TfrmcuaMaqui2::Grupos() {
     // always asks for the chosen code's own groups.
     const QString code = receiver.code();
     QString sql = QStringLiteral("SELECT grupo FROM grupos_agencias");
-    if (gvb::scope::isSubBankConsole(d) || code != QStringLiteral("Todos"))
+    if (gvb::scope::isSubBankConsole(d) || code != gvb::scope::kAllItem)
         sql += QStringLiteral(" WHERE banca=") + d.Q(code);
     cGrupo->clear();
-    cGrupo->addItem(QStringLiteral("Todos"), QStringLiteral("Todos"));
+    cGrupo->addItem(gvb::scope::kAllItem, gvb::scope::kAllItem);
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, sql);
     if (r) {
         gvb::Query& q = *r.query();

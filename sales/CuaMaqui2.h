@@ -32,7 +32,7 @@ public:
     QPushButton* cmdCerrar = nullptr;
 
     QString fec1, fec2;                  // the last run's dates, 'yyyy-mm-dd'
-    QString orden = QStringLiteral("Todos");
+    QString orden = gvb::scope::kAllItem;
     gvb::rep::ReceiverChoice receiver;
 
     void Rellenar(const QString& mode) override;

@@ -113,7 +113,7 @@ gvb::ui::ChartSeries& TfrmGrafico1::Series1() { return grafico1->series(0); }
 gvb::ui::ChartSeries& TfrmGrafico1::Series2() { return grafico1->series(1); }
 
 void TfrmGrafico1::FormShow() {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     tabla1->ClearRows();
     tabla2->ClearRows();
     grafico1->clearSeries();
@@ -170,7 +170,7 @@ void TfrmGrafico1::Rellenar() {
 
 bool TfrmGrafico1::processChoice(const QDate& day, const QString& lottery, gvb::ui::Grid& grid,
                                  gvb::ui::ChartSeries& series) {
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement(d, day, lottery));
     if (!r) {
         gvb::showFailure(r);
@@ -207,7 +207,7 @@ void TfrmGrafico1::tabla2KeyDown() { openTree(*tabla2); }
 void TfrmGrafico1::openTicket(gvb::ui::Grid& grid, const QDate& day, int row) {
     // Nothing to open without a row.
     if (row < 0 || row >= grid.RowCount()) return;
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     gvb::rep::TicketDetailInput in;
     in.codigo = grid.text(QStringLiteral("codo"), row);
     in.agencia = d.nom_age(in.codigo);

@@ -36,7 +36,7 @@ class Report;
 namespace gvb::sales::play {
 
 // The text of the lottery combos that stands for every lottery.
-inline const QString kTodas = QStringLiteral("Todas");
+inline const QString kTodas = gvb::scope::kAllItemF;
 // The selector of the terminal prize functions for every sub-bank or agency.
 inline const QString kTT = QStringLiteral("TT");
 

@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/QueryThread.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -26,7 +27,7 @@ namespace gvb::sales {
 
 QString lotteryClassCaption(gvb::rep::LotteryClass cls) {
     switch (cls) {
-    case gvb::rep::LotteryClass::All: return QStringLiteral("Todas");
+    case gvb::rep::LotteryClass::All: return gvb::scope::kAllItemF;
     case gvb::rep::LotteryClass::Lotteries: return QStringLiteral("Loterias");
     case gvb::rep::LotteryClass::Figures: return QStringLiteral("Figuras");
     }

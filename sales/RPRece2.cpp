@@ -38,7 +38,6 @@ TfrmRPRece2* frmRPRece2 = nullptr;
 namespace {
 const QString kRPRece2Money = QStringLiteral("#,##0.00");
 const QString kRPRece2Check = QStringLiteral("che");
-const QString kRPRece2All = QStringLiteral("Todos");
 const QString kRPRece2FromDashboard = QStringLiteral("X");
 
 QVariant rprece2Value(const gvb::Decimal& x) { return QVariant::fromValue(x); }
@@ -354,7 +353,7 @@ void TfrmRPRece2::cmdReporteClick() {
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();
     gvb::report::Report report;
-    buildReport(report, d, byDate, scopeCode().value_or(kRPRece2All), fecha->Date(), fecha2->Date());
+    buildReport(report, d, byDate, scopeCode().value_or(gvb::scope::kAllItem), fecha->Date(), fecha2->Date());
     gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 

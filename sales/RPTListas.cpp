@@ -1,6 +1,7 @@
 #include "sales/RPTListas.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -93,10 +94,7 @@ TfrmRPTListas::~TfrmRPTListas() {
     if (frmRPTListas == this) frmRPTListas = nullptr;
 }
 
-void TfrmRPTListas::elmiron(const QString& text) {
-    if (!frmData) throw std::logic_error("elmiron: there is no data module");
-    frmData->audit(text);
-}
+void TfrmRPTListas::elmiron(const QString& text) { data().audit(text); }
 
 void TfrmRPTListas::FormShow() {
     TfrmData& d = data();
@@ -109,9 +107,7 @@ void TfrmRPTListas::FormShow() {
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next()) cLoteria->addItem(q.FieldByName(QStringLiteral("codigo_lot")).AsString().toUpper());
-        q.Close();
+        gvb::fillCombo(*cLoteria, *r.query(), {{QStringLiteral("codigo_lot")}, {}, true});
     }
     cLoteria->setCurrentIndex(cLoteria->count() ? 0 : -1);
     cLoteria->blockSignals(false);

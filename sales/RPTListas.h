@@ -3,11 +3,6 @@
 // above a threshold (two-character numbers against "Terminales Mayores A:", all others against
 // "Triples Mayores A:"), shown in a grid, printed as "Generales por Loterías" with a control code the
 // server issues (valilist) and an audit row per print, and exported to a workbook.
-//
-// The class also carries the console's audit call, elmiron, which every writer reaches through the
-// registry (gvb::forms::auditCall()): it forwards to the data module's audit (TfrmData::audit) and
-// uses nothing of the form, which need not be shown for it.
-#include "core/FormFields.h"
 #include "platform/base/NumberMask.h"
 #include "reports/ReportForm.h"
 #include "reports/Selections.h"
@@ -26,17 +21,16 @@ class DataSet;
 class Report;
 }
 
-class TfrmRPTListas : public gvb::rep::ReportForm, public gvb::forms::AuditCall {
+class TfrmRPTListas : public gvb::rep::ReportForm {
     Q_OBJECT
 public:
     explicit TfrmRPTListas(QWidget* parent = nullptr);
     ~TfrmRPTListas() override;
 
-    // The audit call of the data module (TfrmData::audit): one row, CALL aud('', bank, signed-in
-    // user, text), on the module's own audit query, run once. A failure throws gvb::QueryError,
-    // which the caller's guarded handler shows; what the caller would have done afterwards does
-    // not happen.
-    void elmiron(const QString& text) override;
+    // The list's audit row (TfrmData::audit): one row, CALL aud('', bank, signed-in user, text),
+    // run once. A failure throws gvb::QueryError, which the caller's guarded handler shows; what the
+    // caller would have done afterwards does not happen.
+    void elmiron(const QString& text);
 
     QPushButton* xbr = nullptr;        // "Receptor:"
     QLineEdit* cLotia = nullptr;       // hidden: "Todos ", the own code and a blank, or "code name"

@@ -28,14 +28,13 @@ TfrmRPTNumeros2* frmRPTNumeros2 = nullptr;
 
 namespace {
 
-const QString kRptNumeros2All = QStringLiteral("TODAS");
 const QString kRptNumeros2NoSign = QStringLiteral("SIN SIGNO");
 const QString kRptNumeros2Sign = QStringLiteral("CON SIGNO");
 constexpr int kRptNumeros2MaxDigits = 5;
 
 // The blocked numbers' lottery selectors, shown in words.
 QString rptNumeros2KindText(const QString& lottery) {
-    if (lottery == u"TT") return kRptNumeros2All;
+    if (lottery == u"TT") return gvb::scope::kAllLotteriesListed;
     if (lottery == u"TN") return kRptNumeros2NoSign;
     if (lottery == u"TS") return kRptNumeros2Sign;
     return lottery;
@@ -56,7 +55,7 @@ TfrmRPTNumeros2::TfrmRPTNumeros2(QWidget* parent) : ReportForm(parent) {
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
     cLoteria = named(new QComboBox(this), QStringLiteral("cLoteria"));
     cLoteria->setEditable(true);
-    cLoteria->addItems({kRptNumeros2All, kRptNumeros2NoSign, kRptNumeros2Sign});
+    cLoteria->addItems({gvb::scope::kAllLotteriesListed, kRptNumeros2NoSign, kRptNumeros2Sign});
     cNumero = named(new QLineEdit(this), QStringLiteral("cNumero"));
     cNumero->setMaxLength(kRptNumeros2MaxDigits);
     gvb::ui::KeyFilter::install(cNumero, [](QChar c) { return TfrmData::SoloNro(c).isEmpty(); },
@@ -101,6 +100,15 @@ TfrmRPTNumeros2::~TfrmRPTNumeros2() {
     if (frmRPTNumeros2 == this) frmRPTNumeros2 = nullptr;
 }
 
+void TfrmRPTNumeros2::setInput(const gvb::rep::NumberSearchInput& input) {
+    xbr->setText(input.receiver + u' ');
+    cLoteriar->setText(input.receiver == gvb::scope::kHeadOfficeCode ? gvb::scope::kAllReceivers : input.receiver + u' ');
+    fecha->setDate(input.fecha);
+    cLoteria->setEditText(input.lottery);
+    cNumero->setText(input.number);
+    marca->setText(QStringLiteral("X"));
+}
+
 void TfrmRPTNumeros2::FormShow() {
     TfrmData& d = data();
     Limpiar();
@@ -119,7 +127,7 @@ void TfrmRPTNumeros2::FormShow() {
     xbr->setText(cLoteriar->text());
     fecha->setDate(d.SDate());
     cLoteria->setCurrentIndex(0);
-    cLoteria->setEditText(kRptNumeros2All);
+    cLoteria->setEditText(gvb::scope::kAllLotteriesListed);
 }
 
 bool TfrmRPTNumeros2::numberTyped() {
@@ -139,14 +147,14 @@ void TfrmRPTNumeros2::cmdReporteClick() {
 
 void TfrmRPTNumeros2::xbrClick() {
     TfrmData& d = data();
-    const QString all = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QStringLiteral("Todos");
+    const QString all = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem;
     gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 8, 120, all});
 }
 
 QString TfrmRPTNumeros2::kindCondition(const TfrmData& d, const QString& kind) {
     if (kind == kRptNumeros2NoSign) return QStringLiteral("sig_lot(cod_loteria)=") + d.Q("N") + QStringLiteral(" and ");
     if (kind == kRptNumeros2Sign) return QStringLiteral("sig_lot(cod_loteria)=") + d.Q("S") + QStringLiteral(" and ");
-    if (kind == kRptNumeros2All) return QStringLiteral(" ");
+    if (kind == gvb::scope::kAllLotteriesListed) return QStringLiteral(" ");
     return {};
 }
 

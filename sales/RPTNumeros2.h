@@ -7,6 +7,7 @@
 // open it locked: they set `xbr`, `cLoteriar`, `fecha`, `cLoteria` (a lottery code, or "TT", "TN",
 // "TS"), `cNumero` (the blocked entry, "N" and the number) and `marca` "X"; the form then takes the
 // number without its letter, shows the lottery kind in words, disables its inputs and searches.
+#include "reports/DrillInputs.h"
 #include "reports/ReportForm.h"
 
 #include <QDate>
@@ -21,11 +22,14 @@ namespace gvb::report {
 class Report;
 }
 
-class TfrmRPTNumeros2 : public gvb::rep::ReportForm {
+class TfrmRPTNumeros2 : public gvb::rep::ReportForm, public gvb::rep::NumberSearchTarget {
     Q_OBJECT
 public:
     explicit TfrmRPTNumeros2(QWidget* parent = nullptr);
     ~TfrmRPTNumeros2() override;
+
+    // The blocked numbers' entry: the inputs locked on it (marca "X").
+    void setInput(const gvb::rep::NumberSearchInput& input) override;
 
     QPushButton* xbr = nullptr;          // "Receptor :"
     QLineEdit* cLoteriar = nullptr;      // hidden: "Todos ", or a code, a blank and maybe a name

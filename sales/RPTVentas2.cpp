@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
@@ -31,8 +32,6 @@ namespace {
 
 const QString kRptVentas2Check = QStringLiteral("NxCheckBoxColumn1");
 const QString kRptVentas2Money = QStringLiteral("#,##0.00");
-const QString kRptVentas2AllGroups = QStringLiteral("Todos");
-const QString kRptVentas2AllLotteries = QStringLiteral("Todas");
 
 }  // namespace
 
@@ -102,7 +101,7 @@ TfrmRPTVentas2::TfrmRPTVentas2(QWidget* parent)
       xba(gvb::ui::named(new QPushButton(this), QStringLiteral("xba"))),
       cLoteria(gvb::ui::named(new QLineEdit(this), QStringLiteral("cLoteria"))),
       receiver(xbr, cLoteriar, {gvb::scope::kAllReceivers, 8, 120}),
-      agency(xba, cLoteria, {QStringLiteral("Todas "), gvb::scope::kAllReceivers, 8, 200}) {
+      agency(xba, cLoteria, {gvb::scope::kAllAgenciesTitle, gvb::scope::kAllReceivers, 8, 200}) {
     using gvb::ui::named;
     setCaption(QStringLiteral(".:: Reporte General de Ventas (Unica y Exclusivamente Para AGENCIAS) ::."));
     resize(1000, 620);
@@ -230,10 +229,10 @@ void TfrmRPTVentas2::FormShow() {
     Limpiar();
     rb2->setChecked(true);
     rb2Click();
-    gvb::rep::fillCatalogue(*cLoteriaa, d, gvb::rep::Catalogue::Lotteries, kRptVentas2AllLotteries);
+    gvb::rep::fillCatalogue(*cLoteriaa, d, gvb::rep::Catalogue::Lotteries, gvb::scope::kAllItemF);
     receiver.reset(d);
     agency.follow(d, receiver.text());
-    gvb::rep::fillGroups(*cGrupo, d, gvb::rep::GroupItems::Code, kRptVentas2AllGroups);
+    gvb::rep::fillGroups(*cGrupo, d, gvb::rep::GroupItems::Code, gvb::scope::kAllItem);
     datesToday();
     Limpiar();
 }
@@ -278,7 +277,7 @@ void TfrmRPTVentas2::rb2Click() {
 }
 
 void TfrmRPTVentas2::rb3Click() {
-    cLoteriaa->setCurrentIndex(cLoteriaa->findText(kRptVentas2AllLotteries));
+    cLoteriaa->setCurrentIndex(cLoteriaa->findText(gvb::scope::kAllItemF));
     cLoteriaa->setEnabled(false);
     // The agency does not enter the statement by lottery.
     xba->setEnabled(false);
@@ -299,9 +298,9 @@ gvb::sales::AgencySalesFilter TfrmRPTVentas2::filter(const QString& selection) c
     gvb::sales::AgencySalesFilter f;
     f.grouping = grouping();
     if (!receiver.all()) f.receiver = receiver.code();
-    if (cGrupo->Code() != kRptVentas2AllGroups && !cGrupo->Code().isEmpty()) f.group = cGrupo->Code();
+    if (cGrupo->Code() != gvb::scope::kAllItem && !cGrupo->Code().isEmpty()) f.group = cGrupo->Code();
     if (!agency.all()) f.agency = agency.code();
-    if (cLoteriaa->currentText() != kRptVentas2AllLotteries) f.lottery = cLoteriaa->currentText();
+    if (cLoteriaa->currentText() != gvb::scope::kAllItemF) f.lottery = cLoteriaa->currentText();
     f.kind = salesKind();
     f.from = fecha->Date();
     f.to = fecha2->Date();
@@ -400,11 +399,11 @@ void TfrmRPTVentas2::print(gvb::Query& q) {
     h.time = *time;
     h.from = fecha->Date();
     h.to = fecha2->Date();
-    h.filters = {{QStringLiteral("Receptor:"), receiver.all() ? QStringLiteral("Todos") : receiver.code()},
+    h.filters = {{QStringLiteral("Receptor:"), receiver.all() ? gvb::scope::kAllItem : receiver.code()},
                  {QStringLiteral("Grupo:"), cGrupo->currentText()},
                  // The agency the statement applied: none by agency or lottery, nor with a group.
                  {QStringLiteral("Agencia:"),
-                  gvb::sales::agencyApplies(filter({})) ? agency.code() : QStringLiteral("Todas")},
+                  gvb::sales::agencyApplies(filter({})) ? agency.code() : gvb::scope::kAllItemF},
                  {QStringLiteral("Loteria:"), cLoteriaa->currentText()}};
     gvb::rep::addPrintHeader(rep, h);
 

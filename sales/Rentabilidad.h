@@ -8,6 +8,7 @@
 //   gvb::renta::setColumns(*Tabla);
 //   gvb::Query* q = rows(gvb::renta::callAnaRent(*this, d, args), gvb::rep::kNoExistenDatos);
 //   if (q) gvb::renta::fill(*Tabla, *q, {"operadora", "producto", "producto"}, totals);
+#include "core/base/Scope.h"
 #include "reports/ReportForm.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ void fill(ui::Grid& grid, Query& q, const TextFields& fields, rep::RunningTotals
 struct AnaRentArgs {
     QString receptor;    // a sub-bank code or "Todos"
     QDate desde, hasta;
-    QString producto = QStringLiteral("Todos");
+    QString producto = gvb::scope::kAllItem;
     QString tipo;        // "recope", "recpro", "reclot", "recopedet"
     QString operadora;
 };
@@ -92,7 +93,7 @@ protected:
     void FormShow() override;
     void keyPressEvent(QKeyEvent* e) override;
     // The product the list is narrowed to ("Todos": every product of the operator).
-    virtual QString producto() const { return QStringLiteral("Todos"); }
+    virtual QString producto() const { return gvb::scope::kAllItem; }
     virtual QString exportTitle() const = 0;
     // Lays out the header's labels; `extra` adds the form's own ones after the operator.
     void layOut(const std::function<void(class QGridLayout&, int row)>& extra = {});

@@ -43,7 +43,6 @@
 // The sales drill-down's levels, the play-type level of the profitability and the sub-level play
 // analysis are made anew at every drill: registerForm(frmRPRece21, true).
 void registerSalesForms() {
-    // The general list of plays also carries the audit call every writer uses (gvb::forms::auditCall).
     gvb::ui::registerForm(frmRPTListas);
     gvb::ui::registerForm(frmRPTAgencias);
     gvb::ui::registerForm(frmmegalistas);

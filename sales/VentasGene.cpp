@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -28,7 +29,6 @@ using gvb::ui::ColumnKind;
 TfrmVentasGene* frmVentasGene = nullptr;
 
 namespace {
-const QString kVentasGeneTodos = QStringLiteral("Todos");
 }  // namespace
 
 TfrmVentasGene::TfrmVentasGene(QWidget* parent)
@@ -122,7 +122,7 @@ TfrmVentasGene::~TfrmVentasGene() {
 void TfrmVentasGene::FormShow() {
     TfrmData& d = data();
     receiver.reset(d);
-    gvb::rep::fillGroups(*cGrupo, d, gvb::rep::GroupItems::CodeAndDescription, kVentasGeneTodos);
+    gvb::rep::fillGroups(*cGrupo, d, gvb::rep::GroupItems::CodeAndDescription, gvb::scope::kAllItem);
     datesToday();
     pp->clear();
     pp1->clear();
@@ -143,9 +143,9 @@ QString TfrmVentasGene::statement(const TfrmData& d, const QString& receiver, co
            QStringLiteral(" THEN t.monto_total END), 0)    AS anulado FROM agencias_banca a INNER JOIN tickets t ON  "
                           "t.cod_agencia = a.codigo_age AND t.fecha BETWEEN ") +
            d.Q(from) + QStringLiteral(" AND ") + d.Q(to) + QStringLiteral(" WHERE if(") + d.Q(receiver) +
-           QLatin1Char('=') + d.Q(kVentasGeneTodos) + QStringLiteral(",1,esmiag(a.codigo_age,") + d.Q(receiver) +
+           QLatin1Char('=') + d.Q(gvb::scope::kAllItem) + QStringLiteral(",1,esmiag(a.codigo_age,") + d.Q(receiver) +
            QStringLiteral(")=") + d.Q("SI") + QStringLiteral(") AND if(") + d.Q(group) + QLatin1Char('=') +
-           d.Q(kVentasGeneTodos) + QStringLiteral(",1,b_cualgrupo(a.codigo_age,") + d.Q(group) + QStringLiteral(")=") +
+           d.Q(gvb::scope::kAllItem) + QStringLiteral(",1,b_cualgrupo(a.codigo_age,") + d.Q(group) + QStringLiteral(")=") +
            d.Q("SI") +
            QStringLiteral(") GROUP BY a.codigo_ban, a.codigo_age, a.nombre_age HAVING vendidos + anulados > 0 ORDER BY "
                           "banca, age");
@@ -154,8 +154,8 @@ QString TfrmVentasGene::statement(const TfrmData& d, const QString& receiver, co
 void TfrmVentasGene::Rellenar(const QString& mode) {
     TfrmData& d = data();
     if (!datesAllowed(fecha->Date())) return;
-    const QString r = receiver.all() ? kVentasGeneTodos : receiver.code();
-    const QString g = cGrupo->currentIndex() > 0 ? cGrupo->Code() : kVentasGeneTodos;
+    const QString r = receiver.all() ? gvb::scope::kAllItem : receiver.code();
+    const QString g = cGrupo->currentIndex() > 0 ? cGrupo->Code() : gvb::scope::kAllItem;
     totals.clear();
     const QString sql = statement(d, r, g, fecha->Date(), fecha2->Date());
     const gvb::Outcome outcome = d.select(gvb::Retry::Read, d.Query, sql);

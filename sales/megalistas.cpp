@@ -1,6 +1,7 @@
 #include "sales/megalistas.h"
 
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -21,8 +22,6 @@
 Tfrmmegalistas* frmmegalistas = nullptr;
 
 namespace {
-
-const QString kMegalistasTodos = QStringLiteral("TODOS");
 
 // A lottery's draw time today: its closing hour of today's weekday (Monday first), seconds 0.
 const QString kMegalistasSorteo = QStringLiteral(
@@ -56,20 +55,15 @@ Tfrmmegalistas::~Tfrmmegalistas() {
 }
 
 void Tfrmmegalistas::FormShow() {
-    if (!frmData) throw std::logic_error("Tfrmmegalistas: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     cLoteriar->clear();
-    cLoteriar->addItem(gvb::scope::isSubBankConsole(d) ? d.BDBANCA + QStringLiteral(" ") : kMegalistasTodos);
+    cLoteriar->addItem(gvb::scope::isSubBankConsole(d) ? d.BDBANCA + QStringLiteral(" ") : gvb::scope::kAllListed);
     gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, gvb::scope::activeReceivers(d));
     if (!r) {
         gvb::showFailure(r);
     } else {
-        gvb::Query& q = *r.query();
-        for (; !q.Eof(); q.Next())
-            cLoteriar->addItem((q.FieldByName(QStringLiteral("codigo_ban")).AsString() + QStringLiteral(" ") +
-                                q.FieldByName(QStringLiteral("nombre_ban")).AsString())
-                                   .toUpper());
-        q.Close();
+        gvb::fillCombo(*cLoteriar, *r.query(),
+                       {{QStringLiteral("codigo_ban"), QStringLiteral("nombre_ban")}, QStringLiteral(" "), true});
     }
     cLoteriar->setCurrentIndex(0);
 
@@ -108,8 +102,7 @@ QString Tfrmmegalistas::statement(const TfrmData& d, const QString& start, const
 }
 
 void Tfrmmegalistas::cmdReporteClick() {
-    if (!frmData) throw std::logic_error("Tfrmmegalistas: there is no data module");
-    TfrmData& d = *frmData;
+    TfrmData& d = data();
     if (cLoteria->currentIndex() < 0) {
         ShowMessage(gvb::rep::kNoExistenRegistros);
         return;
@@ -119,7 +112,7 @@ void Tfrmmegalistas::cmdReporteClick() {
     const QStringList window = cLoteria->currentData().toStringList();
     x1 = window.value(0);
     x2 = window.value(1);
-    const bool all = receiverText == kMegalistasTodos;
+    const bool all = receiverText == gvb::scope::kAllListed;
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement(d, x1, x2, all, x3));
     if (!r) {
         gvb::showFailure(r);

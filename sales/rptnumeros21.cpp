@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/FormFields.h"
 #include "core/GridFill.h"
+#include "core/base/Scope.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
@@ -21,12 +22,6 @@
 using gvb::ui::ColumnKind;
 
 Tfrmrptnumeros21* frmrptnumeros21 = nullptr;
-
-namespace {
-
-const QString kRptnumeros21AllReceivers = QStringLiteral("Todos");
-
-}  // namespace
 
 Tfrmrptnumeros21::Tfrmrptnumeros21(QWidget* parent) : ReportForm(parent) {
     using gvb::ui::named;
@@ -99,7 +94,7 @@ QString Tfrmrptnumeros21::statement(const TfrmData& d, const QString& number, co
                   QStringLiteral(".fecha=") + d.Q(day) + QStringLiteral(" AND ") + t + QStringLiteral(".anulado=") +
                   d.Q("N") + QStringLiteral(" AND ") + t + QStringLiteral(".cod_loteria = ") + d.Q(lottery);
     const QString code = TfrmData::mino(receiver);
-    if (code != kRptnumeros21AllReceivers)
+    if (code != gvb::scope::kAllItem)
         sql += QStringLiteral(" AND EsMiAg(codigo_age,") + d.Q(code) + QStringLiteral(")=") + d.Q("SI");
     return sql + QStringLiteral(" ORDER BY tickets.hora");
 }

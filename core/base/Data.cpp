@@ -150,7 +150,7 @@ gvb::Outcome TfrmData::run(gvb::Retry retry, gvb::Query* q) {
     using Kind = gvb::Outcome::Kind;
     lastError_ = {};
     auto done = [&]() {
-        Q_EMIT inactivityRestart();
+        if (retry != gvb::Retry::Quiet) Q_EMIT inactivityRestart();
         return gvb::Outcome(Kind::Ok, q, {});
     };
     // A connection the server dropped while idle is reopened by the query before it sends the
@@ -160,7 +160,7 @@ gvb::Outcome TfrmData::run(gvb::Retry retry, gvb::Query* q) {
     // the server (an answer lost on the way back included) is not, so nothing runs twice. A read
     // runs again after any lost connection.
     const gvb::db::Error& e = q->lastError();
-    const bool again = e.notSent() || (retry == gvb::Retry::Read && e.isConnectionLoss());
+    const bool again = e.notSent() || (retry != gvb::Retry::Write && e.isConnectionLoss());
     gvb::db::Connection* c = q->connection();
     if (c && again && reopen(c) && q->run()) return done();
     if (lastError_.empty()) lastError_ = q->lastError();

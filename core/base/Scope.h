@@ -21,7 +21,12 @@ namespace gvb::scope {
 inline const QString kAllReceivers = QStringLiteral("Todos ");        // report, limit and collector forms
 inline const QString kAllReceiversUpper = QStringLiteral("TODOS ");   // message forms
 inline const QString kAllAgencies = QStringLiteral("TODAS ");         // agency choice of the same forms
+inline const QString kAllAgenciesTitle = QStringLiteral("Todas ");    // agency choice of the sales reports
 inline const QString kAllLotteries = QStringLiteral("TT");            // set argument: every lottery
+inline const QString kAllItem = QStringLiteral("Todos");              // a choice's first item: every one
+inline const QString kAllItemF = QStringLiteral("Todas");             // the same for agencies, lotteries
+inline const QString kAllListed = QStringLiteral("TODOS");            // lists' receiver or group choice: every one
+inline const QString kAllLotteriesListed = QStringLiteral("TODAS");   // lists' lottery choice: every lottery
 inline const QString kHeadOfficeCode = QStringLiteral("0001");
 
 bool isSubBankConsole(const TfrmData& d);   // Tipo is "R"

@@ -32,6 +32,8 @@ namespace gvb {
 
 enum class Retry {
     Read,    // reads only: after a lost connection it reconnects and runs once more
+    Quiet,   // a read as Read that is not the user's activity (a monitor's timed reload): its success
+             // does not restart the inactivity timer
     Write,   // changes data: runs again only when it was never sent
 };
 

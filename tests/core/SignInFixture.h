@@ -4,7 +4,6 @@
 // stand-in form registered under every class the main menu opens, carrying the fields the menu sets.
 #include "core/Clave.h"
 #include "core/CoreForms.h"
-#include "sales/SalesForms.h"
 #include "core/Data.h"
 #include "core/Menu.h"
 #include "platform/Controls.h"
@@ -48,7 +47,6 @@ protected:
         auto& r = ui::FormRegistry::instance();
         r.clear();
         registerCoreForms();
-        registerSalesForms();   // the audit call the core's writers use (frmRPTListas)
         data = std::make_unique<TfrmData>();
         data->setConnectParams(db().consoleParams());
         ASSERT_TRUE(data->AbrirConexion()) << data->errorMessage().toStdString();

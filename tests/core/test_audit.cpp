@@ -1,11 +1,6 @@
-// The audit call: one row per call with the signed-in bank and user, the text stored as given, and
-// no second attempt when the connection is gone.
-#include "core/CoreForms.h"
-#include "core/FormFields.h"
-#include "sales/RPTListas.h"
-#include "sales/SalesForms.h"
+// The data module's audit call, the one every writer makes: one row per call with the signed-in bank
+// and user, the text stored as given, and no second attempt when the connection is gone.
 #include "platform/Dialogs.h"
-#include "platform/FormRegistry.h"
 #include "tests/core/FormsDb.h"
 
 using gvb::test::FormsDb;
@@ -19,7 +14,7 @@ protected:
         signIn();   // aud writes: the server wants the caller's session
         exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('reloj_fecha', '2024-03-05'), ('reloj_hora', '10:20:30')");
     }
-    TfrmRPTListas form;
+    void audit(const QString& text) { data->audit(text); }
 };
 
 TEST_F(Audit, OneRowPerCallWithBankUserAndText) {
@@ -28,7 +23,7 @@ TEST_F(Audit, OneRowPerCallWithBankUserAndText) {
     const QString texts[] = {"Elimino el Usuario de Banca: PEDRO  Usuario: pedro  Banca: R1",
                              "Agencia O'Brien \\ con 'comillas' y \"dobles\"; DROP TABLE auditoria; --",
                              "Niño Ñandú €"};
-    for (const QString& t : texts) form.elmiron(t);
+    for (const QString& t : texts) audit(t);
 
     const auto r = rows("SELECT fecha, hora, banca, usuario, operacion, iporigen <> '' FROM auditoria ORDER BY id");
     ASSERT_EQ(r.size(), 3u);
@@ -50,7 +45,7 @@ TEST_F(Audit, AuditingInsideALoopOverQuery1KeepsItsRows) {
     ASSERT_GT(q->RecordCount(), 1);
     int seen = 0;
     for (; !q->Eof(); q->Next()) {
-        form.elmiron("Reviso la Banca: " + q->FieldByName("codigo_ban").AsString());
+        audit("Reviso la Banca: " + q->FieldByName("codigo_ban").AsString());
         ++seen;
     }
     EXPECT_EQ(seen, q->RecordCount());
@@ -64,7 +59,7 @@ TEST_F(Audit, UnreachableServerLosesTheRowAndStopsTheCaller) {
     gvb::ui::DialogRecorder rec;
     bool refilled = false;
     gvb::ui::guarded([&] {
-        form.elmiron("Modifico la Agencia: A1");
+        audit("Modifico la Agencia: A1");
         refilled = true;   // what a caller does after its audit call
     });
     EXPECT_FALSE(refilled);
@@ -74,21 +69,8 @@ TEST_F(Audit, UnreachableServerLosesTheRowAndStopsTheCaller) {
 
 TEST_F(Audit, ConnectionDroppedWhileIdleWritesTheRowOnce) {
     killConnection();
-    form.elmiron("Modifico la Agencia: A1");
+    audit("Modifico la Agencia: A1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion = 'Modifico la Agencia: A1'"), "1");
-}
-
-TEST_F(Audit, GlobalInstanceServesWithoutBeingShown) {
-    registerCoreForms();
-    registerSalesForms();
-    auto* made = gvb::ui::FormRegistry::instance().get("TfrmRPTListas");
-    ASSERT_NE(made, nullptr);
-    ASSERT_EQ(made, frmRPTListas);
-    EXPECT_EQ(frmRPTListas->Caption(), "Consulta de Jugadas General");
-    gvb::forms::auditCall().elmiron("Activo la Agencia: A2");   // the way the core's writers reach it
-    EXPECT_FALSE(frmRPTListas->isVisible());
-    EXPECT_EQ(scalar("SELECT CONCAT(banca, '|', usuario, '|', operacion) FROM auditoria"),
-              "0001|jefe|Activo la Agencia: A2");
 }
 
 }  // namespace

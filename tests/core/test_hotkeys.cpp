@@ -4,6 +4,7 @@
 #include "core/Info_time.h"
 #include "platform/Style.h"
 #include "tests/core/MenuTimersFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace gvb::test;
@@ -29,9 +29,7 @@ class HotKeys : public MenuTimers {
 protected:
     void SetUp() override {
         MenuTimers::SetUp();
-        ASSERT_TRUE(work.isValid());
-        before = QDir::currentPath();
-        QDir::setCurrent(work.path());   // console.ini and color.dat live in the working directory
+        ASSERT_TRUE(work.isValid());   // console.ini and color.dat live in the working directory
         data->Directorio = work.path();
         gvb::ui::FormRegistry::instance().add("TfrmSorteador", [] {
             auto* f = new StandIn();
@@ -40,11 +38,9 @@ protected:
         });
     }
     void TearDown() override {
-        QDir::setCurrent(before);
         MenuTimers::TearDown();
     }
-    QTemporaryDir work;
-    QString before;
+    gvb::test::TempFolder work{gvb::test::TempFolder::Current};
 };
 
 TEST_F(HotKeys, EachKeyOpensItsFormOnlyUnderItsConditions) {

@@ -14,6 +14,7 @@
 #include "platform/base/ExchangeClient.h"
 #include "tests/support/ConfigdService.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDb.h"
 
 #include <QDate>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -98,8 +98,6 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(work_.isValid());
-        before_ = QDir::currentPath();
-        QDir::setCurrent(work_.path());
         registerCoreForms();
         gvb::ui::FormRegistry::instance().add(QStringLiteral("TfrmClave"), [] { return new SignInProbe; });
         if (!frmData) data_ = std::make_unique<TfrmData>();
@@ -116,7 +114,6 @@ protected:
         form_.reset();
         if (frmData) frmData->Loteria.close();
         data_.reset();
-        QDir::setCurrent(before_);
         registerCoreForms();   // the real sign-in form again, when the core has one
     }
 
@@ -161,8 +158,7 @@ protected:
         return false;
     }
 
-    QTemporaryDir work_;
-    QString before_;
+    gvb::test::TempFolder work_{gvb::test::TempFolder::Current};
     std::unique_ptr<TfrmData> data_;
     std::unique_ptr<TfrmIniciar> form_;
     gvb::ui::DialogRecorder dialogs_;

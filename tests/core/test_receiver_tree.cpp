@@ -7,11 +7,11 @@
 #include "core/qespSearchTreeview.h"
 #include "platform/Dialogs.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -34,8 +34,6 @@ protected:
     void SetUp() override {
         NetworkDb::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         installDataNotices();
         data = std::make_unique<TfrmData>();
         data->setConnectParams(db().consoleParams());
@@ -44,7 +42,6 @@ protected:
     void TearDown() override {
         tree.reset();
         data.reset();
-        QDir::setCurrent(previous_);
         NetworkDb::TearDown();
     }
     void console(const ConsoleIdentity& who) { signInConsole(*data, who); }
@@ -77,8 +74,7 @@ protected:
     std::unique_ptr<TQespSearchTreeview> tree;
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 enum class FileKind { None, Utf16, SingleByte };

@@ -25,7 +25,7 @@ constexpr const char* kDemoTables =
     "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, porcentaje_receptor, tickets, ren_tickets, "
     "historico_ren_tickets, historico_banca, premios_agencia, cierre_dia, historico_ganancias, historico_ganancias_rec, "
     "pagos_envios, pagos_envios_rec, cargos_varios, prestamos, prestamos_cobros, desc_cargos_fijos, cargos_fijos_apl, "
-    "historico_pendiente, historico_pendiente_rec, auditoria";
+    "historico_pendiente, historico_pendiente_rec, gastos_concepto, gastosgene, auditoria";
 
 class Demo : public DbTest {
 protected:
@@ -97,6 +97,12 @@ TEST_F(Demo, FillsAnEmptyDatabaseOnceWithWorkingUsers) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT b_niv_rec(codigo_ban) ORDER BY 1) FROM datos_banca"), "0,1,2");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM agencias_banca"), "0");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM b_mensajes WHERE hoy() BETWEEN fecha1 AND fecha2"), "0");
+    // The expenses: a concept tree three levels deep, a month of expenses in two currencies, each on a
+    // final concept.
+    EXPECT_EQ(scalar("SELECT esmigasto(3, 1, '0001')"), "1");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT exjs(gasto_data, 'moneda') ORDER BY 1) FROM gastosgene"), "BS,USD");
+    EXPECT_EQ(scalar("SELECT DATEDIFF(MAX(fecha), MIN(fecha)) FROM gastosgene"), "29");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene WHERE GastoTp(tip_gas) <> '1'"), "0");
 
     exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('T0', REPEAT('a',40), '0001', 'A'), "
          "('T1', REPEAT('b',40), 'R01', 'A'), ('T2', REPEAT('c',40), 'R011', 'A'), ('T3', REPEAT('d',40), 'R02', 'A')");
@@ -323,6 +329,18 @@ TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
               "1");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', SUM(estado = 'A'), SUM(estado = 'D')) FROM desc_cargos_fijos"), "1|1");
     EXPECT_NE(scalar("SELECT SUM(cargos) FROM historico_pendiente"), "0.00");
+
+    // Two other systems closed on the last closed day: every result row posted, NORTE COSTA's own line
+    // kept as imported, the unknown line kept apart.
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(ide_sistema, ':', banca, ':', fecha = hoy() - INTERVAL 1 DAY) "
+                     "ORDER BY ide_sistema) FROM cierres_sistemas"),
+              "11:0001:1,12:R01:1");
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age WHERE id_cargo IS NULL) + (SELECT COUNT(*) "
+                     "FROM historico_sistemas_rec WHERE id_cargo IS NULL)"),
+              "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM historico_sistemas_rec WHERE origen = 'I'"), "R012");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "1");
+    EXPECT_NE(scalar("SELECT SUM(varios) FROM historico_pendiente"), "0.00");
 
     // The terminals paid a share of the prizes today; the rest wait.
     EXPECT_EQ(scalar("SELECT SUM(estado = 'C') > 0 AND SUM(estado = 'N') > 0 FROM premios_agencia"), "1");

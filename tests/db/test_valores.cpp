@@ -2,29 +2,13 @@
 // b_porc_age_todo) and the averages: the keep sign, the decimal comma, the set argument, the state and
 // the caps that only the head office and the super-user text pass, the scope of a sub-bank's bank, and
 // refusals that change nothing.
-#include "tests/support/NetworkFixture.h"
-
-#include <array>
-#include <vector>
+#include "tests/db/ValoresFixture.h"
 
 namespace gvb::test {
 namespace {
 
-class Valores : public NetworkDb {
+class Valores : public ValoresDb {
 protected:
-    void SetUp() override {
-        NetworkDb::SetUp();
-        if (HasFatalFailure()) return;
-        // A super user at the sub-bank R11, and R11's own rows to start its agencies from.
-        addUser("R11", "superr", "clave-superr", allRights(true));
-        exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, tope_tri, "
-             "valor_tri, tope_4cf) VALUES ('R11', 'TRIPLE A', 'A', 12, 15, 800, 600, 40)");
-    }
-    void as(const std::string& bank, const std::string& login) {
-        if (who_ == bank + "/" + login) return;
-        signInAs(bank, login);
-        who_ = bank + "/" + login;
-    }
     std::string crea(const std::string& agency) { return consoleCall("CALL porc_agen_crea(" + q(agency) + ")"); }
     // porc_age_uno with the values 1..13 (in value order), the state and the bank.
     std::string uno(const std::string& agency, const std::string& lottery, const std::array<std::string, 13>& v,
@@ -39,30 +23,13 @@ protected:
                                             v[8],   v[8],  v[1],  v[9],  v[10], v[11], v[12], v[2], state};
         return consoleCall("CALL b_porc_age_todo(" + join(args) + ")");
     }
-    std::string join(const std::vector<std::string>& args) {
-        std::string out;
-        for (const auto& a : args) out += (out.empty() ? "" : ",") + q(a);
-        return out;
-    }
-    static std::array<std::string, 13> keepAll() {
-        std::array<std::string, 13> v;
-        v.fill("=");
-        return v;
-    }
     // The agency's rows as "lottery:state:v1/v2/.../v13" ordered by lottery.
     std::string valuesOf(const std::string& agency) {
-        return scalar("SELECT IFNULL(GROUP_CONCAT(CONCAT(codigo_lot, ':', estado_lot, ':', CONCAT_WS('/', 0e0+valor_por, "
-                      "0e0+valor_por_ter, 0e0+valor_gan, 0e0+tope_tri, 0e0+tope_ter, 0e0+valor_tri, 0e0+valor_ter, 0e0+valor_pun, "
-                      "0e0+valor_arr, 0e0+valor_apr_tri, 0e0+valor_vol_tri, 0e0+valor_vol_ter, 0e0+valor_esq_ter)) ORDER BY "
-                      "codigo_lot SEPARATOR ' | '), '') FROM porcentaje_agencia WHERE codigo_age = " + q(agency));
+        return valueRows("porcentaje_agencia", "codigo_age = " + q(agency), true, true);
     }
     std::string rowOf(const std::string& agency, const std::string& lottery) {
-        return scalar("SELECT CONCAT(estado_lot, ':', CONCAT_WS('/', 0e0+valor_por, 0e0+valor_por_ter, 0e0+valor_gan, 0e0+tope_tri, "
-                      "0e0+tope_ter, 0e0+valor_tri, 0e0+valor_ter, 0e0+valor_pun, 0e0+valor_arr, 0e0+valor_apr_tri, 0e0+valor_vol_tri, "
-                      "0e0+valor_vol_ter, 0e0+valor_esq_ter)) FROM porcentaje_agencia WHERE codigo_age = " + q(agency) +
-                      " AND codigo_lot = " + q(lottery));
+        return valueRows("porcentaje_agencia", "codigo_age = " + q(agency) + " AND codigo_lot = " + q(lottery));
     }
-    std::string who_;
 };
 
 TEST_F(Valores, CreateCopiesTheOwnersRowsOnceAndAuditsIt) {

@@ -2,40 +2,13 @@
 // (maxi_grup_*, MaxRec, LisLot) and the deletion of a sub-bank taking its values with it: the argument
 // orders, the parent's rows as defaults, the state and caps that only the head office and the
 // super-user text pass, a sub-bank never writing its own values, and refusals that change nothing.
-#include "tests/support/NetworkFixture.h"
-
-#include <array>
-#include <vector>
+#include "tests/db/ValoresFixture.h"
 
 namespace gvb::test {
 namespace {
 
-class ValoresReceptor : public NetworkDb {
+class ValoresReceptor : public ValoresDb {
 protected:
-    void SetUp() override {
-        NetworkDb::SetUp();
-        if (HasFatalFailure()) return;
-        addUser("R11", "superr", "clave-superr", allRights(true));
-        // R11's own row for TRIPLE A: what a new sub-bank below it starts from.
-        exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, tope_tri, "
-             "valor_tri, tope_4cf) VALUES ('R11', 'TRIPLE A', 'A', 12, 15, 800, 600, 40)");
-    }
-    void as(const std::string& bank, const std::string& login) {
-        if (who_ == bank + "/" + login) return;
-        signInAs(bank, login);
-        who_ = bank + "/" + login;
-    }
-    std::string join(const std::vector<std::string>& args) {
-        std::string out;
-        for (const auto& a : args) out += (out.empty() ? "" : ",") + q(a);
-        return out;
-    }
-    using Values = std::array<std::string, 13>;
-    static Values keepAll() {
-        Values v;
-        v.fill("=");
-        return v;
-    }
     // porc_rec_uno in its own order: value 3 fifth, values 8 and 9 repeated, value 2 fourteenth.
     std::string recUno(const std::string& owner, const std::string& lottery, const Values& v, const std::string& state,
                        const std::string& bank) {
@@ -65,11 +38,7 @@ protected:
     }
     std::string values(const std::string& table, const std::string& key, const std::string& owner,
                        const std::string& lottery, bool state = true) {
-        return scalar("SELECT CONCAT(" + std::string(state ? "estado_lot, ':', " : "") +
-                      "CONCAT_WS('/', 0e0+valor_por, 0e0+valor_por_ter, 0e0+valor_gan, 0e0+tope_tri, 0e0+tope_ter, "
-                      "0e0+valor_tri, 0e0+valor_ter, 0e0+valor_pun, 0e0+valor_arr, 0e0+valor_apr_tri, 0e0+valor_vol_tri, "
-                      "0e0+valor_vol_ter, 0e0+valor_esq_ter)) FROM " + table + " WHERE " + key + " = " + q(owner) +
-                      " AND codigo_lot = " + q(lottery));
+        return valueRows(table, key + " = " + q(owner) + " AND codigo_lot = " + q(lottery), state);
     }
     std::string rec(const std::string& owner, const std::string& lottery) {
         return values("porcentaje_receptor", "codigo_age", owner, lottery);
@@ -80,7 +49,6 @@ protected:
     std::string count(const std::string& table, const std::string& where) {
         return scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where);
     }
-    std::string who_;
 };
 
 TEST_F(ValoresReceptor, CreateCopiesTheParentsRowsOnceAndMaximaStartWithoutCaps) {

@@ -8,6 +8,7 @@
 #include "platform/Grid.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -61,12 +61,9 @@ protected:
         NetworkForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         exec(std::string("INSERT INTO tapados2 (cod_banca, cod_loteria, numero, tope, tipo, fecha) VALUES ") + kTapadosRows);
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NetworkForms::TearDown();
     }
     // A new list, as the menu opens it, for the console; the script runs inside it.
@@ -108,8 +105,7 @@ protected:
     }
     QString sent() const { return data->Query->SQL.Text(); }
 
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(Tapados, TheListOfEachReceiverAndLotteryWithAndWithoutTheMonitor) {
@@ -246,7 +242,7 @@ TEST_F(Tapados, EachUnblockingSendsItsCallAsksFirstAndAuditsWhatHappened) {
          "Destapo Nros:  Toda la Loteria :TRIPLE AP123    Tipo: MA",
          "0001|TS|N7 / R1|TERMINAL|N45 / R11|TERMINAL|S05 / R2|TERMINAL|N45"},
         {"everything of the whole bank", &TfrmTapados::MenuItem3, "0001|TS|N7",
-         "Esta seguro de Destapar \r Todo lo que Pertenece a este Receptor", "CALL b_tapados_borrar('0001','TT',0)",
+         "Esta seguro de Destapar \r Todo lo que Pertenece a este Receptor", "CALL b_tapados_borrar('0001','TT','0')",
          "Destapo Nros: Todo lo que Pertenece a este Receptor0001",
          "R1|TERMINAL|N45 / R1|TRIPLE A|P123 / R11|TERMINAL|S05 / R2|TERMINAL|N45"},
     };
@@ -286,7 +282,7 @@ TEST_F(Tapados, TheCallsAreSentAsWritten) {
         EXPECT_EQ(sent(), "CALL b_tapados_borrar('R11','TERMINAL','0')");
         tapadosSelect(f, "0001|TS|N7");
         f.MenuItem3->trigger();
-        EXPECT_EQ(sent(), "CALL b_tapados_borrar('0001','TT',0)");
+        EXPECT_EQ(sent(), "CALL b_tapados_borrar('0001','TT','0')");
     });
     EXPECT_EQ(auditCount("b_tapados_borrar  %"), 1);
     EXPECT_EQ(auditCount("b_tapados_borrar R11 TERMINAL 0 entradas=1"), 1);

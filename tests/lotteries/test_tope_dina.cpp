@@ -10,6 +10,7 @@
 #include "platform/Grid.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 using namespace gvb::test;
 
@@ -35,12 +35,9 @@ protected:
         NetworkForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         seed();
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NetworkForms::TearDown();
     }
     void seed() {
@@ -91,8 +88,7 @@ protected:
                       "ORDER BY cod_banca, cod_loteria, tipo SEPARATOR ' / '), '') FROM b_topes_dinamicos");
     }
 
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(TopeDina, TheListOfEachReceiverAndLotteryOrderedByLevelSubBankAndLottery) {
@@ -200,7 +196,7 @@ TEST_F(TopeDina, EachDeletionAsksSendsItsCallAndRemovesItsRows) {
          "Esta seguro de Borrar \r Toda la Loteria :TERMINAL", "CALL b_top_dina_bor('0001','TERMINAL','0')",
          "R1|TERMINAL|15|AM / R1|TRIPLE A|30|RM / R11|TERMINAL|5|RM / R2|CUATRO|60|AM"},
         {"everything of the row's receiver, whatever lottery is shown", &TfrmTopeDina2::MenuItem3, "TERMINAL",
-         "R1|TERMINAL", "Esta seguro de Borrar \r Todo lo que Pertenece a este Receptor", "CALL b_top_dina_bor('R1','TT',0)",
+         "R1|TERMINAL", "Esta seguro de Borrar \r Todo lo que Pertenece a este Receptor", "CALL b_top_dina_bor('R1','TT','0')",
          "0001|TERMINAL|10|RM / R11|TERMINAL|5|RM / R2|CUATRO|60|AM"},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include "network/Activa_desrece.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace gvb::test;
@@ -27,12 +27,9 @@ protected:
         NetworkForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         signInConsole(*data, kHeadOffice);
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NetworkForms::TearDown();
     }
     TfrmActiva_desrece& form() { return gvb::ui::single<TfrmActiva_desrece>(); }
@@ -71,8 +68,7 @@ protected:
     }
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(ActivaDesrece, TheReceiverAndItsAgenciesToggleByItsStatus) {

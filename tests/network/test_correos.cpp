@@ -4,6 +4,7 @@
 #include "network/Correos.h"
 #include "network/CreaCorreo.h"
 #include "tests/network/AgencyFormsFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 using namespace gvb::test;
 
@@ -28,11 +28,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[reportes]\nclave_pdf=Inicial-77\n");
         f.close();
-        before_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
     }
     void TearDown() override {
-        QDir::setCurrent(before_);
         AgencyForms::TearDown();
     }
     TfrmCorreos& list() {
@@ -47,8 +44,7 @@ protected:
     }
     int passwordAudits() { return auditCount("%Inicial-77%") + auditCount("%Otra-Clave%"); }
 
-    QTemporaryDir dir_;
-    QString before_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(Correos, TheSettingsPasswordGoesToTheFirstDestinationAndOkSetsItOnEveryRow) {

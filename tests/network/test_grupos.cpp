@@ -144,6 +144,22 @@ TEST_F(GruposForms, ADuplicateCodeIsShownAndTheEditorStaysOpen) {
     EXPECT_EQ(column(*l.Tabla, "grupo"), (QStringList{"01", "07", "12"}));
 }
 
+TEST_F(GruposForms, AnEmptyCodeIsNamedAndNothingIsSent) {
+    auto& l = list();
+    FormDriver drive;
+    drive.when("TfrmGrupos", [&](TForm&) {
+        auto& e = form<TfrmGrupos>();
+        e.cgrupo->setText(QStringLiteral("   "));
+        e.cdesc->setText(QStringLiteral("SIN CODIGO"));
+        e.cmdAceptar->click();
+        EXPECT_TRUE(e.isVisible());
+        e.cmdCancelar->click();
+    });
+    l.cmdAgregarClick();
+    EXPECT_EQ(boxes.texts(), QStringList{"Debe indicar: Grupo"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM grupos_agencias WHERE descripcion = 'SIN CODIGO'"), "0");
+}
+
 TEST_F(GruposForms, DeletingMovesTheAgenciesToTheChosenGroup) {
     auto& l = list();
     select(*l.Tabla, "grupo", QStringLiteral("07"));

@@ -10,6 +10,8 @@
 #include "network/HoursGrid.h"
 #include "platform/Report.h"
 #include "platform/base/XlsxReader.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkbookXml.h"
 #include "tests/network/AgencyFormsFixture.h"
 
 #include <QComboBox>
@@ -19,11 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <pugixml.hpp>
-#include <zip.h>
 
 using namespace gvb::test;
 
@@ -35,47 +34,12 @@ void horarioSettle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::string horarioPart(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    std::string out;
-    zip_stat_t st;
-    if (zip_stat(z, part, 0, &st) == 0) {
-        out.resize(st.size);
-        zip_file_t* f = zip_fopen(z, part, 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    zip_discard(z);
-    return out;
-}
-
-// The fill colour of one cell of the first sheet ("" for none).
-std::string horarioFillOf(const QString& path, const std::string& ref) {
-    pugi::xml_document sheet, styles;
-    const std::string sheetXml = horarioPart(path, "xl/worksheets/sheet1.xml");
-    const std::string stylesXml = horarioPart(path, "xl/styles.xml");
-    sheet.load_buffer(sheetXml.data(), sheetXml.size());
-    styles.load_buffer(stylesXml.data(), stylesXml.size());
-    const auto cell = sheet.select_node(("//c[@r='" + ref + "']").c_str()).node();
-    if (!cell) return {};
-    const auto root = styles.child("styleSheet");
-    pugi::xml_node xf = root.child("cellXfs").first_child();
-    for (int i = 0; i < cell.attribute("s").as_int(0) && xf; ++i) xf = xf.next_sibling();
-    pugi::xml_node fill = root.child("fills").first_child();
-    for (int i = 0; i < xf.attribute("fillId").as_int(0) && fill; ++i) fill = fill.next_sibling();
-    return fill.child("patternFill").child("fgColor").attribute("rgb").value();
-}
-
 class Horario : public AgencyForms {
 protected:
     void SetUp() override {
         AgencyForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         // Under hours control: A1/taq1 (the fixture's), and these; A111/taq111 is not.
         exec("INSERT INTO usuarios_agencia (codigo_age, usuario_age, nombre_user, estado_age, horario) VALUES "
              "('A2', 'taq2', 'TAQUILLA DOS', 'A', '1'), ('A11', 'taq11', 'TAQUILLA ONCE', 'A', '1'), "
@@ -83,7 +47,6 @@ protected:
     }
     void TearDown() override {
         horarioSettle();
-        QDir::setCurrent(previous_);
         AgencyForms::TearDown();
     }
     void op(const std::string& when, const std::string& agency = "A1", const std::string& user = "taq1",
@@ -125,8 +88,7 @@ protected:
         f.xbr->click();
     }
 
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST(HoursGrid, HourCaptionsFromTheStartHour) {
@@ -455,11 +417,11 @@ TEST_F(Horario, WorkbookHoldsTheTextsAndTheSlotColours) {
     EXPECT_EQ(d.cell(2, 3)->text, "AGENCIA SUR");
     EXPECT_EQ(d.cell(2, 4)->text, "TAQ2");
     EXPECT_EQ(d.cell(2, 5), nullptr) << "slots carry no text";
-    EXPECT_EQ(horarioFillOf(file, "E2"), "FF00FF00");   // one operation: 65280
-    EXPECT_EQ(horarioFillOf(file, "F2"), "FFFF0000");   // none: 255
-    EXPECT_EQ(horarioFillOf(file, "N2"), "FF0000FF");   // 10:15, to come: 16711680
-    EXPECT_EQ(horarioFillOf(file, "AZ2"), "FF0000FF");  // the 48th slot
-    EXPECT_EQ(horarioFillOf(file, "BA2"), "");
+    EXPECT_EQ(gvb::test::cellStyle(file, "E2").fill, "FF00FF00");   // one operation: 65280
+    EXPECT_EQ(gvb::test::cellStyle(file, "F2").fill, "FFFF0000");   // none: 255
+    EXPECT_EQ(gvb::test::cellStyle(file, "N2").fill, "FF0000FF");   // 10:15, to come: 16711680
+    EXPECT_EQ(gvb::test::cellStyle(file, "AZ2").fill, "FF0000FF");  // the 48th slot
+    EXPECT_EQ(gvb::test::cellStyle(file, "BA2").fill, "");
 }
 
 class Horarios : public Horario {
@@ -573,8 +535,8 @@ TEST_F(Horarios, MonthPrintAndWorkbook) {
     EXPECT_EQ(d.cell(1, 2)->text, "Nom_Dia");
     EXPECT_EQ(d.cell(6, 1)->text, "5");
     EXPECT_EQ(d.cell(6, 2)->text, "Martes");
-    EXPECT_EQ(horarioFillOf(file, "D6"), "FF00FF00");
-    EXPECT_EQ(horarioFillOf(file, "C6"), "FFFF0000");
+    EXPECT_EQ(gvb::test::cellStyle(file, "D6").fill, "FF00FF00");
+    EXPECT_EQ(gvb::test::cellStyle(file, "C6").fill, "FFFF0000");
 }
 
 TEST_F(Horarios, OperationsOfADayWithoutAnyAndTheirWorkbook) {

@@ -11,13 +11,13 @@
 #include "platform/Controls.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -31,12 +31,9 @@ protected:
     void SetUp() override {
         NetworkForms::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());   // the administrator's Arbol.txt
+        ASSERT_TRUE(dir_.isValid());   // the administrator's Arbol.txt
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NetworkForms::TearDown();
     }
     TfrmModifiRece& editor() { return gvb::ui::single<TfrmModifiRece>(); }
@@ -68,8 +65,7 @@ protected:
     }
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(ModifiRece, TheOptionsStringReadsBackByPosition) {

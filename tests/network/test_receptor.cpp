@@ -4,6 +4,8 @@
 #include "core/qespSearchTreeview.h"
 #include "network/Receptor.h"
 #include "platform/base/XlsxReader.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkbookXml.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
 
@@ -13,11 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <pugixml.hpp>
-#include <zip.h>
 
 using namespace gvb::test;
 
@@ -34,61 +33,14 @@ public:
     QString field(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name))->text(); }
 };
 
-std::string receptorPart(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    std::string out;
-    zip_stat_t st;
-    if (zip_stat(z, part, 0, &st) == 0) {
-        out.resize(st.size);
-        zip_file_t* f = zip_fopen(z, part, 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    zip_discard(z);
-    return out;
-}
-
-// Font colour, boldness and fill of one cell of the first sheet, from the workbook's XML.
-struct ReceptorCellStyle {
-    std::string font, fill;
-    bool bold = false;
-};
-
-ReceptorCellStyle receptorStyleOf(const QString& path, const char* ref) {
-    pugi::xml_document sheet, styles;
-    const std::string sheetXml = receptorPart(path, "xl/worksheets/sheet1.xml");
-    const std::string stylesXml = receptorPart(path, "xl/styles.xml");
-    sheet.load_buffer(sheetXml.data(), sheetXml.size());
-    styles.load_buffer(stylesXml.data(), stylesXml.size());
-    ReceptorCellStyle out;
-    const auto cell = sheet.select_node((std::string("//c[@r='") + ref + "']").c_str()).node();
-    if (!cell) return out;
-    const auto root = styles.child("styleSheet");
-    pugi::xml_node xf = root.child("cellXfs").first_child();
-    for (int i = 0; i < cell.attribute("s").as_int(0) && xf; ++i) xf = xf.next_sibling();
-    pugi::xml_node font = root.child("fonts").first_child();
-    for (int i = 0; i < xf.attribute("fontId").as_int(0) && font; ++i) font = font.next_sibling();
-    out.font = font.child("color").attribute("rgb").value();
-    out.bold = font.child("b") != nullptr;
-    pugi::xml_node fill = root.child("fills").first_child();
-    for (int i = 0; i < xf.attribute("fillId").as_int(0) && fill; ++i) fill = fill.next_sibling();
-    out.fill = fill.child("patternFill").child("fgColor").attribute("rgb").value();
-    return out;
-}
-
 class Receptor : public NetworkForms {
 protected:
     void SetUp() override {
         NetworkForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NetworkForms::TearDown();
     }
     TfrmReceptor& admin() { return gvb::ui::single<TfrmReceptor>(); }
@@ -119,8 +71,7 @@ protected:
     QString dirPath() const { return dir_.path(); }
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(Receptor, ModifyAndDeleteFollowTheReceiverCreationOption) {
@@ -277,10 +228,10 @@ TEST_F(Receptor, TheWorkbookHoldsTheShownNodesInPreOrder) {
     };
     EXPECT_EQ(got, want);
     EXPECT_EQ(d.cell(2, 1)->kind, gvb::xlsx::CellKind::Text) << "A2:G2000 is text";
-    EXPECT_TRUE(receptorStyleOf(file, "A1").bold);
-    EXPECT_EQ(receptorStyleOf(file, "G1").fill, "FFCCFFCC");
-    EXPECT_EQ(receptorStyleOf(file, "D2").font, "FF007700");
-    EXPECT_EQ(receptorStyleOf(file, "D8").font, "FFCC0000");
+    EXPECT_TRUE(gvb::test::cellStyle(file, "A1").bold);
+    EXPECT_EQ(gvb::test::cellStyle(file, "G1").fill, "FFCCFFCC");
+    EXPECT_EQ(gvb::test::cellStyle(file, "D2").font, "FF007700");
+    EXPECT_EQ(gvb::test::cellStyle(file, "D8").font, "FFCC0000");
 }
 
 TEST_F(Receptor, TheEditorCreatesAndTheTreeShowsTheNewReceiverSelected) {

@@ -8,13 +8,13 @@
 #include "network/SeleRece2.h"
 #include "platform/Controls.h"
 #include "tests/network/AgencyFormsFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 using namespace gvb::test;
 
@@ -26,11 +26,8 @@ protected:
         AgencyForms::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         AgencyForms::TearDown();
     }
     TfrmSeleRece2& rece() { return form<TfrmSeleRece2>(); }
@@ -69,8 +66,7 @@ protected:
     QString dirPath() const { return dir_.path(); }
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(Selectores, ReceiverPickerRefusesARedReceiverOnlyWhenAskedTo) {

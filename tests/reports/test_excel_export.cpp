@@ -5,18 +5,17 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/base/XlsxReader.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkbookXml.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
-#include <zip.h>
-
-#include <map>
 
 using namespace gvb;
+using gvb::test::cellStyle;
+using gvb::test::workbookPart;
 using xl::ExportOptions;
 using xl::TableData;
 using xlsx::CellKind;
@@ -32,69 +31,14 @@ struct SaveRecorder : ui::DialogRecorder {
     }
 };
 
-std::string partOf(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    std::string out;
-    zip_stat_t st;
-    if (zip_stat(z, part, 0, &st) == 0) {
-        out.resize(st.size);
-        zip_file_t* f = zip_fopen(z, part, 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    zip_discard(z);
-    return out;
-}
-
-// The style of one cell of the first sheet, as the workbook's XML gives it.
-struct CellStyle {
-    std::string numberFormat = "General", font, fill;
-    bool bold = false;
-    bool present = false;   // the cell exists in the sheet (a value or a styled blank)
-};
-
-CellStyle styleOf(const QString& path, const char* ref) {
-    pugi::xml_document sheet, styles;
-    const std::string sheetXml = partOf(path, "xl/worksheets/sheet1.xml");
-    const std::string stylesXml = partOf(path, "xl/styles.xml");
-    sheet.load_buffer(sheetXml.data(), sheetXml.size());
-    styles.load_buffer(stylesXml.data(), stylesXml.size());
-    CellStyle out;
-    const auto cell = sheet.select_node((std::string("//c[@r='") + ref + "']").c_str()).node();
-    if (!cell) return out;
-    out.present = true;
-    const int s = cell.attribute("s").as_int(0);
-    const auto root = styles.child("styleSheet");
-    pugi::xml_node xf = root.child("cellXfs").first_child();
-    for (int i = 0; i < s && xf; ++i) xf = xf.next_sibling();
-    const int fmt = xf.attribute("numFmtId").as_int(0);
-    static const std::map<int, std::string> builtin{{0, "General"}, {2, "0.00"}, {49, "@"}};
-    if (builtin.count(fmt)) out.numberFormat = builtin.at(fmt);
-    for (auto f : root.child("numFmts").children())
-        if (f.attribute("numFmtId").as_int() == fmt) out.numberFormat = f.attribute("formatCode").value();
-    pugi::xml_node font = root.child("fonts").first_child();
-    for (int i = 0; i < xf.attribute("fontId").as_int(0) && font; ++i) font = font.next_sibling();
-    out.font = font.child("color").attribute("rgb").value();
-    out.bold = font.child("b") != nullptr;
-    pugi::xml_node fill = root.child("fills").first_child();
-    for (int i = 0; i < xf.attribute("fillId").as_int(0) && fill; ++i) fill = fill.next_sibling();
-    out.fill = fill.child("patternFill").child("fgColor").attribute("rgb").value();
-    return out;
-}
-
 class ExcelExport : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         xl::setOpenHook([this](const QString& p) { opened_ << p; });
     }
     void TearDown() override {
         xl::setOpenHook({});
-        QDir::setCurrent(previous_);
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     ExportOptions options(const QString& title = QStringLiteral("Reporte ")) const {
@@ -107,8 +51,7 @@ protected:
     // The files of the working folder, hidden ones included.
     QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
     QStringList opened_;
 };
 
@@ -159,12 +102,12 @@ TEST_F(ExcelExport, RoundTripKeepsTextsNumbersDatesAndLeadingZeros) {
     EXPECT_EQ(d.cell(4, 1), nullptr);
     EXPECT_EQ(d.used.lastRow, 5u);
 
-    EXPECT_EQ(styleOf(file, "A2").numberFormat, "@");
-    EXPECT_EQ(styleOf(file, "A4").numberFormat, "@") << "an empty cell of a text range keeps the format";
-    EXPECT_EQ(styleOf(file, "C2").numberFormat, "General");
-    EXPECT_EQ(styleOf(file, "D2").numberFormat, "dd/mm/yyyy");
-    EXPECT_EQ(styleOf(file, "D3").numberFormat, "dd/mm/yyyy hh:mm:ss");
-    EXPECT_EQ(styleOf(file, "A1").numberFormat, "General") << "the header row is not in the text range";
+    EXPECT_EQ(cellStyle(file, "A2").numberFormat, "@");
+    EXPECT_EQ(cellStyle(file, "A4").numberFormat, "@") << "an empty cell of a text range keeps the format";
+    EXPECT_EQ(cellStyle(file, "C2").numberFormat, "General");
+    EXPECT_EQ(cellStyle(file, "D2").numberFormat, "dd/mm/yyyy");
+    EXPECT_EQ(cellStyle(file, "D3").numberFormat, "dd/mm/yyyy hh:mm:ss");
+    EXPECT_EQ(cellStyle(file, "A1").numberFormat, "General") << "the header row is not in the text range";
 }
 
 TEST_F(ExcelExport, FileNamesFromTitlePiecesAndBusinessDate) {
@@ -327,13 +270,13 @@ TEST_F(ExcelExport, ColoursAndNumberFormatsReachTheStyles) {
     ui::DialogRecorder rec;
     ASSERT_TRUE(xl::ExportToExcel(t, o));
     const QString file = path("Reporte de Horarios General 05-03-2024.xlsx");
-    EXPECT_EQ(styleOf(file, "C2").fill, "FFFF0000");
-    EXPECT_EQ(styleOf(file, "D2").fill, "FF00FF00");
-    EXPECT_EQ(styleOf(file, "E2").fill, "FF0000FF");
-    EXPECT_FALSE(styleOf(file, "F2").present) << "a colour outside the table gives no fill";
-    EXPECT_EQ(styleOf(file, "A2").numberFormat, "@");
-    EXPECT_TRUE(styleOf(file, "A1").bold);
-    EXPECT_EQ(styleOf(file, "A1").fill, "FFCCFFCC");
+    EXPECT_EQ(cellStyle(file, "C2").fill, "FFFF0000");
+    EXPECT_EQ(cellStyle(file, "D2").fill, "FF00FF00");
+    EXPECT_EQ(cellStyle(file, "E2").fill, "FF0000FF");
+    EXPECT_FALSE(cellStyle(file, "F2").present) << "a colour outside the table gives no fill";
+    EXPECT_EQ(cellStyle(file, "A2").numberFormat, "@");
+    EXPECT_TRUE(cellStyle(file, "A1").bold);
+    EXPECT_EQ(cellStyle(file, "A1").fill, "FFCCFFCC");
 
     // Extra number format after the text range; font colours of ordinary cells on request.
     TableData m({"Codigo", "Nombre", "Venta", "Estado"});
@@ -347,12 +290,12 @@ TEST_F(ExcelExport, ColoursAndNumberFormatsReachTheStyles) {
     o2.cellColours = true;
     ASSERT_TRUE(xl::ExportToExcel(m, o2));
     const QString file2 = path("Analisis 05-03-2024.xlsx");
-    EXPECT_EQ(styleOf(file2, "C2").numberFormat, "0.00");
-    EXPECT_EQ(styleOf(file2, "C3").numberFormat, "0.00");
-    EXPECT_EQ(styleOf(file2, "A2").numberFormat, "@");
-    EXPECT_EQ(styleOf(file2, "A3").numberFormat, "0.00") << "the later format wins";
-    EXPECT_EQ(styleOf(file2, "D3").font, "FFCC0000");
-    EXPECT_EQ(styleOf(file2, "D2").font, "FF007700");
+    EXPECT_EQ(cellStyle(file2, "C2").numberFormat, "0.00");
+    EXPECT_EQ(cellStyle(file2, "C3").numberFormat, "0.00");
+    EXPECT_EQ(cellStyle(file2, "A2").numberFormat, "@");
+    EXPECT_EQ(cellStyle(file2, "A3").numberFormat, "0.00") << "the later format wins";
+    EXPECT_EQ(cellStyle(file2, "D3").font, "FFCC0000");
+    EXPECT_EQ(cellStyle(file2, "D2").font, "FF007700");
     const auto d = xlsx::Workbook::open(QFile::encodeName(file2).toStdString()).read(0);
     EXPECT_EQ(d.cell(3, 3)->number, 3.456);
     EXPECT_EQ(d.cell(3, 1)->kind, CellKind::Number) << "no longer text once the number format replaced it";
@@ -370,7 +313,7 @@ TEST_F(ExcelExport, LargeTablesAreWrittenRowByRowAndReadBack) {
     ui::DialogRecorder rec;
     ASSERT_TRUE(xl::ExportToExcel(t, o));
     const QString file = path("Reporte 05-03-2024.xlsx");
-    EXPECT_TRUE(partOf(file, "xl/sharedStrings.xml").empty()) << "constant memory keeps texts in the cells";
+    EXPECT_TRUE(workbookPart(file, "xl/sharedStrings.xml").empty()) << "constant memory keeps texts in the cells";
     int seen = 0;
     xlsx::Workbook::open(QFile::encodeName(file).toStdString()).forEachRow(0, [&](const xlsx::Row& row) {
         if (row.index == 1) return true;
@@ -423,8 +366,8 @@ TEST_F(ExcelExport, ExportsARealGrid) {
     EXPECT_EQ(d.cell(2, 8)->text, "uno") << "trailing blank cut";
     EXPECT_EQ(d.cell(3, 1)->text, "0100") << "hidden rows are exported";
     EXPECT_EQ(d.cell(3, 2)->number, -2.25);
-    EXPECT_EQ(styleOf(file, "F2").fill, "FF00FF00");
-    EXPECT_EQ(styleOf(file, "F3").fill, "FFFF0000");
-    EXPECT_EQ(styleOf(file, "H3").font, "FFCC0000");
-    EXPECT_EQ(styleOf(file, "A2").numberFormat, "@");
+    EXPECT_EQ(cellStyle(file, "F2").fill, "FF00FF00");
+    EXPECT_EQ(cellStyle(file, "F3").fill, "FFFF0000");
+    EXPECT_EQ(cellStyle(file, "H3").font, "FFCC0000");
+    EXPECT_EQ(cellStyle(file, "A2").numberFormat, "@");
 }

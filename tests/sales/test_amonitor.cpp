@@ -9,6 +9,7 @@
 #include "sales/Amonitor.h"
 #include "tests/sales/NumerosFixture.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -33,15 +33,12 @@ protected:
         NumerosDb::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
         // The lists' own lottery closes at 19:00 like the others, so "Abiertas" takes it at 10:00.
         exec("UPDATE loterias_banca2 SET hora_lot1 = '19:00:00', hora_lot2 = '19:00:00', hora_lot3 = '19:00:00', "
              "hora_lot4 = '19:00:00', hora_lot5 = '19:00:00', hora_lot6 = '19:00:00', hora_lot7 = '19:00:00' "
              "WHERE codigo_lot = 'LT.10'");
     }
     void TearDown() override {
-        QDir::setCurrent(previous_);
         NumerosDb::TearDown();
     }
     static TfrmAmonitor& form() { return gvb::ui::single<TfrmAmonitor>(); }
@@ -85,8 +82,7 @@ protected:
     }
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
 };
 
 TEST_F(Amonitor, TheReceiverBeforeAndAfterAPickOnBothConsoles) {

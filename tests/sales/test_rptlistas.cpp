@@ -238,11 +238,14 @@ TEST_F(RptListas, ExportFileNameAndColumns) {
     EXPECT_EQ(sheet.cell(3, 3)->display(), "4");
 }
 
-TEST_F(RptListas, ListGeneralIsOpenableAndStillTheAuditCall) {
+TEST_F(RptListas, ListGeneralIsOpenableAndAuditsWithoutBeingShown) {
     auto& r = gvb::ui::FormRegistry::instance();
     EXPECT_TRUE(r.openable("TfrmRPTListas"));
     console(kHeadOffice);
-    gvb::forms::auditCall().elmiron("Activo la Agencia: A2");
+    auto& list = gvb::ui::single<TfrmRPTListas>();
+    EXPECT_EQ(list.Caption(), "Consulta de Jugadas General");
+    list.elmiron("Activo la Agencia: A2");
+    EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(r.existing("TfrmRPTListas"), frmRPTListas);
     EXPECT_EQ(auditCount("Activo la Agencia: A2"), 1);
 }

@@ -9,18 +9,19 @@
 #include "platform/Grid.h"
 #include "platform/Report.h"
 #include "prizes/RPRece2111.h"
+#include "reports/DrillInputs.h"
 #include "sales/RPTNumeros2.h"
 #include "sales/rptnumeros21.h"
 #include "tests/sales/NumerosFixture.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/GoldenFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -78,15 +79,9 @@ protected:
     void openLocked(const QString& receiver, const QString& lottery, const QString& entry,
                     const std::function<void(TfrmRPTNumeros2&)>& script) {
         auto& f = search();
-        gvb::forms::setField(f, "xbr", receiver + u' ');
-        gvb::forms::setField(f, "cLoteriar", receiver == u"0001" ? QStringLiteral("Todos ") : receiver + u' ');
-        gvb::menu::setDate(f, "fecha", data->SDate());
-        gvb::forms::setField(f, "cLoteria", lottery);
-        gvb::forms::setField(f, "cNumero", entry);
-        gvb::forms::setField(f, "marca", "X");
         FormDriver drive;
         drive.when("TfrmRPTNumeros2", [&](TForm&) { script(f); });
-        f.ShowModal();
+        EXPECT_TRUE(gvb::rep::openNumberSearch({receiver, data->SDate(), lottery, entry}));
         EXPECT_FALSE(drive.pending());
     }
 };
@@ -332,11 +327,8 @@ TEST_F(Numeros, LockedFromTheBlockedNumbers) {
 }
 
 TEST_F(Numeros, TheBlockedNumbersDoubleClickOpensTheSearchLocked) {
-    QTemporaryDir dir;   // the tree's file goes into the working folder
+    gvb::test::TempFolder dir{gvb::test::TempFolder::Current};   // the tree's file goes into the working folder
     ASSERT_TRUE(dir.isValid());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
     exec("INSERT INTO tapados2 (cod_banca, cod_loteria, numero, tope, tipo, fecha) VALUES "
          "('0001', 'TN', 'N12', 0, 'MR', '2026-12-01')");
     console(kHeadOffice);

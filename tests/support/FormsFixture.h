@@ -16,11 +16,11 @@
 #include "platform/FormRegistry.h"
 #include "reports/ExcelExport.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDate>
 #include <QDir>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -76,18 +76,14 @@ protected:
         Base::SetUp();
         if (Base::HasFatalFailure()) return;
         ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
         xl::setOpenHook([](const QString&) {});
     }
     void TearDown() override {
         xl::setOpenHook({});
-        QDir::setCurrent(previous);
         Base::TearDown();
     }
 
-    QTemporaryDir folder;
-    QString previous;
+    gvb::test::TempFolder folder{gvb::test::TempFolder::Current};
 };
 
 }  // namespace gvb::test
