@@ -3,11 +3,13 @@
 #include "platform/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <exception>
 #include <typeinfo>
@@ -126,7 +128,20 @@ int TForm::ShowModal() {
     return gvb::ui::runModalDefault(*this);
 }
 
+// A form without a parent widget is a window of its own: the window manager would stack it by its
+// own rules, under the main menu (which stays on top) or under the form that opened it. Made
+// transient for its opener, it comes up above that window, in its layer, and takes the focus. The
+// opener is the modal form in front (every form opens from one), else the active window.
+void TForm::stayAboveOpener() {
+    if (parentWidget() || !windowHandle()) return;
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener || opener == this) opener = QApplication::activeWindow();
+    if (!opener || opener == this || !opener->isVisible() || !opener->window()->windowHandle()) return;
+    windowHandle()->setTransientParent(opener->window()->windowHandle());
+}
+
 void TForm::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) stayAboveOpener();
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         showing_ = true;

@@ -118,6 +118,9 @@ public:
         });
     }
 
+private:
+    void stayAboveOpener();
+
 protected:
     virtual void FormShow() {}
     virtual void FormClose() {}
