@@ -428,6 +428,7 @@ void TfrmAmonitor::Rellenar() {
         refreshing_ = false;
         return;
     }
+    int unknownAnimals = 0;
     {
         gvb::ui::GridUpdate update(*Tabla);
         for (q.First(); !q.Eof(); q.Next()) {
@@ -438,7 +439,7 @@ void TfrmAmonitor::Rellenar() {
             // The shared labels of a played number (valida4's for numbers and single animals); a pair of
             // the two-animal lottery keeps its stored number beside valida5's two names.
             const gvb::rep::PlayedNumber shown =
-                gvb::rep::showPlayed(d, sorte, numero, q.FieldByName(QStringLiteral("signo")).AsString());
+                gvb::rep::showPlayed(d, sorte, numero, q.FieldByName(QStringLiteral("signo")).AsString(), &unknownAnimals);
             Tabla->Cells(QStringLiteral("nro"), row) = sorte == u"F" && numero.size() == 4 ? numero : shown.numero;
             Tabla->Cells(QStringLiteral("signo"), row) = shown.signo;
             const gvb::Decimal mt = q.FieldByName(QStringLiteral("mt")).AsDecimal();
@@ -462,6 +463,7 @@ void TfrmAmonitor::Rellenar() {
     Panel8->show();
     Timer2->start();
     refreshing_ = false;
+    gvb::rep::tellUnknownAnimals(unknownAnimals);   // once, after the grid shows every line
 }
 
 void TfrmAmonitor::Timer1Timer() { Rellenar(); }

@@ -176,9 +176,11 @@ public:
     void CargarArregloLoterias();
     bool ObtenerLoteCfgDesdeArreglo(const QString& SignoLot) const;
     static QString cambio_nro(const QString& Caco);
-    QString valida2(const QString& A, const QString& B) const;
+    // An unknown animal gives an empty text and the "No Existe....Animal" notice; a grid's fill
+    // passes `unknown` instead, which is set and shows nothing (the fill tells once for all rows).
+    QString valida2(const QString& A, const QString& B, bool* unknown = nullptr) const;
     QString valida4(const QString& A, const QString& B, const QString& C) const;
-    QString valida5(const QString& A) const;
+    QString valida5(const QString& A, bool* unknown = nullptr) const;
     static QString armopleta(const QString& Caco);
 
     // ---- installation and user: names for the session's fields ---------------------------------
