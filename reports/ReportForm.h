@@ -69,6 +69,8 @@ inline const QString kPrint = QStringLiteral("1");
 // An amount as the console shows amounts: gvb::formatFloat with the data module's `formato`.
 QString money(const Decimal& amount);
 QString money(double value);
+// A count as the console shows counts: whole, with thousands separators ("1,234"), never as money.
+QString count(qint64 n);
 
 // Totals under a grid: running sums, each shown in its label after every row.
 class RunningTotals {
@@ -80,6 +82,8 @@ public:
     void clear();
     // Adds to total i and writes it in its label.
     void add(std::size_t i, const Decimal& amount);
+    // Adds to total i, a count, shown whole (count()) from then on.
+    void addCount(std::size_t i, qint64 n);
     // Sets total i (a total derived from others) and writes it.
     void set(std::size_t i, const Decimal& amount);
     const Decimal& sum(std::size_t i) const { return sums_.at(i); }
@@ -88,6 +92,7 @@ public:
 private:
     std::vector<QLabel*> labels_;
     std::vector<Decimal> sums_;
+    std::vector<bool> counts_;
 };
 
 class ReportForm : public TForm {
