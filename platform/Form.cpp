@@ -8,9 +8,11 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <typeinfo>
 
@@ -140,8 +142,27 @@ void TForm::stayAboveOpener() {
     windowHandle()->setTransientParent(opener->window()->windowHandle());
 }
 
+QSize TForm::contentsSize() const {
+    QSize want = sizeHint().expandedTo(minimumSizeHint());
+    // The title shows whole, beside the frame's buttons.
+    want.setWidth(std::max(want.width(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleFrame));
+    if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size());
+    return want.boundedTo(maximumSize());
+}
+
+// A form opens at least as large as its contents ask: every control shows, a grid's columns fit or
+// scroll, and the title is not cut. A larger size given by the form stays; a maximised form is left.
+void TForm::fitContents() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QSize want = contentsSize();
+    if (width() < want.width() || height() < want.height()) resize(size().expandedTo(want));
+}
+
 void TForm::showEvent(QShowEvent* e) {
-    if (!e->spontaneous()) stayAboveOpener();
+    if (!e->spontaneous()) {
+        stayAboveOpener();
+        fitContents();
+    }
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         showing_ = true;
