@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTime>
@@ -128,6 +129,11 @@ public:
     void ASTime();   // plain opens on SQL: their failures throw to the caller
     void ASDate();
     QTime STime() const { return QTime(SHora, SMin, SSeg); }
+    // The server's time now: the time ASTime read, moved on by the time passed since (a print made
+    // long after its form opened shows when it was printed). Without a reading, STime().
+    QTime NowTime() const {
+        return sTimeRead_.isValid() ? STime().addSecs(int(sTimeRead_.elapsed() / 1000)) : STime();
+    }
     QDate SDate() const { return QDate(SAno, SMes, SDia); }
 
     // ---- value routines -------------------------------------------------------------------------
@@ -214,6 +220,7 @@ public:
 
     // ---- server clock values (ASTime, ASDate) ----
     int SHora = 0, SMin = 0, SSeg = 0, SDia = 30, SMes = 12, SAno = 1899;
+    QElapsedTimer sTimeRead_;   // started when ASTime reads the server's time
 
 Q_SIGNALS:
     // A runner's statement succeeded: the main menu restarts its inactivity timer.
