@@ -4,6 +4,7 @@
 #include "platform/QtRegional.h"
 #include "platform/base/QtDecimal.h"
 
+#include <QRegularExpression>
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
@@ -309,8 +310,22 @@ public:
         case ColumnKind::CheckBox: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case ColumnKind::Color:
         case ColumnKind::Picture: return {};
-        default: return v.toString();
+        default: return shownText(v);
         }
+    }
+
+    // A text cell as the screen shows it: a date (a date value, or the server's "yyyy-MM-dd" with or
+    // without its time) reads dd/mm/yyyy as every date of the console; anything else as it is.
+    static QString shownText(const QVariant& v) {
+        if (v.typeId() == QMetaType::QDate) return regional::shortDate(v.toDate());
+        if (v.typeId() == QMetaType::QDateTime) return regional::shortDateTime(v.toDateTime());
+        const QString s = v.toString();
+        static const QRegularExpression iso(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})( \\d{2}:\\d{2}:\\d{2})?$"));
+        const auto m = iso.match(s);
+        if (!m.hasMatch()) return s;
+        const QDate d = QDate::fromString(m.captured(1), Qt::ISODate);
+        if (!d.isValid()) return s;
+        return regional::shortDate(d) + m.captured(2);
     }
 
     double number(int col, int row) const {

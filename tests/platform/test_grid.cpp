@@ -72,6 +72,24 @@ TEST_F(ReportGrid, CellsKeepTypedValuesAndShowRegionalTexts) {
     EXPECT_EQ(g.Sum(1), 3234.75);
 }
 
+TEST_F(ReportGrid, DatesInTextColumnsShowAsTheConsoleShowsDates) {
+    struct Case { QVariant value; const char* shown; };
+    const Case cases[] = {
+        {"2026-12-13", "13/12/2026"},                  // the server's date, read as text
+        {"2026-12-13 09:05:00", "13/12/2026 09:05:00"},
+        {QDate(2026, 12, 13), "13/12/2026"},
+        {"2026-13-45", "2026-13-45"},                  // not a date: as it came
+        {"0001-AB", "0001-AB"},
+        {"2026-12-13x", "2026-12-13x"},
+    };
+    for (const Case& c : cases) {
+        add(QString(), QVariant(), QVariant(), QVariant(), 1);
+        const int r = g.RowCount() - 1;
+        g.Cells(0, r) = c.value;
+        EXPECT_EQ(g.Cells(0, r).AsString().toStdString(), c.shown) << c.value.toString().toStdString();
+    }
+}
+
 TEST_F(ReportGrid, SumsFollowEveryChange) {
     for (int i = 0; i < 1000; ++i) add("x", 0.1, 1, QVariant(), i);
     EXPECT_EQ(g.SumText(1), "100.00");
