@@ -52,7 +52,7 @@ TfrmLoterxx::TfrmLoterxx(QWidget* parent) : TForm(parent) {
 
     for (QLineEdit* e : hl) e->setMaxLength(kLoterxxHourLength);
     // A limit box takes digits, Backspace and "."; any other key is entered as "0".
-    KeyFilter* limits = KeyFilter::install(tri[0], KeyFilter::digits() + QChar(8) + u'.', KeyFilter::Zero);
+    KeyFilter* limits = KeyFilter::install(tri[0], KeyFilter::digits() + QChar(8) + u'.', KeyFilter::DropBeep);
     for (int n = 0; n < 7; ++n) {
         tri[n]->setMaxLength(kLoterxxLimitLength);
         ter[n]->setMaxLength(kLoterxxLimitLength);
@@ -60,7 +60,7 @@ TfrmLoterxx::TfrmLoterxx(QWidget* parent) : TForm(parent) {
         limits->attach(ter[n]);
     }
     // The first hour box takes digits and ":"; any other key, Backspace too, is entered as "0".
-    KeyFilter::install(hl[0], KeyFilter::digits() + u':', KeyFilter::Zero);
+    KeyFilter::install(hl[0], KeyFilter::digits() + QChar(8) + u':', KeyFilter::DropBeep);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();

@@ -314,7 +314,7 @@ int GridSource::rowCount() const { return grid_.RowCount(); }
 int GridSource::columnCount() const { return grid_.ColumnCount(); }
 
 QString GridSource::headerText(int column) const {
-    return grid_.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return grid_.headerText(column);   // a header drawn across columns: its first column's
 }
 
 QString GridSource::cellText(int row, int column) const { return grid_.text(column, row); }

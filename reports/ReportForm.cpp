@@ -79,6 +79,12 @@ void ReportForm::Limpiar() {
     totals.clear();
 }
 
+QString ReportForm::historyNoRows() const {
+    const QDate last = fecha2 ? fecha2->Date() : fecha ? fecha->Date() : QDate();
+    if (last.isValid() && last >= data().SDate()) return kNoExistenDatos + QLatin1Char('\n') + kTodayAfterClose;
+    return kNoExistenDatos;
+}
+
 gvb::Query* ReportForm::rows(const gvb::Outcome& outcome, const QString& noRows) {
     if (!outcome) {
         showFailure(outcome);

@@ -122,6 +122,12 @@ protected:
     // The rows of a statement's outcome: nullptr after showing its failure, or, when it returned no
     // row, after showing `noRows` (nothing when `noRows` is empty).
     gvb::Query* rows(const gvb::Outcome& outcome, const QString& noRows);
+    // "No existen Datos!!!" of a report on the sales history, which holds a day only once it is
+    // closed: when the range reaches the business date, the text says so.
+    QString historyNoRows() const;
 };
+
+inline const QString kTodayAfterClose =
+    QStringLiteral("Las ventas de hoy apareceran en este reporte despues del cierre del dia.");
 
 }  // namespace gvb::rep

@@ -239,7 +239,7 @@ void TfrmRPRece2::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Limpiar();
     if (!datesAllowed(fecha->Date())) return;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), historyNoRows());
     if (!q) return;
     gvb::rep::SalesTotals sums;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -347,7 +347,7 @@ void TfrmRPRece2::cmdReporteClick() {
         return;
     }
     const bool byDate = rb1->isChecked();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, printStatement(byDate, codes)), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, printStatement(byDate, codes)), historyNoRows());
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();
