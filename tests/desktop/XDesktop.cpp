@@ -45,20 +45,24 @@ XDesktop::~XDesktop() {
 }
 
 bool XDesktop::start() {
-    int n = 90;
-    for (; n < 190; ++n)
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            break;
-    display_ = QStringLiteral(":%1").arg(n);
-    xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    xvfb_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xvfb_.waitForStarted(5000)) return error_ = QStringLiteral("Xvfb did not start (is it installed?)"), false;
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-    if (!waitFor([&] { return QFile::exists(socket) || xvfb_.state() == QProcess::NotRunning; }, 10000) ||
-        xvfb_.state() == QProcess::NotRunning)
-        return error_ = QStringLiteral("Xvfb did not open display %1").arg(display_), false;
+    // The first free display number; another run starting at the same moment may take it first,
+    // and then the next free one is tried.
+    bool opened = false;
+    for (int n = 90, tries = 0; n < 190 && tries < 5 && !opened; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            continue;
+        ++tries;
+        display_ = QStringLiteral(":%1").arg(n);
+        xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!xvfb_.waitForStarted(5000)) return error_ = QStringLiteral("Xvfb did not start (is it installed?)"), false;
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        opened = waitFor([&] { return QFile::exists(socket) || xvfb_.state() == QProcess::NotRunning; }, 10000) &&
+                 xvfb_.state() == QProcess::Running;
+        if (!opened && xvfb_.state() != QProcess::NotRunning) xvfb_.kill(), xvfb_.waitForFinished(3000);
+    }
+    if (!opened) return error_ = QStringLiteral("Xvfb could not open a display"), false;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);

@@ -29,7 +29,7 @@ Placement place(const QString& what, QWidget* w) {
     Placement p{what};
     if (!w) return p;
     const quint64 id = w->winId();
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         const auto stack = stackingOrder();
         p.onTop = !stack.isEmpty() && stack.last() == id;
         p.active = activeWindow() == id && QApplication::activeWindow() == w;
