@@ -2,6 +2,11 @@
 
 #include "platform/base/Db.h"
 
+#include "platform/base/Hashes.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
@@ -28,14 +33,15 @@ std::string latin1ToUtf8(std::string_view s, std::size_t maxChars) {
 
 struct Row {
     std::string identidad, codigoBan, estado, confirmacion;
-    bool expired = false;   // a pending row older than the expiry
+    bool expired = false;   // a pending row older than the expiry, or one that gave way
 };
 
 std::optional<std::optional<Row>> findRow(db::Connection& conn, const std::string& token, unsigned expiryHours,
                                           std::string* error) {
     std::vector<db::ResultSet> rs;
-    if (!conn.execute(std::string("SELECT identidad, codigo_ban, estado, confirmacion, estado = 'P' AND creado < ") + kNow +
-                          " - INTERVAL " + std::to_string(expiryHours) + " HOUR FROM instalaciones WHERE token = " + conn.quote(token),
+    if (!conn.execute(std::string("SELECT identidad, codigo_ban, estado, confirmacion, estado = 'X' OR estado = 'P' AND "
+                                  "creado < ") + kNow + " - INTERVAL " + std::to_string(expiryHours) +
+                          " HOUR FROM instalaciones WHERE token = " + conn.quote(token),
                       &rs) ||
         rs.empty()) {
         if (error) *error = conn.lastError().message;
@@ -119,9 +125,12 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
             return std::nullopt;
         }
         now = "CAST(" + conn.quote((*clock)[0]) + " AS DATETIME)";
+        // Expired pending rows go, and rows that gave way once their hour is over (until then they
+        // count among their address's registrations); so does this machine's own row that gave way.
         if (!run(conn,
                  "DELETE FROM instalaciones WHERE estado = 'P' AND creado < " + now + " - INTERVAL " +
-                     std::to_string(limits.expiryHours) + " HOUR",
+                     std::to_string(limits.expiryHours) + " HOUR OR estado = 'X' AND (creado < " + now +
+                     " - INTERVAL 1 HOUR OR token = " + token + ")",
                  error))
             return std::nullopt;
         found = findRow(conn, m.token, limits.expiryHours, error);
@@ -129,8 +138,9 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
     }
     if (!*found) {
         const auto counts = firstRow(conn,
-                                     "SELECT COUNT(*), COALESCE(SUM(origen = " + from + " AND creado >= " + now +
-                                         " - INTERVAL 1 HOUR), 0) FROM instalaciones WHERE estado = 'P'",
+                                     "SELECT COALESCE(SUM(estado = 'P'), 0), COALESCE(SUM(origen = " + from +
+                                         " AND creado >= " + now +
+                                         " - INTERVAL 1 HOUR), 0) FROM instalaciones WHERE estado IN ('P', 'X')",
                                      error);
         if (!counts) return std::nullopt;
         const unsigned long pending = counts->size() == 2 ? std::stoul((*counts)[0]) : 0;
@@ -138,10 +148,23 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
         if (fromHere >= limits.perAddressHour)
             return Decision{false, std::string(kStatusRegistrationClosed), {},
                             "not registered: " + std::to_string(fromHere) + " machines registered from " + origin +
-                                " in the last hour"};
-        if (pending >= limits.total)
-            return Decision{false, std::string(kStatusRegistrationClosed), {},
-                            "not registered: " + std::to_string(pending) + " machines are pending"};
+                                " in the last hour",
+                            true};
+        if (limits.total == 0)
+            return Decision{false, std::string(kStatusRegistrationClosed), {}, "not registered: no machine may be pending",
+                            true};
+        // The bank's limit reached: the oldest pending machines give way ('X'), so that a flood of
+        // new machines never closes registration to a real console.
+        std::string gaveWay;
+        if (pending >= limits.total) {
+            std::uint64_t evicted = 0;
+            if (!run(conn,
+                     "UPDATE instalaciones SET estado = 'X', confirmacion = '' WHERE estado = 'P' ORDER BY creado, "
+                     "token LIMIT " + std::to_string(pending - limits.total + 1),
+                     error, &evicted))
+                return std::nullopt;
+            gaveWay = "; " + std::to_string(evicted) + " older pending installations gave way";
+        }
         const std::string code = newConfirmationCode();
         std::uint64_t inserted = 0;
         if (!run(conn,
@@ -151,7 +174,7 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
                      conn.quote(latin1ToUtf8(m.ip, 45)) + ", " + from + ", " + now + ", " + now + ")",
                  error, &inserted))
             return std::nullopt;
-        if (inserted) return Decision{false, code, {}, "new installation, pending, code " + code};
+        if (inserted) return Decision{false, code, {}, "new installation, pending, code " + code + gaveWay};
         // Registered by the bank's own act at the same moment: answer from its row.
         found = findRow(conn, m.token, limits.expiryHours, error);
         if (!found) return std::nullopt;
@@ -178,6 +201,40 @@ std::optional<Decision> decide(db::Connection& conn, const exchange::IdentityFie
     if (!run(conn, "UPDATE instalaciones SET " + set + " WHERE token = " + token, error)) return std::nullopt;
     const std::string state = row.estado == "I" ? "revoked" : row.estado == "A" ? "authorised without a bank code" : "pending";
     return Decision{false, row.confirmacion, {}, state + ", code " + row.confirmacion};
+}
+
+std::optional<Account> installationAccount(db::Connection& conn, const std::string& token, const std::string& key,
+                                           std::string* error) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int macLength = 0;
+    const std::string message = "cuenta de la instalacion:" + token;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &macLength)) {
+        if (error) *error = "the account's password could not be derived";
+        return std::nullopt;
+    }
+    Account account;
+    account.password = toHex(std::string_view(reinterpret_cast<const char*>(mac), macLength));
+    OPENSSL_cleanse(mac, sizeof mac);
+    std::vector<db::ResultSet> rs;
+    if (!conn.executeBound("CALL b_instalacion_cuenta(?, ?)", {token, account.password}, &rs)) {
+        if (error) *error = conn.lastError().message;
+        return std::nullopt;
+    }
+    if (rs.empty() || rs[0].rows.empty() || rs[0].rows[0].empty() ||
+        rs[0].rows[0][0].value_or("").size() != kAccountNameLength) {
+        if (error) *error = "b_instalacion_cuenta named no account";
+        return std::nullopt;
+    }
+    account.user = *rs[0].rows[0][0];
+    return account;
+}
+
+bool dropAccountsOfWithdrawn(db::Connection& conn, int* dropped, std::string* error) {
+    const auto row = firstRow(conn, "CALL b_instalacion_cuentas_depura()", error);
+    if (!row) return false;
+    if (dropped) *dropped = row->empty() ? 0 : std::atoi(row->at(0).c_str());
+    return true;
 }
 
 bool authorise(db::Connection& conn, const exchange::IdentityFields& m, const std::string& bank, std::string* error) {

@@ -13,6 +13,7 @@ namespace {
 
 // 128 bits as hexadecimal digits.
 constexpr std::size_t kStrongSuffixLength = 32;
+constexpr std::size_t kMinAccountKeyLength = 32;
 
 struct Reader {
     QSettings& ini;
@@ -63,11 +64,12 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
     if (s.listenAddress.empty()) s.listenAddress = "127.0.0.1";
     s.listenPort = r.number("listen/port", 3366, 0, 65535);
     s.timeoutMs = static_cast<int>(r.number("limits/timeout_ms", 10000, 50, 600000));
+    s.firstLineMs = static_cast<int>(r.number("limits/first_line_ms", std::min(5000, s.timeoutMs), 50, 600000));
     s.maxClients = r.number("limits/max_clients", s.maxClients, 1, 1024);
     s.maxPerAddress = r.number("limits/max_per_address", std::min(s.maxPerAddress, s.maxClients), 1, s.maxClients);
-    s.maxWaiting = r.number("limits/max_waiting", s.maxWaiting, 0, 4096);
-    s.maxWaitingPerAddress =
-        r.number("limits/max_waiting_per_address", std::min(s.maxWaitingPerAddress, s.maxWaiting), 0, s.maxWaiting);
+    s.maxConnections = r.number("limits/max_connections", s.maxConnections, 1, 60000);
+    s.maxConnectionsPerAddress = r.number("limits/max_connections_per_address",
+                                          std::min(s.maxConnectionsPerAddress, s.maxConnections), 1, s.maxConnections);
     s.pending.perAddressHour = r.number("limits/pending_per_address_hour", s.pending.perAddressHour, 0, 100000);
     s.pending.total = r.number("limits/pending_max", s.pending.total, 0, 1000000);
     s.pending.expiryHours = r.number("limits/pending_expiry_hours", s.pending.expiryHours, 1, 24 * 365);
@@ -83,12 +85,13 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
     const unsigned dbTimeout = r.number("database/timeout_s", 10, 1, 600);
     s.database.connectTimeout = s.database.readTimeout = s.database.writeTimeout = dbTimeout;
 
-    s.accountUser = r.text("account/user", true);
-    s.accountPassword = r.text("account/password");
+    s.accountKey = r.text("account/key", true);
+    if (!s.accountKey.empty() && s.accountKey.size() < kMinAccountKeyLength)
+        r.fail("account/key must have at least " + std::to_string(kMinAccountKeyLength) + " characters");
     s.accountDatabase = r.text("account/database", true);
-    for (const std::string* v : {&s.accountUser, &s.accountPassword, &s.accountDatabase})
-        if (v->find(exchange::kRecordSeparator) != std::string::npos)
-            r.fail("the [account] values must not contain \":::\"");
+    if (s.accountDatabase.find(exchange::kRecordSeparator) != std::string::npos)
+        r.fail("account/database must not contain \":::\"");
+    s.sweepSeconds = r.number("account/sweep_s", s.sweepSeconds, 1, 86400);
 
     s.secrets.secret = r.text("exchange/secret");
     s.secrets.suffix = r.text("exchange/suffix");

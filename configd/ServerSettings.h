@@ -4,20 +4,24 @@
 //
 //   [listen]    address=127.0.0.1 (loopback unless another address is named; 0.0.0.0: every one)
 //               port=3366
-//   [limits]    timeout_ms=10000 (each read of a client; a whole session gets four times that, and a
-//                                 connection waiting for its turn no longer than that either)
-//               max_clients=32   (sessions served at once)
-//               max_per_address=4 (sessions of one client address served at once)
-//               max_waiting=512  (connections waiting for their turn; beyond it they are turned away)
-//               max_waiting_per_address=128 (of them, from one client address)
+//   [limits]    timeout_ms=10000 (each read of a client; a whole exchange gets four times that)
+//               first_line_ms=5000 (a connection that has not sent its first line by then is closed)
+//               max_clients=32   (exchanges at the database at once)
+//               max_per_address=4 (of them, from one client address)
+//               max_connections=4096 (connections open at once; beyond it they are turned away)
+//               max_connections_per_address=128 (of them, from one client address)
 //               pending_per_address_hour=10 (new pending installations one address may register
 //                                 in an hour)
-//               pending_max=200  (pending installations at once, the whole bank)
+//               pending_max=200  (pending installations at once, the whole bank; the oldest give
+//                                 way to a new one)
 //               pending_expiry_hours=48 (a pending installation not authorised by then is deleted)
 //   [database]  host, port, user, password, name, ca_file, timeout_s=10
 //               the connection the service reads and writes the installations table with
-//               (TLS, the server's certificate verified against ca_file)
-//   [account]   user, password, database: the account handed to authorised consoles
+//               (TLS, the server's certificate verified against ca_file), and that executes the
+//               administrator's routines that make and drop the installations' accounts
+//   [account]   key: the secret the installations' account passwords are derived from (at least
+//               32 characters); database: the database handed to authorised consoles;
+//               sweep_s=60: how often the accounts of withdrawn installations are dropped
 //   [exchange]  secret, suffix: the deployment's secrets, the same as in the consoles' console.ini
 //               (a suffix shorter than 32 characters is accepted with a warning)
 #include "configd/Installations.h"
@@ -33,13 +37,15 @@ struct ServerSettings {
     std::string listenAddress = "127.0.0.1";
     unsigned listenPort = 3366;
     int timeoutMs = 10000;
+    int firstLineMs = 5000;
     unsigned maxClients = 32;
     unsigned maxPerAddress = 4;
-    unsigned maxWaiting = 512;
-    unsigned maxWaitingPerAddress = 128;
+    unsigned maxConnections = 4096;
+    unsigned maxConnectionsPerAddress = 128;
     PendingLimits pending;
     db::ConnectParams database;
-    std::string accountUser, accountPassword, accountDatabase;
+    std::string accountKey, accountDatabase;
+    unsigned sweepSeconds = 60;
     exchange::Secrets secrets;
 };
 

@@ -8,7 +8,10 @@
 //
 // A machine seen for the first time is registered as pending in the installations table and shown
 // a confirmation code; the bank authorises it by setting that row's estado to 'A' and its
-// codigo_ban ('rrrr' for a console shared by sub-banks). How many machines may be pending, how many
+// codigo_ban ('rrrr' for a console shared by sub-banks). An authorised installation gets a database
+// account of its own (holding the console role), handed out in the exchange; withdrawing the
+// authorisation (estado 'I', or deleting the row) drops the account and ends its connections within
+// [account] sweep_s seconds, or at once with CALL b_instalacion_cuentas_depura() as administrator. How many machines may be pending, how many
 // sessions run at once and how many connections wait are limited in configd.ini's [limits]; the
 // service listens on loopback unless [listen] address names another. Log lines go to standard error.
 #include "configd/ConfigServer.h"
@@ -16,6 +19,8 @@
 #include "configd/ServerSettings.h"
 #include "platform/base/Db.h"
 #include "platform/base/ExchangeClient.h"
+
+#include <openssl/crypto.h>
 
 #include <csignal>
 #include <cstdio>
@@ -62,7 +67,15 @@ int authoriseHere(const gvb::configd::ServerSettings& settings, const std::strin
         logLine("cannot authorise " + workDir + ": " + error);
         return 1;
     }
-    logLine("the console in " + workDir + " on " + fields->host + " is authorised for bank " + bank);
+    // Its database account at once (every exchange of the console brings it up to date again).
+    auto account = gvb::configd::installationAccount(conn, fields->token, settings.accountKey, &error);
+    if (!account) {
+        logLine("cannot make the account of " + workDir + ": " + error);
+        return 1;
+    }
+    OPENSSL_cleanse(account->password.data(), account->password.size());
+    logLine("the console in " + workDir + " on " + fields->host + " is authorised for bank " + bank +
+            ", with a database account of its own");
     return 0;
 }
 

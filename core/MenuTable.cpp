@@ -131,9 +131,10 @@ std::vector<Item> buildItems() {
     menu("C&onfiguración");
     in({"C&onfiguración"});
     {
+        // The catalogue is the whole bank's: act_loteria takes a save only from a head-office super user.
         Item& i = form("&Loterías", {24}, "TfrmLisLot");
         i.shortcut = QKeySequence(Qt::Key_F3);
-        i.condition = C::SuperUser;
+        i.condition = C::SuperUserAtHeadBank;
     }
     form("Topes Dinamicos", {68}, "TfrmTopeDina2");
     form("&Organizar Loterías", {25}, "TfrmOrdenar");

@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "lotteries/LimitLists.h"
 #include "lotteries/LotterySelector.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFilter.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +27,9 @@ namespace {
 
 const QString kAtapadoNoNumber = QStringLiteral("Ingrese un Nro!!!!");
 const QString kAtapadoNoPercent = QStringLiteral("Ingrese un % a Tapar!!!!");
+// The percentage by the amount rule, as the server reads it: the tope's two decimals, no sign (the
+// server refuses more than 99).
+constexpr gvb::amount::Rule kAtapadoPercent{.integers = 3, .places = 2};
 
 }  // namespace
 
@@ -62,11 +65,9 @@ QString TfrmAtapado::ordena(const QString& typed) {
 }
 
 std::optional<QString> TfrmAtapado::percentLiteral(const QString& typed) {
-    // Digits with at most one decimal mark ("," or "."), at least one digit: a numeric literal once
-    // the "," is turned into ".".
-    static const QRegularExpression number(QStringLiteral("^(?:[0-9]+[.,]?[0-9]*|[.,][0-9]+)$"));
-    if (!number.match(typed).hasMatch()) return std::nullopt;
-    return TfrmData::cambio(typed);
+    const std::string plain = gvb::amount::normalized(typed.toStdString());
+    if (!gvb::amount::read(typed.toStdString(), kAtapadoPercent)) return std::nullopt;
+    return QString::fromStdString(plain);
 }
 
 TfrmAtapado::TfrmAtapado(QWidget* parent) : TForm(parent) {
@@ -130,7 +131,7 @@ TfrmAtapado::TfrmAtapado(QWidget* parent) : TForm(parent) {
     auto* digits = KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::DropBeep);
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) digits->attach(e);
 
-    cMonto = named(new QLineEdit(this), QStringLiteral("cMonto"));
+    cMonto = named(new gvb::ui::AmountBox(this, QStringLiteral("El % a tapar"), kAtapadoPercent), QStringLiteral("cMonto"));
     cMonto->setMaxLength(2);
     auto* amount = new QHBoxLayout;
     amount->addWidget(new QLabel(QStringLiteral("Disponible por :"), this));
@@ -175,7 +176,7 @@ void TfrmAtapado::FormShow() {
     kindTicked(ch1);   // shows the number's panel even when "Normal" was ticked already
     rb1->setChecked(true);
     // The permutation keeps its last value.
-    for (QLineEdit* e : {cnumero, Edit3, Edit4, Edit5, cMonto}) e->clear();
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{cnumero, Edit3, Edit4, Edit5, cMonto}) e->clear();
 }
 
 void TfrmAtapado::kindTicked(QCheckBox* box) {
@@ -201,10 +202,9 @@ void TfrmAtapado::cmdAceptarClick() {
         ShowMessage(QStringLiteral("Elija una Lotería!!!!"));
         return;
     }
-    // The percentage goes into the call unquoted: only a number may.
     const std::optional<QString> percent = percentLiteral(cMonto->text());
     if (!percent) {
-        ShowMessage(kAtapadoNoPercent);
+        ShowMessage(cMonto->text().trimmed().isEmpty() ? kAtapadoNoPercent : cMonto->refusal());
         return;
     }
     const bool noNumber = (!ch1->isChecked() && !Ch2->isChecked() && !Ch3->isChecked() && !Ch4->isChecked()) ||
@@ -245,7 +245,7 @@ void TfrmAtapado::cmdAceptarClick() {
     d.Query->Close();
     d.Query->SQL.Clear();
     d.Query->SQL.Add(QStringLiteral("CALL b_tapados(") + d.Q(receiver) + u',' + d.Q(*set) + u',' + d.Q(numero) + u',' +
-                     *percent + u',' + d.Q(kind) + u')');
+                     d.Q(*percent) + u',' + d.Q(kind) + u')');
     const gvb::Outcome r = d.run(gvb::Retry::Write, d.Query);
     if (!r) {
         gvb::showFailure(r);

@@ -11,6 +11,7 @@
 // "Proceso Terminado" and the audit row follow only a call that succeeded; a refusal is shown and
 // the form stays open.
 #include "lotteries/LotterySet.h"
+#include "platform/AmountBox.h"
 #include "platform/Form.h"
 
 #include <optional>
@@ -39,8 +40,8 @@ public:
     static gvb::lotset::Variant choices();
     // The permutation's order: the first three characters of the text, sorted ascending.
     static QString ordena(const QString& typed);
-    // The percentage as the numeric literal the call takes ("5," gives "5."), or nothing when the
-    // text is not a number.
+    // The percentage as the amount rule reads it ("5,5" gives "5.5"), or nothing when
+    // the rule refuses the text.
     static std::optional<QString> percentLiteral(const QString& typed);
 
     QLineEdit* Edit1 = nullptr;           // hidden: the receiver code, or "TODOS"
@@ -62,7 +63,7 @@ public:
     QLineEdit* Edit3 = nullptr;           // "Serie:", up to 2 digits
     QLineEdit* Edit4 = nullptr;           // "Seguidilla:" from, up to 3 digits
     QLineEdit* Edit5 = nullptr;           // " al" to, up to 3 digits
-    QLineEdit* cMonto = nullptr;          // "Disponible por :" ... "%", 2 characters
+    gvb::ui::AmountBox* cMonto = nullptr;   // "Disponible por :" ... "%", 2 characters
     QRadioButton* rb1 = nullptr;          // "Receptores": 'MR'
     QRadioButton* rb2 = nullptr;          // "Agencias": 'MA'
     QPushButton* cmdAceptar = nullptr;

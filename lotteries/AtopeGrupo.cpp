@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/Identity.h"
 #include "lotteries/LotterySelector.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 
@@ -54,8 +55,15 @@ TfrmAtopeGrupo::TfrmAtopeGrupo(QWidget* parent) : TForm(parent) {
         fields->addRow(label, e);
         return e;
     };
-    ter_dis = edit("ter_dis", QStringLiteral("Terminales Disponible por :"), 6);
-    tri_dis = edit("tri_dis", QStringLiteral("Triples Disponible por :"), 6);
+    // The limits are DECIMAL(14,2): twelve whole digits, two decimals, grouped thousands allowed.
+    auto amount = [&](const char* name, const QString& label, const QString& field) {
+        auto* e = named(new gvb::ui::AmountBox(box, field, {.integers = 12, .places = 2}), QString::fromLatin1(name));
+        e->setMaxLength(18);
+        fields->addRow(label, e);
+        return e;
+    };
+    ter_dis = amount("ter_dis", QStringLiteral("Terminales Disponible por :"), QStringLiteral("El tope de terminales"));
+    tri_dis = amount("tri_dis", QStringLiteral("Triples Disponible por :"), QStringLiteral("El tope de triples"));
     xminutos = edit("xminutos", QStringLiteral("Minutos:"), 6);
     xveces = edit("xveces", QStringLiteral("Veces Triple :"), 2);
     xvecester = edit("xvecester", QStringLiteral("Veces Terminal :"), 2);
@@ -77,7 +85,7 @@ TfrmAtopeGrupo::~TfrmAtopeGrupo() {
 
 void TfrmAtopeGrupo::FormShow() {
     // "Veces Terminal :" keeps its text from the last use.
-    for (QLineEdit* e : {ter_dis, tri_dis, xveces, xminutos}) e->clear();
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{ter_dis, tri_dis, xveces, xminutos}) e->clear();
     selector->reset();
     selector->refill();
 }
@@ -87,8 +95,11 @@ void TfrmAtopeGrupo::cmdAgregarClick() {
     TfrmData& d = *frmData;
     const std::optional<QString> ids = selector->collect();
     if (!ids) return;
+    // An empty limit is 0; a text the amount rule refuses is named here and never sent.
+    for (gvb::ui::AmountBox* box : {ter_dis, tri_dis})
+        if (!box->take(gvb::Decimal())) return;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_tope_grupo_mod"),
-                                  {Edit1->text(), *ids, QStringLiteral("G"), ter_dis->text(), tri_dis->text(),
+                                  {Edit1->text(), *ids, QStringLiteral("G"), ter_dis->amountText(), tri_dis->amountText(),
                                    xminutos->text(), xveces->text(), xvecester->text(), QStringLiteral("A"),
                                    gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)});
     if (!r) {

@@ -149,6 +149,7 @@ void TValueOne::cmdAgregarClick() {
         return;
     }
     d.audit(spec_.audit(saved));
+    if (const QStringList notes = fields->roundedNotes(); !notes.isEmpty()) ShowMessage(notes.join(u'\n'));
     if (spec_.refill) spec_.refill(in.owner);
     setModalResult(gvb::ui::mrOk);
 }
@@ -249,6 +250,7 @@ void TValueSet::cmdAgregarClick() {
         return;
     }
     d.audit(spec_.audit(saved));
+    if (const QStringList notes = fields->roundedNotes(); !notes.isEmpty()) ShowMessage(notes.join(u'\n'));
     setModalResult(gvb::ui::mrOk);
 }
 

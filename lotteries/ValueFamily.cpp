@@ -1,5 +1,7 @@
 #include "lotteries/ValueFamily.h"
 
+#include "platform/base/Amount.h"
+
 #include <stdexcept>
 
 namespace gvb::valores {
@@ -67,11 +69,9 @@ QString keepSign(const QString& text) {
     return text;
 }
 
-QString pointForComma(const QString& text) {
-    QString out = text;
-    const auto i = out.indexOf(u',');
-    if (i >= 0) out[i] = u'.';
-    return out;
+QString amountArgument(const QString& text) {
+    const std::string plain = gvb::amount::normalized(text.toStdString());
+    return plain.empty() ? text : QString::fromStdString(plain);
 }
 
 QString auditValues(const Fields& fields) {
@@ -160,7 +160,7 @@ QStringList arguments(const Places& places, const CallInput& in) {
         case K::Bank: out << in.bank; break;
         case K::Value: {
             const QString v = keepSign(in.fields.at(static_cast<size_t>(p.value - 1)));
-            out << (p.converted ? pointForComma(v) : v);
+            out << (p.converted ? amountArgument(v) : v);
             break;
         }
         }

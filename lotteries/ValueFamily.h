@@ -54,8 +54,9 @@ using Fields = std::array<QString, kValues>;
 
 // The keep sign: an empty text, or one whose first character is "=", is sent as "=".
 QString keepSign(const QString& text);
-// The first "," replaced by "." (only the first); "=" passes unchanged.
-QString pointForComma(const QString& text);
+// A value as the amount rule reads it ("10,000" gives "10000", "12,5" gives "12.5"); "=" and a text
+// the rule refuses pass unchanged, so the server refuses them in its own words.
+QString amountArgument(const QString& text);
 // The thirteen values after the keep sign, joined by "--" (the audit texts), before any conversion.
 QString auditValues(const Fields& fields);
 
@@ -69,7 +70,7 @@ struct Place {
     enum class Kind { Owner, Lottery, Set, State, Bank, Value };
     Kind kind;
     int value = 0;            // Value: 1..13
-    bool converted = false;   // Value: the first comma becomes a point
+    bool converted = false;   // Value: sent as the amount rule reads it (amountArgument)
 };
 using Places = std::vector<Place>;
 

@@ -30,6 +30,10 @@ public:
     Fields texts() const;
     void setTexts(const Fields& fields);
     void setAll(const QString& text);
+    // Values 1 to 3 are whole percentages: the server rounds a typed fraction half up on purpose. One
+    // line for each such value that was typed with a fraction, saying what is stored:
+    // "Porcentaje Triples: se guardó 13 (los porcentajes se guardan enteros)".
+    QStringList roundedNotes() const;
     // The sub-bank percentage editors' premia mode: "0" leaves values 4 and 5, "1" values 1 to 5,
     // any other mode all thirteen.
     void showByPremia(const QString& mode);

@@ -5,7 +5,6 @@
 #include "lotteries/ValueFields.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
-#include "platform/base/Regional.h"
 #include "reports/ExcelExport.h"
 
 #include <QGroupBox>
@@ -89,7 +88,7 @@ TValueList::TValueList(ListSpec spec, QWidget* parent) : TForm(parent), spec_(st
         else if (v.whole)
             columns.emplace_back(name, spec_.captions.header(v.number), ColumnKind::Integer, 70);
         else
-            columns.emplace_back(name, spec_.captions.header(v.number), ColumnKind::Number, 80, QStringLiteral("0"));
+            columns.emplace_back(name, spec_.captions.header(v.number), ColumnKind::Money, 80, QStringLiteral("0"));
     }
     if (spec_.state == ListSpec::State::Last)
         columns.push_back(gvb::ui::GridColumn(spec_.stateName, QStringLiteral("Estado"), ColumnKind::Text, 50)
@@ -209,12 +208,11 @@ void TValueList::fill(const QString& owner, bool mayCreate) {
                 const gvb::Field f = q.FieldByName(spec_.valueFields[static_cast<size_t>(v.number - 1)]);
                 auto cell = Tabla->Cells(QString::fromLatin1(v.grid), row);
                 if (spec_.textValues)
-                    cell = v.whole ? QString::number(f.AsLargeInt())
-                                   : QString::fromStdString(gvb::regional::formatNumber(f.AsFloat(), ""));
+                    cell = v.whole ? QString::number(f.AsLargeInt()) : QString::fromStdString(f.AsDecimal().toString());
                 else if (v.whole)
                     cell = f.AsLargeInt();
                 else
-                    cell = f.AsFloat();
+                    cell = f.AsDecimal();
             }
             Label8->setText(QString::number(++rows));
         }
@@ -263,9 +261,8 @@ Fields TValueList::rowFields(int row) const {
     Fields out;
     auto& grid = *Tabla;
     for (const ValueColumn& v : valueColumns()) {
-        const double value = grid.Cells(QString::fromLatin1(v.grid), row).AsFloat();
-        out[static_cast<size_t>(v.number - 1)] =
-            v.whole ? QString::number(qRound64(value)) : QString::fromStdString(gvb::regional::formatNumber(value, ""));
+        const gvb::Decimal value = grid.Cells(QString::fromLatin1(v.grid), row).AsDecimal();
+        out[static_cast<size_t>(v.number - 1)] = QString::fromStdString(v.whole ? value.rounded(0).toString(0) : value.toString());
     }
     return out;
 }

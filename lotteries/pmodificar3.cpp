@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "lotteries/Porcentajes3.h"
 #include "lotteries/ValueFamily.h"
+#include "platform/AmountBox.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -24,14 +25,7 @@ TfrmData& pmodificar3Data() {
     return *frmData;
 }
 
-constexpr qint64 kPmodificar3NoCap = 9999999;
-
-std::optional<qint64> pmodificar3Whole(const QString& text) {
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return v;
-}
+const gvb::Decimal kPmodificar3NoCap = gvb::Decimal::fromInt(9999999);
 
 }  // namespace
 
@@ -43,10 +37,13 @@ Tfrmpmodificar3::Tfrmpmodificar3(QWidget* parent) : TForm(parent) {
     loteria = named(new QLabel(this), QStringLiteral("loteria"));
     cLoteria = named(new QComboBox(this), QStringLiteral("cLoteria"));
     cLoteria->hide();
-    B = named(new QLineEdit(this), QStringLiteral("B"));
-    C = named(new QLineEdit(this), QStringLiteral("C"));
-    B->setMaxLength(6);
-    C->setMaxLength(6);
+    // The maxima are DECIMAL(14,4); at a sub-bank's console whole numbers (FormShow sets the rule).
+    B = named(new gvb::ui::AmountBox(this, QStringLiteral("Tope de Triples"), {.integers = 10, .places = 4}),
+              QStringLiteral("B"));
+    C = named(new gvb::ui::AmountBox(this, QStringLiteral("Tope de Terminales"), {.integers = 10, .places = 4}),
+              QStringLiteral("C"));
+    B->setMaxLength(18);
+    C->setMaxLength(18);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Agencia:"), this), 0, 0);
@@ -75,6 +72,8 @@ Tfrmpmodificar3::~Tfrmpmodificar3() {
 
 void Tfrmpmodificar3::FormShow() {
     TfrmData& d = pmodificar3Data();
+    const int places = d.Tipo == u"R" ? 0 : 4;
+    for (gvb::ui::AmountBox* box : {B, C}) box->setRule({.integers = 10, .places = places});
     cLoteria->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, QStringLiteral("SELECT * FROM LisLot"));
     if (!r) {
@@ -101,20 +100,13 @@ void Tfrmpmodificar3::cmdAgregarClick() {
         return;
     }
     const QString lottery = adding ? cLoteria->currentText() : loteria->text();
+    // Read by the amount rule before anything is sent: a refusal names the box and leaves it focused.
+    const std::optional<gvb::Decimal> triple = B->take();
+    if (!triple) return;
+    const std::optional<gvb::Decimal> terminal = C->take();
+    if (!terminal) return;
     if (d.Tipo == u"R") {
-        // The sub-bank's own caps compare whole numbers; a value that is none is asked for again.
-        const std::optional<qint64> triple = pmodificar3Whole(B->text());
-        if (!triple) {
-            ShowMessage(QStringLiteral("Ingrese Valor Tope Triple!!!!"));
-            B->setFocus();
-            return;
-        }
-        const std::optional<qint64> terminal = pmodificar3Whole(C->text());
-        if (!terminal) {
-            ShowMessage(QStringLiteral("Ingrese Valor Tope Terminal!!!!"));
-            C->setFocus();
-            return;
-        }
+        // The sub-bank's own caps compare whole numbers.
         gvb::Query* q = d.Query1;
         q->Close();
         q->SQL.Clear();
@@ -125,25 +117,24 @@ void Tfrmpmodificar3::cmdAgregarClick() {
             gvb::showFailure(gvb::Outcome(gvb::Outcome::Kind::Failed, q, e));
             return;
         }
-        qint64 capTriple = kPmodificar3NoCap, capTerminal = kPmodificar3NoCap;
+        gvb::Decimal capTriple = kPmodificar3NoCap, capTerminal = kPmodificar3NoCap;
         if (!q->Eof()) {
-            capTriple = q->FieldByName(QStringLiteral("tope_tri")).AsLargeInt();
-            capTerminal = q->FieldByName(QStringLiteral("tope_ter")).AsLargeInt();
+            capTriple = q->FieldByName(QStringLiteral("tope_tri")).AsDecimal();
+            capTerminal = q->FieldByName(QStringLiteral("tope_ter")).AsDecimal();
         }
         q->Close();
-        if (capTriple > 0 && *triple >= capTriple) {
+        if (capTriple > gvb::Decimal() && *triple >= capTriple) {
             ShowMessage(QStringLiteral("Tope Triples ha sobrepasado el limite establecido!!!"));
             return;
         }
-        if (capTerminal > 0 && *terminal >= capTerminal) {
+        if (capTerminal > gvb::Decimal() && *terminal >= capTerminal) {
             ShowMessage(QStringLiteral("Tope Terminales ha sobrepasado el limite establecido!!!"));
             return;
         }
     }
     const QString group = TfrmPorcentajes3::grupo();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("maxi_grup_uno"),
-                                  {group, lottery, gvb::valores::pointForComma(B->text()),
-                                   gvb::valores::pointForComma(C->text())});
+                                  {group, lottery, B->amountText(), C->amountText()});
     if (!r) {
         gvb::showFailure(r);
         return;

@@ -10,11 +10,13 @@
 #include "platform/KeyFilter.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TfrmActiAge* frmActiAge = nullptr;
@@ -132,18 +134,43 @@ void TfrmActiAge::cmdAgregarClick() {
         return;
     }
     const QString value = r1->isChecked() ? QStringLiteral("A") : r2->isChecked() ? QStringLiteral("D") : Edit2->text();
+    // The amount is the same for every agency: checked once, before any call (b_age_cam_est's rule).
+    static const QRegularExpression wholeAmount(QStringLiteral("^[0-9]{1,12}$"));
+    if (r3->isChecked() && !wholeAmount.match(value.trimmed()).hasMatch()) {
+        ShowMessage(QStringLiteral("La deuda maxima debe ser un numero entero"));
+        return;
+    }
     QStringList done;
-    for (const QString& code : ticked) {
+    QStringList reasons;                 // each refusal's text once, in the order met
+    QHash<QString, QStringList> refused; // text -> the agencies it refused
+    QStringList unsent;
+    for (int i = 0; i < ticked.size(); ++i) {
+        const QString& code = ticked[i];
         const gvb::Outcome r =
             d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_age_cam_est"), {code, value, d.BDBANCA});
-        if (!r) {
+        if (r) {
+            done << code;
+        } else if (r.refused()) {
+            if (!refused.contains(r.text())) reasons << r.text();
+            refused[r.text()] << code;
+        } else {
+            // Lost or failed: the rest is not sent.
             gvb::showFailure(r);
-            continue;
+            unsent = ticked.mid(i);
+            break;
         }
-        done << code;
     }
     if (!done.isEmpty())
         d.audit(QStringLiteral("Cambio el Status de las Agencias: ") + done.join(u',') + QStringLiteral("  ") +
                 QStringLiteral(" para: ") + value);
+    if (!reasons.isEmpty() || !unsent.isEmpty()) {
+        QStringList lines;
+        if (!done.isEmpty()) lines << QStringLiteral("Agencias cambiadas: ") + done.join(QStringLiteral(", "));
+        for (const QString& reason : reasons)
+            lines << QStringLiteral("No cambiadas (") + reason + QStringLiteral("): ") +
+                         refused[reason].join(QStringLiteral(", "));
+        if (!unsent.isEmpty()) lines << QStringLiteral("Sin enviar: ") + unsent.join(QStringLiteral(", "));
+        ShowMessage(lines.join(u'\n'));
+    }
     Rellenar();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // ".:: Activar/Desactivar Agencias ::.": the state or the maximum debt of many agencies of one
 // receiver at once. The check list shows two heading lines (never tickable) and one fixed-width line
-// per agency of the chosen receiver's sub-tree; "Aceptar" calls b_age_cam_est once per ticked agency
-// and audits the agencies whose call succeeded.
+// per agency of the chosen receiver's sub-tree; "Aceptar" checks the amount once, calls b_age_cam_est
+// once per ticked agency, audits the agencies whose call succeeded and shows one message naming the
+// agencies changed and those refused, with each refusal's text.
 #include "platform/Form.h"
 
 #include <QString>

@@ -658,6 +658,13 @@ void TfrmAgencia::cmdAgregarClick() {
             ShowMessage(QString::fromUtf8(c.message));
             return;
         }
+    bool whole = false;
+    const int permuta = cPermuta->text().trimmed().toInt(&whole);
+    if (!whole || permuta < 3 || permuta > 6) {
+        ShowMessage(QStringLiteral("Nro. Maximo para la permuta debe estar entre 3 y 6"));
+        cPermuta->setFocus();
+        return;
+    }
 
     QString code = cCodigo->text();
     code.remove(QLatin1Char(' '));

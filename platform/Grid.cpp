@@ -1367,7 +1367,8 @@ double CellRef::AsFloat() const {
 qint64 CellRef::AsInteger() const {
     const QVariant v = value();
     if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
-    return static_cast<qint64>(std::llround(AsFloat()));
+    grid_->checkCell(col_, row_);
+    return static_cast<qint64>(std::llround(grid_->model_->number(col_, row_)));
 }
 
 bool CellRef::AsBoolean() const {

@@ -142,7 +142,8 @@ public:
 
     QString AsString() const;     // the text shown
     QVariant value() const;       // the raw value (invalid when empty)
-    double AsFloat() const;       // numbers as they are; text read with the regional rules; 0 when not a number
+    // Numbers as they are; text read with the regional rules; 0 when not a number. Not for amounts.
+    [[deprecated("an amount is AsDecimal()")]] double AsFloat() const;
     gvb::Decimal AsDecimal() const;   // the exact amount (a double as the decimal it reads as); 0 when not a number
     qint64 AsInteger() const;
     bool AsBoolean() const;
@@ -250,7 +251,7 @@ public:
     // shows it.
     gvb::Decimal SumDecimal(int col) const;
     gvb::Decimal SumDecimal(const QString& column) const { return SumDecimal(ColumnOf(column)); }
-    double Sum(int col) const;                     // the same as a double
+    [[deprecated("an amount is SumDecimal()")]] double Sum(int col) const;   // the same as a double
     QString SumText(int col) const;                // the sum under the column's mask
     void Sort(int col, Qt::SortOrder order = Qt::AscendingOrder);
     int SortColumn() const { return sortColumn_; }

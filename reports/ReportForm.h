@@ -68,7 +68,7 @@ inline const QString kPrint = QStringLiteral("1");
 
 // An amount as the console shows amounts: gvb::formatFloat with the data module's `formato`.
 QString money(const Decimal& amount);
-QString money(double value);
+[[deprecated("an amount is a gvb::Decimal")]] QString money(double value);
 // A count as the console shows counts: whole, with thousands separators ("1,234"), never as money.
 QString count(qint64 n);
 

@@ -273,8 +273,8 @@ void TfrmAmonitor::Seguir() {
 }
 
 void TfrmAmonitor::showRange() {
-    R1->setText(gvb::rep::money(double(x11)));
-    R2->setText(gvb::rep::money(double(x22)));
+    R1->setText(gvb::rep::money(gvb::Decimal::fromInt(x11)));
+    R2->setText(gvb::rep::money(gvb::Decimal::fromInt(x22)));
 }
 
 void TfrmAmonitor::Boto2Click() { Seguir(); }

@@ -119,7 +119,7 @@ public:
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
     QString Q(T value) const { return Q(QString::number(value)); }
-    QString Q(double value) const;          // "." as decimal point, no exponent
+    [[deprecated("an amount is a gvb::Decimal")]] QString Q(double value) const;   // "." as point, no exponent
     QString Q(char) const = delete;         // a character or a flag is not a value: say what text
     QString Q(bool) const = delete;
     QString Q(const QDate& value) const;    // 'yyyy-mm-dd'

@@ -43,7 +43,7 @@ public:
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
     SqlValue(T number) : text_(QString::number(number)) {}
-    SqlValue(double number);                 // "." as decimal point, no exponent
+    [[deprecated("an amount is a gvb::Decimal")]] SqlValue(double number);   // "." as point, no exponent
     SqlValue(const Decimal& amount);         // exact, "." as decimal point
     SqlValue(const QDate& date);             // 'yyyy-mm-dd'
     SqlValue(bool) = delete;                 // a flag is not a value: say what text

@@ -41,7 +41,8 @@ CREATE TABLE IF NOT EXISTS b_ingreso_fallos (
 -- Settings (cfg_banca), with their values when unset: 'sesion_inactiva_min' (240) idle minutes before
 -- a session expires; 'ingreso_fallos_usuario' (5) and 'ingreso_fallos_equipo' (20) failed sign-ins per
 -- user and per installation within 'ingreso_bloqueo_min' (15) minutes before sign-ins are refused for
--- that many minutes; 'cuenta_consola' ('gvb_consola') the console's database account.
+-- that many minutes; 'cuenta_consola_host' ('%') the host part of the installations' database accounts
+-- (routines/core/cuentas.sql).
 
 -- Beside the texts the console gives the audit call: the user and bank of the connection's session and
 -- the connection's real address.

@@ -126,24 +126,31 @@ bool LineSocket::connect(const std::string& host, unsigned port, int timeoutMs, 
     return fail(host + ":" + service + ": " + last);
 }
 
+std::optional<LineSocket::Read> takeLine(std::string& buffer, std::size_t& scanned, std::string& line,
+                                         std::size_t maxLength) {
+    const auto nl = buffer.find('\n', scanned);
+    if (nl != std::string::npos) {
+        scanned = 0;
+        std::size_t len = nl;
+        if (len > 0 && buffer[len - 1] == '\r') --len;
+        if (len > maxLength) return LineSocket::Read::TooLong;
+        line.assign(buffer, 0, len);
+        buffer.erase(0, nl + 1);
+        return LineSocket::Read::Line;
+    }
+    scanned = buffer.size();
+    // Room for the line and its CR: anything longer without a line end is too long already.
+    if (buffer.size() > maxLength + 1) return LineSocket::Read::TooLong;
+    return std::nullopt;
+}
+
 LineSocket::Read LineSocket::readLine(std::string& line, int timeoutMs, std::size_t maxLength) {
     line.clear();
     if (fd_ < 0) return Read::Closed;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::size_t scanned = 0;
     for (;;) {
-        const auto nl = buffer_.find('\n', scanned);
-        if (nl != std::string::npos) {
-            std::size_t len = nl;
-            if (len > 0 && buffer_[len - 1] == '\r') --len;
-            if (len > maxLength) return Read::TooLong;
-            line.assign(buffer_, 0, len);
-            buffer_.erase(0, nl + 1);
-            return Read::Line;
-        }
-        scanned = buffer_.size();
-        // Room for the line and its CR: anything longer without a line end is too long already.
-        if (buffer_.size() > maxLength + 1) return Read::TooLong;
+        if (const auto r = takeLine(buffer_, scanned, line, maxLength)) return *r;
         const int w = waitFor(fd_, POLLIN, deadline);
         if (w == 0) return Read::Timeout;
         if (w < 0) return Read::Error;

@@ -3,6 +3,7 @@
 // (a CR before it is dropped) and have a maximum length. Used by both sides of the configuration
 // exchange. IPv4 only.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ private:
     int fd_ = -1;
     std::string buffer_;
 };
+
+// The first whole line of buffer (without its line end), taken out of it: Read::Line; Read::TooLong
+// when it is, or already must be, longer than maxLength; nullopt while no line end has come yet.
+// scanned: how much of buffer an earlier call found without a line end (kept up to date).
+std::optional<LineSocket::Read> takeLine(std::string& buffer, std::size_t& scanned, std::string& line,
+                                         std::size_t maxLength);
 
 // A listening socket on address:port (port 0 picks a free one, reported in *boundPort); -1 on failure.
 int listenTcp(const std::string& address, unsigned port, unsigned* boundPort, std::string* error);

@@ -628,6 +628,29 @@ std::string Cell::display() const {
     return {};
 }
 
+std::optional<Decimal> Cell::decimal() const {
+    if (kind != CellKind::Number) return std::nullopt;
+    // Decimal places the stored text needs: digits after the point (trailing zeros aside) less the
+    // exponent. More than six: no exact amount.
+    std::string_view t = text;
+    int exponent = 0;
+    if (const auto e = t.find_first_of("eE"); e != std::string_view::npos) {
+        std::string_view ex = t.substr(e + 1);
+        if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
+        const auto r = std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
+        if (r.ec != std::errc() || r.ptr != ex.data() + ex.size()) return std::nullopt;
+        t = t.substr(0, e);
+    }
+    int places = 0;
+    if (const auto point = t.find('.'); point != std::string_view::npos) {
+        std::string_view decimals = t.substr(point + 1);
+        while (!decimals.empty() && decimals.back() == '0') decimals.remove_suffix(1);
+        places = static_cast<int>(decimals.size());
+    }
+    if (places - exponent > Decimal::kPlaces || exponent > 30) return std::nullopt;
+    return Decimal::parse(text);
+}
+
 const Cell* Row::find(std::uint32_t column) const {
     auto it = std::lower_bound(cells.begin(), cells.end(), column,
                                [](const Cell& c, std::uint32_t col) { return c.column < col; });
@@ -960,6 +983,7 @@ struct Workbook::Impl {
                                         dateStyle[static_cast<std::size_t>(style)];
                     c.kind = isDate ? CellKind::Date : CellKind::Number;
                     c.number = isDate && date1904 ? d + 1462 : d;
+                    if (!isDate) c.text.assign(b, v.data() + v.size());   // the stored text: the exact decimal
                 }
             } else {
                 corrupt("tipo de celda desconocido en " + where());

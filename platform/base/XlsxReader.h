@@ -11,9 +11,12 @@
 // the file carries none).
 //
 // Qt-free: it uses libzip and pugixml only.
+#include "platform/base/NumberMask.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,11 +48,17 @@ struct Cell {
     std::uint32_t column = 0;       // 1-based: A = 1
     CellKind kind = CellKind::Empty;
     double number = 0;              // Number; Date as a serial day number (1900 system); Boolean 0 or 1
-    std::string text;               // Text, and the error code of an Error cell ("#N/A")
+    // Text; the error code of an Error cell ("#N/A"); the text a Number is stored as ("1234.5",
+    // "1.5E-3"), so its exact decimal is not lost to the double.
+    std::string text;
     // The cell as the sheet shows it in the console's regional format: numbers with "." and up to
     // fifteen significant digits, dates dd/mm/yyyy (with hh:mm:ss when there is a time),
     // booleans TRUE/FALSE.
     std::string display() const;
+    // A Number cell's exact decimal, read from its stored text (exponent included); nullopt for any
+    // other kind, and for a stored number that needs more than Decimal's six decimal places
+    // (0.30000000000000004, a sum's binary remainder): such a cell holds no exact amount.
+    std::optional<Decimal> decimal() const;
 };
 
 struct Row {
@@ -131,5 +140,17 @@ private:
     explicit Workbook(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };
+
+// Delimited text read into the same typed cells as a sheet: ".csv" fields split on "," (on ";" when
+// the first line holds more of them outside quotes), ".txt" on tabs, ".prn" on runs of blanks.
+// Fields in double quotes may hold the separator, line breaks and doubled quotes. Blanks around a
+// field are dropped; an empty field is no cell. A field that is a plain number ("-12", "1234.50")
+// becomes a Number cell whose text is the field, anything else a Text cell. UTF-8 (a leading BOM
+// is skipped); a file that is not valid UTF-8 is read as Windows-1252. Throws Error as the
+// workbook reader does (CannotOpen, TooLarge beyond Limits::maxCells or maxTextBytes).
+enum class Delimiter { Comma, Tab, Blanks };
+SheetData readDelimited(std::string_view bytes, Delimiter delimiter, const Limits& limits = {});
+// By the file's extension (.csv, .txt, .prn, any case); Error NotXlsx for another extension.
+SheetData readDelimitedFile(const std::string& path, const Limits& limits = {});
 
 }  // namespace gvb::xlsx

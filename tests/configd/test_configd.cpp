@@ -6,6 +6,7 @@
 #include "platform/base/Hashes.h"
 #include "platform/base/LineSocket.h"
 #include "tests/support/ConfigdService.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <future>
 #include <regex>
@@ -40,6 +42,7 @@ constexpr unsigned kPerAddress = 2, kPendingPerAddress = 5, kPendingMax = 8;
 const std::string kLimits = "max_clients=8\nmax_per_address=2\npending_per_address_hour=5\npending_max=8\n"
                             "pending_expiry_hours=3\n";
 const std::string kRegistrationClosed = "Registro no disponible, intente mas tarde";
+const std::regex kAccountName("gvbi_[0-9a-f]{24}");
 // The two loopback addresses the tests connect from.
 const char* const kHere = "127.0.0.1";
 const char* const kOther = "127.0.0.2";
@@ -88,49 +91,32 @@ protected:
              ", TIMESTAMP(hoy(), ahora()) - INTERVAL " + std::to_string(minutesAgo) + " MINUTE)");
     }
 
+    // The connection settings of the account a record hands out.
+    db::ConnectParams accountParams(const ConfigRecord& r) {
+        auto p = db().consoleParams();
+        p.user = r.user;
+        p.password = r.password;
+        p.database = r.database;
+        return p;
+    }
+
     static Service* service_;
 };
 
 Service* ConfigService::service_ = nullptr;
 
-// A connection to the service on loopback from the given local address.
-net::LineSocket connectFrom(const char* source, unsigned port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return {};
-    sockaddr_in local{}, remote{};
-    local.sin_family = remote.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source, &local.sin_addr);
-    ::inet_pton(AF_INET, kHere, &remote.sin_addr);
-    remote.sin_port = htons(static_cast<uint16_t>(port));
-    timeval limit{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-        ::close(fd);
-        return {};
-    }
-    return net::LineSocket(fd);
+// A loopback address no test has connected from yet: refusals are logged once a minute per address,
+// so a test that waits for a refusal's log line sends it from an address of its own.
+const char* freshAddress() {
+    static std::deque<std::string> used;
+    used.push_back("127.0.9." + std::to_string(used.size() + 1));
+    return used.back().c_str();
 }
 
-// A whole exchange from the given local address, as a console runs it: the status of the record
-// it receives, "" when the exchange failed.
-std::string exchangeFrom(const char* source, unsigned port, const IdentityFields& f, int ms = 10000) {
-    net::LineSocket sock = connectFrom(source, port);
-    std::string line;
-    if (sock.readLine(line, ms, kMaxLineLength) != net::LineSocket::Read::Line) return "";
-    const auto decoded = base64Decode(line);
-    const unsigned v = drawSelector();
-    const auto mix = decoded ? newHash(*decoded, v) : std::nullopt;
-    if (!mix) return "";
-    const std::string proof = proofLine(*mix, v);
-    if (!sock.writeAll(proof + "\r\n", ms) || sock.readLine(line, ms, kMaxLineLength) != net::LineSocket::Read::Line ||
-        line != confirmationOf(proof, kSecrets.suffix) || !sock.writeAll(identityText(f) + "\r\n", ms) ||
-        sock.readLine(line, ms, kMaxLineLength) != net::LineSocket::Read::Line)
-        return "";
-    const auto ciphertext = peelLayers(line);
-    const auto plain = ciphertext ? decryptRecord(*ciphertext, recordKey(*mix, kSecrets.secret)) : std::nullopt;
-    const auto record = plain ? splitRecord(*plain) : std::nullopt;
-    return record ? record->status : "";
+using test::connectFrom;
+// A whole exchange from the given local address with the service's secrets.
+std::string exchangeFrom(const std::string& source, unsigned port, const IdentityFields& f, int ms = 10000) {
+    return test::exchangeFrom(source, port, f, kSecrets, ms);
 }
 
 // A raw client: reads the challenge and answers with a correct proof; the mix is kept.
@@ -170,29 +156,28 @@ TEST_F(ConfigService, KnownMachineReceivesTheAccountInSixFields) {
     registerMachine(pc, "A", "0001");
     const std::size_t offset = service().log().size();
     const ConfigRecord r = recordOf(pc);
-    const auto console = db().consoleParams();
-    EXPECT_EQ(r.user, console.user);
-    EXPECT_EQ(r.password, console.password);
-    EXPECT_EQ(r.database, console.database);
+    // The installation's own account, the same at every start.
+    EXPECT_TRUE(std::regex_match(r.user, kAccountName)) << r.user;
+    EXPECT_TRUE(std::regex_match(r.password, std::regex("[0-9a-f]{64}")));
+    EXPECT_EQ(r.database, db().name());
     EXPECT_EQ(r.status, "VALIDO");
     EXPECT_EQ(r.bank, "0001");
     EXPECT_EQ(r.token, pc.token);
+    const ConfigRecord again = recordOf(pc);
+    EXPECT_EQ(again.user + " " + again.password, r.user + " " + r.password);
 
     // The account works: the console connects with it over verified TLS.
-    auto params = console;
-    params.user = r.user;
-    params.password = r.password;
-    params.database = r.database;
     db::Connection conn;
-    EXPECT_TRUE(conn.connect(params)) << conn.lastError().message;
+    EXPECT_TRUE(conn.connect(accountParams(r))) << conn.lastError().message;
+    const auto console = db().consoleParams();
 
     // What the machine says of itself (host name, address) never changes the authorised row; the
     // address the service saw it come from is noted.
     EXPECT_EQ(rows("SELECT estado, ip, nombre_equipo, origen, ultimo_acceso IS NOT NULL FROM instalaciones"),
               (test::Rows{{"A", "10.0.0.9", "registrado", "127.0.0.1", "1"}}));
     const std::string log = service().waitForLog(offset, "authorised, bank 0001");
-    for (const std::string& secret : {console.password, kSecrets.secret, kSecrets.suffix, pc.token,
-                                      db().adminParams().password})
+    for (const std::string& secret : {r.password, console.password, kSecrets.secret, kSecrets.suffix, pc.token,
+                                      db().adminParams().password, test::kConfigdAccountKey})
         EXPECT_EQ(log.find(secret), std::string::npos) << "the log shows a secret";
 }
 
@@ -214,7 +199,7 @@ TEST_F(ConfigService, UnknownMachineIsRegisteredPendingUntilTheBankAuthorisesIt)
     const ConfigRecord later = recordOf(pc);
     EXPECT_EQ(later.status, "VALIDO");
     EXPECT_EQ(later.bank, "rrrr");
-    EXPECT_EQ(later.user, db().consoleParams().user);
+    EXPECT_TRUE(std::regex_match(later.user, kAccountName)) << later.user;
 }
 
 TEST_F(ConfigService, MachinesThatAreNotAuthorisedGetNoAccount) {
@@ -285,7 +270,7 @@ TEST_F(ConfigService, MalformedLinesCloseTheConnectionWithALogLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t offset = service().log().size();
-        RawClient raw(service().port());
+        RawClient raw(service().port(), freshAddress());
         if (c.proved) raw.proveAndConfirm();
         else raw.challenge();
         raw.send(c.send);
@@ -299,7 +284,7 @@ TEST_F(ConfigService, MalformedLinesCloseTheConnectionWithALogLine) {
 
 TEST_F(ConfigService, SilentClientIsDroppedAndBlocksNobody) {
     const std::size_t offset = service().log().size();
-    RawClient silent(service().port());
+    RawClient silent(service().port(), freshAddress());
     silent.challenge();
     const auto pc = machine("caja");
     registerMachine(pc, "A", "0002");
@@ -324,8 +309,10 @@ TEST(ConfigServiceSettings, ServiceRefusesToStartWithoutUsableSettings) {
         {serviceIni({"secreto-de-la-instalacion-2026", "corto"}), "at least 9"},
         {"[listen]\nport=3366\n", "database/host is missing"},
         {std::regex_replace(serviceIni(kSecrets), std::regex("ca_file=[^\n]*"), "ca_file="), "ca_file is missing"},
-        {std::regex_replace(serviceIni(kSecrets), std::regex("\\[account\\]\nuser=[^\n]*"), "[account]\nuser=a:::b"),
-         ":::"},
+        {std::regex_replace(serviceIni(kSecrets), std::regex("\\[account\\]\nkey=[^\n]*"), "[account]\nkey=corta"),
+         "account/key must have at least 32 characters"},
+        {std::regex_replace(serviceIni(kSecrets), std::regex("\\[account\\]\nkey=[^\n]*\n"), "[account]\n"),
+         "account/key is missing"},
         {std::regex_replace(serviceIni(kSecrets), std::regex("max_per_address=2"), "max_per_address=9"),
          "max_per_address must be a number from 1 to 8"},
         {std::regex_replace(serviceIni(kSecrets), std::regex("pending_expiry_hours=3"), "pending_expiry_hours=0"),
@@ -375,8 +362,9 @@ TEST_F(ConfigService, NewMachinesArePendingOnlyWithinTheLimits) {
         {"five from this address, before the last hour", kPendingPerAddress, "P", kHere, 70, true, "6"},
         {"four from this address in the last hour", kPendingPerAddress - 1, "P", kHere, 1, true, "5"},
         {"five from another address", kPendingPerAddress, "P", "10.1.1.1", 1, true, "6"},
-        {"the bank's limit, from other addresses", kPendingMax, "P", "10.1.1.1", 70, false, "8"},
+        {"the bank's limit, from other addresses: the oldest gives way", kPendingMax, "P", "10.1.1.1", 70, true, "8"},
         {"the bank's limit, expired", kPendingMax, "P", kHere, 181, true, "1"},
+        {"five that gave way, from this address in the last hour", kPendingPerAddress, "X", kHere, 10, false, "0"},
         {"authorised ones do not count", kPendingMax, "A", kHere, 1, true, "9"},
         {"revoked ones do not count", kPendingMax, "I", kHere, 1, true, "9"},
     };
@@ -390,8 +378,10 @@ TEST_F(ConfigService, NewMachinesArePendingOnlyWithinTheLimits) {
         const auto pc = machine("equipo-nuevo");
         const std::string status = recordOf(pc).status;
         EXPECT_EQ(std::regex_match(status, code), c.registered) << status;
-        if (!c.registered) EXPECT_EQ(status, kRegistrationClosed);
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones"), c.left);
+        if (!c.registered) {
+            EXPECT_EQ(status, kRegistrationClosed);
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE estado <> 'X'"), c.left);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE token = " + db().quote(pc.token)),
                   c.registered ? "1" : "0");
     }
@@ -446,7 +436,8 @@ TEST_F(ConfigService, FloodOfNewMachinesLeavesAtMostTheLimitWhileConsolesAreServ
                 static_cast<long long>(ms), starts);
 
     EXPECT_EQ(answered, kFlood);   // every one answered, none dropped
-    EXPECT_EQ(closed, kFlood - static_cast<int>(kPendingMax));
+    // Each address registers its five an hour; of the ten, the two oldest gave way to the bank's eight.
+    EXPECT_EQ(closed, kFlood - static_cast<int>(2 * kPendingPerAddress));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE estado = 'P'"), std::to_string(kPendingMax));
     EXPECT_EQ(scalar("SELECT MAX(n) <= " + std::to_string(kPendingPerAddress) +
                      " FROM (SELECT COUNT(*) AS n FROM instalaciones WHERE estado = 'P' GROUP BY origen) AS a"),
@@ -460,54 +451,123 @@ TEST_F(ConfigService, FloodOfNewMachinesLeavesAtMostTheLimitWhileConsolesAreServ
     EXPECT_EQ(recordOf(pc).status, "VALIDO");
 }
 
-TEST_F(ConfigService, IdleConnectionsOfOneAddressLeaveRoomForAnother) {
+TEST_F(ConfigService, IdleConnectionsTakeNoPlaceOfAWorkingExchange) {
+    // Limits long enough that no idle connection is dropped while the test runs: the exchange is
+    // served because idle ones cost nothing, not because they were closed.
+    Service roomy(kSecrets, 10000, "first_line_ms=8000\nmax_clients=8\nmax_per_address=2\n");
     const auto pc = machine("caja");
     registerMachine(pc, "A", "0001");
-    const std::size_t offset = service().log().size();
-    // Eight silent connections from one address: as many as the service's sessions.
-    std::vector<net::LineSocket> idle;
-    for (int i = 0; i < 8; ++i) {
-        idle.push_back(connectFrom(kOther, service().port()));
-        ASSERT_TRUE(idle.back().isOpen());
+    const std::size_t offset = roomy.log().size();
+    // 64 idle connections from 8 addresses: half of them silent, half stopped after the proof.
+    std::vector<RawClient> idle;
+    for (int i = 0; i < 64; ++i) {
+        const std::string source = "127.0.8." + std::to_string(1 + i % 8);
+        idle.emplace_back(roomy.port(), source.c_str());
+        if (i % 2) idle.back().proveAndConfirm();
+        else idle.back().challenge();
     }
-    // Two are served (they hold their sessions until their reads time out), the others wait.
+    // A console from one of those addresses is served at once (well within the first-line limit).
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(exchangeFrom("127.0.8.1", roomy.port(), pc, 5000), "VALIDO");
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("an exchange beside 64 idle connections: %lld ms\n", static_cast<long long>(ms));
+    // ... while every idle connection is still open.
     std::string line;
-    for (unsigned i = 0; i < kPerAddress; ++i)
-        EXPECT_EQ(idle[i].readLine(line, 5000, kMaxLineLength), net::LineSocket::Read::Line) << i;
-    EXPECT_EQ(idle[kPerAddress].readLine(line, 200, kMaxLineLength), net::LineSocket::Read::Timeout);
-
-    // A console of another address is served at once: its client gives up sooner than the silent
-    // sessions end.
-    ASSERT_LT(1000, kServiceTimeoutMs);
-    const auto out = exchangeAs(pc, kSecrets, 1000);
-    ASSERT_TRUE(out.ok()) << out.detail;
-    EXPECT_EQ(splitRecord(out.record)->status, "VALIDO");
-
-    // The silent sessions end by their time-out, and the waiting ones then have their turn.
-    EXPECT_TRUE(RawClient::closed(idle[0], 4 * kServiceTimeoutMs));
-    EXPECT_EQ(idle[kPerAddress].readLine(line, 4 * kServiceTimeoutMs, kMaxLineLength), net::LineSocket::Read::Line);
-    service().waitForLog(offset, "proof line: timed out");
-    EXPECT_EQ(service().log().find("turned away", offset), std::string::npos);
-    EXPECT_TRUE(service().running());
+    for (auto& c : idle) EXPECT_EQ(c.sock.readLine(line, 0, kMaxLineLength), net::LineSocket::Read::Timeout);
+    EXPECT_EQ(roomy.log().find("refused", offset), std::string::npos);
 }
 
-TEST_F(ConfigService, WaitingConnectionsAreBoundedPerAddressAndInAll) {
-    // One session at a time; two connections may wait, one of them from each address.
-    Service small(kSecrets, kServiceTimeoutMs, "max_clients=1\nmax_waiting=2\nmax_waiting_per_address=1\n");
+TEST_F(ConfigService, SilentConnectionIsClosedAfterTheFirstLineLimit) {
+    Service quick(kSecrets, 10000, "first_line_ms=300\n");
+    const std::size_t offset = quick.log().size();
+    RawClient silent(quick.port(), kOther);
+    silent.challenge();
+    // Closed long before the read limit of ten seconds.
+    EXPECT_TRUE(silent.closedWithoutReply(5000));
+    quick.waitForLog(offset, "refused: proof line: timed out");
+    // A client that answers in time goes on as before: the limit is for the first line only.
+    RawClient slow(quick.port(), kHere);
+    slow.proveAndConfirm();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::string line;
+    EXPECT_EQ(slow.sock.readLine(line, 0, kMaxLineLength), net::LineSocket::Read::Timeout);
+}
+
+TEST_F(ConfigService, ConnectionsAreBoundedPerAddressAndInAll) {
+    Service small(kSecrets, kServiceTimeoutMs, "max_connections=3\nmax_connections_per_address=2\n");
     const std::size_t offset = small.log().size();
     std::string line;
-    net::LineSocket served = connectFrom(kOther, small.port());
-    ASSERT_EQ(served.readLine(line, 5000, kMaxLineLength), net::LineSocket::Read::Line);
-    net::LineSocket waits = connectFrom(kOther, small.port());
-    net::LineSocket refused = connectFrom(kOther, small.port());
-    EXPECT_TRUE(RawClient::closed(refused, 5000));
-    small.waitForLog(offset, "turned away, 1 connections waiting, 1 of them from this address");
-    net::LineSocket other = connectFrom(kHere, small.port());
-    // In turn: the waiting ones are served once the silent session has timed out.
-    EXPECT_EQ(waits.readLine(line, 4 * kServiceTimeoutMs, kMaxLineLength), net::LineSocket::Read::Line);
-    waits.close();
-    EXPECT_EQ(other.readLine(line, 4 * kServiceTimeoutMs, kMaxLineLength), net::LineSocket::Read::Line);
+    std::vector<net::LineSocket> open;
+    for (int i = 0; i < 2; ++i) {
+        open.push_back(connectFrom(kOther, small.port()));
+        ASSERT_EQ(open.back().readLine(line, 5000, kMaxLineLength), net::LineSocket::Read::Line);
+    }
+    net::LineSocket third = connectFrom(kOther, small.port());
+    EXPECT_TRUE(RawClient::closed(third, 5000));
+    small.waitForLog(offset, "turned away, 2 connections open, 2 of them from this address");
+    // Another address has its place, up to the limit of all.
+    open.push_back(connectFrom(kHere, small.port()));
+    EXPECT_EQ(open.back().readLine(line, 5000, kMaxLineLength), net::LineSocket::Read::Line);
+    net::LineSocket fourth = connectFrom("127.0.0.3", small.port());
+    EXPECT_TRUE(RawClient::closed(fourth, 5000));
+    // Once one closes, a new connection is served again.
+    open.front().close();
+    for (int i = 0; i < 100; ++i) {
+        net::LineSocket again = connectFrom("127.0.0.3", small.port());
+        if (again.readLine(line, 1000, kMaxLineLength) == net::LineSocket::Read::Line) break;
+        ASSERT_LT(i, 99) << "no place again after a connection closed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_TRUE(small.running());
+}
+
+TEST_F(ConfigService, RefusalsAreLoggedOnceAMinutePerAddress) {
+    const char* noisy = freshAddress();
+    const char* other = freshAddress();
+    const std::size_t offset = service().log().size();
+    for (int i = 0; i < 20; ++i) {
+        RawClient raw(service().port(), noisy);
+        raw.challenge();
+        raw.send("not a proof");
+        EXPECT_TRUE(raw.closedWithoutReply());
+    }
+    RawClient raw(service().port(), other);
+    raw.challenge();
+    raw.send("not a proof");
+    EXPECT_TRUE(raw.closedWithoutReply());
+    const std::string log = service().waitForLog(offset, std::string(" from ") + other + ": refused");
+    auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(std::string(" from ") + noisy + ": refused"), 1u) << log;
+    EXPECT_EQ(count(std::string(" from ") + other + ": refused"), 1u) << log;
+}
+
+TEST_F(ConfigService, FloodFromFortyAddressesLeavesRegistrationOpen) {
+    // Forty addresses register new machines until the service answers each that it is closed to it.
+    std::vector<std::thread> flood;
+    std::atomic<int> registered{0};
+    for (int a = 1; a <= 40; ++a)
+        flood.emplace_back([&, a] {
+            const std::string source = "127.0.7." + std::to_string(a);
+            for (int i = 0; i < 20; ++i) {
+                const std::string status =
+                    exchangeFrom(source.c_str(), service().port(), machine("intruso-" + std::to_string(a * 100 + i)));
+                if (status == kRegistrationClosed || status.empty()) break;
+                ++registered;
+            }
+        });
+    for (auto& t : flood) t.join();
+    EXPECT_EQ(registered, 40 * static_cast<int>(kPendingPerAddress));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE estado = 'P'"), std::to_string(kPendingMax));
+    // A new console is registered all the same, and shown its code.
+    const auto pc = machine("caja-nueva");
+    const std::string status = recordOf(pc).status;
+    EXPECT_TRUE(std::regex_match(status, std::regex("[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}"))) << status;
+    EXPECT_EQ(scalar("SELECT confirmacion FROM instalaciones WHERE token = " + db().quote(pc.token)), status);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE estado = 'P'"), std::to_string(kPendingMax));
 }
 
 TEST_F(ConfigService, BurstOfConsolesIsServedInFull) {
@@ -543,6 +603,105 @@ TEST_F(ConfigService, BurstOfConsolesIsServedInFull) {
     EXPECT_EQ(valid, kBurst);
     EXPECT_EQ(service().log().find("turned away", offset), std::string::npos);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM instalaciones WHERE ultimo_acceso IS NOT NULL"), std::to_string(kBurst));
+}
+
+TEST_F(ConfigService, EachInstallationHasItsOwnAccountAndSeesNoOtherConsole) {
+    const auto pcA = machine("caja-a"), pcB = machine("caja-b");
+    registerMachine(pcA, "A", "0001");
+    registerMachine(pcB, "A", "R1");
+    const ConfigRecord a = recordOf(pcA), b = recordOf(pcB);
+    ASSERT_TRUE(std::regex_match(a.user, kAccountName)) << a.user;
+    ASSERT_TRUE(std::regex_match(b.user, kAccountName)) << b.user;
+    EXPECT_NE(a.user, b.user);
+    EXPECT_NE(a.password, b.password);
+    // Each account holds the console role and nothing else.
+    for (const auto& user : {a.user, b.user}) {
+        EXPECT_EQ(rows("SELECT Role FROM mysql.roles_mapping WHERE User = " + db().quote(user)),
+                  (test::Rows{{"gvb_consola_rol"}}));
+        EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM mysql.db WHERE User = " + db().quote(user) +
+                         ") + (SELECT COUNT(*) FROM mysql.tables_priv WHERE User = " + db().quote(user) +
+                         ") + (SELECT COUNT(*) FROM mysql.procs_priv WHERE User = " + db().quote(user) + ")"),
+                  "0");
+    }
+
+    db::Connection consoleA, secondA, consoleB;
+    ASSERT_TRUE(consoleA.connect(accountParams(a))) << consoleA.lastError().message;
+    ASSERT_TRUE(secondA.connect(accountParams(a))) << secondA.lastError().message;
+    ASSERT_TRUE(consoleB.connect(accountParams(b))) << consoleB.lastError().message;
+    // A signs in (the password travels in the statement) while B and A's second connection look.
+    const std::string password = "clave-secreta-de-a";
+    auto running = std::async(std::launch::async, [&] {
+        return consoleA.execute("SELECT SLEEP(3) FROM DUAL WHERE " + consoleA.quote(password) + " <> ''");
+    });
+    const std::string lookFor = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE " +
+                                db().quote("%" + password + "%") + " AND ID <> CONNECTION_ID()";
+    auto seenBy = [&](db::Connection& c) {
+        std::vector<db::ResultSet> rs;
+        return c.execute(lookFor, &rs) && !rs.empty() && !rs[0].rows.empty() ? rs[0].rows[0][0].value_or("") : "?";
+    };
+    for (int i = 0; i < 200 && seenBy(secondA) != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The same installation (one machine) sees its own statements; the other does not.
+    EXPECT_EQ(seenBy(secondA), "1");
+    EXPECT_EQ(seenBy(consoleB), "0");
+    std::vector<db::ResultSet> list;
+    ASSERT_TRUE(consoleB.execute("SHOW FULL PROCESSLIST", &list));
+    for (const auto& r : list[0].rows) EXPECT_EQ(r[1].value_or(""), b.user);
+    // Nor can it end A's connection.
+    EXPECT_FALSE(consoleB.execute("KILL " + std::to_string(consoleA.threadId())));
+    EXPECT_FALSE(consoleB.execute("KILL QUERY " + std::to_string(consoleA.threadId())));
+    EXPECT_TRUE(running.get()) << consoleA.lastError().message;
+
+    // Withdrawn: A's account is dropped within the service's sweep, and its connections end.
+    const std::size_t offset = service().log().size();
+    exec("UPDATE instalaciones SET estado = 'I' WHERE token = " + db().quote(pcA.token));
+    service().waitForLog(offset, "withdrawn installations: 1 accounts dropped", 10000);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mysql.global_priv WHERE User = " + db().quote(a.user)), "0");
+    for (int i = 0; i < 200 && !(consoleA.goneWhileIdle() && secondA.goneWhileIdle()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(consoleA.goneWhileIdle());
+    EXPECT_TRUE(secondA.goneWhileIdle());
+    db::Connection again;
+    EXPECT_FALSE(again.connect(accountParams(a)));
+    EXPECT_EQ(recordOf(pcA).user, "");
+    // B goes on.
+    EXPECT_TRUE(consoleB.execute("SELECT 1"));
+}
+
+TEST_F(ConfigService, OnlyAnAuthorisedInstallationGetsAnAccountFromTheRoutine) {
+    const auto pc = machine("caja");
+    const std::string password(64, 'a');
+    auto call = [&](db::Connection& c, const std::string& token, const std::string& clave) {
+        std::vector<db::ResultSet> rs;
+        if (!c.executeBound("CALL b_instalacion_cuenta(?, ?)", {token, clave}, &rs))
+            return c.lastError().sqlstate + ": " + c.lastError().message;
+        return std::string("ok");
+    };
+    struct Case {
+        const char* estado;
+        const char* bank;
+        std::string clave;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"P", "", password, "45000: La instalacion no esta autorizada"},
+        {"I", "0001", password, "45000: La instalacion no esta autorizada"},
+        {"A", "", password, "45000: La instalacion no esta autorizada"},
+        {"A", "0001", "' IDENTIFIED BY 'x", "45000: Cuenta, clave o equipo de la cuenta no validos"},
+        {"A", "0001", password, "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.estado) + c.bank + c.clave);
+        db().reset();
+        registerMachine(pc, c.estado, c.bank);
+        EXPECT_EQ(call(db().admin(), pc.token, c.clave), c.answer);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_instalacion_cuentas"), std::string(c.answer) == "ok" ? "1" : "0");
+    }
+    // A console may not run it, nor the routine that drops the accounts.
+    db::Connection console;
+    ASSERT_TRUE(console.connect(db().consoleParams()));
+    EXPECT_NE(call(console, pc.token, password).find("denied"), std::string::npos);
+    EXPECT_FALSE(console.execute("CALL b_instalacion_cuentas_depura()"));
+    EXPECT_FALSE(console.execute("SELECT * FROM b_instalacion_cuentas"));
 }
 
 TEST_F(ConfigService, AuthoriseModeAuthorisesTheConsoleOfAFolder) {

@@ -280,10 +280,12 @@ TEST_F(StartUp, AuthorisedMachineReachesTheSignInOverAVerifiedConnection) {
         bool open = false, tls = false;
         QString bank, token, database, currency, country, date;
         int decimal = -1;
+        std::string user;
     } seen;
     driver_.onOpen = [&](TForm&) {
         seen = {frmData->Loteria.isOpen(), frmData->Loteria.usesTls(), frmData->BDBANCA, frmData->BDID,
-                frmData->BDBASEDATO, frmData->BMONEDA, frmData->PAIS, frmData->BDFECHA, frmData->decimal};
+                frmData->BDBASEDATO, frmData->BMONEDA, frmData->PAIS, frmData->BDFECHA, frmData->decimal,
+                frmData->Loteria.params().user};
     };
 
     start();
@@ -296,6 +298,10 @@ TEST_F(StartUp, AuthorisedMachineReachesTheSignInOverAVerifiedConnection) {
     // The first statement opened the connection, with the server verified against the authority.
     EXPECT_TRUE(seen.open);
     EXPECT_TRUE(seen.tls);
+    // ... with the database account of this installation.
+    EXPECT_EQ(seen.user, scalar("SELECT cuenta FROM b_instalacion_cuentas WHERE token = " +
+                                db().quote(gvb::exchange::GetValida(work_.path().toStdString()).value_or("?"))));
+    EXPECT_EQ(seen.user.rfind("gvbi_", 0), 0u) << seen.user;
     EXPECT_EQ(seen.bank, "0001");
     EXPECT_EQ(seen.token.toStdString(), gvb::exchange::GetValida(work_.path().toStdString()).value_or("?"));
     EXPECT_EQ(seen.database.toStdString(), db().name());

@@ -244,6 +244,23 @@ TEST_F(Menu, EntriesSetTheirFormsFieldsBeforeShowingThem) {
     }
 }
 
+TEST_F(Menu, TheLotteryCatalogueOpensOnlyWhereTheServerTakesItsSave) {
+    // act_loteria refuses every save but a head-office super user's.
+    struct Case {
+        const char* tipo;
+        bool superUser;
+        bool opens;
+    } cases[] = {{"B", true, true}, {"R", true, false}, {"B", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tipo) + (c.superUser ? " super" : ""));
+        signedIn("jefe", allRights(c.superUser), c.tipo);
+        data->BDBANCA = QString(c.tipo) == "R" ? "R1" : "0001";
+        FormDriver drive;
+        showMenu(drive, [&](TfrmMenu& m) { m.choose(kLoterias); });
+        EXPECT_EQ(drive.openings.size(), c.opens ? 2u : 1u);   // the menu, then the catalogue
+    }
+}
+
 TEST_F(Menu, AnEntryWaitsDisabledUntilItsFormIsRegistered) {
     auto& registry = gvb::ui::FormRegistry::instance();
     registry.clear();

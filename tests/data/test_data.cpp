@@ -14,6 +14,9 @@
 #include <memory>
 #include <thread>
 
+// The double overloads stay for numbers that are not amounts; these tests still check them.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 using gvb::test::DbTest;
 
 namespace {

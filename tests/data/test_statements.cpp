@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+// The double overloads stay for numbers that are not amounts; these tests still check them.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 using gvb::NoticeKind;
 using gvb::Retry;
 using gvb::test::DbTest;

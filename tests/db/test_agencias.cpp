@@ -76,6 +76,12 @@ TEST_F(Agencies, CreateStoresEveryPlaceAndTheParentChain) {
                      "WHERE cod_agencia = 'N1'"),
               "1");
     EXPECT_EQ(auditCount("b_age_mod N1 receptor=r11 %"), 1);
+    // The maximum permutation goes from 3 to 6 on a change too.
+    a.permuta = "7";
+    EXPECT_EQ(modify(a), "45000: Nro. Maximo para la permuta debe estar entre 3 y 6");
+    a.permuta = "3";
+    ASSERT_EQ(modify(a), "");
+    EXPECT_EQ(scalar("SELECT num_permuta FROM agencias_banca WHERE codigo_age = 'N1'"), "3");
 }
 
 TEST_F(Agencies, RefusalsChangeNothingAndAreAudited) {
@@ -93,6 +99,8 @@ TEST_F(Agencies, RefusalsChangeNothingAndAreAudited) {
         {"state", [](NewAgency& a) { a.state = "X"; }, "Por favor indique el estado de la Agencia"},
         {"annul", [](NewAgency& a) { a.annul = "S"; }, "El permiso de anular debe ser SI o NO"},
         {"permutation", [](NewAgency& a) { a.permuta = ""; }, "Por favor introduzca numeros"},
+        {"permutation of 2", [](NewAgency& a) { a.permuta = "2"; }, "Nro. Maximo para la permuta debe estar entre 3 y 6"},
+        {"permutation of 7", [](NewAgency& a) { a.permuta = "7"; }, "Nro. Maximo para la permuta debe estar entre 3 y 6"},
         {"debt", [](NewAgency& a) { a.debt = "1,5"; }, "Por favor introduzca numeros"},
         {"groups", [](NewAgency& a) { a.groups = "01/"; }, "Grupos de la agencia invalidos"},
         {"zone", [](NewAgency& a) { a.zone = "Z9"; }, "La zona no existe"},

@@ -23,7 +23,8 @@ constexpr const char* kDemoTables =
     "datos_banca, agencias_banca, usuarios_banca, b_mensajes, b_zonas, cobrador_banca, grupos_agencias, "
     "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, porcentaje_receptor, tickets, ren_tickets, "
     "historico_ren_tickets, historico_banca, premios_agencia, cierre_dia, historico_ganancias, historico_ganancias_rec, "
-    "auditoria";
+    "pagos_envios, pagos_envios_rec, cargos_varios, prestamos, prestamos_cobros, desc_cargos_fijos, cargos_fijos_apl, "
+    "historico_pendiente, historico_pendiente_rec, auditoria";
 
 class Demo : public DbTest {
 protected:
@@ -157,6 +158,8 @@ TEST_F(Demo, NetworkAndCatalogueHoldTogether) {
                      "WHERE d.codigo_ban IS NULL OR LEFT(d.encargado_ban, 1) <> '1'"),
               "0");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM datos_banca WHERE LEFT(encargado_ban, 1) = '0'"), "0");
+    // The agency editor saves them as they are: a permutation maximum of 3 to 6.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE num_permuta NOT BETWEEN 3 AND 6"), "0");
     // The head bank owns no agency itself (its totals read the first-level sub-banks): its own point of
     // sale is under a first-level sub-bank in premia mode '0'.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_ban = '0001'"), "0");
@@ -308,6 +311,22 @@ TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
     EXPECT_EQ(history::marginBreaches(db()), Rows{});
     EXPECT_EQ(history::conservationBreaches(db()), Rows{});
 
+    // The accounts carry the closed days and today, with payments, sends and charges on them.
+    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(scalar("SELECT SUM(monto > 0) > 0 AND SUM(monto < 0) > 0 FROM pagos_envios"), "1");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM cargos_varios WHERE fecha = hoy()"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = hoy()"),
+              scalar("SELECT COUNT(*) FROM agencias_banca"));
+    // Loans of agencies in two trees and of two sub-banks, one paid off; fixed charges on and off.
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', SUM(tipo = 'A'), SUM(tipo = 'R'), COUNT(DISTINCT IF(tipo = 'A', receptor, NULL))) "
+                     "FROM prestamos"),
+              "2|2|2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM prestamos p WHERE p.monto = (SELECT SUM(monto) FROM prestamos_cobros c "
+                     "WHERE c.id_prestamo = p.id)"),
+              "1");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', SUM(estado = 'A'), SUM(estado = 'D')) FROM desc_cargos_fijos"), "1|1");
+    EXPECT_NE(scalar("SELECT SUM(cargos) FROM historico_pendiente"), "0.00");
+
     // The terminals paid a share of the prizes today; the rest wait.
     EXPECT_EQ(scalar("SELECT SUM(estado = 'C') > 0 AND SUM(estado = 'N') > 0 FROM premios_agencia"), "1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE (estado = 'C') <> (fecha_pago <=> hoy())"), "0");
@@ -326,7 +345,8 @@ TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
     exec("DELETE FROM usuarios_agencia_claves WHERE usuario_age = 'taq3001'");
     exec("DELETE FROM usuarios_agencia WHERE usuario_age = 'taq3001'");
     exec("UPDATE agencias_banca SET grupo = '', cobrador_age = '' WHERE codigo_age = '1001'");
-    exec("UPDATE agencias_banca SET zona = 'Z03' WHERE codigo_age = '1002'");
+    exec("UPDATE agencias_banca SET zona = 'Z03', num_permuta = 4 WHERE codigo_age = '1002'");
+    exec("UPDATE agencias_banca SET num_permuta = 0 WHERE codigo_age = '1003'");
     exec("UPDATE datos_banca SET encargado_ban = '000000000000' WHERE codigo_ban = 'R011'");
     exec("DELETE FROM ren_tickets");
     exec("DELETE FROM tickets WHERE fecha = hoy()");
@@ -338,7 +358,8 @@ TEST_F(Demo, CompletesADemoAndKeepsWhatWasChanged) {
     EXPECT_NE(scalar("SELECT COUNT(*) FROM animalitos WHERE tipo_sorteo = 'F'"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_zonas WHERE cod_zona = 'Z01'"), "1");
     EXPECT_EQ(scalar("SELECT CONCAT(zona, grupo, cobrador_age) FROM agencias_banca WHERE codigo_age = '1001'"), "Z01/01/11/C02");
-    EXPECT_EQ(scalar("SELECT zona FROM agencias_banca WHERE codigo_age = '1002'"), "Z03");
+    EXPECT_EQ(scalar("SELECT CONCAT(zona, num_permuta) FROM agencias_banca WHERE codigo_age = '1002'"), "Z034");
+    EXPECT_EQ(scalar("SELECT num_permuta FROM agencias_banca WHERE codigo_age = '1003'"), "6");
     EXPECT_EQ(scalar("SELECT LEFT(encargado_ban, 1) FROM datos_banca WHERE codigo_ban = 'R011'"), "1");
     // Today had no ticket: today's sales until now came back, no line twice.
     EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM ren_tickets")), std::stoi(lines));

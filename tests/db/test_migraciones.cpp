@@ -85,6 +85,26 @@ TEST_F(Migraciones, AnOldDatabaseKeepsEveryRow) {
     EXPECT_EQ(in("SELECT posicion FROM " + d + "loterias_banca2 WHERE id = 'TRA'"), "5");
 }
 
+TEST_F(Migraciones, RowsOfCodesDeletedEarlierGoAndSharedCodesStay) {
+    ASSERT_NO_FATAL_FAILURE(loadOldSchema());
+    // R9 was deleted before deletions took everything of a sub-bank with them.
+    exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad) VALUES ('0001', 'CENTRAL', ''), ('R1', 'NORTE', '')");
+    exec("INSERT INTO usuarios_banca (codigo_ban, usuario_ban) VALUES ('0001', 'jefe'), ('R9', 'viejo')");
+    exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('T-R9', REPEAT('a', 40), 'R9', 'A'), "
+         "('T-R1', REPEAT('b', 40), 'R1', 'A'), ('T-SH', REPEAT('c', 40), 'rrrr', 'A'), ('T-PE', REPEAT('d', 40), '', 'P')");
+    exec("INSERT INTO b_receptores (cod_receptor, identificador) VALUES ('R9', 'T-SH'), ('R1', 'T-SH')");
+    exec("INSERT INTO b_mensajes (cod_agencia, fecha1, fecha2) VALUES ('R9', '2026-01-01', '2026-12-31'), "
+         "('TT', '2026-01-01', '2026-12-31'), ('R1', '2026-01-01', '2026-12-31')");
+    exec("USE `" + db().name() + "`");
+
+    ASSERT_EQ(dbctlLoad(), 0);
+    const std::string d = "`" + name_ + "`.";
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(codigo_ban ORDER BY codigo_ban) FROM " + d + "usuarios_banca"), "0001");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(token ORDER BY token) FROM " + d + "instalaciones"), "T-PE,T-R1,T-SH");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(cod_receptor) FROM " + d + "b_receptores"), "R1");
+    EXPECT_EQ(in("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM " + d + "b_mensajes"), "R1,TT");
+}
+
 TEST_F(Migraciones, ALongLotteryIdStopsTheUpgradeWithoutLoss) {
     ASSERT_NO_FATAL_FAILURE(loadOldSchema());
     exec("INSERT INTO loterias_banca2 (codigo_lot, id) VALUES ('LARGA', 'LARGA')");

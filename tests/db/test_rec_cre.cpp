@@ -61,12 +61,16 @@ TEST_F(RecCre, AnswersOneOrTheReasonAndStoresOnlyWhatItAccepts) {
         {"a sub-bank changes itself", false, {"M", "R11", "R1"}, "El receptor R11 no pertenece a su red"},
         {"unknown parent", true, {"A", "N4", "RX"}, "El receptor padre no existe"},
         {"unknown operation", true, {"X", "N4", ""}, "Operacion invalida"},
+        {"no direct agencies for one that has them", true, {"M", "R1", "", "000000000000"},
+         "No puede Cambiarle Status al Receptor porque Tiene hijos. Elimine los hijos y proceda"},
+        {"the same from a sub-bank console", false, {"M", "R111", "R11", "010000000000"},
+         "No puede Cambiarle Status al Receptor porque Tiene hijos. Elimine los hijos y proceda"},
     };
     const std::string before = scalar(tables);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.office ? office(c.call) : subBank(c.call), c.answer);
-        EXPECT_EQ(auditCount("b_rec_cre % | RECHAZADO: " + std::string(c.answer)), 1);
+        EXPECT_EQ(auditCount("b_rec_cre " + c.call.op + " " + c.call.code + " % | RECHAZADO: " + c.answer), 1);
     }
     EXPECT_EQ(scalar(tables), before);
 
@@ -83,6 +87,9 @@ TEST_F(RecCre, AnswersOneOrTheReasonAndStoresOnlyWhatItAccepts) {
                      "ticket_min, porcentaje_2_ban) FROM datos_banca WHERE codigo_ban = 'N1'"),
               "CALLE 1|0212|A|B|99999999.00|0.50|1.00|2");
     EXPECT_EQ(auditCount("b_rec_cre A N 1 %") - auditCount("b_rec_cre A N 1 % | RECHAZADO%"), 1);
+    // Without agencies of its own a sub-bank may stop owning them directly.
+    EXPECT_EQ(office({"M", "R12", "R1", "000000000001"}), "1");
+    EXPECT_EQ(row("R12"), "R1|2|000000000001|NUEVO");
 }
 
 TEST_F(RecCre, AConsoleLimitedToGrandchildrenHangsNothingBelowItself) {

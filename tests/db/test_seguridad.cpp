@@ -41,11 +41,13 @@ TEST_F(Security, RootDoesNotSignInOverTcpWithoutPassword) {
             EXPECT_FALSE(root.connect(p)) << host << (tls ? " with TLS" : " without TLS");
         }
     }
-    // No account of the server signs in without a password (locked accounts cannot sign in at all).
+    // No account of the server signs in without a password (locked accounts cannot sign in at all, nor
+    // can roles).
     EXPECT_EQ(rows("SELECT CONCAT(User, '@', Host) FROM mysql.global_priv "
                    "WHERE IFNULL(JSON_VALUE(Priv, '$.authentication_string'), '') = '' "
                    "AND IFNULL(JSON_VALUE(Priv, '$.plugin'), '') NOT IN ('unix_socket') "
-                   "AND IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), 'false') <> 'true'"),
+                   "AND IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), 'false') <> 'true' "
+                   "AND IFNULL(JSON_EXTRACT(Priv, '$.is_role'), 'false') <> 'true'"),
               Rows{});
     // The console's account holds no database-wide SELECT or EXECUTE (only grants object by object).
     EXPECT_EQ(rows("SELECT Db FROM mysql.db WHERE User = " + q(db().consoleParams().user) +
@@ -148,14 +150,14 @@ TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
     }
     EXPECT_EQ(listed, std::set<std::string>{}) << "listed routines that do not exist";
 
-    // The console's account may execute no internal routine, and every other one.
+    // The console role may execute no internal routine, and every other one.
     auto internal = rows("SELECT COUNT(*) FROM mysql.procs_priv p JOIN b_rutinas_acceso a ON a.rutina = p.Routine_name "
-                         "WHERE p.Db = DATABASE() AND p.User = 'gvb_consola' AND a.acceso = 'interna'");
+                         "WHERE p.Db = DATABASE() AND p.User = 'gvb_consola_rol' AND a.acceso = 'interna'");
     EXPECT_EQ(internal[0][0], "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM information_schema.ROUTINES r WHERE r.ROUTINE_SCHEMA = DATABASE() "
                      "AND r.ROUTINE_NAME NOT IN (SELECT rutina FROM b_rutinas_acceso WHERE acceso = 'interna') "
                      "AND NOT EXISTS (SELECT 1 FROM mysql.procs_priv p WHERE p.Db = DATABASE() AND "
-                     "p.User = 'gvb_consola' AND p.Routine_name = r.ROUTINE_NAME)"),
+                     "p.User = 'gvb_consola_rol' AND p.Routine_name = r.ROUTINE_NAME)"),
               "0");
 }
 

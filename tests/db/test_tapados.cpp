@@ -14,7 +14,7 @@ protected:
         if (HasFatalFailure()) return;
         signInAs("0001", "red");
     }
-    // The percentage goes in as the console sends it: unquoted.
+    // The percentage goes in as written: an SQL literal, or quoted text as the console sends it.
     std::string tapar(const std::string& receiver, const std::string& set, const std::string& spec,
                       const std::string& percent, const std::string& kind = "MR") {
         return consoleCall("CALL b_tapados(" + q(receiver) + "," + q(set) + "," + q(spec) + "," + percent + "," +
@@ -101,8 +101,9 @@ TEST_F(Tapados, BlockingRefusesWhatIsNoNumberPercentageKindOrReceiverAndChangesN
         {"a permutation of four digits", "R1", "TN", "P1234", "5", "MR", "El numero a tapar no es valido"},
         {"a run of different lengths", "R1", "TN", "H05al5", "5", "MR", "El numero a tapar no es valido"},
         {"a run backwards", "R1", "TN", "H120al100", "5", "MR", "El numero a tapar no es valido"},
-        {"a percentage that is text", "R1", "TN", "N1", "'abc'", "MR", "Ingrese un % a Tapar!!!!"},
-        {"a negative percentage", "R1", "TN", "N1", "-1", "MR", "Ingrese un % a Tapar!!!!"},
+        {"a percentage that is text", "R1", "TN", "N1", "'abc'", "MR",
+         "El % a tapar: \"abc\" no es un número válido (decimales con punto, miles con coma)"},
+        {"a negative percentage", "R1", "TN", "N1", "-1", "MR", "El % a tapar no puede ser negativo"},
         {"no percentage", "R1", "TN", "N1", "NULL", "MR", "Ingrese un % a Tapar!!!!"},
         {"a percentage over 99", "R1", "TN", "N1", "100", "MR", "El % a tapar debe estar entre 0 y 99"},
         {"an unknown kind", "R1", "TN", "N1", "5", "MX", "Indique si aplica para Receptores o Agencias"},

@@ -131,9 +131,9 @@ TEST_F(Valores, RefusalsChangeNothing) {
         std::string state, bankArg, error;
     };
     const std::vector<Caso> cases = {
-        {"0001", "red", "A1", "TERMINAL", bad, "=", "0001", "Valor no valido en Tope de Triples: 1,5,2"},
+        {"0001", "red", "A1", "TERMINAL", bad, "=", "0001", "Tope de Triples: \"1,5,2\" no es un número válido (decimales con punto, miles con coma)"},
         {"0001", "red", "A1", "TERMINAL", over, "=", "0001", "Porcentaje Triples debe estar entre 0 y 100"},
-        {"0001", "red", "A1", "TERMINAL", negative, "=", "0001", "Valor no valido en Valor Triple: -4"},
+        {"0001", "red", "A1", "TERMINAL", negative, "=", "0001", "Valor Triple no puede ser negativo"},
         {"0001", "red", "A1", "NO EXISTE", keepAll(), "=", "0001", "La loteria NO EXISTE no existe"},
         {"0001", "red", "A1", "TERMINAL", keepAll(), "X", "0001", "Estado no valido: X"},
         // A sub-bank's bank: an agency outside its sub-tree, the state, a bank that is not its own.

@@ -1,6 +1,6 @@
-// libFuzzer target for the workbook reader: any bytes must end in a workbook or in a
-// gvb::xlsx::Error, never in a crash, a hang or unbounded memory.
-// fuzz-sources: platform/base/XlsxReader.cpp
+// libFuzzer target for the workbook reader and the delimited text reader: any bytes must end in
+// cells or in a gvb::xlsx::Error, never in a crash, a hang or unbounded memory.
+// fuzz-sources: platform/base/XlsxReader.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
 // fuzz-libs: -lzip -lpugixml
 //
 // Input that starts with '<' is taken as the XML of the first sheet and packed, uncompressed,
@@ -82,9 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t s = 0; s < wb.sheets().size(); ++s) {
             const auto sheet = wb.read(static_cast<int>(s));
             for (const auto& row : sheet.rows)
-                for (const auto& cell : row.cells) (void)cell.display();
+                for (const auto& cell : row.cells) (void)cell.display(), (void)cell.decimal();
         }
     } catch (const gvb::xlsx::Error&) {
+    }
+    // The same bytes as delimited text, each way.
+    for (const auto d : {gvb::xlsx::Delimiter::Comma, gvb::xlsx::Delimiter::Tab, gvb::xlsx::Delimiter::Blanks}) {
+        try {
+            const auto sheet = gvb::xlsx::readDelimited(std::string_view(bytes, size), d, limits);
+            for (const auto& row : sheet.rows)
+                for (const auto& cell : row.cells) (void)cell.decimal();
+        } catch (const gvb::xlsx::Error&) {
+        }
     }
     return 0;
 }

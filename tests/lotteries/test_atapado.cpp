@@ -69,7 +69,7 @@ TEST_F(Atapado, ShowsNormalAndReceptoresWithTheNumberPanelAndKeepsOnlyThePermuta
         EXPECT_TRUE(f.Panel1->isHidden());
         f.Ch4->setChecked(false);
         EXPECT_FALSE(f.Panel4->isHidden());
-        // A key that is no digit is refused (never a "0"); the percentage takes any key.
+        // A key that is no digit is refused (never a "0"); the percentage, an amount box, drops a letter.
         f.Ch3->setChecked(true);
         QTest::keyClicks(f.Edit3, "x7");
         EXPECT_EQ(f.Edit3->text(), "7");
@@ -77,8 +77,8 @@ TEST_F(Atapado, ShowsNormalAndReceptoresWithTheNumberPanelAndKeepsOnlyThePermuta
         f.Edit2->clear();
         QTest::keyClicks(f.Edit2, "1-2");
         EXPECT_EQ(f.Edit2->text(), "12");
-        QTest::keyClicks(f.cMonto, "a,");
-        EXPECT_EQ(f.cMonto->text(), "a,");
+        QTest::keyClicks(f.cMonto, "a5,");
+        EXPECT_EQ(f.cMonto->text(), "5,");
     });
 }
 
@@ -131,17 +131,21 @@ TEST_F(Atapado, ThePatternFollowsTheTickedKind) {
         });
         EXPECT_EQ(scalar("SELECT IFNULL(MAX(numero), '') FROM tapados2"), c.stored);
     }
-    EXPECT_EQ(sent(), "CALL b_tapados('R1','TN','H100al100',5,'MR')");
+    EXPECT_EQ(sent(), "CALL b_tapados('R1','TN','H100al100','5','MR')");
 }
 
 TEST_F(Atapado, OnlyANumberGoesInAsThePercentage) {
     struct Case {
         const char* typed;
         const char* literal;   // nullptr: refused, nothing sent
+        const char* refusal = "";
     };
+    const QString notANumber = QString::fromUtf8(" no es un número válido (decimales con punto, miles con coma)");
     const Case cases[] = {
-        {"5", "5"}, {"5,", "5."}, {",5", ".5"}, {"99", "99"}, {"1)", nullptr}, {"a", nullptr}, {"", nullptr},
-        {",", nullptr}, {"-1", nullptr},
+        {"5", "5"}, {"5.", "5"}, {".5", "0.5"}, {"99", "99"}, {"1)", nullptr, "El % a tapar: \"1)\""},
+        {"a", nullptr, "El % a tapar: \"a\""}, {"", nullptr, "Ingrese un % a Tapar!!!!"},
+        {",", nullptr, "El % a tapar: \",\""}, {",5", nullptr, "El % a tapar: \",5\""},
+        {"-1", nullptr, "El % a tapar no puede ser negativo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -161,9 +165,10 @@ TEST_F(Atapado, OnlyANumberGoesInAsThePercentage) {
         });
         if (c.literal) {
             EXPECT_EQ(boxes.texts(), QStringList{"Proceso Terminado"});
-            EXPECT_EQ(sent(), QString("CALL b_tapados('R1','TN','N12',") + c.literal + ",'MR')");
+            EXPECT_EQ(sent(), QString("CALL b_tapados('R1','TN','N12','") + c.literal + "','MR')");
         } else {
-            EXPECT_EQ(boxes.texts(), QStringList{"Ingrese un % a Tapar!!!!"});
+            const QString refusal = QString::fromUtf8(c.refusal);
+            EXPECT_EQ(boxes.texts(), QStringList{refusal.startsWith(u"El % a tapar: ") ? refusal + notANumber : refusal});
             EXPECT_TRUE(sent().isEmpty()) << sent().toStdString();
             EXPECT_EQ(atapadoEntries(), "");
         }
@@ -178,13 +183,13 @@ TEST_F(Atapado, TodosOnEveryLotteryWithSignIsTheWholeBank) {
         atapadoChoose(f, "TODAS C/SIGNO");
         EXPECT_EQ(f.listado->Items(), (QStringList{"TERMINAL", "ZAMORANO", "INACTIVA"}));
         f.cnumero->setText("123");
-        f.cMonto->setText("5,");
+        f.cMonto->setText("5.");
         f.cmdAceptar->click();
     });
     EXPECT_EQ(boxes.texts(), QStringList{"Proceso Terminado"});
-    EXPECT_EQ(sent(), "CALL b_tapados('0001','TS','N123',5.,'MR')");
+    EXPECT_EQ(sent(), "CALL b_tapados('0001','TS','N123','5','MR')");
     EXPECT_EQ(atapadoEntries(), "0001|TS|N123|5.00|MR");
-    EXPECT_EQ(auditCount("Tapo Numeros Para -->  Banca: 0001,  Loteria: TS,  Nro: N123,  Monto: 5.,  Tipo: MR"), 1);
+    EXPECT_EQ(auditCount("Tapo Numeros Para -->  Banca: 0001,  Loteria: TS,  Nro: N123,  Monto: 5,  Tipo: MR"), 1);
 }
 
 TEST_F(Atapado, TickedLotteriesForTheAgenciesOrNoneTicked) {
@@ -202,7 +207,7 @@ TEST_F(Atapado, TickedLotteriesForTheAgenciesOrNoneTicked) {
         f.listado->setChecked(2, true);
         f.cmdAceptar->click();
     });
-    EXPECT_EQ(sent(), "CALL b_tapados('R11','LT1,PAR,','S7',0,'MA')");
+    EXPECT_EQ(sent(), "CALL b_tapados('R11','LT1,PAR,','S7','0','MA')");
     EXPECT_EQ(atapadoEntries(), "R11|LOTTO 1|S7|0.00|MA / R11|PAREJAS|S7|0.00|MA");
 }
 

@@ -173,7 +173,7 @@ TEST_F(Porcentajes, OneLotteryEditorSavesWhatWasTyped) {
             porcSelect(f, "TERMINAL");
             f.Pmodificar->click();
             EXPECT_FALSE(f.Pmodificar->isEnabled());
-            EXPECT_EQ(f.Tabla->Cells("XD", porcRow(f, "TERMINAL")).AsFloat(), 12.5);
+            EXPECT_EQ(f.Tabla->Cells("XD", porcRow(f, "TERMINAL")).AsDecimal().toString(), "1500.5");
         },
         [&](FormDriver& drive) {
             drive.when("TfrmPmodificar", [&](TForm&) {
@@ -185,17 +185,18 @@ TEST_F(Porcentajes, OneLotteryEditorSavesWhatWasTyped) {
                 EXPECT_EQ(e.A->text(), "10");
                 EXPECT_EQ(e.D->text(), "1000");
                 EXPECT_EQ(e.M->text(), "12.5");
-                e.D->setText("12,5");
-                e.B->setText("7,5");
+                e.D->setText("1,500.5");   // thousands grouped, never 1.5
+                e.B->setText("7,5");       // a whole percentage: rounded on purpose, and said so
                 e.ccEstado->setCurrentIndex(1);
                 e.cmdAgregar->click();
             });
         });
     EXPECT_EQ(scalar("SELECT CONCAT(estado_lot, ' ', 0e0+valor_por_ter, ' ', 0e0+tope_tri) FROM porcentaje_agencia "
                      "WHERE codigo_age = 'A1' AND codigo_lot = 'TERMINAL'"),
-              "D 8 12.5");
+              "D 8 1500.5");
+    EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("Porcentaje Termina: se guardó 8 (los porcentajes se guardan enteros)")});
     EXPECT_EQ(auditCount("Modificar % y Premios Agen:A1  Banca:0001  Loteria : TERMINAL  "
-                         "10--7,5--5--12,5--500--600--0--0--0--0--0--0--12.5"),
+                         "10--7,5--5--1,500.5--500--600--0--0--0--0--0--0--12.5"),
               1);
 }
 
@@ -215,7 +216,8 @@ TEST_F(Porcentajes, OneLotteryEditorAtASubBankShowsARefusalAndStaysOpen) {
                 e.D->setText("1,5,2");
                 e.cmdAgregar->click();
                 EXPECT_TRUE(e.isVisible());
-                EXPECT_EQ(boxes.last(), "Valor no valido en Tope de Triples: 1.5,2");
+                EXPECT_EQ(boxes.last(), QString::fromUtf8("Tope de Triples: \"1,5,2\" no es un número válido (decimales con "
+                                                          "punto, miles con coma)"));
                 e.D->setText("=");
                 e.cmdAgregar->click();   // the row's state goes back unchanged
                 EXPECT_FALSE(e.isVisible());

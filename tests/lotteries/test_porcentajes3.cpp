@@ -94,8 +94,11 @@ TEST_F(Porcentajes3, CapsAtASubBankConsole) {
         {"('TRIPLE A', 500, 0)", "500", "10", "Tope Triples ha sobrepasado el limite establecido!!!"},
         {"('TRIPLE A', 500, 0)", "499", "999999", ""},   // a cap of 0 does not limit
         {"('TRIPLE A', 500, 80)", "10", "80", "Tope Terminales ha sobrepasado el limite establecido!!!"},
-        {"('TRIPLE A', 500, 80)", "12a", "10", "Ingrese Valor Tope Triple!!!!"},
-        {"('TRIPLE A', 500, 80)", "10", "1,5", "Ingrese Valor Tope Terminal!!!!"},
+        {"('TRIPLE A', 500, 80)", "12a", "10",
+         "Tope de Triples: \"12a\" no es un número válido (decimales con punto, miles con coma)"},
+        {"('TRIPLE A', 500, 80)", "10", "1,5", "Tope de Terminales debe ser un número entero: \"1,5\""},
+        {"('TRIPLE A', 5000, 80)", "1,500", "79", ""},   // thousands, under the cap of 5000
+        {"('TRIPLE A', 5000, 80)", "10,000", "79", "Tope Triples ha sobrepasado el limite establecido!!!"},
         {"", "999999", "999999", ""},   // no row: 9999999
     };
     for (const Caso& c : cases) {
@@ -112,7 +115,7 @@ TEST_F(Porcentajes3, CapsAtASubBankConsole) {
             e.C->setText(c.terminal);
             e.cmdAgregar->click();
             if (*c.message) {
-                EXPECT_EQ(boxes.last(), c.message) << c.triple << " " << c.terminal;
+                EXPECT_EQ(boxes.last(), QString::fromUtf8(c.message)) << c.triple << " " << c.terminal;
                 EXPECT_TRUE(e.isVisible());
             } else {
                 EXPECT_FALSE(e.isVisible()) << boxes.texts().join(" | ").toStdString();

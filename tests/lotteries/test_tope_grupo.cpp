@@ -149,7 +149,8 @@ TEST_F(TopeGrupo, AgregarNeverOpensForTodosAndAddsForAGroup) {
         });
         drive.when("TfrmAtopeGrupo", [&](TForm&) {
             auto& a = gvb::ui::single<TfrmAtopeGrupo>();
-            for (QLineEdit* e : {a.ter_dis, a.tri_dis, a.xminutos, a.xveces}) EXPECT_EQ(e->text(), "");
+            for (QLineEdit* e : std::initializer_list<QLineEdit*>{a.ter_dis, a.tri_dis, a.xminutos, a.xveces})
+                EXPECT_EQ(e->text(), "");
             EXPECT_EQ(a.xvecester->text(), "4");   // kept from the last use
             // A refusal of the server: no success text, the dialog stays open.
             a.listado->setChecked(1, true);
@@ -165,11 +166,56 @@ TEST_F(TopeGrupo, AgregarNeverOpensForTodosAndAddsForAGroup) {
         EXPECT_FALSE(drive.pending());
     });
     EXPECT_EQ(boxes.texts(), (QStringList{"Debe seleccionar al menos una Lotería", "Proceso Terminado",
-                                          "El tope de terminales debe ser un numero"}));
+                                          QString::fromUtf8("El tope de terminales: \"abc\" no es un número válido "
+                                                            "(decimales con punto, miles con coma)")}));
     EXPECT_EQ(scalar("SELECT CONCAT(tope_ter, '/', tope_tri) FROM grupo_tope WHERE cod_grupo = '07' AND "
                      "cod_loteria = 'CUATRO'"),
               "100.00/200.00");
     EXPECT_EQ(calls("07 TRA,C4D, G 100 200 15 3 4 A filas=2"), 1);
+}
+
+// Thousands typed with commas are stored as thousands, never as a decimal comma; a text the amount
+// rule refuses is named and nothing is sent.
+TEST_F(TopeGrupo, TypedLimitsAreStoredExactlyOrRefusedBeforeTheCall) {
+    struct Case {
+        const char* ter;
+        const char* tri;
+        const char* stored;    // tope_ter/tope_tri of 07 on TRIPLE A, or "" when refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"10,000", "1,500,000.25", "10000.00/1500000.25", ""},
+        {"12,5", "", "12.50/0.00", ""},
+        {"1,5000", "1", "", "El tope de terminales: \"1,5000\" no es un número válido (decimales con punto, miles con coma)"},
+        {"1", "1.500,25", "", "El tope de triples: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)"},
+        {"10.005", "1", "", "El tope de terminales admite 2 decimales: \"10.005\""},
+    };
+    inList(kHeadOffice, [&](TfrmTopeGrupo& f) {
+        choose(f.cGrupo, "07 ");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.ter) + " / " + c.tri);
+            exec("DELETE FROM grupo_tope WHERE cod_grupo = '07' AND cod_loteria = 'TRIPLE A'");
+            boxes.clear();
+            FormDriver drive;
+            drive.when("TfrmAtopeGrupo", [&](TForm&) {
+                auto& a = gvb::ui::single<TfrmAtopeGrupo>();
+                a.listado->setChecked(0, true);   // TRIPLE A
+                a.ter_dis->setText(c.ter);
+                a.tri_dis->setText(c.tri);
+                a.cmdAgregar->click();
+                if (*c.refusal) {
+                    EXPECT_TRUE(a.isVisible());
+                    a.Close();
+                }
+            });
+            f.cmdAgregar->click();
+            EXPECT_FALSE(drive.pending());
+            EXPECT_EQ(scalar("SELECT IFNULL(MAX(CONCAT(tope_ter, '/', tope_tri)), '') FROM grupo_tope WHERE "
+                             "cod_grupo = '07' AND cod_loteria = 'TRIPLE A'"),
+                      c.stored);
+            EXPECT_EQ(boxes.texts(), QStringList{*c.refusal ? QString::fromUtf8(c.refusal) : QStringLiteral("Proceso Terminado")});
+        }
+    });
 }
 
 TEST_F(TopeGrupo, TheDeletionsSendTwelveArgumentsAndAskFirst) {

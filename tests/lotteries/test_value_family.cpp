@@ -1,5 +1,5 @@
 // The value family without widgets: the argument lists of the agency writers as exact statement texts
-// (the keep sign, the first comma to a point only where the place converts, the repeated places, the
+// (the keep sign, the amount rule's plain number only where the place converts, the repeated places, the
 // bank or the super user's text), the audit values, the state texts and the set editors' choices.
 #include "core/base/Statement.h"
 #include "lotteries/ValueFamily.h"
@@ -33,9 +33,10 @@ TEST(ValueFamily, PorcAgeUnoStatements) {
         // Each value distinct: value 1 third, state fourth, 4 to 9, 7 and 9 again, 2, 10 to 13, 3, bank.
         {valueFamilyFields({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}), "A", "0001",
          "CALL porc_age_uno('A1','TRIPLE A','1','A','4','5','6','7','8','9','7','9','2','10','11','12','13','3','0001')"},
-        // "=5" and "" send "="; a comma in a converted place becomes a point, only the first one.
-        {valueFamilyFields({"=5", "", "=", "1,5,2", "1,5", "", "", "", "2,5", "", "", "", "0,75"}), "D", "R11",
-         "CALL porc_age_uno('A1','TRIPLE A','=','D','1.5,2','1.5','=','=','=','2.5','=','2.5','=','=','=','=','0.75','=','R11')"},
+        // "=5" and "" send "="; a converted place sends the amount rule's plain number (a decimal comma
+        // as a point, thousands without their commas) and a text the rule refuses as it stands.
+        {valueFamilyFields({"=5", "", "=", "1,5,2", "1,5", "", "", "", "2,5", "", "", "", "10,000"}), "D", "R11",
+         "CALL porc_age_uno('A1','TRIPLE A','=','D','1,5,2','1.5','=','=','=','2.5','=','2.5','=','=','=','=','10000','=','R11')"},
         // Values 1, 2 and 3 go as typed, their commas kept.
         {valueFamilyFields({"1,5", "7,5", "1,5,2", "=", "=", "=", "=", "=", "=", "=", "=", "=", "="}), "A",
          "texto-super",
@@ -63,7 +64,7 @@ TEST(ValueFamily, BPorcAgeTodoStatements) {
         {valueFamilyFields({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}), "TS", "A",
          "CALL b_porc_age_todo('A1','0001','TS','1','4','5','6','7','8','9','9','2','10','11','12','13','3','A')"},
         {valueFamilyFields({"=", "1,5,2", "", "1,5,2", "=", "=", "=", "=", "3,5", "=", "=", "=", "9,5"}), "TRA,TER,", "=",
-         "CALL b_porc_age_todo('A1','0001','TRA,TER,','=','1.5,2','=','=','=','=','3.5','3.5','1,5,2','=','=','=','9.5',"
+         "CALL b_porc_age_todo('A1','0001','TRA,TER,','=','1,5,2','=','=','=','=','3.5','3.5','1,5,2','=','=','=','9.5',"
          "'=','=')"},
     };
     for (const Caso& c : cases) {

@@ -124,12 +124,13 @@ TEST_F(Agencia, ModifyRoundTripOfConfigAndDocument) {
         e.xotros->setChecked(true);
         e.xpor_polla->setText(QStringLiteral("15"));
         e.xanulados->setText(QStringLiteral("7"));
+        e.cPermuta->setText(QStringLiteral("5"));   // the fixture's 0 is outside 3 to 6
         e.xeli->setCurrentIndex(1);
         e.ccEstado->setCurrentIndex(2);
         e.cmdAgregar->click();
     }, "A1", "R1", "Z1");
     EXPECT_EQ(boxes.texts(), QStringList{});
-    EXPECT_EQ(row("A1"), "R1|LA NUEVA|Calle 1|0212-555|S|/01/|Z1|C1|N|0||0.00|0.00|0|1005");   // the fixture's zeros kept
+    EXPECT_EQ(row("A1"), "R1|LA NUEVA|Calle 1|0212-555|S|/01/|Z1|C1|N|5||0.00|0.00|0|1005");   // the fixture's zeros kept
     EXPECT_EQ(document("A1"),
               R"({"estado" : "1", "municipio" : 11,  "parroquia" : 111, "ciudad" : "101", "cedula" : "V\"12\\3", )"
               R"("fecha_entrada" : "01/12/2026", "fecha_salida" : "31/01/2027", "anulados" : "7", "otros" : "1", )"
@@ -202,6 +203,33 @@ TEST_F(Agencia, TheTenChecksInOrderLeaveTheFieldsAsTheyWere) {
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_age = 'N1'"), "0");
     EXPECT_EQ(drive.openedNames(), QStringList{"TfrmAgencia"});
+}
+
+TEST_F(Agencia, ThePermutationMaximumGoesFromThreeToSix) {
+    exec("UPDATE agencias_banca SET direccion_age = 'Calle 9', num_permuta = 5, age_data = '{\"estado\" : \"1\", "
+         "\"municipio\" : 11,  \"parroquia\" : 111, \"ciudad\" : \"101\", \"cedula\" : \"V-1\", "
+         "\"fecha_entrada\" : \"01/01/2026\", \"fecha_salida\" : \"\", \"anulados\" : \"30\", \"otros\" : \"0\", "
+         "\"por_polla\" : \"\", \"pidecliente\" : \"0\" }' WHERE codigo_age = 'A1'");
+    const std::string permuta = "SELECT num_permuta FROM agencias_banca WHERE codigo_age = 'A1'";
+    FormDriver drive;
+    for (const char* stored : {"3", "6"}) {
+        SCOPED_TRACE(stored);
+        const std::string before = scalar(permuta);
+        withEditor(drive, 2, [&](TfrmAgencia& e) {
+            for (const char* refused : {"2", "7", "", "x"}) {
+                e.cPermuta->setText(QString::fromLatin1(refused));
+                boxes.clear();
+                e.cmdAgregar->click();
+                EXPECT_EQ(boxes.texts(), QStringList{"Nro. Maximo para la permuta debe estar entre 3 y 6"}) << refused;
+            }
+            EXPECT_EQ(scalar(permuta), before);
+            boxes.clear();
+            e.cPermuta->setText(QString::fromLatin1(stored));
+            e.cmdAgregar->click();
+            EXPECT_EQ(boxes.texts(), QStringList{});
+        }, "A1", "R1", "Z1");
+        EXPECT_EQ(scalar(permuta), stored);
+    }
 }
 
 TEST_F(Agencia, OptionsOfTheAgencyShownLastDoNotLeakIntoACreation) {

@@ -260,12 +260,29 @@ TEST_F(ActiAgeForms, AnEmptyAmountIsRefusedAndLettersNeverEnter) {
         QTest::keyClick(f.Edit2, Qt::Key_Backspace);
         EXPECT_EQ(f.Edit2->text(), "");
         f.Edit2->clear();
-        f.listado->setChecked(lineOf(f, QStringLiteral("A1")), true);
+        for (const char* code : {"A1", "A2", "A3"}) f.listado->setChecked(lineOf(f, QString::fromLatin1(code)), true);
+        boxes.clear();
         f.cmdAgregar->click();
-        EXPECT_EQ(boxes.texts().last(), "La deuda maxima debe ser un numero entero");
+        // Checked once, before any call: one box for the three agencies.
+        EXPECT_EQ(boxes.texts(), QStringList{"La deuda maxima debe ser un numero entero"});
     });
     EXPECT_EQ(auditCount("Cambio el Status de las Agencias:%"), 0);
+    EXPECT_EQ(auditCount("b_age_cam_est%"), 0);
     EXPECT_EQ(TfrmActiAge::agencyLine("A1", QString(40, u'N'), "0001", "0", "A").mid(12, 31), QString(30, u'N') + " ");
+}
+
+TEST_F(ActiAgeForms, RefusalsOfSomeAgenciesAreShownOnceWithTheChangedOnes) {
+    withActi([&](TfrmActiAge& f) {
+        for (const char* code : {"A1", "A2", "A3", "A11"}) f.listado->setChecked(lineOf(f, QString::fromLatin1(code)), true);
+        // Deleted by another console while the list was shown (the list keeps the server's order).
+        exec("DELETE FROM agencias_banca WHERE codigo_age IN ('A2', 'A11')");
+        f.r2->setChecked(true);
+        boxes.clear();
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"Agencias cambiadas: A1, A3\nNo cambiadas (La agencia no existe): A11, A2"});
+    });
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(estado_age ORDER BY codigo_age) FROM agencias_banca WHERE codigo_age IN ('A1','A3')"), "D,D");
+    EXPECT_EQ(auditCount("Cambio el Status de las Agencias: A1,A3   para: D"), 1);
 }
 
 TEST_F(ActiAgeForms, ASubBankCannotChangeAnAgencyOutsideItsTree) {

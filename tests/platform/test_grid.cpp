@@ -14,6 +14,9 @@
 
 #include "tests/support/Printers.h"
 
+// The double overloads stay for numbers that are not amounts; these tests still check them.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 using namespace gvb::ui;
 
 namespace {

@@ -353,3 +353,51 @@ TEST(XlsxReader, ColumnLettersAndSerials) {
     EXPECT_FALSE(serialToDate(2958466, y, m, d, s));
     EXPECT_FALSE(serialToDate(0.5, y, m, d, s));
 }
+
+TEST(XlsxReader, ANumberCellGivesTheExactDecimalOfItsStoredText) {
+    struct Case {
+        const char* stored;
+        const char* decimal;   // nullptr: no exact amount
+    };
+    const Case cases[] = {{"1234.5", "1234.5"}, {"0.1", "0.1"},           {"1.5E-3", "0.0015"},
+                          {"1E+3", "1000"},     {"-12.250000", "-12.25"}, {"0.30000000000000004", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Cell cell;
+        cell.kind = CellKind::Number;
+        cell.text = c.stored;
+        const auto d = cell.decimal();
+        ASSERT_EQ(d.has_value(), c.decimal != nullptr);
+        if (d) EXPECT_EQ(d->toString(), c.decimal);
+    }
+    Cell text;
+    text.kind = CellKind::Text;
+    text.text = "12";
+    EXPECT_FALSE(text.decimal());
+}
+
+TEST(DelimitedText, ReadsIntoTheSameTypedCells) {
+    auto cells = [](const SheetData& s) {
+        std::string out;
+        for (const gvb::xlsx::Row& r : s.rows) {
+            out += std::to_string(r.index) + ":";
+            for (const Cell& c : r.cells)
+                out += " " + columnLetters(c.column) + (c.kind == CellKind::Number ? "#" : "=") + c.text;
+            out += ";";
+        }
+        return out;
+    };
+    // Quotes keep separators, doubled quotes and line breaks; blanks around a field go; an empty field
+    // is no cell; a plain number is a Number (an unquoted "1,500" is two fields).
+    EXPECT_EQ(cells(readDelimited("a, 12 ,\"x,\"\"y\"\"\",\r\n\"dos\nlineas\",-1.50,1,500\n\n3", Delimiter::Comma)),
+              "1: A=a B#12 C=x,\"y\";2: A=dos\nlineas B#-1.50 C#1 D#500;4: A#3;");
+    // ";" when the first line has more of them; a BOM skipped; Windows-1252 read as such.
+    EXPECT_EQ(cells(readDelimited("\xEF\xBB\xBFuno;1,5;tres\n", Delimiter::Comma)), "1: A=uno B=1,5 C=tres;");
+    EXPECT_EQ(cells(readDelimited("a\xF1o\t7\n", Delimiter::Tab)), "1: A=a\xC3\xB1o B#7;");
+    EXPECT_EQ(cells(readDelimited("  A1    12.5   x\nB2 3\n", Delimiter::Blanks)), "1: A=A1 B#12.5 C=x;2: A=B2 B#3;");
+    const SheetData s = readDelimited("\n\nx,,y\n", Delimiter::Comma);
+    EXPECT_EQ(s.used.firstRow, 3u);
+    EXPECT_EQ(s.used.lastColumn, 3u);
+    EXPECT_THROW(readDelimitedFile("/no/such/file.csv"), Error);
+    EXPECT_THROW(readDelimitedFile("libro.ods"), Error);
+}

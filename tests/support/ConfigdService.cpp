@@ -35,13 +35,12 @@ std::string configdProgram() {
 
 std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits) {
     const auto admin = TestDb::instance().adminParams();
-    const auto console = TestDb::instance().consoleParams();
     std::ostringstream ini;
     ini << "[listen]\naddress=127.0.0.1\nport=0\n"
         << "[limits]\ntimeout_ms=" << timeoutMs << "\n" << limits
         << "[database]\nhost=" << admin.host << "\nport=" << admin.port << "\nuser=" << admin.user << "\npassword=\""
         << admin.password << "\"\nname=" << admin.database << "\nca_file=" << admin.caFile << "\n"
-        << "[account]\nuser=" << console.user << "\npassword=\"" << console.password << "\"\ndatabase=" << console.database
+        << "[account]\nkey=" << kConfigdAccountKey << "\ndatabase=" << admin.database << "\nsweep_s=1"
         << "\n[exchange]\nsecret=" << secrets.secret << "\nsuffix=" << secrets.suffix << "\n";
     return ini.str();
 }

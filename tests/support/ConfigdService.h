@@ -1,8 +1,8 @@
 #pragma once
 // The configuration service as a child process for tests: the gvb-configd program built with the
 // project, listening on a free loopback port, working on this test process's database (with the
-// administrator's account) and handing out the console's account. Its log goes to a file the
-// tests read.
+// administrator's account) and handing out the installations' own accounts. Its log goes to a file
+// the tests read.
 #include "platform/base/Exchange.h"
 
 #include <QProcess>
@@ -14,6 +14,8 @@
 namespace gvb::test {
 
 inline const std::string kConfigdLimits = "max_clients=8\n";
+// The key the test service derives the installations' account passwords from.
+inline const std::string kConfigdAccountKey = "clave-de-las-cuentas-de-prueba-0123456789";
 
 // The gvb-configd program of this build.
 std::string configdProgram();

@@ -146,6 +146,9 @@ void TestDb::reset() {
         admin_.connect(adminParams());
         ASSERT_TRUE(admin_.execute(probe, &rs)) << admin_.lastError().message;
     }
+    // The installations' database accounts a test made go with their rows.
+    for (const auto& r : rs[0].rows)
+        if (*r[0] == "b_instalacion_cuentas") dropInstallationAccounts();
     exec("SET FOREIGN_KEY_CHECKS = 0");
     for (const auto& r : rs[0].rows) exec("TRUNCATE TABLE `" + *r[0] + "`");
     for (const auto& t : seeded_) exec("INSERT INTO `" + t + "` SELECT * FROM `" + seedName_ + "`.`" + t + "`");
@@ -163,10 +166,16 @@ void TestDb::drop() {
                        &open) &&
         !open.empty())
         for (const auto& r : open[0].rows) admin_.execute("KILL " + *r[0]);
+    if (admin_.execute("USE `" + name_ + "`")) dropInstallationAccounts();
     admin_.execute("DROP DATABASE IF EXISTS `" + name_ + "`");
     admin_.execute("DROP DATABASE IF EXISTS `" + seedName_ + "`");
     forgetDroppedGrants();
     loaded_ = false;
+}
+
+void TestDb::dropInstallationAccounts() {
+    admin_.execute("DELETE FROM instalaciones");
+    admin_.execute("CALL b_instalacion_cuentas_depura()");
 }
 
 void TestDb::forgetDroppedGrants() {

@@ -40,6 +40,7 @@ private:
     TestDb();
     void load();
     void forgetDroppedGrants();
+    void dropInstallationAccounts();
     std::string name_, seedName_, ca_;
     db::ConnectParams adminBase_, consoleBase_;
     db::Connection admin_;

@@ -1,11 +1,12 @@
--- b_permisos_consola(): the console's account gets, on this database, SELECT on every table and view and
--- EXECUTE on every routine, except what b_privados and b_rutinas_acceso ('interna') keep from it
+-- b_permisos_consola(): the console role (b_rol_consola(), held by every installation's account and by
+-- the tools' gvb_consola) gets, on this database, SELECT on every table and view and EXECUTE on every
+-- routine, except what b_privados and b_rutinas_acceso ('interna') keep from it
 -- (schema/01_core_rutinas.sql); a table with private columns is granted its other columns only. The
--- grants this database gave the account before are revoked first, so an object made private loses its
--- grant, and a table or routine added later gets its grant at the next load. Run by the administrator
--- after every load (scripts/dbctl load and init, the test harness); the console may not execute it.
--- Its statements are built from the catalog only (object names, the account's hosts), never from an
--- argument.
+-- grants this database gave the role before are revoked first (and those it gave the shared console
+-- account before there was a role), so an object made private loses its grant, and a table or routine
+-- added later reaches every installation at the next load. Run by the administrator after every load
+-- (scripts/dbctl load and init, the test harness); the console may not execute it. Its statements are
+-- built from the catalog only (object names, the role's name), never from an argument.
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_ident(p_nombre VARCHAR(255)) RETURNS VARCHAR(600) CHARSET utf8mb4
@@ -16,8 +17,10 @@ CREATE OR REPLACE PROCEDURE b_permisos_consola()
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_db VARCHAR(64) DEFAULT DATABASE();
-  DECLARE v_cuenta VARCHAR(80) DEFAULT IFNULL((SELECT valor FROM cfg_banca WHERE clave = 'cuenta_consola'), 'gvb_consola');
+  DECLARE v_rol VARCHAR(40) DEFAULT b_rol_consola();
   DECLARE v_i INT;
+
+  CREATE ROLE IF NOT EXISTS gvb_consola_rol;
 
   DROP TEMPORARY TABLE IF EXISTS b_permisos_tmp;
   CREATE TEMPORARY TABLE b_permisos_tmp (n INT AUTO_INCREMENT PRIMARY KEY, sentencia TEXT NOT NULL) ENGINE=InnoDB;
@@ -35,25 +38,23 @@ BEGIN
 
   INSERT INTO b_permisos_tmp (sentencia)
   SELECT CONCAT('REVOKE ALL PRIVILEGES ON ', b_ident(v_db), '.', b_ident(t.Table_name), ' FROM ',
-                QUOTE(t.User), '@', QUOTE(t.Host))
-    FROM mysql.tables_priv t WHERE t.Db = v_db AND t.User = v_cuenta;
+                IF(t.Host = '', b_ident(t.User), CONCAT(QUOTE(t.User), '@', QUOTE(t.Host))))
+    FROM mysql.tables_priv t WHERE t.Db = v_db AND t.User IN (v_rol, 'gvb_consola');
   INSERT INTO b_permisos_tmp (sentencia)
   SELECT CONCAT('REVOKE EXECUTE ON ', p.Routine_type, ' ', b_ident(v_db), '.', b_ident(p.Routine_name), ' FROM ',
-                QUOTE(p.User), '@', QUOTE(p.Host))
-    FROM mysql.procs_priv p WHERE p.Db = v_db AND p.User = v_cuenta;
+                IF(p.Host = '', b_ident(p.User), CONCAT(QUOTE(p.User), '@', QUOTE(p.Host))))
+    FROM mysql.procs_priv p WHERE p.Db = v_db AND p.User IN (v_rol, 'gvb_consola');
   INSERT INTO b_permisos_tmp (sentencia)
   SELECT CONCAT('GRANT SELECT', IFNULL(CONCAT(' (', k.columnas, ')'), ''), ' ON ', b_ident(v_db), '.',
-                b_ident(t.TABLE_NAME), ' TO ', QUOTE(u.User), '@', QUOTE(u.Host))
+                b_ident(t.TABLE_NAME), ' TO ', b_ident(v_rol))
     FROM information_schema.TABLES t
-    JOIN mysql.user u ON u.User = v_cuenta
     LEFT JOIN b_permisos_cols k ON k.tabla = t.TABLE_NAME
    WHERE t.TABLE_SCHEMA = v_db AND t.TABLE_TYPE IN ('BASE TABLE', 'VIEW')
      AND t.TABLE_NAME NOT IN (SELECT objeto FROM b_privados);
   INSERT INTO b_permisos_tmp (sentencia)
   SELECT CONCAT('GRANT EXECUTE ON ', r.ROUTINE_TYPE, ' ', b_ident(v_db), '.', b_ident(r.ROUTINE_NAME), ' TO ',
-                QUOTE(u.User), '@', QUOTE(u.Host))
+                b_ident(v_rol))
     FROM information_schema.ROUTINES r
-    JOIN mysql.user u ON u.User = v_cuenta
    WHERE r.ROUTINE_SCHEMA = v_db
      AND r.ROUTINE_NAME NOT IN (SELECT rutina FROM b_rutinas_acceso WHERE acceso = 'interna');
 

@@ -6,7 +6,7 @@
 --                                  that signed in; NULL on any other call.
 --   b_sesion_presenta(secreto)  -> 1 when this connection is now bound to the live session of that
 --                                  secret, else 0 (and the connection is left without a session).
---                                  Only a connection of the console account over TLS.
+--                                  Only a connection of an account holding the console role, over TLS.
 --   b_sesion_fin()              ends the session of this connection (and of every connection bound to
 --                                  it). Harmless without one.
 -- Internal (the console may not execute them):
@@ -94,11 +94,13 @@ BEGIN
   RETURN v;
 END$$
 
--- Whether this connection is the console's account over TLS.
+-- Whether this connection is a console's over TLS: its account holds the console role (as a member,
+-- not as the administrator who made the role and may grant it).
 CREATE OR REPLACE FUNCTION b_conexion_consola() RETURNS TINYINT
   READS SQL DATA
 BEGIN
-  RETURN SUBSTRING_INDEX(USER(), '@', 1) = IFNULL((SELECT valor FROM cfg_banca WHERE clave = 'cuenta_consola'), 'gvb_consola')
+  RETURN EXISTS (SELECT 1 FROM mysql.roles_mapping
+                  WHERE User = SUBSTRING_INDEX(USER(), '@', 1) AND Role = b_rol_consola() AND Admin_option = 'N')
      AND IFNULL((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'SSL_CIPHER'), '') <> '';
 END$$
 

@@ -5,8 +5,8 @@
 --     'A' writes one row per lottery of the id list (each id followed by ','; ids joined without their
 --         ',' are read three characters at a time; ids of no lottery are skipped), kind 'G', replacing
 --         the row the group already has on that lottery. The terminal amount is stored in tope_ter and
---         the triple amount in tope_tri. Amounts are numbers >= 0 (one ',' with no '.' is a decimal
---         point); minutes (0..1440) and both counts (0..99) whole numbers; an empty one is 0.
+--         the triple amount in tope_tri. Amounts are read by the amount rule (importes.sql: "10,000"
+--         is ten thousand, "12,5" twelve and a half), at most two decimals, none negative; minutes (0..1440) and both counts (0..99) whole numbers; an empty one is 0.
 --     'E' with a lottery code deletes the group's row of that lottery; 'E' with 'TT' every row of the
 --         group. The other values are not read.
 --   The user, bank and token are checked with b_identidad (right 89, "Topes Grupos"); the group must
@@ -54,13 +54,15 @@ BEGIN
     IF p_tipo <> 'G' THEN
       CALL b_rechazo(p_banca, p_usuario, v_texto, 'El tipo de tope de grupo no es valido');
     END IF;
-    SET v_ter = IF(p_ter = '', 0, b_val_numero(p_ter)), v_tri = IF(p_tri = '', 0, b_val_numero(p_tri));
-    IF v_ter IS NULL OR v_ter >= 1000000000000 THEN
-      CALL b_rechazo(p_banca, p_usuario, v_texto, 'El tope de terminales debe ser un numero');
+    -- The limits by the amount rule, as DECIMAL(14,2) holds them; empty is 0.
+    SET v_err = IF(p_ter = '', '', b_importe_mensaje('El tope de terminales', p_ter, 12, 2, 0));
+    IF v_err = '' THEN
+      SET v_err = IF(p_tri = '', '', b_importe_mensaje('El tope de triples', p_tri, 12, 2, 0));
     END IF;
-    IF v_tri IS NULL OR v_tri >= 1000000000000 THEN
-      CALL b_rechazo(p_banca, p_usuario, v_texto, 'El tope de triples debe ser un numero');
+    IF v_err <> '' THEN
+      CALL b_rechazo(p_banca, p_usuario, v_texto, v_err);
     END IF;
+    SET v_ter = IF(p_ter = '', 0, b_importe(p_ter)), v_tri = IF(p_tri = '', 0, b_importe(p_tri));
     IF NOT (p_minutos REGEXP '^[0-9]{0,4}$') OR CAST(IF(p_minutos = '', '0', p_minutos) AS UNSIGNED) > 1440 THEN
       CALL b_rechazo(p_banca, p_usuario, v_texto, 'Los minutos deben ser un numero entero entre 0 y 1440');
     END IF;
@@ -78,7 +80,7 @@ BEGIN
       CALL b_rechazo(p_banca, p_usuario, v_texto, 'Debe seleccionar al menos una Lotería');
     END IF;
     INSERT INTO grupo_tope (cod_grupo, cod_loteria, tipo, tope_tri, tope_ter, minutos, veces_tri, veces_ter)
-    SELECT v_grupo, codigo_lot, 'G', ROUND(v_tri, 2), ROUND(v_ter, 2), CAST(IF(p_minutos = '', '0', p_minutos) AS UNSIGNED),
+    SELECT v_grupo, codigo_lot, 'G', v_tri, v_ter, CAST(IF(p_minutos = '', '0', p_minutos) AS UNSIGNED),
            CAST(IF(p_veces_tri = '', '0', p_veces_tri) AS UNSIGNED), CAST(IF(p_veces_ter = '', '0', p_veces_ter) AS UNSIGNED)
       FROM loterias_banca2 WHERE b_val_en_conjunto(p_loterias, codigo_lot)
     ON DUPLICATE KEY UPDATE tipo = VALUES(tipo), tope_tri = VALUES(tope_tri), tope_ter = VALUES(tope_ter),

@@ -1,7 +1,9 @@
 -- porc_age_copiar(current, source): the source agency's values become the current agency's, lottery by
 -- lottery (a lottery the source lacks keeps the current row). Both agencies must lie in the session's
 -- scope; the lottery state is copied only at the head office (elsewhere an existing row keeps its
--- state). A source without rows, or the current agency itself, is refused and changes nothing.
+-- state), and elsewhere no copied value may exceed the session bank's maxima (b_val_excede, a cap of
+-- 0 does not limit). A source without rows, or the current agency itself, is refused and changes
+-- nothing.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE porc_age_copiar(IN p_actual TEXT, IN p_origen TEXT)
@@ -27,6 +29,12 @@ BEGIN
   END IF;
   IF NOT EXISTS (SELECT 1 FROM porcentaje_agencia WHERE codigo_age = p_origen) THEN
     CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'No Existen Datos para Copiar');
+  END IF;
+  IF NOT v_central AND EXISTS (SELECT 1 FROM porcentaje_agencia o WHERE o.codigo_age = p_origen
+        AND b_val_excede(v_banca, o.codigo_lot, o.valor_por, o.valor_por_ter, o.valor_gan, o.tope_tri, o.tope_ter,
+                         o.valor_tri, o.valor_ter, o.valor_pun, o.valor_arr, o.valor_apr_tri, o.valor_vol_tri,
+                         o.valor_vol_ter, o.valor_esq_ter)) THEN
+    CALL b_rechazo(v_banca, b_sesion_usuario(), v_texto, 'Los valores del origen superan los maximos de su banca');
   END IF;
   INSERT INTO porcentaje_agencia (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, tope_tri,
                                   tope_ter, valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri,

@@ -5,9 +5,9 @@
 --     lottery without / with sign, later ones included) or a list of lottery ids, each followed by ','
 --     (one entry per lottery). The number is 'N' + 1..4 digits, 'P' + 1..3 digits (kept sorted
 --     ascending), 'S' + 1..2 digits or 'H' + first + 'al' + last (1..3 digits each, both of the same
---     length, first <= last). The percentage (the console sends a numeric literal) must be a number
---     from 0 to 99: it becomes the entry's tope. The kind is 'MR' (for the sub-banks) or 'MA' (for the
---     agencies) and becomes the entry's tipo. An entry already there is changed in place (tope, fecha).
+--     length, first <= last). The percentage is read by the amount rule (importes.sql) with two
+--     decimals, from 0 to 99: it becomes the entry's tope. The kind is 'MR' (for the sub-banks) or
+--     'MA' (for the agencies) and becomes the entry's tipo. An entry already there is changed in place (tope, fecha).
 --   b_tapados_borrar(receiver, lottery, id): ('', '', id) deletes that entry; (receiver, lottery, '0')
 --     every entry of that receiver and lottery code; (receiver, 'TT', 0) every entry of the receiver.
 --   Rcom02(set, receiver, number, sign): deletes the receiver's entries on a set of lotteries: 'TT'
@@ -110,10 +110,13 @@ BEGIN
   IF v_numero IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El numero a tapar no es valido');
   END IF;
-  IF NOT (p_porcentaje REGEXP '^([0-9]+[.]?[0-9]*|[.][0-9]+)$') THEN
+  IF p_porcentaje = '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Ingrese un % a Tapar!!!!');
   END IF;
-  SET v_tope = CAST(p_porcentaje AS DECIMAL(12,2));
+  IF b_importe_mensaje('El % a tapar', p_porcentaje, 3, 2, 0) <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, b_importe_mensaje('El % a tapar', p_porcentaje, 3, 2, 0));
+  END IF;
+  SET v_tope = b_importe(p_porcentaje);
   IF v_tope > 99 THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El % a tapar debe estar entre 0 y 99');
   END IF;

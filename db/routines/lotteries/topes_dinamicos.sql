@@ -3,7 +3,8 @@
 --   b_top_dina_agre(receiver, ids, minutes, kind, percentage): one rule per lottery of the id list
 --     (each id followed by ','; ids joined without their ',' are read three characters at a time;
 --     ids of no lottery are skipped) for the receiver ('0001' the whole bank). The minutes are a whole
---     number from 1 to 1440, the percentage a number from 0 to 100, the kind 'RM' (the rule limits the
+--     number from 1 to 1440, the percentage an amount from 0 to 100 with at most two
+--     decimals (the amount rule, importes.sql), the kind 'RM' (the rule limits the
 --     sub-banks) or 'AM' (the agencies). A rule already there for the same receiver, lottery, kind and
 --     minutes takes the new percentage and today's date; otherwise a row is added with fecha today.
 --   b_top_dina_bor(receiver, lottery, id): ('', '', id) deletes that rule; (receiver, lottery, '0')
@@ -38,8 +39,11 @@ BEGIN
   IF p_porcentaje = '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Ingrese un % del Tope!!!!');
   END IF;
-  SET v_porcentaje = b_val_numero(p_porcentaje);
-  IF v_porcentaje IS NULL OR v_porcentaje > 100 THEN
+  IF b_importe_mensaje('El % del tope', p_porcentaje, 3, 2, 0) <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, b_importe_mensaje('El % del tope', p_porcentaje, 3, 2, 0));
+  END IF;
+  SET v_porcentaje = b_importe(p_porcentaje);
+  IF v_porcentaje > 100 THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El % del tope debe ser un numero entre 0 y 100');
   END IF;
   IF p_minutos = '' THEN

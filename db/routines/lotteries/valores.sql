@@ -6,12 +6,12 @@
 --                             argument with b_banca_alcance.
 --   b_val_guarda(arg)         1 when a value argument asks to keep the stored value: NULL, empty, or
 --                             beginning with "=".
---   b_val_numero(arg)         the argument as a number, NULL when it is none. One "," with no "."
---                             reads as the decimal point (some values are sent as typed).
 --   b_val_nombre(n)           the name of value n (1..13) for the messages.
 --   b_val_lee(arg, n, bank, user, text, OUT value)
---                             value n: NULL to keep, else the number (whole for 1..3, rounded half
---                             up, 0..100; 4..13 at least 0); refuses through b_rechazo otherwise.
+--                             value n: NULL to keep, else the number by the amount rule (no sign, ten
+--                             whole digits, four decimals: the columns' DECIMAL(14,4)); 1..3 are whole
+--                             percentages, rounded half up on purpose, 0..100. Refuses through
+--                             b_rechazo with the rule's message naming the value otherwise.
 --   b_val_estado(arg, bank, user, text, OUT state)
 --                             the state argument: NULL for "=" or empty, else 'A' or 'D'; refuses
 --                             any other text.
@@ -47,19 +47,6 @@ CREATE OR REPLACE FUNCTION b_val_guarda(p_arg TEXT) RETURNS TINYINT
   DETERMINISTIC NO SQL
   RETURN p_arg IS NULL OR TRIM(p_arg) = '' OR LEFT(TRIM(p_arg), 1) = '='$$
 
-CREATE OR REPLACE FUNCTION b_val_numero(p_arg TEXT) RETURNS DECIMAL(24,10)
-  DETERMINISTIC NO SQL
-BEGIN
-  DECLARE v TEXT DEFAULT TRIM(IFNULL(p_arg, ''));
-  IF LOCATE('.', v) = 0 AND CHAR_LENGTH(v) - CHAR_LENGTH(REPLACE(v, ',', '')) = 1 THEN
-    SET v = REPLACE(v, ',', '.');
-  END IF;
-  IF v REGEXP '^([0-9]{1,10}([.][0-9]{0,10})?|[.][0-9]{1,10})$' THEN
-    RETURN CAST(v AS DECIMAL(24,10));
-  END IF;
-  RETURN NULL;
-END$$
-
 CREATE OR REPLACE FUNCTION b_val_nombre(p_n INT) RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   DETERMINISTIC NO SQL
   RETURN ELT(p_n, 'Porcentaje Triples', 'Porcentaje Termina', 'Ganancias/Perdida', 'Tope de Triples',
@@ -70,14 +57,15 @@ CREATE OR REPLACE PROCEDURE b_val_lee(IN p_arg TEXT, IN p_n INT, IN p_banca TEXT
                                       IN p_texto TEXT, OUT p_valor DECIMAL(14,4))
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v DECIMAL(24,10);
+  DECLARE v DECIMAL(38,10);
+  DECLARE v_mensaje VARCHAR(255);
   SET p_valor = NULL;
   IF NOT b_val_guarda(p_arg) THEN
-    SET v = b_val_numero(p_arg);
-    IF v IS NULL THEN
-      CALL b_rechazo(p_banca, p_usuario, p_texto,
-                     CONCAT('Valor no valido en ', b_val_nombre(p_n), ': ', LEFT(p_arg, 20)));
+    SET v_mensaje = b_importe_mensaje(b_val_nombre(p_n), p_arg, 10, 4, 0);
+    IF v_mensaje <> '' THEN
+      CALL b_rechazo(p_banca, p_usuario, p_texto, v_mensaje);
     END IF;
+    SET v = b_importe(p_arg);
     IF p_n <= 3 THEN
       SET v = ROUND(v, 0);
       IF v > 100 THEN
@@ -85,7 +73,7 @@ BEGIN
                        CONCAT(b_val_nombre(p_n), ' debe estar entre 0 y 100'));
       END IF;
     END IF;
-    SET p_valor = ROUND(v, 4);
+    SET p_valor = v;
   END IF;
 END$$
 

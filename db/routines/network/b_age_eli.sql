@@ -1,6 +1,11 @@
--- b_age_eli(code): removes an agency with its users (and their keys), its terminal serials and its
--- value rows, in one transaction. Only the head bank deletes agencies. Refused, changing nothing: an
--- unknown code, a sub-bank console, an agency with non-annulled lines today (ren_tickets).
+-- b_age_eli(code): removes an agency, in one transaction, with every row that is only its own, so that
+-- an agency created later with the same code starts empty: its users (and their keys), its devices
+-- (seriales_age, seriales_app, seriales_maq, age_conexiones), its value rows, its vendors
+-- (datos_vendedores), the terminal messages addressed to it (mensajes), its users' operation hours
+-- (age_horarios) and its all-zero account day rows. The history (sales, prizes, the day's snapshots,
+-- the device combinations made, the audit trail) keeps the code on purpose. Only the head bank deletes
+-- agencies. Refused, changing nothing: an unknown code, a sub-bank console, an agency with non-annulled
+-- lines today (ren_tickets), an agency with sales history, movements or a balance (acc_con_historia).
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE b_age_eli(IN p_codigo TEXT)
@@ -23,6 +28,8 @@ BEGIN
     SET v_err = 'La agencia no existe';
   ELSEIF EXISTS (SELECT 1 FROM ren_tickets WHERE cod_agencia = v_codigo AND anulado = 'N') THEN
     SET v_err = 'Tiene jugada para el dia de hoy y no podra ser eliminado...';
+  ELSEIF acc_con_historia('A', v_codigo) THEN
+    SET v_err = 'La agencia tiene historia o saldo en su cuenta y no puede ser eliminada';
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
@@ -31,7 +38,13 @@ BEGIN
   DELETE FROM usuarios_agencia WHERE codigo_age = v_codigo;
   DELETE FROM seriales_age WHERE cod_agencia = v_codigo;
   DELETE FROM seriales_app WHERE cod_agencia = v_codigo;
+  DELETE FROM seriales_maq WHERE cod_agencia = v_codigo;
+  DELETE FROM age_conexiones WHERE cod_agencia = v_codigo;
+  DELETE FROM datos_vendedores WHERE cod_agencia = v_codigo;
+  DELETE FROM mensajes WHERE cod_agencia = v_codigo;
+  DELETE FROM age_horarios WHERE cod_agencia = v_codigo;
   DELETE FROM porcentaje_agencia WHERE codigo_age = v_codigo;
+  DELETE FROM historico_pendiente WHERE cod_agencia = v_codigo;
   DELETE FROM agencias_banca WHERE codigo_age = v_codigo;
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;

@@ -12,7 +12,7 @@
 -- refused with the editor's own "Codigo de agencia Ya Existe..."), on a change an agency the
 -- console's bank reaches; the owner, a receiver that may own agencies directly, in the console's
 -- sub-tree (its own code included); the state 'A', 'D' or 'S'; the annul permission "SI"/"NO"
--- (stored 'S'/'N'); the lengths of the texts; the numbers; the groups text ('' or "/g1/g2/"); the
+-- (stored 'S'/'N'); the lengths of the texts; the numbers; the maximum permutation 3 to 6; the groups text ('' or "/g1/g2/"); the
 -- zone and the collector, which must exist (a collector of the console's sub-tree); config, four
 -- characters ('0'/'1' three times and a digit); age_data, a JSON object, stored as sent. The stored
 -- codes of owner, zone and collector are written as the tables spell them. agencias_pad_fis follows
@@ -84,6 +84,8 @@ BEGIN
          OR TRIM(IFNULL(p_deuda, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
          OR TRIM(IFNULL(p_venta, '')) NOT REGEXP '^[0-9]{1,12}([.][0-9]{1,2})?$' THEN
     SET v_err = 'Por favor introduzca numeros';
+  ELSEIF CAST(TRIM(p_permuta) AS INT) NOT BETWEEN 3 AND 6 THEN
+    SET v_err = 'Nro. Maximo para la permuta debe estar entre 3 y 6';
   ELSEIF v_grupo <> '' AND v_grupo NOT REGEXP '^/([^/]+/)+$' THEN
     SET v_err = 'Grupos de la agencia invalidos';
   ELSEIF v_zona IS NULL THEN
@@ -122,6 +124,9 @@ BEGIN
            config = p_config, age_data = p_data
      WHERE codigo_age = v_guardado;
   END IF;
+  -- Its day row of today, at once (a new agency), or with its current owner (a move).
+  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
+  CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;
 END$$

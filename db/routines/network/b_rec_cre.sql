@@ -6,7 +6,8 @@
 -- Checks, in this order: the session and the right 30 ("Receptores"), then b_identidad; the code
 -- (blanks removed; letters and digits, at most 10), new on 'A', on 'M' an existing sub-bank of the
 -- caller's sub-tree other than the caller itself; state 'A'/'D', premia mode '0'..'3', options at
--- most twelve characters, the amounts numbers; the parent ('' or '0001': the first level, only for
+-- most twelve characters (on 'M', option 1 '0', no agencies of its own, only for a sub-bank that owns
+-- none), the amounts numbers; the parent ('' or '0001': the first level, only for
 -- the head office) an existing sub-bank inside the caller's sub-tree or the caller itself, never the
 -- sub-bank itself nor one below it; a caller whose option 11 is '2' ("Solo Nietos") hangs nothing
 -- directly below itself. The level is the parent's level + 1, whatever the console sent; on a
@@ -90,6 +91,10 @@ BEGIN
       SET v_err = 'Tipo de premia invalido';
     ELSEIF CHAR_LENGTH(v_opciones) > 12 THEN
       SET v_err = 'Las opciones del receptor admiten hasta 12 caracteres';
+    ELSEIF v_op = 'M' AND LEFT(v_opciones, 1) <> '1'
+           AND EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_ban = v_guardado) THEN
+      -- Option 1 '0' (no agencies of its own) would leave its agencies with an owner b_age_guarda refuses.
+      SET v_err = 'No puede Cambiarle Status al Receptor porque Tiene hijos. Elimine los hijos y proceda';
     ELSEIF CHAR_LENGTH(IFNULL(p_nombre, '')) > 100 OR CHAR_LENGTH(IFNULL(p_direccion, '')) > 500
            OR CHAR_LENGTH(IFNULL(p_telefono, '')) > 50 THEN
       SET v_err = 'Nombre, direccion o telefono demasiado largos';
@@ -147,6 +152,9 @@ BEGIN
     UPDATE datos_banca SET porcentaje_1_ban = b_niv_rec(codigo_ban)
      WHERE codigo_ban IN (SELECT codigo FROM arbol_rec WHERE ancestro = v_guardado);
   END IF;
+  -- Its day row of today, at once (a new sub-bank), or with its current parent (a move).
+  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
+  CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   RETURN '1';
 END$$

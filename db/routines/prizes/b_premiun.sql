@@ -502,10 +502,13 @@ BEGIN
 
   -- A late result of a closed day: the history rows of the touched agencies and their ancestors.
   IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_d) AND IFNULL(JSON_LENGTH(v_agencias), 0) > 0 THEN
+    CALL acc_bloquear_red(v_d, v_agencias);
     WHILE i < IFNULL(JSON_LENGTH(v_loterias), 0) DO
       CALL b_historia_dia(v_d, JSON_VALUE(v_loterias, CONCAT('$[', i, ']')), v_agencias, 0);
       SET i = i + 1;
     END WHILE;
+    -- Their account rows, and those of every sub-bank above them, from d on.
+    CALL acc_recalc_red(v_d, v_agencias);
   END IF;
 
   CALL b_auditar('', p_banca, p_usuario,

@@ -15,7 +15,8 @@
 --       a closed day: the history rows of the scope's agencies and of every sub-bank above them are
 --         rebuilt by b_historia_dia, with the rates stored on the rows for '0', and with the current
 --         agency rates and the current sub-bank values and premia modes (stored on the rows and on
---         the day's snapshot of the tree) for '1' and '2'. An open day has no history yet: the close
+--         the day's snapshot of the tree) for '1' and '2'; then their account day rows and those of
+--         the sub-banks above them, from that day on (acc_recalc_red). An open day has no history yet: the close
 --         builds it from the prize rows.
 --     One audit row "rpremage receiver agency from to mode dias=n agencias=m". Refusals raise '45000'
 --     with the user's text and change nothing. Running it twice leaves the same rows.
@@ -135,7 +136,9 @@ BEGIN
     END IF;
 
     IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_dia) THEN
+      CALL acc_bloquear_red(v_dia, v_alcance);
       CALL b_historia_dia(v_dia, NULL, v_alcance, IF(v_modo = '0', 0, 1));
+      CALL acc_recalc_red(v_dia, v_alcance);
     END IF;
     COMMIT;
     SET v_dias = v_dias + 1;

@@ -10,12 +10,16 @@
 --                          3-4. the agency and sub-bank rows of d (b_historia_dia);
 --                          5. records the close in cierre_dia and sets datos_banca.fecha_pre to d
 --                             (never back to an earlier day when an older day is closed again);
+--                          6. recomputes the account day rows of every code from d on (acc_recalc,
+--                             under every 'acc:' row);
+--                          7. opens every day up to today not opened yet (acc_abrir_dias);
 --                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
 --                             to d; the manual ones stay;
 --                        and one audit row. Running it again changes no history, line or money row.
 --   b_reconstruir(desde) rebuilds the history of every closed day from desde on, each day in its own
 --                        transaction under its lock, from the lines, the prizes, the rates stored on
---                        the rows and the day's snapshot; one audit row.
+--                        the rows and the day's snapshot, then the account day rows from desde on;
+--                        one audit row.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE b_cierre_dia(IN p_fecha DATE)
@@ -39,6 +43,8 @@ BEGIN
   START TRANSACTION;
   INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
   SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+  -- Every account row before the history changes (6. below reads it).
+  CALL acc_bloquear(NULL);
 
   CALL b_historia_foto(p_fecha);
 
@@ -65,6 +71,11 @@ BEGIN
   INSERT INTO cierre_dia (fecha, cerrado, veces) VALUES (p_fecha, TIMESTAMP(hoy(), ahora()), 1)
     ON DUPLICATE KEY UPDATE cerrado = VALUES(cerrado), veces = veces + 1;
   UPDATE datos_banca SET fecha_pre = p_fecha WHERE fecha_pre IS NULL OR fecha_pre < p_fecha;
+
+  -- 6. The accounts: every code's day rows of d and of the days after it (the day's result enters
+  -- them now); 7. every day up to today opened with a row for every code.
+  CALL acc_recalc(NULL, p_fecha);
+  CALL acc_abrir_dias();
 
   DELETE FROM tapados2 WHERE tipo LIKE 'G%' AND fecha <= p_fecha;
 
@@ -98,11 +109,17 @@ BEGIN
     SET v_clave = CONCAT('cierre:', v_dia);
     INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
     SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+    CALL acc_bloquear(NULL);
     CALL b_historia_dia(v_dia, NULL, NULL, 0);
     COMMIT;
     SET v_dias = v_dias + 1;
     SET v_dia = (SELECT MIN(fecha) FROM cierre_dia WHERE fecha > v_dia);
   END WHILE;
+  -- The account rows of every code from desde on, from the rebuilt history.
+  START TRANSACTION;
+  CALL acc_bloquear(NULL);
+  CALL acc_recalc(NULL, p_desde);
+  COMMIT;
   CALL b_auditar('', '0001', v_usuario, CONCAT('b_reconstruir ', p_desde, ' dias=', v_dias));
 END$$
 

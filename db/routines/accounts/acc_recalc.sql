@@ -1,0 +1,289 @@
+-- The day rows of the accounts (historico_pendiente for agencies, historico_pendiente_rec for
+-- sub-banks): one row per code and day, computed from the sources and carried day to day.
+--
+-- Internal (the close, the settlements, the account writers and the network's creations call them;
+-- no transaction statement, prepared statement, temporary table or result set, so stored functions
+-- call them inside their own statement):
+--
+--   acc_recalc(code, d0)   recomputes every row of the code from d0 on, in date order, and creates the
+--                          row of d0 (and of any later day a source names) when missing. code NULL: every
+--                          agency and sub-bank at once, set-based (the day close). The caller holds the
+--                          'acc:<code>' rows of bloqueos (acc_bloquear) when other writers may run.
+--     Agency row (d, a): vb, vn, premios, util_dia = the sums over the lotteries of the history rows of
+--     (d, a) (brutas, netas, premios, utilidad); por = vb - vn; cargos = the fixed-charge postings of d;
+--     prestamos = the loan instalments collected on d; ajustes = the various charges of d under a
+--     concept with es_sist 0 (or no concept row); varios = those under another system (es_sist > 0);
+--     pagos = the payments (+) and sends (-) of d; pendiente = saldo of the row before; saldo =
+--     pendiente + util_dia + cargos + prestamos + ajustes + varios - pagos. cod_banca: the owner in the
+--     day's snapshot once the day is closed, else the current owner.
+--     Sub-bank row (d, R): the same from historico_ganancias_rec and the _rec movements; every various
+--     charge counts in ajustes; no fixed charges; cod_padre: the parent in the day's snapshot, else the
+--     current one ('' under the head bank).
+--   acc_recalc_red(d0, agencies)  the agencies of the JSON array and every sub-bank above them (in the
+--                          snapshot of d0 when it has one, and in today's tree), each from d0, taking
+--                          their 'acc:' rows in ascending order first. NULL, or more than 100
+--                          agencies: every code, in one set-based pass. acc_bloquear_red(d0, agencies)
+--                          takes the same rows only: the history's writers take them before they write.
+--   The sources are read with shared locks (current reads): a writer's snapshot may be older than the
+--   movements another writer committed while it waited for its 'acc:' row.
+--   acc_bloquear(code)     takes the 'acc:<code>' row (NULL: every code's, in ascending order).
+--   acc_abrir_dias()       opens every day up to today not opened yet, in date order: its fixed charges
+--                          posted and loan instalments collected (acc_postear_dia, prestamos.sql), then a
+--                          row for every agency and sub-bank, carried from the day before.
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE acc_recalc(IN p_codigo VARCHAR(10), IN p_desde DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_todos TINYINT DEFAULT p_codigo IS NULL;
+  DECLARE v_age TINYINT DEFAULT 0;
+  DECLARE v_rec TINYINT DEFAULT 0;
+  DECLARE v_dia_abierto TINYINT DEFAULT 0;
+  -- One code, or every code: a range over the codes' keys (codes are at most ten letters and digits),
+  -- which the server reads through the (code, day) indexes.
+  DECLARE v_lo VARCHAR(10) DEFAULT IFNULL(p_codigo, '');
+  DECLARE v_hi VARCHAR(10) DEFAULT IFNULL(p_codigo, 'zzzzzzzzzz');
+
+  IF p_desde IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Fecha invalida';
+  END IF;
+  IF v_todos THEN
+    -- Every code gets a row of d0 only when d0 was opened or closed; otherwise only the rows its sources
+    -- name (a rebuild from a day before the first close).
+    SET v_age = 1, v_rec = 1;
+    SET v_dia_abierto = EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_desde)
+                     OR EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_desde);
+  ELSE
+    SET v_age = EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_codigo)
+             OR EXISTS (SELECT 1 FROM historico_pendiente WHERE cod_agencia = p_codigo);
+    SET v_rec = (p_codigo <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_codigo))
+             OR EXISTS (SELECT 1 FROM historico_pendiente_rec WHERE cod_agencia = p_codigo);
+  END IF;
+
+  IF v_age THEN
+    -- The rows: d0 of the code (of every agency), and every later day a source names.
+    -- Every agency of the day: those of its snapshot once it is closed, today's otherwise.
+    INSERT IGNORE INTO historico_pendiente (fecha, cod_agencia, cod_banca)
+    SELECT p_desde, a.codigo_age, a.codigo_ban FROM agencias_banca a
+     WHERE (v_todos AND v_dia_abierto AND (NOT EXISTS (SELECT 1 FROM arbol_dia_agencias WHERE fecha = p_desde)
+                         OR EXISTS (SELECT 1 FROM arbol_dia_agencias s
+                                     WHERE s.fecha = p_desde AND s.codigo_age = a.codigo_age)))
+        OR a.codigo_age = p_codigo;
+    INSERT IGNORE INTO historico_pendiente (fecha, cod_agencia, cod_banca)
+    SELECT s.fecha, s.cod, IFNULL(a.codigo_ban, '')
+      FROM (SELECT fecha, cod_agencia AS cod FROM historico_ganancias
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+            UNION SELECT fecha, cod_agencia FROM pagos_envios
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+            UNION SELECT fecha, cod_agencia FROM cargos_varios
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+            UNION SELECT fecha, cod_agencia FROM cargos_fijos_apl
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+            UNION SELECT c.fecha, p.cod FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo
+             WHERE c.fecha >= p_desde AND p.tipo = 'A' AND p.cod BETWEEN v_lo AND v_hi) s
+      LEFT JOIN agencias_banca a ON a.codigo_age = s.cod;
+
+    UPDATE historico_pendiente h
+      LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
+                        SUM(utilidad) AS u
+                   FROM historico_ganancias WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
+      LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
+      LEFT JOIN (SELECT v.cod_agencia, v.fecha, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
+                        SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
+                   FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
+                  WHERE v.fecha >= p_desde AND v.cod_agencia BETWEEN v_lo AND v_hi
+                  GROUP BY v.cod_agencia, v.fecha LOCK IN SHARE MODE) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
+      LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_fijos_apl
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) f ON f.cod_agencia = h.cod_agencia AND f.fecha = h.fecha
+      LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
+                   FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
+                  WHERE c2.fecha >= p_desde AND p2.tipo = 'A' AND p2.cod BETWEEN v_lo AND v_hi
+                  GROUP BY p2.cod, c2.fecha LOCK IN SHARE MODE) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
+      LEFT JOIN arbol_dia_agencias s ON s.fecha = h.fecha AND s.codigo_age = h.cod_agencia
+      LEFT JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
+       SET h.vb = IFNULL(g.vb, 0), h.vn = IFNULL(g.vn, 0), h.por = IFNULL(g.vb, 0) - IFNULL(g.vn, 0),
+           h.premios = IFNULL(g.pr, 0), h.util_dia = IFNULL(g.u, 0), h.cargos = IFNULL(f.m, 0),
+           h.prestamos = IFNULL(l.m, 0), h.ajustes = IFNULL(c.aj, 0), h.varios = IFNULL(c.va, 0),
+           h.pagos = IFNULL(p.m, 0), h.cod_banca = COALESCE(s.codigo_ban, a.codigo_ban, h.cod_banca)
+     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
+
+    -- The carry: each row's saldo is the saldo before d0 plus the running sum of the day figures.
+    UPDATE historico_pendiente h
+      JOIN (SELECT w.cod_agencia, w.fecha,
+                   w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos AS dia,
+                   SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos)
+                     OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
+              FROM historico_pendiente w
+             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
+        ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
+      LEFT JOIN (SELECT x.cod_agencia, x.saldo
+                   FROM historico_pendiente x
+                   JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente
+                          WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                          GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
+        ON b.cod_agencia = h.cod_agencia
+       SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
+  END IF;
+
+  IF v_rec THEN
+    INSERT IGNORE INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre)
+    SELECT p_desde, d.codigo_ban, IF(d.codigo_pad = '0001', '', d.codigo_pad) FROM datos_banca d
+     WHERE d.codigo_ban <> '0001'
+       AND ((v_todos AND v_dia_abierto AND (NOT EXISTS (SELECT 1 FROM arbol_dia WHERE fecha = p_desde)
+                          OR EXISTS (SELECT 1 FROM arbol_dia s WHERE s.fecha = p_desde AND s.codigo_ban = d.codigo_ban)))
+            OR d.codigo_ban = p_codigo);
+    INSERT IGNORE INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre)
+    SELECT s.fecha, s.cod, IFNULL(IF(d.codigo_pad = '0001', '', d.codigo_pad), '')
+      FROM (SELECT fecha, cod_agencia AS cod FROM historico_ganancias_rec
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+            UNION SELECT fecha, cod_agencia FROM pagos_envios_rec
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+            UNION SELECT fecha, cod_agencia FROM cargos_varios_rec
+             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+            UNION SELECT c.fecha, p.cod FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo
+             WHERE c.fecha >= p_desde AND p.tipo = 'R' AND p.cod BETWEEN v_lo AND v_hi) s
+      LEFT JOIN datos_banca d ON d.codigo_ban = s.cod;
+
+    UPDATE historico_pendiente_rec h
+      LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
+                        SUM(utilidad) AS u
+                   FROM historico_ganancias_rec WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
+      LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios_rec
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
+      LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_varios_rec
+                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
+      LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
+                   FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
+                  WHERE c2.fecha >= p_desde AND p2.tipo = 'R' AND p2.cod BETWEEN v_lo AND v_hi
+                  GROUP BY p2.cod, c2.fecha LOCK IN SHARE MODE) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
+      LEFT JOIN arbol_dia s ON s.fecha = h.fecha AND s.codigo_ban = h.cod_agencia
+      LEFT JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
+       SET h.vb = IFNULL(g.vb, 0), h.vn = IFNULL(g.vn, 0), h.por = IFNULL(g.vb, 0) - IFNULL(g.vn, 0),
+           h.premios = IFNULL(g.pr, 0), h.util_dia = IFNULL(g.u, 0), h.cargos = 0,
+           h.prestamos = IFNULL(l.m, 0), h.ajustes = IFNULL(c.m, 0), h.pagos = IFNULL(p.m, 0),
+           h.cod_padre = COALESCE(s.codigo_pad, IF(d.codigo_pad = '0001', '', d.codigo_pad), h.cod_padre)
+     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
+
+    UPDATE historico_pendiente_rec h
+      JOIN (SELECT w.cod_agencia, w.fecha,
+                   w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos AS dia,
+                   SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos)
+                     OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
+              FROM historico_pendiente_rec w
+             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
+        ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
+      LEFT JOIN (SELECT x.cod_agencia, x.saldo
+                   FROM historico_pendiente_rec x
+                   JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente_rec
+                          WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                          GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
+        ON b.cod_agencia = h.cod_agencia
+       SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE acc_bloquear(IN p_codigo VARCHAR(10))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v INT;
+  IF p_codigo IS NULL THEN
+    INSERT IGNORE INTO bloqueos (clave)
+    SELECT k FROM (SELECT CONCAT('acc:', codigo_age) AS k FROM agencias_banca
+                   UNION SELECT CONCAT('acc:', codigo_ban) FROM datos_banca WHERE codigo_ban <> '0001') n
+     WHERE NOT EXISTS (SELECT 1 FROM bloqueos b WHERE b.clave = n.k);
+    -- The key's range is read in ascending order, so the rows are locked in that order.
+    SELECT COUNT(*) INTO v FROM bloqueos WHERE clave LIKE 'acc:%' FOR UPDATE;
+  ELSE
+    -- Inserted only when missing: INSERT IGNORE of an existing key takes a shared lock on it, and two
+    -- writers holding it would deadlock on the FOR UPDATE that follows.
+    IF NOT EXISTS (SELECT 1 FROM bloqueos WHERE clave = CONCAT('acc:', p_codigo)) THEN
+      INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('acc:', p_codigo));
+    END IF;
+    SELECT COUNT(*) INTO v FROM bloqueos WHERE clave = CONCAT('acc:', p_codigo) FOR UPDATE;
+  END IF;
+END$$
+
+-- The codes a change of some agencies' day d reaches: the agencies and every sub-bank above them in
+-- the tree of d (its snapshot) and in today's tree, each once, in ascending order. acc_bloquear_red takes
+-- their 'acc:' rows (every code's for NULL or more than 100 agencies); a routine that rewrites the
+-- history of those agencies takes them before it writes, so that no account writer waits on history rows
+-- it holds while it waits on theirs. acc_recalc_red takes them too (again, harmlessly) and recomputes.
+CREATE OR REPLACE PROCEDURE acc_red(IN p_desde DATE, IN p_agencias LONGTEXT, IN p_recalcula TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_cod VARCHAR(10);
+  DECLARE v_fin TINYINT DEFAULT 0;
+  DECLARE cur CURSOR FOR
+    WITH RECURSIVE ag AS (
+      SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
+               COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j),
+    duenio AS (
+      SELECT s.codigo_ban AS cod FROM ag JOIN arbol_dia_agencias s ON s.fecha = p_desde AND s.codigo_age = ag.codigo
+      UNION SELECT a.codigo_ban FROM ag JOIN agencias_banca a ON a.codigo_age = ag.codigo),
+    arriba AS (
+      SELECT cod FROM duenio WHERE cod <> '0001' AND cod <> ''
+      UNION SELECT s.codigo_pad FROM arriba JOIN arbol_dia s ON s.fecha = p_desde AND s.codigo_ban = arriba.cod
+             WHERE s.codigo_pad <> '' AND s.codigo_pad <> '0001')
+    SELECT codigo FROM ag
+    UNION SELECT cod FROM arriba
+    UNION SELECT r.ancestro FROM duenio JOIN arbol_rec r ON r.codigo = duenio.cod WHERE r.ancestro <> '0001'
+    ORDER BY 1;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
+
+  -- A large part of the network is recomputed whole: one set-based pass beats a pass per code.
+  IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
+    CALL acc_bloquear(NULL);
+    IF p_recalcula THEN
+      CALL acc_recalc(NULL, p_desde);
+    END IF;
+  ELSEIF JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 0 THEN
+    -- Every lock first, in ascending order, then the rows.
+    OPEN cur;
+    lee: LOOP
+      FETCH cur INTO v_cod;
+      IF v_fin THEN LEAVE lee; END IF;
+      CALL acc_bloquear(v_cod);
+    END LOOP;
+    CLOSE cur;
+    IF p_recalcula THEN
+      SET v_fin = 0;
+      OPEN cur;
+      calcula: LOOP
+        FETCH cur INTO v_cod;
+        IF v_fin THEN LEAVE calcula; END IF;
+        CALL acc_recalc(v_cod, p_desde);
+      END LOOP;
+      CLOSE cur;
+    END IF;
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE acc_bloquear_red(IN p_desde DATE, IN p_agencias LONGTEXT)
+  MODIFIES SQL DATA
+  CALL acc_red(p_desde, p_agencias, 0)$$
+
+CREATE OR REPLACE PROCEDURE acc_recalc_red(IN p_desde DATE, IN p_agencias LONGTEXT)
+  MODIFIES SQL DATA
+  CALL acc_red(p_desde, p_agencias, 1)$$
+
+CREATE OR REPLACE PROCEDURE acc_abrir_dias()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_dia DATE;
+  SET v_dia = IFNULL((SELECT MAX(fecha) FROM acc_dias_abiertos) + INTERVAL 1 DAY, hoy());
+  WHILE v_dia <= hoy() DO
+    INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, NOW());
+    CALL acc_postear_dia(v_dia);
+    CALL acc_recalc(NULL, v_dia);
+    SET v_dia = v_dia + INTERVAL 1 DAY;
+  END WHILE;
+END$$
+
+DELIMITER ;

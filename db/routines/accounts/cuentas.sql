@@ -1,0 +1,439 @@
+-- Payments, sends and various charges of agencies and sub-banks, and the lookups over the day rows.
+--
+-- Writers. Each checks the connection's session first, then the identity its arguments allow, validates
+-- everything before its first write, takes the 'acc:<code>' row of bloqueos, writes the movement,
+-- recomputes the code's day rows from the movement's date (acc_recalc) and audits; refusals are
+-- audited too.
+--   b_pago_envio_age(agency, day, amount, description, user, bank, account, document, mode, token)
+--       -> the new row's id, or 0 with nothing written (a function: it cannot raise for a refusal).
+--       Right 44. Refused: a failed identity (the token is the installation's), an unknown agency or one
+--       outside the bank's sub-tree, an amount that does not read by the rule for typed amounts or is 0, a mode other than 0..3, cash
+--       (mode 0) with an account other than '0', another mode without an account of that bank or
+--       without a document, a day before the user's earliest charge date or after today. A positive
+--       amount is a payment received, a negative one a send.
+--   b_pagos_envios_rec(sub-bank, day, amount, description, user, bank, account, document, mode)
+--       the same for a sub-bank, right 50; a procedure: a refusal raises '45000' with its text. It
+--       carries no token: the user and bank must be the session's own.
+--   cargo_var(agency, day, amount, description, user, bank, concept)            rights 43 or 44
+--   cargo_var_rec(sub-bank, day, amount, description, user, bank, concept)     rights 49 or 50
+--       a various charge (+ debt, - credit) under a concept offered to the code's owner: a concept of
+--       es_sist 0, niveles other than 1, owned by the head bank and available to all, or by a bank
+--       above that owner and available to all, or by that owner itself (for a sub-bank the owner is the
+--       sub-bank itself). The user and bank must be the session's own; the same amount and day rules.
+--   borracarvar(id), borracarvar_rec(id)                                        rights 43 / 49
+--       deletes that charge, when its code lies in the session's sub-tree and it is not another
+--       system's posting (those go only with the deletion of that system's closing).
+--
+-- Lookups: age_max_deuda(agency); b_ult_pen_age(day, agency) and b_ult_pen_rec(day, sub-bank), the saldo
+-- of the latest row before the day (0 when none); b_age_ult_venta_fecha / b_rec_ult_venta_fecha (days
+-- since the last day row with sales, 0 when the code has counted lines today, NULL when it never sold);
+-- b_age_ult_pago_fecha / b_rec_ult_pago_fecha and b_age_ult_pago / b_rec_ult_pago (days since, and
+-- amount of, the latest payment or send by day then id, NULL when none); cualajuste(concept, bank)
+-- the concept's name (the bank is not used: callers pass "Todos" too).
+DELIMITER $$
+
+-- An amount of the accounts typed in the console, by the one rule for typed amounts (importes.sql):
+-- twelve whole digits and two decimals, a sign where the field takes one. NULL when it does not read.
+CREATE OR REPLACE FUNCTION acc_monto(p_texto TEXT, p_signo TINYINT) RETURNS DECIMAL(14,2)
+  DETERMINISTIC NO SQL
+  RETURN IF(b_importe_falla(p_texto, 12, 2, p_signo) = '', b_importe(p_texto), NULL)$$
+
+-- The checks every writer of a movement shares, after the session: the user and bank (the session's
+-- own when p_token is NULL, else the identity with that token), the code of that kind ('A' agency, 'R'
+-- sub-bank) inside the bank's sub-tree, the amount and the day window. '' or the refusal text; the
+-- amount read and the day come back in the OUT arguments.
+CREATE OR REPLACE PROCEDURE acc_validar(IN p_clase CHAR(1), IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT,
+                                        IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT, IN p_derecho INT,
+                                        OUT p_err VARCHAR(200), OUT p_valor DECIMAL(14,2), OUT p_dia DATE)
+  READS SQL DATA
+BEGIN
+  DECLARE v_duenio VARCHAR(10);
+  SET p_err = '', p_valor = NULL, p_dia = NULL;
+  IF p_clase = 'A' THEN
+    SET v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo);
+  ELSEIF IFNULL(p_codigo, '') <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_codigo) THEN
+    SET v_duenio = p_codigo;
+  END IF;
+  IF p_token IS NOT NULL THEN
+    SET p_err = b_identidad(p_usuario, p_banca, p_token, v_duenio, p_derecho);
+  ELSEIF BINARY IFNULL(p_usuario, '') <> BINARY b_sesion_usuario() OR IFNULL(p_banca, '') <> b_sesion_banca() THEN
+    SET p_err = 'La sesion de esta conexion no es la de ese usuario';
+  END IF;
+  IF p_err = '' AND v_duenio IS NULL THEN
+    SET p_err = IF(p_clase = 'A', 'La agencia no existe', 'El receptor no existe');
+  END IF;
+  IF p_err = '' AND p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca) THEN
+    SET p_err = LEFT(CONCAT('El codigo ', p_codigo, ' no pertenece a su red'), 200);
+  END IF;
+  IF p_err = '' THEN
+    SET p_err = b_importe_mensaje('Monto', p_monto, 12, 2, 1);
+  END IF;
+  IF p_err = '' THEN
+    SET p_valor = acc_monto(p_monto, 1);
+    IF p_valor = 0 THEN
+      SET p_err = 'El monto no puede ser cero';
+    END IF;
+  END IF;
+  IF p_err = '' THEN
+    SET p_dia = b_pre_fecha(p_fecha);
+    IF p_dia IS NULL THEN
+      SET p_err = 'Fecha invalida';
+    ELSEIF p_dia > hoy() THEN
+      SET p_err = 'No puede registrar movimientos de dias futuros';
+    ELSEIF p_dia < b_usu_dia_cargo(p_usuario, p_banca) THEN
+      SET p_err = 'La fecha es anterior a la permitida para cargos';
+    END IF;
+  END IF;
+END$$
+
+-- The payment rules shared by agencies and sub-banks: mode, account of the bank, document.
+CREATE OR REPLACE FUNCTION acc_pago_error(p_banca TEXT, p_cuenta TEXT, p_doc TEXT, p_modo TEXT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_modo VARCHAR(5) DEFAULT TRIM(IFNULL(p_modo, ''));
+  DECLARE v_cuenta VARCHAR(20) DEFAULT TRIM(IFNULL(p_cuenta, ''));
+  IF v_modo NOT REGEXP '^[0-3]$' THEN
+    RETURN 'Tipo de pago invalido';
+  END IF;
+  IF v_modo = '0' THEN
+    RETURN IF(v_cuenta = '0' OR v_cuenta = '', '', 'Un pago en efectivo no lleva cuenta');
+  END IF;
+  IF v_cuenta NOT REGEXP '^[0-9]{1,18}$'
+     OR NOT EXISTS (SELECT 1 FROM banco_cuenta WHERE id = CAST(v_cuenta AS UNSIGNED) AND cod_banca = p_banca) THEN
+    RETURN 'Debe seleccionar una cuenta de su banca';
+  END IF;
+  IF TRIM(IFNULL(p_doc, '')) = '' THEN
+    RETURN 'Debe indicar el numero de documento';
+  END IF;
+  RETURN '';
+END$$
+
+-- Texts of a movement: at most 200 characters of description, 60 of document, no control characters.
+CREATE OR REPLACE FUNCTION acc_texto_error(p_desc TEXT, p_doc TEXT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+BEGIN
+  IF CHAR_LENGTH(IFNULL(p_desc, '')) > 200 THEN
+    RETURN 'La descripcion admite 200 caracteres';
+  END IF;
+  IF CHAR_LENGTH(IFNULL(p_doc, '')) > 60 THEN
+    RETURN 'El numero de documento admite 60 caracteres';
+  END IF;
+  IF CONCAT(IFNULL(p_desc, ''), IFNULL(p_doc, '')) REGEXP '[[:cntrl:]]' THEN
+    RETURN 'El texto contiene caracteres no permitidos';
+  END IF;
+  RETURN '';
+END$$
+
+CREATE OR REPLACE FUNCTION b_pago_envio_age(p_agencia TEXT, p_fecha TEXT, p_monto TEXT, p_desc TEXT, p_usuario TEXT,
+                                            p_banca TEXT, p_cuenta TEXT, p_doc TEXT, p_modo TEXT, p_token TEXT)
+  RETURNS BIGINT UNSIGNED
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_valor DECIMAL(14,2);
+  DECLARE v_dia DATE;
+  DECLARE v_id BIGINT UNSIGNED;
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('b_pago_envio_age ', IFNULL(p_agencia, ''), ' ', IFNULL(p_fecha, ''), ' ',
+                                           IFNULL(p_monto, ''), ' modo=', IFNULL(p_modo, ''), ' cuenta=',
+                                           IFNULL(p_cuenta, ''), ' doc=', IFNULL(p_doc, '')), 1000);
+  IF b_sesion_ok('b_pago_envio_age', 44) <> '' THEN
+    SET v_err = b_sesion_ok('b_pago_envio_age', 44);
+  ELSE
+    CALL acc_validar('A', p_agencia, p_fecha, p_monto, p_usuario, p_banca, IFNULL(p_token, ''), 44,
+                     v_err, v_valor, v_dia);
+  END IF;
+  IF v_err = '' THEN
+    SET v_err = acc_pago_error(p_banca, p_cuenta, p_doc, p_modo);
+  END IF;
+  IF v_err = '' THEN
+    SET v_err = acc_texto_error(p_desc, p_doc);
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_auditar('', IF(b_sesion_banca() = '', p_banca, b_sesion_banca()),
+                   IF(b_sesion_usuario() = '', p_usuario, b_sesion_usuario()), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    RETURN 0;
+  END IF;
+
+  CALL acc_bloquear(p_agencia);
+  INSERT INTO pagos_envios (cod_agencia, fecha, fecha_car, banca, usuario, monto, desc_pago, tipo, cuenta, nro_documento)
+  VALUES (p_agencia, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
+          IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
+  SET v_id = LAST_INSERT_ID();
+  CALL acc_recalc(p_agencia, v_dia);
+  CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', v_id));
+  RETURN v_id;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_pagos_envios_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
+                                               IN p_usuario TEXT, IN p_banca TEXT, IN p_cuenta TEXT, IN p_doc TEXT,
+                                               IN p_modo TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(200);
+  DECLARE v_valor DECIMAL(14,2);
+  DECLARE v_dia DATE;
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('b_pagos_envios_rec ', IFNULL(p_codigo, ''), ' ', IFNULL(p_fecha, ''), ' ',
+                                           IFNULL(p_monto, ''), ' modo=', IFNULL(p_modo, ''), ' cuenta=',
+                                           IFNULL(p_cuenta, ''), ' doc=', IFNULL(p_doc, '')), 1000);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('b_pagos_envios_rec', 50);
+  CALL acc_validar('R', p_codigo, p_fecha, p_monto, p_usuario, p_banca, NULL, 50, v_err, v_valor, v_dia);
+  IF v_err = '' THEN
+    SET v_err = acc_pago_error(p_banca, p_cuenta, p_doc, p_modo);
+  END IF;
+  IF v_err = '' THEN
+    SET v_err = acc_texto_error(p_desc, p_doc);
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+  START TRANSACTION;
+  CALL acc_bloquear(p_codigo);
+  INSERT INTO pagos_envios_rec (cod_agencia, fecha, fecha_car, banca, usuario, monto, desc_pago, tipo, cuenta,
+                                nro_documento)
+  VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
+          IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
+  CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
+  CALL acc_recalc(p_codigo, v_dia);
+  COMMIT;
+END$$
+
+-- Whether concept p_id may be booked for a code whose owner (an agency's sub-bank, or the sub-bank
+-- itself) is p_duenio.
+CREATE OR REPLACE FUNCTION acc_concepto_ofrecido(p_id TEXT, p_duenio TEXT) RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  IF IFNULL(p_id, '') NOT REGEXP '^[0-9]{1,9}$' THEN
+    RETURN 0;
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM cargos_concepto k
+                  WHERE k.id = CAST(p_id AS UNSIGNED) AND k.es_sist = 0 AND k.niveles <> 1
+                    AND ((k.cod_banca = '0001' AND k.disponible = 0)
+                         OR (k.disponible = 0 AND esmirec(p_duenio, k.cod_banca) = 'SI')
+                         OR k.cod_banca = p_duenio));
+END$$
+
+-- The body of cargo_var and cargo_var_rec ('A' agency, 'R' sub-bank).
+CREATE OR REPLACE PROCEDURE acc_cargo(IN p_clase CHAR(1), IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT,
+                                      IN p_desc TEXT, IN p_usuario TEXT, IN p_banca TEXT, IN p_concepto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_rutina VARCHAR(20) DEFAULT IF(p_clase = 'A', 'cargo_var', 'cargo_var_rec');
+  DECLARE v_err VARCHAR(200);
+  DECLARE v_valor DECIMAL(14,2);
+  DECLARE v_dia DATE;
+  DECLARE v_duenio VARCHAR(10);
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT(v_rutina, ' ', IFNULL(p_codigo, ''), ' ', IFNULL(p_fecha, ''), ' ',
+                                           IFNULL(p_monto, ''), ' concepto=', IFNULL(p_concepto, ''), ' ',
+                                           IFNULL(p_desc, '')), 1000);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL acc_validar(p_clase, p_codigo, p_fecha, p_monto, p_usuario, p_banca, NULL, NULL, v_err, v_valor, v_dia);
+  IF v_err = '' THEN
+    SET v_duenio = IF(p_clase = 'A', cualbanca(p_codigo), p_codigo);
+    IF NOT acc_concepto_ofrecido(p_concepto, v_duenio) THEN
+      SET v_err = 'El concepto no esta disponible para este codigo';
+    END IF;
+  END IF;
+  IF v_err = '' THEN
+    SET v_err = acc_texto_error(p_desc, '');
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+  START TRANSACTION;
+  CALL acc_bloquear(p_codigo);
+  IF p_clase = 'A' THEN
+    INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
+    VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, CAST(p_concepto AS UNSIGNED), v_valor,
+            IFNULL(p_desc, ''));
+  ELSE
+    INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
+    VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, CAST(p_concepto AS UNSIGNED), v_valor,
+            IFNULL(p_desc, ''));
+  END IF;
+  CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
+  CALL acc_recalc(p_codigo, v_dia);
+  COMMIT;
+END$$
+
+CREATE OR REPLACE PROCEDURE cargo_var(IN p_agencia TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
+                                      IN p_usuario TEXT, IN p_banca TEXT, IN p_concepto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  IF b_sesion_ok('cargo_var', 43) <> '' THEN
+    CALL b_sesion_exige('cargo_var', 44);
+  END IF;
+  CALL acc_cargo('A', p_agencia, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+END$$
+
+CREATE OR REPLACE PROCEDURE cargo_var_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
+                                          IN p_usuario TEXT, IN p_banca TEXT, IN p_concepto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  IF b_sesion_ok('cargo_var_rec', 49) <> '' THEN
+    CALL b_sesion_exige('cargo_var_rec', 50);
+  END IF;
+  CALL acc_cargo('R', p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+END$$
+
+-- The body of borracarvar and borracarvar_rec.
+CREATE OR REPLACE PROCEDURE acc_borra_cargo(IN p_clase CHAR(1), IN p_id TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_rutina VARCHAR(20) DEFAULT IF(p_clase = 'A', 'borracarvar', 'borracarvar_rec');
+  DECLARE v_banca VARCHAR(10);
+  DECLARE v_usuario VARCHAR(30);
+  DECLARE v_id BIGINT UNSIGNED;
+  DECLARE v_cod VARCHAR(10);
+  DECLARE v_duenio VARCHAR(10);
+  DECLARE v_dia DATE;
+  DECLARE v_monto DECIMAL(14,2);
+  DECLARE v_sist INT;
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT(v_rutina, ' ', IFNULL(p_id, '')), 200);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
+  IF TRIM(IFNULL(p_id, '')) NOT REGEXP '^[0-9]{1,18}$' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'Cargo no existe');
+  END IF;
+  SET v_id = CAST(TRIM(p_id) AS UNSIGNED);
+  IF p_clase = 'A' THEN
+    SELECT v.cod_agencia, v.fecha, v.monto, IFNULL(k.es_sist, 0), a.codigo_ban
+      INTO v_cod, v_dia, v_monto, v_sist, v_duenio
+      FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
+      LEFT JOIN agencias_banca a ON a.codigo_age = v.cod_agencia
+     WHERE v.id = v_id;
+  ELSE
+    SELECT v.cod_agencia, v.fecha, v.monto, IFNULL(k.es_sist, 0), v.cod_agencia
+      INTO v_cod, v_dia, v_monto, v_sist, v_duenio
+      FROM cargos_varios_rec v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
+     WHERE v.id = v_id;
+  END IF;
+  IF v_cod IS NULL THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'Cargo no existe');
+  END IF;
+  IF v_banca <> '0001' AND (v_duenio IS NULL OR NOT b_subarbol(v_duenio, v_banca)) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', v_cod, ' no pertenece a su red'), 128));
+  END IF;
+  IF v_sist > 0 THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto,
+                   'Es un cargo de otro sistema: se elimina con el cierre de ese sistema');
+  END IF;
+  START TRANSACTION;
+  CALL acc_bloquear(v_cod);
+  IF p_clase = 'A' THEN
+    DELETE FROM cargos_varios WHERE id = v_id;
+  ELSE
+    DELETE FROM cargos_varios_rec WHERE id = v_id;
+  END IF;
+  CALL acc_recalc(v_cod, v_dia);
+  CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' ', v_cod, ' ', v_dia, ' ', v_monto));
+  COMMIT;
+END$$
+
+CREATE OR REPLACE PROCEDURE borracarvar(IN p_id TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  CALL b_sesion_exige('borracarvar', 43);
+  CALL acc_borra_cargo('A', p_id);
+END$$
+
+CREATE OR REPLACE PROCEDURE borracarvar_rec(IN p_id TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  CALL b_sesion_exige('borracarvar_rec', 49);
+  CALL acc_borra_cargo('R', p_id);
+END$$
+
+-- Whether a code ('A' agency, 'R' sub-bank) has sales history, account movements or a day row with any
+-- figure: such a code cannot be deleted. A code with only all-zero day rows has none.
+CREATE OR REPLACE FUNCTION acc_con_historia(p_clase CHAR(1), p_codigo TEXT) RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  IF p_clase = 'A' THEN
+    RETURN EXISTS (SELECT 1 FROM historico_ganancias WHERE cod_agencia = p_codigo)
+        OR EXISTS (SELECT 1 FROM pagos_envios WHERE cod_agencia = p_codigo)
+        OR EXISTS (SELECT 1 FROM cargos_varios WHERE cod_agencia = p_codigo)
+        OR EXISTS (SELECT 1 FROM cargos_fijos_apl WHERE cod_agencia = p_codigo)
+        OR EXISTS (SELECT 1 FROM prestamos WHERE tipo = 'A' AND cod = p_codigo)
+        OR EXISTS (SELECT 1 FROM historico_pendiente WHERE cod_agencia = p_codigo
+                    AND (vb <> 0 OR premios <> 0 OR util_dia <> 0 OR pendiente <> 0 OR saldo <> 0));
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM historico_ganancias_rec WHERE cod_agencia = p_codigo)
+      OR EXISTS (SELECT 1 FROM pagos_envios_rec WHERE cod_agencia = p_codigo)
+      OR EXISTS (SELECT 1 FROM cargos_varios_rec WHERE cod_agencia = p_codigo)
+      OR EXISTS (SELECT 1 FROM prestamos WHERE tipo = 'R' AND cod = p_codigo)
+      OR EXISTS (SELECT 1 FROM historico_pendiente_rec WHERE cod_agencia = p_codigo
+                  AND (vb <> 0 OR premios <> 0 OR util_dia <> 0 OR pendiente <> 0 OR saldo <> 0));
+END$$
+
+-- Lookups.
+
+CREATE OR REPLACE FUNCTION age_max_deuda(p_agencia TEXT) RETURNS DECIMAL(14,2)
+  READS SQL DATA
+  RETURN (SELECT max_deuda FROM agencias_banca WHERE codigo_age = p_agencia)$$
+
+CREATE OR REPLACE FUNCTION b_ult_pen_age(p_fecha TEXT, p_agencia TEXT) RETURNS DECIMAL(14,2)
+  READS SQL DATA
+  RETURN IFNULL((SELECT saldo FROM historico_pendiente
+                  WHERE cod_agencia = p_agencia AND fecha < b_pre_fecha(p_fecha)
+                  ORDER BY fecha DESC LIMIT 1), 0)$$
+
+CREATE OR REPLACE FUNCTION b_ult_pen_rec(p_fecha TEXT, p_codigo TEXT) RETURNS DECIMAL(14,2)
+  READS SQL DATA
+  RETURN IFNULL((SELECT saldo FROM historico_pendiente_rec
+                  WHERE cod_agencia = p_codigo AND fecha < b_pre_fecha(p_fecha)
+                  ORDER BY fecha DESC LIMIT 1), 0)$$
+
+CREATE OR REPLACE FUNCTION b_age_ult_venta_fecha(p_agencia TEXT) RETURNS INT
+  READS SQL DATA
+BEGIN
+  IF EXISTS (SELECT 1 FROM ren_tickets r
+              WHERE r.cod_agencia = p_agencia AND r.fecha = hoy() AND r.anulado <> 'S'
+                AND NOT EXISTS (SELECT 1 FROM tickets t WHERE t.cod_agencia = r.cod_agencia
+                                   AND t.nro_ticket = r.nro_ticket AND t.anulado = 'S')) THEN
+    RETURN 0;
+  END IF;
+  RETURN DATEDIFF(hoy(), (SELECT MAX(fecha) FROM historico_pendiente WHERE cod_agencia = p_agencia AND vb <> 0));
+END$$
+
+CREATE OR REPLACE FUNCTION b_rec_ult_venta_fecha(p_codigo TEXT) RETURNS INT
+  READS SQL DATA
+BEGIN
+  IF EXISTS (SELECT 1 FROM arbol_rec s JOIN agencias_banca a ON a.codigo_ban = s.codigo
+               JOIN ren_tickets r ON r.cod_agencia = a.codigo_age AND r.fecha = hoy() AND r.anulado <> 'S'
+              WHERE s.ancestro = p_codigo
+                AND NOT EXISTS (SELECT 1 FROM tickets t WHERE t.cod_agencia = r.cod_agencia
+                                   AND t.nro_ticket = r.nro_ticket AND t.anulado = 'S')) THEN
+    RETURN 0;
+  END IF;
+  RETURN DATEDIFF(hoy(), (SELECT MAX(fecha) FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND vb <> 0));
+END$$
+
+CREATE OR REPLACE FUNCTION b_age_ult_pago_fecha(p_agencia TEXT) RETURNS INT
+  READS SQL DATA
+  RETURN DATEDIFF(hoy(), (SELECT fecha FROM pagos_envios WHERE cod_agencia = p_agencia
+                           ORDER BY fecha DESC, id DESC LIMIT 1))$$
+
+CREATE OR REPLACE FUNCTION b_rec_ult_pago_fecha(p_codigo TEXT) RETURNS INT
+  READS SQL DATA
+  RETURN DATEDIFF(hoy(), (SELECT fecha FROM pagos_envios_rec WHERE cod_agencia = p_codigo
+                           ORDER BY fecha DESC, id DESC LIMIT 1))$$
+
+CREATE OR REPLACE FUNCTION b_age_ult_pago(p_agencia TEXT) RETURNS DECIMAL(14,2)
+  READS SQL DATA
+  RETURN (SELECT monto FROM pagos_envios WHERE cod_agencia = p_agencia ORDER BY fecha DESC, id DESC LIMIT 1)$$
+
+CREATE OR REPLACE FUNCTION b_rec_ult_pago(p_codigo TEXT) RETURNS DECIMAL(14,2)
+  READS SQL DATA
+  RETURN (SELECT monto FROM pagos_envios_rec WHERE cod_agencia = p_codigo ORDER BY fecha DESC, id DESC LIMIT 1)$$
+
+CREATE OR REPLACE FUNCTION cualajuste(p_id TEXT, p_banca TEXT) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN IF(IFNULL(p_id, '') REGEXP '^[0-9]{1,9}$',
+            IFNULL((SELECT nombre FROM cargos_concepto WHERE id = CAST(p_id AS UNSIGNED)), ''), '')$$
+
+DELIMITER ;

@@ -1,0 +1,269 @@
+-- Loans of agencies and sub-banks, and the agencies' fixed charges. Both enter the day rows at the day
+-- open (acc_abrir_dias): a loan's instalment is collected, and a fixed charge posted, on the days of its
+-- mask (bit 1 Monday ... 64 Sunday) after the day it was made.
+--
+--   bl_prestamos(receiver, agency, status, kind, bank, user, token)      rights 39 (agencies) / 48 (sub-banks)
+--       the loans of the kind ('age' agencies, 'rec' sub-banks) whose borrower lies in the receiver's
+--       sub-tree ("Todos": the bank's whole sub-tree; a code: that code's, inside the bank's), of one agency
+--       or of all ("Todas" or ''), by status: 'pendiente' a balance left, 'cancelado' paid off, 'todos'.
+--       Columns cod, nombre, monto, abono, saldo (monto less the collections), fecha, LMMJVSD (the mask,
+--       Monday first), descripcion, receptor, cod_ban_aut, usuario, id.
+--   bl_prestamo_ope(id, borrower, concept, amount, instalment, mask, receiver, op, bank, user, token)
+--       -> resul. op 'AA'/'RA' adds a loan of an agency / a sub-bank (amount > 0, 0 < instalment <=
+--       amount, mask 1..127; the agency's receiver is its owner whatever the argument says, a sub-bank's
+--       the sub-bank itself); 'AM'/'RM' changes the concept, instalment (> 0) and mask only; 'AE'/'RE'
+--       deletes a loan with no collection. The identity with its token, the borrower in the bank's
+--       sub-tree. A refusal raises '45000' with its text and changes nothing.
+--   AgrCarAge(agency, concept, amount, mask, state)   right 40: a fixed charge of an agency of the session's
+--       sub-tree, amount > 0, mask 1..127, state "Activado" ('A') or "Desactivado" ('D'), dated today.
+--   EliCarAge(id)                                      right 41: deletes the charge; its postings stay.
+--   AgrCarAge and EliCarAge name no caller: the session supplies it, its right and its bank's scope.
+--
+-- Internal: acc_postear_dia(d) posts the fixed charges and collects the instalments of day d (each once:
+-- their keys are (charge, day) and (loan, day)); acc_abrir_dias calls it for every day it opens.
+DELIMITER $$
+
+CREATE OR REPLACE FUNCTION acc_mascara_texto(p_mask INT) RETURNS CHAR(7) CHARSET ascii
+  DETERMINISTIC NO SQL
+  RETURN CONCAT(p_mask & 1 > 0, p_mask & 2 > 0, p_mask & 4 > 0, p_mask & 8 > 0, p_mask & 16 > 0, p_mask & 32 > 0,
+                p_mask & 64 > 0)$$
+
+-- A whole number from 1 to 127 given as text, or NULL.
+CREATE OR REPLACE FUNCTION acc_mascara(p_texto TEXT) RETURNS INT
+  DETERMINISTIC NO SQL
+BEGIN
+  DECLARE v TEXT DEFAULT TRIM(IFNULL(p_texto, ''));
+  IF v NOT REGEXP '^[0-9]{1,3}$' OR CAST(v AS UNSIGNED) < 1 OR CAST(v AS UNSIGNED) > 127 THEN
+    RETURN NULL;
+  END IF;
+  RETURN CAST(v AS UNSIGNED);
+END$$
+
+CREATE OR REPLACE PROCEDURE acc_postear_dia(IN p_dia DATE)
+  MODIFIES SQL DATA
+BEGIN
+  INSERT IGNORE INTO cargos_fijos_apl (id_cargo, cod_agencia, fecha, monto)
+  SELECT id, cod_agencia, p_dia, monto FROM desc_cargos_fijos
+   WHERE estado = 'A' AND fecha < p_dia AND mask & (1 << WEEKDAY(p_dia)) <> 0;
+  INSERT IGNORE INTO prestamos_cobros (id_prestamo, fecha, monto)
+  SELECT p.id, p_dia, LEAST(p.abono, p.monto - IFNULL(c.cobrado, 0))
+    FROM prestamos p
+    LEFT JOIN (SELECT id_prestamo, SUM(monto) AS cobrado FROM prestamos_cobros GROUP BY id_prestamo) c
+      ON c.id_prestamo = p.id
+   WHERE p.fecha < p_dia AND p.mask & (1 << WEEKDAY(p_dia)) <> 0 AND p.monto - IFNULL(c.cobrado, 0) > 0;
+END$$
+
+CREATE OR REPLACE PROCEDURE bl_prestamos(IN p_receptor TEXT, IN p_agencia TEXT, IN p_estado TEXT, IN p_tipo TEXT,
+                                         IN p_banca TEXT, IN p_usuario TEXT, IN p_token TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_rec VARCHAR(10) DEFAULT TRIM(LEFT(IFNULL(p_receptor, ''), 10));
+  DECLARE v_age VARCHAR(10) DEFAULT TRIM(LEFT(IFNULL(p_agencia, ''), 10));
+  DECLARE v_estado VARCHAR(10) DEFAULT LOWER(TRIM(LEFT(IFNULL(p_estado, ''), 10)));
+  DECLARE v_clase CHAR(1) DEFAULT IF(LOWER(TRIM(IFNULL(p_tipo, ''))) = 'rec', 'R', 'A');
+  DECLARE v_raiz VARCHAR(10);
+  DECLARE v_err VARCHAR(200);
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('bl_prestamos ', v_rec, ' ', v_age, ' ', v_estado, ' ', IFNULL(p_tipo, '')), 200);
+
+  CALL b_sesion_exige('bl_prestamos', IF(v_clase = 'R', 48, 39));
+  SET v_raiz = IF(v_rec = '' OR v_rec = 'Todos' OR v_rec = 'TT', p_banca, v_rec);
+  SET v_err = b_identidad(p_usuario, p_banca, p_token, v_raiz, IF(v_clase = 'R', 48, 39));
+  IF v_err = '' AND v_raiz <> '0001' AND NOT EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_raiz) THEN
+    SET v_err = 'El receptor no existe';
+  END IF;
+  IF v_err = '' AND v_estado <> 'pendiente' AND v_estado <> 'cancelado' AND v_estado <> 'todos' THEN
+    SET v_err = 'Estado de prestamo invalido';
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+
+  SELECT p.cod, IF(p.tipo = 'A', a.nombre_age, d.nombre_ban) AS nombre, p.monto, p.abono,
+         p.monto - IFNULL(c.cobrado, 0) AS saldo, p.fecha, acc_mascara_texto(p.mask) AS LMMJVSD, p.descripcion,
+         p.receptor, p.cod_ban_aut, p.usuario, p.id
+    FROM prestamos p
+    LEFT JOIN (SELECT id_prestamo, SUM(monto) AS cobrado FROM prestamos_cobros GROUP BY id_prestamo) c
+      ON c.id_prestamo = p.id
+    LEFT JOIN agencias_banca a ON p.tipo = 'A' AND a.codigo_age = p.cod
+    LEFT JOIN datos_banca d ON p.tipo = 'R' AND d.codigo_ban = p.cod
+   WHERE p.tipo = v_clase
+     AND (v_raiz = '0001' OR b_subarbol(IF(p.tipo = 'A', a.codigo_ban, p.cod), v_raiz))
+     AND (v_clase = 'R' OR v_age = '' OR v_age = 'Todas' OR p.cod = v_age)
+     AND (v_estado = 'todos' OR (v_estado = 'pendiente') = (p.monto - IFNULL(c.cobrado, 0) > 0))
+   ORDER BY p.cod, p.id;
+END$$
+
+CREATE OR REPLACE PROCEDURE bl_prestamo_ope(IN p_id TEXT, IN p_cod TEXT, IN p_desc TEXT, IN p_monto TEXT,
+                                            IN p_abono TEXT, IN p_mask TEXT, IN p_receptor TEXT, IN p_op TEXT,
+                                            IN p_banca TEXT, IN p_usuario TEXT, IN p_token TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_op VARCHAR(2) DEFAULT UPPER(TRIM(LEFT(IFNULL(p_op, ''), 2)));
+  DECLARE v_clase CHAR(1) DEFAULT LEFT(UPPER(TRIM(IFNULL(p_op, ''))), 1);
+  DECLARE v_derecho INT DEFAULT IF(LEFT(UPPER(TRIM(IFNULL(p_op, ''))), 1) = 'R', 48, 39);
+  DECLARE v_cod VARCHAR(10);
+  DECLARE v_duenio VARCHAR(10);
+  DECLARE v_id BIGINT UNSIGNED;
+  DECLARE v_monto, v_abono DECIMAL(14,2);
+  DECLARE v_mask INT;
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_resul VARCHAR(100);
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('bl_prestamo_ope ', IFNULL(p_op, ''), ' id=', IFNULL(p_id, ''), ' ',
+                                           IFNULL(p_cod, ''), ' monto=', IFNULL(p_monto, ''), ' abono=',
+                                           IFNULL(p_abono, ''), ' dias=', IFNULL(p_mask, ''), ' ', IFNULL(p_desc, '')), 1000);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('bl_prestamo_ope', IF(LEFT(UPPER(TRIM(IFNULL(p_op, ''))), 1) = 'R', 48, 39));
+  IF v_op NOT IN ('AA', 'AM', 'AE', 'RA', 'RM', 'RE') THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'Operacion invalida');
+  END IF;
+  START TRANSACTION;
+  -- The borrower: given for a new loan, the loan's own otherwise.
+  IF RIGHT(v_op, 1) = 'A' THEN
+    SET v_cod = TRIM(LEFT(IFNULL(p_cod, ''), 10));
+  ELSE
+    IF TRIM(IFNULL(p_id, '')) REGEXP '^[0-9]{1,18}$' THEN
+      SELECT id, cod INTO v_id, v_cod FROM prestamos
+       WHERE id = CAST(TRIM(p_id) AS UNSIGNED) AND tipo = v_clase FOR UPDATE;
+    END IF;
+    IF v_id IS NULL THEN
+      CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'El prestamo no existe');
+    END IF;
+  END IF;
+  IF v_clase = 'A' THEN
+    SET v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = v_cod);
+  ELSEIF v_cod <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_cod) THEN
+    SET v_duenio = v_cod;
+  END IF;
+  SET v_err = b_identidad(p_usuario, p_banca, p_token, v_duenio, v_derecho);
+  IF v_err = '' AND v_duenio IS NULL THEN
+    SET v_err = IF(v_clase = 'A', 'La agencia no existe', 'El receptor no existe');
+  END IF;
+  IF v_err = '' AND p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca) THEN
+    SET v_err = LEFT(CONCAT('El codigo ', v_cod, ' no pertenece a su red'), 200);
+  END IF;
+  IF v_err = '' AND RIGHT(v_op, 1) <> 'E' THEN
+    SET v_mask = acc_mascara(p_mask), v_abono = acc_monto(p_abono, 0);
+    IF RIGHT(v_op, 1) = 'A' THEN
+      SET v_err = b_importe_mensaje('Monto', p_monto, 12, 2, 0), v_monto = acc_monto(p_monto, 0);
+    ELSE
+      SET v_monto = (SELECT monto FROM prestamos WHERE id = v_id);
+    END IF;
+    IF v_err = '' THEN
+      SET v_err = b_importe_mensaje('Abono', p_abono, 12, 2, 0);
+    END IF;
+    IF v_err <> '' THEN
+      -- the amount's or the instalment's own refusal
+      SET v_monto = NULL;
+    ELSEIF v_monto <= 0 THEN
+      SET v_err = 'El monto del prestamo debe ser mayor que cero';
+    ELSEIF v_abono <= 0 THEN
+      SET v_err = 'El abono debe ser mayor que cero';
+    ELSEIF v_abono > v_monto THEN
+      SET v_err = 'El abono no puede ser mayor que el monto del prestamo';
+    ELSEIF TRIM(IFNULL(p_mask, '')) REGEXP '^0+$' THEN
+      SET v_err = 'Debe seleccionar al menos un dia de cobro';
+    ELSEIF v_mask IS NULL THEN
+      SET v_err = 'Dias de cobro invalidos';
+    ELSE
+      SET v_err = acc_texto_error(p_desc, '');
+    END IF;
+  END IF;
+  IF v_err = '' AND RIGHT(v_op, 1) = 'E' AND EXISTS (SELECT 1 FROM prestamos_cobros WHERE id_prestamo = v_id) THEN
+    SET v_err = 'No se puede eliminar: el prestamo tiene cobros';
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+
+  CASE RIGHT(v_op, 1)
+    WHEN 'A' THEN
+      INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario)
+      VALUES (v_clase, v_cod, IFNULL(p_desc, ''), v_monto, v_abono, v_mask, hoy(), v_duenio, p_banca, p_usuario);
+      SET v_id = LAST_INSERT_ID(), v_resul = 'Prestamo registrado';
+    WHEN 'M' THEN
+      UPDATE prestamos SET descripcion = IFNULL(p_desc, ''), abono = v_abono, mask = v_mask WHERE id = v_id;
+      SET v_resul = 'Prestamo modificado';
+    ELSE
+      DELETE FROM prestamos WHERE id = v_id;
+      SET v_resul = 'Prestamo eliminado';
+  END CASE;
+  CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | ', v_resul, ' id=', v_id));
+  COMMIT;
+  SELECT v_resul AS resul;
+END$$
+
+CREATE OR REPLACE PROCEDURE AgrCarAge(IN p_agencia TEXT, IN p_concepto TEXT, IN p_monto TEXT, IN p_mask TEXT,
+                                      IN p_estado TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_banca VARCHAR(10);
+  DECLARE v_usuario VARCHAR(30);
+  DECLARE v_duenio VARCHAR(10);
+  DECLARE v_monto DECIMAL(14,2);
+  DECLARE v_mask INT;
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('AgrCarAge ', IFNULL(p_agencia, ''), ' ', IFNULL(p_concepto, ''), ' monto=',
+                                           IFNULL(p_monto, ''), ' dias=', IFNULL(p_mask, ''), ' ', IFNULL(p_estado, '')),
+                                    1000);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('AgrCarAge', 40);
+  SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
+  SET v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = TRIM(IFNULL(p_agencia, '')));
+  SET v_monto = acc_monto(p_monto, 0), v_mask = acc_mascara(p_mask);
+  IF v_duenio IS NULL THEN
+    SET v_err = 'La agencia no existe';
+  ELSEIF v_banca <> '0001' AND NOT b_subarbol(v_duenio, v_banca) THEN
+    SET v_err = LEFT(CONCAT('La agencia ', TRIM(p_agencia), ' no pertenece a su red'), 200);
+  ELSEIF b_importe_mensaje('Monto', p_monto, 12, 2, 0) <> '' THEN
+    SET v_err = b_importe_mensaje('Monto', p_monto, 12, 2, 0);
+  ELSEIF v_monto <= 0 THEN
+    SET v_err = 'El monto del cargo debe ser mayor que cero';
+  ELSEIF v_mask IS NULL THEN
+    SET v_err = 'Debe seleccionar al menos un dia de cobro';
+  ELSEIF IFNULL(p_estado, '') <> 'Activado' AND IFNULL(p_estado, '') <> 'Desactivado' THEN
+    SET v_err = 'Estado invalido: Activado o Desactivado';
+  ELSE
+    SET v_err = acc_texto_error(p_concepto, '');
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
+  END IF;
+  START TRANSACTION;
+  INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha)
+  VALUES (TRIM(p_agencia), IFNULL(p_concepto, ''), v_monto, v_mask, IF(p_estado = 'Activado', 'A', 'D'), hoy());
+  CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
+  COMMIT;
+END$$
+
+CREATE OR REPLACE PROCEDURE EliCarAge(IN p_id TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_banca VARCHAR(10);
+  DECLARE v_usuario VARCHAR(30);
+  DECLARE v_id BIGINT UNSIGNED;
+  DECLARE v_duenio VARCHAR(10);
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('EliCarAge ', IFNULL(p_id, '')), 200);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('EliCarAge', 41);
+  SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
+  START TRANSACTION;
+  IF TRIM(IFNULL(p_id, '')) REGEXP '^[0-9]{1,18}$' THEN
+    SELECT c.id, a.codigo_ban INTO v_id, v_duenio FROM desc_cargos_fijos c
+      LEFT JOIN agencias_banca a ON a.codigo_age = c.cod_agencia
+     WHERE c.id = CAST(TRIM(p_id) AS UNSIGNED) FOR UPDATE;
+  END IF;
+  IF v_id IS NULL THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo no existe');
+  END IF;
+  IF v_banca <> '0001' AND (v_duenio IS NULL OR NOT b_subarbol(v_duenio, v_banca)) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo es de una agencia que no pertenece a su red');
+  END IF;
+  DELETE FROM desc_cargos_fijos WHERE id = v_id;
+  CALL b_auditar('', v_banca, v_usuario, v_texto);
+  COMMIT;
+END$$
+
+DELIMITER ;

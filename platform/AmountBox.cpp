@@ -1,0 +1,47 @@
+#include "platform/AmountBox.h"
+
+#include "platform/Dialogs.h"
+
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace gvb::ui {
+
+AmountBox::AmountBox(QWidget* parent, QString field, amount::Rule rule)
+    : QLineEdit(parent), field_(std::move(field)) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setRule(rule);
+}
+
+void AmountBox::setRule(const amount::Rule& rule) {
+    rule_ = rule;
+    // What may be typed at all; whether it reads as an amount is the rule's to say.
+    const QString keys = rule_.sign ? QStringLiteral("^[ 0-9.,+-]*$") : QStringLiteral("^[ 0-9.,+]*$");
+    setValidator(new QRegularExpressionValidator(QRegularExpression(keys), this));
+}
+
+amount::Reading AmountBox::reading() const { return amount::read(text().toStdString(), rule_); }
+
+QString AmountBox::refusal(bool emptyAllowed) const {
+    const amount::Reading r = reading();
+    if (r || (emptyAllowed && r.fault == amount::Fault::Empty)) return {};
+    return QString::fromStdString(amount::message(field_.toStdString(), text().toStdString(), r.fault, rule_));
+}
+
+std::optional<Decimal> AmountBox::take(std::optional<Decimal> whenEmpty) {
+    const amount::Reading r = reading();
+    if (r) return r.value;
+    if (r.fault == amount::Fault::Empty && whenEmpty) return whenEmpty;
+    ::ShowMessage(refusal());
+    setFocus();
+    return std::nullopt;
+}
+
+QString AmountBox::amountText() const {
+    const std::string n = amount::normalized(text().toStdString());
+    return n.empty() ? text().trimmed() : QString::fromStdString(n);
+}
+
+void AmountBox::setAmount(const Decimal& value) { setText(QString::fromStdString(value.toString(rule_.places))); }
+
+}  // namespace gvb::ui

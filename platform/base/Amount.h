@@ -1,0 +1,55 @@
+#pragma once
+// The one rule for reading an amount typed by a user or read from an imported file. The server's
+// b_importe_* functions (db/routines/core/importes.sql) apply the same rule, word for word in their
+// messages, so a value the console lets through is one the server takes, and the other way round.
+//
+//   - blanks around are ignored; an empty text is Fault::Empty (the caller decides what it means);
+//   - an optional "+", or "-" where the field allows a sign;
+//   - digits with "." as the decimal point ("12", "12.5", ".5", "12.");
+//   - a comma followed by one or two digits and nothing else is a decimal comma ("1,5", "12,25");
+//   - commas grouping thousands read as thousands ("10,000", "1,500,000.25");
+//   - anything else is refused: a comma group that is not three digits ("1,5000"), "1.500,25",
+//     two decimal points, blanks inside, letters;
+//   - more whole digits than the column holds, or decimals beyond its scale, are refused: nothing is
+//     rounded or scaled on the way (trailing zeros of the decimals do not count: "1.50" fits one
+//     decimal).
+//
+//   const auto r = gvb::amount::read(text, {.integers = 12, .places = 2});
+//   if (!r) ShowMessage(gvb::amount::message("El tope de triples", text, r.fault, rule));
+#include "platform/base/NumberMask.h"
+
+#include <string>
+#include <string_view>
+
+namespace gvb::amount {
+
+struct Rule {
+    int integers = 12;      // whole digits the column holds (DECIMAL(14,2): 12)
+    int places = 2;         // its scale, 0 .. 6
+    bool sign = false;      // a negative amount is allowed
+};
+
+enum class Fault { None, Empty, NotANumber, Negative, TooLarge, TooManyPlaces };
+
+struct Reading {
+    Fault fault = Fault::None;
+    Decimal value;          // the exact amount when fault is None
+    explicit operator bool() const { return fault == Fault::None; }
+};
+
+Reading read(std::string_view text, const Rule& rule);
+
+// The plain text the rule reads ("-1500000.25"; whole digits without leading zeros, decimals
+// without trailing zeros), or empty when the text is no amount at all. Shown for tests and callers
+// that hand the amount on as text.
+std::string normalized(std::string_view text);
+
+// The refusal for a fault, naming the field and quoting (up to 20 characters of) what was typed:
+//   NotANumber      <field>: "<text>" no es un número válido (decimales con punto, miles con coma)
+//   Negative        <field> no puede ser negativo
+//   TooLarge        <field> es demasiado grande: "<text>"
+//   TooManyPlaces   <field> admite N decimales: "<text>"   (N = 0: <field> debe ser un número entero: ...)
+//   Empty           Ingrese <field>
+std::string message(std::string_view field, std::string_view text, Fault fault, const Rule& rule);
+
+}  // namespace gvb::amount
