@@ -11,7 +11,8 @@
 // per line, only on a valid line of a valid ticket, factor > 0, the prize right, the kind the line's
 // own (a triple's approximation 5, a pair's reversed order 12), and the
 // winning condition of the number plays true for the stored result) and no annulled ticket has a
-// prize, nor was a ticket annulled by the console after a result of one of its lotteries was loaded.
+// prize, nor was a ticket annulled by the console after a result of one of its lotteries was loaded;
+// no line of the run was sold at or after its draw's closing hour, and none of them priced.
 // Prints the ticket write's latency percentiles and the refresh and report times under load beside
 // the idle ones; any failed check exits 3.
 //   bench/run makes the data;  bench_load [runs] [database] [json]   (runs is ignored)
@@ -443,9 +444,11 @@ int main(int argc, char** argv) {
     const long long linesInDb = b.number("SELECT COUNT(*) FROM bench_load_ack a JOIN ren_tickets r "
                                          "ON r.nro_ticket = a.nro_ticket AND r.cod_agencia = a.cod_agencia");
     std::printf("run of %.0f s: %lld tickets acknowledged (%lld lines), %lld tickets of the run in the database "
-                "(%lld lines), %lld annulled by the terminals, %lld left in process, %lld by the console\n",
+                "(%lld lines), %lld annulled by the terminals, %lld left in process, %lld by the console; "
+                "%lld writes refused by the server's rules (a draw closing meanwhile)%s\n",
                 ran, static_cast<long long>(acks.size()), sales.lines, inDb, linesInDb, sales.annulled, sales.inProcess,
-                annulled);
+                annulled, sales.counters.refused + payments.counters.refused,
+                sales.counters.lastRefusal.empty() ? "" : (": " + sales.counters.lastRefusal).c_str());
     std::printf("checks:\n");
     check(salesFault.empty(), "the simulator ran to its end" + (salesFault.empty() ? "" : ": " + salesFault));
     check(static_cast<long long>(acks.size()) == sales.tickets && inDb == sales.tickets,
@@ -528,6 +531,17 @@ int main(int argc, char** argv) {
     check(annulledPrized == 0 && annulledAfterResult == 0 && annulledByConsole == annulled,
           "I5: no annulled ticket has a prize (" + std::to_string(annulledPrized) + "), none annulled after a result (" +
               std::to_string(annulledAfterResult) + ")");
+    // No line of the run was sold at or after its draw's closing hour (the server refuses it to the
+    // terminals), so the settlement priced none.
+    const std::string lateLines =
+        " FROM bench_load_antes b JOIN tickets t ON t.cod_agencia = b.cod_agencia AND t.nro_ticket > b.m "
+        "JOIN ren_tickets r ON r.cod_agencia = t.cod_agencia AND r.nro_ticket = t.nro_ticket "
+        "WHERE t.fecha = " + q(D) + " AND t.hora >= IFNULL(b_pre_hora(r.cod_loteria, r.fecha), '00:00:00')";
+    const long long soldLate = b.number("SELECT COUNT(*)" + lateLines);
+    const long long pricedLate = b.number("SELECT COUNT(*)" + lateLines +
+                                          " AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = r.id_ren)");
+    check(soldLate == 0 && pricedLate == 0, "no line sold after its draw closed (" + std::to_string(soldLate) +
+                                                "), none priced (" + std::to_string(pricedLate) + ")");
 
     // ---- The figures.
     std::vector<Figure> figures;

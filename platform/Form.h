@@ -118,6 +118,9 @@ public:
         });
     }
 
+    // FormShow is running: the form is being shown and its opener's script has not run yet.
+    bool inFormShow() const { return inFormShow_; }
+
     // The size the form's contents ask for (its layout's hint, its whole title), within the screen and
     // the form's maximum; a form is grown to it when it shows.
     QSize contentsSize() const;
@@ -135,5 +138,6 @@ protected:
 
 private:
     bool showing_ = false;
+    bool inFormShow_ = false;
     bool inModal_ = false;
 };

@@ -22,8 +22,9 @@ Tfrmauditor* frmauditor = nullptr;
 
 namespace {
 
+// The address the console gave (iporigen) beside the one the server saw the connection come from.
 const QString kAuditorSelect = QStringLiteral(
-    "select fecha,hora,iporigen,banca,usuario,ifnull(operacion,'') AS operacion from auditoria where fecha>=");
+    "select fecha,hora,iporigen,ip_real,banca,usuario,ifnull(operacion,'') AS operacion from auditoria where fecha>=");
 
 }  // namespace
 
@@ -45,7 +46,9 @@ Tfrmauditor::Tfrmauditor(QWidget* parent)
                        {"hora", "Hora", ColumnKind::Text, 70},
                        {"usuario", "Usuario", ColumnKind::Text, 100},
                        {"operacion", "Operacion", ColumnKind::Text, 460},
-                       gvb::ui::GridColumn("banca", "Banca", ColumnKind::Text, 60).withAlignment(Qt::AlignCenter)});
+                       gvb::ui::GridColumn("banca", "Banca", ColumnKind::Text, 60).withAlignment(Qt::AlignCenter),
+                       {"iporigen", "IP", ColumnKind::Text, 110},
+                       {"ip_real", "IP Real", ColumnKind::Text, 110}});
 
     auto* heading = new QLabel(QStringLiteral("Auditoria General"), this);
     heading->setAlignment(Qt::AlignCenter);

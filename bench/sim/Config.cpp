@@ -180,12 +180,13 @@ std::string usage() {
     return "gvb-sim: the terminals' stand-in: sells, annuls, pays and connects as the bank's terminals do.\n"
            "\n"
            "  gvb-sim red     --cnf ADMIN.cnf [--receptores N] [--profundidad D] [--agencias N] [--loterias N]\n"
-           "  gvb-sim dia     --cnf TERMINAL.cnf [--fecha yyyy-mm-dd] [--dias N] [--hasta hh:mm] [--historico]\n"
-           "                  [--lineas N] [--loteria CODE] [--lote N]\n"
+           "  gvb-sim dia     --cnf ADMIN.cnf [--fecha yyyy-mm-dd] [--dias N] [--hasta hh:mm] [--historico]\n"
+           "                  [--lineas N] [--loteria CODE] [--lote N]   (whole days in bulk: the terminals'\n"
+           "                  account is refused every line of a day before today or of a closed draw)\n"
            "  gvb-sim vivo    --cnf TERMINAL.cnf [--tasa T/s] [--conexiones N] [--segundos S]\n"
            "                  [--conexion-cada S] [--disponibilidad]\n"
            "  gvb-sim pagar   --cnf TERMINAL.cnf\n"
-           "  gvb-sim escala  --cnf ADMIN.cnf --cnf-terminal TERMINAL.cnf [--divisor N]   (benchmarks only: a big bank;\n"
+           "  gvb-sim escala  --cnf ADMIN.cnf [--divisor N]   (benchmarks only: a big bank;\n"
            "                  N divides every line target, for a quicker run of the same shape)\n"
            "\n"
            "Common: --semilla N (every choice follows it), --jugadas FILE (the play mix, see jugadas.conf),\n"
@@ -208,7 +209,6 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out, std
     else if (m == "pagar") o.mode = Mode::Pay;
     else if (m == "escala") o.mode = Mode::Scale;
     else return "unknown mode \"" + m + "\"\n" + usage();
-    std::string terminalCnf;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) -> bool {
@@ -224,7 +224,6 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out, std
         if (a == "--disponibilidad") { o.askAvailability = true; continue; }
         if (!value(v)) return "option " + a + " needs a value (or is unknown)";
         if (a == "--cnf") o.cnf = v;
-        else if (a == "--cnf-terminal") terminalCnf = v;
         else if (a == "--base") o.database = v;
         else if (a == "--jugadas") o.mixFile = v;
         else if (a == "--semilla") {
@@ -280,10 +279,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out, std
         }
     }
     if (o.cnf.empty()) return "--cnf: the client settings file of the account to use is required";
-    if (o.mode == Mode::Scale && terminalCnf.empty()) return "escala needs --cnf-terminal as well";
-    if (o.mode != Mode::Scale && !terminalCnf.empty()) return "--cnf-terminal is for escala only";
     if (o.mode == Mode::Network && o.depth > o.subBanks) return "--profundidad cannot exceed --receptores";
-    o.terminalCnf = terminalCnf;
     out = o;
     return {};
 }

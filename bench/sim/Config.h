@@ -46,7 +46,6 @@ enum class Mode { None, Network, Day, Live, Pay, Scale };
 struct Options {
     Mode mode = Mode::None;
     std::string cnf;               // client settings file of the account to use
-    std::string terminalCnf;       // escala: the terminals' account (cnf is the administrator's)
     std::string database;          // overrides the file's database
     std::string mixFile;
     std::uint64_t seed = 1;

@@ -96,6 +96,11 @@ Link::Tx Link::transaction(const std::vector<std::string>& statements, const std
             } else {
                 c_.execute("ROLLBACK");
                 if (last_.number == kDuplicateKey && everUnknown) return Tx::Done;   // an earlier try committed
+                if (last_.sqlstate == "45000") {
+                    ++n_.refused;
+                    n_.lastRefusal = last_.message;
+                    return Tx::Refused;
+                }
                 if (last_.number != kLockWait && last_.number != kDeadlock) {
                     countError();
                     return Tx::Failed;

@@ -13,6 +13,8 @@ namespace gvb::sim {
 struct Counters {
     long long reconnects = 0, resent = 0, lookedUp = 0, errors = 0;
     long long lockConflicts = 0;   // deadlocks and lock wait time-outs met (each retried, so not in errors)
+    long long refused = 0;         // transactions the server's rules refused ('45000'; not errors)
+    std::string lastRefusal;       // the text of the last one
     std::string lastError;   // number and text of the last error counted
 };
 
@@ -26,7 +28,9 @@ public:
     // The first cell of the first row of a read ("" when none); ok false when it failed.
     std::string value(const std::string& sql, bool* ok = nullptr);
 
-    enum class Tx { Done, Failed };
+    // Refused: the server's rules said no ('45000', e.g. a draw closed between the terminal's look and
+    // its write); the transaction was rolled back, as a terminal tells its seller and goes on.
+    enum class Tx { Done, Failed, Refused };
     // The statements as one transaction. `committed` is a SELECT answering a count: more than 0 once
     // the transaction's rows are in the database; it is asked whenever an earlier commit's outcome is
     // unknown. `affected`, when given, receives the sum of the statements' changed rows.

@@ -126,6 +126,8 @@ void Summary::add(const Summary& o) {
     counters.lookedUp += o.counters.lookedUp;
     counters.errors += o.counters.errors;
     counters.lockConflicts += o.counters.lockConflicts;
+    counters.refused += o.counters.refused;
+    if (!o.counters.lastRefusal.empty()) counters.lastRefusal = o.counters.lastRefusal;
     if (!o.counters.lastError.empty()) counters.lastError = o.counters.lastError;
 }
 
@@ -149,6 +151,8 @@ std::string Summary::json(const std::string& mode) const {
     j["consultas_por_clave"] = counters.lookedUp;
     j["errores"] = counters.errors;
     j["bloqueos"] = counters.lockConflicts;
+    j["rechazos"] = counters.refused;
+    if (!counters.lastRefusal.empty()) j["ultimo_rechazo"] = counters.lastRefusal;
     if (!counters.lastError.empty()) j["ultimo_error"] = counters.lastError;
     return j.dump();
 }
@@ -330,13 +334,19 @@ char Terminals::annul(const std::string& agency, unsigned long long number, bool
     }
     // Its completion: ticket and lines to 'S' under the ticket's lock, or back to 'N' when a lottery
     // closed meanwhile.
-    if (link_.transaction({"SELECT anulado FROM tickets WHERE " + key + " FOR UPDATE",
-                           "UPDATE tickets SET anulado = 'S' WHERE " + key + " AND anulado = 'X' AND NOT " + closed,
-                           "UPDATE ren_tickets SET anulado = 'S' WHERE " + key +
-                               " AND EXISTS (SELECT 1 FROM tickets t WHERE t." + key + " AND t.anulado = 'S')",
-                           "UPDATE tickets SET anulado = 'N' WHERE " + key + " AND anulado = 'X'"},
-                          "SELECT COUNT(*) FROM tickets WHERE " + key + " AND anulado <> 'X'") != Link::Tx::Done)
-        return '?';
+    const std::string giveUp = "UPDATE tickets SET anulado = 'N' WHERE " + key + " AND anulado = 'X'";
+    const std::string settled = "SELECT COUNT(*) FROM tickets WHERE " + key + " AND anulado <> 'X'";
+    const Link::Tx done = link_.transaction(
+        {"SELECT anulado FROM tickets WHERE " + key + " FOR UPDATE",
+         "UPDATE tickets SET anulado = 'S' WHERE " + key + " AND anulado = 'X' AND NOT " + closed,
+         "UPDATE ren_tickets SET anulado = 'S' WHERE " + key +
+             " AND EXISTS (SELECT 1 FROM tickets t WHERE t." + key + " AND t.anulado = 'S')",
+         giveUp},
+        settled);
+    // The server refused it (a lottery closed between the ticket's statement and its lines'): the request
+    // is given up.
+    if (done == Link::Tx::Refused && link_.transaction({giveUp}, settled) != Link::Tx::Done) return '?';
+    if (done == Link::Tx::Failed) return '?';
     now = link_.value(state, &ok);
     if (!ok) return '?';
     if (now == "S") ++sum_.annulled;

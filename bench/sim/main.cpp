@@ -99,10 +99,10 @@ int main(int argc, char** argv) {
         net.agencies = 2000;
         net.lotteries = 40;
         if (std::string e = network(params, net); !e.empty()) return fail(e, 1);
-        gvb::db::ConnectParams terminal;
-        if (std::string e = connectParams(o.terminalCnf, o.database, terminal); !e.empty()) return fail(e, 2);
+        // Every day of it is written in bulk by the administrator: the terminals' account sells only
+        // what is still open on the server's clock.
         Summary sum;
-        Link probe(terminal, sum.counters);
+        Link probe(params, sum.counters);
         bool ok = false;
         const std::string yesterday = probe.ensure() ? probe.value("SELECT hoy() - INTERVAL 1 DAY", &ok) : std::string();
         if (!ok) return fail("cannot read the server's date", 1);
@@ -122,9 +122,9 @@ int main(int argc, char** argv) {
         today.date.clear();
         today.batchTickets = 2000;
         today.targetLines = 2000000 / o.divisor;
-        std::string e = runDays(terminal, past, mix, sum);
-        if (e.empty()) e = runDays(terminal, draw, mix, sum);
-        if (e.empty()) e = runDays(terminal, today, mix, sum);
+        std::string e = runDays(params, past, mix, sum);
+        if (e.empty()) e = runDays(params, draw, mix, sum);
+        if (e.empty()) e = runDays(params, today, mix, sum);
         return finish(e, sum, "escala");
     }
     case Mode::None:

@@ -23,8 +23,8 @@ protected:
 };
 
 TEST_F(Audit, OneRowPerCallWithBankUserAndText) {
-    data->BDBANCA = "R1";
-    data->cheuser2 = "rec";
+    data->BDBANCA = "0001";
+    data->cheuser2 = "jefe";
     const QString texts[] = {"Elimino el Usuario de Banca: PEDRO  Usuario: pedro  Banca: R1",
                              "Agencia O'Brien \\ con 'comillas' y \"dobles\"; DROP TABLE auditoria; --",
                              "Niño Ñandú €"};
@@ -35,8 +35,8 @@ TEST_F(Audit, OneRowPerCallWithBankUserAndText) {
     for (std::size_t i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i][0], "2024-03-05");   // the server's clock, not the console's
         EXPECT_EQ(r[i][1], "10:20:30");
-        EXPECT_EQ(r[i][2], "R1");
-        EXPECT_EQ(r[i][3], "rec");
+        EXPECT_EQ(r[i][2], "0001");
+        EXPECT_EQ(r[i][3], "jefe");
         EXPECT_EQ(r[i][4], texts[i].toStdString());
         EXPECT_EQ(r[i][5], "1");           // the client's address as the server sees it
     }

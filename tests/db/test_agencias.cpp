@@ -102,6 +102,9 @@ TEST_F(Agencies, RefusalsChangeNothingAndAreAudited) {
         {"permutation of 2", [](NewAgency& a) { a.permuta = "2"; }, "Nro. Maximo para la permuta debe estar entre 3 y 6"},
         {"permutation of 7", [](NewAgency& a) { a.permuta = "7"; }, "Nro. Maximo para la permuta debe estar entre 3 y 6"},
         {"debt", [](NewAgency& a) { a.debt = "1,5"; }, "Por favor introduzca numeros"},
+        {"negative debt", [](NewAgency& a) { a.debt = "-5"; }, "La deuda maxima no puede ser negativa"},
+        {"name of two lines", [](NewAgency& a) { a.name = "LA NUEVA\r\nOTRA"; }, "Nombre o telefono con caracteres de control"},
+        {"phone with NUL", [](NewAgency& a) { a.phone = std::string("0212\0", 5); }, "Nombre o telefono con caracteres de control"},
         {"groups", [](NewAgency& a) { a.groups = "01/"; }, "Grupos de la agencia invalidos"},
         {"zone", [](NewAgency& a) { a.zone = "Z9"; }, "La zona no existe"},
         {"collector", [](NewAgency& a) { a.collector = ""; }, "Por favor indique el Cobrador de la Agencia"},
@@ -122,6 +125,14 @@ TEST_F(Agencies, RefusalsChangeNothingAndAreAudited) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_pad_fis WHERE cod_agencia = 'N1'"), "0");
     // A modify of an agency that does not exist.
     EXPECT_EQ(modify(NewAgency{}), "45000: La agencia no existe");
+    // A negative maximum debt, which the state-and-debt writer refuses too, is refused by the editor's
+    // modify and the agency keeps its own.
+    NewAgency a;
+    ASSERT_EQ(create(a), "");
+    const std::string stored = row("N1");
+    a.debt = "-0.01";
+    EXPECT_EQ(modify(a), "45000: La deuda maxima no puede ser negativa");
+    EXPECT_EQ(row("N1"), stored);
 }
 
 TEST_F(Agencies, ASubBankConsoleWritesInsideItsSubTreeOnly) {

@@ -45,14 +45,27 @@ TEST_F(Notices, RecurrentEveryPollOnceOnlyFirstPoll) {
     EXPECT_EQ(poll("R1"), "");
 }
 
+TEST_F(Notices, APollAnswersOnlyForTheSessionsBankAndItsSubTree) {
+    fixClock("2026-03-10");
+    for (const char* bank : {"R1", "R11", "R2"}) notice(bank, "2026-03-01", "2026-03-31", std::string("Para ") + bank, "1");
+    signInAs("R1", "rec");
+    EXPECT_EQ(poll("R2"), "X");   // another branch of the tree: nothing read, nothing marked
+    EXPECT_EQ(poll("0001"), "X");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_mensajes_vistos"), "0");
+    EXPECT_EQ(poll("R11"), "Para R11");
+    EXPECT_EQ(poll("R1"), "Para R1");
+    signInAs("0001", "jefe");   // the head bank reaches every sub-bank
+    EXPECT_EQ(poll("R2"), "Para R2");
+}
+
 TEST_F(Notices, AuditCallRecordsWhoWhenAndFromWhere) {
     fixClock("2026-03-10", "09:15:00");
     const std::string text = "Elimino el Usuario de Banca: O'Brien  Usuario: ob  Banca: 0001";
     ASSERT_EQ(consoleCall("CALL aud(" + q("") + "," + q("0001") + "," + q("jefe") + "," + q(text) + ")"), "");
-    ASSERT_EQ(consoleCall("CALL aud('10.1.2.3','R1','rec','otra')"), "");
+    ASSERT_EQ(consoleCall("CALL aud('10.1.2.3','0001','jefe','otra')"), "");
     EXPECT_EQ(rows("SELECT fecha, hora, iporigen, banca, usuario, operacion FROM auditoria ORDER BY id"),
               (Rows{{"2026-03-10", "09:15:00", "127.0.0.1", "0001", "jefe", text},
-                    {"2026-03-10", "09:15:00", "10.1.2.3", "R1", "rec", "otra"}}));
+                    {"2026-03-10", "09:15:00", "10.1.2.3", "0001", "jefe", "otra"}}));
     // The console cannot write the audit table itself.
     EXPECT_FALSE(console().execute("DELETE FROM auditoria"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), "2");

@@ -229,11 +229,16 @@ TEST_F(Rifas, EachKindGeneratesItsTicketsWholeRandomOrStepped) {
 TEST_F(Rifas, RefusesWhatTheFormWouldRefuseAndASubBank) {
     struct Case {
         const char* field;
-        const char* value;
+        std::string value;
         const char* answer;
     };
     const Case cases[] = {
         {"desc", " ", "Debe Escribir una Descripcion"},
+        {"desc", std::string(10000, 'd'), "La descripcion admite hasta 200 caracteres"},
+        {"desc", "RIFA\nNAVIDAD", "La descripcion no admite caracteres de control"},
+        {"fecha1", "2026-02-30", "Las fechas de la rifa no son validas"},
+        {"fecha2", "0000-00-00", "Las fechas de la rifa no son validas"},
+        {"fecha2", "2026-13-01", "Las fechas de la rifa no son validas"},
         {"fecha2", "2026-12-13", "La fecha fina debe ser mayor que la fecha inicial"},
         {"fecha1", "14/12/2026", "Las fechas de la rifa no son validas"},
         {"valor", "", "Debe Colocar un Valor al boleto"},
@@ -257,7 +262,7 @@ TEST_F(Rifas, RefusesWhatTheFormWouldRefuseAndASubBank) {
                          : std::string(c.field) == "genera"  ? &r.genera
                                                              : &r.tipo;
         *f = c.value;
-        EXPECT_EQ(nueva(r), std::string("45000: ") + c.answer) << c.field << "=" << c.value;
+        EXPECT_EQ(nueva(r), std::string("45000: ") + c.answer) << c.field << "=" << c.value.substr(0, 20);
     }
     EXPECT_EQ(nueva(Rifa{}, "R11"), "45000: Solo la banca principal carga rifas");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM rifa_desc"), "0");

@@ -85,6 +85,11 @@ TEST_F(Mensajes, PostRefusalsChangeNothingAndAreAudited) {
          "El mensaje excede 150 caracteres"},
         {"0001", "red", "TT", "TT", "R", "2026-12-14", "2026-12-14", "", "El mensaje esta vacio"},
         {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", "   ", "El mensaje esta vacio"},
+        // A notice is one line: no line break, no NUL.
+        {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", "Cierre\nhoy", "El mensaje no admite caracteres de control"},
+        {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", "Cierre\r", "El mensaje no admite caracteres de control"},
+        {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", std::string("Cierre\0x", 8),
+         "El mensaje no admite caracteres de control"},
         {"0001", "red", "NADA", "R1", "R", "2026-12-14", "2026-12-14", "m", "La agencia indicada no existe"},
         {"0001", "red", "A1", "R9", "R", "2026-12-14", "2026-12-14", "m", "El receptor indicado no existe"},
         {"0001", "red", "A2", "R1", "R", "2026-12-14", "2026-12-14", "m", "La agencia A2 no pertenece al receptor R1"},
@@ -184,6 +189,8 @@ TEST_F(Mensajes, NoticesToSubBanks) {
 
     EXPECT_EQ(bMensa("R9"), "45000: El receptor indicado no existe");
     EXPECT_EQ(bMensa("R1", "R", "2026-12-14", "20261214"), "45000: Fecha invalida");
+    EXPECT_EQ(bMensa("R1", "R", "2026-12-14", "2026-12-14", "Aviso\r\nfalso"),
+              "45000: El mensaje no admite caracteres de control");
     EXPECT_EQ(bMensa("R1", "R", "2026-12-14", "2026-12-14", std::string(151, 'y')),
               "45000: El mensaje excede 150 caracteres");
 

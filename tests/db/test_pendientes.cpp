@@ -3,6 +3,7 @@
 // results and re-settlements, and the routines that write the movements.
 #include "platform/base/SqlScript.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 #include "tests/support/AccountsFixture.h"
 
@@ -48,7 +49,7 @@ TEST_F(Pendientes, WorkedExampleFromTheSources) {
                      "0.00", "100.00", "R1"},
                     {"2026-12-12", "1100.00", "996.00", "104.00", "600.00", "296.00", "10.00", "50.00", "-5.00",
                      "20.00", "300.00", "100.00", "171.00", "R1"}}));
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
     // A code's recomputation leaves every other code alone; a sub-bank's row carries its own sources.
     exec("INSERT INTO pagos_envios_rec (cod_agencia, fecha, fecha_car, banca, monto, tipo) VALUES ('R11', '" + d +
          "', NOW(), '0001', -40, '0')");
@@ -89,7 +90,7 @@ protected:
 };
 
 TEST_F(PendientesDias, ClosedDaysCarryTheirHistoryAndTodayHasARowForEveryCode) {
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
     // The day's result entered at the close, and the late correction of the 11th too.
     EXPECT_NE(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-12' AND vb <> 0"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-14'"),
@@ -128,7 +129,7 @@ TEST_F(PendientesDias, APaymentThreeDaysBackMovesEveryLaterBalanceByItsAmount) {
               before);
     // A send raises the debt; both stay within I10, I11, I13.
     ASSERT_NE(pay("A1", "2026-12-14", "-80"), "0");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
     // I12: the carried balance telescopes over any range.
     for (const auto& [d1, d2] : {std::pair{"2026-12-10", "2026-12-14"}, std::pair{"2026-12-12", "2026-12-13"}}) {
         EXPECT_EQ(scalar(std::string("SELECT b_ult_pen_age('") + d1 + "', 'A1') + (SELECT SUM(saldo - pendiente) FROM "
@@ -182,7 +183,7 @@ TEST_F(PendientesDias, PaymentRefusalsChangeNoMoneyAndAreAudited) {
     signInAs("R11", "redr");
     EXPECT_EQ(pay("A2", "2026-12-14", "10", "0", "0", "", tokenOf("R11"), "redr", "R11"), "0");
     EXPECT_NE(pay("A111", "2026-12-14", "10", "0", "0", "", tokenOf("R11"), "redr", "R11"), "0");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, SubBankPaymentsAreProceduresThatRefuseWithTheirText) {
@@ -201,7 +202,7 @@ TEST_F(PendientesDias, SubBankPaymentsAreProceduresThatRefuseWithTheirText) {
                      "'R1' AND fecha = '2026-12-12'"),
               scalar("SELECT CONCAT_WS('|', '-60.25', util_dia + 60.25) FROM historico_pendiente_rec WHERE cod_agencia = "
                      "'R1' AND fecha = '2026-12-12'"));
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, ConceptOfferRule) {
@@ -228,7 +229,7 @@ TEST_F(PendientesDias, ConceptOfferRule) {
     EXPECT_EQ(consoleCall("CALL cargo_var('A111', '20261214', '-2.50', 'nota', 'caja', '0001', '10')"), "");
     EXPECT_EQ(consoleCall("CALL cargo_var('A111', '20261214', '12a', 'nota', 'caja', '0001', '10')"),
               "45000: Monto: \"12a\" no es un número válido (decimales con punto, miles con coma)");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, DeletingAChargeByItsIdRemovesExactlyThatRow) {
@@ -267,17 +268,17 @@ TEST_F(PendientesDias, LateResultsAndResettlementReachTheAccounts) {
                             q(tokenOf("0001")) + ")"),
               "X");
     EXPECT_NE(util("A1", "2026-12-12"), before);
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
     // A re-settlement of commissions with new rates over closed days.
     exec("UPDATE porcentaje_agencia SET valor_por = valor_por + 3 WHERE codigo_age = 'A11'");
     const std::string a11 = util("A11", "2026-12-11");
     ASSERT_EQ(consoleCall("CALL rpremage('TT', 'A11', '2026-12-10', '2026-12-13', '2')"), "");
     EXPECT_NE(util("A11", "2026-12-11"), a11);
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
     // And the results loaded as the bank's close loads them (b_pre_cargar) keep them too.
     ASSERT_EQ(scalar("SELECT b_pre_cargar('2026-12-12', 'TRIPLE A', '777', 'LEO', 'admin', '0001')"), "X");
     EXPECT_EQ(util("A1", "2026-12-12"), before);
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
@@ -338,7 +339,7 @@ TEST_F(PendientesDias, ConcurrentPostingsKeepTheCarry) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(pagos ORDER BY fecha) FROM historico_pendiente WHERE cod_agencia = 'A1' AND "
                      "fecha IN ('2026-12-11', '2026-12-13')"),
               "90.00,50.00");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
@@ -358,7 +359,7 @@ TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
         ASSERT_NE(pay("A1", "2026-12-12", "7.00"), "0");
         ASSERT_TRUE(late.execute(sql)) << late.lastError().message;
         ASSERT_TRUE(late.execute("COMMIT"));
-        EXPECT_EQ(history::accountBreaches(db()), Rows{}) << sql;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << sql;
     }
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', pagos, ajustes) FROM historico_pendiente WHERE cod_agencia = 'A1' AND "
                      "fecha = '2026-12-12'"),

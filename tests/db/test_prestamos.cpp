@@ -1,5 +1,6 @@
 // Loans and fixed charges: their list and writers, and their collection and posting at the day open.
 #include "tests/support/AccountsFixture.h"
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 
 namespace gvb::test {
@@ -186,7 +187,24 @@ TEST_F(Prestamos, AFortnightOfDayOpensCollectsAndPostsEachOnce) {
     EXPECT_EQ(scalar("SELECT cargos FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = '2026-12-20'"), "15.00");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-28'"),
               scalar("SELECT COUNT(*) FROM agencias_banca"));
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+TEST_F(Prestamos, AChangedLoanCollectsByItsNewTermsFromTheNextDay) {
+    // Monday the 14th: 100 in 30 on Tuesdays. Tuesday the 15th collects 30; changed that day to 10 on
+    // Wednesdays, it collects 10 on the 16th and nothing on Tuesday the 22nd.
+    ASSERT_EQ(call("", "A1", "100", "30", "2", "AA"), "Prestamo registrado");
+    const std::string id = loanId("A1");
+    fixClock("2026-12-15", "00:05:00");
+    exec("CALL b_cierre_dia('2026-12-14')");
+    ASSERT_EQ(call(id, "", "", "10", "4", "AM"), "Prestamo modificado");
+    for (int day = 16; day <= 23; ++day) {
+        fixClock("2026-12-" + std::to_string(day), "00:05:00");
+        exec("CALL b_cierre_dia('2026-12-" + std::to_string(day - 1) + "')");
+    }
+    EXPECT_EQ(rows("SELECT fecha, monto FROM prestamos_cobros ORDER BY fecha"),
+              (Rows{{"2026-12-15", "30.00"}, {"2026-12-16", "10.00"}, {"2026-12-23", "10.00"}}));
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 class PrestamosHechos : public LoansDb {};
@@ -199,7 +217,7 @@ TEST_F(PrestamosHechos, TheWeekCollectedAndPosted) {
     EXPECT_EQ(rows("SELECT cod_agencia, fecha, monto FROM cargos_fijos_apl"), (Rows{{"A1", "2026-12-14", "25.00"}}));
     EXPECT_EQ(scalar("SELECT prestamos FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'"),
               "40.00");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 }  // namespace

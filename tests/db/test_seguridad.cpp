@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(Security, RootDoesNotSignInOverTcpWithoutPassword) {
+TEST_F(Security, RootDoesNotSignInOverTcpNorTheAdministratorWithoutTls) {
     for (bool tls : {true, false}) {
         gvb::db::ConnectParams p;
         p.port = db().adminParams().port;
@@ -40,6 +40,14 @@ TEST_F(Security, RootDoesNotSignInOverTcpWithoutPassword) {
             gvb::db::Connection root;
             EXPECT_FALSE(root.connect(p)) << host << (tls ? " with TLS" : " without TLS");
         }
+    }
+    // The administrator's account needs TLS over TCP.
+    for (bool tls : {false, true}) {
+        auto p = db().adminParams();
+        p.tls = tls;
+        if (!tls) p.caFile.clear();
+        gvb::db::Connection admin;
+        EXPECT_EQ(admin.connect(p), tls) << (tls ? "with TLS: " : "without TLS: ") << admin.lastError().message;
     }
     // No account of the server signs in without a password (locked accounts cannot sign in at all, nor
     // can roles).
@@ -221,10 +229,17 @@ TEST_F(Security, NonSuperOperatorChangesNoFieldOfASuperUserNorDeletesOne) {
               "A3");
 }
 
-TEST_F(Security, AuditRowRecordsTheSessionUserAndTheRealAddress) {
+TEST_F(Security, AuditRowIsTheSessionUsersAndRecordsTheRealAddress) {
     signInAs("0001", "oper");
-    ASSERT_EQ(consoleCall("CALL aud('10.9.8.7','R2','jefe','Elimino todo')"), "");
-    EXPECT_EQ(audRow(), "10.9.8.7|R2|jefe|oper|0001|127.0.0.1|Elimino todo");
+    // A row in another user's or another bank's name is refused and nothing is stored.
+    const std::string rows = scalar("SELECT COUNT(*) FROM auditoria");
+    for (const char* call : {"CALL aud('10.9.8.7','R2','jefe','Elimino todo')", "CALL aud('','0001','jefe','x')",
+                             "CALL aud('','R2','oper','x')", "CALL aud('',NULL,NULL,'x')"})
+        EXPECT_EQ(consoleCall(call), "45000: La auditoria solo se escribe a nombre del usuario de la sesion") << call;
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), rows);
+    // The given origin is kept beside the real address.
+    ASSERT_EQ(consoleCall("CALL aud('10.9.8.7','0001','OPER','Elimino todo')"), "");
+    EXPECT_EQ(audRow(), "10.9.8.7|0001|OPER|oper|0001|127.0.0.1|Elimino todo");
     ASSERT_EQ(consoleCall("CALL aud('','0001','oper','Cambio')"), "");
     EXPECT_EQ(audRow(), "127.0.0.1|0001|oper|oper|0001|127.0.0.1|Cambio");
 }
@@ -245,6 +260,15 @@ TEST_F(Security, FailedSignInsAreLimitedPerUserAndPerInstallation) {
     // A success forgets the user's failures: four more do not block.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(answer("oper", "mala"), "X");
     EXPECT_GE(answer("oper", "clave-oper").size(), 100u);
+
+    // Every spelling the look-up takes for the same user counts and is blocked together: trailing
+    // blanks on the bank or the user, capitals.
+    exec("DELETE FROM b_ingreso_fallos");
+    const std::vector<std::pair<std::string, std::string>> spellings = {
+        {"oper", "0001 "}, {"OPER", "0001"}, {"oper ", "0001"}, {"Oper", "0001  "}, {"oper", "0001"}};
+    for (const auto& [user, bank] : spellings) EXPECT_EQ(answer(user, "mala", bank), "X") << user << "/" << bank;
+    for (const auto& [user, bank] : spellings) EXPECT_EQ(answer(user, "clave-oper", bank), "X") << user << "/" << bank;
+    exec("DELETE FROM b_ingreso_fallos");
 
     // Per installation: many users tried from one token.
     exec("REPLACE INTO cfg_banca (clave, valor) VALUES ('ingreso_fallos_equipo', '3')");

@@ -1,5 +1,6 @@
 // The audit view (Tfrmauditor): the business day's records of every bank or of the console's sub-tree
-// on show, a chosen sub-bank's sub-tree in the listing and its own records in the search, the search
+// on show, with the address the console gave beside the real one; a chosen sub-bank's sub-tree in the
+// listing and its own records in the search, the search
 // text anywhere in user and operation with its wildcards and a quote, the date changes, "Todos", and
 // the earliest date for both.
 #include "platform/Grid.h"
@@ -46,10 +47,14 @@ protected:
 TEST_F(Auditor, HeadBankListsAndSearches) {
     console(kHeadOffice);
     records();
+    exec("UPDATE auditoria SET iporigen = '10.1.1.1', ip_real = '192.168.4.7' WHERE banca = 'R1'");
     show([&](Tfrmauditor& f) {
         EXPECT_EQ(f.cLotia->text(), QStringLiteral("Todos "));
         EXPECT_EQ(banks(f), (QStringList{"0001", "R1", "R11", "R111", "R2"}));
         EXPECT_EQ(f.Tabla->text(QStringLiteral("operacion"), 1), QStringLiteral("Cambio de clave"));
+        // The address the console gave beside the one the server saw.
+        EXPECT_EQ(f.Tabla->text(QStringLiteral("iporigen"), 1), QStringLiteral("10.1.1.1"));
+        EXPECT_EQ(f.Tabla->text(QStringLiteral("ip_real"), 1), QStringLiteral("192.168.4.7"));
 
         struct Case {
             QString text;

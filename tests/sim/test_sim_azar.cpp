@@ -9,7 +9,13 @@
 // GVB_RANDOM_SEED=n runs that seed alone, GVB_RANDOM_SIZE=n draws n operations per seed (default a
 // few dozen), GVB_RANDOM_SHRINK=0 skips shrinking a failing sequence. A failure names the seed and
 // the step, and prints the shrunk sequence as a table to keep among the regression sequences below.
+//
+// The accounts join in: payments, sends and various charges of agencies and sub-banks (and their
+// deletion), loans and fixed charges added, changed and deleted, rates changed through the value
+// writers; invalid calls among them. After every operation the account invariants hold too
+// (AccountInvariants.h), and a call the server refused left every money row as it was.
 #include "tests/sim/SimFixture.h"
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 #include "tests/support/Session.h"
 
@@ -22,10 +28,13 @@
 namespace gvb::test {
 namespace {
 
-enum AzarKind { kSell, kAnnul, kLater, kLoad, kReload, kPay, kClose, kNextDay, kRepremiar, kValues, kAzarKinds };
+enum AzarKind {
+    kSell, kAnnul, kLater, kLoad, kReload, kPay, kClose, kNextDay, kRepremiar, kValues,
+    kMoney, kLoans, kRates, kAzarKinds
+};
 const char* const kAzarNames[] = {"Sell", "Annul", "Later", "Load", "Reload", "Pay", "Close", "NextDay", "Repremiar",
-                                  "Values"};
-const int kAzarWeights[] = {30, 6, 8, 14, 6, 6, 6, 5, 6, 4};
+                                  "Values", "Money", "Loans", "Rates"};
+const int kAzarWeights[] = {30, 6, 8, 14, 6, 6, 6, 5, 6, 4, 20, 8, 3};
 
 // One operation; a and b are drawn numbers that the run reads against the state it finds (which
 // agency, which ticket, which day), so a sequence with operations removed still runs.
@@ -70,6 +79,8 @@ protected:
 private:
     std::string setUpRun(std::uint64_t seed);
     std::string step(const AzarOp& op);
+    std::string moneyStep(const AzarOp& op);
+    std::string loanStep(const AzarOp& op);
     std::string check();
     std::string consoleExec(const std::string& sql);
     std::string clockNow() const;
@@ -80,6 +91,10 @@ private:
     Rows paidRows() { return rows("SELECT id_premio, id_ren, valor_pre, factor, tipo, fecha_pago FROM premios_agencia "
                                   "WHERE estado = 'C' ORDER BY id_premio"); }
     Rows historyRows();
+    Rows accountRows();
+    // An account call (a writer of the console, as the signed-in "azar"): its refusal leaves every
+    // money row as it was; "" unless the call failed otherwise or a refusal changed a row.
+    std::string accountCall(const std::string& sql, bool function);
     std::string loadResult(const std::string& date, const std::string& lottery, std::uint64_t azar, bool fromLine);
     std::string twice(const std::function<std::string()>& call, const char* what);
 
@@ -123,7 +138,27 @@ Rows SimAzar::money() {
     for (auto& r : rows("SELECT 'b', cod_loteria, fecha, numero, signo FROM historico_banca ORDER BY 2, 3"))
         out.push_back(r);
     for (auto& r : rows("SELECT 'c', fecha FROM cierre_dia ORDER BY 2")) out.push_back(r);
+    for (auto& r : accountRows()) out.push_back(r);
     return out;
+}
+
+Rows SimAzar::accountRows() {
+    // Movements and loans by what they hold (their ids follow the order of the calls, which a replay
+    // repeats), the day rows whole.
+    return rows(
+        "SELECT 'pa', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo, cuenta, nro_documento FROM pagos_envios "
+        "UNION ALL SELECT 'pr', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo, cuenta, nro_documento "
+        "FROM pagos_envios_rec UNION ALL SELECT 'ca', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo_car, "
+        "desc_pago, '' FROM cargos_varios UNION ALL SELECT 'cr', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, "
+        "tipo_car, desc_pago, '' FROM cargos_varios_rec UNION ALL SELECT 'lo', id, tipo, cod, fecha, monto, abono, mask, "
+        "descripcion, receptor, usuario FROM prestamos UNION ALL SELECT 'lc', id_prestamo, fecha, monto, '', '', '', '', "
+        "'', '', '' FROM prestamos_cobros UNION ALL SELECT 'fi', id, cod_agencia, fecha, monto, mask, estado, descripcion, "
+        "'', '', '' FROM desc_cargos_fijos UNION ALL SELECT 'fp', id_cargo, cod_agencia, fecha, monto, '', '', '', '', '', "
+        "'' FROM cargos_fijos_apl UNION ALL SELECT 'ha', cod_agencia, fecha, cod_banca, vb, vn, premios, util_dia, "
+        "CONCAT_WS('/', cargos, prestamos, ajustes, varios), pagos, CONCAT_WS('/', pendiente, saldo) FROM "
+        "historico_pendiente UNION ALL SELECT 'hr', cod_agencia, fecha, cod_padre, vb, vn, premios, util_dia, "
+        "CONCAT_WS('/', cargos, prestamos, ajustes), pagos, CONCAT_WS('/', pendiente, saldo) FROM historico_pendiente_rec "
+        "ORDER BY 1, 2, 3, 4");
 }
 
 std::string SimAzar::setUpRun(std::uint64_t seed) {
@@ -157,7 +192,8 @@ std::string SimAzar::setUpRun(std::uint64_t seed) {
              "', SUBSTRING(RPAD(encargado_ban, 12, '0'), 11)) WHERE codigo_ban = " + db().quote(r[0]));
     }
     const std::string r1 = std::to_string(rng.next() % 1000), r2 = std::to_string(rng.next() % 1000);
-    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+    // REPLACE: the head bank's template rows of the catalogue's lotteries take these values too.
+    exec("REPLACE INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
          "valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter) "
          "SELECT b.codigo_ban, l.codigo_lot, 'A', 8 + CRC32(CONCAT(b.codigo_ban, l.codigo_lot, " + r1 + ")) % 8, "
          "6 + CRC32(CONCAT(l.codigo_lot, b.codigo_ban, " + r1 + ")) % 8, CRC32(CONCAT(b.codigo_ban, " + r2 + ", "
@@ -179,6 +215,18 @@ std::string SimAzar::setUpRun(std::uint64_t seed) {
          "), 'A', " + db().quote(rights) + ", 999, 999, '3')");
     if (!console_.connect(db().consoleParams())) return "console: " + console_.lastError().message;
     if (openSession(console_, "azar", kAzarPassword, "0001", "TOK-AZAR").size() < 100) return "the sign-in failed";
+    // The head office's bank account and one of the first sub-bank's; charge concepts of the head office
+    // for all and for itself, of a sub-bank for itself, and one that applies to sub-banks only.
+    exec("INSERT INTO banco (id, nombre_ban) VALUES (1, 'BANCO AZAR')");
+    exec("INSERT INTO banco_cuenta (id, id_ban, cod_banca, nro_cuenta) VALUES (5, 1, '0001', '0102')");
+    if (!subBanks_.empty())
+        exec("INSERT INTO banco_cuenta (id, id_ban, cod_banca, nro_cuenta) VALUES (6, 1, " + db().quote(subBanks_[0]) +
+             ", '0999')");
+    exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES "
+         "(10, 'AJUSTE', '0001', 0, 0, 0), (11, 'SOLO CENTRAL', '0001', 0, 1, 0), (13, 'RECEPTORES', '0001', 0, 0, 1)");
+    if (!subBanks_.empty())
+        exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES (12, 'PROPIO', " +
+             db().quote(subBanks_[rng.below(subBanks_.size())]) + ", 0, 1, 0)");
 
     summary_ = sim::Summary{};
     terminals_ = std::make_unique<sim::Terminals>(terminal(), options, mix, summary_);
@@ -432,8 +480,122 @@ std::string SimAzar::step(const AzarOp& op) {
         }
         return {};
     }
+    case kMoney: return moneyStep(op);
+    case kLoans: return loanStep(op);
+    case kRates: {
+        // A rate changed through the value writer the console uses (invalid values among them).
+        if (cat_.agencies.empty() || cat_.lotteries.empty()) return {};
+        const std::string age = cat_.agencies[op.a % cat_.agencies.size()].code;
+        const std::string lot = cat_.lotteries[op.b % cat_.lotteries.size()].code;
+        static const char* const values[] = {"12", "7.5", "0", "abc", "150", "10,5"};
+        return accountCall("CALL porc_age_uno(" + db().quote(age) + ", " + db().quote(lot) + ", " +
+                               db().quote(values[(op.a / 7) % std::size(values)]) +
+                               ", '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '0001')",
+                           false);
+    }
     }
     return {};
+}
+
+std::string SimAzar::accountCall(const std::string& sql, bool function) {
+    const Rows before = accountRows();
+    const std::string checkBefore = checksum();
+    std::vector<db::ResultSet> rs;
+    bool refused = false;
+    if (!console_.execute(sql, &rs)) {
+        if (console_.lastError().sqlstate != "45000") return sql + ": " + console_.lastError().message;
+        refused = true;
+    } else if (function) {
+        const std::string answer = rs.empty() || rs[0].rows.empty() || !rs[0].rows[0][0] ? "" : *rs[0].rows[0][0];
+        refused = answer == "0" || answer.empty();
+    }
+    if (refused && (accountRows() != before || checksum() != checkBefore))
+        return "a refused call changed a money row: " + sql;
+    return {};
+}
+
+// Payments, sends and charges of agencies and sub-banks, and deletions of charges; some invalid.
+std::string SimAzar::moneyStep(const AzarOp& op) {
+    if (cat_.agencies.empty() || subBanks_.empty()) return {};
+    const std::string age = cat_.agencies[op.a % cat_.agencies.size()].code;
+    const std::string rec = subBanks_[(op.a / 3) % subBanks_.size()];
+    // Mostly a day of the run up to today, now and then one ahead (refused).
+    const int d = static_cast<int>((op.a / 11) % (day_ + 2));
+    const std::string day = d <= day_ ? kAzarDays[d] : "2026-12-31";
+    const long cents = static_cast<long>(op.b % 40000) - 10000;
+    static const char* const bad[] = {"", "abc", "0", "1.005", "1,5000"};
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%ld.%02ld", cents / 100, std::labs(cents % 100));
+    std::string text = cents < 0 && cents > -100 ? std::string("-") + amount : amount;
+    if (op.a % 13 == 0) text = bad[(op.a / 13) % std::size(bad)];
+    const std::string mode = std::to_string((op.b / 40000) % 4);
+    const std::string account = mode == "0" ? "0" : (op.b % 5 == 0 ? "6" : "5");
+    const std::string doc = mode == "0" ? "" : "D-" + std::to_string(op.b % 997);
+    const std::string concepto = std::to_string(10 + (op.b / 7) % 4);
+    const std::string q = db().quote(day) + ", " + db().quote(text);
+    switch ((op.b / 3) % 6) {
+    case 0:
+        return accountCall("SELECT b_pago_envio_age(" + db().quote(age) + ", " + q + ", 'azar', 'azar', '0001', " +
+                               db().quote(account) + ", " + db().quote(doc) + ", " + db().quote(mode) + ", 'TOK-AZAR')",
+                           true);
+    case 1:
+        return accountCall("CALL b_pagos_envios_rec(" + db().quote(rec) + ", " + q + ", 'azar', 'azar', '0001', " +
+                               db().quote(account) + ", " + db().quote(doc) + ", " + db().quote(mode) + ")",
+                           false);
+    case 2:
+        return accountCall("CALL cargo_var(" + db().quote(age) + ", " + q + ", 'ajuste', 'azar', '0001', " +
+                               db().quote(concepto) + ")", false);
+    case 3:
+        return accountCall("CALL cargo_var_rec(" + db().quote(rec) + ", " + q + ", 'ajuste', 'azar', '0001', " +
+                               db().quote(concepto) + ")", false);
+    default: {
+        const bool agencies = (op.b / 3) % 6 == 4;
+        const Rows ids = rows(std::string("SELECT id FROM ") + (agencies ? "cargos_varios" : "cargos_varios_rec") +
+                              " ORDER BY id");
+        const std::string id = ids.empty() || op.a % 7 == 0 ? "999999" : ids[op.a % ids.size()][0];
+        return accountCall(std::string("CALL ") + (agencies ? "borracarvar(" : "borracarvar_rec(") + db().quote(id) + ")",
+                           false);
+    }
+    }
+}
+
+// Loans of agencies and sub-banks and the agencies' fixed charges: added, changed and deleted.
+std::string SimAzar::loanStep(const AzarOp& op) {
+    if (cat_.agencies.empty() || subBanks_.empty()) return {};
+    const bool agency = op.b % 2 == 0;
+    const std::string cod = agency ? cat_.agencies[op.a % cat_.agencies.size()].code : subBanks_[op.a % subBanks_.size()];
+    const std::string mask = std::to_string(op.a % 9 == 0 ? 0 : 1 + (op.b / 2) % 127);
+    const std::string amount = std::to_string(50 + (op.b / 300) % 500), abono = std::to_string(5 + (op.a / 5) % 120);
+    const Rows loans = rows(std::string("SELECT id FROM prestamos WHERE tipo = '") + (agency ? "A" : "R") + "' ORDER BY id");
+    const std::string id = loans.empty() ? "0" : loans[(op.a / 3) % loans.size()][0];
+    const std::string tail = ", 'azar', 'TOK-AZAR')";
+    const char kind = agency ? 'A' : 'R';
+    switch ((op.b / 2) % 5) {
+    case 0:
+    case 1:
+        return accountCall("CALL bl_prestamo_ope('', " + db().quote(cod) + ", 'prestamo', " + db().quote(amount) + ", " +
+                               db().quote(abono) + ", " + db().quote(mask) + ", '', '" + kind + "A', '0001'" + tail,
+                           false);
+    case 2:
+        return accountCall("CALL bl_prestamo_ope(" + db().quote(id) + ", '', 'cambio', '', " + db().quote(abono) + ", " +
+                               db().quote(mask) + ", '', '" + kind + "M', '0001'" + tail,
+                           false);
+    case 3:
+        return accountCall("CALL bl_prestamo_ope(" + db().quote(id) + ", '', '', '', '', '', '', '" + kind +
+                               "E', '0001'" + tail,
+                           false);
+    default: {
+        if (!agency && (op.a % 2 == 0)) {
+            const Rows charges = rows("SELECT id FROM desc_cargos_fijos ORDER BY id");
+            return accountCall("CALL EliCarAge(" + db().quote(charges.empty() ? "1" : charges[op.a % charges.size()][0]) +
+                                   ")", false);
+        }
+        const std::string age = cat_.agencies[op.a % cat_.agencies.size()].code;
+        return accountCall("CALL AgrCarAge(" + db().quote(age) + ", 'cargo fijo', " + db().quote(abono) + ", " +
+                               db().quote(mask) + ", " + (op.a % 4 == 0 ? "'Desactivado'" : "'Activado'") + ")",
+                           false);
+    }
+    }
 }
 
 // I1-I3 (prize rows against their lines and results), I5, I6-I9 and I20 (the history).
@@ -519,6 +681,12 @@ std::string SimAzar::check() {
     }
     r = history::conservationBreaches(db());
     if (!r.empty()) return "I20: conservation " + r[0][0] + " " + r[0][1];
+    r = account::breaches(db());
+    if (!r.empty()) {
+        std::string keys;
+        for (const auto& c : r[0]) keys += " " + c;
+        return r[0][0] + ": account" + keys;
+    }
     return {};
 }
 
@@ -545,8 +713,10 @@ std::string SimAzar::run(std::uint64_t seed, const std::vector<AzarOp>& ops, std
     }
     // I19: the history kept step by step equals a rebuild from the lines, prizes and stored rates.
     const Rows kept = historyRows();
+    const Rows keptAccounts = accountRows();
     exec("CALL b_reconstruir(" + db().quote(kAzarDays[0]) + ")");
     if (historyRows() != kept) return "end: I19: the history differs from b_reconstruir";
+    if (accountRows() != keptAccounts) return "end: I19: the accounts differ from b_reconstruir";
     // What the run reached, so that a quiet pass can be told from an empty one.
     std::printf("azar seed %llu: %zu operations, %s tickets, %s prize rows (%s paid), %s results, %s closed days, "
                 "%s history rows, %s annulled\n", static_cast<unsigned long long>(seed), ops.size(),
@@ -555,6 +725,14 @@ std::string SimAzar::run(std::uint64_t seed, const std::vector<AzarOp>& ops, std
                 scalar("SELECT COUNT(*) FROM historico_banca").c_str(), scalar("SELECT COUNT(*) FROM cierre_dia").c_str(),
                 scalar("SELECT COUNT(*) FROM historico_ganancias").c_str(),
                 scalar("SELECT COUNT(*) FROM tickets WHERE anulado = 'S'").c_str());
+    std::printf("  accounts: %s payments and sends, %s charges, %s loans (%s collections), %s fixed charges (%s "
+                "postings), %s day rows\n", scalar("SELECT (SELECT COUNT(*) FROM pagos_envios) + (SELECT COUNT(*) FROM "
+                "pagos_envios_rec)").c_str(), scalar("SELECT (SELECT COUNT(*) FROM cargos_varios) + (SELECT COUNT(*) FROM "
+                "cargos_varios_rec)").c_str(), scalar("SELECT COUNT(*) FROM prestamos").c_str(),
+                scalar("SELECT COUNT(*) FROM prestamos_cobros").c_str(), scalar("SELECT COUNT(*) FROM desc_cargos_fijos").c_str(),
+                scalar("SELECT COUNT(*) FROM cargos_fijos_apl").c_str(),
+                scalar("SELECT (SELECT COUNT(*) FROM historico_pendiente) + (SELECT COUNT(*) FROM "
+                "historico_pendiente_rec)").c_str());
     if (state) *state = checksum() + "|" + std::to_string(money().size()) + "|" + [&] {
         std::string s;
         for (const auto& r : money())

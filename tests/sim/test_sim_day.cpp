@@ -35,7 +35,7 @@ TEST_F(SimDay, TheSameSeedGivesTheSameRowsOnAFreshDatabase) {
         }
         makeNetwork(12, 14, 21);
         sim::Summary sum;
-        ASSERT_EQ(writeDays(terminal(), options, mix, sum), "");
+        ASSERT_EQ(writeDays(db().adminParams(), options, mix, sum), "");
         EXPECT_GT(sum.tickets, 100);
         EXPECT_EQ(sum.counters.errors, 0);
         const std::string now = checksum();
@@ -48,7 +48,7 @@ TEST_F(SimDay, TheSameSeedGivesTheSameRowsOnAFreshDatabase) {
     makeNetwork(12, 14, 22);
     options.seed = 22;
     sim::Summary sum;
-    ASSERT_EQ(writeDays(terminal(), options, mix, sum), "");
+    ASSERT_EQ(writeDays(db().adminParams(), options, mix, sum), "");
     EXPECT_NE(checksum(), first);
     // Today's lines stop at the hour asked; ticket numbers run on across the days.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE fecha = '2026-12-14' AND hora >= '12:00:00'"), "0");
@@ -66,7 +66,7 @@ TEST_F(SimDay, ADayHoldsEveryPlayOfEachKindAndTheShareOfInvalidLines) {
     options.date = "2026-12-14";   // a Monday: every lottery of the catalogue plays
     options.history = true;
     sim::Summary sum;
-    ASSERT_EQ(sim::runDays(terminal(), options, mix, sum), "");
+    ASSERT_EQ(sim::runDays(db().adminParams(), options, mix, sum), "");
     ASSERT_EQ(sum.counters.errors, 0);
 
     // Per kind of lottery (a Mega lottery apart), the tipos the server classified the lines as.

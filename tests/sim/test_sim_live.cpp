@@ -139,12 +139,22 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
         options.seconds = 3;
         std::atomic<bool> done{false};
         int kills = 0;
+        const std::size_t before = acknowledged.size();
         std::thread killer([&] {
             db::Connection admin;
             if (!admin.connect(db().adminParams())) return;
             while (!done) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 std::vector<db::ResultSet> rs;
+                // Only once the terminals have sold: a connection killed while the server reads a table's
+                // triggers into a new copy of the table leaves that copy in the server's table cache with a
+                // trigger "that has an error in its body", handed to later statements. By then the copies
+                // the terminals use are made and are reused after a reconnection. A lost connection, what
+                // the kill stands for, does not do that.
+                {
+                    std::lock_guard<std::mutex> lock(ackMutex);
+                    if (acknowledged.size() < before + 10) continue;
+                }
                 if (!admin.execute("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'gvb_terminal' AND DB = " +
                                        admin.quote(db().name()),
                                    &rs))

@@ -20,7 +20,6 @@ TEST(SimOptions, BadOptionsAreRefusedWithAMessage) {
         {"red", "--cnf", "x.cnf", "--receptores", "2", "--profundidad", "3"},
         {"dia", "--cnf", "x.cnf", "--semilla"},
         {"dia", "--cnf", "x.cnf", "--cnf-terminal", "y.cnf"},
-        {"escala", "--cnf", "x.cnf"},
         {"dia", "--cnf", "x.cnf", "--desconocida", "1"},
     };
     for (const auto& args : bad) {

@@ -79,38 +79,4 @@ Rows conservationBreaches(TestDb& db) {
                    "WHERE h.made <> h.shares + m.margins + m.head");
 }
 
-Rows accountBreaches(TestDb& db) {
-    Rows out;
-    for (const char* sql : {
-             // I10
-             "SELECT 'I10', cod_agencia, fecha FROM historico_pendiente WHERE por <> vb - vn OR saldo <> pendiente + "
-             "util_dia + cargos + prestamos + ajustes + varios - pagos",
-             "SELECT 'I10r', cod_agencia, fecha FROM historico_pendiente_rec WHERE por <> vb - vn OR saldo <> pendiente + "
-             "util_dia + cargos + prestamos + ajustes - pagos",
-             // I11
-             "SELECT 'I11', h.cod_agencia, h.fecha FROM historico_pendiente h WHERE h.pendiente <> IFNULL((SELECT p.saldo "
-             "FROM historico_pendiente p WHERE p.cod_agencia = h.cod_agencia AND p.fecha < h.fecha ORDER BY p.fecha DESC "
-             "LIMIT 1), 0)",
-             "SELECT 'I11r', h.cod_agencia, h.fecha FROM historico_pendiente_rec h WHERE h.pendiente <> IFNULL((SELECT "
-             "p.saldo FROM historico_pendiente_rec p WHERE p.cod_agencia = h.cod_agencia AND p.fecha < h.fecha ORDER BY "
-             "p.fecha DESC LIMIT 1), 0)",
-             // I13
-             "SELECT 'I13', h.cod_agencia, h.fecha FROM historico_pendiente h WHERE "
-             "h.pagos <> IFNULL((SELECT SUM(monto) FROM pagos_envios p WHERE p.cod_agencia = h.cod_agencia AND "
-             "p.fecha = h.fecha), 0) OR h.ajustes + h.varios <> IFNULL((SELECT SUM(monto) FROM cargos_varios c WHERE "
-             "c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha), 0) OR h.util_dia <> IFNULL((SELECT SUM(utilidad) "
-             "FROM historico_ganancias g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha), 0) OR h.vb <> "
-             "IFNULL((SELECT SUM(brutas) FROM historico_ganancias g WHERE g.cod_agencia = h.cod_agencia AND "
-             "g.fecha = h.fecha), 0)",
-             "SELECT 'I13r', h.cod_agencia, h.fecha FROM historico_pendiente_rec h WHERE "
-             "h.pagos <> IFNULL((SELECT SUM(monto) FROM pagos_envios_rec p WHERE p.cod_agencia = h.cod_agencia AND "
-             "p.fecha = h.fecha), 0) OR h.ajustes <> IFNULL((SELECT SUM(monto) FROM cargos_varios_rec c WHERE "
-             "c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha), 0) OR h.util_dia <> IFNULL((SELECT SUM(utilidad) "
-             "FROM historico_ganancias_rec g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha), 0)"}) {
-        for (auto& r : db.rows(sql)) out.push_back(r);
-    }
-    return out;
-}
-
-
 }  // namespace gvb::test::history

@@ -13,9 +13,6 @@
 //                       when the sub-banks below it are transparent too)
 //   conservationBreaches I20: agencies' shares, sub-banks' margins and the head bank's gain add up to
 //                       what the agencies made
-//   accountBreaches     I10, I11, I13 over the accounts' day rows: the day-row identity and por = vb - vn,
-//                       the carry from the row before, and the movements, sales and gain equal to
-//                       their sources
 #include "tests/support/TestDb.h"
 
 namespace gvb::test::history {
@@ -25,6 +22,5 @@ Rows rollUpBreaches(TestDb& db);
 Rows headTotalBreaches(TestDb& db);
 Rows marginBreaches(TestDb& db);
 Rows conservationBreaches(TestDb& db);
-Rows accountBreaches(TestDb& db);
 
 }  // namespace gvb::test::history

@@ -11,7 +11,8 @@
 --   bl_prestamo_ope(id, borrower, concept, amount, instalment, mask, receiver, op, bank, user, token)
 --       -> resul. op 'AA'/'RA' adds a loan of an agency / a sub-bank (amount > 0, 0 < instalment <=
 --       amount, mask 1..127; the agency's receiver is its owner whatever the argument says, a sub-bank's
---       the sub-bank itself); 'AM'/'RM' changes the concept, instalment (> 0) and mask only; 'AE'/'RE'
+--       the sub-bank itself); 'AM'/'RM' changes the concept, instalment (> 0) and mask only, from the next
+--       day open on (the day of the change is kept in modificado); 'AE'/'RE'
 --       deletes a loan with no collection. The identity with its token, the borrower in the bank's
 --       sub-tree. A refusal raises '45000' with its text and changes nothing.
 --   AgrCarAge(agency, concept, amount, mask, state)   right 40: a fixed charge of an agency of the session's
@@ -182,7 +183,8 @@ BEGIN
       VALUES (v_clase, v_cod, IFNULL(p_desc, ''), v_monto, v_abono, v_mask, hoy(), v_duenio, p_banca, p_usuario);
       SET v_id = LAST_INSERT_ID(), v_resul = 'Prestamo registrado';
     WHEN 'M' THEN
-      UPDATE prestamos SET descripcion = IFNULL(p_desc, ''), abono = v_abono, mask = v_mask WHERE id = v_id;
+      UPDATE prestamos SET descripcion = IFNULL(p_desc, ''), abono = v_abono, mask = v_mask, modificado = hoy()
+       WHERE id = v_id;
       SET v_resul = 'Prestamo modificado';
     ELSE
       DELETE FROM prestamos WHERE id = v_id;

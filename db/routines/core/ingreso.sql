@@ -43,7 +43,9 @@ BEGIN
   DECLARE v_nombre VARCHAR(100);
   DECLARE v_estado_ban CHAR(1);
   DECLARE v_inst VARCHAR(10);
-  DECLARE v_ku VARCHAR(120) DEFAULT LEFT(CONCAT('u:', IFNULL(p_banca, ''), '/', IFNULL(p_usuario, '')), 120);
+  DECLARE v_ban_clave VARCHAR(10);
+  DECLARE v_usu_clave VARCHAR(30);
+  DECLARE v_ku VARCHAR(120);
   DECLARE v_kt VARCHAR(120) DEFAULT LEFT(CONCAT('t:', IFNULL(p_token, '')), 120);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_hay = 0;
 
@@ -51,13 +53,19 @@ BEGIN
   IF CHAR_LENGTH(p_clave) > 255 THEN
     SET p_clave = NULL;
   END IF;
+  SELECT estado_user, clave_ban, nivel_ban, nombre_user, codigo_ban, usuario_ban
+    INTO v_estado, v_clave, v_nivel, v_nombre, v_ban_clave, v_usu_clave
+    FROM usuarios_banca WHERE codigo_ban = p_banca AND usuario_ban = p_usuario;
+  -- The block's key is the user as the look-up found it, so every spelling the look-up takes for the
+  -- same user ("0001 ", "JEFE") counts and is blocked together; an unknown user's, as typed up to
+  -- its trailing blanks, in capitals.
+  SET v_ku = LEFT(CONCAT('u:', IF(v_hay = 1, v_ban_clave, UPPER(RTRIM(IFNULL(p_banca, '')))), '/',
+                         IF(v_hay = 1, v_usu_clave, UPPER(RTRIM(IFNULL(p_usuario, ''))))), 120);
   IF EXISTS (SELECT 1 FROM b_ingreso_fallos WHERE clave IN (v_ku, v_kt) AND bloqueo > NOW()) THEN
     CALL b_auditar('', p_banca, p_usuario, 'b_ent_ban | RECHAZADO: ingreso bloqueado por intentos fallidos');
     RETURN 'X';
   END IF;
 
-  SELECT estado_user, clave_ban, nivel_ban, nombre_user INTO v_estado, v_clave, v_nivel, v_nombre
-    FROM usuarios_banca WHERE codigo_ban = p_banca AND usuario_ban = p_usuario;
   IF v_hay = 0 THEN
     -- Spend the same work on an unknown user as on a known one.
     DO b_clave_digest(p_clave, '', b_clave_vueltas());

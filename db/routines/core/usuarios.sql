@@ -61,6 +61,8 @@ BEGIN
   ELSEIF v_err = '' AND (CHAR_LENGTH(p_usuario) > 30 OR CHAR_LENGTH(p_nombre) > 100 OR CHAR_LENGTH(p_telefono) > 50
                          OR CHAR_LENGTH(p_lote) > 1000 OR CHAR_LENGTH(p_clave) > 100) THEN
     SET v_err = 'Un dato excede el largo permitido';
+  ELSEIF v_err = '' AND NOT (b_texto_linea(p_usuario) AND b_texto_linea(p_nombre) AND b_texto_linea(p_telefono)) THEN
+    SET v_err = 'Usuario, nombre o telefono con caracteres de control';
   ELSEIF v_err = '' AND IFNULL(p_estado, '') NOT IN ('A', 'D') THEN
     SET v_err = 'Estado invalido';
   ELSEIF v_err = '' AND p_nivel NOT REGEXP '^[01]{0,100}$' THEN

@@ -2,7 +2,9 @@
 -- notice due today (b_mensajes between fecha1 and fecha2, for that bank, or 'TT' for every sub-bank),
 -- oldest first, one per line. A recurrent notice ('R') comes back at every call while it is due; a
 -- one-time notice ('1') only at the first call from each bank. Shown notices get estatus '1'.
--- A connection without a live session gets 'X' and marks nothing; a call keeps the session alive.
+-- A connection without a live session gets 'X' and marks nothing; a call keeps the session alive. It
+-- answers only for the session's own bank and the sub-banks of its sub-tree: any other code gets 'X'
+-- and marks nothing.
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_vivo(p_banca TEXT) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -12,7 +14,13 @@ BEGIN
   DECLARE v_texto TEXT;
   DECLARE v_ban VARCHAR(10) DEFAULT LEFT(IFNULL(p_banca, ''), 10);
 
+  DECLARE v_sesion_ban VARCHAR(10);
+
   IF b_sesion_ok('b_vivo', 0) <> '' THEN
+    RETURN 'X';
+  END IF;
+  SET v_sesion_ban = b_sesion_banca();
+  IF NOT (v_ban = v_sesion_ban OR v_sesion_ban = '0001' OR b_subarbol(v_ban, v_sesion_ban)) THEN
     RETURN 'X';
   END IF;
 

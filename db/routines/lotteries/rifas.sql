@@ -51,11 +51,18 @@ BEGIN
   IF TRIM(IFNULL(p_desc, '')) = '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Debe Escribir una Descripcion');
   END IF;
+  IF CHAR_LENGTH(p_desc) > 200 THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'La descripcion admite hasta 200 caracteres');
+  END IF;
+  IF NOT b_texto_linea(p_desc) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'La descripcion no admite caracteres de control');
+  END IF;
+  -- Dates of the calendar only: "2024-02-30" and "0000-00-00" are none.
   IF IFNULL(p_fecha1, '') REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
-    SET v_fecha1 = STR_TO_DATE(p_fecha1, '%Y-%m-%d');
+    SET v_fecha1 = b_pre_fecha(p_fecha1);
   END IF;
   IF IFNULL(p_fecha2, '') REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
-    SET v_fecha2 = STR_TO_DATE(p_fecha2, '%Y-%m-%d');
+    SET v_fecha2 = b_pre_fecha(p_fecha2);
   END IF;
   IF v_fecha1 IS NULL OR v_fecha2 IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Las fechas de la rifa no son validas');

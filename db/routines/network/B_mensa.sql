@@ -43,6 +43,8 @@ BEGIN
     SET v_err = 'El mensaje esta vacio';
   ELSEIF CHAR_LENGTH(p_mensaje) > 150 THEN
     SET v_err = 'El mensaje excede 150 caracteres';
+  ELSEIF NOT b_texto_linea(p_mensaje) THEN
+    SET v_err = 'El mensaje no admite caracteres de control';
   ELSEIF v_codigo IS NULL THEN
     SET v_err = 'El receptor indicado no existe';
   ELSEIF v_codigo = 'TT' AND v_sesion_ban <> '0001' THEN

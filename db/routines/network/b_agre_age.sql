@@ -12,7 +12,9 @@
 -- refused with the editor's own "Codigo de agencia Ya Existe..."), on a change an agency the
 -- console's bank reaches; the owner, a receiver that may own agencies directly, in the console's
 -- sub-tree (its own code included); the state 'A', 'D' or 'S'; the annul permission "SI"/"NO"
--- (stored 'S'/'N'); the lengths of the texts; the numbers; the maximum permutation 3 to 6; the groups text ('' or "/g1/g2/"); the
+-- (stored 'S'/'N'); the lengths of the texts, and no control character in name and phone (the address
+-- and the ticket's footer may hold several lines); the numbers, the maximum debt not negative; the
+-- maximum permutation 3 to 6; the groups text ('' or "/g1/g2/"); the
 -- zone and the collector, which must exist (a collector of the console's sub-tree); config, four
 -- characters ('0'/'1' three times and a digit); age_data, a JSON object, stored as sent. The stored
 -- codes of owner, zone and collector are written as the tables spell them. agencias_pad_fis follows
@@ -79,11 +81,15 @@ BEGIN
          OR CHAR_LENGTH(IFNULL(p_telefono, '')) > 50 OR CHAR_LENGTH(IFNULL(p_mensaje, '')) > 100
          OR CHAR_LENGTH(v_grupo) > 500 THEN
     SET v_err = 'Nombre, direccion, telefono, mensaje o grupos demasiado largos';
+  ELSEIF NOT (b_texto_linea(p_nombre) AND b_texto_linea(p_telefono)) THEN
+    SET v_err = 'Nombre o telefono con caracteres de control';
   ELSEIF TRIM(IFNULL(p_permuta, '')) NOT REGEXP '^[0-9]{1,3}$'
          OR TRIM(IFNULL(p_diacon, '')) NOT REGEXP '^[0-9]{1,3}$'
          OR TRIM(IFNULL(p_deuda, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
          OR TRIM(IFNULL(p_venta, '')) NOT REGEXP '^[0-9]{1,12}([.][0-9]{1,2})?$' THEN
     SET v_err = 'Por favor introduzca numeros';
+  ELSEIF CAST(TRIM(p_deuda) AS DECIMAL(14,2)) < 0 THEN
+    SET v_err = 'La deuda maxima no puede ser negativa';
   ELSEIF CAST(TRIM(p_permuta) AS INT) NOT BETWEEN 3 AND 6 THEN
     SET v_err = 'Nro. Maximo para la permuta debe estar entre 3 y 6';
   ELSEIF v_grupo <> '' AND v_grupo NOT REGEXP '^/([^/]+/)+$' THEN

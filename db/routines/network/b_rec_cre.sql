@@ -98,6 +98,8 @@ BEGIN
     ELSEIF CHAR_LENGTH(IFNULL(p_nombre, '')) > 100 OR CHAR_LENGTH(IFNULL(p_direccion, '')) > 500
            OR CHAR_LENGTH(IFNULL(p_telefono, '')) > 50 THEN
       SET v_err = 'Nombre, direccion o telefono demasiado largos';
+    ELSEIF NOT (b_texto_linea(p_nombre) AND b_texto_linea(p_telefono)) THEN
+      SET v_err = 'Nombre o telefono con caracteres de control';
     ELSEIF TRIM(IFNULL(p_deuda, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
            OR TRIM(IFNULL(p_minnro, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
            OR TRIM(IFNULL(p_minticket, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$' THEN

@@ -30,6 +30,9 @@ BEGIN
      OR CHAR_LENGTH(IFNULL(p_clave, '')) > 100 THEN
     RETURN 'Un dato excede el largo permitido';
   END IF;
+  IF NOT (b_texto_linea(p_usuario) AND b_texto_linea(p_nombre) AND b_texto_linea(p_telefono)) THEN
+    RETURN 'Usuario, nombre o telefono con caracteres de control';
+  END IF;
   IF BINARY IFNULL(p_estado, '') NOT IN ('A', 'D') THEN
     RETURN 'Estado invalido';
   END IF;

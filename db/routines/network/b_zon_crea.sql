@@ -27,6 +27,8 @@ BEGIN
     SET v_err = 'El codigo de la zona admite hasta 10 caracteres';
   ELSEIF CHAR_LENGTH(v_nombre) > 100 THEN
     SET v_err = 'El detalle de la zona admite hasta 100 caracteres';
+  ELSEIF NOT (b_texto_linea(v_codigo) AND b_texto_linea(v_nombre)) THEN
+    SET v_err = 'La zona no admite caracteres de control';
   ELSEIF EXISTS (SELECT 1 FROM b_zonas WHERE cod_zona = v_codigo FOR UPDATE) THEN
     SET v_err = 'La zona ya existe';
   END IF;

@@ -91,6 +91,8 @@ BEGIN
       SET v_err = 'El estado del cobrador debe ser Activo o Desactivo';
     ELSEIF CHAR_LENGTH(v_nombre) > 100 OR CHAR_LENGTH(v_apellido) > 100 THEN
       SET v_err = 'Nombres y apellidos admiten hasta 100 caracteres';
+    ELSEIF NOT (b_texto_linea(v_nombre) AND b_texto_linea(v_apellido)) THEN
+      SET v_err = 'Nombres y apellidos no admiten caracteres de control';
     ELSEIF CHAR_LENGTH(v_dir) > 500 THEN
       SET v_err = 'La direccion admite hasta 500 caracteres';
     ELSEIF CHAR_LENGTH(v_tel) > 50 THEN

@@ -1,4 +1,5 @@
--- b_permisos_terminal(): the terminals' account ('gvb_terminal', or cfg_banca 'cuenta_terminal') gets,
+-- b_permisos_terminal(): the terminals' account 'gvb_terminal' (the name its triggers check,
+-- terminal_reglas.sql) gets,
 -- on this database, exactly what a selling terminal needs, and nothing it had before:
 --   write   tickets, ren_tickets and historico_ren_tickets (INSERT; UPDATE on tickets and ren_tickets
 --           for its annulments), premios_agencia (UPDATE: the payment), age_conexiones (INSERT, UPDATE);
@@ -13,7 +14,7 @@ CREATE OR REPLACE PROCEDURE b_permisos_terminal()
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_db VARCHAR(64) DEFAULT DATABASE();
-  DECLARE v_cuenta VARCHAR(80) DEFAULT IFNULL((SELECT valor FROM cfg_banca WHERE clave = 'cuenta_terminal'), 'gvb_terminal');
+  DECLARE v_cuenta VARCHAR(80) DEFAULT 'gvb_terminal';
   DECLARE v_i INT;
 
   DROP TEMPORARY TABLE IF EXISTS b_permisos_term_tmp;

@@ -2,8 +2,10 @@
 -- of a general list of plays about to be printed: the serial of the row it stores in
 -- b_listas_emitidas with those parameters, the server's date and time and the session's bank and
 -- user, as text. The receiver is "TT" for every sub-bank; the date 'yyyy-mm-dd'; the option "1"
--- triples, "2" all, "3" terminals, "4" four-digit numbers. A caller without the list's right, or
--- arguments that are no date or no number, get '' and nothing is stored.
+-- triples, "2" all, "3" terminals, "4" four-digit numbers; a receiver is its code, optionally followed by
+-- a blank and its name. A caller without the list's right, a receiver outside the session's bank and
+-- its sub-tree, or arguments that are no date of the calendar or no number, get '' and nothing is
+-- stored (the refusal is audited).
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION valilist(p_receptor TEXT, p_loteria TEXT, p_fecha TEXT, p_opcion TEXT,
@@ -16,14 +18,19 @@ BEGIN
   DECLARE v_err VARCHAR(200);
   DECLARE v_fecha DATE;
   DECLARE v_serial BIGINT UNSIGNED;
+  DECLARE v_receptor VARCHAR(60);
 
   IF b_sesion_ok('valilist', 2) <> '' THEN
     CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
                    CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('valilist', 2)));
     RETURN '';
   END IF;
-  SET v_fecha = IF(IFNULL(p_fecha, '') REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$', CAST(p_fecha AS DATE), NULL);
-  IF v_fecha IS NULL THEN
+  SET v_fecha = IF(IFNULL(p_fecha, '') REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$', b_pre_fecha(p_fecha), NULL);
+  SET v_receptor = SUBSTRING_INDEX(TRIM(LEFT(IFNULL(p_receptor, ''), 60)), ' ', 1);
+  IF v_receptor = '' OR NOT (v_receptor = 'TT' OR v_receptor = b_sesion_banca()
+                             OR b_subarbol(v_receptor, b_sesion_banca())) THEN
+    SET v_err = 'Receptor fuera de su red';
+  ELSEIF v_fecha IS NULL THEN
     SET v_err = 'Fecha no valida';
   ELSEIF NOT IFNULL(p_triples, '') REGEXP '^-?[0-9]{1,12}([.][0-9]*)?$'
       OR NOT IFNULL(p_terminales, '') REGEXP '^-?[0-9]{1,12}([.][0-9]*)?$' THEN

@@ -1,0 +1,116 @@
+// What the terminals' own account may not write, tried through a real connection of that account: a
+// sale after the draw closed or for a past day, a change of a sold line after its close, an annulment
+// after the close, a prize rewritten or paid twice. Each is refused with its text and changes nothing;
+// what a terminal does in its day (a sale while open, its annulment, a payment) goes through, and the
+// administrator's writes are not concerned.
+#include "tests/sim/SimFixture.h"
+
+namespace gvb::test {
+namespace {
+
+class TerminalRules : public SimDb {
+protected:
+    // Every row the terminals can reach, summed up.
+    std::string state() {
+        return scalar(
+            "SELECT CONCAT_WS('/', "
+            "(SELECT CONCAT(COUNT(*), ':', SUM(CRC32(CONCAT_WS('|', cod_agencia, nro_ticket, fecha, monto_total, anulado)))) "
+            "FROM tickets), "
+            "(SELECT CONCAT(COUNT(*), ':', IFNULL(SUM(CRC32(CONCAT_WS('|', id_ren, cod_agencia, nro_ticket, fecha, "
+            "cod_loteria, numero, signo, monto, anulado))), 0)) FROM ren_tickets), "
+            "(SELECT CONCAT(COUNT(*), ':', IFNULL(SUM(CRC32(CONCAT_WS('|', id_ren, fecha, cod_loteria, monto))), 0)) "
+            "FROM historico_ren_tickets), "
+            "(SELECT CONCAT(COUNT(*), ':', SUM(CRC32(CONCAT_WS('|', id_premio, id_ren, codigo_age, nro_ticket, valor_pre, "
+            "estado, IFNULL(fecha_pago, '-'))))) FROM premios_agencia))");
+    }
+};
+
+TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
+    makeNetwork(4, 12, 31);
+    fixClock("2026-12-14", "14:00:00");   // a Monday: some draws closed already, some still open
+    const std::string closed = scalar("SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 <= '14:00:00' "
+                                      "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    const std::string open = scalar("SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '14:00:00' "
+                                    "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    const std::string a = scalar("SELECT MIN(codigo_age) FROM agencias_banca");
+    const std::string b = scalar("SELECT MAX(codigo_age) FROM agencias_banca");
+    ASSERT_FALSE(closed.empty());
+    ASSERT_FALSE(open.empty());
+    ASSERT_NE(a, b);
+    const std::string A = db().quote(a), C = db().quote(closed), O = db().quote(open);
+    // Sold this morning: ticket 1 on the closed draw (and won), ticket 2 on the open one; ticket 3 of
+    // yesterday, its line in the history; a prize already paid.
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total) VALUES (" + A +
+         ", 1, '2026-12-14', '09:00:00', 10), (" + A + ", 2, '2026-12-14', '09:05:00', 10), (" + A +
+         ", 3, '2026-12-13', '09:00:00', 10)");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (1, " + A +
+         ", '2026-12-14', " + C + ", '123', 10), (2, " + A + ", '2026-12-14', " + O + ", '45', 10)");
+    exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+         "VALUES (900001, 3, " + A + ", '2026-12-13', " + C + ", '77', 10)");
+    const std::string line1 = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1");
+    exec("INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, monto, "
+         "valor_pre, estado, fecha_pago, factor, tipo) VALUES (" + line1 + ", '2026-12-14', " + A + ", " +
+         "cualbanca(" + A + "), 1, " + C + ", '123', 10, 20, 'N', NULL, 2, 1), (900001, '2026-12-13', " + A +
+         ", cualbanca(" + A + "), 3, " + C + ", '77', 10, 30, 'C', '2026-12-14', 3, 2)");
+    const std::string unpaid = "id_ren = " + line1, paid = "id_ren = 900001";
+    const std::string line = " (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (4, " + A;
+
+    db::Connection t;
+    ASSERT_TRUE(t.connect(terminal())) << t.lastError().message;
+    struct Case {
+        std::string sql, text;
+    };
+    const std::vector<Case> refused = {
+        {"INSERT INTO ren_tickets" + line + ", '2026-12-14', " + C + ", '123', 10)", "Sorteo cerrado"},
+        {"INSERT INTO ren_tickets" + line + ", '2026-12-13', " + O + ", '123', 10)", "dia anterior"},
+        {"INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+         "VALUES (900002, 4, " + A + ", '2026-12-13', " + C + ", '123', 10)", "dia anterior"},
+        {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 4, '2026-12-13', 10)",
+         "dia anterior"},
+        {"UPDATE ren_tickets SET monto = 500 WHERE nro_ticket = 1", "despues del cierre"},
+        {"UPDATE ren_tickets SET numero = '321' WHERE nro_ticket = 1", "despues del cierre"},
+        {"UPDATE ren_tickets SET cod_loteria = " + O + " WHERE nro_ticket = 1", "despues del cierre"},
+        {"UPDATE ren_tickets SET cod_loteria = " + C + " WHERE nro_ticket = 2", "despues del cierre"},   // into a closed draw
+        {"UPDATE tickets SET anulado = 'S' WHERE cod_agencia = " + A, "Algunas loterias Cerradas"},
+        {"UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
+        {"UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
+        {"UPDATE tickets SET fecha = '2026-12-15' WHERE nro_ticket = 1", "despues del cierre"},
+        {"UPDATE premios_agencia SET valor_pre = 20000 WHERE " + unpaid, "solo registra el pago"},
+        {"UPDATE premios_agencia SET codigo_age = " + db().quote(b) + " WHERE " + unpaid, "solo registra el pago"},
+        {"UPDATE premios_agencia SET id_ren = 900009, nro_ticket = 2 WHERE " + unpaid, "solo registra el pago"},
+        {"UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14', valor_pre = 21 WHERE " + unpaid,
+         "solo registra el pago"},
+        {"UPDATE premios_agencia SET estado = 'N', fecha_pago = NULL WHERE " + paid, "no vuelve a estar pendiente"},
+        {"UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-15' WHERE " + paid, "ya fue pagado"},
+    };
+    const std::string before = state();
+    for (const auto& c : refused) {
+        EXPECT_FALSE(t.execute(c.sql)) << c.sql;
+        EXPECT_EQ(t.lastError().sqlstate, "45000") << c.sql << ": " << t.lastError().message;
+        EXPECT_NE(t.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << t.lastError().message;
+        EXPECT_EQ(state(), before) << c.sql;
+    }
+
+    // What a terminal does in its day goes through: a sale on the open draw, the annulment of a ticket
+    // whose draws are open, giving up a request after the close, the payment of the unpaid prize.
+    for (const std::string& sql :
+         {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 4, '2026-12-14', 10)",
+          "INSERT INTO ren_tickets" + line + ", '2026-12-14', " + O + ", '123', 10)",
+          std::string("UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 2"),
+          std::string("UPDATE tickets SET anulado = 'S' WHERE nro_ticket = 2"),
+          std::string("UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 2"),
+          "UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE " + unpaid})
+        EXPECT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
+    exec("UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 1");
+    EXPECT_TRUE(t.execute("UPDATE tickets SET anulado = 'N' WHERE nro_ticket = 1")) << t.lastError().message;
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(anulado ORDER BY nro_ticket) FROM tickets"), "N,S,N,N");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(estado ORDER BY id_premio) FROM premios_agencia"), "C,C");
+
+    // The administrator's bulk load of a past day is not concerned.
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (3, " + A +
+         ", '2026-12-13', " + C + ", '78', 10)");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = '2026-12-13'"), "1");
+}
+
+}  // namespace
+}  // namespace gvb::test
