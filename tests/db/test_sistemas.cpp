@@ -1,6 +1,7 @@
 // Other systems on the server: the formula language, the parameter writers, the import of a line, and
 // the closing that posts the bank's share into the accounts (and its deletion).
 #include "tests/support/GoldenFile.h"
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 #include "tests/support/SistemasFixture.h"
 
@@ -162,7 +163,7 @@ TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
     EXPECT_EQ(scalar("SELECT ajustes FROM historico_pendiente_rec WHERE cod_agencia = 'R1' AND fecha = " +
                      q(kSistemasDia)),
               "882.00");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
     const std::string id = scalar("SELECT id FROM cargos_varios WHERE cod_agencia = 'A1' AND tipo_car = 16");
     EXPECT_EQ(consoleCall("CALL borracarvar(" + q(id) + ")"),
               "45000: Es un cargo de otro sistema: se elimina con el cierre de ese sistema");
@@ -248,7 +249,7 @@ TEST_F(Sistemas, DeletingAClosingRestoresTheAccounts) {
                      "FROM cierres_sistemas)"),
               "0");
     EXPECT_EQ(fin(kSistemasDia, "16", "E"), "0");
-    EXPECT_EQ(history::accountBreaches(db()), Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(Sistemas, AClosingOfASubBankStaysInItsTree) {
