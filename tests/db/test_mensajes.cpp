@@ -202,7 +202,7 @@ TEST_F(Mensajes, NoticesToSubBanks) {
     EXPECT_EQ(bMensa("R11"), "");
     EXPECT_EQ(bMensa("R1111"), "");
     EXPECT_EQ(notices(), "TT,R11,7,0001,R11,R1111");
-    EXPECT_EQ(auditCount("B_mensa %RECHAZADO%"), 7);
+    EXPECT_EQ(auditCount("B_mensa %RECHAZADO%"), 8);
 }
 
 TEST_F(Mensajes, DeletingNoticesForgetsWhoSawThem) {

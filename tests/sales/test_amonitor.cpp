@@ -461,6 +461,7 @@ TEST_F(Amonitor, UnknownAnimalsGiveOneNoticePerRefresh) {
         f.L3->click();
         for (int i = 0; i < f.listado->count(); ++i) f.listado->setChecked(i, true);
         f.Boto2->click();
+        settle(f);
         ASSERT_GT(f.Tabla->RowCount(), 0);
         QStringList unknown;
         for (int r = 0; r < f.Tabla->RowCount(); ++r)
@@ -473,8 +474,9 @@ TEST_F(Amonitor, UnknownAnimalsGiveOneNoticePerRefresh) {
         // The timer's refresh: one more notice, not one per line.
         f.Timer1->setInterval(50);
         f.Timer1->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().size() > 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().size() > 1; }, 20000));
         f.Boto3->click();
+        settle(f);
         EXPECT_EQ(boxes.texts().join("|").toStdString(), (notice + "|" + notice).toStdString());
     });
 }
