@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include "accounts/AccountsForms.h"
 #include "core/CoreForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
@@ -12,4 +13,5 @@ void registerAllForms() {
     registerLotteryForms();
     registerPrizeForms();
     registerSalesForms();
+    registerAccountsForms();
 }

@@ -139,12 +139,12 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado", "Tfrmcargapago2",
+        "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado",
         "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
-        "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEliCargo", "TfrmGastocon", "TFrmGastosvar", "TfrmGraficoGasto", "TfrmListadoGas", "TfrmMensa3", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmPagosEdit",
+        "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEliCargo", "TfrmGastocon", "TFrmGastosvar", "TfrmGraficoGasto", "TfrmListadoGas", "Tfrmmetagasto", "TfrmModifigas", "TfrmMoviPresta", "TfrmPagosEdit",
         "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",

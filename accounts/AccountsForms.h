@@ -1,0 +1,3 @@
+#pragma once
+// Registers the forms of the accounts of agencies and sub-banks with the form registry.
+void registerAccountsForms();

@@ -1,0 +1,228 @@
+#include "accounts/SettlementSheet.h"
+
+#include "core/Data.h"
+#include "core/GridFill.h"
+#include "core/base/Statement.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "platform/Report.h"
+#include "reports/GridTools.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace gvb::acc {
+
+namespace {
+
+const QColor kRedCell(255, 0, 0);
+const QColor kEntryFont(0, 128, 0);
+
+// Totals in label order: the five amounts, then the split (adjustments +, payments +, adjustments -,
+// payments -).
+enum Total : std::size_t { SumFirst = 0, AdjPositive = 5, PayPositive = 6, AdjNegative = 7, PayNegative = 8 };
+
+}  // namespace
+
+SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : ReportForm(parent), columns_(std::move(columns)) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+
+    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->setRowSelect(true);
+    std::vector<gvb::ui::GridColumn> cols;
+    for (const auto& c : columns_.leading) cols.emplace_back(c.name, c.header, ColumnKind::Text, c.width);
+    for (const auto& c : columns_.amounts) cols.emplace_back(c.name, c.header, ColumnKind::Money, c.width, kSheetMask);
+    for (const auto& c : columns_.trailing) cols.emplace_back(c.name, c.header, ColumnKind::Text, c.width);
+    for (auto& c : cols) c.sortable = false;
+    Tabla->SetColumns(cols);
+    if (!columns_.leading.empty() && columns_.leading.size() > 1) Tabla->Columns(columns_.leading[1].name).setSortable(true);
+
+    Tabla0 = named(new gvb::ui::Grid(this), QStringLiteral("Tabla0"));
+    Tabla0->setMaximumHeight(60);
+    auto* entryBox = new QWidget(this);
+    auto* entryLayout = new QVBoxLayout(entryBox);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    auto* entryCaption = new QLabel(QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: "), entryBox);
+    entryCaption->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    entryLayout->addWidget(entryCaption);
+    entryLayout->addWidget(Tabla0);
+    lastEntryPanel_ = entryBox;
+
+    auto* search = new QWidget(this);
+    auto* sl = new QHBoxLayout(search);
+    sl->setContentsMargins(0, 0, 0, 0);
+    pp = named(new QLineEdit(search), QStringLiteral("pp"));
+    pp1 = named(new QLineEdit(search), QStringLiteral("pp1"));
+    sl->addWidget(pp);
+    sl->addWidget(pp1);
+    sl->addWidget(new QLabel(QStringLiteral("<- Buscar"), search));
+    sl->addStretch(1);
+    searchPanel_ = search;
+    gvb::rep::bindSearch(this, pp, Tabla, {columns_.searchFirst}, gvb::rep::SearchTrigger::Change);
+    gvb::rep::bindSearch(this, pp1, Tabla, {columns_.searchSecond}, gvb::rep::SearchTrigger::Change);
+
+    auto* panel = new QWidget(this);
+    auto* g = new QGridLayout(panel);
+    g->addWidget(new QLabel(QStringLiteral("TOTALES:"), panel), 0, 0);
+    xp = named(new QLabel(panel), QStringLiteral("xp"));
+    xu = named(new QLabel(panel), QStringLiteral("xu"));
+    xa = named(new QLabel(panel), QStringLiteral("xa"));
+    xe = named(new QLabel(panel), QStringLiteral("xe"));
+    xs = named(new QLabel(panel), QStringLiteral("xs"));
+    int col = 1;
+    for (QLabel* l : {xp, xu, xa, xe, xs}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(l, 0, col++);
+    }
+    g->addWidget(new QLabel(QStringLiteral("POSITIVOS..: "), panel), 1, 0);
+    auto* negCaption = new QLabel(QStringLiteral("NEGATIVOS..:"), panel);
+    negCaption->setStyleSheet(QStringLiteral("color: red"));
+    g->addWidget(negCaption, 2, 0);
+    xa_p = named(new QLabel(panel), QStringLiteral("xa_p"));
+    xp_p = named(new QLabel(panel), QStringLiteral("xp_p"));
+    xa_n = named(new QLabel(panel), QStringLiteral("xa_n"));
+    xp_n = named(new QLabel(panel), QStringLiteral("xp_n"));
+    for (QLabel* l : {xa_n, xp_n}) l->setStyleSheet(QStringLiteral("color: red"));
+    g->addWidget(xa_p, 1, 3);
+    g->addWidget(xp_p, 1, 4);
+    g->addWidget(xa_n, 2, 3);
+    g->addWidget(xp_n, 2, 4);
+    g->addWidget(new QLabel(QStringLiteral("Total Agencias:"), panel), 3, 0);
+    totage = named(new QLabel(panel), QStringLiteral("totage"));
+    g->addWidget(totage, 3, 1);
+    totalsPanel_ = panel;
+    totals.bind({xp, xu, xa, xe, xs, xa_p, xp_p, xa_n, xp_n});
+
+    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
+    Label12->hide();
+}
+
+void SettlementSheet::Limpiar() {
+    ReportForm::Limpiar();
+    totage->clear();
+}
+
+void SettlementSheet::resetSheet() {
+    sema2.clear();
+    pp->clear();
+    pp1->clear();
+    Limpiar();
+}
+
+bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement, const std::function<void(gvb::Query&)>& row) {
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
+    if (!r) {
+        gvb::showFailure(r);
+        return false;
+    }
+    gvb::Query* q = r.query();
+    if (q->IsEmpty()) {   // nothing newer: the grid keeps what it showed
+        q->Close();
+        return true;
+    }
+    Tabla0->ClearRows();
+    gvb::fillGrid(*Tabla0, *q, [&](int) { if (row) row(*q); });
+    for (int c = 0; c < Tabla0->ColumnCount(); ++c) {
+        auto cell = Tabla0->Cells(c, 0);
+        cell.setColor(kRedCell);
+        cell.setFontColor(kEntryFont);
+    }
+    return true;
+}
+
+gvb::Query* SettlementSheet::sheetRows(const gvb::Outcome& outcome) {
+    if (!outcome) {
+        Limpiar();   // a failure leaves no figures of an earlier fill behind
+        gvb::showFailure(outcome);
+        return nullptr;
+    }
+    gvb::Query* q = outcome.query();
+    if (q && !q->IsEmpty()) return q;
+    if (q) q->Close();
+    Limpiar();
+    if (sema2 == QStringLiteral("X")) ShowMessage(gvb::rep::kNoExistenDatos);
+    sema2 = QStringLiteral("X");
+    return nullptr;
+}
+
+void SettlementSheet::fillSheet(gvb::Query& q, const std::function<void(int row)>& each) {
+    Limpiar();
+    int count = 0;
+    gvb::fillGrid(*Tabla, q, [&](int row) {
+        for (const auto& c : columns_.leading)
+            Tabla->Cells(c.name, row) = q.FieldByName(c.name).AsString().toUpper();
+        std::size_t i = SumFirst;
+        for (const auto& c : columns_.amounts) {
+            const gvb::Decimal v = q.FieldByName(c.name).AsDecimal();
+            auto cell = Tabla->Cells(c.name, row);
+            cell = v;
+            if (v < gvb::Decimal()) cell.setColor(kRedCell);
+            totals.add(i++, v);
+        }
+        const gvb::Decimal adj = q.FieldByName(columns_.adjustments).AsDecimal();
+        const gvb::Decimal pay = q.FieldByName(columns_.payments).AsDecimal();
+        totals.add(adj > gvb::Decimal() ? AdjPositive : AdjNegative, adj);
+        totals.add(pay > gvb::Decimal() ? PayPositive : PayNegative, pay);
+        for (const auto& c : columns_.trailing) Tabla->Cells(c.name, row) = q.FieldByName(c.name).AsString();
+        if (each) each(row);
+        totage->setText(QString::number(++count));
+    });
+    // A split side no row reached still reads 0.00 once the sheet has rows.
+    for (std::size_t i : {std::size_t(AdjPositive), std::size_t(PayPositive), std::size_t(AdjNegative), std::size_t(PayNegative)})
+        totals.set(i, totals.sum(i));
+}
+
+void SettlementSheet::openEntry(TForm& dialog) {
+    voyen = Tabla->SelectedRow();
+    Label12->setText(QStringLiteral("N"));
+    dialog.ShowModal();
+    if (Label12->text() != QStringLiteral("N")) return;
+    Rellenar(gvb::rep::kList);
+    if (voyen >= 0 && voyen < Tabla->RowCount()) {
+        Tabla->setSelectedRow(voyen);
+        const int v = Tabla->viewRow(voyen);
+        if (v >= 0) Tabla->scrollTo(Tabla->model()->index(v, 0));
+    }
+}
+
+void SettlementSheet::addPrintSummary(gvb::report::Report& r, const SheetColumns& c, const std::vector<double>& x,
+                                      double width, double captionX, const QString& countCaption, const QString& countText) {
+    using gvb::report::Row;
+    auto& s = r.summary(24);
+    s.label(captionX, 0, 30, QStringLiteral("Totales:")).bold();
+    std::size_t i = 0;
+    double adjX = 0, payX = 0;
+    for (const auto& a : c.amounts) {
+        const double at = x.at(i++);
+        s.sum(at, 0, width, a.name).mask(kSheetPrintMask).right().redNegative();
+        if (a.name == c.adjustments) adjX = at;
+        if (a.name == c.payments) payX = at;
+    }
+    const auto positive = [](const QString& name) {
+        return [name](const Row& row) {
+            const gvb::Decimal v = row.number(name);
+            return QVariant::fromValue(v >= gvb::Decimal() ? v : gvb::Decimal());
+        };
+    };
+    const auto negative = [](const QString& name) {
+        return [name](const Row& row) {
+            const gvb::Decimal v = row.number(name);
+            return QVariant::fromValue(v < gvb::Decimal() ? v : gvb::Decimal());
+        };
+    };
+    s.label(captionX, 6, 30, QStringLiteral("Positivos :"));
+    s.sum(adjX, 6, width, positive(c.adjustments)).mask(kSheetPrintMask).right();
+    s.sum(payX, 6, width, positive(c.payments)).mask(kSheetPrintMask).right();
+    s.label(captionX, 12, 30, QStringLiteral("Negativos :")).color(gvb::report::kRed);
+    s.sum(adjX, 12, width, negative(c.adjustments)).mask(kSheetPrintMask).right().color(gvb::report::kRed);
+    s.sum(payX, 12, width, negative(c.payments)).mask(kSheetPrintMask).right().color(gvb::report::kRed);
+    s.label(captionX, 18, 35, countCaption);
+    s.label(captionX + 35, 18, 20, countText);
+}
+
+}  // namespace gvb::acc

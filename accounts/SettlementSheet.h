@@ -1,0 +1,134 @@
+#pragma once
+// The settlement sheet, written once: the layout the daily sheets of agencies and sub-banks, the
+// final summary by day and the management summary share. A sheet derives from SettlementSheet and
+// gives its statements, its column names and its texts; the base makes and runs the rest:
+//
+//   - the amount grid (Tabla): the sheet's named columns, amounts as gvb::Decimal under the fixed
+//     mask "###,###,##0.00", a red cell for a value below 0 in the columns the sheet names;
+//   - the totals panel: the exact sums of the five amounts, the split of adjustments and payments
+//     into positive (> 0) and the rest, and the row count (totage);
+//   - the last-entry grid (Tabla0): replaced only when its statement finds a row, then red with a
+//     green font; otherwise it keeps what it showed;
+//   - the two search edits pp and pp1 over two columns (the one changed last decides; hidden rows
+//     stay in the grid and in the export);
+//   - the entry handshake: Label12 "N" before an entry dialog, the dialog's "Cerrar" sets "X"; a
+//     dialog left any other way refills the sheet and selects the row again;
+//   - the print's summary: the same sums split as a print splits them (>= 0 against < 0), summed
+//     afresh by every run of the layout, so a print from the preview starts from 0.
+//
+//   class TfrmX : public gvb::acc::SettlementSheet {
+//       TfrmX(QWidget* p) : SettlementSheet(p, kSheetAgencies) {...}
+//       void Rellenar(const QString&) override {
+//           if (!fillLastEntry(d, lastEntryStatement)) return;
+//           gvb::Query* q = sheetRows(d.select(gvb::Retry::Read, d.Query1, statement()));
+//           if (!q) return;                               // failure shown, or no rows (sema2)
+//           fillSheet(*q, [&](int row) { ...yellow... });
+//       }
+//   };
+#include "reports/ReportForm.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+
+namespace gvb {
+class Query;
+namespace report {
+class Report;
+}
+namespace ui {
+class Grid;
+}
+}  // namespace gvb
+
+namespace gvb::acc {
+
+// The fixed mask of the sheets' grids and totals, and the one of their prints.
+inline const QString kSheetMask = QStringLiteral("###,###,##0.00");
+inline const QString kSheetPrintMask = QStringLiteral("#,##0.00");
+
+// The statement fields of a sheet: the text columns, the five amounts in total order, which two are
+// split by sign, and which columns the search edits look at.
+struct SheetColumns {
+    struct Text {
+        QString name, header;
+        int width;
+    };
+    std::vector<Text> leading;        // text columns before the amounts (upper-cased)
+    std::vector<Text> amounts;        // pendiente, util_dia, ajustes, pagos, saldo (their headers)
+    std::vector<Text> trailing;       // text columns after the amounts
+    QString adjustments, payments;    // the two split amounts (names among `amounts`)
+    QString searchFirst, searchSecond;   // the columns of pp and pp1
+};
+
+class SettlementSheet : public gvb::rep::ReportForm {
+    Q_OBJECT
+public:
+    SettlementSheet(QWidget* parent, SheetColumns columns);
+
+    // The totals panel: sums of the five amounts, the positive and negative split, the row count.
+    QLabel* xp = nullptr;
+    QLabel* xu = nullptr;
+    QLabel* xa = nullptr;
+    QLabel* xe = nullptr;
+    QLabel* xs = nullptr;
+    QLabel* xa_p = nullptr;
+    QLabel* xp_p = nullptr;
+    QLabel* xa_n = nullptr;
+    QLabel* xp_n = nullptr;
+    QLabel* totage = nullptr;
+    gvb::ui::Grid* Tabla0 = nullptr;    // the last entry; the sheet declares its columns
+    QLineEdit* pp = nullptr;            // search over the first search column
+    QLineEdit* pp1 = nullptr;           // and over the second
+    QLabel* Label12 = nullptr;          // hidden: the entry handshake ("N" open, "X" left with "Cerrar")
+
+    QString sema2;                      // "X" once a fill found no row since the show
+    int voyen = -1;                     // the selected row when an entry dialog opened
+
+    // Grid and the ten total labels emptied.
+    void Limpiar() override;
+
+    // The print's summary band under columns placed at `x` (by amount name): "Totales:" with the
+    // five sums, "Positivos :" and "Negativos :" (red) with the split of the two split amounts
+    // (>= 0 against < 0), and `countCaption` with `countText`. Summed afresh at every layout run.
+    static void addPrintSummary(gvb::report::Report& r, const SheetColumns& c, const std::vector<double>& x,
+                                double width, double captionX, const QString& countCaption, const QString& countText);
+
+protected:
+    // The widgets the sheet places in its own layout.
+    QWidget* totalsPanel() const { return totalsPanel_; }
+    QWidget* lastEntryPanel() const { return lastEntryPanel_; }
+    QWidget* searchPanel() const { return searchPanel_; }
+
+    // Runs the last-entry statement: a row replaces what Tabla0 shows and colours it; no row keeps
+    // it. False after showing a failure.
+    bool fillLastEntry(TfrmData& d, const QString& statement, const std::function<void(gvb::Query&)>& row);
+
+    // The rows of the day's statement: nullptr after showing a failure, or when it returned no row
+    // (grid and totals emptied; "No existen Datos!!!" unless it is the first empty fill since the show).
+    gvb::Query* sheetRows(const gvb::Outcome& outcome);
+    // Every row into the grid: texts upper-cased, amounts as Decimal, red cells below 0, the sums and
+    // the count after each row; `each` adds what a sheet colours besides.
+    void fillSheet(gvb::Query& q, const std::function<void(int row)>& each = {});
+
+    // The handshake around an entry dialog: Label12 "N", the selected row kept, the dialog shown;
+    // when Label12 still reads "N" afterwards the sheet refills and selects that row again.
+    void openEntry(TForm& dialog);
+    // The sheet starts afresh: sema2 emptied, grid and totals empty.
+    void resetSheet();
+
+    const SheetColumns& columns() const { return columns_; }
+
+private:
+    SheetColumns columns_;
+    QWidget* totalsPanel_ = nullptr;
+    QWidget* lastEntryPanel_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+};
+
+}  // namespace gvb::acc
