@@ -1,5 +1,7 @@
 #include "accounts/AccountsForms.h"
 
+#include "accounts/CajaSele.h"
+#include "accounts/Cargopago3.h"
 #include "accounts/Mensa3.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
@@ -7,4 +9,6 @@
 void registerAccountsForms() {
     gvb::ui::registerForm(frmcargapago2);
     gvb::ui::registerForm(frmMensa3);
+    gvb::ui::registerForm(frmCargopago3);
+    gvb::ui::registerForm(frmCajaSele);
 }

@@ -139,8 +139,8 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCajaSele", "TfrmCambiaEstado",
-        "Tfrmcargapago2_rece", "TfrmCargopago3", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
+        "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCambiaEstado",
+        "Tfrmcargapago2_rece", "Tfrmcargopago3_rece", "TfrmCargos_Ad", "TfrmCargos_ad_crea",
         "TfrmCargosvar", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
