@@ -52,6 +52,9 @@ public:
     void cmdBuscarClick();
     void cmdCerrarClick();
     void Rellenao();
+    // The receipt of the payment `id`; the final ticket of the agency's day (nothing without its day row).
+    void printReceipt(const QString& id, const QString& time);
+    void printTicket(const QString& time);
 
     struct ReceiptTexts {
         QString id, date, time, agency, day, description, amountTyped, bankName;
@@ -68,8 +71,6 @@ protected:
 private:
     QString agencyCode() const;
     QString compactDate() const;
-    void printReceipt(const QString& id, const QString& time);
-    void printTicket(const QString& time);
     QStringList accountIds_;
 };
 extern TfrmCargopago3* frmCargopago3;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <chrono>
@@ -27,7 +28,8 @@ namespace {
 class Cargopago3 : public SheetDb {
 protected:
     // The dialog opened as the sheet opens it, for agency A1 on the day given.
-    void open(const QString& day, const std::function<void(TfrmCargopago3&)>& script) {
+    void open(const QString& day, const std::function<void(TfrmCargopago3&)>& script,
+              const std::function<void(FormDriver&)>& more = {}) {
         auto& f = gvb::ui::single<TfrmCargopago3>();
         f.cLoteriar->setText("Todos ");
         f.cCodagencia->setText("A1 AGENCIA UNO");
@@ -35,6 +37,7 @@ protected:
         f.sema->setText("1");
         FormDriver drive;
         drive.when("TfrmCargopago3", [&](TForm& t) { script(static_cast<TfrmCargopago3&>(t)); });
+        if (more) more(drive);
         f.ShowModal();
         EXPECT_FALSE(drive.pending());
     }
@@ -113,4 +116,149 @@ TEST_F(Cargopago3, ChecksAndTheCallOfEachMode) {
     EXPECT_EQ(rows("SELECT monto, tipo, cuenta, nro_documento FROM pagos_envios WHERE cod_agencia = 'A1' "
                    "AND fecha = '2026-12-14' ORDER BY id"),
               (Rows{{"25.00", "0", "0", ""}, {"25.00", "3", "5", "CH-9"}, {"12.00", "0", "0", ""}}));
+}
+
+TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
+    console(kHeadOffice);
+    data->modipago = 3;
+    data->dias_cargo = QDate(2026, 12, 1);
+    struct Case {
+        QString day, amount;
+        QRadioButton* TfrmCajaSele::*choice;   // nullptr: No to the print question
+        QStringList printed;                   // the titles of the documents printed, in order
+        QString wording;
+    };
+    const Case cases[] = {
+        {"2026-12-05", "150.75", &TfrmCajaSele::RadioButton3, {"Recibo de Pago", "Ticket Final"}, "Recibimos de la Agencia."},
+        {"2026-12-05", "-80", &TfrmCajaSele::RadioButton1, {"Recibo de Pago"}, "Enviamos a la Agencia."},
+        {"2026-12-05", "10", nullptr, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.day + " " + c.amount).toStdString());
+        gvb::report::PrintRecorder printed;
+        boxes.clear();
+        boxes.confirmAnswers = {c.choice != nullptr};
+        FormDriver drive;
+        drive.when("Tfrmcargapago2", [&](TForm& t) {
+            auto& f = static_cast<Tfrmcargapago2&>(t);
+            f.fecha->setDate(QDate::fromString(c.day, Qt::ISODate));
+            f.cmdProcesar->click();
+            int a1 = -1;
+            for (int r = 0; r < f.Tabla->RowCount(); ++r)
+                if (f.Tabla->text("cod_agencia", r) == "A1") a1 = r;
+            ASSERT_GE(a1, 0);
+            {
+                drive.when("TfrmCargopago3", [&](TForm& p) {
+                    auto& e = static_cast<TfrmCargopago3&>(p);
+                    e.xmoto->setText(c.amount);
+                    e.cCobrador->setText("caja del dia");
+                    e.cmdBuscar->click();
+                });
+                if (c.choice) chooseToPrint(drive, c.choice);
+                Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("pagos"), a1);
+                // The sheet shows the server's new figures and the agency's row again.
+                const auto saldo = scalar("SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '" +
+                                          c.day.toStdString() + "'");
+                const int again = f.Tabla->SelectedRow();
+                ASSERT_GE(again, 0);
+                EXPECT_EQ(f.Tabla->text("cod_agencia", again), "A1");
+                EXPECT_EQ(f.Tabla->text("saldo", again).remove(',').toStdString(), saldo);
+            }
+        });
+        gvb::ui::single<Tfrmcargapago2>().ShowModal();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios WHERE cod_agencia = 'A1' AND monto = " + c.amount.toStdString() +
+                         " AND fecha = '" + c.day.toStdString() + "'"),
+                  "1");
+        QStringList titles;
+        for (const auto& j : printed.jobs) titles << j.document.title;
+        EXPECT_EQ(titles, c.printed);
+        if (printed.jobs.empty()) continue;
+        const QStringList receipt = printed.jobs[0].document.lines();
+        EXPECT_TRUE(receipt.contains(c.wording)) << receipt.join("\n").toStdString();
+        const QString comma = QString(c.amount).replace('.', ',');
+        EXPECT_TRUE(receipt.contains("Monto Bsf. : " + comma)) << receipt.join("\n").toStdString();
+        EXPECT_TRUE(receipt.contains("HE RECIBIDO LA CANTIDAD DE Bsf : " + comma));
+        if (printed.jobs.size() == 2) {
+            GoldenFile golden("accounts", "cargopago3_ticket");
+            // The hour is the server's clock at the print.
+            for (QString l : printed.jobs[1].document.lines())
+                golden.line("print | " + l.replace(QRegularExpression("^Hora de Emisión: \\d\\d:\\d\\d:\\d\\d$"),
+                                                   "Hora de Emisión: hh:mm:ss"));
+            EXPECT_TRUE(golden.matches());
+        }
+    }
+}
+
+TEST_F(Cargopago3, NoFinalTicketForADayWithoutItsRow) {
+    console(kHeadOffice);
+    gvb::report::PrintRecorder printed;
+    auto& f = gvb::ui::single<TfrmCargopago3>();
+    f.cCodagencia->setText("A1 AGENCIA UNO");
+    f.Label4->setText("02/12/2026");
+    f.printTicket("10:00:00");
+    EXPECT_TRUE(printed.jobs.empty());
+    f.Label4->setText("05/12/2026");
+    f.printTicket("10:00:00");
+    EXPECT_EQ(printed.jobs.size(), 1u);
+}
+
+TEST_F(Cargopago3, ConnectionLostWhileThePaymentRunsRecordsItAtMostOnce) {
+    console(kHeadOffice);
+    data->modipago = 3;
+    const int before = payments("A1");
+    std::atomic<bool> locked = false, killed = false;
+    std::thread killer;
+    open("14/12/2026", [&](TfrmCargopago3& f) {
+        const auto id = data->Loteria.threadId();
+        // Another session holds the agency's lock, so the payment waits on the server until its
+        // connection is killed.
+        killer = std::thread([this, id, &locked, &killed] {
+            gvb::db::Connection admin;
+            if (!admin.connect(db().adminParams())) return;
+            admin.execute("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A1')");
+            admin.execute("START TRANSACTION");
+            admin.execute("SELECT clave FROM bloqueos WHERE clave = 'acc:A1' FOR UPDATE");
+            locked = true;
+            for (int i = 0; i < 2000 && !killed; ++i) {
+                std::vector<gvb::db::ResultSet> rs;
+                admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(id) +
+                                  " AND INFO LIKE '%b_pago_envio_age%'",
+                              &rs);
+                if (!rs.empty() && rs[0].rows[0][0] != std::string("0")) killed = admin.execute("KILL " + std::to_string(id));
+                else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            admin.execute("ROLLBACK");
+        });
+        while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        f.xmoto->setText("33.00");
+        f.cmdBuscar->click();
+        killer.join();
+        EXPECT_TRUE(killed);
+        // The dialog stays open with the amount, and the list read again after the reconnect shows
+        // whether the payment was recorded.
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.xmoto->text(), "33.00");
+        const int recorded = payments("A1") - before;
+        EXPECT_LE(recorded, 1);
+        int listed = 0;
+        for (int r = 0; r < f.Tabla->RowCount(); ++r) listed += f.Tabla->text("monto", r) == "33.00";
+        EXPECT_EQ(listed, recorded);
+    });
+    EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Confirm), 0);
+}
+
+TEST_F(Cargopago3, HostileTextsReachTheRowAsTyped) {
+    console(kHeadOffice);
+    data->modipago = 3;
+    boxes.confirmAnswers = {false};
+    const QString hostile = "O'Hara \\ \"; drop table x";
+    open("14/12/2026", [&](TfrmCargopago3& f) {
+        f.combo_ban->setCurrentIndex(1);
+        f.nro_docu->setText(hostile);
+        f.cCobrador->setText(hostile);
+        f.xmoto->setText("5");
+        f.cmdBuscar->click();
+    });
+    EXPECT_EQ(rows("SELECT desc_pago, nro_documento FROM pagos_envios WHERE cod_agencia = 'A1' AND monto = 5"),
+              (Rows{{hostile.toStdString(), hostile.toStdString()}}));
 }
