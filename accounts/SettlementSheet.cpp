@@ -40,7 +40,7 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     for (const auto& c : columns_.trailing) cols.emplace_back(c.name, c.header, ColumnKind::Text, c.width);
     for (auto& c : cols) c.sortable = false;
     Tabla->SetColumns(cols);
-    if (!columns_.leading.empty() && columns_.leading.size() > 1) Tabla->Columns(columns_.leading[1].name).setSortable(true);
+    if (!columns_.sortable.isEmpty()) Tabla->Columns(columns_.sortable).setSortable(true);
 
     Tabla0 = named(new gvb::ui::Grid(this), QStringLiteral("Tabla0"));
     Tabla0->setMaximumHeight(60);

@@ -64,6 +64,7 @@ struct SheetColumns {
     std::vector<Text> trailing;       // text columns after the amounts
     QString adjustments, payments;    // the two split amounts (names among `amounts`)
     QString searchFirst, searchSecond;   // the columns of pp and pp1
+    QString sortable;                 // the one column whose header sorts
 };
 
 class SettlementSheet : public gvb::rep::ReportForm {

@@ -39,7 +39,8 @@ const gvb::acc::SheetColumns kAgencySheet{
     "ajustes",
     "pagos",
     "cod_agencia",
-    "nombre_age"};
+    "nombre_age",
+    "cod_agencia"};
 
 const QColor kYellow(255, 255, 0);
 
@@ -154,6 +155,8 @@ QStringList Tfrmcargapago2::conditions() const {
     // A sub-bank console's start text is its own code: the condition stays, whatever is chosen.
     if (!receiver.all())
         c << QStringLiteral("esmiag(cod_agencia,") + d.Q(receiver.code()) + QStringLiteral(")=") + si;
+    else if (gvb::scope::isSubBankConsole(d))   // never the whole network from a sub-bank console
+        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + si;
     if (cGrupo->currentText() != gvb::scope::kAllListed)
         c << QStringLiteral("b_cualgrupo(cod_agencia,") + d.Q(TfrmData::mino(cGrupo->currentText())) +
                  QStringLiteral(")=") + si;

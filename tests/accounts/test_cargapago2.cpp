@@ -73,6 +73,8 @@ TEST_F(Cargapago2, ConditionsOfEachConsoleAndTheRowsTheyList) {
         {&kSubBank, {}, {}, {}, {"esmiag(cod_agencia,'R11')='SI'"}, {"b_cualgrupo", "cualcobra"}, {"A11", "A111"}},
         {&kSubBank, "R11 ", {}, {}, {"esmiag(cod_agencia,'R11')='SI'"}, {}, {"A11", "A111"}},
         {&kSubBank, "R111 CENTRO", {}, {}, {"esmiag(cod_agencia,'R111')='SI'"}, {}, {"A111"}},
+        // Even a text meaning "all" keeps a sub-bank console within its own tree.
+        {&kSubBank, "Todos ", {}, {}, {"esmiag(cod_agencia,'R11')='SI'"}, {}, {"A11", "A111"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.console->bank + std::string(" ") + c.receiver.toStdString() + "/" + c.group.toStdString() + "/" +
