@@ -2,6 +2,7 @@
 
 #include "accounts/CajaSele.h"
 #include "accounts/Cargopago3.h"
+#include "accounts/Cargosvar.h"
 #include "accounts/Mensa3.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
@@ -11,4 +12,5 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmMensa3);
     gvb::ui::registerForm(frmCargopago3);
     gvb::ui::registerForm(frmCajaSele);
+    gvb::ui::registerForm(frmCargosvar);
 }

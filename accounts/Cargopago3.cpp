@@ -179,7 +179,7 @@ void TfrmCargopago3::cmdBuscarClick() {
     TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_pago_envio_age"),
                                       {agencyCode(), compactDate(), xmoto->text(), cCobrador->text(),
-                                       gvb::identity::cheuser2(d), gvb::identity::bank(d), elid->text(),
+                                       gvb::identity::cheuser(d), gvb::identity::bank(d), elid->text(),
                                        nro_docu->text(), sema->text(), gvb::identity::token(d)},
                                       QStringLiteral("b_pago_en"));
     if (!r) {
@@ -235,7 +235,7 @@ void TfrmCargopago3::printTicket(const QString& time) {
     const auto rows = gvb::report::DataSet::fromResult(r.query()->resultSet());
     r.query()->Close();
     gvb::report::Report rep;
-    buildTicket(rep, {cCodagencia->text(), gvb::rep::shortDate(d.SDate()), time, d.cheuser2});
+    buildTicket(rep, {cCodagencia->text(), gvb::rep::shortDate(d.SDate()), time, gvb::identity::cheuser(d)});
     const auto doc = rep.layout(rows);
     if (!doc.empty()) gvb::report::printDirect(doc, this);
 }
