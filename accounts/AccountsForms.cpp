@@ -3,6 +3,7 @@
 #include "accounts/CajaSele.h"
 #include "accounts/Cargopago3.h"
 #include "accounts/Cargosvar.h"
+#include "accounts/Cargosvar0.h"
 #include "accounts/Mensa3.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
@@ -13,4 +14,5 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmCargopago3);
     gvb::ui::registerForm(frmCajaSele);
     gvb::ui::registerForm(frmCargosvar);
+    gvb::ui::registerForm(frmCargosvar0);
 }
