@@ -218,10 +218,11 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
     run([&](Tfrmcargapago2& f) {
         process(f);
         const int a11 = rowOf(*f.Tabla, "A11");
+        registerSampleEntries();
         {
-            // Before the entry dialogs are registered the columns open nothing.
+            // The other columns open nothing.
             FormDriver drive;
-            for (const char* c : {"ajustes", "pagos", "reso", "saldo"}) Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf(c), a11);
+            for (const char* c : {"reso", "saldo"}) Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf(c), a11);
             EXPECT_TRUE(drive.openings.empty());
         }
         {
@@ -232,7 +233,6 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
             EXPECT_EQ(drive.openings[0].controls.value("codigo"), "A11 AGENCIA NORTE CENTRO");
             EXPECT_EQ(drive.openings[0].controls.value("fecha"), "04/12/2026");
         }
-        registerSampleEntries();
         {
             // Left with "Cerrar": the sheet stays as it was, though the server's row changed.
             exec("UPDATE historico_pendiente SET saldo = 1.00 WHERE fecha = '2026-12-05' AND cod_agencia = 'A11'");

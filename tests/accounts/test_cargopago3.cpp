@@ -211,7 +211,7 @@ TEST_F(Cargopago3, ConnectionLostWhileThePaymentRunsRecordsItAtMostOnce) {
     open("14/12/2026", [&](TfrmCargopago3& f) {
         const auto id = data->Loteria.threadId();
         // Another session holds the agency's lock, so the payment waits on the server until its
-        // connection is killed.
+        // connection is killed (the only statement of the console that lasts a second).
         killer = std::thread([this, id, &locked, &killed] {
             gvb::db::Connection admin;
             if (!admin.connect(db().adminParams())) return;
@@ -222,7 +222,7 @@ TEST_F(Cargopago3, ConnectionLostWhileThePaymentRunsRecordsItAtMostOnce) {
             for (int i = 0; i < 2000 && !killed; ++i) {
                 std::vector<gvb::db::ResultSet> rs;
                 admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(id) +
-                                  " AND INFO LIKE '%b_pago_envio_age%'",
+                                  " AND COMMAND = 'Query' AND TIME >= 1",
                               &rs);
                 if (!rs.empty() && rs[0].rows[0][0] != std::string("0")) killed = admin.execute("KILL " + std::to_string(id));
                 else std::this_thread::sleep_for(std::chrono::milliseconds(5));

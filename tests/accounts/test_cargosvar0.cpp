@@ -117,6 +117,13 @@ TEST_F(Cargosvar0, DeleteByTheRowsIdWithItsAudit) {
         f.MenuItem1Click();
         EXPECT_EQ(column(*f.Tabla, "cod_agencia"), QStringList{"A1"});
         EXPECT_EQ(f.xb->text(), "10.00");
+        // Another system's posting is refused with the server's text, and nothing is audited.
+        exec("UPDATE cargos_varios SET tipo_car = 16 WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'");
+        boxes.clear();
+        f.Tabla->setSelectedRow(0);
+        f.MenuItem1Click();
+        EXPECT_EQ(boxes.texts(), QStringList{"Es un cargo de otro sistema: se elimina con el cierre de ese sistema"});
+        EXPECT_EQ(f.Tabla->RowCount(), 1);
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE cod_agencia = 'A2'"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'"), "1");
