@@ -185,4 +185,47 @@ inline void writeFigures(const std::string& path, const std::string& bench, cons
     out << "]}\n";
 }
 
+// Today's lotteries kept open for a benchmark of "Abiertas": the data is written with the bank's
+// closing hours, so when fewer than half of the lotteries that sold today are still open, today's
+// closing hour of each is set to 23:59 for the run and put back by restore() (kept meanwhile in
+// bench_monitor_horas, whose rows a run that was cut short left are put back first; the column of the
+// weekday they were taken from: hora_lot1 Monday .. hora_lot7 Sunday).
+class OpenToday {
+public:
+    explicit OpenToday(DbBench& b) : b_(b) {
+        b_.must("CREATE TABLE IF NOT EXISTS bench_monitor_horas (dia TINYINT NOT NULL, codigo_lot VARCHAR(40) NOT NULL, "
+                "hora TIME NULL, PRIMARY KEY (dia, codigo_lot)) ENGINE=InnoDB");
+        restore();
+        const std::string day = b_.value("SELECT WEEKDAY(hoy()) + 1");
+        const std::string hourCol = "hora_lot" + day;   // a column name made here, from a number 1..7
+        const long long sold = b_.number("SELECT COUNT(DISTINCT cod_loteria) FROM ren_tickets WHERE fecha = hoy()");
+        open_ = b_.number("SELECT COUNT(*) FROM (" + openSql() + ") o");
+        if (open_ * 2 < sold) {
+            b_.must("INSERT INTO bench_monitor_horas SELECT " + day + ", codigo_lot, " + hourCol + " FROM loterias_banca2 WHERE " +
+                    hourCol + " IS NOT NULL AND " + hourCol + " < '23:59'");
+            b_.must("UPDATE loterias_banca2 SET " + hourCol + " = '23:59' WHERE codigo_lot IN (SELECT codigo_lot FROM "
+                    "bench_monitor_horas)");
+            note_ = "today's closing hours set to 23:59 for the run (" + std::to_string(open_) + " of " +
+                    std::to_string(sold) + " lotteries open)";
+        }
+    }
+    void restore() {
+        for (int d = 1; d <= 7; ++d)
+            b_.must("UPDATE loterias_banca2 l JOIN bench_monitor_horas h ON h.codigo_lot = l.codigo_lot AND h.dia = " +
+                    std::to_string(d) + " SET l.hora_lot" + std::to_string(d) + " = h.hora");
+        b_.must("TRUNCATE TABLE bench_monitor_horas");
+    }
+    static std::string openSql() {
+        return "SELECT l.codigo_lot FROM loterias_banca2 l WHERE l.estado_lot = 'A' AND "
+               "lote_dia(l.codigo_lot, hoy()) = 1 AND est_lot(l.codigo_lot) = 0 ORDER BY l.codigo_lot";
+    }
+    long long openBefore() const { return open_; }
+    const std::string& note() const { return note_; }
+
+private:
+    DbBench& b_;
+    long long open_ = 0;
+    std::string note_ = "closing hours as written";
+};
+
 }  // namespace gvb::bench

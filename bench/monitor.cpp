@@ -66,41 +66,15 @@ int main(int argc, char** argv) {
     b.connect(database);
     auto q = [&](const std::string& v) { return b.q(v); };
 
-    // Closing hours left changed by a run that was cut short are put back first (the column of the
-    // weekday they were taken from: hora_lot1 Monday .. hora_lot7 Sunday).
-    b.must("CREATE TABLE IF NOT EXISTS bench_monitor_horas (dia TINYINT NOT NULL, codigo_lot VARCHAR(40) NOT NULL, "
-           "hora TIME NULL, PRIMARY KEY (dia, codigo_lot)) ENGINE=InnoDB");
-    const std::string day = b.value("SELECT WEEKDAY(hoy()) + 1");
-    const std::string hourCol = "hora_lot" + day;   // a column name made here, from a number 1..7
-    auto restoreHours = [&] {
-        for (int d = 1; d <= 7; ++d)
-            b.must("UPDATE loterias_banca2 l JOIN bench_monitor_horas h ON h.codigo_lot = l.codigo_lot AND h.dia = " +
-                   std::to_string(d) + " SET l.hora_lot" + std::to_string(d) + " = h.hora");
-        b.must("TRUNCATE TABLE bench_monitor_horas");
-    };
-    restoreHours();
-
     const std::string today = b.value("SELECT hoy()");
     const long long todayLines = b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = hoy()");
     if (todayLines == 0) b.die("no lines of today (" + today + ") in ren_tickets: bench/run writes them on the day it runs");
 
-    // "Abiertas": when fewer than half of the lotteries that sold today are still open, the day's
-    // closing hours are moved to 23:59 for the run.
-    auto openSql = [&] {
-        return std::string("SELECT l.codigo_lot FROM loterias_banca2 l WHERE l.estado_lot = 'A' AND "
-                           "lote_dia(l.codigo_lot, hoy()) = 1 AND est_lot(l.codigo_lot) = 0 ORDER BY l.codigo_lot");
-    };
-    const long long sold = b.number("SELECT COUNT(DISTINCT cod_loteria) FROM ren_tickets WHERE fecha = hoy()");
-    long long open = b.number("SELECT COUNT(*) FROM (" + openSql() + ") o");
-    std::string hoursNote = "closing hours as written";
-    if (open * 2 < sold) {
-        b.must("INSERT INTO bench_monitor_horas SELECT " + day + ", codigo_lot, " + hourCol + " FROM loterias_banca2 WHERE " + hourCol +
-               " IS NOT NULL AND " + hourCol + " < '23:59'");
-        b.must("UPDATE loterias_banca2 SET " + hourCol + " = '23:59' WHERE codigo_lot IN (SELECT codigo_lot FROM "
-               "bench_monitor_horas)");
-        hoursNote = "today's closing hours set to 23:59 for the run (" + std::to_string(open) + " of " +
-                    std::to_string(sold) + " lotteries open)";
-    }
+    // "Abiertas": today's lotteries kept open for the run.
+    gvb::bench::OpenToday hours(b);
+    auto openSql = [] { return gvb::bench::OpenToday::openSql(); };
+    long long open = hours.openBefore();
+    const std::string hoursNote = hours.note();
     auto openLotteries = [&](long long* count) {
         std::vector<gvb::db::ResultSet> found;
         b.must(openSql(), &found);
@@ -116,7 +90,7 @@ int main(int argc, char** argv) {
     const std::string openList = openLotteries(&open);
     std::vector<gvb::db::ResultSet> rs;
     if (openList.empty()) {
-        restoreHours();
+        hours.restore();
         b.die("no lottery is open today");
     }
     const long long openLines = b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = hoy() AND cod_loteria IN (" +
@@ -201,7 +175,7 @@ int main(int argc, char** argv) {
             f.note += "; a lottery closed during the run";
             gvb::bench::printFigure(f);
         }
-    restoreHours();
+    hours.restore();
     gvb::bench::writeFigures(jsonPath, "monitor", figures,
                              {{"database", database},
                               {"today", today},

@@ -1,10 +1,13 @@
 #include "core/QueryThread.h"
 
 #include "core/WaitForm.h"
+#include "core/base/Data.h"
+#include "core/base/Query.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 
@@ -139,6 +142,112 @@ TfrmWait* RunQueryWithWait(const QString& text, const db::ConnectParams& params,
             if (completed) completed(*results);
         },
         std::move(failed));
+}
+
+namespace {
+
+// The work and the failure of RunStatements: the statements run in order on one connection; the
+// error of the one that failed is kept for the outcome.
+struct StatementsJob {
+    db::ConnectParams params;
+    std::vector<std::string> sql;
+    std::vector<db::ResultSet> results;
+    db::Error error;
+
+    void run() {
+        db::Connection c;
+        if (!c.connect(params)) fail(c.lastError());
+        for (const std::string& s : sql) {
+            std::vector<db::ResultSet> sets;
+            if (!c.execute(s, &sets)) fail(c.lastError());
+            for (auto& set : sets) results.push_back(std::move(set));
+        }
+    }
+    [[noreturn]] void fail(db::Error e) {
+        error = e;
+        throw QueryFailed(std::move(e));
+    }
+    Outcome outcome(const QString& message) const {
+        db::Error e = error;
+        if (e.empty()) e.message = message.toStdString();   // a failure that was not the server's
+        return Outcome(e.sqlstate == "45000" ? Outcome::Kind::Refused : Outcome::Kind::Failed, nullptr, e);
+    }
+};
+
+}  // namespace
+
+// The three procedures of a query thread running `job`.
+struct StatementsProcs {
+    TQueryThread::Proc work, completed;
+    TQueryThread::FailedProc failed;
+};
+StatementsProcs procsOf(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
+                        OutcomeFailed failed) {
+    auto job = std::make_shared<StatementsJob>();
+    job->params = params;
+    job->sql = std::move(sql);
+    return {[job] { job->run(); },
+            [job, completed = std::move(completed)] {
+                if (completed) completed(job->results);
+            },
+            [job, failed = std::move(failed)](const QString& message) {
+                const Outcome o = job->outcome(message);
+                if (failed)
+                    failed(o);
+                else
+                    showFailure(o);
+            }};
+}
+
+TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
+                            OutcomeFailed failed) {
+    StatementsProcs p = procsOf(params, std::move(sql), std::move(completed), std::move(failed));
+    return TQueryThread::Create(std::move(p.work), std::move(p.completed), std::move(p.failed));
+}
+
+Outcome selectWaiting(TfrmData& d, Query* q, const QString& sql, const QString& text) {
+    q->Close();
+    auto job = std::make_shared<StatementsJob>();
+    job->params = d.connectParams();
+    job->sql = {sql.toStdString()};
+    auto* wait = new TfrmWait();
+    wait->Panel2->setText(text);
+    wait->setWindowModality(Qt::ApplicationModal);
+    wait->show();
+    // The loop and the flags live on this frame: the thread's procedures reach them only until the
+    // answer, and this function returns only after it.
+    QEventLoop loop;
+    auto state = std::make_shared<std::pair<bool, QString>>(false, QString());   // done, failure text
+    auto ok = std::make_shared<bool>(false);
+    QPointer<QEventLoop> guard(&loop);
+    TQueryThread::Create([job] { job->run(); },
+                         [state, ok, guard] {
+                             *ok = true;
+                             state->first = true;
+                             if (guard) guard->quit();
+                         },
+                         [state, guard](const QString& message) {
+                             state->first = true;
+                             state->second = message;
+                             if (guard) guard->quit();
+                         });
+    if (!state->first) loop.exec();
+    wait->close();
+    wait->deleteLater();
+    if (!*ok) return job->outcome(state->second);
+    q->adopt(job->results.empty() ? db::ResultSet{} : std::move(job->results.front()));
+    return Outcome(Outcome::Kind::Ok, q, {});
+}
+
+Outcome selectLong(const TForm& form, TfrmData& d, Query* q, const QString& sql) {
+    if (form.inFormShow()) return d.select(Retry::Read, q, sql);
+    return selectWaiting(d, q, sql, QStringLiteral("Consultando..."));
+}
+
+TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& params, std::vector<std::string> sql,
+                                ResultsDone completed, OutcomeFailed failed) {
+    StatementsProcs p = procsOf(params, std::move(sql), std::move(completed), std::move(failed));
+    return RunWithWait(text, std::move(p.work), std::move(p.completed), std::move(p.failed));
 }
 
 }  // namespace gvb

@@ -5,6 +5,7 @@
 // A statement run in the worker uses a database connection of its own, never the data module's
 // shared query objects; its rows travel to the user-interface thread as plain data, captured by the
 // work and read by the completion (see RunQueryWithWait).
+#include "core/base/Statement.h"
 #include "platform/base/Db.h"
 
 #include <QString>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class TForm;
+class TfrmData;
 class TfrmWait;
 
 class TQueryThread final : public QThread {
@@ -75,5 +78,32 @@ TfrmWait* RunWithWait(const QString& text, TQueryThread::Proc work, TQueryThread
 TfrmWait* RunQueryWithWait(const QString& text, const db::ConnectParams& params, const std::string& sql,
                            std::function<void(std::vector<db::ResultSet>& results)> completed,
                            TQueryThread::FailedProc failed = {});
+
+// One statement or a few, in order, on one connection of their own in a query thread, with no wait
+// form (a refresh that repeats on a timer). On the user-interface thread afterwards `completed`
+// receives every result set of every statement; after a failure `failed` receives the outcome a
+// statement call would have given (a refusal with the server's text, a lost connection, an error),
+// ready for gvb::showFailure. The thread is returned; it frees itself.
+using ResultsDone = std::function<void(std::vector<db::ResultSet>& results)>;
+using OutcomeFailed = std::function<void(const Outcome& outcome)>;
+TQueryThread* RunStatements(const db::ConnectParams& params, std::vector<std::string> sql, ResultsDone completed,
+                            OutcomeFailed failed);
+
+// RunStatements under a new wait form showing `text` (closed and freed in every case), as
+// RunQueryWithWait.
+TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& params, std::vector<std::string> sql,
+                                ResultsDone completed, OutcomeFailed failed);
+
+// A long read that keeps the window painting: the statement runs in a query thread on a connection
+// of its own while a local event loop turns under an application-modal wait form showing `text` (so
+// the forms' commands rest until it answered), then its rows are held by `q` as if q had run it. The
+// outcome is the one d.select would give (Ok with q open on the first row, a refusal, a failure);
+// the caller reads q as after d.select. For statements that take seconds on a full day.
+Outcome selectWaiting(TfrmData& d, Query* q, const QString& sql, const QString& text);
+
+// A form's long read: selectWaiting under "Consultando...", except while the form runs FormShow,
+// where it is d.select on this thread (a local event loop there would let the opener's script run
+// before the rows are in).
+Outcome selectLong(const TForm& form, TfrmData& d, Query* q, const QString& sql);
 
 }  // namespace gvb

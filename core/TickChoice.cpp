@@ -9,7 +9,7 @@
 
 namespace gvb::kit {
 
-TickChoice::TickChoice(QWidget* parent, const QString& name, const QString& caption) : TForm(parent) {
+TickList::TickList(QWidget* parent, const QString& name, const QString& caption) : TForm(parent) {
     using ui::named;
     setObjectName(name);
     setCaption(caption);
@@ -19,10 +19,8 @@ TickChoice::TickChoice(QWidget* parent, const QString& name, const QString& capt
     Memo1 = named(new ui::Memo(this), QStringLiteral("Memo1"));
     gru = named(new QLabel(this), QStringLiteral("gru"));
     trai = named(new QLabel(this), QStringLiteral("trai"));
-    gru2 = named(new QLabel(this), QStringLiteral("gru2"));
-    xx = named(new QLabel(this), QStringLiteral("xx"));
     Memo1->hide();
-    for (QLabel* l : {gru, trai, gru2, xx}) l->hide();
+    for (QLabel* l : {gru, trai}) l->hide();
 
     ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -32,7 +30,13 @@ TickChoice::TickChoice(QWidget* parent, const QString& name, const QString& capt
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(listado, 1);
     outer->addLayout(buttons.layout());
+}
 
+TickChoice::TickChoice(QWidget* parent, const QString& name, const QString& caption)
+    : TickList(parent, name, caption) {
+    gru2 = ui::named(new QLabel(this), QStringLiteral("gru2"));
+    xx = ui::named(new QLabel(this), QStringLiteral("xx"));
+    for (QLabel* l : {gru2, xx}) l->hide();
     on(listado, &ui::CheckList::ClickCheck, [this](int index, bool) { listadoClickCheck(index); });
 }
 
@@ -69,8 +73,6 @@ void TickChoice::cmdAceptarClick() {
     chosen();
     setModalResult(ui::mrOk);
 }
-
-void TickChoice::cmdCerrarClick() { Close(); }
 
 void TickChoice::reject() {
     gru2->setText(gru->text());

@@ -23,21 +23,34 @@ class Memo;
 
 namespace gvb::kit {
 
-class TickChoice : public TForm {
+// The ticked list alone: listado, the hidden memo Memo1 of the items' codes, the hidden labels gru and
+// trai the caller and the form share, and "Aceptar" / "Cerrar" ("Cerrar" closes as Escape does).
+class TickList : public TForm {
     Q_OBJECT
 public:
     ui::CheckList* listado = nullptr;
     ui::Memo* Memo1 = nullptr;           // hidden: the codes, one per item
-    QLabel* gru = nullptr;               // hidden: the caller's text on entry
-    QLabel* trai = nullptr;              // hidden: the caller's code on entry
-    QLabel* gru2 = nullptr;              // hidden: the answer
-    QLabel* xx = nullptr;                // hidden: the text of the item ticked last
+    QLabel* gru = nullptr;
+    QLabel* trai = nullptr;
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCerrar = nullptr;
 
+    virtual void cmdAceptarClick() = 0;
+    void cmdCerrarClick() { Close(); }
+
+protected:
+    TickList(QWidget* parent, const QString& name, const QString& caption);
+};
+
+class TickChoice : public TickList {
+    Q_OBJECT
+public:
+    // gru: the caller's text on entry; trai: the caller's code on entry.
+    QLabel* gru2 = nullptr;              // hidden: the answer
+    QLabel* xx = nullptr;                // hidden: the text of the item ticked last
+
     void listadoClickCheck(int index);
-    void cmdAceptarClick();
-    void cmdCerrarClick();
+    void cmdAceptarClick() override;
     void reject() override;              // "Cerrar", Escape: the caller's text back
 
 protected:

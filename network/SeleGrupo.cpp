@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -25,29 +24,8 @@ bool seleGrupoSame(const QString& a, const QString& b) {
 
 }  // namespace
 
-TfrmSeleGrupo::TfrmSeleGrupo(QWidget* parent) : TForm(parent) {
-    using gvb::ui::named;
-    setObjectName(QStringLiteral("frmSeleGrupo"));
-    setCaption(QStringLiteral(".:: Seleccion de Grupo ::."));
-    resize(420, 420);
-
-    listado = named(new gvb::ui::CheckList(this), QStringLiteral("listado"));
-    Memo1 = named(new gvb::ui::Memo(this), QStringLiteral("Memo1"));
-    trai = named(new QLabel(this), QStringLiteral("trai"));
-    gru = named(new QLabel(this), QStringLiteral("gru"));
-    Memo1->hide();
-    trai->hide();
-    gru->hide();
-
-    gvb::ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(listado, 1);
-    outer->addLayout(buttons.layout());
-}
+TfrmSeleGrupo::TfrmSeleGrupo(QWidget* parent)
+    : TickList(parent, QStringLiteral("frmSeleGrupo"), QStringLiteral(".:: Seleccion de Grupo ::.")) {}
 
 TfrmSeleGrupo::~TfrmSeleGrupo() {
     if (frmSeleGrupo == this) frmSeleGrupo = nullptr;
@@ -104,8 +82,6 @@ void TfrmSeleGrupo::cmdAceptarClick() {
     gru->setText(text);
     setModalResult(gvb::ui::mrOk);
 }
-
-void TfrmSeleGrupo::cmdCerrarClick() { Close(); }
 
 void TfrmSeleGrupo::reject() {
     gru->setText(sinada);

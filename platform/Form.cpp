@@ -130,7 +130,9 @@ void TForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         showing_ = true;
+        inFormShow_ = true;
         gvb::ui::guarded([this] { FormShow(); });
+        inFormShow_ = false;
     }
 }
 

@@ -123,6 +123,9 @@ public:
         });
     }
 
+    // FormShow is running: the form is being shown and its opener's script has not run yet.
+    bool inFormShow() const { return inFormShow_; }
+
 protected:
     virtual void FormShow() {}
     virtual void FormClose() {}
@@ -131,5 +134,6 @@ protected:
 
 private:
     bool showing_ = false;
+    bool inFormShow_ = false;
     bool inModal_ = false;
 };

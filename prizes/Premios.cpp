@@ -168,24 +168,26 @@ void TfrmPremios::bsSkinButton1Click() {
         return;
     }
     TfrmData& d = data();
+    if (busy_) return;
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
     d.ASTime();
-    const QString date = gvb::rep::isoOfShortDate(fecha->Text());
-    bool loaded = false;
-    for (int row = 0; row < Tabla->RowCount(); ++row) {
-        const std::optional<gvb::prizes::RowDraw> draw = gvb::prizes::rowDraw(*Tabla, row, QStringLiteral("sig"));
-        if (!draw) return;
-        switch (gvb::prizes::loadResult(d, date, draw->lottery, draw->number, draw->sign)) {
-            case gvb::prizes::LoadOutcome::Loaded:
-                Tabla->Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
-                loaded = true;
-                break;
-            case gvb::prizes::LoadOutcome::NotLoaded:
-                break;
-            case gvb::prizes::LoadOutcome::Stop:
-                return;
-        }
-    }
-    if (loaded) gvb::ui::single<Tfrmmensaje>().ShowModal();
-    Close();
+    setBusy(true);
+    gvb::prizes::walkResults(d, *Tabla, this,
+                             {gvb::rep::isoOfShortDate(fecha->Text()), QStringLiteral("sig"), [](int) { return true; },
+                              [](const gvb::prizes::RowDraw& draw) { return draw.number; },
+                              [this](bool completed, bool, bool loaded, int kept) {
+                                  setBusy(false);
+                                  if (!completed) return;
+                                  if (loaded) Tfrmmensaje::showAfterLoad(kept);
+                                  Close();
+                              }});
+}
+
+void TfrmPremios::setBusy(bool on) {
+    busy_ = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{bsSkinButton1, cmdCerrar, Tabla}) w->setEnabled(!on);
+}
+
+void TfrmPremios::reject() {
+    if (!busy_) TForm::reject();   // a load under way is waited for
 }

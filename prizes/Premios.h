@@ -25,10 +25,18 @@ public:
     void Listar(bool opening);
     void TablaCellClick(int col, int row);
     bool TablaEditAccept(int col, int row, QString& text);
+    // Loads every row in order, each settled in a query thread under the wait form (the walk of
+    // gvb::prizes::walkResults), then shows the notice and closes.
     void bsSkinButton1Click();
+    bool busy() const { return busy_; }
+    void reject() override;
 
 protected:
     void FormShow() override;
+
+private:
+    void setBusy(bool on);
+    bool busy_ = false;
 };
 
 extern TfrmPremios* frmPremios;

@@ -292,32 +292,33 @@ QString TfrmPremios_new::numberToSend(const QString& signo, const QString& nro) 
 
 void TfrmPremios_new::bsSkinButton1Click() {
     TfrmData& d = data();
+    if (busy_) return;
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
     d.ASTime();
-    const QString date = TfrmData::lafecha(fecha->Text());
-    bool ticked = false, loaded = false;
-    for (int row = 0; row < Tabla->RowCount(); ++row) {
-        if (!Tabla->Cells(QStringLiteral("marca"), row).AsBoolean()) continue;
-        ticked = true;
-        const std::optional<gvb::prizes::RowDraw> draw = gvb::prizes::rowDraw(*Tabla, row, QStringLiteral("sig/ani"));
-        if (!draw) return;
-        switch (gvb::prizes::loadResult(d, date, draw->lottery, numberToSend(draw->signo, draw->number), draw->sign)) {
-            case gvb::prizes::LoadOutcome::Loaded:
-                Tabla->Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
-                Tabla->viewport()->update();
-                loaded = true;
-                break;
-            case gvb::prizes::LoadOutcome::NotLoaded:
-                break;
-            case gvb::prizes::LoadOutcome::Stop:
-                return;
-        }
-    }
-    if (loaded) {
-        gvb::ui::single<Tfrmmensaje>().ShowModal();
-        Limpiar();
-        cLoteriaa->setCurrentIndex(0);
-    } else if (!ticked) {
-        ShowMessage(QStringLiteral("Debe marcar los sorteos que desea premiar..."));
-    }
+    setBusy(true);
+    gvb::prizes::walkResults(
+        d, *Tabla, this,
+        {TfrmData::lafecha(fecha->Text()), QStringLiteral("sig/ani"),
+         [this](int row) { return Tabla->Cells(QStringLiteral("marca"), row).AsBoolean(); },
+         [](const gvb::prizes::RowDraw& draw) { return numberToSend(draw.signo, draw.number); },
+         [this](bool completed, bool ticked, bool loaded, int kept) {
+             setBusy(false);
+             if (!completed) return;
+             if (loaded) {
+                 Tfrmmensaje::showAfterLoad(kept);
+                 Limpiar();
+                 cLoteriaa->setCurrentIndex(0);
+             } else if (!ticked) {
+                 ShowMessage(QStringLiteral("Debe marcar los sorteos que desea premiar..."));
+             }
+         }});
+}
+
+void TfrmPremios_new::setBusy(bool on) {
+    busy_ = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{bsSkinButton1, BitBtn1, cmdCerrar, Tabla}) w->setEnabled(!on);
+}
+
+void TfrmPremios_new::reject() {
+    if (!busy_) TForm::reject();   // a load under way is waited for
 }

@@ -51,13 +51,22 @@ public:
     // The check of a typed "Nro": false refuses the entry (some refusals empty the row's cells).
     bool TablaEditAccept(int col, int row, QString& text);
     void IptClick(bool checked);
+    // "Premiar": the ticked rows, each settled in a query thread under the wait form, one after the
+    // other; the commands rest meanwhile. The notice after a load says how many paid prizes were
+    // kept although their line no longer wins.
     void bsSkinButton1Click();
+    bool busy() const { return busy_; }
+    void reject() override;
 
     // The number b_premiun is sent for what was typed, by the lottery's signo_lot.
     static QString numberToSend(const QString& signo, const QString& nro);
 
 protected:
     void FormShow() override;
+
+private:
+    void setBusy(bool on);
+    bool busy_ = false;
 };
 
 extern TfrmPremios_new* frmPremios_new;

@@ -1,10 +1,15 @@
 #include "prizes/PrizeLoading.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Grid.h"
 #include "platform/KeyFilter.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace gvb::prizes {
 
@@ -74,16 +79,10 @@ bool mayLoadResults(TfrmData& d, const QDate& fecha) {
     return true;
 }
 
-LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
-                       const QString& sign) {
-    const Outcome r = d.function(Retry::Write, d.Query1, QStringLiteral("b_premiun"),
-                                 {date, lottery, number, sign, d.cheuser2, d.BDBANCA, d.BDID}, QStringLiteral("premia"));
-    if (!r) {
-        showFailure(r);
-        return LoadOutcome::Stop;
-    }
-    const QString premia = r.value(QStringLiteral("premia"));
-    d.Query1->Close();
+namespace {
+
+// The message of each answer but 'X'; the outcome it counts as.
+LoadOutcome answered(const QString& premia, const QString& lottery) {
     if (premia == u"X") return LoadOutcome::Loaded;
     if (premia == u"H")
         ShowMessage(QStringLiteral("Existe un problema con la hora de premiacion en el sorteo..."));
@@ -98,6 +97,52 @@ LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery,
     else
         ShowMessage(QStringLiteral("No se pudo premiar la Loteria  ") + lottery + QStringLiteral("..."));
     return LoadOutcome::NotLoaded;
+}
+
+SqlArgs premiunArgs(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
+                    const QString& sign) {
+    return {date, lottery, number, sign, d.cheuser2, d.BDBANCA, d.BDID};
+}
+
+QString cellText(const std::vector<db::ResultSet>& results, std::size_t set) {
+    if (results.size() <= set || results[set].rows.empty() || results[set].rows[0].empty() || !results[set].rows[0][0])
+        return {};
+    return QString::fromStdString(*results[set].rows[0][0]);
+}
+
+}  // namespace
+
+LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
+                       const QString& sign) {
+    const Outcome r = d.function(Retry::Write, d.Query1, QStringLiteral("b_premiun"),
+                                 premiunArgs(d, date, lottery, number, sign), QStringLiteral("premia"));
+    if (!r) {
+        showFailure(r);
+        return LoadOutcome::Stop;
+    }
+    const QString premia = r.value(QStringLiteral("premia"));
+    d.Query1->Close();
+    return answered(premia, lottery);
+}
+
+void loadResultInBackground(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
+                            const QString& sign, std::function<void(LoadOutcome outcome, int kept)> done) {
+    // b_premiun leaves the count of paid prizes it kept in @b_pre_conservados of its connection: both
+    // statements run on the one connection of the query thread, in order.
+    const auto quote = [&d](const QString& v) { return d.Q(v); };
+    const QString load =
+        functionText(QStringLiteral("b_premiun"), premiunArgs(d, date, lottery, number, sign), QStringLiteral("premia"), quote);
+    RunStatementsWithWait(
+        QStringLiteral("Premiando ") + lottery + QStringLiteral("..."), d.connectParams(),
+        {load.toStdString(), "SELECT @b_pre_conservados AS conservados"},
+        [done, lottery](std::vector<db::ResultSet>& results) {
+            const LoadOutcome o = answered(cellText(results, 0), lottery);
+            done(o, o == LoadOutcome::Loaded ? cellText(results, 1).toInt() : 0);
+        },
+        [done](const Outcome& failure) {
+            showFailure(failure);
+            done(LoadOutcome::Stop, 0);
+        });
 }
 
 std::optional<RowDraw> rowDraw(ui::Grid& grid, int row, const QString& signColumn) {
@@ -118,6 +163,54 @@ std::optional<RowDraw> rowDraw(ui::Grid& grid, int row, const QString& signColum
         return std::nullopt;
     }
     return r;
+}
+
+namespace {
+
+struct WalkState {
+    TfrmData* d = nullptr;
+    QPointer<ui::Grid> grid;
+    QPointer<QObject> owner;
+    ResultWalk walk;
+    bool ticked = false, loaded = false;
+    int kept = 0;
+};
+
+void walkFrom(const std::shared_ptr<WalkState>& st, int row) {
+    if (!st->owner || !st->grid) return;
+    ui::Grid& grid = *st->grid;
+    for (; row < grid.RowCount(); ++row) {
+        if (!st->walk.takes(row)) continue;
+        st->ticked = true;
+        const std::optional<RowDraw> draw = rowDraw(grid, row, st->walk.signColumn);
+        if (!draw) return st->walk.finished(false, st->ticked, st->loaded, st->kept);
+        loadResultInBackground(*st->d, st->walk.date, draw->lottery, st->walk.numberToSend(*draw), draw->sign,
+                               [st, row](LoadOutcome outcome, int kept) {
+                                   if (!st->owner || !st->grid) return;
+                                   if (outcome == LoadOutcome::Stop)
+                                       return st->walk.finished(false, st->ticked, st->loaded, st->kept);
+                                   if (outcome == LoadOutcome::Loaded) {
+                                       st->grid->Cells(QStringLiteral("premiado"), row) = QStringLiteral("X");
+                                       st->grid->viewport()->update();
+                                       st->loaded = true;
+                                       st->kept += kept;
+                                   }
+                                   walkFrom(st, row + 1);
+                               });
+        return;
+    }
+    st->walk.finished(true, st->ticked, st->loaded, st->kept);
+}
+
+}  // namespace
+
+void walkResults(TfrmData& d, ui::Grid& grid, QObject* owner, ResultWalk walk) {
+    auto st = std::make_shared<WalkState>();
+    st->d = &d;
+    st->grid = &grid;
+    st->owner = owner;
+    st->walk = std::move(walk);
+    walkFrom(st, 0);
 }
 
 }  // namespace gvb::prizes

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
-#include <functional>
-
+class QObject;
 class TfrmData;
 class TForm;
 namespace gvb::ui {
@@ -51,6 +51,13 @@ enum class LoadOutcome {
 LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
                        const QString& sign);
 
+// loadResult in a query thread under the wait form, on a connection of its own (a settlement takes
+// seconds on a full day and the window keeps painting): the answer's message is shown on the
+// user-interface thread, then `done` gets the outcome and, for a load, how many paid prizes the
+// settlement kept although their line no longer wins.
+void loadResultInBackground(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
+                            const QString& sign, std::function<void(LoadOutcome outcome, int kept)> done);
+
 // One grid row's draw to load: the lottery ("l"), its sign kind ("signo"), the number typed ("num")
 // and the sign chosen (signColumn, emptied first for a lottery without signs, kind "NO").
 struct RowDraw {
@@ -59,5 +66,19 @@ struct RowDraw {
 // nullopt, after the message naming what is missing, when the row has no number or a lottery with
 // signs (kind "SI") has no sign: nothing of the walk is loaded past it.
 std::optional<RowDraw> rowDraw(ui::Grid& grid, int row, const QString& signColumn);
+
+// The walk of a loading form over its grid: the rows it takes, in order, each checked by rowDraw and
+// loaded by loadResultInBackground, the next one started from the answer of the one before; a loaded
+// row gets "X" in its "premiado" cell. The walk stops at a row without its number or sign and after a
+// failed statement (completed false); `finished` then runs with what happened. Nothing runs once
+// `owner` is gone.
+struct ResultWalk {
+    QString date;
+    QString signColumn;
+    std::function<bool(int row)> takes;                        // whether the row is loaded
+    std::function<QString(const RowDraw& draw)> numberToSend;  // the number b_premiun gets
+    std::function<void(bool completed, bool ticked, bool loaded, int kept)> finished;
+};
+void walkResults(TfrmData& d, ui::Grid& grid, QObject* owner, ResultWalk walk);
 
 }  // namespace gvb::prizes

@@ -102,7 +102,8 @@ QString TfrmRPRece211::statement() const {
                           "sig_lot(cod_loteria) as sigo from premios_agencia where fecha>=") +
            d.Q(gvb::rep::isoOfShortDate(fechaTexto->text())) + QStringLiteral(" and fecha<=") + d.Q(gvb::rep::isoOfShortDate(fecha2Texto->text())) +
            QStringLiteral(" and codigo_ban=") + d.Q(reso->text()) + QStringLiteral(" and codigo_age=") + d.Q(merata2->text()) +
-           gvb::rep::salesKindCondition(xvm) + QStringLiteral(" order by codigo_age,nro_ticket,cod_loteria,numero");
+           gvb::rep::salesKindCondition(xvm) + gvb::rep::userLotteriesCondition(d) +
+           QStringLiteral(" order by codigo_age,nro_ticket,cod_loteria,numero");
 }
 
 void TfrmRPRece211::FormShow() {

@@ -4,6 +4,8 @@
 #include "core/base/Scope.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
+#include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/QtRegional.h"
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -86,22 +89,19 @@ void TfrmRepremiar2::FormShow() {
         if (cLoteriar->findText(own) < 0) cLoteriar->addItem(own);
         cLoteriar->setCurrentIndex(cLoteriar->findText(own));
     }
-    cCodAgencia->clear();
-    cCodAgencia->addItem(gvb::scope::kAllLotteriesListed);
-    cCodAgencia->setCurrentIndex(0);
+    cLoteriarChange();
     fecha->setDate(d.SDate());
     fecha2->setDate(d.SDate());
 }
 
 void TfrmRepremiar2::cLoteriarChange() {
     TfrmData& d = data();
-    const QString rec = cLoteriar->currentText();
-    const QString sql = rec == gvb::scope::kAllItem
-                            ? QStringLiteral("SELECT * from agencias_banca")
-                            : QStringLiteral("SELECT * from agencias_banca WHERE codigo_ban=") + d.Q(rec);
+    // The agencies the run will touch: the chosen sub-bank's whole sub-tree, every agency for "Todos"
+    // at the head office, the console's own sub-tree on a sub-bank console.
     cCodAgencia->clear();
     cCodAgencia->addItem(gvb::scope::kAllLotteriesListed);
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    gvb::scope::agenciesOfSubTree(d, cLoteriar->currentText(), gvb::scope::kAllItem));
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -117,26 +117,61 @@ void TfrmRepremiar2::cLoteriarChange() {
     cCodAgencia->setCurrentIndex(0);
 }
 
+QString TfrmRepremiar2::modeArgument() const {
+    return rb1->isChecked() ? QStringLiteral("2") : rb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void TfrmRepremiar2::setBusy(bool on) {
+    busy_ = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdReporte, cmdCerrar, cCodAgencia, fecha, fecha2, rb0, rb1, rb2})
+        w->setEnabled(!on);
+    cLoteriar->setEnabled(!on && data().Tipo != QLatin1String("R"));
+}
+
+void TfrmRepremiar2::reject() {
+    if (!busy_) TForm::reject();   // the run goes on: the window stays until it answered
+}
+
 void TfrmRepremiar2::cmdReporteClick() {
     TfrmData& d = data();
-    if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Repremiara, ¿Esta Seguro de Esto?"))) {
-        const QString rec = cLoteriar->currentText() == gvb::scope::kAllItem ? kRepremiarAll : cLoteriar->currentText();
-        QString age = kRepremiarAll;
-        QString mode;
-        if (cCodAgencia->currentText() != gvb::scope::kAllLotteriesListed) {
-            age = cCodAgencia->currentText().section(QLatin1Char(' '), 0, 0);
-            mode = rb1->isChecked() ? QStringLiteral("2") : rb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-        }
-        // Run once: a re-settlement that may have reached the server is never sent again.
-        const gvb::Outcome r =
-            d.call(gvb::Retry::Write, d.Query, QStringLiteral("rpremage"), {rec, age, fecha->Date(), fecha2->Date(), mode});
-        if (r) {
-            d.audit(QStringLiteral("Se Repremio : ") + rec + QStringLiteral(" Agencia: ") + age + QStringLiteral(" del ") +
-                    gvb::regional::shortDate(fecha->Date()) + QStringLiteral(" al ") +
-                    gvb::regional::shortDate(fecha2->Date()));
-        } else {
-            gvb::showFailure(r);
-        }
+    if (busy_) return;
+    if (fecha->Date() > fecha2->Date()) {
+        ShowMessage(QStringLiteral("La fecha Desde no puede ser posterior a la fecha Hasta"));
+        return;
     }
-    Close();
+    if (!Confirm(QStringLiteral("Advertencia"), QStringLiteral("Repremiara, ¿Esta Seguro de Esto?"))) {
+        Close();
+        return;
+    }
+    const QString rec = cLoteriar->currentText() == gvb::scope::kAllItem ? kRepremiarAll : cLoteriar->currentText();
+    const QString age = cCodAgencia->currentText() == gvb::scope::kAllLotteriesListed
+                            ? kRepremiarAll
+                            : cCodAgencia->currentText().section(QLatin1Char(' '), 0, 0);
+    const QDate from = fecha->Date(), to = fecha2->Date();
+    // Sent once (a re-settlement that may have reached the server is never sent again), on a
+    // connection of its own in a query thread: the window keeps painting while the days are settled.
+    const QString sql = gvb::callText(QStringLiteral("rpremage"),
+                                      {rec, age, from.toString(Qt::ISODate), to.toString(Qt::ISODate), modeArgument()},
+                                      [&d](const QString& v) { return d.Q(v); });
+    setBusy(true);
+    QPointer<TfrmRepremiar2> self(this);
+    gvb::RunStatementsWithWait(
+        QStringLiteral("Repremiando..."), d.connectParams(), {sql.toStdString()},
+        [self, rec, age, from, to](std::vector<gvb::db::ResultSet>&) {
+            if (!self) return;
+            self->setBusy(false);
+            frmData->audit(QStringLiteral("Se Repremio : ") + rec + QStringLiteral(" Agencia: ") + age +
+                           QStringLiteral(" del ") + gvb::regional::shortDate(from) + QStringLiteral(" al ") +
+                           gvb::regional::shortDate(to));
+            ShowMessage(QStringLiteral("Repremiacion finalizada"));
+            self->Close();
+        },
+        [self](const gvb::Outcome& failure) {
+            if (!self) return;
+            self->setBusy(false);
+            // A refusal half-way names the days re-settled and those left (each committed day was
+            // audited by the server).
+            gvb::showFailure(failure);
+            self->Close();
+        });
 }

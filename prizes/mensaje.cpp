@@ -1,5 +1,7 @@
 #include "prizes/mensaje.h"
 
+#include "platform/FormRegistry.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -20,6 +22,9 @@ Tfrmmensaje::Tfrmmensaje(QWidget* parent) : TForm(parent) {
     big.setPointSize(big.pointSize() + 2);
     Label1->setFont(big);
     box->addWidget(Label1);
+    Label2 = gvb::ui::named(new QLabel(this), QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    box->addWidget(Label2);
     Ok = gvb::ui::named(new QPushButton(QStringLiteral("Ok"), this), QStringLiteral("Ok"));
     box->addLayout(gvb::ui::buttonRow({Ok}));
     Timer1 = gvb::ui::named(new QTimer(this), QStringLiteral("Timer1"));
@@ -35,6 +40,17 @@ Tfrmmensaje::~Tfrmmensaje() {
     if (frmmensaje == this) frmmensaje = nullptr;
 }
 
-void Tfrmmensaje::FormShow() { Timer1->start(); }
+void Tfrmmensaje::showAfterLoad(int kept) {
+    auto& notice = gvb::ui::single<Tfrmmensaje>();
+    notice.conservados = kept;
+    notice.ShowModal();
+}
+
+void Tfrmmensaje::FormShow() {
+    // Paid prizes whose line no longer wins after a corrected result stay paid; say how many.
+    Label2->setText(QStringLiteral("Premios pagados conservados: ") + QString::number(conservados));
+    Label2->setVisible(conservados > 0);
+    Timer1->start();
+}
 
 void Tfrmmensaje::FormClose() { Timer1->stop(); }

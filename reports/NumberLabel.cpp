@@ -38,6 +38,10 @@ PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& 
         if (star < 0) return {label, QString()};
         return {label.left(star), label.mid(star + 1)};
     }
+    // "Z0" is stored only for the zero of a lottery with the zero slot, whatever the catalogue in
+    // memory says of the lottery: the zero and the slot's animal (number 100), as valida4 shows it.
+    if (numero.compare(QLatin1String("Z0"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("0"), numberLabelAnimal(d, sorte, QStringLiteral("100"))};
     if (sorte == QLatin1String("F")) {
         if (numero.size() == 4) return {TfrmData::cambio_nro(numero), d.valida5(numero)};
         // One animal of the two-animal draw: its own name, the first of the row's two.

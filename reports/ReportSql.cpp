@@ -31,6 +31,11 @@ QString inSelection(const TfrmData& d, const QString& column, const std::vector<
     return reportSqlInList(column, quoted);
 }
 
+QString userLotteriesCondition(const TfrmData& d) {
+    return QStringLiteral(" AND if(") + d.Q(d.monlote) + QStringLiteral("=") + d.Q(QString()) +
+           QStringLiteral(",1,FIND_IN_SET(cod_loteria,") + d.Q(d.monlote) + QStringLiteral("))");
+}
+
 QString salesKindCondition(SalesKind kind) {
     switch (kind) {
     case SalesKind::All: return {};

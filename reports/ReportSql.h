@@ -34,6 +34,11 @@ QString inSelection(const TfrmData& d, const QString& column, const std::vector<
 enum class SalesKind { All, Lotteries, Figures };
 QString salesKindCondition(SalesKind kind);
 
+// The user's lottery restriction (monlote, read at sign-in: empty for every lottery, else the codes
+// joined by ","): " AND if('<monlote>'='',1,FIND_IN_SET(cod_loteria,'<monlote>'))", values through
+// d.Q(). Every level of a drill-down adds it, so no level shows other lotteries than the one above.
+QString userLotteriesCondition(const TfrmData& d);
+
 // Lottery class of the play analyses ("Todas", "Loterias", "Figuras"): its selector for the terminal
 // prize functions ("TT", "TN", "TS") and its condition on sig_lot(cod_loteria).
 enum class LotteryClass { All, Lotteries, Figures };

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/Identity.h"
+#include "core/QueryThread.h"
 #include "core/ReceiverTree.h"
 #include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
@@ -14,11 +15,13 @@
 #include "reports/ReportSql.h"
 #include "sales/rptnumeros21.h"
 
+#include <QDate>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -245,6 +248,7 @@ void TfrmAmonitor::reject() {
 }
 
 void TfrmAmonitor::Parar() {
+    pausedDuringRefresh_ = refreshing_;
     Panel8->hide();
     Panel4->hide();
     Timer1->stop();
@@ -386,8 +390,7 @@ QString TfrmAmonitor::lotteryArgument() {
 }
 
 void TfrmAmonitor::Rellenar() {
-    if (refreshing_) return;   // one refresh at a time
-    refreshing_ = true;
+    if (refreshing_) return;   // one refresh at a time: a timer that falls due meanwhile is skipped
     TfrmData& d = data();
     laslote.clear();
     Panel8->hide();
@@ -397,66 +400,96 @@ void TfrmAmonitor::Rellenar() {
     const QString signo = signArgument();
     const QString clase = kindArgument();
     laslote = lotteryArgument();
+    // The last row of the page: rows x11 + 1 to x22 of the server's order.
+    const QString sql = gvb::callText(QStringLiteral("bl_monitoreo_linea"),
+                                      {cLoteriar->text(), laslote, signo, clase, Edit1->text(), QString::number(x22),
+                                       d.BDBANCA, gvb::identity::cheuser(d), d.BDID},
+                                      [&d](const QString& v) { return d.Q(v); });
+    // The statement runs in a query thread on a connection of its own: the window keeps painting and
+    // answering. "Cerrar" waits for it (it is off while monitoring anyway).
+    refreshing_ = true;
+    pausedDuringRefresh_ = false;
+    closeWasEnabled_ = Boto5->isEnabled();
+    Boto5->setEnabled(false);
+    QPointer<TfrmAmonitor> self(this);
+    gvb::RunStatements(
+        d.connectParams(), {sql.toStdString()},
+        [self](std::vector<gvb::db::ResultSet>& results) {
+            if (!self) return;
+            self->refreshDone();
+            self->fill(results.empty() ? gvb::db::ResultSet{} : results.front());
+        },
+        [self](const gvb::Outcome& failure) {
+            if (!self) return;
+            self->refreshDone();
+            // A refusal (a minimum that is no number, a sub-bank outside this console's) or a failed
+            // call: shown as it is, and monitoring stops.
+            self->Tabla->ClearRows();
+            self->Parar();
+            self->Label10->setText(gvb::rep::money(gvb::Decimal()));
+            gvb::showFailure(failure);
+        });
+}
 
-    if (!monitorQuery_) monitorQuery_ = std::make_unique<gvb::Query>(&d.Loteria, QStringLiteral("monitoreo"));
-    monitorQuery_->setConnection(&d.Loteria);
-    const gvb::Outcome r = d.call(gvb::Retry::Read, monitorQuery_.get(), QStringLiteral("bl_monitoreo_linea"),
-                                  {cLoteriar->text(), laslote, signo, clase, Edit1->text(), QStringLiteral("1000"),
-                                   d.BDBANCA, gvb::identity::cheuser(d), d.BDID});
+void TfrmAmonitor::refreshDone() {
+    refreshing_ = false;
+    // Monitoring keeps "Cerrar" off; otherwise it comes back as it was.
+    if (!Timer1->isActive()) Boto5->setEnabled(closeWasEnabled_ || Boto2->isEnabled());
+}
+
+void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
+    TfrmData& d = data();
     Tabla->ClearRows();
     gvb::Decimal total;
-    if (!r) {
-        // A refusal (a minimum that is no number, a sub-bank outside this console's) or a failed call:
-        // shown as it is, and monitoring stops.
-        Parar();
-        Label10->setText(gvb::rep::money(total));
-        gvb::showFailure(r);
-        refreshing_ = false;
-        return;
-    }
-    gvb::Query& q = *r.query();
-    if (q.IsEmpty()) {
-        q.Close();
+    if (rs.rows.empty()) {
         Parar();
         Label10->setText(gvb::rep::money(total));
         ShowMessage(QStringLiteral("No existen Datos!!!"));
-        refreshing_ = false;
         return;
     }
+    auto column = [&rs](const char* name) { return rs.columnIndex(name); };
+    const int cLot = column("cod_loteria"), cSorte = column("sorte"), cSigno = column("signo"), cNum = column("numero"),
+              cMt = column("mt"), cCuenta = column("cuenta"), cMaxm = column("maxm"), cAv = column("av"),
+              cVar = column("var"), cTicket = column("nro_ticket"), cAge = column("cod_agencia"),
+              cFecha = column("fecha"), cNombre = column("nombre");
+    auto text = [](const gvb::db::Row& row, int c) {
+        return c >= 0 && row[c] ? QString::fromStdString(*row[c]) : QString();
+    };
+    auto money = [](const gvb::db::Row& row, int c) {
+        return c >= 0 && row[c] ? gvb::Decimal::parse(*row[c]).value_or(gvb::Decimal()) : gvb::Decimal();
+    };
     {
         gvb::ui::GridUpdate update(*Tabla);
-        for (q.First(); !q.Eof(); q.Next()) {
-            const int row = Tabla->AddRow();
-            const QString sorte = q.FieldByName(QStringLiteral("sorte")).AsString();
-            const QString numero = q.FieldByName(QStringLiteral("numero")).AsString();
-            Tabla->Cells(QStringLiteral("loteria"), row) = q.FieldByName(QStringLiteral("cod_loteria")).AsString().toUpper();
+        for (const auto& row : rs.rows) {
+            const int r = Tabla->AddRow();
+            const QString sorte = text(row, cSorte);
+            const QString numero = text(row, cNum);
+            Tabla->Cells(QStringLiteral("loteria"), r) = text(row, cLot).toUpper();
             // The shared labels of a played number (valida4's for numbers and single animals); a pair of
             // the two-animal lottery keeps its stored number beside valida5's two names.
-            const gvb::rep::PlayedNumber shown =
-                gvb::rep::showPlayed(d, sorte, numero, q.FieldByName(QStringLiteral("signo")).AsString());
-            Tabla->Cells(QStringLiteral("nro"), row) = sorte == u"F" && numero.size() == 4 ? numero : shown.numero;
-            Tabla->Cells(QStringLiteral("signo"), row) = shown.signo;
-            const gvb::Decimal mt = q.FieldByName(QStringLiteral("mt")).AsDecimal();
-            Tabla->Cells(QStringLiteral("mt"), row) = mt;
-            Tabla->Cells(QStringLiteral("cuenta"), row) = q.FieldByName(QStringLiteral("cuenta")).AsInteger();
-            Tabla->Cells(QStringLiteral("maxm"), row) = q.FieldByName(QStringLiteral("maxm")).AsDecimal();
-            Tabla->Cells(QStringLiteral("av"), row) = q.FieldByName(QStringLiteral("av")).AsDecimal();
-            Tabla->Cells(QStringLiteral("var"), row) = q.FieldByName(QStringLiteral("var")).AsDecimal();
-            Tabla->Cells(QStringLiteral("ticket"), row) = q.FieldByName(QStringLiteral("nro_ticket")).AsString();
-            Tabla->Cells(QStringLiteral("codigo_age"), row) = q.FieldByName(QStringLiteral("cod_agencia")).AsString();
-            Tabla->Cells(QStringLiteral("fecha"), row) = q.FieldByName(QStringLiteral("fecha")).AsDate();
-            Tabla->Cells(QStringLiteral("nombre"), row) = q.FieldByName(QStringLiteral("nombre")).AsString();
-            Tabla->Cells(QStringLiteral("sorte"), row) = sorte;
+            const gvb::rep::PlayedNumber shown = gvb::rep::showPlayed(d, sorte, numero, text(row, cSigno));
+            Tabla->Cells(QStringLiteral("nro"), r) = sorte == u"F" && numero.size() == 4 ? numero : shown.numero;
+            Tabla->Cells(QStringLiteral("signo"), r) = shown.signo;
+            const gvb::Decimal mt = money(row, cMt);
+            Tabla->Cells(QStringLiteral("mt"), r) = mt;
+            Tabla->Cells(QStringLiteral("cuenta"), r) = text(row, cCuenta).toInt();
+            Tabla->Cells(QStringLiteral("maxm"), r) = money(row, cMaxm);
+            Tabla->Cells(QStringLiteral("av"), r) = money(row, cAv);
+            Tabla->Cells(QStringLiteral("var"), r) = money(row, cVar);
+            Tabla->Cells(QStringLiteral("ticket"), r) = text(row, cTicket);
+            Tabla->Cells(QStringLiteral("codigo_age"), r) = text(row, cAge);
+            Tabla->Cells(QStringLiteral("fecha"), r) = QDate::fromString(text(row, cFecha), Qt::ISODate);
+            Tabla->Cells(QStringLiteral("nombre"), r) = text(row, cNombre);
+            Tabla->Cells(QStringLiteral("sorte"), r) = sorte;
             total = total + mt;
         }
     }
-    q.Close();
     Label10->setText(gvb::rep::money(total));
     va = 0;
     Label6->setText(QStringLiteral("0"));
+    if (pausedDuringRefresh_) return;   // "Pausar" came while the rows were on their way: no counter
     Panel8->show();
     Timer2->start();
-    refreshing_ = false;
 }
 
 void TfrmAmonitor::Timer1Timer() { Rellenar(); }

@@ -8,10 +8,13 @@
 // States: idle (after showing or "Pausar"), picking (the sub-bank tree is shown), monitoring
 // (Timer1 on). "Cerrar" is enabled only when idle; Escape closes only then too.
 //
-// The refresh runs on a query object of its own, so rows another statement is reading on the shared
-// ones are never replaced, and one refresh at a time: a timer that falls due while a refresh (or the
-// message it shows) is still open does nothing. A refusal of the server (a minimum that is no
-// number, a sub-bank outside the console's) or a failed call is shown and monitoring stops.
+// The refresh runs in a query thread on a connection of its own, so the window keeps painting and
+// answering while the server works, and one refresh at a time: a timer that falls due while a
+// refresh (or the message it shows) is still open does nothing, and "Cerrar" stays off meanwhile.
+// The sixth argument is x22, the last row of the page ("Siguiente" and "Anterior" move it by 1000);
+// a "Seleccion" sends today's lotteries quoted and the ticked ones bare, and the server shows the
+// ticked ones among today's. A refusal of the server (a minimum that is no number, a sub-bank outside
+// the console's) or a failed call is shown and monitoring stops.
 // Arbol.txt holds the tree while the form is open; "Cerrar" deletes it.
 #include "platform/Form.h"
 
@@ -28,8 +31,8 @@ class QTimer;
 class QTreeWidgetItem;
 class QWidget;
 class TQespSearchTreeview;
-namespace gvb {
-class Query;
+namespace gvb::db {
+struct ResultSet;
 }
 namespace gvb::ui {
 class CheckList;
@@ -98,6 +101,8 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void Rellenar();
+    // A refresh is running in its query thread.
+    bool busy() const { return refreshing_; }
 
     void reject() override;
 
@@ -109,9 +114,12 @@ private:
     void Parar();
     void Seguir();
     void showRange();
+    void refreshDone();
+    void fill(const gvb::db::ResultSet& rs);
 
     bool refreshing_ = false;
-    std::unique_ptr<gvb::Query> monitorQuery_;
+    bool closeWasEnabled_ = true;
+    bool pausedDuringRefresh_ = false;
 };
 
 extern TfrmAmonitor* frmAmonitor;

@@ -142,7 +142,7 @@ void TfrmAnaRecNew::Rellenar(const QString&) {
     a.desde = fecha->Date();
     a.hasta = fecha2->Date();
     a.tipo = k.tipo;
-    gvb::Query* q = rows(gvb::renta::callAnaRent(d, a), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::renta::callAnaRent(*this, d, a), gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::renta::fill(*Tabla, *q, {k.field0, k.field1, k.field1}, totals);
 }

@@ -1,6 +1,7 @@
 #include "sales/Apormeses.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
@@ -95,7 +96,7 @@ void PeriodAnalysisForm::fill(const QString& statement, const QString& period) {
     Limpiar();
     if (statement.isEmpty()) return;
     TfrmData& d = data();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const std::vector<QLabel*> labels{x1, x2, x3, x4, x5};
     gvb::fillGrid(*Tabla, *q, [&](int row) {

@@ -1,6 +1,7 @@
 #include "sales/Apormeses2.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/GridFill.h"
 #include "platform/Controls.h"
 #include "platform/FormRegistry.h"
@@ -77,7 +78,7 @@ void BalanceForm::fill(const QString& tableLabel, const QString& period, const Q
         QStringLiteral(" from ") + *table + QStringLiteral(" where fecha between ") + d.Q(from) +
         QStringLiteral(" and ") + d.Q(to) + QStringLiteral(" and cod_agencia=") + d.Q(Label4->text()) +
         userLotteriesCondition(d) + QStringLiteral(" group by ") + alias;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement), gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         const auto f = gvb::rep::SalesFigures::of(

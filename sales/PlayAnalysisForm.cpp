@@ -1,6 +1,7 @@
 #include "sales/PlayAnalysisForm.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
@@ -114,7 +115,7 @@ QString PlayAnalysisForm::keyText(int column, int row) const {
 bool PlayAnalysisForm::fill(const QString& statement, const QString& mode, const std::function<play::PrintSpec()>& spec) {
     Limpiar();
     TfrmData& d = data();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement), gvb::rep::kNoExistenDatos);
     if (!q) return false;
     // The rows to print are taken before the fill walks the result.
     const bool printing = mode == gvb::rep::kPrint && spec;

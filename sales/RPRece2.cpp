@@ -1,6 +1,7 @@
 #include "sales/RPRece2.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
@@ -238,7 +239,8 @@ void TfrmRPRece2::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Limpiar();
     if (!datesAllowed(fecha->Date())) return;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    // Many days of the whole network take seconds: read in a query thread while the window paints.
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::rep::SalesTotals sums;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -346,7 +348,7 @@ void TfrmRPRece2::cmdReporteClick() {
         return;
     }
     const bool byDate = rb1->isChecked();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, printStatement(byDate, codes)), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, printStatement(byDate, codes)), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();

@@ -1,6 +1,7 @@
 #include "sales/RPRece21.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/FormFields.h"
 #include "core/GridFill.h"
 #include "platform/Controls.h"
@@ -185,7 +186,7 @@ void TfrmRPRece21::Rellenar(const QString&) {
     Limpiar();
     difere->setText(gvb::rep::money(comige_));
     // An empty level shows no message: the grid stays empty and the difference is the commission.
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement(QStringLiteral(" GROUP BY cod_agencia"))), QString());
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(QStringLiteral(" GROUP BY cod_agencia"))), QString());
     if (!q) return;
     gvb::rep::SalesTotals sums;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -400,7 +401,7 @@ void TfrmRPRece21::buildLevelReport(gvb::report::Report& r, const TfrmData& d, c
 
 void TfrmRPRece21::cmdReporteClick() {
     TfrmData& d = data();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement(QStringLiteral(" GROUP BY  cod_agencia"))),
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(QStringLiteral(" GROUP BY  cod_agencia"))),
                          gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto data = gvb::report::DataSet::fromResult(q->resultSet());

@@ -37,6 +37,10 @@ const QString kRptVentas2Money = QStringLiteral("#,##0.00");
 
 namespace gvb::sales {
 
+bool agencyApplies(const AgencySalesFilter& f) {
+    return f.grouping == AgencySalesGrouping::Fecha && !f.receiver.isEmpty() && f.group.isEmpty() && !f.agency.isEmpty();
+}
+
 QString agencySalesStatement(const TfrmData& d, const AgencySalesFilter& f) {
     QString s;
     switch (f.grouping) {
@@ -64,7 +68,7 @@ QString agencySalesStatement(const TfrmData& d, const AgencySalesFilter& f) {
             // By day the group is the agency's first one; elsewhere membership of any.
             s += f.grouping == AgencySalesGrouping::Fecha ? QStringLiteral(" and CualGrupo(cod_agencia)=") + d.Q(f.group)
                                                           : memberOfGroup;
-        } else if (f.grouping == AgencySalesGrouping::Fecha && !f.agency.isEmpty()) {
+        } else if (agencyApplies(f)) {
             s += QStringLiteral(" and cod_agencia=") + d.Q(f.agency);
         }
     } else if (!f.group.isEmpty()) {
@@ -287,6 +291,10 @@ void TfrmRPTVentas2::xbrClick() { receiver.pick(this); }
 void TfrmRPTVentas2::xbaClick() { agency.pick(this); }
 
 QString TfrmRPTVentas2::statement(const QString& selection) const {
+    return gvb::sales::agencySalesStatement(data(), filter(selection));
+}
+
+gvb::sales::AgencySalesFilter TfrmRPTVentas2::filter(const QString& selection) const {
     gvb::sales::AgencySalesFilter f;
     f.grouping = grouping();
     if (!receiver.all()) f.receiver = receiver.code();
@@ -297,7 +305,7 @@ QString TfrmRPTVentas2::statement(const QString& selection) const {
     f.from = fecha->Date();
     f.to = fecha2->Date();
     f.selection = selection;
-    return gvb::sales::agencySalesStatement(data(), f);
+    return f;
 }
 
 QString TfrmRPTVentas2::selection() const {
@@ -393,7 +401,9 @@ void TfrmRPTVentas2::print(gvb::Query& q) {
     h.to = fecha2->Date();
     h.filters = {{QStringLiteral("Receptor:"), receiver.all() ? gvb::scope::kAllItem : receiver.code()},
                  {QStringLiteral("Grupo:"), cGrupo->currentText()},
-                 {QStringLiteral("Agencia:"), agency.all() ? gvb::scope::kAllItemF : agency.code()},
+                 // The agency the statement applied: none by agency or lottery, nor with a group.
+                 {QStringLiteral("Agencia:"),
+                  gvb::sales::agencyApplies(filter({})) ? agency.code() : gvb::scope::kAllItemF},
                  {QStringLiteral("Loteria:"), cLoteriaa->currentText()}};
     gvb::rep::addPrintHeader(rep, h);
 

@@ -41,6 +41,8 @@ struct AgencySalesFilter {
 };
 
 QString agencySalesStatement(const TfrmData& d, const AgencySalesFilter& f);
+// Whether the agency enters the statement: by day, with one sub-bank and every group.
+bool agencyApplies(const AgencySalesFilter& f);
 
 // The print's figures of one sub-bank with all its agencies: the sub-bank's net sales (gross total
 // minus its own commission), its agencies' net sales (gross total minus their commission) and the
@@ -91,6 +93,7 @@ public:
     gvb::sales::AgencySalesGrouping grouping() const;
     gvb::rep::SalesKind salesKind() const;
     // The statement of the current choices with a print selection.
+    gvb::sales::AgencySalesFilter filter(const QString& selection) const;
     QString statement(const QString& selection) const;
 
     void Limpiar() override;

@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/Identity.h"
+#include "core/QueryThread.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -64,10 +65,13 @@ void fill(ui::Grid& grid, Query& q, const TextFields& fields, rep::RunningTotals
     });
 }
 
-Outcome callAnaRent(TfrmData& d, const AnaRentArgs& a) {
-    return d.call(Retry::Read, d.Query, QStringLiteral("bl_ana_rent"),
-                  {a.receptor, a.desde, a.hasta, a.producto, a.tipo, a.operadora, identity::bank(d), identity::cheuser(d),
-                   identity::token(d)});
+Outcome callAnaRent(const TForm& form, TfrmData& d, const AnaRentArgs& a) {
+    // Months of history for a whole network take seconds: read in a query thread, the window painting.
+    return selectLong(form, d, d.Query,
+                      callText(QStringLiteral("bl_ana_rent"),
+                               {a.receptor, a.desde, a.hasta, a.producto, a.tipo, a.operadora, identity::bank(d),
+                                identity::cheuser(d), identity::token(d)},
+                               [&d](const QString& v) { return d.Q(v); }));
 }
 
 void showChartChecked(const QLabel* x1) {
@@ -170,7 +174,7 @@ void TAnaRecDetalle::Rellenar(const QString&) {
     a.producto = producto();
     a.tipo = QStringLiteral("recopedet");
     a.operadora = xope->text();
-    gvb::Query* q = rows(gvb::renta::callAnaRent(d, a), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::renta::callAnaRent(*this, d, a), gvb::rep::kNoExistenDatos);
     if (!q) return;
     Tabla->Columns(QStringLiteral("c0")).setHeader(QStringLiteral("Operadora"));
     Tabla->Columns(QStringLiteral("c1")).setHeader(QStringLiteral("Producto"));

@@ -6,7 +6,7 @@
 // export title.
 //
 //   gvb::renta::setColumns(*Tabla);
-//   gvb::Query* q = rows(gvb::renta::callAnaRent(d, args), gvb::rep::kNoExistenDatos);
+//   gvb::Query* q = rows(gvb::renta::callAnaRent(*this, d, args), gvb::rep::kNoExistenDatos);
 //   if (q) gvb::renta::fill(*Tabla, *q, {"operadora", "producto", "producto"}, totals);
 #include "core/base/Scope.h"
 #include "reports/ReportForm.h"
@@ -47,8 +47,9 @@ struct AnaRentArgs {
     QString tipo;        // "recope", "recpro", "reclot", "recopedet"
     QString operadora;
 };
-// CALL bl_ana_rent(...) on the data module's Query with the console's identity.
-Outcome callAnaRent(TfrmData& d, const AnaRentArgs& a);
+// CALL bl_ana_rent(...) on the data module's Query with the console's identity, as the form's long
+// read (gvb::selectLong: in a query thread under the wait form, except during FormShow).
+Outcome callAnaRent(const TForm& form, TfrmData& d, const AnaRentArgs& a);
 
 // "Graficos": the chart form, or "Debe Procesar Jugada..." while `x1` is empty (nothing listed).
 void showChartChecked(const QLabel* x1);

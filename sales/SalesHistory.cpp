@@ -11,9 +11,4 @@ std::optional<QString> historyTable(const QString& name) {
     return std::nullopt;
 }
 
-QString userLotteriesCondition(const TfrmData& d) {
-    return QStringLiteral(" AND if(") + d.Q(d.monlote) + QStringLiteral("=") + d.Q(QString()) +
-           QStringLiteral(",1,FIND_IN_SET(cod_loteria,") + d.Q(d.monlote) + QStringLiteral("))");
-}
-
 }  // namespace gvb::sales

@@ -8,6 +8,8 @@
 //   - the user's lottery restriction (monlote, read at sign-in: empty for every lottery, else the
 //     user's lottery codes separated by commas), the same condition on cod_loteria wherever these
 //     forms read the history, so drilling down never shows figures of other lotteries.
+#include "reports/ReportSql.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,6 +25,6 @@ inline const QString kSubBankHistory = QStringLiteral("historico_ganancias_rec")
 std::optional<QString> historyTable(const QString& name);
 
 // " AND if('<monlote>'='',1,FIND_IN_SET(cod_loteria,'<monlote>'))", values through d.Q().
-QString userLotteriesCondition(const TfrmData& d);
+using gvb::rep::userLotteriesCondition;
 
 }  // namespace gvb::sales

@@ -136,15 +136,25 @@ bool Query::run() {
         affected_ = 0;
         return false;
     }
+    if (results.empty()) {
+        adopt({});
+        hasRows_ = false;
+    } else {
+        adopt(std::move(results.front()));
+    }
+    return true;
+}
+
+void Query::adopt(db::ResultSet rows) {
+    Close();
     active_ = true;
-    hasRows_ = !results.empty();
-    if (hasRows_) rs_ = std::move(results.front());
+    hasRows_ = true;
+    rs_ = std::move(rows);
     columns_.clear();
     for (const auto& c : rs_.columns) columns_ << QString::fromStdString(c);
     cur_ = 0;
     bof_ = true;
     eof_ = rs_.rows.empty();
-    return true;
 }
 
 bool Query::readsOnly() const {

@@ -105,6 +105,8 @@ public:
     void ExecSQL() { Open(); }
     // The same without throwing: false on failure, with lastError() telling why.
     bool run();
+    // Holds rows read elsewhere (a worker's connection) as if this query had run their statement.
+    void adopt(db::ResultSet rows);
     void Close();
     // The statement only reads: its first word is SELECT, SHOW, DESCRIBE, DESC or EXPLAIN (after
     // blanks, comments and opening brackets). Running it again after a lost answer changes nothing.

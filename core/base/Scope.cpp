@@ -86,6 +86,16 @@ QString agenciesOfReceiver(const TfrmData& d, const QString& choice, const QStri
     return kAgencyColumns + QStringLiteral(" WHERE codigo_ban=") + d.Q(d.BDBANCA);
 }
 
+QString agenciesOfSubTree(const TfrmData& d, const QString& choice, const QString& allText) {
+    const QString code = !meansAll(choice, allText) ? choice.trimmed().section(QLatin1Char(' '), 0, 0)
+                         : isSubBankConsole(d)       ? d.BDBANCA
+                                                     : QString();
+    const QString order = QStringLiteral(" ORDER BY codigo_age");
+    if (code.isEmpty() || code == kHeadOfficeCode) return kAgencyColumns + order;
+    return kAgencyColumns + QStringLiteral(" WHERE esmiag(codigo_age,") + d.Q(code) + QStringLiteral(")=") + d.Q("SI") +
+           order;
+}
+
 QString agencyList(const TfrmData& d, const QString& status) {
     if (!isSubBankConsole(d)) return kListColumns + statusWhere(d, status) + kOrder;
     return kListColumns + ownAgencies(d) + statusAnd(d, status) + kOrder;

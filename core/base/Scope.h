@@ -56,6 +56,11 @@ QString agencyPicker(const TfrmData& d);
 // all): the chosen receiver's direct agencies; for all, every agency at the head office and the
 // console's own direct agencies at a sub-bank console.
 QString agenciesOfReceiver(const TfrmData& d, const QString& choice, const QString& allText);
+// The agencies of a sub-bank's whole sub-tree (its own and those of every sub-bank below it), as a
+// re-settlement of that sub-bank reaches them; "all" is every agency at the head office and the
+// console's own sub-tree on a sub-bank console. The choice is a code, or a code, a blank and more.
+// Ordered by code.
+QString agenciesOfSubTree(const TfrmData& d, const QString& choice, const QString& allText);
 
 // ---- agency list ---------------------------------------------------------------------------------
 // status: "A", "D" or "S" filters on estado_age; "" lists every state. Head office: every agency;

@@ -183,6 +183,11 @@ bool loadDatabaseScripts(Connection& conn, const std::string& sourceDir, std::st
             return false;
         }
     }
+    // What a migration left for the routines just loaded, as scripts/dbctl load runs it.
+    if (!conn.execute("CALL b_tras_carga()")) {
+        if (error) *error = "b_tras_carga: " + conn.lastError().message;
+        return false;
+    }
     return true;
 }
 

@@ -29,7 +29,8 @@ std::vector<std::string> databaseScriptFiles(const std::string& sourceDir);
 unsigned migrationNumber(const std::string& path);
 
 // Loads every script into the connection's current database, as scripts/dbctl load does: a migration
-// runs only when b_migraciones does not record its number yet, and is recorded once it ran.
+// runs only when b_migraciones does not record its number yet, and is recorded once it ran; once
+// the routines are in, CALL b_tras_carga() does what a migration left for them.
 bool loadDatabaseScripts(Connection& conn, const std::string& sourceDir, std::string* error = nullptr);
 
 }  // namespace gvb::db

@@ -3,6 +3,8 @@
 // the spinner's steps and drawing.
 #include "core/QueryThread.h"
 #include "core/WaitForm.h"
+#include "core/base/Data.h"
+#include "core/base/Query.h"
 #include "platform/Dialogs.h"
 #include "tests/support/TestDb.h"
 
@@ -12,6 +14,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -133,6 +138,67 @@ TEST_F(QueryThreadDb, FailingStatementClosesTheWaitFormAndIsReported) {
             EXPECT_TRUE(rec.last().contains(c.expected)) << rec.last().toStdString();
         }
     }
+}
+
+TEST_F(QueryThreadDb, StatementsShareOneConnectionAndAFailureIsAnOutcome) {
+    ui::DialogRecorder rec;
+    struct Case {
+        const char* name;
+        std::vector<std::string> sql;
+        std::string value;           // the first cell of the rows, or "" when it failed
+        Outcome::Kind kind;          // of the failure
+        const char* text;
+    } cases[] = {
+        {"a variable kept from one statement to the next", {"SET @gvbt_x = 41", "SELECT @gvbt_x + 1"}, "42",
+         Outcome::Kind::Ok, ""},
+        {"a routine's refusal", {"BEGIN NOT ATOMIC SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no va'; END"}, "",
+         Outcome::Kind::Refused, "no va"},
+        {"an error", {"SELECT * FROM gvbt_no_such_table"}, "", Outcome::Kind::Failed, "gvbt_no_such_table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value;
+        std::optional<Outcome> failure;
+        gvb::RunStatements(
+            db().consoleParams(), c.sql,
+            [&](std::vector<db::ResultSet>& rows) { value = rows.at(0).rows.at(0).at(0).value_or("NULL"); },
+            [&](const Outcome& o) { failure = o; });
+        settle();
+        EXPECT_EQ(value, c.value);
+        if (c.kind == Outcome::Kind::Ok) {
+            EXPECT_FALSE(failure.has_value());
+        } else {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->kind(), c.kind);
+            EXPECT_TRUE(failure->text().contains(c.text)) << failure->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(rec.events.empty()) << "the caller shows a failure";
+}
+
+TEST_F(QueryThreadDb, ALongReadKeepsTheEventLoopTurningAndHandsItsRowsToTheQuery) {
+    ui::DialogRecorder rec;
+    TfrmData d;
+    d.setConnectParams(db().consoleParams());
+    gvb::Query q(&d.Loteria);
+    int ticks = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++ticks; });
+    t.start(5);
+    const Outcome r = gvb::selectWaiting(d, &q, "SELECT SLEEP(0.4) AS s, 7 AS v UNION ALL SELECT 0, 8", "Consultando...");
+    t.stop();
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.query(), &q);
+    EXPECT_GE(ticks, 20) << "the window kept its events going";
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName("v").AsString(), "7");
+    q.Next();
+    EXPECT_EQ(q.FieldByName("v").AsString(), "8");
+    EXPECT_EQ(frmWait, nullptr);
+    const Outcome bad = gvb::selectWaiting(d, &q, "SELECT * FROM gvbt_no_such_table", "Consultando...");
+    EXPECT_TRUE(bad.failed());
+    EXPECT_FALSE(q.Active());
+    settle();
 }
 
 TEST(QueryThread, WorkThatThrowsSkipsTheCompletionAndIsShownOnTheUiThread) {

@@ -40,7 +40,9 @@ protected:
     }
     std::string load(const std::string& usersFile) {
         if (!std::getenv("GVB_STATE_DIR")) setenv("GVB_STATE_DIR", stateDir().c_str(), 1);
-        const std::string cmd = "GVB_DEMO_USERS='" + usersFile + "' '" + sourceDir() + "/db/demo/load' " + db().name() +
+        // The simulator of this very build, wherever it was made.
+        const std::string cmd = "GVB_BUILD_DIR='" + buildDir() + "' GVB_DEMO_USERS='" + usersFile + "' '" + sourceDir() +
+                                "/db/demo/load' " + db().name() +
                                 " 2>&1";
         std::string out;
         if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -321,6 +323,18 @@ TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
               "1");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', SUM(estado = 'A'), SUM(estado = 'D')) FROM desc_cargos_fijos"), "1|1");
     EXPECT_NE(scalar("SELECT SUM(cargos) FROM historico_pendiente"), "0.00");
+
+    // Two other systems closed on the last closed day: every result row posted, NORTE COSTA's own line
+    // kept as imported, the unknown line kept apart.
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(ide_sistema, ':', banca, ':', fecha = hoy() - INTERVAL 1 DAY) "
+                     "ORDER BY ide_sistema) FROM cierres_sistemas"),
+              "11:0001:1,12:R01:1");
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age WHERE id_cargo IS NULL) + (SELECT COUNT(*) "
+                     "FROM historico_sistemas_rec WHERE id_cargo IS NULL)"),
+              "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM historico_sistemas_rec WHERE origen = 'I'"), "R012");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "1");
+    EXPECT_NE(scalar("SELECT SUM(varios) FROM historico_pendiente"), "0.00");
 
     // The terminals paid a share of the prizes today; the rest wait.
     EXPECT_EQ(scalar("SELECT SUM(estado = 'C') > 0 AND SUM(estado = 'N') > 0 FROM premios_agencia"), "1");

@@ -46,6 +46,17 @@ protected:
              "valor_tri) VALUES (" + q(code) + ", " + q(lot) + ", 'A', " + por + ", " + ter + ", " + gan + ", " + tri +
              ")");
     }
+    // The worked example's day (below): agency AX under RX with its rates, the sub-bank values 13 % /
+    // 15 % / share 40 % / factor 550 held by `valuesOwner`, the sales and the winning triple, closed.
+    void workedExample(const std::string& valuesOwner) {
+        exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('AX', 'RX', 'AGENCIA EJEMPLO')");
+        rates("porcentaje_agencia", "AX", "TERMINAL", "10", "12", "0", "600");
+        rates("porcentaje_receptor", valuesOwner, "TERMINAL", "13", "15", "40", "550");
+        const std::string winner = sell("AX", 1, kYesterday,
+                                        {{"TERMINAL", "123", "1.00"}, {"TERMINAL", "456", "799.00"}, {"TERMINAL", "12", "200.00"}});
+        prize(winner, "600.00", "600", 1);
+        ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+    }
     Rows history() {
         return rows("SELECT fecha, cod_agencia, cod_banca, cod_loteria, brutas, brutas_ter, netas, premios, utilidad, "
                     "pct_tri, pct_ter, pct_gan, premios_ter, b2, b3, b4, p2, p3, p4 FROM historico_ganancias "
@@ -79,13 +90,7 @@ const ModeCase kModes[] = {
 TEST_F(Historia, WorkedExampleOfEveryPremiaMode) {
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, porcentaje_2_ban) VALUES ('RX', 'EJEMPLO', "
          "'0001', '0')");
-    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('AX', 'RX', 'AGENCIA EJEMPLO')");
-    rates("porcentaje_agencia", "AX", "TERMINAL", "10", "12", "0", "600");
-    rates("porcentaje_receptor", "RX", "TERMINAL", "13", "15", "40", "550");
-    const std::string winner =
-        sell("AX", 1, kYesterday, {{"TERMINAL", "123", "1.00"}, {"TERMINAL", "456", "799.00"}, {"TERMINAL", "12", "200.00"}});
-    prize(winner, "600.00", "600", 1);
-    ASSERT_TRUE(tryExec(std::string("CALL b_cierre_dia('") + kYesterday + "')")) << lastError();
+    ASSERT_NO_FATAL_FAILURE(workedExample("RX"));
 
     EXPECT_EQ(rows("SELECT cod_banca, brutas, brutas_ter, netas, premios, utilidad, premios_ter, b2, b3, p3 "
                    "FROM historico_ganancias WHERE cod_agencia = 'AX'"),
@@ -143,6 +148,29 @@ TEST_F(Historia, CloseMovesTheDayAndCleansItsGeneratedBlocks) {
     EXPECT_EQ(rows("SELECT id_ren FROM ren_tickets ORDER BY id_ren"), before);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ganancias WHERE fecha = " + q(kFixtureDate)), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha >= " + q(kFixtureDate)), "0");
+}
+
+TEST_F(Historia, AMissingRowTakesTheNearestAncestors) {
+    // The worked example with RX's row held by its parent RP only: RX is priced as if the row were its own.
+    exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, porcentaje_2_ban) VALUES "
+         "('RP', 'PADRE', '0001', '0'), ('RX', 'EJEMPLO', 'RP', '0')");
+    ASSERT_NO_FATAL_FAILURE(workedExample("RP"));
+    for (const auto& c : kModes) {
+        SCOPED_TRACE(std::string("mode ") + c.mode);
+        exec(std::string("UPDATE datos_banca SET porcentaje_2_ban = '") + c.mode + "' WHERE codigo_ban = 'RX'");
+        ASSERT_TRUE(tryExec(std::string("CALL b_historia_dia('") + kYesterday + "', NULL, '[\"AX\"]', 1)"))
+            << lastError();
+        EXPECT_EQ(rows("SELECT cod_padre, niv_ban, netas, premios, utilidad, CONCAT_WS('/', pct_tri, pct_ter, pct_gan) "
+                       "FROM historico_ganancias_rec r WHERE cod_agencia = 'RX' AND cod_loteria = 'TERMINAL'"),
+                  (Rows{{"RP", "2", c.netas, c.premios, c.utilidad, "13.00/15.00/40.00"}}));
+    }
+    // An agency without a row of its own, under RX: RP's rates too.
+    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) VALUES ('AY', 'RX', 'SIN VALORES')");
+    sell("AY", 2, kYesterday, {{"TERMINAL", "456", "100.00"}}, "historico_ren_tickets");
+    ASSERT_TRUE(tryExec(std::string("CALL b_historia_dia('") + kYesterday + "', NULL, '[\"AY\"]', 0)")) << lastError();
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', pct_tri, pct_ter, pct_gan, netas) FROM historico_ganancias "
+                     "WHERE cod_agencia = 'AY'"),
+              "13.00|15.00|40.00|87.00");
 }
 
 TEST_F(Historia, BuilderRunsInsideAStoredFunction) {
@@ -332,6 +360,63 @@ TEST_F(HistoriaDias, ClosingAgainAndRebuildingChangeNothing) {
     EXPECT_EQ(banksRebuilt, banksExpected);
     EXPECT_EQ(agencyBreaches(), Rows{});
     EXPECT_EQ(auditCount("b_reconstruir 2026-12-11 dias=3"), 1);
+}
+
+TEST_F(HistoriaDias, TheLoadRebuildsHistoryBuiltWithZerosFromAMissingRow) {
+    // R11 (mode '2') and its agency A11 have no row for TERMINAL: both take R1's.
+    exec("DELETE FROM porcentaje_receptor WHERE codigo_age = 'R11' AND codigo_lot = 'TERMINAL'");
+    exec("DELETE FROM porcentaje_agencia WHERE codigo_age = 'A11' AND codigo_lot = 'TERMINAL'");
+    closeAll();
+    const Rows agencies = history(), banks = historyRec();
+    EXPECT_EQ(rows("SELECT DISTINCT CONCAT_WS('/', pct_tri, pct_ter, pct_gan) FROM historico_ganancias "
+                   "WHERE cod_agencia = 'A11' AND cod_loteria = 'TERMINAL'"),
+              (Rows{{"11.00/14.25/20.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ganancias_rec r WHERE r.cod_agencia = 'R11' AND r.cod_loteria = "
+                     "'TERMINAL' AND r.pct_tri = 11 AND r.premios = (SELECT SUM(ROUND(p.monto * 57, 2)) FROM "
+                     "premios_agencia p WHERE p.fecha = r.fecha AND p.cod_loteria = 'TERMINAL' "
+                     "AND p.codigo_age IN ('A11', 'A111', 'A1111'))"),
+              "3") << "R11 prices its prizes with R1's terminal factor 57";
+    EXPECT_EQ(agencyBreaches(), Rows{});
+    EXPECT_EQ(rollUpBreaches(), Rows{});
+
+    // What the close used to leave: zero rates for A11, no snapshot values for R11, its prizes at zero.
+    exec("UPDATE historico_ganancias SET pct_tri = 0, pct_ter = 0, pct_gan = 0, netas = brutas "
+         "WHERE cod_agencia = 'A11' AND cod_loteria = 'TERMINAL'");
+    exec("DELETE FROM valores_rec_dia WHERE codigo_ban = 'R11' AND codigo_lot = 'TERMINAL'");
+    exec("UPDATE historico_ganancias_rec SET netas = brutas, premios = 0, pct_tri = 0 "
+         "WHERE cod_agencia = 'R11' AND cod_loteria = 'TERMINAL'");
+    // The migration asks for the rebuild; the load runs it once the routines are in.
+    exec("INSERT INTO historia_pendiente (desde) VALUES ('2026-12-01')");
+    ASSERT_TRUE(tryExec("CALL b_tras_carga()")) << lastError();
+    EXPECT_EQ(history(), agencies);
+    EXPECT_EQ(historyRec(), banks);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historia_pendiente"), "0");
+    EXPECT_EQ(auditCount("b_reconstruir 2026-12-11 dias=3"), 1);
+    ASSERT_TRUE(tryExec("CALL b_tras_carga()")) << lastError();
+    EXPECT_EQ(auditCount("b_reconstruir %"), 1) << "nothing left to do";
+}
+
+TEST_F(HistoriaDias, TheCloseCatchesUpEveryOpenDayOldestFirst) {
+    // Today is the 14th; the 11th to the 13th are open. A close that fails on the 12th stops there.
+    fixClock("2026-12-14", "00:05:00");
+    exec("CREATE TRIGGER t_falla_cierre BEFORE INSERT ON historico_ren_tickets FOR EACH ROW "
+         "IF NEW.fecha = '2026-12-12' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'; END IF");
+    EXPECT_FALSE(tryExec("CALL b_cierre_pendientes()"));
+    EXPECT_EQ(rows("SELECT fecha FROM cierre_dia ORDER BY fecha"), (Rows{{"2026-12-11"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT fecha) FROM ren_tickets WHERE fecha < '2026-12-14'"), "2");
+    // The next run completes both, in order.
+    exec("DROP TRIGGER t_falla_cierre");
+    ASSERT_TRUE(tryExec("CALL b_cierre_pendientes()")) << lastError();
+    EXPECT_EQ(rows("SELECT fecha FROM cierre_dia ORDER BY fecha"),
+              (Rows{{"2026-12-11"}, {"2026-12-12"}, {"2026-12-13"}}));
+    EXPECT_EQ(rows("SELECT SUBSTRING(operacion, 14, 10) FROM auditoria WHERE operacion LIKE 'b_cierre_dia %' "
+                   "ORDER BY id"),
+              (Rows{{"2026-12-11"}, {"2026-12-12"}, {"2026-12-13"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha < '2026-12-14'"), "0");
+    EXPECT_EQ(agencyBreaches(), Rows{});
+    // Nothing is left: another run closes nothing.
+    ASSERT_TRUE(tryExec("CALL b_cierre_pendientes()")) << lastError();
+    EXPECT_EQ(scalar("SELECT SUM(veces) FROM cierre_dia"), "3");
 }
 
 TEST_F(HistoriaDias, RebuildKeepsTheParentOfTheDay) {

@@ -66,7 +66,8 @@ protected:
     // Today's counted straight plays, aggregated by hand: valid, neither the line nor its ticket
     // annulled, no "A", "V", "T", "C" or "B" prefix; `where` narrows the lines (r: the line, l: its
     // lottery, a: its agency). The largest line of a group is the first written among the equal ones.
-    Rows hand(const std::string& where, const std::string& minimo = "0", int cap = 1000, bool onConsole = false) {
+    Rows hand(const std::string& where, const std::string& minimo = "0", int cap = 1000, bool onConsole = false,
+              int skip = 0) {
         const std::string sql =
             "WITH x AS (SELECT r.*, LEFT(l.signo_lot, 1) AS sorte, a.nombre_age, "
             "  SUM(r.monto) OVER w AS mt, COUNT(*) OVER w AS cuenta, MAX(r.monto) OVER w AS maxm, "
@@ -80,7 +81,7 @@ protected:
             "  WINDOW w AS (PARTITION BY r.cod_loteria, r.numero, r.signo)) "
             "SELECT cod_loteria, sorte, signo, numero, mt, cuenta, maxm, ROUND(mt / cuenta, 2), vr, nro_ticket, "
             "  cod_agencia, fecha, nombre_age FROM x WHERE rn = 1 AND mt > " + minimo +
-            " ORDER BY mt DESC, cod_loteria, numero, signo LIMIT " + std::to_string(cap);
+            " ORDER BY mt DESC, cod_loteria, numero, signo LIMIT " + std::to_string(skip) + ", " + std::to_string(cap);
         return onConsole ? consoleRows(sql) : rows(sql);
     }
 
@@ -120,8 +121,13 @@ TEST_F(Monitoreo, EveryFilterEqualsTheHandAggregate) {
         int cap;
     } cases[] = {
         {"everything open", "Todos", "Abiertas", "T", "Todos", "", "1000", open10, "0", 1000},
-        {"a selection with an unknown code", "Todos", "'TRIPLE A','CUATRO',NOEXISTE, LOTTO 1 ,,''", "T", "Todos", "0",
-         "1000", "r.cod_loteria IN ('TRIPLE A', 'CUATRO', 'LOTTO 1')", "0", 1000},
+        // Quoted: the day's lotteries; unquoted: the ticked ones. The ticked ones among the day's are shown.
+        {"the ticked one among the day's", "Todos", "'TRIPLE A','CUATRO','LOTTO 1',NOEXISTE, LOTTO 1 ,,''", "T",
+         "Todos", "0", "1000", "r.cod_loteria = 'LOTTO 1'", "0", 1000},
+        {"the day's when nothing is ticked", "Todos", "'TRIPLE A','CUATRO',", "T", "Todos", "0", "1000",
+         "r.cod_loteria IN ('TRIPLE A', 'CUATRO')", "0", 1000},
+        {"ticked ones with no day's set", "Todos", "TRIPLE A, NOEXISTE,CUATRO", "T", "Todos", "0", "1000",
+         "r.cod_loteria IN ('TRIPLE A', 'CUATRO')", "0", 1000},
         {"lotteries without sign", "Todos", "Abiertas", "N", "Todos", "", "1000", open10 + " AND l.signo_lot = 'NO'",
          "0", 1000},
         {"lotteries with sign", "Todos", "Abiertas", "S", "Todos", "", "1000", open10 + " AND l.signo_lot = 'SI'", "0",
@@ -217,7 +223,7 @@ TEST_F(Monitoreo, RestrictedUserAndSubBank) {
     signInAs("0001", "oper");
     EXPECT_EQ(lotteries(monitor("Todos", "Abiertas", "T", "Todos", "", "1000", "0001", "oper")),
               (std::set<std::string>{"TRIPLE A", "LOTTO 1"}));
-    expectSame(monitor("Todos", "'CUATRO','TRIPLE A',PAREJAS,", "T", "Todos", "", "1000", "0001", "oper"),
+    expectSame(monitor("Todos", "'CUATRO','TRIPLE A','PAREJAS',TRIPLE A,PAREJAS", "T", "Todos", "", "1000", "0001", "oper"),
                hand("r.cod_loteria = 'TRIPLE A'"));
     EXPECT_EQ(consoleRows("CALL bl_lote_usu('oper', '0001', 2)"), (Rows{{"TRIPLE A", "TRA"}, {"LOTTO 1", "LT1"}}));
 
@@ -230,6 +236,35 @@ TEST_F(Monitoreo, RestrictedUserAndSubBank) {
                hand("a.codigo_ban = 'R1111' AND l.estado_lot = 'A'"));
     for (const char* outside : {"R1", "R2", "0001", "NOEXISTE"})
         EXPECT_EQ(refusal(outside, "Abiertas", "", "1000", "R11", "redr").substr(0, 6), "45000:") << outside;
+}
+
+TEST_F(Monitoreo, TheTickedLotteriesOfAnUnrestrictedUser) {
+    // "red" may see every lottery: ticking one among the day's shows that one only, and a ticked one
+    // that is not among the day's shows nothing.
+    signInAs("0001", "red");
+    const std::string day = "'TRIPLE A','TERMINAL','CUATRO','LOTTO 1','PAREJAS',";
+    EXPECT_EQ(lotteries(monitor("Todos", day + "CUATRO", "T", "Todos")), (std::set<std::string>{"CUATRO"}));
+    EXPECT_EQ(lotteries(monitor("Todos", day + "CUATRO,PAREJAS", "T", "Todos")),
+              (std::set<std::string>{"CUATRO", "PAREJAS"}));
+    EXPECT_TRUE(monitor("Todos", "'TRIPLE A',CUATRO", "T", "Todos").empty());
+}
+
+TEST_F(Monitoreo, PagesOfAThousand) {
+    // 1,500 more groups: "1000" answers rows 1 to 1000 of the order, "2000" rows 1001 to 2000.
+    signInAs("0001", "red");
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 97001, '2026-12-14', 'N')");
+    exec("SET SESSION max_recursive_iterations = 5000");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) "
+         "WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1499) "
+         "SELECT 97001, 'A1', '2026-12-14', 'CUATRO', LPAD(i, 4, '0'), '', 1 + i % 37 FROM n");
+    const std::string open10 = "l.estado_lot = 'A'";
+    const Rows first = monitor("Todos", "Abiertas", "T", "Todos", "", "1000");
+    const Rows second = monitor("Todos", "Abiertas", "T", "Todos", "", "2000");
+    ASSERT_EQ(first.size(), 1000u);
+    EXPECT_FALSE(second.empty());
+    expectSame(first, hand(open10, "0", 1000));
+    expectSame(second, hand(open10, "0", 1000, false, 1000));
+    EXPECT_NE(first.front(), second.front());
 }
 
 TEST_F(Monitoreo, Refusals) {

@@ -253,7 +253,8 @@ TEST_F(Premiun, FactorFromTheAgencyThenTheOwnerThenTheHeadBank) {
     exec("DELETE FROM porcentaje_agencia WHERE codigo_age = 'A1'");
     const std::string id = line("TERMINAL", "23", "", "3.00");
     exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_ter) VALUES "
-         "('0001', 'TERMINAL', 'A', 50), ('R1', 'TERMINAL', 'A', 70.5)");
+         "('0001', 'TERMINAL', 'A', 50), ('R1', 'TERMINAL', 'A', 70.5) "
+         "ON DUPLICATE KEY UPDATE estado_lot = VALUES(estado_lot), valor_ter = VALUES(valor_ter)");
     const std::string prize = "SELECT CONCAT(factor, ' ', valor_pre) FROM premios_agencia WHERE id_ren = " + id;
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     EXPECT_EQ(scalar(prize), "70.5000 211.50");
@@ -266,6 +267,37 @@ TEST_F(Premiun, FactorFromTheAgencyThenTheOwnerThenTheHeadBank) {
     exec("UPDATE porcentaje_agencia SET valor_ter = 33.3333 WHERE codigo_age = 'A1'");
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     EXPECT_EQ(scalar(prize), "33.3333 100.00") << "ROUND(3.00 x 33.3333, 2)";
+}
+
+TEST_F(Premiun, AMissingRowFallsUpTheChainAndNoRowAnywhereRefuses) {
+    fixClock(kFixtureDate, "20:00:00");
+    // A1 under R1111, four levels down; only R1 holds a row for TERMINAL: R1111, R111 and R11 take it.
+    exec("UPDATE agencias_banca SET codigo_ban = 'R1111' WHERE codigo_age = 'A1'");
+    exec("DELETE FROM porcentaje_agencia WHERE codigo_age = 'A1'");
+    exec("DELETE FROM porcentaje_receptor WHERE codigo_lot = 'TERMINAL'");
+    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_ter) VALUES ('R1', 'TERMINAL', 'A', 70.5)");
+    const std::string id = line("TERMINAL", "23", "", "3.00");
+    const std::string prize = "SELECT CONCAT(factor, ' ', valor_pre) FROM premios_agencia WHERE id_ren = " + id;
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(scalar(prize), "70.5000 211.50");
+    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_ter) VALUES ('R111', 'TERMINAL', 'A', 60)");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    EXPECT_EQ(scalar(prize), "60.0000 180.00") << "the nearest ancestor's row";
+
+    // No row anywhere up the chain: refused with the lottery's name, nothing changed, nothing audited.
+    exec("DELETE FROM porcentaje_receptor WHERE codigo_lot = 'TERMINAL'");
+    const std::string before = state();
+    const std::string audits = scalar("SELECT COUNT(*) FROM auditoria");
+    EXPECT_EQ(consoleCall("SELECT b_premiun('20261214', 'TERMINAL', '124', '', 'red', '0001', 'TOK-0001')"),
+              "45000: La loteria TERMINAL no tiene valores de premios");
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), audits);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_calculo"), "0");
+    // A lottery added to the catalogue gets the head bank's template row (zeros, not for sale yet).
+    exec("INSERT INTO loterias_banca2 (codigo_lot, id, signo_lot, estado_lot) VALUES ('NUEVA', 'NUE', 'NO', 'A')");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', estado_lot, valor_tri, valor_ter) FROM porcentaje_receptor "
+                     "WHERE codigo_age = '0001' AND codigo_lot = 'NUEVA'"),
+              "D|0.0000|0.0000");
 }
 
 TEST_F(Premiun, PletasOverTheDrawsOfTheProduct) {

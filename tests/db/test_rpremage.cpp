@@ -89,7 +89,8 @@ TEST_F(Rpremage, PrizesFollowTheCurrentFactorsOnlyInsideTheScope) {
         EXPECT_EQ(paid(), paidBefore) << "paid rows are never touched";
         expectRebuildEqual();
     }
-    EXPECT_EQ(auditCount("rpremage %"), 5);
+    EXPECT_EQ(auditCount("rpremage % dias=%"), 5);
+    EXPECT_EQ(auditCount("rpremage % dia=%"), 12) << "each day committed is audited on its own";
 }
 
 TEST_F(Rpremage, AFactorChangeOfOneAgencyChangesOnlyItsUnpaidPrizes) {
@@ -160,6 +161,29 @@ TEST_F(Rpremage, TheRangeEndsToday) {
     // A range that starts after today does nothing, and says so.
     ASSERT_EQ(call("TT", "TT", "2026-12-16", "2026-12-20", "0"), "");
     EXPECT_EQ(auditCount("rpremage TT TT 2026-12-16 2026-12-14 0 dias=0 %"), 1);
+}
+
+TEST_F(Rpremage, ALockRefusedHalfWaySaysWhichDaysWereReSettled) {
+    // The close of the 12th is held by another connection: the 10th and 11th commit and are audited,
+    // the 12th is left as it was, and the message names both.
+    exec("UPDATE porcentaje_agencia SET valor_ter = valor_ter + 5");
+    const Rows before12 = rows("SELECT id_ren, valor_pre FROM premios_agencia WHERE fecha = '2026-12-12' ORDER BY id_ren");
+    exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('cierre:2026-12-12')");
+    gvb::db::Connection holder;
+    ASSERT_TRUE(holder.connect(db().adminParams()));
+    ASSERT_TRUE(holder.execute("USE `" + db().name() + "`"));
+    ASSERT_TRUE(holder.execute("START TRANSACTION"));
+    ASSERT_TRUE(holder.execute("SELECT clave FROM bloqueos WHERE clave = 'cierre:2026-12-12' FOR UPDATE"));
+    ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 1"), "");
+    EXPECT_EQ(call("TT", "TT", "2026-12-10", "2026-12-13", "0"),
+              "45000: Hay otra premiacion o cierre en curso: repremiados 2026-12-10..2026-12-11; "
+              "faltan 2026-12-12..2026-12-13; intente de nuevo");
+    holder.execute("ROLLBACK");
+    EXPECT_EQ(auditCount("rpremage TT TT 0 dia=2026-12-10 %"), 1);
+    EXPECT_EQ(auditCount("rpremage TT TT 0 dia=2026-12-11 %"), 1);
+    EXPECT_EQ(auditCount("rpremage TT TT 0 dia=2026-12-12 %"), 0);
+    EXPECT_EQ(rows("SELECT id_ren, valor_pre FROM premios_agencia WHERE fecha = '2026-12-12' ORDER BY id_ren"), before12);
+    expectRebuildEqual();
 }
 
 TEST_F(Rpremage, RefusalsChangeNothing) {

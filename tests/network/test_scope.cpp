@@ -94,6 +94,22 @@ TEST_F(ScopeStatements, AgencyPicker) {
               QStringList{"A1111"});
 }
 
+TEST_F(ScopeStatements, AgenciesOfASubTree) {
+    // What a re-settlement reaches: the whole sub-tree of the choice, not only its direct agencies.
+    signInConsole(*data, kHeadOffice);
+    EXPECT_EQ(scope::agenciesOfSubTree(*data, "R1", scope::kAllReceivers),
+              "SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca WHERE esmiag(codigo_age,'R1')='SI' "
+              "ORDER BY codigo_age");
+    EXPECT_EQ(run(scope::agenciesOfSubTree(*data, "R1", scope::kAllReceivers), "codigo_age"),
+              (QStringList{"A1", "A11", "A111", "A1111"}));
+    EXPECT_EQ(run(scope::agenciesOfSubTree(*data, "Todos", QStringLiteral("Todos")), "codigo_age"),
+              all("SELECT codigo_age FROM agencias_banca ORDER BY codigo_age"));
+    signInConsole(*data, kSubBank);
+    EXPECT_EQ(run(scope::agenciesOfSubTree(*data, "Todos", QStringLiteral("Todos")), "codigo_age"), kR11Agencies);
+    EXPECT_EQ(run(scope::agenciesOfSubTree(*data, "R111", QStringLiteral("Todos")), "codigo_age"),
+              (QStringList{"A111", "A1111"}));
+}
+
 TEST_F(ScopeStatements, AgencyList) {
     const QString cols =
         "SELECT cobrador_age,codigo_ban,grupo,codigo_age,nombre_age,estado_age,zona,b_age_avg_ter(codigo_age) as xter,"

@@ -7,16 +7,25 @@
 //   sign D (GUACHARO with the flag, DIARIO without)                  0 PERICO (slot 100), 5 LEON D
 //   sign F (PAREJAS)                                                 0 DELFIN*DELFINA, 5 LEON*LEONA,
 //                                                                    12 CABALLO*YEGUA
+#include "core/QueryThread.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
 #include "tests/prizes/PrizeFormsFixture.h"
 #include "tests/support/FormDriver.h"
+
+#include <QTest>
 
 #include <functional>
 
 namespace gvb::test {
 
 inline constexpr ConsoleIdentity kSuperUser{"0001", "jefe"};   // the head bank's super user
+
+// Waits for the loads a "Premiar" started: each draw is settled in a query thread, the next one
+// started from the answer of the one before.
+inline void waitLoads() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return TQueryThread::Alive() == 0; }, 120000));
+}
 
 class PremiosDb : public PrizeFormsDb {
 protected:

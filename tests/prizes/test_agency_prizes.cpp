@@ -88,7 +88,7 @@ TEST_F(AgencyPrizes, WinnersStatementForEachSalesKind) {
         "SELECT codigo_age,cualnombre(codigo_age) as nombre,nro_ticket,cod_loteria,numero,signo,round(monto,2) as monto,"
         "round(valor_pre,2) as valor_pre,estado,fecha_pago,fecha,sig_lot(cod_loteria) as sigo from premios_agencia "
         "where fecha>='2026-12-12' and fecha<='2026-12-14' and codigo_ban='R1' and codigo_age='A1'";
-    const QString tail = " order by codigo_age,nro_ticket,cod_loteria,numero";
+    const QString tail = " AND if(''='',1,FIND_IN_SET(cod_loteria,'')) order by codigo_age,nro_ticket,cod_loteria,numero";
     struct Case {
         gvb::rep::SalesKind kind;
         QString fragment;
@@ -110,6 +110,16 @@ TEST_F(AgencyPrizes, WinnersStatementForEachSalesKind) {
         }));
     }
     EXPECT_THROW(gvb::forms::setField(f, "xvm", 7), std::logic_error);
+
+    // A user restricted to some lotteries sees their prizes only, as the level above counts them.
+    gvb::forms::setField(f, "xvm", static_cast<int>(gvb::rep::SalesKind::All));
+    const QString kept = data->monlote;
+    data->monlote = "TERMINAL,LOTTO 1";
+    f.setInput(range("A1", "AGENCIA UNO", "R1"));
+    EXPECT_TRUE(show<TfrmRPRece211>([&](TfrmRPRece211& form) {
+        EXPECT_EQ(column(*form.Tabla, "cod_loteria"), (QStringList{"LOTTO 1", "TERMINAL", "TERMINAL"}));
+    }));
+    data->monlote = kept;
 }
 
 TEST_F(AgencyPrizes, WinnersOfAnAgencyThenOfAnother) {

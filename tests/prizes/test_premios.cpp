@@ -95,6 +95,7 @@ TEST_F(Premios, NothingTickedClosesWithoutAStatement) {
     open<TfrmPremios>([&](TfrmPremios& f) {
         EXPECT_EQ(f.Tabla->RowCount(), 0);
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_TRUE(boxes.events.empty());

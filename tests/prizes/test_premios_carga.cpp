@@ -7,6 +7,7 @@
 #include "tests/prizes/PremiosFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,7 @@ TEST_F(PremiosCarga, LoadsTheTickedRowsWithTheNumberOfEachKindThenShowsTheNotice
         entry(f, "GUACHARO", "0");
         entry(f, "PAREJAS", "12+5");
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_EQ(f.Tabla->RowCount(), 0);   // emptied after the notice
         EXPECT_EQ(f.cLoteriaa->currentIndex(), 0);
     });
@@ -77,6 +79,34 @@ TEST_F(PremiosCarga, LoadsTheTickedRowsWithTheNumberOfEachKindThenShowsTheNotice
               "A1|1001|45");
 }
 
+TEST_F(PremiosCarga, TheNoticeCountsThePaidPrizesKeptAfterACorrectedResult) {
+    console(kHeadOffice);
+    auto load = [&](const QString& number) {
+        QString kept;
+        FormDriver drive;
+        drive.when("TfrmPremios_new", [&](TForm&) {
+            TfrmPremios_new& f = gvb::ui::single<TfrmPremios_new>();
+            listAll(f);
+            entry(f, "TERMINAL", number);
+            f.bsSkinButton1->click();
+            EXPECT_TRUE(f.busy() || TQueryThread::Alive() == 0);
+            waitLoads();
+            f.cmdCerrar->click();
+        });
+        drive.when("Tfrmmensaje", [&](TForm& n) {
+            auto* label = n.findChild<QLabel*>("Label2");
+            kept = label && label->isVisible() ? label->text() : QString();
+        });
+        gvb::ui::single<TfrmPremios_new>().ShowModal();
+        return kept;
+    };
+    EXPECT_EQ(load("145"), "") << "nothing paid, nothing kept";
+    exec("UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE cod_loteria = 'TERMINAL'");
+    // The corrected result: the paid terminal 45 no longer wins, and stays paid.
+    EXPECT_EQ(load("146"), "Premios pagados conservados: 1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE cod_loteria = 'TERMINAL' AND estado = 'C'"), "1");
+}
+
 TEST_F(PremiosCarga, ARowWithoutItsNumberStopsTheWalkAfterTheRowsAbove) {
     console(kHeadOffice);
     open<TfrmPremios_new>([&](TfrmPremios_new& f) {
@@ -86,6 +116,7 @@ TEST_F(PremiosCarga, ARowWithoutItsNumberStopsTheWalkAfterTheRowsAbove) {
         f.Tabla->Cells("marca", rowOf(*f.Tabla, "CUATRO")) = true;                    // row 3, no number
         FormDriver inner;
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_TRUE(inner.openings.empty());   // no notice
         EXPECT_EQ(f.Tabla->text("premiado", rowOf(*f.Tabla, "TRIPLE A")), "X");
         EXPECT_EQ(f.Tabla->text("premiado", rowOf(*f.Tabla, "TERMINAL")), "");
@@ -109,6 +140,7 @@ TEST_F(PremiosCarga, AFailedStatementStopsTheWalkAndIsShownAsAFailure) {
         entry(f, "TERMINAL", "145");
         entry(f, "LOTTO 1", "5");
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_EQ(column(*f.Tabla, "premiado").mid(0, 4), QStringList({"X", "", "", ""}));
     });
     gvb::ui::single<TfrmPremios_new>().ShowModal();
@@ -154,6 +186,7 @@ TEST_F(PremiosCarga, EachAnswerHasItsMessageAndNoneCountsAsLoaded) {
             listAll(f);
             entry(f, c.lottery, c.typed, c.sign);
             f.bsSkinButton1->click();
+            waitLoads();
             EXPECT_EQ(f.Tabla->text("premiado", rowOf(*f.Tabla, c.lottery)), "");
         });
         gvb::ui::single<TfrmPremios_new>().ShowModal();
@@ -174,6 +207,7 @@ TEST_F(PremiosCarga, TheChecklistLoaderSettlesWithItsDashedDateAndCloses) {
         TfrmPremios& f = gvb::ui::single<TfrmPremios>();
         ASSERT_TRUE(type(*f.Tabla, "num", 0, "145"));
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_FALSE(f.isVisible());
     });
     drive.when("Tfrmmensaje", [&](TForm&) { EXPECT_EQ(gvb::ui::single<TfrmPremios>().Tabla->text("premiado", 0), "X"); });
@@ -193,6 +227,7 @@ TEST_F(PremiosCarga, APreSelectedDrawIsMarkedDrawnWhenItsResultIsLoaded) {
         listAll(f);
         entry(f, "TERMINAL", "145");
         f.bsSkinButton1->click();
+        waitLoads();
     });
     EXPECT_EQ(rows("SELECT cod_loteria, estado, IFNULL(hora_sor, '') FROM premiar ORDER BY id_sorteo"),
               (Rows{{"TERMINAL", "P", "2026-12-14 20:00:00"}, {"zamorano", "S", ""}, {"TRIPLE A", "S", ""}}));

@@ -235,6 +235,7 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
         // Nothing ticked.
         list(f, f.rb1, f.rb9);
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({"Debe marcar los sorteos que desea premiar..."}));
 
         // A date after the business date: refused before any statement (the grid stays as it was).
@@ -243,6 +244,7 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
         list(f, f.rb1, f.rb3);
         f.IptClick(true);
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({" No Puede Premiar Fechas superiores..."}));
 
         // A row without its number stops the walk, naming the lottery; without its sign likewise.
@@ -254,12 +256,14 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
         f.Tabla->Cells("num", triple) = QStringLiteral("321");
         f.Tabla->Cells("sig/ani", triple) = QString();
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({"Para TRIPLE A debe especificarse el signo, por favor corrigalo e intente "
                                               "de nuevo"}));
         boxes.clear();
         f.Tabla->Cells("marca", triple) = false;
         f.Tabla->Cells("marca", ca) = true;
         f.bsSkinButton1->click();
+        waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({"Para SIGNOS CA debe especificarse el numero, por favor corrigalo e "
                                               "intente de nuevo"}));
         EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Confirm), 0);
@@ -269,6 +273,7 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
         boxes.clear();
         boxes.confirmAnswers = {false};
         f.bsSkinButton1->click();
+        waitLoads();
         ASSERT_EQ(boxes.events.size(), 1u);
         EXPECT_EQ(boxes.events[0].kind, gvb::ui::DialogEvent::Confirm);
         EXPECT_EQ(boxes.events[0].title, "Advertencia");

@@ -2,6 +2,7 @@
 // after the server settled, the sub-bank console's own code, "No" and a refusal, and the mode kept
 // between openings.
 #include "core/Menu.h"
+#include "core/QueryThread.h"
 #include "platform/Controls.h"
 #include "platform/QtRegional.h"
 #include "prizes/Repremiar2.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "tests/support/Printers.h"
 
@@ -20,19 +22,25 @@ namespace {
 
 class Repremiar2 : public PrizeFormsDb {
 protected:
-    // Shows the form, runs `choose`, answers the question and presses "Repremiar"; the form closes.
+    // Shows the form, runs `choose`, answers the question and presses "Repremiar"; the run goes on in
+    // its query thread with the commands resting, and the form closes once the server answered.
     void run(const std::function<void(TfrmRepremiar2&)>& choose, bool yes) {
         auto& f = gvb::ui::single<TfrmRepremiar2>();
         boxes.confirmAnswers.push_back(yes);
         FormDriver drive;
-        bool closed = false;
         drive.when("TfrmRepremiar2", [&](TForm&) {
             choose(f);
             f.cmdReporte->click();
-            closed = !f.isVisible();
+            if (f.busy()) {
+                EXPECT_FALSE(f.cmdReporte->isEnabled());
+                EXPECT_FALSE(f.cmdCerrar->isEnabled());
+                f.reject();   // Escape waits for the answer
+                EXPECT_TRUE(f.isVisible());
+            }
         });
         f.ShowModal();
-        EXPECT_TRUE(closed) << "the form closes in every case";
+        EXPECT_TRUE(QTest::qWaitFor([] { return TQueryThread::Alive() == 0; }, 60000));
+        EXPECT_FALSE(f.isVisible()) << "the form closes in every case";
     }
     static void chooseReceiver(TfrmRepremiar2& f, const QString& code) {
         f.cLoteriar->setCurrentIndex(f.cLoteriar->findText(code));
@@ -43,21 +51,25 @@ protected:
     }
 };
 
-TEST_F(Repremiar2, EveryReceiverAndAgencySendTTAndAnEmptyMode) {
+TEST_F(Repremiar2, EveryReceiverAndAgencySendTheChosenMode) {
     console(kHeadOffice);
-    run([](TfrmRepremiar2& f) {
+    run([this](TfrmRepremiar2& f) {
             EXPECT_EQ(f.cLoteriar->currentText(), "Todos");
             EXPECT_TRUE(f.cLoteriar->isEnabled());
             EXPECT_EQ(f.cCodAgencia->currentText(), "TODAS");
+            // Every agency is listed: "Todos" reaches them all.
+            EXPECT_EQ(f.cCodAgencia->count(), 1 + std::stoi(scalar("SELECT COUNT(*) FROM agencias_banca")));
             EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
             f.fecha->setDate(QDate(2026, 12, 13));
             f.rb0->setChecked(true);
         },
         true);
-    ASSERT_EQ(boxes.events.size(), 1u);
+    ASSERT_GE(boxes.events.size(), 1u);
     EXPECT_EQ(boxes.events[0].title, "Advertencia");
     EXPECT_EQ(boxes.events[0].text, "Repremiara, ¿Esta Seguro de Esto?");
-    EXPECT_EQ(auditCount("rpremage TT TT 2026-12-13 2026-12-14 1 %"), 1) << "an empty mode settles both";
+    EXPECT_EQ(boxes.last(), "Repremiacion finalizada");
+    EXPECT_EQ(auditCount("rpremage TT TT 2026-12-13 2026-12-14 0 %"), 1) << "\"Solo Premios\" settles prizes only";
+    EXPECT_EQ(auditCount("rpremage TT TT 0 dia=%"), 2);
     EXPECT_EQ(auditCount(("Se Repremio : TT Agencia: TT" + dates()).toStdString()), 1);
 }
 
@@ -65,9 +77,11 @@ TEST_F(Repremiar2, OneAgencyWithAmbosSendsModeOne) {
     console(kHeadOffice);
     run([](TfrmRepremiar2& f) {
             chooseReceiver(f, "R1");
-            const int a1 = f.cCodAgencia->findText("A1", Qt::MatchStartsWith);
+            const int a1 = f.cCodAgencia->findText("A1 ", Qt::MatchStartsWith);
             ASSERT_GE(a1, 0);
-            EXPECT_EQ(f.cCodAgencia->count(), 2) << "TODAS and the one agency R1 owns directly";
+            // TODAS and the agencies of R1's whole sub-tree, as the server's scope reaches them.
+            EXPECT_EQ(f.cCodAgencia->count(), 5);
+            EXPECT_GE(f.cCodAgencia->findText("A1111 ", Qt::MatchStartsWith), 0);
             f.cCodAgencia->setCurrentIndex(a1);
             f.rb2->setChecked(true);
             f.fecha->setDate(QDate(2026, 12, 13));
@@ -77,16 +91,40 @@ TEST_F(Repremiar2, OneAgencyWithAmbosSendsModeOne) {
     EXPECT_EQ(auditCount(("Se Repremio : R1 Agencia: A1" + dates()).toStdString()), 1);
 }
 
-TEST_F(Repremiar2, ASubBankConsoleSendsItsOwnCode) {
+TEST_F(Repremiar2, ASubBankConsoleSendsItsOwnCodeAndListsItsAgencies) {
     console(kSubBank);
     run([](TfrmRepremiar2& f) {
             EXPECT_FALSE(f.cLoteriar->isEnabled());
             EXPECT_EQ(f.cLoteriar->currentText(), "R11");
+            // The agency list is there without a receiver to choose: R11's sub-tree.
+            QStringList codes;
+            for (int i = 1; i < f.cCodAgencia->count(); ++i) codes << f.cCodAgencia->itemText(i).section(' ', 0, 0);
+            EXPECT_EQ(codes, (QStringList{"A11", "A111", "A1111"}));
+            f.cCodAgencia->setCurrentIndex(2);
+            f.rb1->setChecked(true);
             f.fecha->setDate(QDate(2026, 12, 13));
         },
         true);
-    EXPECT_EQ(auditCount("rpremage R11 TT 2026-12-13 2026-12-14 1 %"), 1);
-    EXPECT_EQ(auditCount(("Se Repremio : R11 Agencia: TT" + dates()).toStdString()), 1);
+    EXPECT_EQ(auditCount("rpremage R11 A111 2026-12-13 2026-12-14 2 %"), 1);
+    EXPECT_EQ(auditCount(("Se Repremio : R11 Agencia: A111" + dates()).toStdString()), 1);
+}
+
+TEST_F(Repremiar2, DesdeAfterHastaIsRefusedBeforeAnyCall) {
+    console(kHeadOffice);
+    auto& f = gvb::ui::single<TfrmRepremiar2>();
+    FormDriver drive;
+    drive.when("TfrmRepremiar2", [&](TForm&) {
+        f.fecha->setDate(QDate(2026, 12, 14));
+        f.fecha2->setDate(QDate(2026, 12, 12));
+        f.cmdReporte->click();
+        EXPECT_TRUE(f.isVisible()) << "the dates can be corrected";
+        EXPECT_FALSE(f.busy());
+        f.cmdCerrar->click();
+    });
+    f.ShowModal();
+    EXPECT_EQ(boxes.texts(), QStringList{"La fecha Desde no puede ser posterior a la fecha Hasta"});
+    EXPECT_EQ(auditCount("%Repremio%"), 0);
+    EXPECT_EQ(auditCount("rpremage%"), 0);
 }
 
 TEST_F(Repremiar2, NoAndARefusalWriteNoAudit) {

@@ -203,6 +203,7 @@ protected:
         d.animal[1][0] = "BALLENA";
         d.animal[1][90] = "DELFIN";
         d.animal[13][100] = "CERO";
+        d.animal[14][100] = "CERO E";
         d.animal[13][7] = "PERICO";
         d.animal[15][12] = "CABALLO*AZUL";
         d.animal[15][34] = "GATO*ROJO";
@@ -231,6 +232,8 @@ TEST_F(PlayedNumbers, SevenDisplayCases) {
         {"1", "B5", "", {"", ""}},                  // a "B" line of an animal lottery
         {"D", "B5", "", {"", ""}},
         {"D", "T1213", "", {"Pleta", "*12*13*"}},
+        {"1", "Z0", "", {"0", ""}},                 // "Z0" of a lottery the catalogue does not mark
+        {"E", "Z0", "", {"0", "CERO E"}},
     };
     for (const Case& c : cases) {
         const PlayedNumber got = showPlayed(d, c.sorte, c.numero, c.signo);

@@ -2,6 +2,7 @@
 // buttons, the seconds counter, the range and "Anterior", the rows against the server's, a refresh
 // without rows and a refused minimum, the lottery text of a selection, the timer's refresh, the double
 // click that opens the tickets of the number, and Arbol.txt.
+#include "core/QueryThread.h"
 #include "core/qespSearchTreeview.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
@@ -41,6 +42,11 @@ protected:
         NumerosDb::TearDown();
     }
     static TfrmAmonitor& form() { return gvb::ui::single<TfrmAmonitor>(); }
+    // Waits for the refresh the last action started: it runs in a query thread.
+    static void settle(TfrmAmonitor& f) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.busy(); }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return TQueryThread::Alive() == 0; }, 5000));
+    }
 
     // Shows the monitor; `script` runs inside it.
     void open(const std::function<void(TfrmAmonitor&)>& script) {
@@ -89,6 +95,7 @@ TEST_F(Amonitor, TheReceiverBeforeAndAfterAPickOnBothConsoles) {
         EXPECT_TRUE(QFile::exists(gvb::ui::ArbolFile()));
         // The head office's "Todos": every agency's sales.
         f.Boto2->click();
+        settle(f);
         EXPECT_EQ(total(f), sold("1"));
         // A node: its code, and the code and name on the button.
         f.boto_rec->click();
@@ -96,6 +103,7 @@ TEST_F(Amonitor, TheReceiverBeforeAndAfterAPickOnBothConsoles) {
         EXPECT_EQ(f.cLoteriar->text(), "R1");
         EXPECT_EQ(f.boto_rec->text(), "R1 - NORTE");
         f.Boto2->click();
+        settle(f);
         EXPECT_EQ(total(f), sold("a.codigo_ban IN ('R1', 'R11', 'R111', 'R1111', 'R12')"));
         // "Todos -" again.
         f.boto_rec->click();
@@ -114,6 +122,7 @@ TEST_F(Amonitor, TheReceiverBeforeAndAfterAPickOnBothConsoles) {
         EXPECT_EQ(f.boto_rec->text(), "R11 ");
         EXPECT_EQ(f.tv->topLevelItem(0)->text(0), "R11 - NORTE CENTRO    *ACTIVO  /2");
         f.Boto2->click();
+        settle(f);
         EXPECT_EQ(total(f), sold("a.codigo_ban IN ('R11', 'R111', 'R1111')"));
         f.Boto3->click();
         f.Boto5->click();
@@ -138,7 +147,8 @@ TEST_F(Amonitor, TheStatesAndTheirButtons) {
             {"Todos", [&] { f.tvLeafNodeChecked(node(f, "Todos")); }, "Boto2 Boto5 boto_rec"},
             {"Monitorear", [&] { f.Boto2->click(); }, "Boto3 boto_rec timer"},
             {"Pausar", [&] { f.Boto3->click(); }, "Boto2 Boto4 Boto5 boto_rec"},
-            {"Siguiente", [&] { f.Boto4->click(); }, "Boto1 Boto3 boto_rec timer"},
+            // The fixture has less than a page: the second one is empty, so monitoring stops.
+            {"Siguiente", [&] { f.Boto4->click(); }, "Boto1 Boto2 Boto4 Boto5 boto_rec"},
             {"Pausar from 1000", [&] { f.Boto3->click(); }, "Boto1 Boto2 Boto4 Boto5 boto_rec"},
             {"Anterior back to 0", [&] { f.Boto1->click(); }, "Boto2 Boto4 Boto5 boto_rec"},
             {"Monitorear", [&] { f.Boto2->click(); }, "Boto3 boto_rec timer"},
@@ -148,12 +158,14 @@ TEST_F(Amonitor, TheStatesAndTheirButtons) {
              [&] {
                  f.Edit1->setText("1000000");
                  f.Timer1Timer();
+                 settle(f);
              },
              "Boto2 Boto4 Boto5 boto_rec"},
         };
         FormDriver inner;   // the tickets list of the double click is recorded, not shown
         for (const Step& s : steps) {
             s.run();
+            settle(f);
             EXPECT_EQ(state(f).toStdString(), s.after.toStdString()) << s.action;
         }
         EXPECT_EQ(boxes.last().toStdString(), "No existen Datos!!!");
@@ -161,6 +173,7 @@ TEST_F(Amonitor, TheStatesAndTheirButtons) {
         // Escape closes the form only while "Cerrar" is enabled.
         f.Edit1->setText("0");
         f.Boto2->click();
+        settle(f);
         f.reject();
         EXPECT_TRUE(f.isVisible());
         f.Boto3->click();
@@ -172,6 +185,7 @@ TEST_F(Amonitor, TheCounterTheRangeAndAnterior) {
     open([&](TfrmAmonitor& f) {
         EXPECT_EQ(f.R1->text() + "|" + f.R2->text(), "0|1.000");
         f.Boto2->click();
+        settle(f);
         EXPECT_EQ(f.Label6->text(), "0");
         EXPECT_TRUE(f.Timer2->isActive());
         QStringList shown;
@@ -185,29 +199,46 @@ TEST_F(Amonitor, TheCounterTheRangeAndAnterior) {
         EXPECT_EQ(shown, want);
         // A refresh starts the count again.
         f.Timer1Timer();
+        settle(f);
         EXPECT_EQ(f.Label6->text(), "0");
         EXPECT_EQ(f.va, 0);
         EXPECT_FALSE(f.Boto1->isEnabled());
 
-        // "Siguiente" moves the shown range only; its refresh enables "Anterior" from 1000 on.
+        // "Siguiente" moves the range and its refresh shows the rows 1001 to 2000 of the server's order;
+        // "Anterior" is enabled from 1000 on. The fixture's groups with 1,100 more make two pages.
+        f.Boto3->click();
+        exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 97001, '2026-12-14', 'N')");
+        exec("SET SESSION max_recursive_iterations = 5000");
+        exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) "
+             "WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
+             "SELECT 97001, 'A1', '2026-12-14', 'CUATRO', LPAD(i, 4, '0'), '', 0.5 FROM n");
+        const int groups = std::stoi(scalar(
+            "SELECT COUNT(*) FROM (SELECT 1 FROM ren_tickets r JOIN tickets t USING (cod_agencia, nro_ticket) "
+            "WHERE r.anulado = 'N' AND t.anulado = 'N' AND r.valida = 1 AND r.fecha = '2026-12-14' "
+            "AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) GROUP BY r.cod_loteria, r.numero, r.signo) g"));
+        ASSERT_GT(groups, 1000);
+        f.Boto2->click();
+        settle(f);
+        ASSERT_EQ(f.Tabla->RowCount(), 1000);
+        const QString firstOfPageOne = f.Tabla->text("loteria", 0) + f.Tabla->text("nro", 0);
         f.Boto3->click();
         f.Boto4->click();
+        settle(f);
         EXPECT_EQ(f.x11, 1000);
         EXPECT_EQ(f.R1->text() + "|" + f.R2->text(), "1,000.00|2,000.00");
         EXPECT_TRUE(f.Boto1->isEnabled());
-        const int rows = f.Tabla->RowCount();
-        f.Boto3->click();
-        f.Boto4->click();
-        EXPECT_EQ(f.Tabla->RowCount(), rows);
+        EXPECT_EQ(f.Tabla->RowCount(), groups - 1000);
+        EXPECT_NE(f.Tabla->text("loteria", 0) + f.Tabla->text("nro", 0), firstOfPageOne);
+        EXPECT_EQ(f.Tabla->text("mt", f.Tabla->RowCount() - 1), "0.50") << "the smallest groups close the order";
         f.Boto3->click();
         f.Boto1->click();
-        EXPECT_EQ(f.x11, 1000);
-        EXPECT_TRUE(f.Boto1->isEnabled());
-        EXPECT_FALSE(f.Timer1->isActive());   // "Anterior" refills without monitoring
-        EXPECT_TRUE(f.Timer2->isActive());
-        f.Boto1->click();
+        settle(f);
         EXPECT_EQ(f.x11, 0);
         EXPECT_FALSE(f.Boto1->isEnabled());
+        EXPECT_FALSE(f.Timer1->isActive());   // "Anterior" refills without monitoring
+        EXPECT_TRUE(f.Timer2->isActive());
+        EXPECT_EQ(f.Tabla->RowCount(), 1000);
+        EXPECT_EQ(f.Tabla->text("loteria", 0) + f.Tabla->text("nro", 0), firstOfPageOne);
         EXPECT_EQ(f.R1->text() + "|" + f.R2->text(), "0.00|1,000.00");
         f.Timer2->stop();
     });
@@ -219,6 +250,7 @@ TEST_F(Amonitor, TheRowsTheRefusedMinimumAndTheTimersRefresh) {
         f.N2->setChecked(true);   // triples
         f.Edit1->setText("2,5");
         f.Boto2->click();
+        settle(f);
         const std::string where = "CHAR_LENGTH(r.numero) = 3";
         // Every group above 2.50, the largest first; the total is theirs.
         const auto want = rows("SELECT r.cod_loteria, SUM(r.monto) FROM ren_tickets r JOIN tickets t USING (cod_agencia, "
@@ -251,10 +283,12 @@ TEST_F(Amonitor, TheRowsTheRefusedMinimumAndTheTimersRefresh) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return total(f) != before; }, 5000));
         EXPECT_DOUBLE_EQ(std::stod(total(f)), sum + 40);
         f.Boto3->click();
+        settle(f);
 
         // A minimum that is no number: the server's refusal, and monitoring stops.
         f.Edit1->setText("abc");
         f.Boto2->click();
+        settle(f);
         EXPECT_EQ(boxes.last().toStdString(), "El monto minimo debe ser un numero");
         EXPECT_EQ(state(f).toStdString(), "Boto2 Boto4 Boto5 boto_rec");
         EXPECT_EQ(f.Tabla->RowCount(), 0);
@@ -290,11 +324,60 @@ TEST_F(Amonitor, TheSelectionTextAndARestrictedUser) {
 
         // The server keeps the user's own lotteries only, whatever the text names.
         f.Boto2->click();
+        settle(f);
         EXPECT_EQ(f.laslote, f.lotteryArgument());
         QSet<QString> shown;
         for (int r = 0; r < f.Tabla->RowCount(); ++r) shown << f.Tabla->text("loteria", r);
         EXPECT_EQ(shown, (QSet<QString>{"TRIPLE A", "CUATRO"}));
         EXPECT_EQ(total(f), sold("r.cod_loteria IN ('TRIPLE A', 'CUATRO')"));
+        f.Boto3->click();
+    });
+}
+
+TEST_F(Amonitor, AnUnrestrictedUserSeesOnlyTheTickedLottery) {
+    console(kHeadOffice);
+    open([&](TfrmAmonitor& f) {
+        f.L3->click();
+        const int cuatro = int(f.listado->Items().indexOf("CUATRO"));
+        ASSERT_GE(cuatro, 0);
+        ASSERT_GT(f.listado->Count(), 2) << "the user may see every lottery";
+        f.listado->setChecked(cuatro, true);
+        f.Boto2->click();
+        settle(f);
+        QSet<QString> shown;
+        for (int r = 0; r < f.Tabla->RowCount(); ++r) shown << f.Tabla->text("loteria", r);
+        EXPECT_EQ(shown, (QSet<QString>{"CUATRO"}));
+        EXPECT_EQ(total(f), sold("r.cod_loteria = 'CUATRO'"));
+        f.Boto3->click();
+    });
+}
+
+TEST_F(Amonitor, TheWindowAnswersWhileARefreshRuns) {
+    // The lines are locked by another connection, so the refresh waits on the server: meanwhile the
+    // form keeps handling events, a timer that falls due is skipped, "Cerrar" stays off, and the rows
+    // arrive once the lock goes.
+    console(kHeadOffice);
+    open([&](TfrmAmonitor& f) {
+        gvb::db::Connection holder;
+        ASSERT_TRUE(holder.connect(db().adminParams()));
+        ASSERT_TRUE(holder.execute("USE `" + db().name() + "`"));
+        ASSERT_TRUE(holder.execute("LOCK TABLES ren_tickets WRITE"));
+        f.Boto2->click();
+        EXPECT_TRUE(f.busy());
+        int ticks = 0;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] { ++ticks; });
+        t.start(10);
+        QTest::qWait(300);
+        EXPECT_GE(ticks, 10) << "the event loop kept running";
+        f.Timer1Timer();   // skipped: one refresh at a time
+        EXPECT_TRUE(f.busy());
+        EXPECT_FALSE(f.Boto5->isEnabled());
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
+        ASSERT_TRUE(holder.execute("UNLOCK TABLES"));
+        settle(f);
+        EXPECT_GT(f.Tabla->RowCount(), 0);
+        EXPECT_EQ(total(f), sold("1"));
         f.Boto3->click();
     });
 }
@@ -307,6 +390,7 @@ TEST_F(Amonitor, TheDoubleClickStopsAndOpensTheTicketsOfTheNumber) {
         f.boto_rec->click();
         f.tvLeafNodeChecked(node(f, "R11"));
         f.Boto2->click();
+        settle(f);
         ASSERT_GT(f.Tabla->RowCount(), 0);
         f.Timer2->stop();
         f.Label6->setText("7");
@@ -340,6 +424,7 @@ TEST_F(Amonitor, APairOfTheTwoAnimalLotteryKeepsItsStoredNumber) {
     open([&](TfrmAmonitor& f) {
         f.n4->setChecked(true);
         f.Boto2->click();
+        settle(f);
         int pair = -1;
         for (int r = 0; r < f.Tabla->RowCount(); ++r)
             if (f.Tabla->text("loteria", r) == "PAREJAS") pair = r;

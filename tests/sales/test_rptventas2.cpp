@@ -267,6 +267,28 @@ TEST_F(RptVentas2, PrintLeavesZeroDaysUndatedShowsLossesRedAndTheSubBankFigures)
     }
 }
 
+TEST_F(RptVentas2, ThePrintHeaderNamesTheAgencyOnlyWhenTheStatementAppliedIt) {
+    console(kHeadOffice);
+    gvb::report::PrintRecorder printed;
+    open([&](TfrmRPTVentas2& f) {
+        range(f, QDate(2026, 12, 10), QDate(2026, 12, 12));
+        chooseReceiver(f, "R2 SUR");
+        f.rb1->click();
+        chooseAgency(f, "A2 AGENCIA SUR");
+        f.bsSkinButton1->click();
+        f.cmdReporte->click();   // by day, one sub-bank, one agency: applied
+        f.rb3->click();          // by lottery the agency is left out of the statement
+        f.bsSkinButton1->click();
+        f.cmdReporte->click();
+    });
+    ASSERT_EQ(printed.jobs.size(), 2u);
+    const QString byDay = printed.jobs[0].document.lines().join("\n");
+    const QString byLottery = printed.jobs[1].document.lines().join("\n");
+    EXPECT_TRUE(byDay.contains("Agencia: A2")) << byDay.toStdString();
+    EXPECT_TRUE(byLottery.contains("Agencia: Todas")) << byLottery.toStdString();
+    EXPECT_FALSE(byLottery.contains("Agencia: A2"));
+}
+
 TEST_F(RptVentas2, PrintTakesTheTickedRowsOrEveryRow) {
     console(kHeadOffice);
     gvb::report::PrintRecorder printed;

@@ -192,7 +192,8 @@ std::string SimAzar::setUpRun(std::uint64_t seed) {
              "', SUBSTRING(RPAD(encargado_ban, 12, '0'), 11)) WHERE codigo_ban = " + db().quote(r[0]));
     }
     const std::string r1 = std::to_string(rng.next() % 1000), r2 = std::to_string(rng.next() % 1000);
-    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+    // REPLACE: the head bank's template rows of the catalogue's lotteries take these values too.
+    exec("REPLACE INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
          "valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter) "
          "SELECT b.codigo_ban, l.codigo_lot, 'A', 8 + CRC32(CONCAT(b.codigo_ban, l.codigo_lot, " + r1 + ")) % 8, "
          "6 + CRC32(CONCAT(l.codigo_lot, b.codigo_ban, " + r1 + ")) % 8, CRC32(CONCAT(b.codigo_ban, " + r2 + ", "

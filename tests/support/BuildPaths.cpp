@@ -8,6 +8,8 @@ std::string sourceDir() { return GVB_SOURCE_DIR; }
 
 std::string stateDir() { return GVB_STATE_DIR; }
 
+std::string buildDir() { return GVB_BUILD_DIR; }
+
 std::string builtConfigd() {
 #ifdef GVB_CONFIGD_PROGRAM
     return GVB_CONFIGD_PROGRAM;

@@ -8,6 +8,7 @@ namespace gvb::test {
 
 std::string sourceDir();     // the checkout
 std::string stateDir();      // the private database server's state (scripts/dbctl)
+std::string buildDir();      // the build these tests belong to (its programs, e.g. bench/sim/gvb-sim)
 std::string builtConfigd();  // the gvb-configd program of this build; empty when it is not built
 
 }  // namespace gvb::test

@@ -1,14 +1,15 @@
 -- b_rec_eli(code): deletes a sub-bank. It refuses while anything still depends on it: sub-banks below
 -- it, agencies it owns, a group of its own that an agency belongs to, a collector of its own that an
--- agency names, sales history, account movements or a balance (acc_con_historia). Otherwise it removes,
--- in one transaction, the sub-bank with every row that is only its own, so that a sub-bank created later
--- with the same code starts empty:
+-- agency names, sales history, account movements or a balance (acc_con_historia). Otherwise it
+-- removes, in one transaction, the sub-bank with every row that is only its own, so that a sub-bank
+-- created later with the same code starts empty:
 --   its console users with their sessions and failed sign-ins, its mobile users with their passwords and devices, the
 --   consoles installed for it (instalaciones) and the shared consoles' registrations of it
 --   (b_receptores); its percentages and maxima, blocked numbers (tapados2) and dynamic limits; its
---   notices and what it has seen of them, the terminal messages posted under it, its bank accounts;
---   its groups with their maxima and limits (maximo_grupo, grupo_tope); its collectors with their
---   passwords, devices and routes, and the routes kept under its code; its all-zero account day rows.
+--   other systems' parameters; its notices and what it has seen of them, the terminal messages posted
+--   under it, its bank accounts; its groups with their maxima and limits (maximo_grupo, grupo_tope);
+--   its collectors with their passwords, devices and routes, and the routes kept under its code; its
+--   all-zero account day rows.
 -- The history (sales, prizes, the day's snapshots, the audit trail) keeps the code on purpose.
 -- Scope: the head bank reaches every sub-bank; a sub-bank console only those strictly below it, and
 -- only with its receiver-creation option (option 11 of encargado_ban) '1', or '2' for sub-banks that
@@ -74,6 +75,7 @@ BEGIN
   DELETE FROM instalaciones WHERE codigo_ban = v_codigo;
   DELETE FROM b_receptores WHERE cod_receptor = v_codigo;
   DELETE FROM porcentaje_receptor WHERE codigo_age = v_codigo;
+  DELETE FROM porcentaje_sistemas_rec WHERE cod_agencia = v_codigo;
   DELETE FROM maximos_receptor WHERE codigo_ban = v_codigo;
   DELETE FROM tapados2 WHERE cod_banca = v_codigo;
   DELETE FROM b_topes_dinamicos WHERE cod_banca = v_codigo;

@@ -31,7 +31,8 @@
 --     3. A day already closed (cierre_dia): the history rows of the touched agencies and of all their
 --        ancestors are rebuilt for every touched lottery by b_historia_dia (rates stored on the rows).
 --        An open day changes nothing more: the close reads the prize rows.
---     4. Audit "Premiar L d numero signo veces=v lineas=n monto=m pagados_conservados=k".
+--     4. Audit "Premiar L d numero signo veces=v lineas=n monto=m pagados_conservados=k"; k is left
+--        in the connection's @b_pre_conservados too, for the console's end message.
 --
 --   b_pre_liquidar(d, lottery, OUT lineas, OUT monto, OUT conservados, OUT agencias, OUT loterias)
 --   (internal) settles the loaded result of (lottery, d), set-based:
@@ -40,8 +41,11 @@
 --       and the pletas of every lottery of its product (a pleta's window spans the product's draws);
 --     - the prize rows in scope are locked (a payment waits for the settlement), the winning lines are
 --       priced into premios_calculo (one statement per family: number plays, one animal, two animals,
---       pletas), the factor is taken from the agency's value row, else from its owner's
---       porcentaje_receptor row, else from the head bank's, else 0; a factor <= 0 pays nothing;
+--       pletas), the factor is taken from the agency's value row, else from the row that applies to
+--       its owner (valores_rec_vigentes: its own, the nearest ancestor's, the head bank's template); a
+--       factor <= 0 pays nothing; a winning line with no row anywhere up that chain refuses the
+--       whole settlement (SQLSTATE '45000', "La loteria L no tiene valores de premios") and the
+--       calling statement changes nothing;
 --     - unpaid rows in scope are deleted, one row is written per winning line without a row
 --       (prize = ROUND(monto x factor, 2)); paid rows ('C') are never changed, deleted or doubled;
 --     - lineas / monto: the rows written and their sum; conservados: paid rows whose line no longer
@@ -165,6 +169,8 @@ BEGIN
   DECLARE v_t11, v_t12, v_t21, v_t22 VARCHAR(2) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_bloqueadas INT;
   DECLARE v_ages_antes, v_lots_antes LONGTEXT;
+  DECLARE v_sin_valores VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_mensaje VARCHAR(128);
 
   SELECT codigo_lot, UPPER(signo_lot), LEFT(UPPER(signo_lot), 1), producto, SUBSTRING(lote_cfg, 9, 1) = '1'
     INTO v_lot, v_clase, v_k, v_prod, v_cero
@@ -322,19 +328,30 @@ BEGIN
       JOIN agencias_banca a ON a.codigo_age = l.cod_agencia;
   END IF;
 
-  -- The factor of each winning line: the agency's value row, else its owner's, else the head bank's.
+  -- The factor of each winning line: the agency's value row, else the row that applies to its owner
+  -- (its own, else the nearest ancestor's, else the head bank's template). With no row anywhere the
+  -- line would be paid a silent zero: the settlement refuses instead, and the statement that called
+  -- it undoes everything it changed.
+  SET v_sin_valores = (SELECT MIN(k.cod_loteria) FROM premios_calculo k
+                         LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = k.codigo_age AND pa.codigo_lot = k.cod_loteria
+                         LEFT JOIN valores_rec_vigentes pr
+                           ON pr.codigo_ban = IF(IFNULL(k.codigo_ban, '') = '', '0001', k.codigo_ban)
+                          AND pr.codigo_lot = k.cod_loteria
+                        WHERE k.conexion = c AND pa.codigo_age IS NULL AND pr.codigo_ban IS NULL);
+  IF v_sin_valores IS NOT NULL THEN
+    DELETE FROM premios_calculo WHERE conexion = c;
+    SET v_mensaje = LEFT(CONCAT('La loteria ', v_sin_valores, ' no tiene valores de premios'), 128);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_mensaje;
+  END IF;
   UPDATE premios_calculo k
     LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = k.codigo_age AND pa.codigo_lot = k.cod_loteria
-    LEFT JOIN porcentaje_receptor pr ON pr.codigo_age = k.codigo_ban AND pr.codigo_lot = k.cod_loteria
-    LEFT JOIN porcentaje_receptor pb ON pb.codigo_age = '0001' AND pb.codigo_lot = k.cod_loteria
+    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = IF(IFNULL(k.codigo_ban, '') = '', '0001', k.codigo_ban)
+                                     AND pr.codigo_lot = k.cod_loteria
      SET k.factor = CASE
            WHEN pa.codigo_age IS NOT NULL THEN b_pre_columna(k.tipo, pa.valor_tri, pa.valor_ter, pa.valor_pun, pa.valor_arr,
                                                              pa.valor_apr_tri, pa.valor_vol_tri, pa.valor_vol_ter, pa.valor_esq_ter)
-           WHEN pr.codigo_age IS NOT NULL THEN b_pre_columna(k.tipo, pr.valor_tri, pr.valor_ter, pr.valor_pun, pr.valor_arr,
-                                                             pr.valor_apr_tri, pr.valor_vol_tri, pr.valor_vol_ter, pr.valor_esq_ter)
-           WHEN pb.codigo_age IS NOT NULL THEN b_pre_columna(k.tipo, pb.valor_tri, pb.valor_ter, pb.valor_pun, pb.valor_arr,
-                                                             pb.valor_apr_tri, pb.valor_vol_tri, pb.valor_vol_ter, pb.valor_esq_ter)
-           ELSE 0 END
+           ELSE b_pre_columna(k.tipo, pr.valor_tri, pr.valor_ter, pr.valor_pun, pr.valor_arr,
+                              pr.valor_apr_tri, pr.valor_vol_tri, pr.valor_vol_ter, pr.valor_esq_ter) END
    WHERE k.conexion = c;
   DELETE FROM premios_calculo WHERE conexion = c AND factor <= 0;
 
@@ -514,6 +531,8 @@ BEGIN
   CALL b_auditar('', p_banca, p_usuario,
                  CONCAT('Premiar ', v_lot, ' ', v_d, ' ', v_numero, ' ', v_signo, ' veces=', v_veces,
                         ' lineas=', v_lineas, ' monto=', v_monto, ' pagados_conservados=', v_conservados));
+  -- For the console's end message, on this connection.
+  SET @b_pre_conservados = v_conservados;
   RETURN 'X';
 END$$
 

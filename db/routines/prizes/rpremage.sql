@@ -19,8 +19,11 @@
 --         the day's snapshot of the tree) for '1' and '2'; then their account day rows and those of
 --         the sub-banks above them, from that day on (acc_recalc_red). An open day has no history yet: the close
 --         builds it from the prize rows.
---     One audit row "rpremage receiver agency from to mode dias=n agencias=m". Refusals raise '45000'
---     with the user's text and change nothing. Running it twice leaves the same rows.
+--     An audit row "rpremage receiver agency mode dia=d agencias=m" for each day once it committed, and
+--     "rpremage receiver agency from to mode dias=n agencias=m" at the end. Refusals raise '45000' with
+--     the user's text and change nothing. A lock refused, or a settlement refused, half-way undoes that
+--     day only: the message names the days re-settled and those left ("...: repremiados d1..d2; faltan
+--     d3..d4"). Running it twice leaves the same rows.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE rpremage(IN p_receptor TEXT, IN p_agencia TEXT, IN p_desde TEXT, IN p_hasta TEXT,
@@ -48,16 +51,28 @@ BEGIN
   DECLARE v_lineas, v_conservados INT;
   DECLARE v_monto DECIMAL(14,2);
   DECLARE v_ages, v_lots LONGTEXT;
-  DECLARE EXIT HANDLER FOR 1205, 1213
-  BEGIN
-    ROLLBACK;
-    DELETE FROM premios_reliquidar WHERE conexion = c;
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'Hay otra premiacion o cierre en curso, intente de nuevo');
-  END;
+  DECLARE v_errno INT;
+  DECLARE v_estado CHAR(5);
+  DECLARE v_error VARCHAR(128);
+  DECLARE v_hechos VARCHAR(100);
+  -- A failure half-way undoes the day it stopped on; the days before it stay committed (each is
+  -- audited), and the message says which days were re-settled and which were not.
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
+    GET DIAGNOSTICS CONDITION 1 v_estado = RETURNED_SQLSTATE, v_errno = MYSQL_ERRNO, v_error = MESSAGE_TEXT;
     ROLLBACK;
-    RESIGNAL;
+    DELETE FROM premios_reliquidar WHERE conexion = c;
+    SET v_hechos = IF(v_dias = 0, '',
+                      CONCAT(': repremiados ', v_desde, '..', v_dia - INTERVAL 1 DAY, '; faltan ', v_dia, '..', v_hasta));
+    IF v_errno IN (1205, 1213) THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto,
+                     CONCAT('Hay otra premiacion o cierre en curso', IF(v_dias = 0, ',', CONCAT(v_hechos, ';')),
+                            ' intente de nuevo'));
+    ELSEIF v_dias > 0 AND v_estado = '45000' THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto, CONCAT(v_error, v_hechos));
+    ELSE
+      RESIGNAL;
+    END IF;
   END;
 
   CALL b_sesion_exige('rpremage', 5);
@@ -145,6 +160,8 @@ BEGIN
       CALL acc_recalc_red(v_dia, v_alcance);
     END IF;
     COMMIT;
+    CALL b_auditar('', v_banca, v_usuario,
+                   CONCAT('rpremage ', v_rec, ' ', v_age, ' ', v_modo, ' dia=', v_dia, ' agencias=', v_n_agencias));
     SET v_dias = v_dias + 1;
     SET v_dia = v_dia + INTERVAL 1 DAY;
   END WHILE;

@@ -16,10 +16,23 @@
 --                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
 --                             to d; the manual ones stay;
 --                        and one audit row. Running it again changes no history, line or money row.
+--   b_cierre_pendientes() closes every day before hoy() that is not closed yet, oldest first, each by
+--                        b_cierre_dia: the days that still hold lines in ren_tickets and every day
+--                        after the last closed one (yesterday when none was ever closed). A day the
+--                        server missed is caught up at the next run; a day whose close fails stops
+--                        the run there (the error goes up) and is tried again next time. The server's
+--                        event b_cierre_diario runs it daily.
 --   b_reconstruir(desde) rebuilds the history of every closed day from desde on, each day in its own
 --                        transaction under its lock, from the lines, the prizes, the rates stored on
 --                        the rows and the day's snapshot, then the account day rows from desde on;
 --                        one audit row.
+--   b_historia_pendiente() the rebuild a migration asked for (historia_pendiente, from b_tras_carga):
+--                        agency rows built with zero rates because neither the agency nor its owner
+--                        had a value row (the head bank's was taken, or none), while an ancestor's
+--                        row between them applies, take that row's rates; the days from the earliest
+--                        such row, or the earliest sub-bank row of premia mode '1'/'2' built without
+--                        the sub-bank's values of its lottery, are rebuilt by b_reconstruir; then the
+--                        request is removed.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE b_cierre_dia(IN p_fecha DATE)
@@ -121,6 +134,63 @@ BEGIN
   CALL acc_recalc(NULL, p_desde);
   COMMIT;
   CALL b_auditar('', '0001', v_usuario, CONCAT('b_reconstruir ', p_desde, ' dias=', v_dias));
+END$$
+
+CREATE OR REPLACE PROCEDURE b_cierre_pendientes()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_hoy DATE DEFAULT hoy();
+  DECLARE v_dia, v_lineas, v_tras DATE;
+  bucle: LOOP
+    SET v_lineas = (SELECT MIN(r.fecha) FROM ren_tickets r WHERE r.fecha < v_hoy
+                       AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = r.fecha));
+    SET v_tras = IFNULL((SELECT MAX(fecha) + INTERVAL 1 DAY FROM cierre_dia), v_hoy - INTERVAL 1 DAY);
+    SET v_dia = IF(v_tras >= v_hoy, v_lineas, IF(v_lineas IS NULL OR v_lineas > v_tras, v_tras, v_lineas));
+    IF v_dia IS NULL THEN
+      LEAVE bucle;
+    END IF;
+    CALL b_cierre_dia(v_dia);
+  END LOOP;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_historia_pendiente()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_desde DATE DEFAULT (SELECT MIN(desde) FROM historia_pendiente);
+  DECLARE v_age, v_rec DATE;
+  IF v_desde IS NOT NULL THEN
+    START TRANSACTION;
+    SET v_age = (SELECT MIN(h.fecha) FROM historico_ganancias h
+                  WHERE h.fecha >= v_desde AND h.pct_tri = 0 AND h.pct_ter = 0 AND h.pct_gan = 0
+                    AND NOT EXISTS (SELECT 1 FROM porcentaje_agencia a
+                                     WHERE a.codigo_age = h.cod_agencia AND a.codigo_lot = h.cod_loteria)
+                    AND NOT EXISTS (SELECT 1 FROM porcentaje_receptor r
+                                     WHERE r.codigo_age = h.cod_banca AND r.codigo_lot = h.cod_loteria)
+                    AND EXISTS (SELECT 1 FROM valores_rec_vigentes v
+                                 WHERE v.codigo_ban = h.cod_banca AND v.codigo_lot = h.cod_loteria
+                                   AND v.origen <> '0001'));
+    UPDATE historico_ganancias h
+      JOIN valores_rec_vigentes v ON v.codigo_ban = h.cod_banca AND v.codigo_lot = h.cod_loteria
+       SET h.pct_tri = v.valor_por, h.pct_ter = v.valor_por_ter, h.pct_gan = v.valor_gan
+     WHERE h.fecha >= v_desde AND h.pct_tri = 0 AND h.pct_ter = 0 AND h.pct_gan = 0 AND v.origen <> '0001'
+       AND NOT EXISTS (SELECT 1 FROM porcentaje_agencia a
+                        WHERE a.codigo_age = h.cod_agencia AND a.codigo_lot = h.cod_loteria)
+       AND NOT EXISTS (SELECT 1 FROM porcentaje_receptor r
+                        WHERE r.codigo_age = h.cod_banca AND r.codigo_lot = h.cod_loteria);
+    SET v_rec = (SELECT MIN(g.fecha) FROM historico_ganancias_rec g
+                   JOIN arbol_dia m ON m.fecha = g.fecha AND m.codigo_ban = g.cod_agencia AND m.modo_premia IN ('1', '2')
+                  WHERE g.fecha >= v_desde
+                    AND NOT EXISTS (SELECT 1 FROM valores_rec_dia v
+                                     WHERE v.fecha = g.fecha AND v.codigo_ban = g.cod_agencia
+                                       AND v.codigo_lot = g.cod_loteria)
+                    AND EXISTS (SELECT 1 FROM valores_rec_vigentes v
+                                 WHERE v.codigo_ban = g.cod_agencia AND v.codigo_lot = g.cod_loteria));
+    COMMIT;
+    IF v_age IS NOT NULL OR v_rec IS NOT NULL THEN
+      CALL b_reconstruir(LEAST(IFNULL(v_age, v_rec), IFNULL(v_rec, v_age)));
+    END IF;
+    DELETE FROM historia_pendiente;
+  END IF;
 END$$
 
 DELIMITER ;

@@ -11,8 +11,10 @@
 --   b_historia_foto(d)   the snapshot of day d, taken once: arbol_dia (every sub-bank but '0001' with
 --                        its parent, '' under the head bank, its level and its premia mode),
 --                        arbol_dia_agencias (each agency's owner) and valores_rec_dia (each sub-bank's
---                        rates and factors per lottery). Rows already there are kept, so a day keeps
---                        the tree it was first built with; a sub-bank or agency created since is added.
+--                        rates and factors per lottery: the row that applies to it, its own or the
+--                        nearest ancestor's, valores_rec_vigentes). Rows already there are kept, so a
+--                        day keeps the tree it was first built with; a sub-bank or agency created
+--                        since, or a lottery a sub-bank had no row for, is added.
 --   b_historia_dia(d, L, agencies, current)
 --                        rebuilds the rows of day d for lottery L (NULL: every lottery) and the agencies
 --                        of the JSON array `agencies` (NULL: every agency), then the rows of every
@@ -27,8 +29,10 @@
 -- premios_agencia, paid or not:
 --   brutas B, brutas_ter Bt (ter-family lines), b2/b3/b4 (lines of one or two, three, four digits);
 --   premios P, premios_ter (prizes of ter-family plays), p2/p3/p4;
---   pct_tri/pct_ter/pct_gan the rates used (porcentaje_agencia, else the owner's porcentaje_receptor
---   row, else '0001''s, else 0); C = ROUND((B-Bt)*pct_tri/100 + Bt*pct_ter/100, 2); netas = B - C;
+--   pct_tri/pct_ter/pct_gan the rates used (porcentaje_agencia, else the row that applies to the
+--   owner in valores_rec_vigentes: its own, else the nearest ancestor's, else the head bank's
+--   template; 0 only with no row anywhere); C = ROUND((B-Bt)*pct_tri/100 + Bt*pct_ter/100, 2);
+--   netas = B - C;
 --   U = netas - P; G = ROUND(U*pct_gan/100, 2); utilidad = U - G.
 -- Sub-bank row (d, R, L), from the agency rows of R's whole sub-tree and R's own values, by R's
 -- premia mode: C_R is the sum of the agencies' commissions in modes '0' and '3', R's rates on B_R and
@@ -68,10 +72,10 @@ BEGIN
   INSERT IGNORE INTO valores_rec_dia (fecha, codigo_ban, codigo_lot, valor_por, valor_por_ter, valor_gan,
                                       valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri,
                                       valor_vol_tri, valor_vol_ter, valor_esq_ter)
-    SELECT p_fecha, r.codigo_age, r.codigo_lot, r.valor_por, r.valor_por_ter, r.valor_gan,
+    SELECT p_fecha, r.codigo_ban, r.codigo_lot, r.valor_por, r.valor_por_ter, r.valor_gan,
            r.valor_tri, r.valor_ter, r.valor_pun, r.valor_arr, r.valor_apr_tri,
            r.valor_vol_tri, r.valor_vol_ter, r.valor_esq_ter
-      FROM porcentaje_receptor r JOIN arbol_dia a ON a.fecha = p_fecha AND a.codigo_ban = r.codigo_age;
+      FROM valores_rec_vigentes r JOIN arbol_dia a ON a.fecha = p_fecha AND a.codigo_ban = r.codigo_ban;
 END$$
 
 CREATE OR REPLACE PROCEDURE b_historia_dia(IN p_fecha DATE, IN p_loteria VARCHAR(40), IN p_agencias LONGTEXT,
@@ -101,9 +105,9 @@ BEGIN
                                    premios, premios_ter, p2, p3, p4, pct_tri, pct_ter, pct_gan)
   SELECT p_fecha, s.cod_agencia, IFNULL(ag.codigo_ban, ''), s.cod_loteria, s.b, s.bt, s.b2, s.b3, s.b4,
          s.p, s.pt, s.p2, s.p3, s.p4,
-         COALESCE(pa.valor_por, pr.valor_por, pb.valor_por, 0),
-         COALESCE(pa.valor_por_ter, pr.valor_por_ter, pb.valor_por_ter, 0),
-         COALESCE(pa.valor_gan, pr.valor_gan, pb.valor_gan, 0)
+         COALESCE(pa.valor_por, pr.valor_por, 0),
+         COALESCE(pa.valor_por_ter, pr.valor_por_ter, 0),
+         COALESCE(pa.valor_gan, pr.valor_gan, 0)
     FROM (SELECT x.cod_agencia, x.cod_loteria, SUM(x.b) AS b, SUM(x.bt) AS bt, SUM(x.b2) AS b2, SUM(x.b3) AS b3,
                  SUM(x.b4) AS b4, SUM(x.p) AS p, SUM(x.pt) AS pt, SUM(x.p2) AS p2, SUM(x.p3) AS p3, SUM(x.p4) AS p4
             FROM (SELECT r.cod_agencia, r.cod_loteria, r.monto AS b, IF(r.familia = 'ter', r.monto, 0) AS bt,
@@ -138,8 +142,8 @@ BEGIN
            GROUP BY x.cod_agencia, x.cod_loteria) s
     LEFT JOIN arbol_dia_agencias ag ON ag.fecha = p_fecha AND ag.codigo_age = s.cod_agencia
     LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = s.cod_agencia AND pa.codigo_lot = s.cod_loteria
-    LEFT JOIN porcentaje_receptor pr ON pr.codigo_age = ag.codigo_ban AND pr.codigo_lot = s.cod_loteria
-    LEFT JOIN porcentaje_receptor pb ON pb.codigo_age = '0001' AND pb.codigo_lot = s.cod_loteria
+    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = IF(IFNULL(ag.codigo_ban, '') = '', '0001', ag.codigo_ban)
+                                     AND pr.codigo_lot = s.cod_loteria
   ON DUPLICATE KEY UPDATE
     cod_banca = VALUES(cod_banca), brutas = VALUES(brutas), brutas_ter = VALUES(brutas_ter),
     b2 = VALUES(b2), b3 = VALUES(b3), b4 = VALUES(b4), premios = VALUES(premios),
@@ -190,10 +194,10 @@ BEGIN
     INSERT IGNORE INTO valores_rec_dia (fecha, codigo_ban, codigo_lot, valor_por, valor_por_ter, valor_gan,
                                         valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri,
                                         valor_vol_tri, valor_vol_ter, valor_esq_ter)
-      SELECT p_fecha, r.codigo_age, r.codigo_lot, r.valor_por, r.valor_por_ter, r.valor_gan,
+      SELECT p_fecha, r.codigo_ban, r.codigo_lot, r.valor_por, r.valor_por_ter, r.valor_gan,
              r.valor_tri, r.valor_ter, r.valor_pun, r.valor_arr, r.valor_apr_tri,
              r.valor_vol_tri, r.valor_vol_ter, r.valor_esq_ter
-        FROM porcentaje_receptor r JOIN arbol_dia a ON a.fecha = p_fecha AND a.codigo_ban = r.codigo_age
+        FROM valores_rec_vigentes r JOIN arbol_dia a ON a.fecha = p_fecha AND a.codigo_ban = r.codigo_ban
        WHERE p_loteria IS NULL OR r.codigo_lot = p_loteria;
   END IF;
 

@@ -12,14 +12,18 @@
 --     receptor  'Todos' (or nothing): the caller's own sub-tree (every agency at the head bank); a code
 --               (trailing blanks ignored): that sub-bank's sub-tree, refused outside the caller's own.
 --     loterias  'Abiertas': the active lotteries that play today and are still open (est_lot 0); any
---               other text is split at ",", each piece stripped of blanks and single quotes, and the
---               pieces that name a lottery are the set (empty and unknown pieces are ignored).
+--               other text is split at ",", each piece stripped of blanks and single quotes (empty
+--               and unknown pieces are ignored). The quoted pieces are the day's lotteries, the
+--               unquoted ones the user's choice: the set is the chosen ones among the day's (the
+--               day's when nothing is chosen, the chosen ones when no day's set is sent).
 --               Either way only the lotteries of the user's own list (usu_lote) when he has one.
 --     signo     'T' every lottery, 'N' those of kind N, 'S' those of kind S.
 --     clase     'Todos' every number, 'Triples' three characters, 'Terminales' two (animals
 --               included), 'P' four.
 --     minimo    a decimal with "." or "," (empty: 0): only the groups whose sum exceeds it.
---     tope      the most rows answered (a whole number from 1).
+--     tope      the last row of the page answered (a whole number from 1): the rows tope-999 to tope
+--               of the order below (1 to tope when tope is under 1000), so "1000" is the first page
+--               of a thousand and "2000" the second.
 --   Columns: cod_loteria, sorte (the lottery's kind letter), signo, numero, mt (the sum), cuenta (the
 --   lines), maxm (the largest line), av (the average, 2 decimals), var (the population variance, 4
 --   decimals), and nro_ticket, cod_agencia, fecha, nombre of the largest line (the first written on a
@@ -67,6 +71,7 @@ BEGIN
   DECLARE v_minimo DECIMAL(30,10) DEFAULT 0;
   DECLARE v_tope_txt VARCHAR(20) DEFAULT TRIM(IFNULL(LEFT(p_tope, 20), ''));
   DECLARE v_tope INT DEFAULT 0;
+  DECLARE v_salto INT DEFAULT 0;
   DECLARE v_raiz VARCHAR(60);
   DECLARE v_todo TINYINT DEFAULT 0;
   DECLARE v_lotes VARCHAR(1000) DEFAULT '';
@@ -108,6 +113,7 @@ BEGIN
   SET v_raiz = IF(v_rece IN ('', 'Todos'), p_banca, v_rece);
   SET v_todo = STRCMP(v_raiz, '0001') = 0;
   SET v_abiertas = STRCMP(TRIM(v_lista), 'Abiertas') = 0;
+  SET v_salto = GREATEST(v_tope - 1000, 0), v_tope = v_tope - v_salto;
   SET v_lotes = IFNULL((SELECT REPLACE(usu_lote, ' ', '') FROM usuarios_banca
                          WHERE codigo_ban = p_banca AND usuario_ban = p_usuario), '');
 
@@ -119,13 +125,18 @@ BEGIN
            IF(LOCATE(',', resto) > 0, SUBSTRING(resto, LOCATE(',', resto) + 1), NULL), n + 1
       FROM piezas WHERE resto IS NOT NULL AND n < 900
   ), elegidas AS (
-    SELECT DISTINCT TRIM(REPLACE(pieza, '''', '')) AS codigo FROM piezas WHERE v_abiertas = 0
+    SELECT DISTINCT TRIM(REPLACE(pieza, '''', '')) AS codigo, LEFT(TRIM(pieza), 1) = '''' AS del_dia
+      FROM piezas WHERE v_abiertas = 0 AND TRIM(REPLACE(pieza, '''', '')) <> ''
   ), lotes AS (
     -- DISTINCT keeps the set a table of its own, worked out once: the lottery tests never run per line.
     SELECT DISTINCT l.codigo_lot, LEFT(l.signo_lot, 1) AS sorte
       FROM loterias_banca2 l
      WHERE ((v_abiertas = 1 AND l.estado_lot = 'A' AND lote_dia(l.codigo_lot, v_hoy) = 1 AND est_lot(l.codigo_lot) = 0)
-            OR (v_abiertas = 0 AND l.codigo_lot IN (SELECT e.codigo FROM elegidas e WHERE e.codigo <> '')))
+            OR (v_abiertas = 0 AND l.codigo_lot IN (SELECT e.codigo FROM elegidas e)
+                AND (l.codigo_lot IN (SELECT e.codigo FROM elegidas e WHERE e.del_dia = 1)
+                     OR NOT EXISTS (SELECT 1 FROM elegidas e WHERE e.del_dia = 1))
+                AND (l.codigo_lot IN (SELECT e.codigo FROM elegidas e WHERE e.del_dia = 0)
+                     OR NOT EXISTS (SELECT 1 FROM elegidas e WHERE e.del_dia = 0))))
        AND (v_lotes = '' OR FIND_IN_SET(l.id, v_lotes) > 0)
        AND (v_signo = 'T' OR LEFT(l.signo_lot, 1) = v_signo)
   ), sumas AS (
@@ -161,7 +172,7 @@ BEGIN
   ), grupos AS (
     SELECT * FROM sumas WHERE mt > v_minimo
      ORDER BY mt DESC, cod_loteria, numero, signo
-     LIMIT v_tope
+     LIMIT v_salto, v_tope
   )
   SELECT m.cod_loteria, l.sorte, m.signo, m.numero,
          CAST(m.mt AS DECIMAL(20,2)) AS mt, m.cuenta, CAST(m.maxm AS DECIMAL(14,2)) AS maxm,

@@ -1,0 +1,168 @@
+// How long the console's window stops answering while a long statement runs: the longest gap
+// between two turns of the user-interface thread's event loop (a 1 ms timer counts them) during a
+// refresh of the live monitor (TfrmAmonitor: "Todos", "Abiertas", every sign and kind, minimum 0,
+// rows 1 to 1000; the call in its query thread, then the grid filled) and during the premiation of
+// the "NO" draw with the most lines (the load of TfrmPremios_new: b_premiun in its query thread
+// under the wait form, then its answer). Goal: at most 50 ms each. Beside each, the wall time of the
+// whole refresh or load. The premiation loads the result the draw already has, or its most played
+// triple: a reload leaves the same prize rows. Today's lotteries are kept open for "Abiertas" as
+// bench_monitor keeps them (gvb::bench::OpenToday).
+//   bench/run makes the data;  bench_ui_stall [runs] [database] [json]   (3 runs, gvb_bench)
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "bench/Console.h"
+#include "bench/GlobalReport.h"
+#include "core/Data.h"
+#include "core/QueryThread.h"
+#include "platform/Dialogs.h"
+#include "prizes/PrizeLoading.h"
+#include "sales/Amonitor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+using gvb::bench::DbBench;
+using gvb::bench::Figure;
+
+namespace {
+
+constexpr double kGoalMs = 50;
+
+struct Stall {
+    double longestMs = 0;
+    double wallS = 0;
+};
+
+// Runs `start`, then turns the event loop until `done()`; the longest gap between two turns.
+Stall measure(const std::function<void()>& start, const std::function<bool()>& done) {
+    QElapsedTimer wall, gap;
+    Stall s;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        s.longestMs = std::max(s.longestMs, gap.nsecsElapsed() / 1e6);
+        gap.restart();
+    });
+    wall.start();
+    tick.start();
+    gap.start();
+    start();
+    s.longestMs = std::max(s.longestMs, gap.nsecsElapsed() / 1e6);   // what start() itself took
+    gap.restart();
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The rows reach the grid in the completion: wait for the worker to be gone too.
+    while (TQueryThread::Alive() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    s.longestMs = std::max(s.longestMs, gap.nsecsElapsed() / 1e6);
+    tick.stop();
+    s.wallS = wall.nsecsElapsed() / 1e9;
+    return s;
+}
+
+Figure stallFigure(const std::string& name, const std::vector<Stall>& runs, std::string note) {
+    std::vector<double> ms, wall;
+    for (const Stall& s : runs) ms.push_back(s.longestMs), wall.push_back(s.wallS);
+    std::sort(ms.begin(), ms.end());
+    std::sort(wall.begin(), wall.end());
+    Figure f;
+    f.name = name;
+    // "ours" is the median longest stall in seconds; the goal is checked on the worst run.
+    f.ours = ms[ms.size() / 2] / 1000;
+    f.floor = kGoalMs / 1000;
+    f.ratio = ms.back() / kGoalMs;
+    f.goal = 1;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "longest stall median %.1f ms, worst %.1f ms; whole run median %.2f s", ms[ms.size() / 2],
+                  ms.back(), wall[wall.size() / 2]);
+    f.note = buf + (note.empty() ? std::string() : "; " + note);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::string database = argc > 2 ? argv[2] : "gvb_bench";
+    const std::string jsonPath = argc > 3 ? argv[3] : "bench_ui_stall.json";
+    DbBench b("bench_ui_stall");
+    b.connect(database);
+    const gvb::bench::ConsoleLogin who = gvb::bench::prepareConsole(b);
+    gvb::ui::DialogRecorder boxes;   // an answer's message is recorded, never shown
+    TfrmData d;
+    frmData = &d;
+    gvb::bench::signInDataModule(b, d, database, who);
+    d.BDID = QString::fromStdString(who.token);
+    std::vector<Figure> figures;
+
+    // The monitor: every open lottery of today for the whole bank.
+    {
+        gvb::bench::OpenToday hours(b);
+        const long long lines = b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = hoy()");
+        TfrmAmonitor f;
+        f.cLoteriar->setText(QStringLiteral("Todos"));
+        f.L2->setChecked(true);
+        f.N1->setChecked(true);
+        f.s1->setChecked(true);
+        f.Edit1->setText(QStringLiteral("0"));
+        std::vector<Stall> all;
+        for (int i = 0; i < runs; ++i) {
+            all.push_back(measure([&] { f.Rellenar(); }, [&] { return !f.busy(); }));
+            std::printf("monitor run %d: longest stall %.1f ms, %.2f s, total %s\n", i + 1, all.back().longestMs,
+                        all.back().wallS, f.Label10->text().toStdString().c_str());
+        }
+        hours.restore();
+        figures.push_back(stallFigure("monitor refresh: longest event-loop stall", all,
+                                      std::to_string(lines) + " lines today; " + hours.note()));
+        gvb::bench::printFigure(figures.back());
+    }
+
+    // The premiation of the "NO" draw with the most lines.
+    {
+        std::vector<gvb::db::ResultSet> rs;
+        b.must("SELECT h.cod_loteria, h.fecha, COUNT(*) AS n FROM historico_ren_tickets h "
+               "JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria AND UPPER(l.signo_lot) = 'NO' "
+               "WHERE h.fecha >= hoy() - INTERVAL 20 DAY "
+               "GROUP BY h.cod_loteria, h.fecha ORDER BY n DESC LIMIT 1", &rs);
+        if (rs.empty() || rs[0].rows.empty()) b.die("no lines of a \"NO\" lottery in the history (bench/run)");
+        const std::string L = *rs[0].rows[0][0], D = *rs[0].rows[0][1], lines = *rs[0].rows[0][2];
+        std::string N = b.value("SELECT TRIM(numero) FROM historico_banca WHERE fecha = " + b.q(D) +
+                                " AND cod_loteria = " + b.q(L));
+        if (N.size() != 3)
+            N = b.value("SELECT TRIM(numero) FROM historico_ren_tickets WHERE fecha = " + b.q(D) + " AND cod_loteria = " +
+                        b.q(L) + " AND tipo = 1 AND valida = 1 GROUP BY TRIM(numero) ORDER BY COUNT(*) DESC LIMIT 1");
+        std::printf("draw %s of %s: %s lines, result %s\n", L.c_str(), D.c_str(), lines.c_str(), N.c_str());
+        std::vector<Stall> all;
+        for (int i = 0; i < runs; ++i) {
+            bool finished = false;
+            gvb::prizes::LoadOutcome got = gvb::prizes::LoadOutcome::Stop;
+            all.push_back(measure(
+                [&] {
+                    gvb::prizes::loadResultInBackground(d, QString::fromStdString(D), QString::fromStdString(L),
+                                                        QString::fromStdString(N), QString(),
+                                                        [&](gvb::prizes::LoadOutcome o, int) {
+                                                            got = o;
+                                                            finished = true;
+                                                        });
+                },
+                [&] { return finished; }));
+            if (got != gvb::prizes::LoadOutcome::Loaded)
+                b.die("the load did not settle: " + boxes.last().toStdString());
+            std::printf("premiation run %d: longest stall %.1f ms, %.2f s\n", i + 1, all.back().longestMs, all.back().wallS);
+        }
+        figures.push_back(stallFigure("premiation of a draw: longest event-loop stall", all, lines + " lines"));
+        gvb::bench::printFigure(figures.back());
+    }
+
+    gvb::bench::writeFigures(jsonPath, "bench_ui_stall", figures, {{"runs", std::to_string(runs)}});
+    for (const Figure& f : figures)
+        if (!f.met()) return 3;
+    return 0;
+}

@@ -1,0 +1,344 @@
+// Other systems on the server: the formula language, the parameter writers, the import of a line, and
+// the closing that posts the bank's share into the accounts (and its deletion).
+#include "tests/support/GoldenFile.h"
+#include "tests/support/AccountInvariants.h"
+#include "tests/support/HistoryInvariants.h"
+#include "tests/support/SistemasFixture.h"
+
+#include <QString>
+
+namespace gvb::test {
+namespace {
+
+class Sistemas : public SistemasDb {
+protected:
+    // Every day row of the accounts, for before/after comparisons.
+    Rows accountRows() {
+        return rows("SELECT 'A', cod_agencia, fecha, cod_banca, vb, premios, util_dia, ajustes, varios, pagos, pendiente, "
+                    "saldo FROM historico_pendiente UNION ALL SELECT 'R', cod_agencia, fecha, cod_padre, vb, premios, "
+                    "util_dia, ajustes, 0, pagos, pendiente, saldo FROM historico_pendiente_rec ORDER BY 1, 2, 3");
+    }
+    Rows postings(const std::string& sis = "16") {
+        return rows("SELECT 'A', cod_agencia, fecha, monto FROM cargos_varios WHERE tipo_car = " + sis +
+                    " UNION ALL SELECT 'R', cod_agencia, fecha, monto FROM cargos_varios_rec WHERE tipo_car = " + sis +
+                    " ORDER BY 1, 2, 3");
+    }
+    Rows recRows(const std::string& day = kSistemasDia) {
+        return rows("SELECT cod_agencia, cod_padre, niv_ban, origen, cod_2, ventas, comision, premios, utilidad, "
+                    "utilidad_total, queda FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " + q(day) +
+                    " ORDER BY cod_agencia");
+    }
+};
+
+TEST_F(Sistemas, TheValidatorAcceptsTheGrammarOnly) {
+    for (const char* ok : {"C2*POR/100", "(C3+C4)-C5", "-C2", "ventas - comision", "Ventas-COMISION-premios",
+                           "1.5*C2", "c10 / (que + gan) * -(-queda)"})
+        EXPECT_EQ(scalar(std::string("SELECT ots_formula_error(") + q(ok) + ")"), "") << ok;
+    for (const char* bad : {"C2;drop table x", "C11", "SLEEP(5)", "C2**2", "((C2)", "C2)", "C2 C3", "1e3", "0x10",
+                            "C2'", "", "C1", "+C2", "C2-", "1.", ".5", "()", "C2 /* x */"})
+        EXPECT_EQ(scalar(std::string("SELECT ots_formula_error(") + q(bad) + ")"), std::string("Formula invalida: ") + bad)
+            << bad;
+}
+
+// One agency's parameters and one line through his_sistemas_pro: the figures of the row.
+TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
+    struct Case {
+        const char* cventas;
+        const char* ccomision;
+        const char* cpremios;
+        const char* cqueda;
+        const char* cutilidad;
+        const char* por;
+        const char* que;
+        const char* gan;
+        const char* dia;
+        std::vector<std::string> c;   // C2..
+        const char* expected;          // ventas|comision|premios|queda|utilidad|utilidad_total|error_formula
+    };
+    const Case cases[] = {
+        // the default profit, the bank's gain rounded once
+        {"C2", "C2*POR/100", "C3", "", "", "12.5", "0", "33.33", "0", {"1234.56", "300"},
+         "1234.56|154.32|300.00|0.00|780.24|520.19|0"},
+        // a retention only with a release day; formulas see the figures computed before them
+        {"C2+C4", "VENTAS*POR/100", "C3", "VENTAS*QUE/100", "VENTAS-COMISION-PREMIOS-QUEDA", "10", "2.5", "0", "1",
+         {"900", "100", "100"}, "1000.00|100.00|100.00|25.00|775.00|775.00|0"},
+        {"C2+C4", "VENTAS*POR/100", "C3", "VENTAS*QUE/100", "VENTAS-COMISION-PREMIOS-QUEDA", "10", "2.5", "0", "0",
+         {"900", "100", "100"}, "1000.00|100.00|100.00|0.00|800.00|800.00|0"},
+        // a division by 0 gives 0 and the flag; a missing C is 0
+        {"C2", "C2/C5", "C9", "", "", "0", "0", "0", "0", {"500", "7"}, "500.00|0.00|0.00|0.00|500.00|500.00|1"},
+        // a value that does not read counts 0 and flags the row when a formula uses it
+        {"C2", "0", "C3", "", "", "0", "0", "50", "0", {"100", "abc"}, "100.00|0.00|0.00|0.00|100.00|50.00|1"},
+        {"C2", "0", "0", "", "", "0", "0", "50", "0", {"100", "abc"}, "100.00|0.00|0.00|0.00|100.00|50.00|0"},
+        // decimal commas and signs as the number rule reads them; a loss keeps its sign
+        {"C2", "C3", "C4*2", "", "", "0", "0", "10", "0", {"1000,5", "-0.5", "600.25"},
+         "1000.50|-0.50|1200.50|0.00|-199.50|-179.55|0"},
+        // precedence and unary minus
+        {"C2-C3*C4/4", "-(-C3)", "-C3+C4", "", "(C2-C3)*(C4-C3)/C10+1", "0", "0", "0", "0", {"10", "2", "6"},
+         "7.00|2.00|4.00|0.00|1.00|1.00|1"},
+    };
+    exec("DELETE FROM historico_sistemas_age");
+    for (const Case& k : cases) {
+        exec("DELETE FROM porcentaje_sistemas_age WHERE cod_agencia = 'A1' AND ide_sistema = 16");
+        exec("INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
+             "cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad) VALUES (16, 'A1', 'X-A1', " + q(k.cventas) +
+             "," + q(k.por) + "," + q(k.ccomision) + "," + q(k.cpremios) + "," + q(k.dia) + "," + q(k.que) + "," +
+             q(k.gan) + "," + q(k.cqueda) + "," + q(k.cutilidad) + ")");
+        ASSERT_EQ(importa("16", "2026-12-13", "X-A1", k.c), "") << k.expected;
+        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', ventas, comision, premios, queda, utilidad, utilidad_total, "
+                         "error_formula) FROM historico_sistemas_age WHERE cod_agencia = 'A1' AND fecha = '2026-12-13'"),
+                  k.expected)
+            << k.cventas << " / " << k.ccomision << " / " << k.cutilidad;
+    }
+}
+
+TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTree) {
+    // An agency's line and a sub-bank's line, as the fixture imported them; the unknown code is kept apart.
+    EXPECT_EQ(rows("SELECT cod_agencia, cod_banca, ventas, utilidad_total FROM historico_sistemas_age WHERE "
+                   "cod_agencia IN ('A1', 'A2') ORDER BY 1"),
+              (Rows{{"A1", "R1", "1000.00", "480.00"}, {"A2", "R2", "400.00", "-140.00"}}));
+    EXPECT_EQ(recRows(), (Rows{{"R111", "R11", "3", "I", "X-R111", "800.00", "80.00", "200.00", "520.00", "260.00",
+                                "0.00"}}));
+    EXPECT_EQ(rows("SELECT cod_2, banca, motivo, valores FROM sistemas_sin_codigo"),
+              (Rows{{"X-ZZ", "0001", "Codigo alterno desconocido", "70|1|||||||"}}));
+
+    // The same line again, and then corrected: one row, the last figures.
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1100", "300"}), "");
+    EXPECT_EQ(rows("SELECT COUNT(*), SUM(ventas) FROM historico_sistemas_age WHERE cod_agencia = 'A1'"),
+              (Rows{{"1", "1100.00"}}));
+
+    // A sub-bank console: a code of another tree goes apart, its own codes count.
+    signInAs("R11", "redr");
+    ASSERT_EQ(importa("16", "2026-12-13", "X-A2", {"400", "1"}, "redr", "R11"), "");
+    ASSERT_EQ(importa("16", "2026-12-13", "X-A111", {"10", "1"}, "redr", "R11"), "");
+    EXPECT_EQ(rows("SELECT cod_2, banca, motivo FROM sistemas_sin_codigo WHERE fecha = '2026-12-13'"),
+              (Rows{{"X-A2", "R11", "Codigo fuera de su red"}}));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM historico_sistemas_age WHERE fecha = '2026-12-13'"), "A111");
+    // The unknown line becomes a row once the code carries it; nothing reached the accounts.
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("age", params("16", "A3", "X-ZZ", "A")), "1");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-ZZ", {"70", "1"}), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo WHERE fecha = " + q(kSistemasDia)), "0");
+    EXPECT_EQ(postings(), Rows{});
+
+    // Refused, nothing written: a failed identity, an id that is no system, a future day.
+    const std::string before = scalar("SELECT COUNT(*) FROM historico_sistemas_age");
+    EXPECT_EQ(consoleCall("CALL his_sistemas_pro('16', '2026-12-12', 'X-A1', '1', '', '', '', '', '', '', '', '', "
+                          "'red', '0001', 'TOK-R1')"),
+              "45000: Equipo no autorizado para esta banca");
+    EXPECT_EQ(consoleCall("CALL his_sistemas_pro('10', '2026-12-12', 'X-A1', '1', '', '', '', '', '', '', '', '', "
+                          "'red', '0001', 'TOK-0001')"),
+              "45000: El sistema no existe");
+    EXPECT_EQ(importa("16", "2026-12-15", "X-A1", {"1"}), "45000: No puede importar resultados de dias futuros");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age"), before);
+}
+
+TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    GoldenFile golden("db", "sistemas_cierre");
+    for (const auto& r : recRows()) {
+        QStringList cells;
+        for (const auto& c : r) cells << QString::fromStdString(c);
+        golden.line("rec | " + cells.join(" | "));
+    }
+    for (const auto& r : postings()) {
+        QStringList cells;
+        for (const auto& c : r) cells << QString::fromStdString(c);
+        golden.line("cargo | " + cells.join(" | "));
+    }
+    EXPECT_TRUE(golden.matches());
+    // Every row names its posting.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age h LEFT JOIN cargos_varios c ON c.id = h.id_cargo "
+                     "WHERE c.monto IS NULL OR c.monto <> h.utilidad_total"),
+              "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_rec h LEFT JOIN cargos_varios_rec c ON c.id = h.id_cargo "
+                     "WHERE c.monto IS NULL OR c.monto <> h.utilidad_total"),
+              "0");
+    EXPECT_EQ(rows("SELECT banca, quien, resumen FROM cierres_sistemas"), (Rows{{"0001", "red", "resumen"}}));
+
+    // The postings are the agencies' varios and part of the sub-banks' ajustes; the accounts hold.
+    EXPECT_EQ(rows("SELECT varios, ajustes FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " +
+                   q(kSistemasDia)),
+              (Rows{{"480.00", "0.00"}}));
+    EXPECT_EQ(scalar("SELECT ajustes FROM historico_pendiente_rec WHERE cod_agencia = 'R1' AND fecha = " +
+                     q(kSistemasDia)),
+              "882.00");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+    const std::string id = scalar("SELECT id FROM cargos_varios WHERE cod_agencia = 'A1' AND tipo_car = 16");
+    EXPECT_EQ(consoleCall("CALL borracarvar(" + q(id) + ")"),
+              "45000: Es un cargo de otro sistema: se elimina con el cierre de ese sistema");
+
+    // Imported again and closed again: the same rows and postings.
+    const Rows rec = recRows(), posted = postings(), accounts = accountRows();
+    for (const auto& [cod2, c2, c3] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"X-A1", "1000", "300"}, {"X-R111", "800", "200"}, {"X-A2", "400", "500"}})
+        ASSERT_EQ(importa("16", kSistemasDia, cod2, {c2, c3}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(recRows(), rec);
+    EXPECT_EQ(postings(), posted);
+    EXPECT_EQ(accountRows(), accounts);
+}
+
+TEST_F(Sistemas, ClosingRefusesWithoutLinesOrOutsideTheCallersTree) {
+    EXPECT_EQ(fin("2026-12-13", "16", "A"), "0");                           // nothing imported
+    EXPECT_EQ(fin(kSistemasDia, "10", "A"), "0");                           // not a system
+    EXPECT_EQ(fin(kSistemasDia, "16", "A", "red", "0001", "TOK-R1"), "0");  // failed identity
+    EXPECT_EQ(fin(kSistemasDia, "16", "X"), "0");
+    addUser("R2", "redsur", "clave-redsur", allRights(false));
+    signInAs("R2", "redsur");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A", "redsur", "R2"), "0");           // lines of R1's tree
+    EXPECT_EQ(postings(), Rows{});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas"), "0");
+    EXPECT_GE(auditCount("his_sistemas_fin % | RECHAZADO: %"), 4);
+}
+
+// The retained amount comes back on the code's release day: the queda of its days after the previous
+// release day, this one included.
+TEST_F(Sistemas, QuedaIsReleasedOnItsDay) {
+    struct Case {
+        const char* dia;
+        const char* day;      // the closed day; the two days before it were imported too
+        const char* posted;   // utilidad_total 80 + queda 30 - released
+    };
+    const Case cases[] = {
+        {"0", "2026-12-13", "80.00"},    // no retention
+        {"1", "2026-12-13", "50.00"},    // Sunday: 10 + 20 + 30 released
+        {"1", "2026-12-14", "110.00"},   // Monday
+        {"8", "2026-11-30", "50.00"},    // last day of the month
+        {"8", "2026-11-29", "110.00"},   // the day before
+        {"2", "2026-11-30", "50.00"},    // Monday, with a day of the month before
+    };
+    for (const Case& k : cases) {
+        exec("DELETE FROM porcentaje_sistemas_age WHERE ide_sistema = 20");
+        exec("INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, ccomision, cpremios, "
+             "dia_queda, valor_gan, cqueda) VALUES (20, 'A1', 'Q-A1', 'C2', '0', '0', " + q(k.dia) + ", 20, 'C3')");
+        exec("DELETE FROM historico_sistemas_age WHERE id_sistema = 20");
+        const std::string d = k.day;
+        int n = 0;
+        for (const char* offset : {"2", "1", "0"}) {
+            const std::string day = scalar("SELECT " + q(d) + " - INTERVAL " + offset + " DAY");
+            ASSERT_EQ(importa("20", day, "Q-A1", {"100", std::to_string(10 * ++n)}), "") << day;
+        }
+        ASSERT_EQ(fin(d, "20", "A"), "1") << k.dia << " " << d;
+        EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 20 AND fecha = " + q(d)), k.posted)
+            << k.dia << " " << d;
+        ASSERT_EQ(fin(d, "20", "E"), "3");
+    }
+}
+
+TEST_F(Sistemas, DeletingAClosingRestoresTheAccounts) {
+    const Rows before = accountRows();
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    ASSERT_NE(accountRows(), before);
+
+    // Not from a console of another tree, nor with a failed identity.
+    addUser("R2", "redsur", "clave-redsur", allRights(false));
+    signInAs("R2", "redsur");
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "redsur", "R2"), "0");
+    signInAs("R11", "redr");
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "0");
+    signInAs("0001", "red");
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "red", "0001", "TOK-R1"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas"), "1");
+
+    EXPECT_EQ(fin(kSistemasDia, "16", "E"), "3");
+    EXPECT_EQ(accountRows(), before);
+    EXPECT_EQ(postings(), Rows{});
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16) + (SELECT COUNT(*) "
+                     "FROM historico_sistemas_rec) + (SELECT COUNT(*) FROM sistemas_sin_codigo) + (SELECT COUNT(*) "
+                     "FROM cierres_sistemas)"),
+              "0");
+    EXPECT_EQ(fin(kSistemasDia, "16", "E"), "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+TEST_F(Sistemas, AClosingOfASubBankStaysInItsTree) {
+    // R11 imports and closes its own tree's line of R1's system: the sub-banks above the agency roll up
+    // transparently (no parameters for it); the head office may delete the closing.
+    signInAs("R11", "redr");
+    ASSERT_EQ(importa("20", "2026-12-13", "Y-A11", {"300", "100", "30"}, "redr", "R11"), "");
+    ASSERT_EQ(fin("2026-12-13", "20", "A", "redr", "R11"), "1");
+    EXPECT_EQ(postings("20"), (Rows{{"A", "A11", "2026-12-13", "127.50"},
+                                    {"R", "R1", "2026-12-13", "127.50"},
+                                    {"R", "R11", "2026-12-13", "127.50"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, cod_padre, niv_ban, origen FROM historico_sistemas_rec WHERE id_sistema = 20 "
+                   "ORDER BY 1"),
+              (Rows{{"R1", "", "1", "R"}, {"R11", "R1", "2", "R"}}));
+    signInAs("0001", "red");
+    EXPECT_EQ(fin("2026-12-13", "20", "E"), "3");
+}
+
+TEST_F(Sistemas, ParameterWritersCheckBeforeWriting) {
+    auto p = [&](const std::string& code, const std::string& cod2, const std::string& mode) {
+        return params("16", code, cod2, mode);
+    };
+    auto with = [](std::vector<std::string> v, std::size_t i, const std::string& value) {
+        v[i] = value;
+        return v;
+    };
+    struct Case {
+        const char* kind;
+        std::vector<std::string> args;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"age", p("A1", "X-A1", "A"), "El codigo ya tiene parametros para este sistema"},
+        {"age", p("A3", "X-A3", "M"), "0"},
+        {"age", p("A3", "X-A3", "E"), "0"},
+        {"age", p("A3", "X-R111", "A"), "El codigo alterno X-R111 ya esta asignado en este sistema"},
+        {"rec", p("R2", "X-A2", "A"), "El codigo alterno X-A2 ya esta asignado en este sistema"},
+        {"age", with(p("A3", "X-A3", "A"), 4, "101"), "El porcentaje debe estar entre 0 y 100"},
+        {"age", with(p("A3", "X-A3", "A"), 9, "-1"), "El porcentaje de ganancia debe estar entre 0 y 100"},
+        {"age", with(p("A3", "X-A3", "A"), 7, "9"), "El dia de queda debe estar entre 0 y 8"},
+        {"age", with(p("A3", "X-A3", "A"), 5, "C2**2"), "Formula invalida: C2**2"},
+        {"age", with(p("A3", "X-A3", "A"), 12, "SLEEP(5)"), "Formula invalida: SLEEP(5)"},
+        {"age", with(p("A3", "X-A3", "A"), 3, ""), "Formula invalida: "},
+        {"age", p("A3", "", "A"), "El codigo alterno no debe estar en blanco"},
+        {"age", p("05", "X-05", "A"), "La agencia no existe"},
+        {"rec", p("0001", "X-0001", "A"), "El receptor no existe"},
+        {"age", with(p("A3", "X-A3", "A"), 0, "10"), "El sistema no existe"},
+        {"age", with(p("A3", "X-A3", "A"), 15, "TOK-R1"), "Equipo no autorizado para esta banca"},
+        {"age", with(p("A3", "X-A3", "A"), 11, "Z"), "Modo invalido"},
+    };
+    const std::string count = "SELECT (SELECT COUNT(*) FROM porcentaje_sistemas_age) + (SELECT COUNT(*) FROM "
+                              "porcentaje_sistemas_rec)";
+    const std::string before = scalar(count);
+    for (const Case& k : cases) EXPECT_EQ(porSistemas(k.kind, k.args), k.answer) << k.args[1] << " " << k.args[2];
+    EXPECT_EQ(scalar(count), before);
+    // Copies: from an origin without a row, to an agency that does not exist.
+    EXPECT_EQ(copia("age", {"16", "A3", "A2", "X-N", "C", "red", "0001", tokenOf("0001")}), "0");
+    EXPECT_EQ(copia("age", {"16", "A1", "05", "X-N", "C", "red", "0001", tokenOf("0001")}), "La agencia no existe");
+    EXPECT_EQ(copia("age", {"16", "A1", "A3", "X-A2", "C", "red", "0001", tokenOf("0001")}),
+              "El codigo alterno X-A2 ya esta asignado en este sistema");
+    EXPECT_EQ(scalar(count), before);
+
+    // A sub-bank console: codes outside its tree are refused, and a copy reads no origin outside it.
+    signInAs("R11", "redr");
+    auto r11 = [&](std::vector<std::string> v) {
+        v[13] = "redr";
+        v[14] = "R11";
+        v[15] = tokenOf("R11");
+        return v;
+    };
+    EXPECT_EQ(porSistemas("age", r11(p("A2", "X-N", "M"))), "El codigo R2 no pertenece a su red");
+    EXPECT_EQ(porSistemas("rec", r11(p("R1", "X-N", "E"))), "El codigo R1 no pertenece a su red");
+    EXPECT_EQ(copia("age", {"16", "A1", "A111", "X-N", "C", "redr", "R11", tokenOf("R11")}), "0");
+
+    // Valid: add, modify, copy and delete each answer '1'.
+    signInAs("0001", "red");
+    EXPECT_EQ(porSistemas("age", p("A3", "X-A3", "A")), "1");
+    EXPECT_EQ(porSistemas("age", with(p("A3", "x-a3", "M"), 9, "35,5")), "1");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod_2, valor_gan) FROM porcentaje_sistemas_age WHERE cod_agencia = 'A3' "
+                     "AND ide_sistema = 16"),
+              "x-a3|35.50");
+    EXPECT_EQ(copia("rec", {"16", "R111", "R2", "X-R2", "C", "red", "0001", tokenOf("0001")}), "1");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod_2, valor_gan, cventas) FROM porcentaje_sistemas_rec WHERE "
+                     "cod_agencia = 'R2'"),
+              "X-R2|50.00|C2");
+    EXPECT_EQ(porSistemas("age", p("A3", "", "E")), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM porcentaje_sistemas_age WHERE cod_agencia = 'A3'"), "0");
+    EXPECT_GE(auditCount("por_sistemas_% | RECHAZADO: %"), 17);
+}
+
+}  // namespace
+}  // namespace gvb::test
