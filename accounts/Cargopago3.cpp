@@ -15,12 +15,9 @@
 #include "reports/ReportSql.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using gvb::ui::ColumnKind;
 
@@ -65,38 +62,22 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
                        {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
     xb = named(new QLabel(this), QStringLiteral("xb"));
 
-    auto* outer = new QVBoxLayout(this);
-    auto* banner = new QLabel(QStringLiteral("PAGOS / ENVIOS"), this);
-    banner->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    outer->addWidget(banner);
-    auto* top = new QHBoxLayout;
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Receptor:"), cLoteriar);
-    form->addRow(QStringLiteral("Agencia:"), cCodagencia);
-    form->addRow(QStringLiteral("Monto.............:"), xmoto);
-    form->addRow(QStringLiteral("Pago en .........:"), combo_ban);
-    form->addRow(Label6, ajustes);
-    form->addRow(Label7, nro_docu);
-    form->addRow(QStringLiteral("Descripcion.....:"), cCobrador);
-    top->addLayout(form, 1);
-    auto* figures = new QFormLayout;
-    figures->addRow(QStringLiteral("Fecha Cargo:"), Label4);
-    figures->addRow(QStringLiteral("Pendiente:"), Label10);
-    figures->addRow(QStringLiteral("Ajustes:"), Label12);
-    figures->addRow(QStringLiteral("Saldo:"), Label14);
-    top->addLayout(figures);
-    outer->addLayout(top);
-    outer->addWidget(Tabla, 1);
-    auto* total = new QHBoxLayout;
-    total->addStretch();
-    total->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
-    total->addWidget(xb);
-    outer->addLayout(total);
-    gvb::ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdBuscar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdBuscar"), [this] { cmdBuscarClick(); });
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
-    outer->addLayout(buttons.layout());
+    const auto buttons = gvb::acc::layOutEntry(
+        this, QStringLiteral("PAGOS / ENVIOS"),
+        {{QStringLiteral("Receptor:"), cLoteriar},
+         {QStringLiteral("Agencia:"), cCodagencia},
+         {QStringLiteral("Monto.............:"), xmoto},
+         {QStringLiteral("Pago en .........:"), combo_ban},
+         {{}, ajustes, Label6},
+         {{}, nro_docu, Label7},
+         {QStringLiteral("Descripcion.....:"), cCobrador}},
+        {{QStringLiteral("Fecha Cargo:"), Label4},
+         {QStringLiteral("Pendiente:"), Label10},
+         {QStringLiteral("Ajustes:"), Label12},
+         {QStringLiteral("Saldo:"), Label14}},
+        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
+    cmdBuscar = buttons.accept;
+    cmdCerrar = buttons.close;
 
     gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
     gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);

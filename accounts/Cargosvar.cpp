@@ -12,12 +12,10 @@
 #include "platform/Grid.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using gvb::ui::ColumnKind;
 
@@ -56,39 +54,25 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : TForm(parent) {
                        {"desc_pago", "Descripcion", ColumnKind::Text, 180}});
     xb = named(new QLabel(this), QStringLiteral("xb"));
 
-    auto* outer = new QVBoxLayout(this);
-    auto* banner = new QLabel(QStringLiteral("AJUSTES / CARGOS VARIOS"), this);
-    banner->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    outer->addWidget(banner);
-    auto* top = new QHBoxLayout;
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Receptor:"), Label15);
-    form->addRow(QStringLiteral("Agencia:"), xba);
-    form->addRow(QStringLiteral("Monto:"), xmoto);
-    auto* conceptRow = new QHBoxLayout;
-    conceptRow->addWidget(ajustes, 1);
-    conceptRow->addWidget(elid);
-    form->addRow(QStringLiteral("Ajuste Por :"), conceptRow);
-    form->addRow(QStringLiteral("Descripcion:"), cCobrador);
-    top->addLayout(form, 1);
-    auto* figures = new QFormLayout;
-    figures->addRow(QStringLiteral("Fecha Cargo:"), Label4);
-    figures->addRow(QStringLiteral("Pendiente:"), Label10);
-    figures->addRow(QStringLiteral("Pago/Envio:"), Label12);
-    figures->addRow(QStringLiteral("Saldo:"), Label14);
-    top->addLayout(figures);
-    outer->addLayout(top);
-    outer->addWidget(Tabla, 1);
-    auto* total = new QHBoxLayout;
-    total->addStretch();
-    total->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
-    total->addWidget(xb);
-    outer->addLayout(total);
-    gvb::ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdBuscar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdBuscar"), [this] { cmdBuscarClick(); });
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
-    outer->addLayout(buttons.layout());
+    auto* conceptRow = new QWidget(this);
+    auto* conceptLayout = new QHBoxLayout(conceptRow);
+    conceptLayout->setContentsMargins(0, 0, 0, 0);
+    conceptLayout->addWidget(ajustes, 1);
+    conceptLayout->addWidget(elid);
+    const auto buttons = gvb::acc::layOutEntry(
+        this, QStringLiteral("AJUSTES / CARGOS VARIOS"),
+        {{QStringLiteral("Receptor:"), Label15},
+         {QStringLiteral("Agencia:"), xba},
+         {QStringLiteral("Monto:"), xmoto},
+         {QStringLiteral("Ajuste Por :"), conceptRow},
+         {QStringLiteral("Descripcion:"), cCobrador}},
+        {{QStringLiteral("Fecha Cargo:"), Label4},
+         {QStringLiteral("Pendiente:"), Label10},
+         {QStringLiteral("Pago/Envio:"), Label12},
+         {QStringLiteral("Saldo:"), Label14}},
+        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
+    cmdBuscar = buttons.accept;
+    cmdCerrar = buttons.close;
 
     gvb::acc::chargeAmountKeys(xmoto);
     gvb::acc::enterMovesTo({xmoto}, cCobrador);

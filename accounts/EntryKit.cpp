@@ -8,7 +8,14 @@
 #include "platform/KeyFilter.h"
 #include "platform/base/NumberMask.h"
 
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -82,6 +89,38 @@ void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids) {
                q.FieldByName(QStringLiteral("nro_cuenta")).AsString();
     });
     if (!ids.isEmpty()) accounts->setCurrentIndex(0);
+}
+
+EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
+                         const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
+                         std::function<void()> accept, std::function<void()> close) {
+    auto* outer = new QVBoxLayout(form);
+    auto* title = new QLabel(banner, form);
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    outer->addWidget(title);
+    auto* top = new QHBoxLayout;
+    for (const auto* rows : {&fields, &figures}) {
+        auto* column = new QFormLayout;
+        for (const EntryRow& r : *rows) {
+            if (r.caption) column->addRow(r.caption, r.field);
+            else column->addRow(r.text, r.field);
+        }
+        top->addLayout(column, rows == &fields ? 1 : 0);
+    }
+    outer->addLayout(top);
+    outer->addWidget(list, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addStretch();
+    foot->addWidget(new QLabel(QStringLiteral("TOTAL:"), form));
+    foot->addWidget(total);
+    outer->addLayout(foot);
+    gvb::ui::ButtonRow buttons(form);
+    buttons.stretch();
+    EntryButtons made;
+    made.accept = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdBuscar"), std::move(accept));
+    made.close = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), std::move(close));
+    outer->addLayout(buttons.layout());
+    return made;
 }
 
 }  // namespace gvb::acc

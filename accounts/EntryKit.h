@@ -11,9 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QComboBox;
+class QPushButton;
+class TForm;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -63,5 +67,22 @@ QStringList paymentModes();
 // number) with their ids in `ids`; the first one chosen. Empty (ids too) without accounts or
 // after showing a failure.
 void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids);
+
+// One row of an entry dialog's fields or figures: a caption (its text, or a label of the dialog's own
+// that is enabled with the field) and the control.
+struct EntryRow {
+    QString text;
+    QWidget* field = nullptr;
+    QWidget* caption = nullptr;
+};
+struct EntryButtons {
+    QPushButton* accept = nullptr;   // "Aceptar" (cmdBuscar)
+    QPushButton* close = nullptr;    // "Cerrar" (cmdCerrar)
+};
+// The entry dialogs' one layout: the banner; the fields at the left and the day's figures at the
+// right; the day list with "TOTAL:" and its total; "Aceptar" and "Cerrar" at the foot.
+EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
+                         const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
+                         std::function<void()> accept, std::function<void()> close);
 
 }  // namespace gvb::acc

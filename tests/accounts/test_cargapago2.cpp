@@ -36,16 +36,6 @@ protected:
         f.fecha->setDate(day);
         f.cmdProcesar->click();
     }
-    static QStringList column(gvb::ui::Grid& g, const QString& name) {
-        QStringList out;
-        for (int r = 0; r < g.RowCount(); ++r) out << g.text(name, r);
-        return out;
-    }
-    static int rowOf(gvb::ui::Grid& g, const QString& agency) {
-        for (int r = 0; r < g.RowCount(); ++r)
-            if (g.text("cod_agencia", r) == agency) return r;
-        return -1;
-    }
     static QStringList totalsOf(Tfrmcargapago2& f) {
         QStringList t;
         for (QLabel* l : {f.xp, f.xu, f.xa, f.xe, f.xs, f.xa_p, f.xp_p, f.xa_n, f.xp_n, f.totage}) t << l->text();

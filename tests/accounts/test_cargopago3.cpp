@@ -143,9 +143,7 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
             auto& f = static_cast<Tfrmcargapago2&>(t);
             f.fecha->setDate(QDate::fromString(c.day, Qt::ISODate));
             f.cmdProcesar->click();
-            int a1 = -1;
-            for (int r = 0; r < f.Tabla->RowCount(); ++r)
-                if (f.Tabla->text("cod_agencia", r) == "A1") a1 = r;
+            const int a1 = rowOf(*f.Tabla, "A1");
             ASSERT_GE(a1, 0);
             {
                 drive.when("TfrmCargopago3", [&](TForm& p) {

@@ -58,11 +58,6 @@ protected:
     std::string adjustments(const std::string& agency, const std::string& day) {
         return scalar("SELECT ajustes FROM historico_pendiente WHERE cod_agencia = '" + agency + "' AND fecha = '" + day + "'");
     }
-    static int rowOf(gvb::ui::Grid& g, const QString& agency) {
-        for (int r = 0; r < g.RowCount(); ++r)
-            if (g.text("cod_agencia", r) == agency) return r;
-        return -1;
-    }
 };
 
 }  // namespace

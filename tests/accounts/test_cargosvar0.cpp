@@ -38,16 +38,6 @@ protected:
         gvb::ui::single<TfrmCargosvar0>().ShowModal();
         EXPECT_FALSE(drive.pending());
     }
-    static QStringList column(gvb::ui::Grid& g, const QString& name) {
-        QStringList out;
-        for (int r = 0; r < g.RowCount(); ++r) out << g.text(name, r);
-        return out;
-    }
-    static int rowOf(gvb::ui::Grid& g, const QString& agency) {
-        for (int r = 0; r < g.RowCount(); ++r)
-            if (g.text("cod_agencia", r) == agency) return r;
-        return -1;
-    }
 };
 
 }  // namespace
