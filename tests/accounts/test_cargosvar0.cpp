@@ -144,3 +144,30 @@ TEST_F(Cargosvar0, InsertOpensTheEntryInDayListModeAndFindsTheRowAgain) {
         EXPECT_EQ(f.Tabla0->text("desc_pago", 0), "nuevo");
     });
 }
+
+TEST_F(Cargosvar0, SubBankConsoleAndTheEarliestDate) {
+    console(kSubBank);
+    data->dias = QDate(2026, 12, 10);
+    run([&](TfrmCargosvar0& f, FormDriver& drive) {
+        EXPECT_EQ(f.xbr->text(), "R11 ");
+        EXPECT_EQ(column(*f.Tabla, "cod_agencia"), QStringList{"A11"});
+        // The console's own code is the picker's extra first row, its sub-tree the rest.
+        QStringList listed;
+        drive.when("TfrmBuscoRece", [&listed](TForm& t) {
+            auto& p = dynamic_cast<gvb::ListPicker&>(t);
+            p.Tabla->flushPending();
+            for (int r = 0; r < p.Tabla->RowCount(); ++r) listed << p.Tabla->text(0, r);
+        });
+        f.xbr->click();
+        ASSERT_FALSE(listed.isEmpty());
+        EXPECT_EQ(listed.front(), "R11");
+        EXPECT_FALSE(listed.contains("0001"));
+        EXPECT_EQ(f.xbr->text(), "R11 ");
+        // A day before the user's earliest: refused, back to the business date, the list emptied.
+        f.fecha->setDate(QDate(2026, 12, 9));
+        EXPECT_EQ(boxes.last(), "No puede Consultar Fechas menores a : 10/12/2026");
+        EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
+        EXPECT_EQ(f.xb->text(), "");
+    });
+}
