@@ -2,8 +2,10 @@
 
 #include "accounts/AccountsForms.h"
 #include "core/CoreForms.h"
+#include "expenses/ExpenseForms.h"
 #include "lotteries/LotteryForms.h"
 #include "network/NetworkForms.h"
+#include "othersys/OtherSystemsForms.h"
 #include "prizes/PrizeForms.h"
 #include "sales/SalesForms.h"
 
@@ -14,4 +16,6 @@ void registerAllForms() {
     registerPrizeForms();
     registerSalesForms();
     registerAccountsForms();
+    registerExpenseForms();
+    registerOtherSystemsForms();
 }

@@ -1,9 +1,7 @@
 #include "prizes/Repremiar2.h"
 
-#include "core/GridFill.h"
-#include "core/base/Scope.h"
-
 #include "core/Data.h"
+#include "core/GridFill.h"
 #include "core/QueryThread.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"

@@ -57,6 +57,17 @@ Writer& Writer::number(const QString& k, qint64 value) {
     return *this;
 }
 
+Writer& Writer::texts(const QString& k, const QStringList& values) {
+    key(k);
+    body_ += QLatin1Char('[');
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0) body_ += QLatin1Char(',');
+        body_ += QLatin1Char('"') + escaped(values[i]) + QLatin1Char('"');
+    }
+    body_ += QLatin1Char(']');
+    return *this;
+}
+
 Writer& Writer::extraBlank() {
     extra_ = true;
     return *this;
@@ -127,6 +138,15 @@ std::optional<qint64> Reader::integer(const QString& key) const {
     const qint64 n = text(key).trimmed().toLongLong(&ok);
     if (!ok) return std::nullopt;
     return n;
+}
+
+std::optional<QStringList> Reader::texts(const QString& key) const {
+    if (!has(key)) return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(text(key).toUtf8());
+    if (!doc.isArray()) return std::nullopt;
+    QStringList out;
+    for (const QJsonValue& v : doc.array()) out << jsonTextOf(v);
+    return out;
 }
 
 // ---- families ---------------------------------------------------------------------------------
@@ -217,6 +237,16 @@ QString collectorRequest(const CollectorRequest& c) {
             .text(QStringLiteral("moneda"), c.moneda);
     }
     return w.document();
+}
+
+QString conceptOptions(const ConceptOptions& o) {
+    return Writer(kCompact)
+        .texts(QStringLiteral("filtros"), o.filtros)
+        .text(QStringLiteral("xcol"), o.xcol)
+        .text(QStringLiteral("NrocolBrutas"), o.NrocolBrutas)
+        .text(QStringLiteral("MontosCero"), o.MontosCero ? QStringLiteral("true") : QStringLiteral("false"))
+        .text(QStringLiteral("Pos_cod_2"), o.Pos_cod_2)
+        .document();
 }
 
 }  // namespace gvb::json

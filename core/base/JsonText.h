@@ -14,9 +14,11 @@
 //   agency data (agencias_banca.age_data)   {"estado" : "1", "municipio" : 2,  "parroquia" : 3, ... }
 //   group document (AddGrp, EditGrp)        {"grupo":"01","descripcion":"x",...}
 //   collector request (bl_cobradores)       {"usu":"red", "ban":"0001", ...}
+//   concept options (cargos_concepto)       {"filtros":["Total"],"xcol":"2",...}
 // Dates inside documents are the regional short date (dd/mm/yyyy), written from a QDate.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -44,6 +46,7 @@ public:
     explicit Writer(const Layout& layout) : layout_(layout) {}
     Writer& text(const QString& key, const QString& value);   // "key":"value", escaped
     Writer& number(const QString& key, qint64 value);          // "key":value, a bare integer
+    Writer& texts(const QString& key, const QStringList& values);   // "key":["a","b"], each escaped
     // One more blank before the next pair (a family whose layout has one).
     Writer& extraBlank();
     QString document() const;
@@ -71,6 +74,9 @@ public:
     QString text(const QString& key) const;
     // An integer value (a number, or a string holding one); nullopt otherwise.
     std::optional<qint64> integer(const QString& key) const;
+    // The strings of an array value, in order (other elements as their text); nullopt when the key
+    // is missing or holds no array.
+    std::optional<QStringList> texts(const QString& key) const;
 
 private:
     bool empty_ = true;
@@ -121,5 +127,16 @@ struct CollectorRequest {
     QString cobradorusu, clave, nombre, apellido, direccion, telefono, estado, moneda;
 };
 QString collectorRequest(const CollectorRequest& c);
+
+// cargos_concepto.cargo_data: an other system's import options, on one line with no blank:
+// {"filtros":["Total","Fecha"],"xcol":"2","NrocolBrutas":"5","MontosCero":"false","Pos_cod_2":"1"}
+struct ConceptOptions {
+    QStringList filtros;     // words that leave a data line out
+    QString xcol;            // key column
+    QString NrocolBrutas;    // column of gross sales
+    bool MontosCero = false; // lines with gross sales "0" are taken: "true", else "false"
+    QString Pos_cod_2;       // position of the alternate code among a line's fields
+};
+QString conceptOptions(const ConceptOptions& o);
 
 }  // namespace gvb::json

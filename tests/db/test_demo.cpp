@@ -25,7 +25,7 @@ constexpr const char* kDemoTables =
     "usuarios_agencia, usuarios_agencia_claves, loterias_banca2, animalitos, porcentaje_receptor, tickets, ren_tickets, "
     "historico_ren_tickets, historico_banca, premios_agencia, cierre_dia, historico_ganancias, historico_ganancias_rec, "
     "pagos_envios, pagos_envios_rec, cargos_varios, prestamos, prestamos_cobros, desc_cargos_fijos, cargos_fijos_apl, "
-    "historico_pendiente, historico_pendiente_rec, auditoria";
+    "historico_pendiente, historico_pendiente_rec, gastos_concepto, gastosgene, auditoria";
 
 class Demo : public DbTest {
 protected:
@@ -97,6 +97,12 @@ TEST_F(Demo, FillsAnEmptyDatabaseOnceWithWorkingUsers) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT b_niv_rec(codigo_ban) ORDER BY 1) FROM datos_banca"), "0,1,2");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM agencias_banca"), "0");
     EXPECT_NE(scalar("SELECT COUNT(*) FROM b_mensajes WHERE hoy() BETWEEN fecha1 AND fecha2"), "0");
+    // The expenses: a concept tree three levels deep, a month of expenses in two currencies, each on a
+    // final concept.
+    EXPECT_EQ(scalar("SELECT esmigasto(3, 1, '0001')"), "1");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT exjs(gasto_data, 'moneda') ORDER BY 1) FROM gastosgene"), "BS,USD");
+    EXPECT_EQ(scalar("SELECT DATEDIFF(MAX(fecha), MIN(fecha)) FROM gastosgene"), "29");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene WHERE GastoTp(tip_gas) <> '1'"), "0");
 
     exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('T0', REPEAT('a',40), '0001', 'A'), "
          "('T1', REPEAT('b',40), 'R01', 'A'), ('T2', REPEAT('c',40), 'R011', 'A'), ('T3', REPEAT('d',40), 'R02', 'A')");

@@ -252,6 +252,18 @@ TEST_F(Sistemas, DeletingAClosingRestoresTheAccounts) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+TEST_F(Sistemas, DeletingAClosingOfADayNotOpenedLeavesNoRow) {
+    // The 5th was never opened: its day rows exist only for what the closing posted, and go with it.
+    ASSERT_EQ(importa("16", "2026-12-05", "X-A1", {"300", "10"}), "");
+    const Rows before = accountRows();
+    ASSERT_EQ(fin("2026-12-05", "16", "A"), "1");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-05'"), "0");
+    ASSERT_EQ(fin("2026-12-05", "16", "E"), "3");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-05'"), "0");
+    EXPECT_EQ(accountRows(), before);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 TEST_F(Sistemas, AClosingOfASubBankStaysInItsTree) {
     // R11 imports and closes its own tree's line of R1's system: the sub-banks above the agency roll up
     // transparently (no parameters for it); the head office may delete the closing.

@@ -12,7 +12,7 @@
 //
 // The accounts join in: payments, sends and various charges of agencies and sub-banks (and their
 // deletion), loans and fixed charges added, changed and deleted, rates changed through the value
-// writers; invalid calls among them. After every operation the account invariants hold too
+// writers, other systems' lines imported and their days closed and deleted; invalid calls among them. After every operation the account invariants hold too
 // (AccountInvariants.h), and a call the server refused left every money row as it was.
 #include "tests/sim/SimFixture.h"
 #include "tests/support/AccountInvariants.h"
@@ -30,11 +30,11 @@ namespace {
 
 enum AzarKind {
     kSell, kAnnul, kLater, kLoad, kReload, kPay, kClose, kNextDay, kRepremiar, kValues,
-    kMoney, kLoans, kRates, kAzarKinds
+    kMoney, kLoans, kRates, kSystems, kAzarKinds
 };
 const char* const kAzarNames[] = {"Sell", "Annul", "Later", "Load", "Reload", "Pay", "Close", "NextDay", "Repremiar",
-                                  "Values", "Money", "Loans", "Rates"};
-const int kAzarWeights[] = {30, 6, 8, 14, 6, 6, 6, 5, 6, 4, 20, 8, 3};
+                                  "Values", "Money", "Loans", "Rates", "Systems"};
+const int kAzarWeights[] = {30, 6, 8, 14, 6, 6, 6, 5, 6, 4, 20, 8, 3, 10};
 
 // One operation; a and b are drawn numbers that the run reads against the state it finds (which
 // agency, which ticket, which day), so a sequence with operations removed still runs.
@@ -92,6 +92,13 @@ private:
                                   "WHERE estado = 'C' ORDER BY id_premio"); }
     Rows historyRows();
     Rows accountRows();
+    std::string consoleScalarOf(const std::string& sql) {
+        std::vector<db::ResultSet> rs;
+        if (!console_.execute(sql, &rs) || rs.empty() || rs[0].rows.empty() || !rs[0].rows[0][0]) return "";
+        return *rs[0].rows[0][0];
+    }
+    std::string systemsStep(const AzarOp& op);
+    std::map<std::string, std::vector<std::string>> systemCodes_;   // system -> the cod_2 it carries
     // An account call (a writer of the console, as the signed-in "azar"): its refusal leaves every
     // money row as it was; "" unless the call failed otherwise or a refusal changed a row.
     std::string accountCall(const std::string& sql, bool function);
@@ -143,14 +150,15 @@ Rows SimAzar::money() {
 }
 
 Rows SimAzar::accountRows() {
-    // Movements and loans by what they hold (their ids follow the order of the calls, which a replay
-    // repeats), the day rows whole.
+    // Movements and loans by what they hold (payments' and loans' ids follow the order of the calls,
+    // which a replay repeats; a charge is compared without its id, since closing an other system's day
+    // again writes its postings anew), the day rows whole.
     return rows(
         "SELECT 'pa', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo, cuenta, nro_documento FROM pagos_envios "
         "UNION ALL SELECT 'pr', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo, cuenta, nro_documento "
-        "FROM pagos_envios_rec UNION ALL SELECT 'ca', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo_car, "
-        "desc_pago, '' FROM cargos_varios UNION ALL SELECT 'cr', id, cod_agencia, fecha, fecha_car, banca, usuario, monto, "
-        "tipo_car, desc_pago, '' FROM cargos_varios_rec UNION ALL SELECT 'lo', id, tipo, cod, fecha, monto, abono, mask, "
+        "FROM pagos_envios_rec UNION ALL SELECT 'ca', cod_agencia, fecha, fecha_car, banca, usuario, monto, tipo_car, "
+        "desc_pago, '', '' FROM cargos_varios UNION ALL SELECT 'cr', cod_agencia, fecha, fecha_car, banca, usuario, monto, "
+        "tipo_car, desc_pago, '', '' FROM cargos_varios_rec UNION ALL SELECT 'lo', id, tipo, cod, fecha, monto, abono, mask, "
         "descripcion, receptor, usuario FROM prestamos UNION ALL SELECT 'lc', id_prestamo, fecha, monto, '', '', '', '', "
         "'', '', '' FROM prestamos_cobros UNION ALL SELECT 'fi', id, cod_agencia, fecha, monto, mask, estado, descripcion, "
         "'', '', '' FROM desc_cargos_fijos UNION ALL SELECT 'fp', id_cargo, cod_agencia, fecha, monto, '', '', '', '', '', "
@@ -158,7 +166,13 @@ Rows SimAzar::accountRows() {
         "CONCAT_WS('/', cargos, prestamos, ajustes, varios), pagos, CONCAT_WS('/', pendiente, saldo) FROM "
         "historico_pendiente UNION ALL SELECT 'hr', cod_agencia, fecha, cod_padre, vb, vn, premios, util_dia, "
         "CONCAT_WS('/', cargos, prestamos, ajustes), pagos, CONCAT_WS('/', pendiente, saldo) FROM historico_pendiente_rec "
-        "ORDER BY 1, 2, 3, 4");
+        "UNION ALL SELECT 'sa', id_sistema, fecha, cod_agencia, cod_2, CONCAT_WS('/', ventas, comision, premios), "
+        "CONCAT_WS('/', utilidad, utilidad_total, queda), error_formula, origen, id_cargo IS NULL, cod_banca FROM "
+        "historico_sistemas_age UNION ALL SELECT 'sr', id_sistema, fecha, cod_agencia, cod_2, CONCAT_WS('/', ventas, "
+        "comision, premios), CONCAT_WS('/', utilidad, utilidad_total, queda), error_formula, origen, id_cargo IS NULL, "
+        "CONCAT_WS('/', cod_padre, niv_ban) FROM historico_sistemas_rec UNION ALL SELECT 'sc', ide_sistema, fecha, banca, "
+        "quien, '', '', '', '', '', '' FROM cierres_sistemas UNION ALL SELECT 'sn', id_sistema, fecha, cod_2, banca, '', "
+        "'', '', '', '', '' FROM sistemas_sin_codigo ORDER BY 1, 2, 3, 4");
 }
 
 std::string SimAzar::setUpRun(std::uint64_t seed) {
@@ -227,6 +241,32 @@ std::string SimAzar::setUpRun(std::uint64_t seed) {
     if (!subBanks_.empty())
         exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES (12, 'PROPIO', " +
              db().quote(subBanks_[rng.below(subBanks_.size())]) + ", 0, 1, 0)");
+    // Two other systems, of the head office and of the first sub-bank, with parameters for part of the
+    // tree drawn from a few valid formulas; the codes each system carries are kept for the imports.
+    systemCodes_.clear();
+    exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES "
+         "(30, 'SISTEMA AZAR', '0001', 1, 0, 0)");
+    if (!subBanks_.empty())
+        exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES (31, 'SISTEMA "
+             "SUB', " + db().quote(subBanks_[0]) + ", 2, 0, 0)");
+    static const char* const commissions[] = {"C2*POR/100", "C4", "(C2-C3)*POR/100", "ventas*POR/100"};
+    static const char* const keeps[] = {"0", "1", "8"};
+    for (const char* sis : {"30", "31"}) {
+        std::vector<std::pair<std::string, std::string>> codes;
+        for (const auto& r : rows("SELECT codigo_age, 'age' FROM agencias_banca UNION ALL SELECT codigo_ban, 'rec' FROM "
+                                  "datos_banca WHERE codigo_ban <> '0001' ORDER BY 1"))
+            if (rng.percent(60)) codes.push_back({r[0], r[1]});
+        for (const auto& [code, kind] : codes) {
+            const std::string cod2 = std::string("S") + sis + "-" + code;
+            const std::string answer = consoleScalarOf(
+                "SELECT por_sistemas_" + kind + "(" + db().quote(sis) + ", " + db().quote(code) + ", " + db().quote(cod2) +
+                ", 'C2', " + db().quote(std::to_string(5 + rng.below(11))) + ", " +
+                db().quote(commissions[rng.below(std::size(commissions))]) + ", 'C3', " +
+                db().quote(keeps[rng.below(std::size(keeps))]) + ", " + db().quote(std::to_string(rng.below(20))) + ", " +
+                db().quote(std::to_string(rng.below(51))) + ", 'C2*QUE/100', 'A', '', 'azar', '0001', 'TOK-AZAR')");
+            if (answer == "1") systemCodes_[sis].push_back(cod2);
+        }
+    }
 
     summary_ = sim::Summary{};
     terminals_ = std::make_unique<sim::Terminals>(terminal(), options, mix, summary_);
@@ -482,6 +522,7 @@ std::string SimAzar::step(const AzarOp& op) {
     }
     case kMoney: return moneyStep(op);
     case kLoans: return loanStep(op);
+    case kSystems: return systemsStep(op);
     case kRates: {
         // A rate changed through the value writer the console uses (invalid values among them).
         if (cat_.agencies.empty() || cat_.lotteries.empty()) return {};
@@ -557,6 +598,71 @@ std::string SimAzar::moneyStep(const AzarOp& op) {
                            false);
     }
     }
+}
+
+// Other systems: a line imported (an unknown code now and then), or a day closed ('A', twice: I17) and
+// then, now and then, deleted ('E', which takes the day's lines with it): the deletion gives back every
+// account row as it was before the closing (I17).
+std::string SimAzar::systemsStep(const AzarOp& op) {
+    const std::string sis = op.a % 3 == 0 ? "31" : "30";
+    const std::string day = kAzarDays[(op.a / 3) % (day_ + 1)];
+    const auto& codes = systemCodes_[sis];
+    if (op.b % 3 != 2) {
+        const std::string cod2 = codes.empty() || op.a % 11 == 0 ? "S" + sis + "-NADIE" : codes[(op.a / 7) % codes.size()];
+        std::string values;
+        for (int i = 0; i < 9; ++i)
+            values += ", " + db().quote(i < 3 ? std::to_string((op.b >> (i * 7)) % 5000) + "." +
+                                                    std::to_string(10 + (op.b >> (i * 5)) % 90)
+                                              : "");
+        return accountCall("CALL his_sistemas_pro(" + db().quote(sis) + ", " + db().quote(day) + ", " +
+                               db().quote(cod2) + values + ", 'azar', '0001', 'TOK-AZAR')",
+                           false);
+    }
+    // Mostly a system and day with lines imported (a closing of any other is refused).
+    std::string cs = sis, cd = day;
+    const Rows imported = rows("SELECT DISTINCT id_sistema, fecha FROM historico_sistemas_age UNION SELECT id_sistema, "
+                               "fecha FROM historico_sistemas_rec WHERE origen = 'I' ORDER BY 1, 2");
+    if (!imported.empty() && op.a % 5 != 0) {
+        cs = imported[(op.a / 5) % imported.size()][0];
+        cd = imported[(op.a / 5) % imported.size()][1];
+    }
+    auto close = [&, cs, cd](const char* mode) {
+        return consoleScalarOf("SELECT his_sistemas_fin(" + db().quote(cd) + ", " + db().quote(cs) + ", 'resumen', '" +
+                               mode + "', 'azar', '0001', 'TOK-AZAR')");
+    };
+    // The account rows and postings, whose state a deleted closing gives back.
+    auto accounts = [&]() {
+        Rows out;
+        for (const auto& r : accountRows())
+            if (r[0] == "ha" || r[0] == "hr" || r[0] == "ca" || r[0] == "cr") out.push_back(r);
+        return out;
+    };
+    const Rows before = accounts();
+    const bool closedBefore = scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + db().quote(cs) +
+                                     " AND fecha = " + db().quote(cd)) == "1";
+    std::string e = twice([&]() -> std::string {
+        const std::string a = close("A");
+        return a == "1" || a == "0" ? "" : "his_sistemas_fin 'A' answered " + a;
+    }, "his_sistemas_fin");
+    if (!e.empty()) return e;
+    const bool closed = scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + db().quote(cs) +
+                               " AND fecha = " + db().quote(cd)) == "1";
+    if (op.b % 2 == 0 && closed && !closedBefore) {
+        if (close("E") != "3") return "I17: the closing of " + cs + " " + cd + " could not be deleted";
+        const Rows after = accounts();
+        if (after != before) {
+            std::string diff;
+            for (std::size_t i = 0; i < std::max(after.size(), before.size()) && diff.empty(); ++i)
+                if (i >= after.size() || i >= before.size() || after[i] != before[i])
+                    for (const Rows* side : {&before, &after}) {
+                        diff += side == &before ? "\n   before:" : "\n   after: ";
+                        if (i < side->size())
+                            for (const auto& c : (*side)[i]) diff += " " + c;
+                    }
+            return "I17: deleting the closing of " + cs + " " + cd + " did not give the accounts back" + diff;
+        }
+    }
+    return {};
 }
 
 // Loans of agencies and sub-banks and the agencies' fixed charges: added, changed and deleted.
@@ -733,6 +839,11 @@ std::string SimAzar::run(std::uint64_t seed, const std::vector<AzarOp>& ops, std
                 scalar("SELECT COUNT(*) FROM cargos_fijos_apl").c_str(),
                 scalar("SELECT (SELECT COUNT(*) FROM historico_pendiente) + (SELECT COUNT(*) FROM "
                 "historico_pendiente_rec)").c_str());
+    std::printf("  other systems: %s imported rows, %s closings, %s postings, %s lines without a code\n",
+                scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM historico_sistemas_rec "
+                       "WHERE origen = 'I')").c_str(), scalar("SELECT COUNT(*) FROM cierres_sistemas").c_str(),
+                scalar("SELECT COUNT(*) FROM cargos_varios v JOIN cargos_concepto k ON k.id = v.tipo_car AND k.es_sist > 0")
+                    .c_str(), scalar("SELECT COUNT(*) FROM sistemas_sin_codigo").c_str());
     if (state) *state = checksum() + "|" + std::to_string(money().size()) + "|" + [&] {
         std::string s;
         for (const auto& r : money())

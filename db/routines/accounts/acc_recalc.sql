@@ -6,7 +6,8 @@
 -- call them inside their own statement):
 --
 --   acc_recalc(code, d0)   recomputes every row of the code from d0 on, in date order, and creates the
---                          row of d0 (and of any later day a source names) when missing. code NULL: every
+--                          row of d0 (and of any later day a source names) when missing; a row of a day
+--                          neither opened nor closed that no source names goes. code NULL: every
 --                          agency and sub-bank at once, set-based (the day close). The caller holds the
 --                          'acc:<code>' rows of bloqueos (acc_bloquear) when other writers may run.
 --     Agency row (d, a): vb, vn, premios, util_dia = the sums over the lotteries of the history rows of
@@ -111,6 +112,19 @@ BEGIN
            h.pagos = IFNULL(p.m, 0), h.cod_banca = COALESCE(s.codigo_ban, a.codigo_ban, h.cod_banca)
      WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
 
+    -- A row of a day neither opened nor closed that no source names any more (a closing of another
+    -- system deleted, say) goes: such a day has rows only for what was written on it.
+    DELETE h FROM historico_pendiente h
+     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi
+       AND NOT EXISTS (SELECT 1 FROM acc_dias_abiertos a WHERE a.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM historico_ganancias g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM pagos_envios p WHERE p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cargos_varios v WHERE v.cod_agencia = h.cod_agencia AND v.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cargos_fijos_apl f WHERE f.cod_agencia = h.cod_agencia AND f.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
+                        WHERE p2.tipo = 'A' AND p2.cod = h.cod_agencia AND c2.fecha = h.fecha);
+
     -- The carry: each row's saldo is the saldo before d0 plus the running sum of the day figures.
     UPDATE historico_pendiente h
       JOIN (SELECT w.cod_agencia, w.fecha,
@@ -170,6 +184,16 @@ BEGIN
            h.prestamos = IFNULL(l.m, 0), h.ajustes = IFNULL(c.m, 0), h.pagos = IFNULL(p.m, 0),
            h.cod_padre = COALESCE(s.codigo_pad, IF(d.codigo_pad = '0001', '', d.codigo_pad), h.cod_padre)
      WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
+
+    DELETE h FROM historico_pendiente_rec h
+     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi
+       AND NOT EXISTS (SELECT 1 FROM acc_dias_abiertos a WHERE a.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM historico_ganancias_rec g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM pagos_envios_rec p WHERE p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cargos_varios_rec v WHERE v.cod_agencia = h.cod_agencia AND v.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
+                        WHERE p2.tipo = 'R' AND p2.cod = h.cod_agencia AND c2.fecha = h.fecha);
 
     UPDATE historico_pendiente_rec h
       JOIN (SELECT w.cod_agencia, w.fecha,

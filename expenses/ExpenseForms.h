@@ -1,0 +1,4 @@
+#pragma once
+// Registers the forms of the bank's own expenses (the concept tree, expense registration and its
+// receipt) with the form registry.
+void registerExpenseForms();

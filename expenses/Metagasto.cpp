@@ -1,0 +1,191 @@
+#include "expenses/Metagasto.h"
+
+#include "core/Data.h"
+#include "core/GridFill.h"
+#include "core/Identity.h"
+#include "core/base/JsonText.h"
+#include "expenses/ExpenseKit.h"
+#include "expenses/ListadoGas.h"
+#include "expenses/ReciboGas.h"
+#include "platform/AmountBox.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportSql.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tfrmmetagasto* frmmetagasto = nullptr;
+
+using gvb::ui::ColumnKind;
+
+Tfrmmetagasto::Tfrmmetagasto(QWidget* parent) : TForm(parent) {
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmmetagasto"));
+    setCaption(QStringLiteral(".:: Cargar Gastos ::."));
+    resize(720, 520);
+    traigo = named(new QLabel(this), QStringLiteral("traigo"));
+    Label1 = named(new QLabel(this), QStringLiteral("Label1"));
+    mone = named(new QLabel(this), QStringLiteral("mone"));
+    fec1 = named(new QLineEdit(this), QStringLiteral("fec1"));
+    for (QWidget* w : std::initializer_list<QWidget*>{traigo, Label1, mone, fec1}) w->hide();
+    Label5 = named(new QLabel(this), QStringLiteral("Label5"));
+    fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
+    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
+    Edit1->setMaxLength(200);
+    // gastosgene.monto is DECIMAL(14,2); the sign is allowed only on a reversal (FormShow).
+    Edit2 = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2}), QStringLiteral("Edit2"));
+    Edit3 = named(new QLineEdit(this), QStringLiteral("Edit3"));
+    Edit3->setReadOnly(true);
+    cmdGasto = named(new QPushButton(QStringLiteral("Gasto "), this), QStringLiteral("cmdGasto"));
+    on(cmdGasto, &QPushButton::clicked, [this] { cmdGastoClick(); });
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Moneda:"), Label5);
+    fields->addRow(QStringLiteral("Fecha:"), fecha);
+    fields->addRow(QStringLiteral("Descripcion:"), Edit1);
+    fields->addRow(QStringLiteral("Monto:"), Edit2);
+    auto* conceptRow = new QHBoxLayout;
+    conceptRow->addWidget(cmdGasto);
+    conceptRow->addWidget(Edit3, 1);
+    fields->addRow(conceptRow);
+
+    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->SetColumns({
+        {"fecha", "Fecha", ColumnKind::Date, 80},
+        {"descripcion", "Descripcion", ColumnKind::Text, 250},
+        {"monto", "Monto", ColumnKind::Money, 100},
+        {"gasto", "Gasto", ColumnKind::Text, 200},
+        {"tip", "", ColumnKind::Integer, 0, {}, false},
+    });
+    xb = named(new QLabel(this), QStringLiteral("xb"));
+    auto* foot = new QHBoxLayout;
+    foot->addStretch(1);
+    foot->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
+    foot->addWidget(xb);
+
+    gvb::ui::ButtonRow buttons(this);
+    buttons.stretch();
+    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
+    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(fields);
+    outer->addLayout(buttons.layout());
+    outer->addWidget(Tabla, 1);
+    outer->addLayout(foot);
+
+    on(Edit1, &QLineEdit::returnPressed, [this] { Edit2->setFocus(); });
+    on(fecha, &QDateEdit::dateChanged, [this] {
+        fec1->setText(fecha->Date().toString(QStringLiteral("yyyy-MM-dd")));
+        if (isVisible()) Listar();
+    });
+}
+
+Tfrmmetagasto::~Tfrmmetagasto() {
+    if (frmmetagasto == this) frmmetagasto = nullptr;
+}
+
+void Tfrmmetagasto::FormShow() {
+    TfrmData& d = data();
+    const bool nuevo = traigo->text() != u"0";
+    {
+        const QSignalBlocker block(fecha);
+        if (nuevo) {
+            clearFields();
+            fecha->setDate(d.SDate());
+        } else {
+            Edit2->setText(QStringLiteral("-") + Edit2->text());
+        }
+    }
+    Edit2->setRule({.integers = 12, .places = 2, .sign = !nuevo});
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, fecha, cmdGasto}) w->setEnabled(nuevo);
+    Label5->setText(mone->text());
+    fec1->setText(fecha->Date().toString(QStringLiteral("yyyy-MM-dd")));
+    gvb::expenses::loadConcepts(d, conceptos);
+    Listar();
+}
+
+void Tfrmmetagasto::clearFields() {
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+}
+
+void Tfrmmetagasto::Listar() {
+    TfrmData& d = data();
+    const gvb::Outcome r = d.select(
+        gvb::Retry::Read, d.Query1,
+        QStringLiteral("SELECT fecha,id,descripcion,monto,tip_gas tip,CualGasto(tip_gas) destip  FROM gastosgene WHERE fecha=") +
+            d.Q(fec1->text()) + QStringLiteral(" AND codigo_ban=") + d.Q(d.BDBANCA) +
+            QStringLiteral(" AND exjs(gasto_data,") + d.Q("moneda") + QStringLiteral(")=") + d.Q(Label5->text()));
+    if (!r) {
+        Tabla->ClearRows();
+        xb->clear();
+        gvb::showFailure(r);
+        return;
+    }
+    gvb::Query* q = r.query();
+    gvb::Decimal total;
+    gvb::fillGrid(*Tabla, *q, [&](int row) {
+        Tabla->Cells(QStringLiteral("gasto"), row) =
+            q->FieldByName(QStringLiteral("tip")).AsString() + QStringLiteral("  ") +
+            q->FieldByName(QStringLiteral("destip")).AsString().toUpper();
+        total = total + q->FieldByName(QStringLiteral("monto")).AsDecimal();
+    });
+    xb->setText(gvb::rep::money(total));
+}
+
+void Tfrmmetagasto::cmdGastoClick() {
+    TfrmListadoGas::pick(QStringLiteral("2"));
+}
+
+void Tfrmmetagasto::cmdAceptarClick() {
+    TfrmData& d = data();
+    if (gvb::expenses::dateRefused(d, fecha->Date())) {
+        clearFields();
+        return;
+    }
+    if (Edit1->text().isEmpty()) {
+        ShowMessage(QStringLiteral("No existe DESCRIPCION para Procesar "));
+        return;
+    }
+    if (Edit3->text().isEmpty()) {
+        ShowMessage(QStringLiteral("No existe Gasto para Procesar "));
+        return;
+    }
+    if (Edit2->text().isEmpty()) {
+        ShowMessage(QStringLiteral("No existe Monto para Procesar "));
+        return;
+    }
+    const std::optional<gvb::Decimal> monto = Edit2->take();
+    if (!monto) return;
+    Edit2->setText(Edit2->amountText());
+    const bool nuevo = traigo->text() != u"0";
+    const QString concepto = nuevo ? gvb::expenses::conceptIdOf(Edit3->text()) : Label1->text();
+    const QString gastoData = gvb::json::Writer(gvb::json::kAgencyLayout).text(QStringLiteral("moneda"), Label5->text()).document();
+    const std::optional<QString> bb = gvb::expenses::writerAnswer(
+        d, QStringLiteral("b_gasto_carga"),
+        {gvb::identity::bank(d), fec1->text(), Edit1->text(), Edit2->text(), gvb::identity::cheuser(d), concepto, gastoData},
+        QStringLiteral("bb"));
+    if (!bb) return;
+    if (*bb == u"0") {
+        ShowMessage(QStringLiteral("No se introdujo el gasto..."));
+    } else {
+        auto& recibo = gvb::ui::single<TfrmReciboGas>();
+        recibo.Label2->setText(*bb);
+        recibo.Label3->setText(gvb::rep::shortDate(fecha->Date()));
+        recibo.Label6->setText(Edit1->text());
+        recibo.Label8->setText(Edit3->text());
+        recibo.lamone->setText(Label5->text());
+        recibo.Label10->setText(gvb::rep::money(*monto));
+        recibo.ShowModal();
+    }
+    clearFields();
+    Listar();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// ".:: Cargar Gastos ::.": enters one expense (traigo "1") or the reversal of a listed one (traigo "0",
+// the fields set by the list and locked) through b_gasto_carga, opens its receipt, and shows the
+// expenses of the chosen day in the caller's currency (mone).
+#include "expenses/ConceptTree.h"
+#include "platform/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gvb::ui {
+class AmountBox;
+class DatePicker;
+class Grid;
+}  // namespace gvb::ui
+
+class Tfrmmetagasto : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrmmetagasto(QWidget* parent = nullptr);
+    ~Tfrmmetagasto() override;
+
+    QLabel* traigo = nullptr;   // hidden: "1" a new expense, "0" a reversal
+    QLabel* Label1 = nullptr;   // hidden: the concept of the expense reversed
+    QLabel* mone = nullptr;     // the caller's currency
+    QLabel* Label5 = nullptr;   // the currency shown
+    gvb::ui::DatePicker* fecha = nullptr;
+    QLineEdit* Edit1 = nullptr;           // descripcion
+    gvb::ui::AmountBox* Edit2 = nullptr;  // monto
+    QLineEdit* Edit3 = nullptr;           // the concept's node text
+    QLineEdit* fec1 = nullptr;            // hidden: the date as yyyy-mm-dd
+    QPushButton* cmdGasto = nullptr;
+    QPushButton* cmdAceptar = nullptr;
+    QPushButton* cmdCerrar = nullptr;
+    gvb::ui::Grid* Tabla = nullptr;
+    QLabel* xb = nullptr;                 // "TOTAL:"
+    gvb::expenses::ConceptLookup conceptos;
+
+    void Listar();
+    void cmdGastoClick();
+    void cmdAceptarClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void clearFields();
+};
+
+extern Tfrmmetagasto* frmmetagasto;

@@ -1,0 +1,11 @@
+#include "othersys/OtherSystemsForms.h"
+
+#include "othersys/Cargos_Ad.h"
+#include "othersys/Cargos_ad_crea.h"
+#include "platform/FormRegistry.h"
+
+void registerOtherSystemsForms() {
+    using gvb::ui::registerForm;
+    registerForm(frmCargos_Ad);
+    registerForm(frmCargos_ad_crea);
+}

@@ -1,0 +1,380 @@
+// The expenses' forms against the live database: the concept tree, its editor and picker; an expense,
+// its receipt and its one reversal from the list; the list's messages, print and workbook.
+#include "core/Data.h"
+#include "core/qespSearchTreeview.h"
+#include "expenses/ExpenseForms.h"
+#include "expenses/Gastocon.h"
+#include "expenses/Gastosvar.h"
+#include "expenses/ListadoGas.h"
+#include "expenses/Metagasto.h"
+#include "expenses/Modifigas.h"
+#include "expenses/ReciboGas.h"
+#include "platform/AmountBox.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+#include "platform/Report.h"
+#include "platform/base/XlsxReader.h"
+#include "tests/support/ExpensesFixture.h"
+#include "tests/support/FormDriver.h"
+#include "tests/support/FormsFixture.h"
+#include "tests/support/GoldenFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+using namespace gvb::test;
+
+namespace {
+
+class ExpenseForms : public WithWorkbooks<FormsOn<ExpensesDb, registerExpenseForms>> {
+protected:
+    void SetUp() override {
+        WithWorkbooks::SetUp();
+        if (HasFatalFailure()) return;
+        console(kHeadOffice);
+    }
+    void seed() override {
+        addConcept(1, "Oficina", 0, '0');
+        addConcept(2, "Papeleria", 1, '1');
+        addConcept(9, "Utiles", 1, '0');
+        addConcept(3, "Lapices", 9, '1');   // a lower id than its parent's
+        addConcept(20, "Ajena", 0, '1', "R11");
+    }
+    // The tree as lines: one blank per level, then the text.
+    static QStringList shown(const QTreeWidget& tv) {
+        QStringList out;
+        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* n, int level) {
+            out << QString(level, QLatin1Char(' ')) + n->text(0);
+            for (int i = 0; i < n->childCount(); ++i) walk(n->child(i), level + 1);
+        };
+        for (int i = 0; i < tv.topLevelItemCount(); ++i) walk(tv.topLevelItem(i), 0);
+        return out;
+    }
+    // Opens the concept tree and runs the script inside it.
+    void onTree(const std::function<void(TfrmGastocon&)>& script) {
+        FormDriver drive;
+        drive.when("TfrmGastocon", [&](TForm& f) { script(static_cast<TfrmGastocon&>(f)); });
+        gvb::ui::single<TfrmGastocon>().ShowModal();
+        EXPECT_FALSE(drive.pending());
+    }
+    // The pure red or blue the node's text is drawn in (the tree as shown, without focus).
+    static QColor inkOf(QTreeWidget& tv, const QString& text) {
+        tv.resize(400, 300);
+        const QImage image = tv.viewport()->grab().toImage();
+        const QRect rect = tv.visualItemRect(nodeOf(tv, text));
+        int red = 0, blue = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c == QColor(Qt::red);
+                blue += c == QColor(Qt::blue);
+            }
+        return red > blue ? QColor(Qt::red) : blue > red ? QColor(Qt::blue) : QColor();
+    }
+    static QTreeWidgetItem* nodeOf(QTreeWidget& tv, const QString& text) {
+        const auto found = tv.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+};
+
+TEST_F(ExpenseForms, TreeShowsTheBanksConceptsParentsFirstAndItsFileAndSearch) {
+    onTree([&](TfrmGastocon& f) {
+        EXPECT_EQ(shown(*f.tv), QStringList({"1 - Oficina", " 2 - Papeleria", " 9 - Utiles", "  3 - Lapices"}));
+        // The lookup holds every bank's concepts; the tree the console's own.
+        EXPECT_EQ(f.conceptos.value("20").descripcion, "Ajena");
+        EXPECT_EQ(f.conceptos.value("2").tipo, "1");
+        // A final concept red, a grouping one blue, as drawn.
+        EXPECT_EQ(inkOf(*f.tv, "1 - Oficina"), QColor(Qt::blue));
+        EXPECT_EQ(inkOf(*f.tv, "2 - Papeleria"), QColor(Qt::red));
+        EXPECT_EQ(inkOf(*f.tv, "9 - Utiles"), QColor(Qt::blue));
+        QFile file(gvb::ui::ArbolFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_GE(bytes.size(), 2);
+        EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+        EXPECT_EQ(text, "1 - Oficina\r\n\t2 - Papeleria\r\n\t9 - Utiles\r\n\t\t3 - Lapices\r\n");
+        // The search keeps the matching nodes and their ancestors.
+        f.SearchBox->setText("Lapi");
+        EXPECT_EQ(shown(*f.tv), QStringList({"1 - Oficina", " 9 - Utiles", "  3 - Lapices"}));
+        f.SearchBox->clear();
+        EXPECT_EQ(shown(*f.tv).size(), 4);
+    });
+}
+
+TEST_F(ExpenseForms, ModifyAddAndDeleteShowTheServersAnswers) {
+    onTree([&](TfrmGastocon& f) {
+        // Modify 2: the parent as "id -descripcion", parent 1 sent.
+        f.sele->setText("2 - Papeleria");
+        FormDriver drive;
+        drive.when("TfrmModifigas", [&](TForm& form) {
+            auto& m = static_cast<TfrmModifigas&>(form);
+            EXPECT_EQ(m.Edit2->text(), "1 -Oficina");
+            EXPECT_EQ(m.Edit1->text(), "Papeleria");
+            EXPECT_EQ(m.tipo->currentIndex(), 1);
+            EXPECT_EQ(m.xid->text(), "2");
+            m.Edit1->setText("Papeleria y copias");
+            m.cmdAceptar->click();
+        });
+        f.cmdModificar->click();
+        EXPECT_EQ(boxes.last(), "Gasto 2 modificado");
+        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', descripcion, id_pad, tipo) FROM gastos_concepto WHERE id = 2"),
+                  "Papeleria y copias|1|1");
+        EXPECT_NE(nodeOf(*f.tv, "2 - Papeleria y copias"), nullptr);
+
+        // Add under a final concept, through the picker: refused, shown as it comes; then at the top,
+        // a text with quotes and a backslash, stored as typed.
+        const QString odd = "O'Brien \\ \"; drop table x";
+        drive.when("TfrmModifigas", [&](TForm& form) {
+            auto& m = static_cast<TfrmModifigas&>(form);
+            EXPECT_EQ(m.xid->text(), "0");
+            EXPECT_EQ(m.Edit2->text(), "0");
+            m.Edit1->setText("Sobres");
+            FormDriver pick;
+            pick.when("TfrmListadoGas", [&](TForm& p) {
+                auto& l = static_cast<TfrmListadoGas&>(p);
+                EXPECT_EQ(l.filtro->text(), "1");
+                QTreeWidgetItem* n = nodeOf(*l.tv, "2 - Papeleria y copias");
+                ASSERT_NE(n, nullptr);
+                l.tv->setCurrentItem(n);
+                l.tvDblClick();
+            });
+            m.cmdPadre->click();
+            EXPECT_EQ(m.Edit2->text(), "2 - Papeleria y copias");
+            m.cmdAceptar->click();
+        });
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "El gasto padre debe ser un gasto agrupador");
+        drive.when("TfrmModifigas", [&](TForm& form) {
+            auto& m = static_cast<TfrmModifigas&>(form);
+            m.Edit1->setText(odd);
+            m.cmdAceptar->click();
+        });
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "Gasto agregado con el numero 21");
+        EXPECT_EQ(QString::fromStdString(scalar("SELECT descripcion FROM gastos_concepto WHERE id = 21")), odd);
+        EXPECT_NE(nodeOf(*f.tv, "21 - " + odd), nullptr);
+
+        // Delete: with children refused; with no node clicked the empty id is refused.
+        struct Case {
+            const char *sele, *expected;
+        };
+        for (const Case& c : {Case{"1 - Oficina", "El gasto tiene gastos debajo: no se puede eliminar"},
+                              Case{"", "Seleccione un gasto"}, Case{"3 - Lapices", "Gasto 3 eliminado"}}) {
+            f.sele->setText(c.sele);
+            boxes.confirmAnswers.push_back(true);
+            f.cmdEliminar->click();
+            EXPECT_EQ(boxes.last(), c.expected) << c.sele;
+        }
+        EXPECT_TRUE(boxes.texts().contains("Esta seguro de eliminar: \r- Gasto: 1 - Oficina"));
+        EXPECT_EQ(nodeOf(*f.tv, "3 - Lapices"), nullptr);
+    });
+}
+
+class ExpenseEntry : public ExpenseForms {
+protected:
+    void seed() override {
+        ExpenseForms::seed();
+        addConcept(6, "Generales", 0, '0');
+        addConcept(7, "Papeleria", 6, '1');
+        addExpense(15, "2026-03-03", "Resmas", "2750.40", 7);
+    }
+    void SetUp() override {
+        ExpenseForms::SetUp();
+        if (HasFatalFailure()) return;
+        data->dias = QDate(2026, 1, 1);
+    }
+    // Runs the script inside the list, set to March in the currency.
+    void onList(const QString& currency, const std::function<void(TFrmGastosvar&)>& script) {
+        FormDriver drive;
+        drive.when("TFrmGastosvar", [&](TForm& form) {
+            auto& f = static_cast<TFrmGastosvar&>(form);
+            f.fecha->setDate(QDate(2026, 3, 1));
+            f.fecha2->setDate(QDate(2026, 3, 31));
+            f.xmoneda->setCurrentText(currency);
+            script(f);
+        });
+        gvb::ui::single<TFrmGastosvar>().ShowModal();
+        EXPECT_FALSE(drive.pending());
+    }
+    static int rowOf(TFrmGastosvar& f, const QString& id) {
+        for (int r = 0; r < f.Tabla->RowCount(); ++r)
+            if (f.Tabla->text("id", r) == id) return r;
+        return -1;
+    }
+};
+
+TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
+    gvb::report::PrintRecorder printed;
+    onList("USD", [&](TFrmGastosvar& f) {
+        FormDriver drive;
+        drive.when("Tfrmmetagasto", [&](TForm& form) {
+            auto& m = static_cast<Tfrmmetagasto&>(form);
+            EXPECT_EQ(m.Label5->text(), "USD");
+            EXPECT_TRUE(m.Edit2->isEnabled());
+            m.fecha->setDate(QDate(2026, 3, 3));
+            EXPECT_EQ(m.Tabla->RowCount(), 1);   // the day's expense 15
+            // The checks in their order.
+            m.cmdAceptar->click();
+            EXPECT_EQ(boxes.last(), "No existe DESCRIPCION para Procesar ");
+            m.Edit1->setText("Resmas y toner");
+            m.cmdAceptar->click();
+            EXPECT_EQ(boxes.last(), "No existe Gasto para Procesar ");
+            // The concept through the picker, drawn by the entry's lookup.
+            FormDriver pick;
+            pick.when("TfrmListadoGas", [&](TForm& p) {
+                auto& l = static_cast<TfrmListadoGas&>(p);
+                EXPECT_EQ(l.filtro->text(), "2");
+                EXPECT_EQ(inkOf(*l.tv, "7 - Papeleria"), QColor(Qt::red));
+                l.tv->setCurrentItem(nodeOf(*l.tv, "7 - Papeleria"));
+                l.tvDblClick();
+            });
+            m.cmdGasto->click();
+            EXPECT_EQ(m.Edit3->text(), "7 - Papeleria");
+            m.cmdAceptar->click();
+            EXPECT_EQ(boxes.last(), "No existe Monto para Procesar ");
+            m.Edit2->setText("2750.40");
+            FormDriver receipt;
+            receipt.when("TfrmReciboGas", [&](TForm& r) {
+                auto& g = static_cast<TfrmReciboGas&>(r);
+                EXPECT_EQ(g.Label10->text(), "2,750.40");
+                EXPECT_EQ(g.lamone->text(), "USD");
+                g.Edit1->setText("Juan Perez");
+                g.cmdImprimir->click();
+            });
+            m.cmdAceptar->click();
+            EXPECT_FALSE(receipt.pending());
+            EXPECT_TRUE(m.Edit1->text().isEmpty());
+            EXPECT_EQ(m.Tabla->RowCount(), 2);
+            // A date before the user's earliest one.
+            data->dias = QDate(2026, 3, 10);
+            m.Edit1->setText("x");
+            m.cmdAceptar->click();
+            EXPECT_EQ(boxes.last(), "No puede procesar Fechas menores a : 10/03/2026");
+            EXPECT_TRUE(m.Edit1->text().isEmpty());
+            data->dias = QDate(2026, 1, 1);
+        });
+        f.cmdInsertar->click();
+        EXPECT_EQ(f.tgastos->text(), "2");
+        EXPECT_EQ(f.Label2->text(), "5,500.80");
+    });
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', fecha, descripcion, monto, tip_gas, est, gasto_data) FROM gastosgene WHERE id = 16"),
+              "2026-03-03|Resmas y toner|2750.40|7|P|{\"moneda\" : \"USD\" }");
+    ASSERT_EQ(printed.jobs.size(), 1u);
+    EXPECT_EQ(printed.last().kind, gvb::report::PrintJob::Kind::Print);
+    // Every text where it is printed; the server's time of day as a placeholder.
+    GoldenFile golden("expenses", "recibo_gasto");
+    for (const auto& page : printed.last().document.pages)
+        for (const auto& item : page.items)
+            if (item.kind == gvb::report::Item::Kind::Text)
+                golden.line(QString("%1,%2 %3%4 | %5")
+                                .arg(item.x, 0, 'f', 1)
+                                .arg(item.y, 0, 'f', 1)
+                                .arg(item.font.bold ? "bold " : "")
+                                .arg(item.font.size)
+                                .arg(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(item.text).hasMatch()
+                                         ? QStringLiteral("hh:mm:ss")
+                                         : item.text));
+    EXPECT_TRUE(golden.matches());
+}
+
+TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
+    onList("USD", [&](TFrmGastosvar& f) {
+        f.cmdProcesar->click();
+        const int row = rowOf(f, "15");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(f.Tabla->text("monto", row), "2,750.40");
+        FormDriver drive;
+        auto reverse = [&](const QString& expected) {
+            drive.when("Tfrmmetagasto", [&](TForm& form) {
+                auto& m = static_cast<Tfrmmetagasto&>(form);
+                EXPECT_EQ(m.Edit1->text(), "Revertir Gasto : 15 de Papeleria");
+                EXPECT_EQ(m.Edit2->text(), "-2,750.40");
+                EXPECT_EQ(m.fecha->Date(), QDate(2026, 3, 3));
+                for (QWidget* w : std::initializer_list<QWidget*>{m.Edit1, m.Edit2, m.Edit3, m.fecha, m.cmdGasto})
+                    EXPECT_FALSE(w->isEnabled());
+                m.cmdAceptar->click();
+                if (!expected.isEmpty()) EXPECT_EQ(boxes.last(), expected);
+            });
+            f.Tabla->setSelectedRow(rowOf(f, "15"));
+            f.RevertirClick();
+        };
+        reverse({});   // the receipt opens (closed unscripted)
+        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, tip_gas, fecha, id_revierte) FROM gastosgene WHERE id_revierte IS NOT NULL"),
+                  "-2750.40|7|2026-03-03|15");
+        reverse("No se introdujo el gasto...");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene"), "2");
+        // The reversal's own row offers nothing.
+        const int rev = rowOf(f, "16");
+        ASSERT_GE(rev, 0);
+        EXPECT_EQ(f.Tabla->text("monto", rev), "-2,750.40");
+        f.Tabla->setSelectedRow(rev);
+        FormDriver none;
+        f.RevertirClick();
+        EXPECT_TRUE(none.openings.empty());
+    });
+}
+
+TEST_F(ExpenseEntry, ListMessagesPrintAndWorkbook) {
+    gvb::report::PrintRecorder printed;
+    addExpense(16, "2026-03-05", "Toner, caja", "1234567.89", 7);
+    addExpense(17, "2026-03-20", "Taxi", "80.00", 7);
+    addExpense(18, "2026-03-05", "Pesos", "10.00", 7, "COP");
+    onList("BRL", [&](TFrmGastosvar& f) {
+        f.cmdProcesar->click();
+        EXPECT_EQ(boxes.last(), "No existen registros!!!");
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
+        f.cmdRecibo->click();
+        EXPECT_EQ(boxes.last(), "Debe selecionar un Codigo...");
+        data->dias = QDate(2026, 3, 2);
+        f.cmdProcesar->click();
+        EXPECT_EQ(boxes.last(), "No puede procesar Fechas menores a : 02/03/2026");
+        data->dias = QDate(2026, 1, 1);
+
+        f.xmoneda->setCurrentText("USD");
+        f.cmdProcesar->click();
+        EXPECT_EQ(f.tgastos->text(), "3");
+        EXPECT_EQ(f.Label2->text(), "1,237,398.29");
+        // The period changed without listing again: the print sums what it prints.
+        f.fecha2->setDate(QDate(2026, 3, 10));
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
+        f.cmdReportes->click();
+        ASSERT_EQ(printed.jobs.size(), 1u);
+        const QStringList lines = printed.last().document.lines();
+        EXPECT_TRUE(lines.contains("Total General..: 1,237,318.29")) << lines.join("\n").toStdString();
+        EXPECT_TRUE(lines.contains("Total Gastos: 2")) << lines.join("\n").toStdString();
+        EXPECT_EQ(printed.last().window, gvb::report::PreviewWindow::Maximized);
+
+        // The workbook: eleven columns, the amount without thousands separators.
+        f.cmdProcesar->click();
+        const QString file = folder.path() + "/gastos.xlsx";
+        boxes.fileAnswers.push_back(file);
+        f.BitBtn2->click();
+        const auto sheet = gvb::xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0);
+        ASSERT_NE(sheet.cell(1, 4), nullptr);
+        EXPECT_EQ(sheet.cell(1, 4)->text, "Monto");
+        EXPECT_EQ(sheet.cell(1, 12), nullptr);
+        int found = 0;
+        for (std::uint32_t r = 2; r <= 3; ++r) {
+            ASSERT_NE(sheet.cell(r, 1), nullptr);
+            if (sheet.cell(r, 1)->text == "16") {
+                EXPECT_EQ(sheet.cell(r, 4)->text, "1234567.89");
+                ASSERT_NE(sheet.cell(r, 11), nullptr);
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+    });
+}
+
+}  // namespace
