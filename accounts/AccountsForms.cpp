@@ -1,5 +1,9 @@
 #include "accounts/AccountsForms.h"
 
+#include "accounts/CajaSele.h"
+#include "accounts/Cargopago3.h"
+#include "accounts/Cargosvar.h"
+#include "accounts/Cargosvar0.h"
 #include "accounts/Mensa3.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
@@ -7,4 +11,8 @@
 void registerAccountsForms() {
     gvb::ui::registerForm(frmcargapago2);
     gvb::ui::registerForm(frmMensa3);
+    gvb::ui::registerForm(frmCargopago3);
+    gvb::ui::registerForm(frmCajaSele);
+    gvb::ui::registerForm(frmCargosvar);
+    gvb::ui::registerForm(frmCargosvar0);
 }

@@ -239,10 +239,7 @@ void TfrmClave::cmdAceptarClick() {
 
 void TfrmClave::cmdCancelarClick() { Close(); }
 
-void TfrmClave::actualizaClick() {
-    gvb::LaunchUpdater();
-    gvb::EndProgram(0);
-}
+void TfrmClave::actualizaClick() { gvb::UpdateAndEnd(); }
 
 void TfrmClave::Verificar() {
     TfrmData& d = *frmData;

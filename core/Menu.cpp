@@ -245,10 +245,7 @@ void TfrmMenu::applyRights(const QString& nivel) {
 void TfrmMenu::open(const Item& item) {
     switch (item.kind) {
     case Kind::Exit: FileExitItemClick(); return;
-    case Kind::Update:
-        if (frmClave) frmClave->actualizaClick();
-        gvb::LaunchUpdater();
-        gvb::EndProgram(0);
+    case Kind::Update: gvb::UpdateAndEnd(); return;
     case Kind::Form: break;
     default: return;
     }
@@ -322,7 +319,24 @@ void TfrmMenu::FormClose() {
     if (frmClave) frmClave->Close();
 }
 
-void TfrmMenu::FileExitItemClick() { Close(); }
+QStringList TfrmMenu::openForms() const {
+    QStringList open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && qobject_cast<TForm*>(w)) open << w->windowTitle();
+    return open;
+}
+
+// Leaving with a form still open would lose its work: the user is asked first.
+void TfrmMenu::FileExitItemClick() {
+    const QStringList open = openForms();
+    if (!open.isEmpty() &&
+        !Confirm(QStringLiteral("Salir"),
+                 QStringLiteral("Hay ventanas abiertas (%1). ¿Desea salir del sistema?").arg(open.join(QStringLiteral(", "))),
+                 gvb::ui::Icon::Question, false))
+        return;
+    if (!open.isEmpty()) gvb::EndProgram(0);   // every window closes with the program
+    Close();
+}
 
 void TfrmMenu::Timer1Timer() {
     Timer1->stop();

@@ -157,6 +157,8 @@ public:
     void updateAvailability();
 
     void FileExitItemClick();
+    // The captions of the console's other forms on screen (a leaving user is asked about them).
+    QStringList openForms() const;
     void Timer1Timer();
     // The keep-alive poll: the bank's message (unless one is on screen already), or the
     // lost-connection notice (unless it is on screen already). It runs on a query object of its

@@ -1,6 +1,7 @@
 #include "core/Program.h"
 
 #include "core/Data.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,17 @@ void EndProgram(int code) {
     QApplication::closeAllWindows();
     std::fflush(nullptr);
     std::exit(code);
+}
+
+bool UpdateAndEnd() {
+    if (!LaunchUpdater()) {
+        ShowMessage(QStringLiteral("Actualizar"),
+                    QStringLiteral("No se encontro el programa de actualizacion (%1): la consola sigue abierta.")
+                        .arg(QFileInfo(UpdaterPath()).fileName()),
+                    ui::Icon::Warning);
+        return false;
+    }
+    EndProgram(0);
 }
 
 QString UpdaterPath() {

@@ -26,5 +26,8 @@ QString UpdaterPath();
 bool LaunchUpdater();
 using LaunchHook = std::function<bool(const QString& path)>;
 void setLaunchHook(LaunchHook hook);          // tests: record instead of starting a process
+// "ACTUALIZAR": starts the updater and ends the program; when the updater is not there (or does not
+// start) nothing is lost: the console says so and stays open (false).
+bool UpdateAndEnd();
 
 }  // namespace gvb

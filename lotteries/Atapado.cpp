@@ -115,8 +115,8 @@ TfrmAtapado::TfrmAtapado(QWidget* parent)
     kindsLayout->addLayout(kindRow);
     for (QWidget* p : {Panel1, Panel2, Panel3, Panel4}) kindsLayout->addWidget(p);
 
-    // A key that is no digit (nor Backspace) is entered as "0".
-    auto* digits = KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::Zero);
+    // Digits and Backspace only: any other key is refused.
+    auto* digits = KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::DropBeep);
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) digits->attach(e);
 
     cMonto = new gvb::ui::AmountBox(this, QStringLiteral("El % a tapar"), kAtapadoPercent);
@@ -192,6 +192,13 @@ void TfrmAtapado::cmdAceptarClick() {
         ShowMessage(kAtapadoNoNumber);
         return;
     }
+    // A pasted text reaches the boxes past their key filter: only digits make a number.
+    static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]*$"));
+    for (const QLineEdit* e : {cnumero, Edit2, Edit3, Edit4, Edit5})
+        if (!digitsOnly.match(e->text()).hasMatch()) {
+            ShowMessage(QStringLiteral("El Numero a tapar debe tener solo digitos"));
+            return;
+        }
     if (Ch4->isChecked()) {
         QString problem;
         if (Edit4->text().size() != Edit5->text().size())

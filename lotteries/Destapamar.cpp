@@ -64,7 +64,7 @@ TfrmDestapamar::TfrmDestapamar(QWidget* parent)
 
     cnumero = named(new QLineEdit(this), QStringLiteral("cnumero"));
     cnumero->setMaxLength(6);
-    KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::Zero);
+    KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::DropBeep);
     CheckBox1 = named(new QCheckBox(QStringLiteral("Permuta"), this), QStringLiteral("CheckBox1"));
     CheckBox2 = named(new QCheckBox(QStringLiteral("Serie"), this), QStringLiteral("CheckBox2"));
     CheckBox3 = named(new QCheckBox(QStringLiteral("Destapar Toda La Loteria"), this), QStringLiteral("CheckBox3"));

@@ -8,6 +8,7 @@
 #include "platform/Grid.h"
 #include "platform/base/NumberMask.h"
 
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -269,6 +270,13 @@ void TfrmDispoNro::bsSkinButton1Click() { Rellenar(); }
 void TfrmDispoNro::Rellenar() {
     TfrmData& d = data();
     Tabla->ClearRows();
+    // No number, no answer: an empty or malformed number is named before anything is asked.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(nro->text().trimmed()).hasMatch()) {
+        ShowMessage(QStringLiteral("Debe indicar el Numero (solo digitos)"));
+        nro->setFocus();
+        return;
+    }
     const Request request{cLoteriaa->currentText(), nro->text(), signo->currentText(), TfrmData::mino(cLoteria->text()),
                           d.BDBANCA};
     const gvb::Outcome r =

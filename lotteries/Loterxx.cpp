@@ -51,16 +51,16 @@ TfrmLoterxx::TfrmLoterxx(QWidget* parent) : TForm(parent) {
     Label1 = named(new QLabel(QStringLiteral("EL FORMATO DE LA HORA ES MILITAR"), this), QStringLiteral("Label1"));
 
     for (QLineEdit* e : hl) e->setMaxLength(kLoterxxHourLength);
-    // A limit box takes digits, Backspace and "."; any other key is entered as "0".
-    KeyFilter* limits = KeyFilter::install(tri[0], KeyFilter::digits() + QChar(8) + u'.', KeyFilter::Zero);
+    // A limit box takes digits, Backspace and "."; any other key is refused.
+    KeyFilter* limits = KeyFilter::install(tri[0], KeyFilter::digits() + QChar(8) + u'.', KeyFilter::DropBeep);
     for (int n = 0; n < 7; ++n) {
         tri[n]->setMaxLength(kLoterxxLimitLength);
         ter[n]->setMaxLength(kLoterxxLimitLength);
         if (n > 0) limits->attach(tri[n]);
         limits->attach(ter[n]);
     }
-    // The first hour box takes digits and ":"; any other key, Backspace too, is entered as "0".
-    KeyFilter::install(hl[0], KeyFilter::digits() + u':', KeyFilter::Zero);
+    // The first hour box takes digits, Backspace and ":"; any other key is refused.
+    KeyFilter::install(hl[0], KeyFilter::digits() + QChar(8) + u':', KeyFilter::DropBeep);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();

@@ -49,7 +49,7 @@ TfrmActiAge::TfrmActiAge(QWidget* parent) : TForm(parent) {
     r1->setChecked(true);
     Edit2 = named(new QLineEdit(group), QStringLiteral("Edit2"));
     // Every key but a digit, Backspace included, types "0".
-    gvb::ui::KeyFilter::install(Edit2, gvb::ui::KeyFilter::digits(), gvb::ui::KeyFilter::Zero);
+    gvb::ui::KeyFilter::install(Edit2, gvb::ui::KeyFilter::digits() + u'\b', gvb::ui::KeyFilter::DropBeep);
     auto* g = new QHBoxLayout(group);
     g->addWidget(r1);
     g->addWidget(r2);

@@ -26,7 +26,7 @@ TfrmActiRec::TfrmActiRec(QWidget* parent) : TForm(parent) {
     r1->setChecked(true);
     maximo = named(new QLineEdit(GroupBox1), QStringLiteral("maximo"));
     // Every key but a digit, Backspace included, types "0".
-    gvb::ui::KeyFilter::install(maximo, gvb::ui::KeyFilter::digits(), gvb::ui::KeyFilter::Zero);
+    gvb::ui::KeyFilter::install(maximo, gvb::ui::KeyFilter::digits() + u'\b', gvb::ui::KeyFilter::DropBeep);
     auto* group = new QVBoxLayout(GroupBox1);
     group->addWidget(r1);
     group->addWidget(r2);

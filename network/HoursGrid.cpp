@@ -3,6 +3,8 @@
 #include "platform/Grid.h"
 #include "reports/ExcelExport.h"
 
+#include <QTime>
+
 namespace gvb::hours {
 
 namespace {
@@ -33,10 +35,8 @@ QStringList slotCaptions(const QString& hour) {
             out << QString() << QString() << QString() << QString();
             continue;
         }
-        const int shown = (h + j - 1) % 12 + 1;   // 13 wraps to 1
-        const QString digits = QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0'));
-        out << digits.left(1) << digits.mid(1, 1) << (h + j <= 12 ? QStringLiteral("a") : QStringLiteral("p"))
-            << QStringLiteral("m");
+        // The hour as the console writes hours, 24-hour "hh:mm", over its four quarters.
+        out << QTime((h + j) % 24, 0).toString(QStringLiteral("HH:mm")) << QString() << QString() << QString();
     }
     return out;
 }
@@ -59,14 +59,15 @@ void captionSlots(ui::Grid& grid, int first, const QString& startChoice) {
         auto column = grid.Columns(first + k);
         column.setHeader(captions.at(k));
         column.setHeaderColor(k % 4 == 0 ? kHourHeader : QColor());
+        column.setHeaderSpan(k % 4 == 0 ? 4 : 1);
     }
 }
 
 void printCaptions(report::Band& band, double x, double y, double width, const QString& startChoice) {
     const QStringList captions = slotCaptions(startHour(startChoice));
-    for (int k = 0; k < kSlots; ++k) {
-        auto& e = band.label(x + k * width, y, width, captions.at(k)).bold().size(7).center();
-        if (k % 4 == 0) e.background(0xC0DCC0);
+    for (int k = 0; k < kSlots; k += 4) {
+        band.label(x + k * width, y, width, QString()).background(0xC0DCC0);
+        band.label(x + k * width, y, 4 * width, captions.at(k)).bold().size(7).center();
     }
 }
 

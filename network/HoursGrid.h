@@ -41,9 +41,9 @@ std::optional<report::Rgb> slotRgb(QChar code);
 
 // The start hour of a "08:00 am" choice: its first two characters.
 QString startHour(const QString& choice);
-// The 48 slot captions for a start hour of two digits: for hour j (0..11) h + j wrapped from 13 to
-// 1, two digits, then "a" while h + j is 12 or less and "p" above, and "m" (hour 12 reads "am").
-// An hour that is not a number gives 48 empty captions.
+// The 48 slot captions for a start hour of two digits: for hour j (0..11) the hour h + j as "hh:mm"
+// (24-hour, past midnight from 00:00) on its first quarter, the other three empty; the grid draws it
+// across the four. An hour that is not a number gives 48 empty captions.
 QStringList slotCaptions(const QString& hour);
 // The hour headers' colour, on the first column of each hour.
 inline const QColor kHourHeader = QColor(0xC0, 0xDC, 0xC0);

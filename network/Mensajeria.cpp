@@ -204,6 +204,9 @@ void PostDialog::filtroChange() {
     fillMultiple();
 }
 
+// A message nobody can read is not sent: the form says which field is missing.
+const QString kEmptyMessage = QStringLiteral("Debe escribir el Mensaje");
+
 void PostDialog::cmdAceptarClick() {
     TfrmData& d = data();
     Posting p;
@@ -211,6 +214,11 @@ void PostDialog::cmdAceptarClick() {
     p.to = fecha2->Date();
     p.text = Edit2->text().left(kTextLength);
     p.type = cTipo->currentText() == QLatin1String("Recurrente") ? QStringLiteral("R") : QStringLiteral("1");
+    if (p.text.trimmed().isEmpty()) {
+        ShowMessage(kEmptyMessage);
+        Edit2->setFocus();
+        return;
+    }
 
     if (filtro->currentText() == allText()) {
         const gvb::Outcome r = postAll(d, p);

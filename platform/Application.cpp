@@ -3,11 +3,24 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <cstdio>
 
 namespace gvb::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+// Qt's own texts (the buttons of the boxes, the print and file dialogs) in Spanish, as the console
+// speaks: Qt's Spanish translations where the system has them, else Qt's English.
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    auto* qt = new QTranslator(this);
+    if (qt->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt);
+    else
+        delete qt;
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -20,22 +20,29 @@ QMessageBox::Icon qtIcon(Icon i) {
     return QMessageBox::NoIcon;
 }
 
+// The window a box belongs to, so it comes up above it: the modal form in front, else the active
+// window (between two forms, while the focus moves, there may be no active window for a moment).
+QWidget* opener() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
 class QtDialogs : public DialogSink {
 public:
     void message(const QString& title, const QString& text, Icon icon) override {
         QMessageBox box(qtIcon(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
-                        QMessageBox::Ok, QApplication::activeWindow());
+                        QMessageBox::Ok, opener());
         box.exec();
     }
     bool confirm(const QString& title, const QString& text, Icon icon, bool defaultYes) override {
-        QMessageBox box(qtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        QMessageBox box(qtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, opener());
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
     void error(const QString& text) override { message(QApplication::applicationName(), text, Icon::Error); }
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& value, int maxLength,
                                  bool password) override {
-        QInputDialog d(QApplication::activeWindow());
+        QInputDialog d(opener());
         d.setWindowTitle(title);
         d.setLabelText(prompt);
         d.setTextValue(value);
@@ -48,13 +55,13 @@ public:
         return t;
     }
     QString openFile(const QString& title, const QString& dir, const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+        return QFileDialog::getOpenFileName(opener(), title, dir, filter);
     }
     QString saveFile(const QString& title, const QString& dir, const QString& filter) override {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
+        return QFileDialog::getSaveFileName(opener(), title, dir, filter);
     }
     QString folder(const QString& title, const QString& dir) override {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, dir);
+        return QFileDialog::getExistingDirectory(opener(), title, dir);
     }
 };
 

@@ -3,12 +3,16 @@
 #include "platform/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <typeinfo>
 
@@ -126,7 +130,39 @@ int TForm::ShowModal() {
     return gvb::ui::runModalDefault(*this);
 }
 
+// A form without a parent widget is a window of its own: the window manager would stack it by its
+// own rules, under the main menu (which stays on top) or under the form that opened it. Made
+// transient for its opener, it comes up above that window, in its layer, and takes the focus. The
+// opener is the modal form in front (every form opens from one), else the active window.
+void TForm::stayAboveOpener() {
+    if (parentWidget() || !windowHandle()) return;
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener || opener == this) opener = QApplication::activeWindow();
+    if (!opener || opener == this || !opener->isVisible() || !opener->window()->windowHandle()) return;
+    windowHandle()->setTransientParent(opener->window()->windowHandle());
+}
+
+QSize TForm::contentsSize() const {
+    QSize want = sizeHint().expandedTo(minimumSizeHint());
+    // The title shows whole, beside the frame's buttons.
+    want.setWidth(std::max(want.width(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleFrame));
+    if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size());
+    return want.boundedTo(maximumSize());
+}
+
+// A form opens at least as large as its contents ask: every control shows, a grid's columns fit or
+// scroll, and the title is not cut. A larger size given by the form stays; a maximised form is left.
+void TForm::fitContents() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QSize want = contentsSize();
+    if (width() < want.width() || height() < want.height()) resize(size().expandedTo(want));
+}
+
 void TForm::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        stayAboveOpener();
+        fitContents();
+    }
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         showing_ = true;

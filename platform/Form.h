@@ -126,6 +126,15 @@ public:
     // FormShow is running: the form is being shown and its opener's script has not run yet.
     bool inFormShow() const { return inFormShow_; }
 
+    // The size the form's contents ask for (its layout's hint, its whole title), within the screen and
+    // the form's maximum; a form is grown to it when it shows.
+    QSize contentsSize() const;
+    void fitContents();
+    static constexpr int kTitleFrame = 120;   // the frame's buttons and margins beside the title
+
+private:
+    void stayAboveOpener();
+
 protected:
     virtual void FormShow() {}
     virtual void FormClose() {}

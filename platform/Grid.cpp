@@ -4,6 +4,8 @@
 #include "platform/QtRegional.h"
 #include "platform/base/QtDecimal.h"
 
+#include <QPalette>
+#include <QRegularExpression>
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,6 +29,25 @@
 #include <vector>
 
 namespace gvb::ui {
+
+namespace {
+double luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& background, const QColor& wanted) {
+    if (contrastRatio(background, wanted) >= kReadableContrast) return wanted;
+    const QColor black(Qt::black), white(Qt::white);
+    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+}
 
 namespace {
 
@@ -309,8 +330,22 @@ public:
         case ColumnKind::CheckBox: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case ColumnKind::Color:
         case ColumnKind::Picture: return {};
-        default: return v.toString();
+        default: return shownText(v);
         }
+    }
+
+    // A text cell as the screen shows it: a date (a date value, or the server's "yyyy-MM-dd" with or
+    // without its time) reads dd/mm/yyyy as every date of the console; anything else as it is.
+    static QString shownText(const QVariant& v) {
+        if (v.typeId() == QMetaType::QDate) return regional::shortDate(v.toDate());
+        if (v.typeId() == QMetaType::QDateTime) return regional::shortDateTime(v.toDateTime());
+        const QString s = v.toString();
+        static const QRegularExpression iso(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})( \\d{2}:\\d{2}:\\d{2})?$"));
+        const auto m = iso.match(s);
+        if (!m.hasMatch()) return s;
+        const QDate d = QDate::fromString(m.captured(1), Qt::ISODate);
+        if (!d.isValid()) return s;
+        return regional::shortDate(d) + m.captured(2);
     }
 
     double number(int col, int row) const {
@@ -378,18 +413,20 @@ public:
         case Qt::DecorationRole:
             if (c.kind == ColumnKind::Picture) return raw(col, row);
             return {};
-        case Qt::BackgroundRole: {
-            const CellStyle* s = style(col, row);
-            if (s && s->fill.isValid()) return s->fill;
-            if (c.kind == ColumnKind::Color && raw(col, row).isValid()) return raw(col, row);
-            if (c.color.isValid()) return c.color;
-            return {};
-        }
+        case Qt::BackgroundRole: return background(col, row);
         case Qt::ForegroundRole: {
             const CellStyle* s = style(col, row);
-            if (s && s->font.isValid()) return s->font;
-            if (c.fontColor.isValid()) return c.fontColor;
-            return {};
+            QColor text = s && s->font.isValid() ? s->font : c.fontColor;
+            const QVariant fill = background(col, row);
+            // Every pair of text and cell colours stays readable: a text too close to its cell's
+            // colour (the look's light text on a light cell) is drawn black or white instead.
+            const QPalette palette = grid_->palette();
+            const QColor cell = fill.isValid() ? fill.value<QColor>() : palette.color(QPalette::Base);
+            if (!text.isValid()) {
+                if (!fill.isValid()) return {};
+                text = palette.color(QPalette::Text);
+            }
+            return readableOn(cell, text);
         }
         case Qt::FontRole: {
             const CellStyle* s = style(col, row);
@@ -408,6 +445,15 @@ public:
         }
     }
 
+    QVariant background(int col, int row) const {
+        const GridColumn& c = cols[col];
+        const CellStyle* s = style(col, row);
+        if (s && s->fill.isValid()) return s->fill;
+        if (c.kind == ColumnKind::Color && raw(col, row).isValid()) return raw(col, row);
+        if (c.color.isValid()) return c.color;
+        return {};
+    }
+
     static Qt::Alignment alignment(const GridColumn& c) {
         if (c.alignment) return c.alignment;
         switch (c.kind) {
@@ -422,9 +468,11 @@ public:
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (o == Qt::Horizontal && section >= 0 && section < static_cast<int>(cols.size())) {
-            if (role == Qt::DisplayRole) return cols[section].header;
+            if (role == Qt::DisplayRole) return cols[section].headerSpan > 1 ? QString() : cols[section].header;
             if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
             if (role == Qt::BackgroundRole && cols[section].headerColor.isValid()) return cols[section].headerColor;
+            if (role == Qt::ForegroundRole && cols[section].headerColor.isValid())
+                return readableOn(cols[section].headerColor, grid_->palette().color(QPalette::ButtonText));
         }
         if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
         return {};
@@ -846,9 +894,44 @@ private:
     Grid* grid_;
 };
 
+// The grid's column headers: a header whose column spans several columns has its text drawn across
+// them (an hour over its four quarters), never cut to one narrow column.
+class SpanHeader : public QHeaderView {
+public:
+    SpanHeader(Grid* grid, GridModel* model) : QHeaderView(Qt::Horizontal, grid), model_(model) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logical);
+        painter->restore();
+        const auto& cols = model_->cols;
+        for (int first = logical; first >= 0 && first > logical - 64; --first) {
+            if (first >= static_cast<int>(cols.size())) continue;
+            const int span = cols[first].headerSpan;
+            if (span <= 1) continue;
+            if (first + span <= logical) return;
+            int width = 0;
+            for (int s = first; s < first + span && s < count(); ++s) width += sectionSize(s);
+            const QRect all(sectionViewportPosition(first), rect.top(), width, rect.height());
+            painter->save();
+            painter->setClipping(false);
+            const QVariant fg = model_->headerData(first, Qt::Horizontal, Qt::ForegroundRole);
+            painter->setPen(fg.isValid() ? fg.value<QColor>() : palette().color(QPalette::ButtonText));
+            painter->drawText(all, Qt::AlignCenter, cols[first].header);
+            painter->restore();
+            return;
+        }
+    }
+
+private:
+    GridModel* model_;
+};
+
 // ---------------------------------------------------------------------------------------------
 Grid::Grid(QWidget* parent)
     : QTableView(parent), model_(new GridModel(this)), proxy_(new GridProxy(this, model_)), footer_(new Footer(this)) {
+    setHorizontalHeader(new SpanHeader(this, model_));
     setModel(model_);
     setItemDelegate(new GridDelegate(this, model_));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -1298,7 +1381,9 @@ QDate CellRef::AsDate() const {
     const QVariant v = value();
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return regional::parseShortDateQ(v.toString());
+    const QString s = v.toString();
+    const QDate shown = regional::parseShortDateQ(s);
+    return shown.isValid() ? shown : QDate::fromString(s.left(10), Qt::ISODate);   // the server's own text
 }
 
 bool CellRef::isEmpty() const { return AsString().isEmpty() && !value().isValid(); }
@@ -1401,6 +1486,14 @@ ColumnRef& ColumnRef::setColor(const QColor& col) {
 }
 ColumnRef& ColumnRef::setHeaderColor(const QColor& col) {
     return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.headerColor = col; }, true);
+}
+QString Grid::headerText(int col) const {
+    if (col < 0 || col >= ColumnCount()) return {};
+    return model_->cols[static_cast<std::size_t>(col)].header;
+}
+
+ColumnRef& ColumnRef::setHeaderSpan(int columns) {
+    return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.headerSpan = std::max(1, columns); }, true);
 }
 ColumnRef& ColumnRef::setFontColor(const QColor& col) {
     return change(*this, grid_, grid_->model_, col_, [&](GridColumn& c) { c.fontColor = col; });

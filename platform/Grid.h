@@ -57,6 +57,13 @@ namespace gvb::ui {
 
 class KeyFilter;
 class Grid;
+
+// Readability of a text colour on a background: the contrast ratio of their relative luminances
+// (1 to 21; 4.5 or more reads well), and the text colour to draw: the wanted one when it reads well
+// enough, else black or white, whichever contrasts more.
+double contrastRatio(const QColor& a, const QColor& b);
+inline constexpr double kReadableContrast = 4.5;
+QColor readableOn(const QColor& background, const QColor& wanted);
 class GridModel;
 class GridProxy;
 
@@ -89,6 +96,7 @@ struct GridColumn {
     QColor color;                 // fill of every cell of the column
     QColor fontColor;
     QColor headerColor;           // fill of the column's header (invalid: the header's own)
+    int headerSpan = 1;           // the header's text is drawn across this many columns from this one
     bool bold = false;
     QString name;                 // a name to find the column by, when the header is empty or repeated
 
@@ -182,6 +190,8 @@ public:
     ColumnRef& setColor(const QColor& c);
     ColumnRef& setFontColor(const QColor& c);
     ColumnRef& setHeaderColor(const QColor& c);
+    ColumnRef& setHeaderSpan(int columns);
+    int headerSpan() const { return def().headerSpan; }
     ColumnRef& setBold(bool b);
     // Typed keys of the cell editor pass through this filter (the grid keeps its own copy).
     ColumnRef& setKeyFilter(const KeyFilter* filter);
@@ -205,6 +215,7 @@ public:
     void SetColumns(const std::vector<GridColumn>& columns);
     ColumnRef AddColumn(const GridColumn& column);
     ColumnRef Columns(int col) { return ColumnRef(this, col); }
+    QString headerText(int col) const;   // the column's header, also where it is drawn across columns
     ColumnRef Columns(const QString& name) { return ColumnRef(this, ColumnOf(name)); }
     int ColumnCount() const;
     int ColumnIndex(const QString& headerOrName) const;   // -1 when none

@@ -54,7 +54,7 @@ QChar typedChar(const QKeyEvent* k) {
 }  // namespace
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || replaying_) return false;
+    if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     QChar c = typedChar(k);
     if (c.isNull() || accept_(c)) return false;
@@ -62,14 +62,6 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case Drop: break;
     case DropBeep: QApplication::beep(); break;
     case DropMessage: ShowMessage(message_); break;
-    case Zero: {
-        // The refused key is entered as the digit "0" by the widget itself.
-        QKeyEvent zero(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
-        replaying_ = true;
-        QCoreApplication::sendEvent(watched, &zero);
-        replaying_ = false;
-        break;
-    }
     }
     return true;
 }

@@ -2,8 +2,8 @@
 // Key filters of edits: which typed characters an edit takes and what happens to the others.
 // A typed character is checked as it arrives (Backspace counts as the character 8 and Enter as 13,
 // so a filter may refuse them too); keys that type nothing (arrows, Delete, Tab, function keys)
-// always pass. A refused character is either dropped (silently, with a beep, or with a message
-// through the dialogs facade) or entered as the digit "0" in its place.
+// always pass. A refused character is dropped: silently, with a beep, or with a message through the
+// dialogs facade. It never becomes another character (a letter typed into a number is no "0").
 #include <QObject>
 #include <QString>
 
@@ -16,7 +16,7 @@ namespace gvb::ui {
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
-    enum Refusal { Drop, DropBeep, DropMessage, Zero };
+    enum Refusal { Drop, DropBeep, DropMessage };
     using Accept = std::function<bool(QChar)>;
 
     // `allowed` lists every character taken; include '\b' and '\r' for Backspace and Enter.
@@ -45,7 +45,6 @@ private:
     Accept accept_;
     Refusal refusal_;
     QString message_;
-    bool replaying_ = false;
 };
 
 }  // namespace gvb::ui

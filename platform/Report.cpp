@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -143,7 +144,7 @@ void preview(const Document& doc, PreviewWindow window, QWidget* parent) {
     printer.setPageLayout(pageLayout(doc.page));
     printer.setFullPage(true);
     printer.setDocName(doc.title);
-    QPrintPreviewDialog dlg(&printer, parent);
+    QPrintPreviewDialog dlg(&printer, parent ? parent : QApplication::activeModalWidget());
     dlg.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Vista previa") : doc.title);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter* pr) {
         pr->setFullPage(true);
@@ -162,7 +163,7 @@ bool printDirect(const Document& doc, QWidget* parent) {
     printer.setPageLayout(pageLayout(doc.page));
     printer.setFullPage(true);
     printer.setDocName(doc.title);
-    QPrintDialog dlg(&printer, parent);
+    QPrintDialog dlg(&printer, parent ? parent : QApplication::activeModalWidget());
     if (dlg.exec() != QDialog::Accepted) return false;
     return print(doc, printer);
 }

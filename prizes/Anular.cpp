@@ -31,7 +31,7 @@ TfrmAnular::TfrmAnular(QWidget* parent) : TForm(parent) {
     Edit1->setMaxLength(19);
     // Only a number reaches the look-up: the server would read "1001x" as the number 1001.
     Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), Edit1));
-    gvb::ui::KeyFilter::install(Edit1, gvb::ui::KeyFilter::digits() + QLatin1Char('\b'), gvb::ui::KeyFilter::Zero);
+    gvb::ui::KeyFilter::install(Edit1, gvb::ui::KeyFilter::digits() + QLatin1Char('\b'), gvb::ui::KeyFilter::DropBeep);
     xba = named(new QPushButton(Panel1), QStringLiteral("xba"));
     xba->setAutoDefault(false);
     cCodAgencia = named(new QLineEdit(Panel1), QStringLiteral("cCodAgencia"));
@@ -100,7 +100,7 @@ void TfrmAnular::cmdReporteClick() {
     const QString number = Edit1->text();
     const QString agency = agencyCode();
     if (!Edit1->hasAcceptableInput()) {
-        ShowMessage(QStringLiteral("No existen registros!!!"));
+        ShowMessage(QStringLiteral("El Nro. Ticket debe ser un numero"));
         return;
     }
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,

@@ -55,7 +55,7 @@ void TfrmControPre::FormShow() {
 
 void TfrmControPre::ListaDblClick(int row) {
     if (row < 0 || row >= Lista->RowCount()) return;
-    const QDate day = QDate::fromString(Lista->text(QStringLiteral("fecha"), row).left(10), Qt::ISODate);
+    const QDate day = Lista->Cells(QStringLiteral("fecha"), row).AsDate();
     if (!day.isValid()) return;
     auto& v = gvb::ui::single<TfrmVPremios>();
     v.marca->clear();

@@ -203,16 +203,18 @@ void TfrmRPRece2111::FormShow() {
     gvb::Decimal sum;
     gvb::Query& q = *r.query();
     const std::string mask = d.formato.toStdString();
+    int unknownAnimals = 0;
     gvb::fillGrid(*Tabla, q, [&](int row) {
         const gvb::rep::PlayedNumber shown =
             gvb::rep::showPlayed(d, q.FieldByName(QStringLiteral("sorte")).AsString(),
                                  q.FieldByName(QStringLiteral("numero")).AsString(),
-                                 q.FieldByName(QStringLiteral("signo")).AsString());
+                                 q.FieldByName(QStringLiteral("signo")).AsString(), &unknownAnimals);
         Tabla->Cells(QStringLiteral("numero"), row) = shown.numero;
         Tabla->Cells(QStringLiteral("signo"), row) = shown.signo;
         sum += q.FieldByName(QStringLiteral("monto")).AsDecimal();
         tota->setText(QString::fromStdString(gvb::formatFloat(mask, sum)));
     });
+    gvb::rep::tellUnknownAnimals(unknownAnimals);
 }
 
 void TfrmRPRece2111::buildReport(gvb::report::Report& r, const PrintHeader& h) {

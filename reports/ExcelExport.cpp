@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -313,7 +314,7 @@ int GridSource::rowCount() const { return grid_.RowCount(); }
 int GridSource::columnCount() const { return grid_.ColumnCount(); }
 
 QString GridSource::headerText(int column) const {
-    return grid_.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return grid_.headerText(column);   // a header drawn across columns: its first column's
 }
 
 QString GridSource::cellText(int row, int column) const { return grid_.text(column, row); }
@@ -539,6 +540,11 @@ WriteResult writeWorkbook(const ExportSource& src, const ExportOptions& o, const
     return {true, {}};
 }
 
+QString documentsFolder() {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && QDir(docs).exists() ? docs : QDir::homePath();
+}
+
 bool ExportToExcel(const ExportSource& source, const ExportOptions& o) {
     if (source.rowCount() == 0) {
         ShowMessage(o.emptyMessage);
@@ -546,7 +552,7 @@ bool ExportToExcel(const ExportSource& source, const ExportOptions& o) {
     }
     QString path = QDir::current().absoluteFilePath(exportFileName(o));
     if (o.askPlace) {
-        QString chosen = SaveFileDialog(QStringLiteral("Exportar a Excel"), path,
+        QString chosen = SaveFileDialog(QStringLiteral("Exportar a Excel"), QDir(documentsFolder()).filePath(exportFileName(o)),
                                         QStringLiteral("Libro de Excel (*.xlsx)"));
         if (chosen.isEmpty()) return false;
         if (!chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) chosen += QStringLiteral(".xlsx");

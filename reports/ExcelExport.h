@@ -196,6 +196,8 @@ WriteResult writeWorkbook(const ExportSource& source, const ExportOptions& optio
 // The export as the forms run it: the empty-table message, the file name, the save dialog, a
 // progress window on long tables, the saved or failed message, then the desktop opens the file.
 // Returns true when the file was saved.
+// The folder the save dialog opens in: the user's documents (else home), never the working folder.
+QString documentsFolder();
 bool ExportToExcel(const ExportSource& source, const ExportOptions& options);
 bool ExportToExcel(const ui::Grid& grid, const ExportOptions& options);
 

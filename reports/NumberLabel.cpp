@@ -1,6 +1,7 @@
 #include "reports/NumberLabel.h"
 
 #include "core/base/Data.h"
+#include "platform/Dialogs.h"
 
 namespace gvb::rep {
 
@@ -22,7 +23,21 @@ QString numberLabelAnimal(const TfrmData& d, const QString& sorte, const QString
 
 }  // namespace
 
-PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo) {
+void tellUnknownAnimals(int count) {
+    if (count <= 0) return;
+    ShowMessage(QStringLiteral("No Existe....Animal: %1 %2 con un numero que no es animal de su loteria")
+                    .arg(count)
+                    .arg(count == 1 ? QStringLiteral("linea") : QStringLiteral("lineas")));
+}
+
+PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo,
+                        int* unknownAnimals) {
+    bool unknown = false;
+    auto mark = [&](PlayedNumber shown) {
+        if (!unknown) return shown;
+        if (unknownAnimals) ++*unknownAnimals;
+        return PlayedNumber{shown.numero, QStringLiteral("?")};
+    };
     const QChar first = numero.isEmpty() ? QChar() : numero.at(0).toUpper();
     if (numberLabelPlainKind(sorte)) {
         if (first == QLatin1Char('B')) return {QStringLiteral("Bolet."), numero};
@@ -33,7 +48,8 @@ PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& 
         return {QStringLiteral("Pleta"), TfrmData::armopleta(numero)};
     if (d.ObtenerLoteCfgDesdeArreglo(sorte)) {
         const QString n = numero.compare(QLatin1String("Z0"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0") : numero;
-        const QString label = d.valida2(n, sorte);
+        const QString label = d.valida2(n, sorte, &unknown);
+        if (unknown) return mark({n, QString()});
         const qsizetype star = label.indexOf(QLatin1Char('*'));
         if (star < 0) return {label, QString()};
         return {label.left(star), label.mid(star + 1)};
@@ -43,7 +59,7 @@ PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& 
     if (numero.compare(QLatin1String("Z0"), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("0"), numberLabelAnimal(d, sorte, QStringLiteral("100"))};
     if (sorte == QLatin1String("F")) {
-        if (numero.size() == 4) return {TfrmData::cambio_nro(numero), d.valida5(numero)};
+        if (numero.size() == 4) return mark({TfrmData::cambio_nro(numero), d.valida5(numero, &unknown)});
         // One animal of the two-animal draw: its own name, the first of the row's two.
         return {TfrmData::cambio_nro(numero), numberLabelAnimal(d, sorte, numero).section(QLatin1Char('*'), 0, 0)};
     }

@@ -25,6 +25,11 @@ struct PlayedNumber {
     friend bool operator==(const PlayedNumber&, const PlayedNumber&) = default;
 };
 
-PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo);
+// A grid's fill shows no box per line: a number whose animal the lottery does not have shows with
+// "?" for its animal and counts in `unknownAnimals` (when given), for one notice after the fill.
+PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo,
+                        int* unknownAnimals = nullptr);
+// The one notice after a fill that met `count` lines with an unknown animal (none for 0).
+void tellUnknownAnimals(int count);
 
 }  // namespace gvb::rep

@@ -11,7 +11,7 @@ PrintHeader PrintHeader::of(const TfrmData& d, const QString& title) {
     h.title = title;
     h.bankName = d.NombreBanca;
     h.issued = d.SDate();
-    h.time = d.STime().toString(QStringLiteral("HH:mm:ss"));
+    h.time = d.NowTime().toString(QStringLiteral("HH:mm:ss"));
     h.user = d.cheuser2;
     return h;
 }

@@ -1,5 +1,7 @@
 #include "reports/ReportForm.h"
 
+#include <cmath>
+
 #include "core/Data.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -20,6 +22,7 @@ std::string reportFormMask() { return frmData ? frmData->formato.toStdString() :
 
 QString money(const Decimal& amount) { return QString::fromStdString(formatFloat(reportFormMask(), amount)); }
 QString money(double value) { return QString::fromStdString(formatFloat(reportFormMask(), value)); }
+QString count(qint64 n) { return QString::fromStdString(formatFloat("###,###,###,##0", double(n))); }
 
 void RunningTotals::bind(std::vector<QLabel*> labels) {
     labels_ = std::move(labels);
@@ -34,9 +37,16 @@ void RunningTotals::clear() {
 
 void RunningTotals::add(std::size_t i, const Decimal& amount) { set(i, sums_.at(i) + amount); }
 
+void RunningTotals::addCount(std::size_t i, qint64 n) {
+    if (counts_.size() <= i) counts_.resize(i + 1, false);
+    counts_[i] = true;
+    add(i, Decimal::fromInt(n));
+}
+
 void RunningTotals::set(std::size_t i, const Decimal& amount) {
     sums_.at(i) = amount;
-    if (QLabel* l = labels_.at(i)) l->setText(money(amount));
+    const bool isCount = i < counts_.size() && counts_[i];
+    if (QLabel* l = labels_.at(i)) l->setText(isCount ? count(std::llround(amount.toDouble())) : money(amount));
 }
 
 ReportForm::ReportForm(QWidget* parent) : TForm(parent) {}
@@ -62,6 +72,12 @@ bool ReportForm::datesAllowed(const QDate& from) {
 void ReportForm::Limpiar() {
     if (Tabla) Tabla->ClearRows();
     totals.clear();
+}
+
+QString ReportForm::historyNoRows() const {
+    const QDate last = fecha2 ? fecha2->Date() : fecha ? fecha->Date() : QDate();
+    if (last.isValid() && last >= data().SDate()) return kNoExistenDatos + QLatin1Char('\n') + kTodayAfterClose;
+    return kNoExistenDatos;
 }
 
 gvb::Query* ReportForm::rows(const gvb::Outcome& outcome, const QString& noRows) {

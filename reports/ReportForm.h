@@ -69,6 +69,8 @@ inline const QString kPrint = QStringLiteral("1");
 // An amount as the console shows amounts: gvb::formatFloat with the data module's `formato`.
 QString money(const Decimal& amount);
 [[deprecated("an amount is a gvb::Decimal")]] QString money(double value);
+// A count as the console shows counts: whole, with thousands separators ("1,234"), never as money.
+QString count(qint64 n);
 
 // Totals under a grid: running sums, each shown in its label after every row.
 class RunningTotals {
@@ -80,6 +82,8 @@ public:
     void clear();
     // Adds to total i and writes it in its label.
     void add(std::size_t i, const Decimal& amount);
+    // Adds to total i, a count, shown whole (count()) from then on.
+    void addCount(std::size_t i, qint64 n);
     // Sets total i (a total derived from others) and writes it.
     void set(std::size_t i, const Decimal& amount);
     const Decimal& sum(std::size_t i) const { return sums_.at(i); }
@@ -88,6 +92,7 @@ public:
 private:
     std::vector<QLabel*> labels_;
     std::vector<Decimal> sums_;
+    std::vector<bool> counts_;
 };
 
 class ReportForm : public TForm {
@@ -116,6 +121,12 @@ protected:
     // The rows of a statement's outcome: nullptr after showing its failure, or, when it returned no
     // row, after showing `noRows` (nothing when `noRows` is empty).
     gvb::Query* rows(const gvb::Outcome& outcome, const QString& noRows);
+    // "No existen Datos!!!" of a report on the sales history, which holds a day only once it is
+    // closed: when the range reaches the business date, the text says so.
+    QString historyNoRows() const;
 };
+
+inline const QString kTodayAfterClose =
+    QStringLiteral("Las ventas de hoy apareceran en este reporte despues del cierre del dia.");
 
 }  // namespace gvb::rep

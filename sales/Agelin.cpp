@@ -9,6 +9,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "reports/ReportForm.h"
 #include "platform/base/NumberMask.h"
 #include "reports/ExcelExport.h"
 #include "reports/PrintHeader.h"
@@ -210,7 +211,7 @@ void TfrmAgelin::Rellenao(const QString& mode) {
     TfrmData& d = data();
     Lista->ClearRows();
     rows_ = {};
-    Label2->setText(agelinFormat(d, gvb::Decimal()));
+    Label2->setText(gvb::rep::count(0));
     Label12->setText(agelinFormat(d, gvb::Decimal()));
     if (!refresh_) refresh_ = std::make_unique<gvb::Query>(&d.Loteria, QStringLiteral("agelin"));
     refresh_->setConnection(&d.Loteria);
@@ -234,7 +235,7 @@ void TfrmAgelin::Rellenao(const QString& mode) {
         total = total + q.FieldByName(QStringLiteral("ventas")).AsDecimal();
         ++count;
     });
-    Label2->setText(agelinFormat(d, gvb::Decimal::fromInt(count)));
+    Label2->setText(gvb::rep::count(count));
     Label12->setText(agelinFormat(d, total));
     if (mode != QStringLiteral("1")) return;
 
@@ -263,7 +264,7 @@ void TfrmAgelin::Rellenao(const QString& mode) {
     }
     auto& s = report.summary(8);
     s.label(0, 1, 40, QStringLiteral("Total de Agencias  :")).bold();
-    s.label(40, 1, 40, agelinFormat(d, gvb::Decimal::fromInt(snapshot.rowCount())));
+    s.label(40, 1, 40, gvb::rep::count(snapshot.rowCount()));
     timerHeld([&] {
         gvb::report::preview(report.layout(snapshot), gvb::report::PreviewWindow::Maximized, this);
     });

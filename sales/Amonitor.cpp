@@ -447,6 +447,7 @@ void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
         ShowMessage(QStringLiteral("No existen Datos!!!"));
         return;
     }
+    int unknownAnimals = 0;
     auto column = [&rs](const char* name) { return rs.columnIndex(name); };
     const int cLot = column("cod_loteria"), cSorte = column("sorte"), cSigno = column("signo"), cNum = column("numero"),
               cMt = column("mt"), cCuenta = column("cuenta"), cMaxm = column("maxm"), cAv = column("av"),
@@ -467,7 +468,7 @@ void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
             Tabla->Cells(QStringLiteral("loteria"), r) = text(row, cLot).toUpper();
             // The shared labels of a played number (valida4's for numbers and single animals); a pair of
             // the two-animal lottery keeps its stored number beside valida5's two names.
-            const gvb::rep::PlayedNumber shown = gvb::rep::showPlayed(d, sorte, numero, text(row, cSigno));
+            const gvb::rep::PlayedNumber shown = gvb::rep::showPlayed(d, sorte, numero, text(row, cSigno), &unknownAnimals);
             Tabla->Cells(QStringLiteral("nro"), r) = sorte == u"F" && numero.size() == 4 ? numero : shown.numero;
             Tabla->Cells(QStringLiteral("signo"), r) = shown.signo;
             const gvb::Decimal mt = money(row, cMt);
@@ -490,6 +491,7 @@ void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
     if (pausedDuringRefresh_) return;   // "Pausar" came while the rows were on their way: no counter
     Panel8->show();
     Timer2->start();
+    gvb::rep::tellUnknownAnimals(unknownAnimals);   // once, after the grid shows every line
 }
 
 void TfrmAmonitor::Timer1Timer() { Rellenar(); }

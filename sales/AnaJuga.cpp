@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -195,10 +196,13 @@ void TfrmAnaJuga::enter(Half& h, int i) {
         ShowMessage(kAnaJugaGreater);
         return;
     }
+    // The limit shows as the number it is ("010" typed after the field's 0 shows 10).
+    h.edits[std::size_t(i)]->setText(QString::number(*value));
     if (i < 6) {
         QLineEdit* next = h.edits[std::size_t(i + 1)];
         next->setEnabled(true);
         next->setFocus();
+        next->selectAll();   // typing replaces the field's 0
         h.labels[std::size_t(i)]->setText(h.edits[std::size_t(i)]->text());
         return;
     }
@@ -231,8 +235,8 @@ QString TfrmAnaJuga::rangesStatement(const TfrmData& d, const Source& s, const Q
                QStringLiteral(" <=") + d.Q(t[i]);
         used = t[i];
     }
-    last = t[7];
-    if (value(t[0]) > 0 && t[7] == u"0") last = used;
+    // "Mayor a" is always the last limit used, so the ranges never overlap.
+    last = used;
     sql += QStringLiteral(" union select ") + d.Q(QStringLiteral("Mayor a ") + last) + QStringLiteral(" as titu,") +
            columns + QStringLiteral(" from ") + s.table + where + QStringLiteral(" and ") + s.column +
            QStringLiteral(" >") + d.Q(last);
@@ -254,12 +258,14 @@ void TfrmAnaJuga::analyse(Half& h) {
     h.grid->ClearRows();
     std::array<QString, 8> t;
     for (std::size_t i = 0; i < t.size(); ++i) {
-        t[i] = h.edits[i]->text();
         // A pasted text that is no whole amount never reaches the statement.
-        if (!anaJugaValue(t[i])) {
+        const auto value = anaJugaValue(h.edits[i]->text());
+        if (!value) {
             ShowMessage(kAnaJugaNumbers);
             return;
         }
+        t[i] = QString::number(*value);
+        h.edits[i]->setText(t[i]);
     }
     if (anaJugaValue(t[0]).value_or(0) == 0) {
         ShowMessage(kAnaJugaFirstZero);
@@ -312,7 +318,7 @@ void TfrmAnaJuga::analyse(Half& h) {
         h.grid->Cells(QStringLiteral("promedio"), row) = q.FieldByName(QStringLiteral("promedio")).AsDecimal();
         count = gvb::rep::roundHalfEven(count + gvb::Decimal::fromInt(n));
         amount = gvb::rep::roundHalfEven(amount + m);
-        h.count->setText(gvb::rep::money(count));
+        h.count->setText(gvb::rep::count(std::llround(count.toDouble())));
         h.amount->setText(gvb::rep::money(amount));
     });
 }

@@ -57,7 +57,7 @@ public:
     static const Source kPlays;
     // The ranges' statement for the thresholds' texts (eight, the last the "Mayor a" bound; whole
     // numbers, the first above 0) and the day's totals. `last` is the eighth threshold after the
-    // statement: the last one used when it read "0". `scope` is the sub-tree condition or empty.
+    // statement: always the last limit used, whatever it read. `scope` is the sub-tree condition or empty.
     static QString rangesStatement(const TfrmData& d, const Source& s, const QDate& day,
                                    const std::array<QString, 8>& thresholds, QString& last, const QString& scope);
     static QString totalsStatement(const TfrmData& d, const Source& s, const QDate& day, const QString& scope);

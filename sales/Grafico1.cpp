@@ -59,8 +59,10 @@ TfrmGrafico1::TfrmGrafico1(QWidget* parent) : TForm(parent) {
     grafico1->setLegendVisible(false);
     grafico1->bottomAxis().setRange(7, 21);
     grafico1->bottomAxis().title = QStringLiteral("HORAS 7:00 am  A  9:00 pm");
-    grafico1->leftAxis().setRange(1, 30);
-    grafico1->leftAxis().title = QStringLiteral("MONTO (en miles)");
+    // The amounts as they are, the axis following them: a bank whose prizes are 20 or 30 sees them as
+    // well as one whose prizes are thousands.
+    grafico1->leftAxis().automatic = true;
+    grafico1->leftAxis().title = QStringLiteral("MONTO");
     auto& s1 = grafico1->addSeries(gvb::ui::SeriesKind::Line, QStringLiteral("Series1"));
     s1.setColor(QColor(0, 0, 255));
     s1.setMarker(gvb::ui::Marker::Diamond);
@@ -142,10 +144,9 @@ QString TfrmGrafico1::statement(const TfrmData& d, const QDate& day, const QStri
 }
 
 bool TfrmGrafico1::point(const QString& hora, const gvb::Decimal& prize, double& x, double& y) {
-    static const gvb::Decimal kThousand = gvb::Decimal::fromInt(1000);
-    if (hora.size() < 8 || hora <= QStringLiteral("08:00:00") || !(prize > kThousand)) return false;
+    if (hora.size() < 8 || hora <= QStringLiteral("08:00:00") || !(prize > gvb::Decimal())) return false;
     x = hora.mid(0, 2).toInt() + hora.mid(3, 2).toInt() / 100.0;
-    y = prize.toDouble() / 1000.0;
+    y = prize.toDouble();
     return true;
 }
 

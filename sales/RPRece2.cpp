@@ -240,7 +240,7 @@ void TfrmRPRece2::Rellenar(const QString& mode) {
     Limpiar();
     if (!datesAllowed(fecha->Date())) return;
     // Many days of the whole network take seconds: read in a query thread while the window paints.
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), historyNoRows());
     if (!q) return;
     gvb::rep::SalesTotals sums;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -348,7 +348,7 @@ void TfrmRPRece2::cmdReporteClick() {
         return;
     }
     const bool byDate = rb1->isChecked();
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, printStatement(byDate, codes)), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, printStatement(byDate, codes)), historyNoRows());
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();

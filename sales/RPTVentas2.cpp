@@ -333,7 +333,7 @@ void TfrmRPTVentas2::Rellenar(const QString& mode) {
     const QString sel = mode == gvb::rep::kPrint ? selection() : QString();
     Limpiar();
     if (!datesAllowed(fecha->Date())) return;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement(sel)), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement(sel)), historyNoRows());
     if (!q) return;
     if (mode == gvb::rep::kPrint) {
         print(*q);

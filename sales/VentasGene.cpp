@@ -167,9 +167,9 @@ void TfrmVentasGene::Rellenar(const QString& mode) {
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         for (const char* c : {"banca", "age", "nombre"})
             Tabla->Cells(QString::fromLatin1(c), row) = q->FieldByName(QString::fromLatin1(c)).AsString().toUpper();
-        totals.add(0, gvb::Decimal::fromInt(q->FieldByName(QStringLiteral("vendidos")).AsLargeInt()));
+        totals.addCount(0, q->FieldByName(QStringLiteral("vendidos")).AsLargeInt());
         totals.add(1, q->FieldByName(QStringLiteral("brutas")).AsDecimal());
-        totals.add(2, gvb::Decimal::fromInt(q->FieldByName(QStringLiteral("anulados")).AsLargeInt()));
+        totals.addCount(2, q->FieldByName(QStringLiteral("anulados")).AsLargeInt());
         totals.add(3, q->FieldByName(QStringLiteral("anulado")).AsDecimal());
     });
     if (mode == gvb::rep::kPrint) print(printed);

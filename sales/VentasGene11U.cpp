@@ -110,9 +110,9 @@ void TfrmVentasGene11U::Rellenar(const QString& mode) {
     gvb::fillGrid(*Lista, *q, [&](int row) {
         const gvb::Decimal vanulados = annulled(q->FieldByName(QStringLiteral("Vanulados")));
         Lista->Cells(QStringLiteral("Vanulados"), row) = vanulados;
-        totals.add(0, gvb::Decimal::fromInt(q->FieldByName(QStringLiteral("T")).AsLargeInt()));
+        totals.addCount(0, q->FieldByName(QStringLiteral("T")).AsLargeInt());
         totals.add(1, q->FieldByName(QStringLiteral("Monto")).AsDecimal());
-        totals.add(2, gvb::Decimal::fromInt(q->FieldByName(QStringLiteral("anulados")).AsLargeInt()));
+        totals.addCount(2, q->FieldByName(QStringLiteral("anulados")).AsLargeInt());
         totals.add(3, vanulados);
     });
     Lista->Sort(0);

@@ -251,6 +251,7 @@ void TfrmData::ASTime() {
     SHora = h.mid(0, 2).toInt();
     SMin = h.mid(3, 2).toInt();
     SSeg = h.mid(6, 2).toInt();
+    sTimeRead_.start();
 }
 
 void TfrmData::ASDate() {

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTime>
@@ -128,6 +129,11 @@ public:
     void ASTime();   // plain opens on SQL: their failures throw to the caller
     void ASDate();
     QTime STime() const { return QTime(SHora, SMin, SSeg); }
+    // The server's time now: the time ASTime read, moved on by the time passed since (a print made
+    // long after its form opened shows when it was printed). Without a reading, STime().
+    QTime NowTime() const {
+        return sTimeRead_.isValid() ? STime().addSecs(int(sTimeRead_.elapsed() / 1000)) : STime();
+    }
     QDate SDate() const { return QDate(SAno, SMes, SDia); }
 
     // ---- value routines -------------------------------------------------------------------------
@@ -176,9 +182,11 @@ public:
     void CargarArregloLoterias();
     bool ObtenerLoteCfgDesdeArreglo(const QString& SignoLot) const;
     static QString cambio_nro(const QString& Caco);
-    QString valida2(const QString& A, const QString& B) const;
+    // An unknown animal gives an empty text and the "No Existe....Animal" notice; a grid's fill
+    // passes `unknown` instead, which is set and shows nothing (the fill tells once for all rows).
+    QString valida2(const QString& A, const QString& B, bool* unknown = nullptr) const;
     QString valida4(const QString& A, const QString& B, const QString& C) const;
-    QString valida5(const QString& A) const;
+    QString valida5(const QString& A, bool* unknown = nullptr) const;
     static QString armopleta(const QString& Caco);
 
     // ---- installation and user: names for the session's fields ---------------------------------
@@ -212,6 +220,7 @@ public:
 
     // ---- server clock values (ASTime, ASDate) ----
     int SHora = 0, SMin = 0, SSeg = 0, SDia = 30, SMes = 12, SAno = 1899;
+    QElapsedTimer sTimeRead_;   // started when ASTime reads the server's time
 
 Q_SIGNALS:
     // A runner's statement succeeded: the main menu restarts its inactivity timer.

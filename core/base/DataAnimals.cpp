@@ -22,7 +22,10 @@ int hexToInteger(const QString& text) {
     return v;
 }
 
-void noSuchAnimal() { gvb::notify(gvb::NoticeKind::Message, QStringLiteral("No Existe....Animal")); }
+void noSuchAnimal(bool* unknown) {
+    if (unknown) *unknown = true;
+    else gvb::notify(gvb::NoticeKind::Message, QStringLiteral("No Existe....Animal"));
+}
 
 }  // namespace
 
@@ -97,11 +100,11 @@ const QString& lookup(const std::array<std::array<QString, 102>, 16>& animal, in
 }
 }  // namespace
 
-QString TfrmData::valida2(const QString& A, const QString& B) const {
+QString TfrmData::valida2(const QString& A, const QString& B, bool* unknown) const {
     const int slot = A == QLatin1String("0") ? 100 : toInteger(A);
     const QString& name = lookup(animal, hexToInteger(B), slot);
     if (name.isEmpty()) {
-        noSuchAnimal();
+        noSuchAnimal(unknown);
         return {};
     }
     return A + QLatin1Char('*') + name;
@@ -128,14 +131,14 @@ QString TfrmData::valida4(const QString& A, const QString& B, const QString& C) 
     return shown + QLatin1Char('*') + name;
 }
 
-QString TfrmData::valida5(const QString& A) const {
+QString TfrmData::valida5(const QString& A, bool* unknown) const {
     const QString& first = lookup(animal, kSignF, toInteger(A.mid(0, 2)));
     const QString& second = lookup(animal, kSignF, toInteger(A.mid(2, 2)));
     const qsizetype star1 = first.indexOf(QLatin1Char('*'));
     const QString name1 = star1 < 0 ? QString() : first.left(star1).left(4);
     const QString name2 = second.mid(second.indexOf(QLatin1Char('*')) + 1, 4);
     if (name1.isEmpty() || name2.isEmpty()) {
-        noSuchAnimal();
+        noSuchAnimal(unknown);
         return {};
     }
     return name1 + QLatin1Char('/') + name2;

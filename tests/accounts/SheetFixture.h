@@ -15,6 +15,7 @@
 #include "accounts/cargapago2.h"
 #include "platform/Controls.h"
 #include "platform/FormRegistry.h"
+#include "platform/Grid.h"
 #include "prizes/PrizeForms.h"
 #include "tests/support/AccountsFixture.h"
 #include "tests/support/FormsFixture.h"
@@ -54,6 +55,17 @@ protected:
              "('2026-12-05', 'A111', 'R111', 10.00, 5.00, -2.50, 0.00, 12.50), "
              "('2026-12-05', 'A2', 'R2', 1250.00, 300.00, 0.00, 1000.00, 550.00)");
         exec("UPDATE agencias_banca SET max_deuda = IF(codigo_age = 'A1', 400, 100000)");
+    }
+    // A grid's column by name, and the row of an agency (-1 when it is not listed).
+    static QStringList column(gvb::ui::Grid& g, const QString& name) {
+        QStringList out;
+        for (int r = 0; r < g.RowCount(); ++r) out << g.text(name, r);
+        return out;
+    }
+    static int rowOf(gvb::ui::Grid& g, const QString& agency) {
+        for (int r = 0; r < g.RowCount(); ++r)
+            if (g.text("cod_agencia", r) == agency) return r;
+        return -1;
     }
     // The sample dialog under the entry dialogs' names.
     static void registerSampleEntries() {

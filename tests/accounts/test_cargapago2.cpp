@@ -36,16 +36,6 @@ protected:
         f.fecha->setDate(day);
         f.cmdProcesar->click();
     }
-    static QStringList column(gvb::ui::Grid& g, const QString& name) {
-        QStringList out;
-        for (int r = 0; r < g.RowCount(); ++r) out << g.text(name, r);
-        return out;
-    }
-    static int rowOf(gvb::ui::Grid& g, const QString& agency) {
-        for (int r = 0; r < g.RowCount(); ++r)
-            if (g.text("cod_agencia", r) == agency) return r;
-        return -1;
-    }
     static QStringList totalsOf(Tfrmcargapago2& f) {
         QStringList t;
         for (QLabel* l : {f.xp, f.xu, f.xa, f.xe, f.xs, f.xa_p, f.xp_p, f.xa_n, f.xp_n, f.totage}) t << l->text();
@@ -218,10 +208,11 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
     run([&](Tfrmcargapago2& f) {
         process(f);
         const int a11 = rowOf(*f.Tabla, "A11");
+        registerSampleEntries();
         {
-            // Before the entry dialogs are registered the columns open nothing.
+            // The other columns open nothing.
             FormDriver drive;
-            for (const char* c : {"ajustes", "pagos", "reso", "saldo"}) Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf(c), a11);
+            for (const char* c : {"reso", "saldo"}) Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf(c), a11);
             EXPECT_TRUE(drive.openings.empty());
         }
         {
@@ -232,7 +223,6 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
             EXPECT_EQ(drive.openings[0].controls.value("codigo"), "A11 AGENCIA NORTE CENTRO");
             EXPECT_EQ(drive.openings[0].controls.value("fecha"), "04/12/2026");
         }
-        registerSampleEntries();
         {
             // Left with "Cerrar": the sheet stays as it was, though the server's row changed.
             exec("UPDATE historico_pendiente SET saldo = 1.00 WHERE fecha = '2026-12-05' AND cod_agencia = 'A11'");

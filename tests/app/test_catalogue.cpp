@@ -6,6 +6,7 @@
 #include "core/FormCatalogue.h"
 #include "core/Menu.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/FormRegistry.h"
 
 #include <QLineEdit>
@@ -102,6 +103,30 @@ TEST_F(Catalogue, TheStartUpNamesWhatItCouldNotCreate) {
     EXPECT_TRUE(boxes.last().contains("TfrmNo_conexion: sin pantalla")) << boxes.last().toStdString();
     EXPECT_FALSE(boxes.last().contains("TfrmAgencia"));   // still to be built: nothing to report
     EXPECT_NE(registry().existing(QStringLiteral("TfrmData")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every form the console can open, shown the way it opens (without a signed-in data module, so its
+// loading stops where it needs one): none is smaller than its contents ask, and none cuts its title.
+TEST_F(Catalogue, NoFormOpensSmallerThanItsContents) {
+    gvb::ui::DialogRecorder boxes;   // the loads that stop without a data module say so here
+    QStringList small;
+    for (const QString& name : registry().registered()) {
+        if (!registry().openable(name)) continue;
+        auto* form = qobject_cast<TForm*>(registry().get(name));
+        if (!form || form->isVisible()) continue;
+        form->show();
+        const QSize want = form->contentsSize();
+        if (!(form->windowState() & Qt::WindowMaximized) &&
+            (form->width() < want.width() || form->height() < want.height()))
+            small << QStringLiteral("%1 %2x%3, its contents %4x%5")
+                         .arg(name).arg(form->width()).arg(form->height()).arg(want.width()).arg(want.height());
+        form->hide();
+    }
+    EXPECT_TRUE(small.isEmpty()) << joined(small).toStdString();
 }
 
 }  // namespace

@@ -355,9 +355,10 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
     auto* clave = static_cast<TfrmClave*>(gvb::ui::FormRegistry::instance().create("TfrmClave"));
     QString started;
     int ended = -1;
+    bool updaterThere = false;
     gvb::setLaunchHook([&](const QString& path) {
         started = path;
-        return true;
+        return updaterThere;
     });
     gvb::setEndProgramHook([&](int code) { ended = code; });
     const auto restore = qScopeGuard([] {
@@ -379,11 +380,37 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         m.choose(kListaGeneral);
         EXPECT_TRUE(m.action(kListaGeneral)->isChecked());
 
+        // No updater installed: the console says so and stays; with one, it starts and the console ends.
         m.choose(kActualizar);
         EXPECT_EQ(started, gvb::UpdaterPath());
+        EXPECT_EQ(ended, -1);
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_TRUE(boxes.last().startsWith("No se encontro el programa de actualizacion")) << boxes.last().toStdString();
+        updaterThere = true;
+        m.choose(kActualizar);
         EXPECT_EQ(ended, 0);
+        ended = -1;
 
+        // "Salir" with another form on screen asks first: "No" stays, "Si" ends the program.
+        StandIn other;
+        other.setWindowTitle("Otra");
+        other.show();
+        boxes.clear();
+        boxes.confirmAnswers = {false};
         m.choose(kSalir);
+        EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Confirm), 1);
+        EXPECT_TRUE(boxes.last().contains("Otra")) << boxes.last().toStdString();
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(ended, -1);
+        boxes.confirmAnswers = {true};
+        m.choose(kSalir);
+        EXPECT_EQ(ended, 0);
+        other.hide();
+
+        // With nothing else open it leaves without asking.
+        boxes.clear();
+        m.choose(kSalir);
+        EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Confirm), 0);
         closed = !m.isVisible();
     });
     EXPECT_TRUE(closed);

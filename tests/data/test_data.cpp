@@ -4,6 +4,7 @@
 #include "core/base/Data.h"
 #include "tests/support/TestDb.h"
 
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -424,6 +425,10 @@ TEST_F(DataModule, ServerClock) {
     EXPECT_EQ(data->SDate().toString("yyyy-MM-dd").toStdString(), now[0]);
     const int diff = std::abs(QTime(0, 0).secsTo(data->STime()) - std::stoi(now[1]));
     EXPECT_TRUE(diff <= 2 || diff >= 86398) << diff;
+    // The time a print shows moves on from the reading, as the server's clock does.
+    QThread::msleep(1100);
+    const int moved = data->STime().secsTo(data->NowTime());
+    EXPECT_TRUE(moved == 1 || moved < -86000) << moved;
 }
 
 TEST_F(DataModule, AgencyNameLookUp) {

@@ -135,9 +135,8 @@ TEST_F(Borrados, ASubBankWithItsSubTreeGoesWithEveryRowOfItsOwn) {
     EXPECT_EQ(consoleScalar("SELECT b_rec_cre('RQ71', 'OTRA', '', '', 'A', 'B', '2', '100000000000', 'R1', '', '0', "
                             "'0', '0', 'A', 'red', '0001', 'TOK-0001')"),
               "1");
-    // (and its account's day row of today, made at its creation)
-    EXPECT_EQ(naming("RQ71"), (std::set<std::string>{"arbol_rec.ancestro", "arbol_rec.codigo", "datos_banca.codigo_ban",
-                                                     "historico_pendiente_rec.cod_agencia"}));
+    // (no account day row: this fixture never opened a day, and a day's rows come with its open)
+    EXPECT_EQ(naming("RQ71"), (std::set<std::string>{"arbol_rec.ancestro", "arbol_rec.codigo", "datos_banca.codigo_ban"}));
 }
 
 TEST_F(Borrados, AnAgencyGoesWithItsDevicesVendorsMessagesAndHours) {
@@ -169,13 +168,11 @@ TEST_F(Borrados, AnAgencyGoesWithItsDevicesVendorsMessagesAndHours) {
     EXPECT_EQ(naming("AQ7"), std::set<std::string>{});
     EXPECT_EQ(count("historico_ren_tickets WHERE cod_agencia = 'AQ7'"), "1");
 
-    // Created again, it has only its own row, chain and today's account row: no device, vendor, message or
-    // hour of the old one.
+    // Created again, it has only its own row and chain: no device, vendor, message or hour of the old one.
     ASSERT_EQ(consoleCall("CALL b_agre_age('R1', 'AQ7', 'NUEVA', 'DIR', '', '', 'C1', 'A', 'SI', '6', '', '', '', "
                           "'Z1', '0', '0', '0', '0110', '{}')"),
               "");
-    EXPECT_EQ(naming("AQ7"), (std::set<std::string>{"agencias_banca.codigo_age", "agencias_pad_fis.cod_agencia",
-                                                    "historico_pendiente.cod_agencia"}));
+    EXPECT_EQ(naming("AQ7"), (std::set<std::string>{"agencias_banca.codigo_age", "agencias_pad_fis.cod_agencia"}));
 }
 
 TEST_F(Borrados, AGroupAndACollectorGoWithTheirLimitsPasswordsDevicesAndRoutes) {

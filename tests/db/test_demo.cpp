@@ -54,7 +54,7 @@ protected:
     }
     // The users' file as (kind, owner, user, password) lines; kind "agency" for terminal users.
     struct UserLine {
-        std::string kind, owner, user, password;
+        std::string kind, owner, user, password, role;
     };
     static std::vector<UserLine> readUsers(const std::string& file) {
         std::vector<UserLine> out;
@@ -72,6 +72,7 @@ protected:
                 ls >> u.owner;
             }
             ls >> u.user >> u.password;
+            std::getline(ls, u.role);
             out.push_back(u);
         }
         return out;
@@ -126,6 +127,11 @@ TEST_F(Demo, FillsAnEmptyDatabaseOnceWithWorkingUsers) {
             continue;
         }
         ++users;
+        // The console folder the user signs in at: the head bank's, or the sub-bank's own.
+        const std::string console = u.owner == "0001" ? "console/" : "console-" + u.owner + "/";
+        EXPECT_TRUE(u.role.size() >= console.size() + 9 &&
+                    u.role.compare(u.role.size() - console.size() - 9, std::string::npos, "console: " + console) == 0)
+            << u.user << ":" << u.role;
         const std::string stored = scalar("SELECT clave_ban FROM usuarios_banca WHERE codigo_ban = " +
                                           db().quote(u.owner) + " AND usuario_ban = " + db().quote(u.user));
         EXPECT_EQ(stored.find(u.password), std::string::npos);

@@ -83,6 +83,8 @@ TEST_F(Mensajes, PostRefusalsChangeNothingAndAreAudited) {
         {"0001", "red", "A1", "R1", "R", "2026-12-14", "", "m", "Fecha invalida"},
         {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", std::string(151, 'x'),
          "El mensaje excede 150 caracteres"},
+        {"0001", "red", "TT", "TT", "R", "2026-12-14", "2026-12-14", "", "El mensaje esta vacio"},
+        {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", "   ", "El mensaje esta vacio"},
         // A notice is one line: no line break, no NUL.
         {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", "Cierre\nhoy", "El mensaje no admite caracteres de control"},
         {"0001", "red", "A1", "R1", "R", "2026-12-14", "2026-12-14", "Cierre\r", "El mensaje no admite caracteres de control"},
@@ -196,10 +198,11 @@ TEST_F(Mensajes, NoticesToSubBanks) {
     EXPECT_EQ(bMensa("TT"), "45000: Solo la banca central envia mensajes a todos los receptores");
     EXPECT_EQ(bMensa("R1"), "45000: El codigo R1 no pertenece a su red");
     EXPECT_EQ(bMensa("0001"), "45000: El codigo 0001 no pertenece a su red");
+    EXPECT_EQ(bMensa("R11", "R", "2026-12-14", "2026-12-20", " "), "45000: El mensaje esta vacio");
     EXPECT_EQ(bMensa("R11"), "");
     EXPECT_EQ(bMensa("R1111"), "");
     EXPECT_EQ(notices(), "TT,R11,7,0001,R11,R1111");
-    EXPECT_EQ(auditCount("B_mensa %RECHAZADO%"), 7);
+    EXPECT_EQ(auditCount("B_mensa %RECHAZADO%"), 8);
 }
 
 TEST_F(Mensajes, DeletingNoticesForgetsWhoSawThem) {

@@ -69,14 +69,14 @@ TEST_F(Atapado, ShowsNormalAndReceptoresWithTheNumberPanelAndKeepsOnlyThePermuta
         EXPECT_TRUE(f.Panel1->isHidden());
         f.Ch4->setChecked(false);
         EXPECT_FALSE(f.Panel4->isHidden());
-        // A key that is no digit goes in as "0"; the percentage, an amount box, drops a letter.
+        // A key that is no digit is refused (never a "0"); the percentage, an amount box, drops a letter.
         f.Ch3->setChecked(true);
         QTest::keyClicks(f.Edit3, "x7");
-        EXPECT_EQ(f.Edit3->text(), "07");
+        EXPECT_EQ(f.Edit3->text(), "7");
         f.Ch2->setChecked(true);
         f.Edit2->clear();
         QTest::keyClicks(f.Edit2, "1-2");
-        EXPECT_EQ(f.Edit2->text(), "102");
+        EXPECT_EQ(f.Edit2->text(), "12");
         QTest::keyClicks(f.cMonto, "a5,");
         EXPECT_EQ(f.cMonto->text(), "5,");
     });
@@ -222,6 +222,43 @@ TEST_F(Atapado, ARefusalIsShownTheFormStaysOpenAndNothingIsAudited) {
     });
     EXPECT_EQ(atapadoEntries(), "");
     EXPECT_EQ(auditCount("Tapo Numeros%"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The number to cap takes digits only: typed letters never enter it (no "000" from "abc"), and a
+// pasted text that is no number is named before anything is sent.
+TEST_F(Atapado, TheNumberTakesDigitsOnly) {
+    struct Case {
+        const char* typed;    // through the keys
+        const char* pasted;   // set as a paste would
+        const char* message;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"abc", nullptr, "Ingrese un Nro!!!!", ""},
+        {"1a2b3", nullptr, "Proceso Terminado", "N123"},
+        {nullptr, "12a", "El Numero a tapar debe tener solo digitos", ""},
+        {nullptr, " 12", "El Numero a tapar debe tener solo digitos", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : c.pasted);
+        exec("DELETE FROM tapados2");
+        boxes.clear();
+        data->Query->SQL.Clear();
+        inAtapado("R1", [&](TfrmAtapado& f) {
+            f.cnumero->clear();
+            if (c.typed) QTest::keyClicks(f.cnumero, c.typed);
+            if (c.pasted) f.cnumero->setText(c.pasted);
+            f.cMonto->setText("50");
+            f.cmdAceptar->click();
+        });
+        EXPECT_EQ(boxes.texts(), QStringList{c.message});
+        EXPECT_EQ(scalar("SELECT IFNULL(MAX(numero), '') FROM tapados2"), c.stored);
+        if (std::string(c.stored).empty()) EXPECT_TRUE(sent().isEmpty()) << sent().toStdString();
+    }
 }
 
 }  // namespace

@@ -196,3 +196,22 @@ TEST_F(DispoNro, ASubBankConsoleSeesNoBankRowAndOnlyItsOwnAgencies) {
 }
 
 }  // namespace
+
+namespace {
+
+// No number, no row: an empty or malformed number is named and nothing is asked of the server.
+TEST_F(DispoNro, AnEmptyOrMalformedNumberIsNamed) {
+    inForm(kHeadOffice, [&](TfrmDispoNro& f) {
+        for (const char* number : {"", "  ", "12a"}) {
+            boxes.clear();
+            choose(f, "TRIPLE A", "ARI", number, "A1 AGENCIA UNO");
+            data->Query->SQL.Clear();
+            f.bsSkinButton1->click();
+            EXPECT_EQ(boxes.texts(), QStringList{"Debe indicar el Numero (solo digitos)"}) << number;
+            EXPECT_EQ(f.Tabla->RowCount(), 0) << number;
+            EXPECT_TRUE(data->Query->SQL.Text().isEmpty()) << number;
+        }
+    });
+}
+
+}  // namespace

@@ -237,7 +237,7 @@ TEST_F(LisLot, EditorRefusesABadHourOrLimitAndStaysOpenWithNothingChanged) {
     EXPECT_EQ(auditCount("Modificar Loteria%"), 0);
 }
 
-TEST_F(LisLot, EditorKeyFiltersEnterZeroForARefusedKey) {
+TEST_F(LisLot, EditorKeyFiltersRefuseWhatIsNoNumber) {
     auto& e = gvb::ui::single<TfrmLoterxx>();
     struct Case {
         const char* what;
@@ -246,13 +246,13 @@ TEST_F(LisLot, EditorKeyFiltersEnterZeroForARefusedKey) {
         const char* shown;
     };
     const Case cases[] = {
-        {"letter in a triple limit", e.tri[0], 'a', "120"},
-        {"letter in a terminal limit", e.ter[6], 'x', "120"},
+        {"letter in a triple limit", e.tri[0], 'a', "12"},   // refused, never a "0"
+        {"letter in a terminal limit", e.ter[6], 'x', "12"},
         {"dot in a limit", e.tri[3], '.', "12."},
         {"digit in a limit", e.ter[2], '5', "125"},
         {"backspace in a limit", e.tri[1], '\b', "1"},
-        {"backspace in the first hour", e.hl[0], '\b', "120"},
-        {"letter in the first hour", e.hl[0], 'b', "120"},
+        {"backspace in the first hour", e.hl[0], '\b', "1"},
+        {"letter in the first hour", e.hl[0], 'b', "12"},
         {"colon in the first hour", e.hl[0], ':', "12:"},
         {"letter in the second hour", e.hl[1], 'b', "12b"},
         {"backspace in the last hour", e.hl[6], '\b', "1"},

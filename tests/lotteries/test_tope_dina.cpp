@@ -136,7 +136,7 @@ TEST_F(TopeDina, TheListOfEachReceiverAndLotteryOrderedByLevelSubBankAndLottery)
         EXPECT_EQ(f.Lista->text("id", 0).toStdString(), scalar("SELECT id FROM b_topes_dinamicos WHERE cod_banca = 'R1' "
                                                                 "AND cod_loteria = 'TRIPLE A'"));
         EXPECT_FALSE(f.Lista->Columns("id").visible());
-        EXPECT_EQ(f.Lista->text("fecha", 0), "2026-12-02");
+        EXPECT_EQ(f.Lista->text("fecha", 0), "02/12/2026");
     });
 }
 

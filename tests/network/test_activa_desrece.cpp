@@ -126,7 +126,7 @@ TEST_F(ActivaDesrece, TheReceiverAloneAndItsMaximumDebt) {
             d.maximo->setFocus();
             QTest::keyClicks(d.maximo, "15");
             QTest::keyClick(d.maximo, Qt::Key_Backspace);
-            QTest::keyClicks(d.maximo, "x");
+            QTest::keyClicks(d.maximo, "x500");   // a letter is refused, never a 0
             EXPECT_EQ(d.maximo->text(), "1500");
             d.cmdAgregar->click();
         });

@@ -94,23 +94,21 @@ protected:
 TEST(HoursGrid, HourCaptionsFromTheStartHour) {
     struct Case {
         const char* hour;
-        QStringList hours;   // the twelve hours as "08 am"
+        QStringList hours;   // the twelve hours, 24-hour "hh:mm"
     };
     const Case cases[] = {
-        {"08",
-         {"08 am", "09 am", "10 am", "11 am", "12 am", "01 pm", "02 pm", "03 pm", "04 pm", "05 pm", "06 pm", "07 pm"}},
-        {"10",
-         {"10 am", "11 am", "12 am", "01 pm", "02 pm", "03 pm", "04 pm", "05 pm", "06 pm", "07 pm", "08 pm", "09 pm"}},
-        {"04",
-         {"04 am", "05 am", "06 am", "07 am", "08 am", "09 am", "10 am", "11 am", "12 am", "01 pm", "02 pm", "03 pm"}},
+        {"08", {"08:00", "09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00", "17:00", "18:00", "19:00"}},
+        {"16", {"16:00", "17:00", "18:00", "19:00", "20:00", "21:00", "22:00", "23:00", "00:00", "01:00", "02:00", "03:00"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hour);
         const QStringList slots = gvb::hours::slotCaptions(c.hour);
         ASSERT_EQ(slots.size(), 48);
         QStringList hours;
-        for (int j = 0; j < 12; ++j)
-            hours << slots[4 * j] + slots[4 * j + 1] + " " + slots[4 * j + 2] + slots[4 * j + 3];
+        for (int j = 0; j < 12; ++j) {
+            hours << slots[4 * j];
+            EXPECT_EQ(slots[4 * j + 1] + slots[4 * j + 2] + slots[4 * j + 3], "");   // one caption an hour
+        }
         EXPECT_EQ(hours, c.hours);
     }
     EXPECT_EQ(gvb::hours::slotCaptions("xx"), QStringList(48, QString()));
@@ -202,10 +200,13 @@ TEST_F(Horario, ListsTheUsersUnderHoursControlOfTheReceiverAndGroup) {
         EXPECT_EQ(colour(g, 12, 0), "#ff0000");
         EXPECT_EQ(colour(g, 13, 0), "#000080");
         EXPECT_EQ(colour(g, 51, 0), "#000080");
-        // The headers: 08 am from column 4, the first column of each hour coloured.
-        EXPECT_EQ(g.Columns(4).header() + g.Columns(5).header() + g.Columns(6).header() + g.Columns(7).header(), "08am");
-        EXPECT_EQ(g.Columns(20).header() + g.Columns(21).header() + g.Columns(22).header(), "12a");
-        EXPECT_EQ(g.Columns(24).header() + g.Columns(25).header() + g.Columns(26).header(), "01p");
+        // The headers: 08:00 from column 4 across its four quarters, 24-hour (noon 12:00, then 13:00),
+        // the first column of each hour coloured.
+        EXPECT_EQ(g.Columns(4).header() + "|" + g.Columns(5).header() + g.Columns(6).header() + g.Columns(7).header(), "08:00|");
+        EXPECT_EQ(g.Columns(4).headerSpan(), 4);
+        EXPECT_EQ(g.Columns(5).headerSpan(), 1);
+        EXPECT_EQ(g.Columns(20).header(), "12:00");
+        EXPECT_EQ(g.Columns(24).header(), "13:00");
         EXPECT_EQ(g.model()->headerData(8, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xDC, 0xC0));
         EXPECT_FALSE(g.model()->headerData(9, Qt::Horizontal, Qt::BackgroundRole).isValid());
 
@@ -222,7 +223,7 @@ TEST_F(Horario, ListsTheUsersUnderHoursControlOfTheReceiverAndGroup) {
         f.cHoras->setCurrentText("10:00 am");
         process(f);
         EXPECT_EQ(shown(*f.Tabla), (QStringList{"R1 A1 TAQ1"}));
-        EXPECT_EQ(g.Columns(4).header() + g.Columns(5).header(), "10");
+        EXPECT_EQ(g.Columns(4).header(), "10:00");
         EXPECT_EQ(colour(g, 4, 0), "#ff0000") << "the quarter hour under way, without operations";
 
         // No rows: the message, an empty list.
@@ -371,7 +372,7 @@ TEST_F(Horario, PrintHoldsTheHeaderAndOneLinePerUser) {
         EXPECT_TRUE(lines.contains("BANCA BANCA CENTRAL Fecha de emisión: 14/12/2026")) << lines.join("\n").toStdString();
         EXPECT_TRUE(lines.contains("Receptor: R11 NORTE CENTRO Usuario Banca : red")) << lines.join("\n").toStdString();
         EXPECT_TRUE(lines.contains("Grupo: Todos  Fecha : 14/12/2026")) << lines.join("\n").toStdString();
-        EXPECT_TRUE(lines.value(4).startsWith("Cod_Agen. Usuario 0 8 a m 0 9 a m")) << lines.value(4).toStdString();
+        EXPECT_TRUE(lines.value(4).startsWith("Cod_Agen. Usuario 08:00 09:00 10:00")) << lines.value(4).toStdString();
         EXPECT_EQ(lines.mid(5), (QStringList{"A11 TAQ11", "A1111 TAQ1111"}));
         // 48 boxes per line, coloured like the grid.
         int boxes = 0;
@@ -410,8 +411,9 @@ TEST_F(Horario, WorkbookHoldsTheTextsAndTheSlotColours) {
     ASSERT_NE(d.cell(2, 4), nullptr);
     EXPECT_EQ(d.cell(1, 1)->text, "Receptor");
     EXPECT_EQ(d.cell(1, 4)->text, "Usuario");
-    EXPECT_EQ(d.cell(1, 5)->text, "0");
-    EXPECT_EQ(d.cell(1, 6)->text, "8");
+    ASSERT_NE(d.cell(1, 5), nullptr);
+    EXPECT_EQ(d.cell(1, 5)->text, "08:00");   // the hour over its first quarter
+    EXPECT_TRUE(d.cell(1, 6) == nullptr || d.cell(1, 6)->text.empty());
     EXPECT_EQ(d.cell(2, 1)->text, "R2");
     EXPECT_EQ(d.cell(2, 2)->text, "A2");
     EXPECT_EQ(d.cell(2, 3)->text, "AGENCIA SUR");
@@ -457,7 +459,7 @@ TEST_F(Horarios, MonthListsItsDaysAndFollowsTheChoices) {
         EXPECT_EQ(m.Tabla->text("nom_dia", 2), "Viernes");
         EXPECT_EQ(m.Tabla->value(3, 2).value<QColor>().name(), "#008000");
         EXPECT_EQ(m.Tabla->value(2, 2).value<QColor>().name(), "#ff0000");
-        EXPECT_EQ(m.Tabla->Columns(2).header() + m.Tabla->Columns(3).header(), "08");
+        EXPECT_EQ(m.Tabla->Columns(2).header(), "08:00");
 
         // A month of 30 days, chosen on the interface thread.
         m.meses->setCurrentIndex(4);

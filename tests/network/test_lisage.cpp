@@ -252,13 +252,13 @@ TEST_F(ActiAgeForms, TickedAgenciesAreChangedAndAuditedOnce) {
     EXPECT_EQ(auditCount("Cambio el Status de las Agencias: A1,A2   para: D"), 1);
 }
 
-TEST_F(ActiAgeForms, AnEmptyAmountIsRefusedAndKeysTurnIntoZero) {
+TEST_F(ActiAgeForms, AnEmptyAmountIsRefusedAndLettersNeverEnter) {
     withActi([&](TfrmActiAge& f) {
         f.r3->setChecked(true);
         f.Edit2->setFocus();
-        QTest::keyClick(f.Edit2, Qt::Key_A);
+        QTest::keyClicks(f.Edit2, "1a");
         QTest::keyClick(f.Edit2, Qt::Key_Backspace);
-        EXPECT_EQ(f.Edit2->text(), "00");
+        EXPECT_EQ(f.Edit2->text(), "");
         f.Edit2->clear();
         for (const char* code : {"A1", "A2", "A3"}) f.listado->setChecked(lineOf(f, QString::fromLatin1(code)), true);
         boxes.clear();

@@ -238,6 +238,18 @@ TEST_F(MensaPosting, AllAgenciesOrTheTickedOnes) {
     }
 }
 
+TEST_F(MensaPosting, AnEmptyMessageIsNamedAndNothingIsPosted) {
+    signIn(kHeadOffice);
+    for (const QString& text : {QString(), QStringLiteral("   ")}) {
+        exec("DELETE FROM mensajes");
+        boxes.clear();
+        EXPECT_NE(post({"TODOS ", "TODAS LAS AGENCIAS", {}, text}), gvb::ui::mrOk);
+        EXPECT_EQ(boxes.texts(), QStringList{"Debe escribir el Mensaje"});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM mensajes"), "0");
+        EXPECT_EQ(auditCount("Creo mensaje %"), 0);
+    }
+}
+
 TEST_F(MensaPosting, WhatTheMultipleChoiceOffers) {
     signIn(kHeadOffice);
     QStringList offered;
@@ -415,6 +427,7 @@ TEST_F(MensaForms, AgregarHandsTheSubBankToTheDialogAndReloads) {
         drive.when(QStringLiteral("TfrmCargamensa"), [&](TForm& d) {
             auto& e = static_cast<TfrmCargamensa&>(d);
             EXPECT_EQ(e.elreso->text(), "R11 NORTE CENTRO");
+            e.Edit2->setText("Cierre a las 8");
             e.cmdAceptar->click();
         });
         f.cmdAgregar->click();

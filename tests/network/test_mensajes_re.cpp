@@ -122,6 +122,7 @@ TEST_F(MensajesRe, HeadOfficePostsToAllOrToTheTickedSubBanks) {
     boxes.clear();
     EXPECT_NE(dialog("R1", [](TfrmCargamensa_re& e) {
                   e.filtro->setCurrentText("SELECCION MULTIPLE");
+                  e.Edit2->setText("Aviso");
                   return true;
               }),
               gvb::ui::mrOk);
@@ -170,6 +171,7 @@ TEST_F(MensajesRe, ASubBankConsoleListsItsOwnCodeThenItsActiveSubTree) {
             EXPECT_TRUE(e.listado->isEnabled());
             EXPECT_EQ(e.listado->Items(), (QStringList{"R11", "R112  CENTRO DOS", "R111  CENTRO UNO", "R1111  CENTRO UNO A"}));
             tick(e, {"R11", "R1111"});
+            e.Edit2->setText("Aviso");
             e.cmdAceptar->click();
         });
         f.cmdAgregar->click();
@@ -179,8 +181,8 @@ TEST_F(MensajesRe, ASubBankConsoleListsItsOwnCodeThenItsActiveSubTree) {
         EXPECT_TRUE(boxes.events.size() == 1 && boxes.last() == "Proceso Terminado");
     });
     EXPECT_EQ(stored(), "R11,R1111");
-    EXPECT_EQ(auditCount("Creo mensaje para el receptor: R11 R 2026-12-14 2026-12-14 "), 1);
-    EXPECT_EQ(auditCount("Creo mensaje para el receptor: R1111 R 2026-12-14 2026-12-14 "), 1);
+    EXPECT_EQ(auditCount("Creo mensaje para el receptor: R11 R 2026-12-14 2026-12-14 Aviso"), 1);
+    EXPECT_EQ(auditCount("Creo mensaje para el receptor: R1111 R 2026-12-14 2026-12-14 Aviso"), 1);
 }
 
 TEST_F(MensajesRe, DeletionsAtTheHeadOffice) {
@@ -216,6 +218,7 @@ TEST_F(MensajesRe, AFailedPostOrDeletionIsShownAndNeitherAuditedNorFinished) {
          "WHERE usuario_ban = 'redr'");
     EXPECT_NE(dialog("R11", [](TfrmCargamensa_re& e) {
                   tick(e, {"R11"});
+                  e.Edit2->setText("Aviso");
                   return true;
               }),
               gvb::ui::mrOk);

@@ -244,7 +244,7 @@ TEST_F(TerminalForms, DevicesOfAnAgencyAndTheirWithdrawal) {
         f.xba->click();
         EXPECT_EQ(f.xba->text(), "A111 AGENCIA CENTRO");
         EXPECT_EQ(column(*f.Tabla, "imei"), (QStringList{"350000000000001", "350000000000002"}));
-        EXPECT_EQ(column(*f.Tabla, "fecha_ult_con"), (QStringList{"0", "2026-12-13 18:00:00"}));
+        EXPECT_EQ(column(*f.Tabla, "fecha_ult_con"), (QStringList{"0", "13/12/2026 18:00:00"}));
         EXPECT_EQ(column(*f.Tabla, "quien"), (QStringList{"red", "red"}));
 
         // "No": nothing happens.

@@ -19,7 +19,7 @@
 
 using namespace gvb::ui;
 
-TEST(KeyFilters, DropOrReplaceByZero) {
+TEST(KeyFilters, ARefusedKeyIsDroppedNeverReplaced) {
     DialogRecorder rec;
     struct Case {
         QString allowed;
@@ -33,7 +33,7 @@ TEST(KeyFilters, DropOrReplaceByZero) {
         {numbers, KeyFilter::DropMessage, "1a2,Z.z", "12Z.", 3},     // each refused key shows the message
         {KeyFilter::withControl(KeyFilter::digits()), KeyFilter::Drop, "4x5", "45", 0},
         {KeyFilter::withControl(KeyFilter::digits()), KeyFilter::DropBeep, "4x5", "45", 0},
-        {KeyFilter::withControl(KeyFilter::digits() + "."), KeyFilter::Zero, "1a2.5-", "102.50", 0},
+        {KeyFilter::withControl(KeyFilter::digits() + "."), KeyFilter::DropBeep, "1a2.5-", "12.5", 0},
     };
     for (const auto& c : cases) {
         rec.clear();
@@ -46,20 +46,20 @@ TEST(KeyFilters, DropOrReplaceByZero) {
             EXPECT_EQ(rec.last(), "Por favor introduzca numeros");
         }
     }
-    // Backspace is a key like the others: refused and replaced when the set leaves it out
+    // Backspace is a key like the others: refused when the set leaves it out
     QLineEdit hour;
-    KeyFilter::install(&hour, KeyFilter::digits() + ":", KeyFilter::Zero);
+    KeyFilter::install(&hour, KeyFilter::digits() + ":", KeyFilter::Drop);
     QTest::keyClicks(&hour, "12");
     QTest::keyClick(&hour, Qt::Key_Backspace);
-    EXPECT_EQ(hour.text(), "120");
-    // Keys that type nothing always pass; a length limit holds for replaced keys too
+    EXPECT_EQ(hour.text(), "12");
+    // Keys that type nothing always pass; letters typed in the middle of a number leave it as it was
     QLineEdit code;
     code.setMaxLength(3);
-    KeyFilter::install(&code, KeyFilter::withControl(KeyFilter::digits()), KeyFilter::Zero);
+    KeyFilter::install(&code, KeyFilter::withControl(KeyFilter::digits()), KeyFilter::Drop);
     QTest::keyClicks(&code, "12");
     QTest::keyClick(&code, Qt::Key_Left);
-    QTest::keyClicks(&code, "xx");
-    EXPECT_EQ(code.text(), "102");
+    QTest::keyClicks(&code, "xx3");
+    EXPECT_EQ(code.text(), "132");
 }
 
 TEST(Controls, DatePickerShowsBlankWithAOneBlankFormat) {

@@ -75,6 +75,24 @@ TEST_F(ReportGrid, CellsKeepTypedValuesAndShowRegionalTexts) {
     EXPECT_EQ(g.Sum(1), 3234.75);
 }
 
+TEST_F(ReportGrid, DatesInTextColumnsShowAsTheConsoleShowsDates) {
+    struct Case { QVariant value; const char* shown; };
+    const Case cases[] = {
+        {"2026-12-13", "13/12/2026"},                  // the server's date, read as text
+        {"2026-12-13 09:05:00", "13/12/2026 09:05:00"},
+        {QDate(2026, 12, 13), "13/12/2026"},
+        {"2026-13-45", "2026-13-45"},                  // not a date: as it came
+        {"0001-AB", "0001-AB"},
+        {"2026-12-13x", "2026-12-13x"},
+    };
+    for (const Case& c : cases) {
+        add(QString(), QVariant(), QVariant(), QVariant(), 1);
+        const int r = g.RowCount() - 1;
+        g.Cells(0, r) = c.value;
+        EXPECT_EQ(g.Cells(0, r).AsString().toStdString(), c.shown) << c.value.toString().toStdString();
+    }
+}
+
 TEST_F(ReportGrid, SumsFollowEveryChange) {
     for (int i = 0; i < 1000; ++i) add("x", 0.1, 1, QVariant(), i);
     EXPECT_EQ(g.SumText(1), "100.00");
@@ -510,3 +528,43 @@ TEST_F(NamedGrid, FilterShowsMatchingRowsAndKeepsRowNumbers) {
     EXPECT_TRUE(g.isRowHidden(0));
     EXPECT_EQ(g.ShownRowCount(), 5);
 }
+
+namespace {
+
+// Every text and cell colour pair reads (contrast 4.5 or more): a light text on a light cell, as the
+// dark look's text on the forms' yellow or light-green cells, is drawn black instead; a pair that
+// already reads keeps its colours.
+TEST(GridColours, EveryTextReadsOnItsCell) {
+    struct Case { QColor fill; QColor font; QColor drawn; };
+    const Case cases[] = {
+        {QColor(0xFF, 0xFF, 0x80), QColor(Qt::white), QColor(Qt::black)},   // white on light yellow
+        {QColor(0xC0, 0xDC, 0xC0), QColor(0xE0, 0xE0, 0xE0), QColor(Qt::black)},
+        {QColor(0x00, 0x00, 0x80), QColor(0x20, 0x20, 0x20), QColor(Qt::white)},   // dark on navy
+        {QColor(0x00, 0x00, 0x80), QColor(Qt::yellow), QColor(Qt::yellow)},        // reads: kept
+        {QColor(Qt::red), QColor(Qt::white), QColor(Qt::black)},                    // 4.0: not enough
+        {QColor(), QColor(Qt::blue), QColor(Qt::blue)},                             // on the grid's own base
+    };
+    Grid g;
+    g.SetColumns({{"a", "A", ColumnKind::Text, 50}});
+    for (const Case& c : cases) {
+        const int r = g.AddRow();
+        g.Cells("a", r) = "R01";
+        if (c.fill.isValid()) g.Cells("a", r).setColor(c.fill);
+        g.Cells("a", r).setFontColor(c.font);
+        const QModelIndex i = g.model()->index(r, 0);
+        const QColor drawn = i.data(Qt::ForegroundRole).value<QColor>();
+        EXPECT_EQ(drawn, c.drawn) << c.fill.name().toStdString() << " " << c.font.name().toStdString();
+        const QColor cell = c.fill.isValid() ? c.fill : g.palette().color(QPalette::Base);
+        EXPECT_GE(contrastRatio(drawn, cell), kReadableContrast) << c.fill.name().toStdString();
+    }
+    // A cell coloured by a form with no text colour of its own: the look's text colour, made readable.
+    QPalette dark = g.palette();
+    dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
+    g.setPalette(dark);
+    const int r = g.AddRow();
+    g.Cells("a", r).setColor(QColor(0xFF, 0xFF, 0xC0));
+    EXPECT_EQ(g.model()->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+}
+
+}  // namespace

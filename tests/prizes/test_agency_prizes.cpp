@@ -130,7 +130,7 @@ TEST_F(AgencyPrizes, WinnersOfAnAgencyThenOfAnother) {
         gvb::ui::Grid& g = *f.Tabla;
         // The ticket's two winning lines are two rows; an unpaid prize has no payment date.
         EXPECT_EQ(column(g, "nro_ticket"), (QStringList{"990", "1001", "1002", "1002"}));
-        EXPECT_EQ(column(g, "fecha_pago"), (QStringList{"", "", "2026-12-14", ""}));
+        EXPECT_EQ(column(g, "fecha_pago"), (QStringList{"", "", "14/12/2026", ""}));
         EXPECT_EQ(f.xb->text(), "22.00");
         EXPECT_EQ(f.xn->text(), "2,820.50");
         GoldenFile golden("prizes", "rprece_211");

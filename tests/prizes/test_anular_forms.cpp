@@ -123,7 +123,8 @@ TEST_F(AnularForm, LookUpRefusalsKeepTheLookUpState) {
     } cases[] = {
         {"1001", "", "No existen registros!!!"},   // no agency picked
         {"4242", "A1 AGENCIA UNO", "No existen registros!!!"},
-        {"1001 or 1", "A1 AGENCIA UNO", "No existen registros!!!"},   // set, not typed: no number
+        {"1001 or 1", "A1 AGENCIA UNO", "El Nro. Ticket debe ser un numero"},   // pasted, not typed: named
+        {"8x", "A1 AGENCIA UNO", "El Nro. Ticket debe ser un numero"},
         {"990", "A1 AGENCIA UNO", "El ticket no corresponde a la fecha actual"},
         {"2001", "A11 AGENCIA NORTE CENTRO", "El ticket ya fue anulado"},
         {"3002", "A2 AGENCIA SUR", "El ticket se encuentra en proceso, no puede ser anulado"},
@@ -144,14 +145,16 @@ TEST_F(AnularForm, LookUpRefusalsKeepTheLookUpState) {
     });
 }
 
-TEST_F(AnularForm, ALetterTypedEntersZero) {
+TEST_F(AnularForm, ALetterTypedIsRefusedNeverReadAsZero) {
     console(kHeadOffice);
     run([&](TfrmAnular& f) {
         f.Edit1->setFocus();
+        QTest::keyClicks(f.Edit1, "8x");
+        EXPECT_EQ(f.Edit1->text(), "8");
         QTest::keyClicks(f.Edit1, "1a2");
         QTest::keyClick(f.Edit1, Qt::Key_Backspace);
         QTest::keyClicks(f.Edit1, "-9");
-        EXPECT_EQ(f.Edit1->text(), "1009");
+        EXPECT_EQ(f.Edit1->text(), "819");
     });
 }
 

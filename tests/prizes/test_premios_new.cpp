@@ -116,9 +116,9 @@ TEST_F(PremiosNew, ShowsTheLoadedResultsAndEmptiesTheGridOnAChangeOfFilter) {
                 cells << f.Tabla->text(c, r);
             return cells.join('|');
         };
-        EXPECT_EQ(row("TRIPLE A"), "False|123|LEO|2026-12-14|12:40:00|2|SI|2|00100000");
-        EXPECT_EQ(row("LOTTO 1"), "False|12|CABALLO|2026-12-14|19:05:00|1|1A|1|000");
-        EXPECT_EQ(row("GUACHARO"), "False|0|PERICO|2026-12-14|19:05:00|1|DA|1|000000001");
+        EXPECT_EQ(row("TRIPLE A"), "False|123|LEO|14/12/2026|12:40:00|2|SI|2|00100000");
+        EXPECT_EQ(row("LOTTO 1"), "False|12|CABALLO|14/12/2026|19:05:00|1|1A|1|000");
+        EXPECT_EQ(row("GUACHARO"), "False|0|PERICO|14/12/2026|19:05:00|1|DA|1|000000001");
         EXPECT_EQ(f.Tabla->text("num", rowOf(*f.Tabla, "PAREJAS")), "12+05");
         EXPECT_EQ(row("TERMINAL"), "False||||||NO||001");
 

@@ -150,7 +150,7 @@ TEST_F(VPremios, ControlListsTheLastSevenDaysAndOpensADay) {
         ASSERT_EQ(c.Lista->RowCount(), 2) << "the 1st is more than seven days back";
         int row = -1;
         for (int r = 0; r < c.Lista->RowCount(); ++r)
-            if (c.Lista->text("fecha", r).startsWith("2026-12-10")) row = r;
+            if (c.Lista->text("fecha", r).startsWith("10/12/2026")) row = r;
         ASSERT_GE(row, 0);
         EXPECT_EQ(c.Lista->text("cuento", row), "1");
         EXPECT_EQ(c.Lista->text("total", row).toStdString(), playing("2026-12-10"));

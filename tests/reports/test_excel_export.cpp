@@ -128,7 +128,7 @@ TEST_F(ExcelExport, FileNamesFromTitlePiecesAndBusinessDate) {
     }
 }
 
-TEST_F(ExcelExport, SavesInTheWorkingFolderOrWhereTheUserChooses) {
+TEST_F(ExcelExport, SavesWhereTheUserChooses) {
     TableData t({"A"});
     t.addRow({"1"});
     auto o = options("Cargos Varios Agencias ");
@@ -138,7 +138,9 @@ TEST_F(ExcelExport, SavesInTheWorkingFolderOrWhereTheUserChooses) {
         SaveRecorder rec;
         rec.fileAnswers.push_back(proposed);
         ASSERT_TRUE(xl::ExportToExcel(t, o));
-        EXPECT_EQ(rec.offered, proposed);
+        // The dialog opens in the user's documents, not in the console's working folder.
+        EXPECT_EQ(rec.offered, QDir(xl::documentsFolder()).filePath("Cargos Varios Agencias 05-03-2024.xlsx"));
+        EXPECT_NE(QFileInfo(rec.offered).absolutePath(), QDir::currentPath());
         ASSERT_EQ(rec.events.size(), 2u);
         EXPECT_EQ(rec.events[0].kind, ui::DialogEvent::SaveFile);
         EXPECT_EQ(rec.last(), "El archivo : " + proposed + " fue grabado correctamente...");

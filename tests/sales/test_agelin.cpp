@@ -64,7 +64,7 @@ TEST_F(Agelin, ColoursCountsAndDevices) {
         EXPECT_EQ(rows.back().first, QStringLiteral("A1"));
         for (const auto& [code, colour] : rows)
             EXPECT_EQ(colour, code == QStringLiteral("A1") ? TfrmAgelin::kOnLine : TfrmAgelin::kOffLine) << code.toStdString();
-        EXPECT_EQ(f.Label2->text(), QStringLiteral("5.00"));
+        EXPECT_EQ(f.Label2->text(), QStringLiteral("5"));   // a count, never money
         // Today's valid sales of the active agencies.
         EXPECT_EQ(f.Label12->text().toStdString(),
                   scalar("SELECT FORMAT(SUM(t.monto_total), 2) FROM tickets t JOIN agencias_banca a ON "
@@ -156,7 +156,7 @@ TEST_F(Agelin, TimerRefreshesWhileOpenAndRestsUnderThePreview) {
         }();
         EXPECT_TRUE(all.contains(QStringLiteral(".:: Reporte Agencias en Linea ::."))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("Total de Agencias  :"))) << all.toStdString();
-        EXPECT_TRUE(all.contains(QStringLiteral("5.00"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Total de Agencias  : 5\n"))) << all.toStdString();   // a count
         EXPECT_TRUE(all.contains(QStringLiteral("TAB-2")) || all.contains(QStringLiteral("2.4"))) << all.toStdString();
         EXPECT_FALSE(all.contains(QStringLiteral("CAMBIADA"))) << all.toStdString();
         f.Close();   // closed another way than "Cerrar"

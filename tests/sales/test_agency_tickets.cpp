@@ -187,8 +187,8 @@ TEST_F(AgencyTickets, SalesPerSeller) {
         EXPECT_EQ(agencyTicketsColumn(g, "usu"), (QStringList{"taq1", "taq3"}));
         EXPECT_EQ(agencyTicketsColumn(g, "anulados"), (QStringList{"0", "2"}));
         EXPECT_EQ(agencyTicketsColumn(g, "Vanulados"), (QStringList{"0.00", "10.50"}));
-        EXPECT_EQ(f.xn->text(), "5.00");
-        EXPECT_EQ(f.xu->text(), "2.00");
+        EXPECT_EQ(f.xn->text(), "5");
+        EXPECT_EQ(f.xu->text(), "2");
         GoldenFile golden("sales", "ventas_gene_11u");
         golden.grid(g);
         for (QLabel* l : {f.xn, f.xp, f.xu, f.xg}) golden.label(l->objectName(), l->text());

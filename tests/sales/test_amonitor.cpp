@@ -439,3 +439,42 @@ TEST_F(Amonitor, APairOfTheTwoAnimalLotteryKeepsItsStoredNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every lottery ticked, lines whose numbers name no animal of their lottery (among them the zero-slot
+// lottery's "33" and two pairs of the two-animal lottery, which has no animals here): the grid shows every line with "?" for the animal, and
+// each refresh tells once how many lines that were, never a box per line.
+TEST_F(Amonitor, UnknownAnimalsGiveOneNoticePerRefresh) {
+    const std::string today = q(kFixtureDate);
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A2', 3998, " + today + ", 'N')");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
+         "(3998, 'A2', " + today + ", 'GUACHARO', '33', '', 4.00), (3998, 'A2', " + today + ", 'PAREJAS', '4499', '', 4.00), "
+         "(3998, 'A2', " + today + ", 'PAREJAS', '0512', '', 4.00)");
+    console(kHeadOffice);
+    data->ElAnimal();   // no animals of the two-animal lottery, no "33" of GUACHARO
+    open([&](TfrmAmonitor& f) {
+        f.L3->click();
+        for (int i = 0; i < f.listado->count(); ++i) f.listado->setChecked(i, true);
+        f.Boto2->click();
+        settle(f);
+        ASSERT_GT(f.Tabla->RowCount(), 0);
+        QStringList unknown;
+        for (int r = 0; r < f.Tabla->RowCount(); ++r)
+            if (f.Tabla->text("signo", r) == "?") unknown << f.Tabla->text("loteria", r) + " " + f.Tabla->text("nro", r);
+        for (const char* line : {"GUACHARO 33", "PAREJAS 0512", "PAREJAS 4499"})
+            EXPECT_TRUE(unknown.contains(line)) << line << " in " << unknown.join(", ").toStdString();
+        const QString notice = QString("No Existe....Animal: %1 lineas con un numero que no es animal de su loteria")
+                                   .arg(unknown.size());
+        EXPECT_EQ(boxes.texts().join("|").toStdString(), notice.toStdString());
+        // The timer's refresh: one more notice, not one per line.
+        f.Timer1->setInterval(50);
+        f.Timer1->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().size() > 1; }, 20000));
+        f.Boto3->click();
+        settle(f);
+        EXPECT_EQ(boxes.texts().join("|").toStdString(), (notice + "|" + notice).toStdString());
+    });
+}
+
+}  // namespace

@@ -162,10 +162,10 @@ TEST_F(AnaJuga, TheStatementsForOneAndForThreeThresholds) {
                " union select 'Mayor a 500' as titu," + cols + where + " and monto_total >'500'")
                   .toStdString());
     EXPECT_EQ(last, "500");
-    // A bound kept from an earlier press stays.
+    // A bound left from an earlier "Procesar" never shortens the ranges: "Mayor a" is the last limit.
     TfrmAnaJuga::rangesStatement(*data, TfrmAnaJuga::kTickets, kAnaJugaDay, {"100", "200", "500", "0", "0", "0", "0", "200"},
                                  last, "");
-    EXPECT_EQ(last, "200");
+    EXPECT_EQ(last, "500");
     EXPECT_EQ(TfrmAnaJuga::totalsStatement(*data, TfrmAnaJuga::kPlays, kAnaJugaDay, "").toStdString(),
               "select count(*) as cuantos_to,sum(monto) as monto_to from historico_ren_tickets where fecha='2026-12-10' "
               "and anulado='N'");
@@ -220,10 +220,24 @@ TEST_F(AnaJuga, LimpiarClearsThePlaysHalfAndTheDateBothAndTheBoundStays) {
         f.TBoton->click();
         f.TBoton2->click();
         EXPECT_EQ(f.TE8->text(), "100");
-        // A further threshold keeps the old "Mayor a" bound until the half is cleared.
-        enter(f.TE2, "200");
+        // Further limits typed after a "Procesar" (each after the field's 0, as a user types them):
+        // they show as numbers, "Mayor a" follows the last one, and every ticket counts once.
+        for (QLineEdit* e : {f.TE2, f.TE3, f.TE4}) {
+            QTest::keyClicks(e, e == f.TE2 ? "200" : e == f.TE3 ? "300" : "500");
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        EXPECT_EQ((QStringList{f.TE2->text(), f.TL2->text(), f.TE4->text()}), (QStringList{"200", "200", "500"}));
         f.TBoton->click();
-        EXPECT_EQ(shown(*f.Tabla).last().section(u'|', 0, 0), "MAYOR A 100");
+        EXPECT_EQ(f.TE8->text(), "500");
+        EXPECT_EQ(shown(*f.Tabla).last().section(u'|', 0, 0), "MAYOR A 500");
+        int counted = 0, share = 0;
+        for (int r = 0; r < f.Tabla->RowCount(); ++r)
+            counted += f.Tabla->text("cuantos", r).toInt(), share += f.Tabla->text("pcuantos", r).toInt();
+        EXPECT_EQ(counted, 8);   // the day's tickets that are not annulled
+        EXPECT_NEAR(share, 100, 2);
+        f.BitBtn2->click();
+        thresholds(f, false, {"100"});
+        f.TBoton->click();
         for (QPushButton* b : {f.BitBtn2, f.BitBtn3}) {
             thresholds(f, true, {"100"});
             f.TBoton2->click();
@@ -255,7 +269,7 @@ TEST_F(AnaJuga, ASubBankConsoleCountsOnlyItsSubTree) {
         EXPECT_EQ(shown(*f.Tabla).join("\n").toStdString(),
                   "MENOR A 100|0|0|0|0|0\nENTRE 100 Y 200|1|50|150|18|150\nENTRE 200 Y 500|0|0|0|0|0\n"
                   "MAYOR A 500|1|50|700|82|700");
-        EXPECT_EQ(f.xxc->text(), "2.00");
+        EXPECT_EQ(f.xxc->text(), "2");
         EXPECT_EQ(f.xxm->text(), "850.00");
         EXPECT_EQ(shown(*f.Tabla2).join("\n").toStdString(), "MENOR A 100|0|0|0|0|0\nMAYOR A 100|1|100|600|100|600");
     });

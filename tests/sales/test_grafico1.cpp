@@ -83,20 +83,19 @@ TEST_F(Grafico1, PointsOfTheWinningTickets) {
         // Every winning ticket listed by hour; the two tickets 703 stay apart.
         EXPECT_EQ(tickets(*f.tabla1), (QStringList{"A1/701", "A1/702", "A1/703", "A11/703", "A2/704"}));
         EXPECT_EQ(f.tabla1->text(QStringLiteral("hora"), 0), QStringLiteral("08:00:00"));
-        // 08:00:00 exactly and a prize of exactly 1000 give no point; 14:30 with 2,500 is (14.30, 2.5);
-        // 45,000 is drawn outside the fixed frame.
+        // 08:00:00 exactly gives no point; every prize after it is drawn at its amount (14:30 with
+        // 2,500 is (14.30, 2500)), small or large, on an axis that follows the data.
         const auto p = points(f.Series1());
-        ASSERT_EQ(p.size(), 3u);
-        EXPECT_DOUBLE_EQ(p[0].first, 11.0);
-        EXPECT_DOUBLE_EQ(p[0].second, 1.5);
-        EXPECT_DOUBLE_EQ(p[1].first, 14.30);
-        EXPECT_DOUBLE_EQ(p[1].second, 2.5);
-        EXPECT_DOUBLE_EQ(p[2].first, 16.05);
-        EXPECT_DOUBLE_EQ(p[2].second, 45.0);
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_EQ(p[0], (std::pair<double, double>{9.0, 1000}));
+        EXPECT_EQ(p[1], (std::pair<double, double>{11.0, 1500}));
+        EXPECT_DOUBLE_EQ(p[2].first, 14.30);
+        EXPECT_DOUBLE_EQ(p[2].second, 2500);
+        EXPECT_DOUBLE_EQ(p[3].first, 16.05);
+        EXPECT_DOUBLE_EQ(p[3].second, 45000);
         EXPECT_EQ(f.tabla2->RowCount(), 0);
         EXPECT_EQ(f.Series2().Count(), 0);
-        EXPECT_FALSE(f.grafico1->leftAxis().automatic);
-        EXPECT_EQ(f.grafico1->leftAxis().maximum, 30);
+        EXPECT_TRUE(f.grafico1->leftAxis().automatic);
         EXPECT_EQ(f.grafico1->bottomAxis().minimum, 7);
         EXPECT_EQ(f.grafico1->bottomAxis().maximum, 21);
 
@@ -105,7 +104,7 @@ TEST_F(Grafico1, PointsOfTheWinningTickets) {
         EXPECT_EQ(f.tabla1->RowCount(), 0);
         EXPECT_EQ(f.Series1().Count(), 0);
         EXPECT_EQ(f.tabla2->RowCount(), 5);
-        EXPECT_EQ(f.Series2().Count(), 3);
+        EXPECT_EQ(f.Series2().Count(), 4);
 
         // The same choice twice: two equal lists.
         choose(f, d5, L(), d5, L());

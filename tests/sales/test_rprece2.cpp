@@ -160,6 +160,10 @@ TEST_F(GlobalSales, OpeningsFromTheMenuAndFromTheDashboard) {
     boxes.clear();
     open("X", QDate(2026, 12, 2), QDate(2026, 12, 3), [&](TfrmRPRece2& f) { EXPECT_EQ(f.Tabla->RowCount(), 0); });
     EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
+    // Today only (the business date, not closed yet): the history has nothing yet, and says why.
+    boxes.clear();
+    open("X", QDate(2026, 12, 14), QDate(2026, 12, 14), [&](TfrmRPRece2& f) { EXPECT_EQ(f.Tabla->RowCount(), 0); });
+    EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!\n" + gvb::rep::kTodayAfterClose});
 }
 
 TEST_F(GlobalSales, SalesKindReachesEveryStatementAndFiltersKeepTheirColumn) {

@@ -73,9 +73,9 @@ TEST_F(VentasGene, RowsAndTotalsOfTheRange) {
         EXPECT_EQ(ventasGeneColumn(*f.Tabla, "age"), QStringList({"A1", "A11", "A111", "A1111", "A2"}));
         golden.grid(*f.Tabla);
         for (QLabel* l : {f.xn, f.xp, f.xu, f.xg}) golden.label(l->objectName(), l->text());
-        // Counts summed as the server counts them, shown in the money format.
+        // Counts summed as the server counts them, shown whole.
         EXPECT_EQ(f.xn->text().toStdString(),
-                  scalar("SELECT FORMAT(COUNT(*), 2) FROM tickets WHERE anulado='N' AND monto_total > 0 AND fecha "
+                  scalar("SELECT FORMAT(COUNT(*), 0) FROM tickets WHERE anulado='N' AND monto_total > 0 AND fecha "
                          "BETWEEN '2026-12-10' AND '2026-12-12'"));
         EXPECT_EQ(f.xg->text().toStdString(),
                   scalar("SELECT FORMAT(SUM(monto_total), 2) FROM tickets WHERE anulado='S' AND fecha "
@@ -117,7 +117,7 @@ TEST_F(VentasGene, AnnulledOnlyAgencyAndTicketsOfAmountZero) {
         EXPECT_EQ(f.Tabla->text("brutas", 0), "0.00");
         EXPECT_EQ(f.Tabla->text("anulados", 0), "1");
         EXPECT_EQ(f.Tabla->text("anulado", 0), "4.50");
-        EXPECT_EQ(f.xu->text(), "1.00");
+        EXPECT_EQ(f.xu->text(), "1");
         // A day with no ticket at all.
         range(f, QDate(2026, 12, 8), QDate(2026, 12, 8));
         f.bsSkinButton1->click();

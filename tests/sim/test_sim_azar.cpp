@@ -915,6 +915,10 @@ const AzarRegression kAzarRegressions[] = {
           {kLater, 17999u, 0u}, {kLater, 17999u, 0u}, {kLoad, 1u, 7u}, {kLoad, 6u, 14u}, {kLoad, 11u, 21u},
           {kPay, 0u, 0u}, {kReload, 0u, 0u}, {kValues, 0u, 7u}, {kNextDay, 0u, 0u}, {kClose, 0u, 0u},
           {kRepremiar, 0u, 1u}, {kReload, 1u, 0u}, {kValues, 1u, 3u}, {kRepremiar, 0u, 2u}}},
+    // An other system's line imported for today before today was opened, its day closed and the
+    // closing deleted: the deletion left the day row its posting had made (seed 36, shrunk).
+    {36u, {{kSystems, 9023774623816937109u, 960522786025538632u},
+           {kSystems, 3298518688183051719u, 981973637876863466u}}},
 };
 
 TEST_F(SimAzar, RegressionSequencesKeepTheirInvariants) {

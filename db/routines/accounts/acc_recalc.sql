@@ -7,7 +7,8 @@
 --
 --   acc_recalc(code, d0)   recomputes every row of the code from d0 on, in date order, and creates the
 --                          row of d0 (and of any later day a source names) when missing; a row of a day
---                          neither opened nor closed that no source names goes. code NULL: every
+--                          neither opened nor closed that no source names goes (a day's rows come with
+--                          its open, so a code created on a day not opened yet gets its row then). code NULL: every
 --                          agency and sub-bank at once, set-based (the day close). The caller holds the
 --                          'acc:<code>' rows of bloqueos (acc_bloquear) when other writers may run.
 --     Agency row (d, a): vb, vn, premios, util_dia = the sums over the lotteries of the history rows of

@@ -39,6 +39,8 @@ BEGIN
     SET v_err = 'Tipo de mensaje invalido';
   ELSEIF v_f1 IS NULL OR v_f2 IS NULL THEN
     SET v_err = 'Fecha invalida';
+  ELSEIF TRIM(p_mensaje) = '' THEN
+    SET v_err = 'El mensaje esta vacio';
   ELSEIF CHAR_LENGTH(p_mensaje) > 150 THEN
     SET v_err = 'El mensaje excede 150 caracteres';
   ELSEIF NOT b_texto_linea(p_mensaje) THEN

@@ -1,0 +1,314 @@
+#include "accounts/Cargopago3.h"
+
+#include "accounts/CajaSele.h"
+#include "accounts/EntryKit.h"
+#include "accounts/cargapago2.h"
+#include "core/Data.h"
+#include "core/Identity.h"
+#include "core/base/Statement.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/FormRegistry.h"
+#include "platform/Grid.h"
+#include "platform/Report.h"
+#include "reports/PrintHeader.h"
+#include "reports/ReportSql.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using gvb::ui::ColumnKind;
+
+TfrmCargopago3* frmCargopago3 = nullptr;
+
+namespace {
+const QString kDashes = QStringLiteral("----------------------------------");
+}
+
+TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmCargopago3"));
+    setCaption(QStringLiteral(".:: Cargar Pagos de las Agencias ::."));
+    cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
+    cCodagencia = named(new QLineEdit(this), QStringLiteral("cCodagencia"));
+    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
+    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
+    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
+    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
+    sema = named(new QLabel(this), QStringLiteral("sema"));
+    elid = named(new QLabel(this), QStringLiteral("elid"));
+    el_ch = named(new QLabel(this), QStringLiteral("el_ch"));
+    for (QLabel* hidden : {sema, elid, el_ch}) hidden->hide();
+    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
+    combo_ban = named(new QComboBox(this), QStringLiteral("combo_ban"));
+    combo_ban->addItems(gvb::acc::paymentModes());
+    Label6 = named(new QLabel(QStringLiteral("Banco.............:"), this), QStringLiteral("Label6"));
+    ajustes = named(new QComboBox(this), QStringLiteral("ajustes"));
+    Label7 = named(new QLabel(QStringLiteral("Nro Documento."), this), QStringLiteral("Label7"));
+    nro_docu = named(new QLineEdit(this), QStringLiteral("nro_docu"));
+    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
+    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                       {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                       {"banca", "Banca", ColumnKind::Text, 60},
+                       {"desc_pago", "Descripcion", ColumnKind::Text, 150},
+                       {"tipo", "Pago en", ColumnKind::Text, 60},
+                       {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kEntryMask},
+                       {"usuario", "Usuario", ColumnKind::Text, 80},
+                       {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
+                       {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
+    xb = named(new QLabel(this), QStringLiteral("xb"));
+
+    const auto buttons = gvb::acc::layOutEntry(
+        this, QStringLiteral("PAGOS / ENVIOS"),
+        {{QStringLiteral("Receptor:"), cLoteriar},
+         {QStringLiteral("Agencia:"), cCodagencia},
+         {QStringLiteral("Monto.............:"), xmoto},
+         {QStringLiteral("Pago en .........:"), combo_ban},
+         {{}, ajustes, Label6},
+         {{}, nro_docu, Label7},
+         {QStringLiteral("Descripcion.....:"), cCobrador}},
+        {{QStringLiteral("Fecha Cargo:"), Label4},
+         {QStringLiteral("Pendiente:"), Label10},
+         {QStringLiteral("Ajustes:"), Label12},
+         {QStringLiteral("Saldo:"), Label14}},
+        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
+    cmdBuscar = buttons.accept;
+    cmdCerrar = buttons.close;
+
+    gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
+    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
+    on(combo_ban, &QComboBox::currentIndexChanged, [this](int i) { combo_banChange(i); });
+    on(ajustes, &QComboBox::currentIndexChanged, [this](int i) {
+        if (i >= 0 && i < accountIds_.size()) elid->setText(accountIds_.at(i));
+    });
+}
+
+TfrmCargopago3::~TfrmCargopago3() {
+    if (frmCargopago3 == this) frmCargopago3 = nullptr;
+}
+
+QString TfrmCargopago3::agencyCode() const { return gvb::acc::codeOf(cCodagencia->text()); }
+QString TfrmCargopago3::compactDate() const { return TfrmData::lafecha(Label4->text()); }
+
+void TfrmCargopago3::FormShow() {
+    TfrmData& d = data();
+    {
+        const QSignalBlocker quiet(combo_ban);
+        combo_ban->setCurrentIndex(0);
+    }
+    combo_banChange(0);
+    ajustes->setCurrentText(QString());
+    nro_docu->clear();
+    const gvb::Outcome r = d.function(gvb::Retry::Read, d.Query, QStringLiteral("cualbanca"), {agencyCode()},
+                                      QStringLiteral("baca"));
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    cLoteriar->setEnabled(false);
+    cCodagencia->setEnabled(false);
+    cLoteriar->setText(r.value());
+    const bool allowed = gvb::acc::paymentsAllowed(d.modipago);
+    xmoto->setEnabled(allowed);
+    if (allowed) xmoto->setFocus();
+    Rellenao();
+}
+
+void TfrmCargopago3::combo_banChange(int index) {
+    const bool account = index > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, ajustes, Label7, nro_docu}) w->setEnabled(account);
+    if (account) {
+        // Without accounts of the bank elid stays empty: the server refuses the payment.
+        elid->clear();
+        gvb::acc::fillBankAccounts(data(), ajustes, accountIds_);
+        if (!accountIds_.isEmpty()) elid->setText(accountIds_.first());
+    } else {
+        const QSignalBlocker quiet(ajustes);
+        accountIds_.clear();
+        ajustes->clear();
+        ajustes->addItem(gvb::acc::kCash);
+        ajustes->setCurrentIndex(0);
+    }
+    sema->setText(QString::number(std::max(index, 0)));
+}
+
+void TfrmCargopago3::Rellenao() {
+    TfrmData& d = data();
+    gvb::acc::fillDayList(d, *Tabla, xb,
+                          QStringLiteral("select *,b_cualcuenta(cuenta) as cue from pagos_envios where cod_agencia=") +
+                              d.Q(agencyCode()) + QStringLiteral(" and fecha=") + d.Q(compactDate()) +
+                              QStringLiteral(" order by id desc"));
+    xmoto->clear();
+}
+
+void TfrmCargopago3::cmdCerrarClick() {
+    gvb::acc::leaveOpenerAsItWas(frmcargapago2 ? frmcargapago2->Label12 : nullptr);
+    Close();
+}
+
+void TfrmCargopago3::cmdBuscarClick() {
+    if (sema->text() != QStringLiteral("0") && nro_docu->text().isEmpty()) {
+        ShowMessage(QStringLiteral("El Nro de Documento es Obligatorio..."));
+        return;
+    }
+    if (gvb::acc::amountRefused(xmoto->text())) return;
+    if (sema->text() == QStringLiteral("0")) elid->setText(QStringLiteral("0"));
+    TfrmData& d = data();
+    const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_pago_envio_age"),
+                                      {agencyCode(), compactDate(), xmoto->text(), cCobrador->text(),
+                                       gvb::identity::cheuser(d), gvb::identity::bank(d), elid->text(),
+                                       nro_docu->text(), sema->text(), gvb::identity::token(d)},
+                                      QStringLiteral("b_pago_en"));
+    if (!r) {
+        // A lost answer may hide a recorded payment: the list read again tells which.
+        gvb::showFailure(r);
+        const QString typed = xmoto->text();
+        Rellenao();
+        xmoto->setText(typed);
+        return;
+    }
+    bool whole = false;
+    const qlonglong id = r.value().trimmed().toLongLong(&whole);
+    if (!whole || id == 0) {
+        ShowMessage(QStringLiteral("Hubo un error y la insercion del pago no fue posible ...revise sus datos.."));
+        return;
+    }
+    if (Confirm(QStringLiteral("Información"), QStringLiteral("Desea Imprimir Recibo de Pago .."),
+                gvb::ui::Icon::Question, false)) {
+        auto& choice = gvb::ui::single<TfrmCajaSele>();
+        choice.target = el_ch;
+        choice.ShowModal();
+        const QString which = el_ch->text();
+        const auto time = gvb::rep::serverTime(d);
+        if (time) {
+            if (which == QStringLiteral("1") || which == QStringLiteral("3")) printReceipt(QString::number(id), *time);
+            if (which == QStringLiteral("2") || which == QStringLiteral("3")) printTicket(*time);
+        }
+    }
+    Rellenao();
+    setModalResult(gvb::ui::mrOk);
+}
+
+void TfrmCargopago3::printReceipt(const QString& id, const QString& time) {
+    TfrmData& d = data();
+    gvb::report::Report rep;
+    buildReceipt(rep, {id, gvb::rep::shortDate(d.SDate()), time, cCodagencia->text(), Label4->text(), cCobrador->text(),
+                       xmoto->text(), d.NombreBanca});
+    gvb::report::printDirect(rep.layout({}), this);
+}
+
+void TfrmCargopago3::printTicket(const QString& time) {
+    TfrmData& d = data();
+    const QString code = d.Q(agencyCode());
+    const gvb::Outcome r =
+        d.select(gvb::Retry::Read, d.Query,
+                 QStringLiteral("select *,cualcobra(") + code +
+                     QStringLiteral(") as cobra, cualnombre_rec(cod_banca) as nomre from historico_pendiente where cod_agencia=") +
+                     code + QStringLiteral(" and fecha=") + d.Q(compactDate()));
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    const auto rows = gvb::report::DataSet::fromResult(r.query()->resultSet());
+    r.query()->Close();
+    gvb::report::Report rep;
+    buildTicket(rep, {cCodagencia->text(), gvb::rep::shortDate(d.SDate()), time, gvb::identity::cheuser(d)});
+    const auto doc = rep.layout(rows);
+    if (!doc.empty()) gvb::report::printDirect(doc, this);
+}
+
+void TfrmCargopago3::buildReceipt(gvb::report::Report& r, const ReceiptTexts& t) {
+    r.title = QStringLiteral("Recibo de Pago");
+    r.printIfEmpty = true;
+    auto& b = r.titleBand(150);
+    double y = 0;
+    const auto row = [&](const QString& caption, const QString& value, double step = 5) {
+        b.label(0, y, 30, caption);
+        b.label(30, y, 45, value);
+        y += step;
+    };
+    const auto dashes = [&] {
+        b.label(0, y, 75, kDashes);
+        y += 5;
+    };
+    b.label(0, y, 35, QStringLiteral("RECIBO DE PAGO")).bold();
+    b.label(35, y, 40, t.id).bold();
+    y += 6;
+    row(QStringLiteral("Fcha:"), t.date);
+    row(QStringLiteral("Hora:"), t.time);
+    dashes();
+    row(QStringLiteral("Agencia :"), t.agency);
+    // The sign as typed: the server recorded it, so it is not zero.
+    const bool received = !t.amountTyped.trimmed().startsWith(QLatin1Char('-'));
+    b.label(0, y, 75, received ? QStringLiteral("Recibimos de la Agencia.") : QStringLiteral("Enviamos a la Agencia."));
+    y += 5;
+    row(QStringLiteral("Fecha Cargo : "), t.day);
+    row(QStringLiteral("Descripcion :"), t.description);
+    const QString amount = TfrmData::cambio2(t.amountTyped);
+    row(QStringLiteral("Monto Bsf. :"), amount);
+    dashes();
+    row(QStringLiteral("YO, "), QStringLiteral("______________________________"), 6);
+    row(QStringLiteral("REPRESENTANTE DE "), t.bankName, 6);
+    b.label(0, y, 55, QStringLiteral("HE RECIBIDO LA CANTIDAD DE Bsf :"));
+    b.label(55, y, 20, amount);
+    y += 6;
+    row(QStringLiteral("DE EL(LA) SR(A) :"), QStringLiteral("______________________________"), 6);
+    dashes();
+    y += 10;
+    b.label(0, y, 75, QStringLiteral("______________________________"));
+    y += 5;
+    b.label(0, y, 75, QStringLiteral("FIRMA"));
+    y += 5;
+    dashes();
+}
+
+void TfrmCargopago3::buildTicket(gvb::report::Report& r, const TicketTexts& t) {
+    r.title = QStringLiteral("Ticket Final");
+    auto& b = r.detail(150);
+    double y = 0;
+    const auto text = [&](const QString& caption, const QString& value) {
+        b.label(0, y, 35, caption);
+        b.label(35, y, 40, value);
+        y += 5;
+    };
+    const auto field = [&](const QString& caption, const char* column) {
+        b.label(0, y, 35, caption);
+        b.field(35, y, 40, QString::fromLatin1(column)).right();
+        y += 5;
+    };
+    b.label(0, y, 75, QStringLiteral("Ticket Finales :")).bold();
+    y += 6;
+    text(QStringLiteral("Agencia:"), t.agency);
+    b.label(0, y, 35, QStringLiteral("Receptor: "));
+    b.field(35, y, 12, QStringLiteral("cod_banca"));
+    b.field(47, y, 28, QStringLiteral("nomre"));
+    y += 5;
+    b.label(0, y, 35, QStringLiteral("Cobrador:"));
+    b.field(35, y, 40, QStringLiteral("cobra"));
+    y += 5;
+    text(QStringLiteral("Fecha Emisión:"), t.date);
+    text(QStringLiteral("Hora de Emisión:"), t.time);
+    text(QStringLiteral("Usuario :"), t.user);
+    b.label(0, y, 75, kDashes);
+    y += 5;
+    field(QStringLiteral("Ventas Brutas"), "vb");
+    field(QStringLiteral("(-) Comision"), "por");
+    field(QStringLiteral("(-) Premios:"), "premios");
+    field(QStringLiteral("Pendientes:"), "pendiente");
+    field(QStringLiteral("Prestamos:"), "prestamos");
+    field(QStringLiteral("Cargos Fijos:"), "cargos");
+    field(QStringLiteral("Ajuste Varios"), "ajustes");
+    field(QStringLiteral("Pagos Rec./Env.:"), "pagos");
+    b.label(0, y, 35, QStringLiteral("Saldo:")).bold().size(12);
+    b.field(35, y, 40, QStringLiteral("saldo")).right().bold().size(12);
+    y += 8;
+    b.label(0, y, 75, kDashes);
+    y += 10;
+    b.label(0, y, 75, QStringLiteral("Rec/Enviado:______________________"));
+    y += 10;
+    b.label(0, y, 75, QStringLiteral("Firma Cobrador:___________________"));
+}

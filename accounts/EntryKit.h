@@ -1,0 +1,88 @@
+#pragma once
+// The pieces the payment and charge entry dialogs share (agencies here, the sub-banks' twins too):
+//
+//   gvb::acc::chargeAmountKeys(xmoto);                  // digits, "-", ".", Backspace, Enter
+//   if (gvb::acc::amountRefused(xmoto->text())) return; // "Monto Incorrecto para Procesar "
+//   gvb::acc::enterMovesTo({xmoto}, cCobrador);          // the Enter focus chain
+//   gvb::acc::fillDayList(d, *Tabla, xb, statement);     // the day's rows and their total
+//   gvb::acc::leaveOpenerAsItWas(sheetLabel);            // "Cerrar": the opener does not refill
+//
+// The amount is sent as the user typed it: the server reads it by the amount rule and refuses it.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+class TForm;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class TfrmData;
+
+namespace gvb::ui {
+class Grid;
+}
+
+namespace gvb::acc {
+
+// The mask of the entry dialogs' amounts and totals.
+inline const QString kEntryMask = QStringLiteral("###,###,##0.00");
+inline const QString kAmountRefused = QStringLiteral("Monto Incorrecto para Procesar ");
+inline const QString kOnlyNumbers = QStringLiteral("Por favor introduzca numeros");
+inline const QString kCash = QStringLiteral("Efectivo");
+
+// The amount edit of a charge takes digits, "-", ".", Backspace and Enter; any other key is
+// dropped with "Por favor introduzca numeros".
+void chargeAmountKeys(QLineEdit* amount);
+
+// An empty amount or exactly "0" is refused with "Monto Incorrecto para Procesar " (shown): true.
+bool amountRefused(const QString& typed);
+
+// The code at the head of a "code name" text: the text before its first blank, or all of it.
+QString codeOf(const QString& text);
+
+// The user's payment rights: payments are off for 0 and 2, charges for 0 and 1.
+bool paymentsAllowed(int modipago);
+bool chargesAllowed(int modipago);
+
+// Enter in any of `from` gives `to` the focus.
+void enterMovesTo(std::initializer_list<QLineEdit*> from, QWidget* to);
+
+// The day list: the grid's rows replaced by the statement's, `xb` the sum of "monto" under the
+// entry mask (empty without rows). False after showing a failure (grid and total emptied).
+bool fillDayList(TfrmData& d, gvb::ui::Grid& grid, QLabel* xb, const QString& statement);
+
+// "Cerrar" of an entry dialog: the opener's handshake label reads "X", so it does not refill. A
+// null label (no such opener open) is left alone.
+void leaveOpenerAsItWas(QLabel* handshake);
+
+// The payment modes as the combo lists them; the index is what the server gets.
+QStringList paymentModes();
+
+// The bank accounts of the console's bank in `accounts` (upper-cased bank name, " **** ", account
+// number) with their ids in `ids`; the first one chosen. Empty (ids too) without accounts or
+// after showing a failure.
+void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids);
+
+// One row of an entry dialog's fields or figures: a caption (its text, or a label of the dialog's own
+// that is enabled with the field) and the control.
+struct EntryRow {
+    QString text;
+    QWidget* field = nullptr;
+    QWidget* caption = nullptr;
+};
+struct EntryButtons {
+    QPushButton* accept = nullptr;   // "Aceptar" (cmdBuscar)
+    QPushButton* close = nullptr;    // "Cerrar" (cmdCerrar)
+};
+// The entry dialogs' one layout: the banner; the fields at the left and the day's figures at the
+// right; the day list with "TOTAL:" and its total; "Aceptar" and "Cerrar" at the foot.
+EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
+                         const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
+                         std::function<void()> accept, std::function<void()> close);
+
+}  // namespace gvb::acc
