@@ -40,13 +40,13 @@ TEST_F(Valilist, RefusalsAnswerEmptyAndStoreNothing) {
         EXPECT_EQ(issue(args), "") << args;
     // A sub-bank's console: its own code and its sub-tree, never another branch.
     signInAs("R1", "rec");
-    for (const char* receiver : {"'R2 SUR'", "'0001'", "''"})
-        EXPECT_EQ(issue(std::string(receiver) + ",'LT.10','2024-03-04','2','0','0'"), "") << receiver;
+    for (const char* receiver : {"R2 SUR", "0001", ""})
+        EXPECT_EQ(issue(q(receiver) + ",'LT.10','2024-03-04','2','0','0'"), "") << receiver;
     EXPECT_EQ(stored(), "0");
     EXPECT_EQ(auditCount("valilist % RECHAZADO: %"), 11);
     EXPECT_EQ(auditCount("valilist R2 SUR % RECHAZADO: Receptor fuera de su red"), 1);
-    for (const char* receiver : {"'R1 NORTE'", "'R11'", "'TT'"})
-        EXPECT_NE(issue(std::string(receiver) + ",'LT.10','2024-03-04','2','0','0'"), "") << receiver;
+    for (const char* receiver : {"R1 NORTE", "R11", "TT"})
+        EXPECT_NE(issue(q(receiver) + ",'LT.10','2024-03-04','2','0','0'"), "") << receiver;
 }
 
 }  // namespace
