@@ -1,10 +1,13 @@
 #include "accounts/AccountsForms.h"
 
 #include "accounts/CajaSele.h"
+#include "accounts/CargosFijos.h"
 #include "accounts/Cargopago3.h"
 #include "accounts/Cargosvar.h"
 #include "accounts/Cargosvar0.h"
+#include "accounts/CreaPresta.h"
 #include "accounts/Mensa3.h"
+#include "accounts/Prestamos.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
 
@@ -15,4 +18,11 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmCajaSele);
     gvb::ui::registerForm(frmCargosvar);
     gvb::ui::registerForm(frmCargosvar0);
+    gvb::ui::registerForm(frmPrestamos);
+    gvb::ui::registerForm(frmPrestamos_rece);
+    gvb::ui::registerForm(frmCreaPresta);
+    gvb::ui::registerForm(frmcreapresta_re);
+    gvb::ui::registerForm(frmAgrCargo);
+    gvb::ui::registerForm(frmEliCargo);
+    gvb::ui::registerForm(frmRPTCargos);
 }
