@@ -296,7 +296,7 @@ void TfrmRPTCargos::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     ph.label(76, y, 80, QStringLiteral("Descripción del Cargo")).bold();
     ph.label(160, y, 30, QStringLiteral("Monto")).bold().right();
     auto& det = r.detail(5);
-    det.field(0, 0, 24, QStringLiteral("fecha"));
+    det.field(0, 0, 24, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     det.field(24, 0, 24, QStringLiteral("codigo_ban"));
     det.field(48, 0, 26, QStringLiteral("cod_agencia"));
     det.field(76, 0, 80, QStringLiteral("descripcion")).maxChars(45);

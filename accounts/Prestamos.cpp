@@ -211,7 +211,7 @@ void TfrmPrestamos::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     det.field(56, 0, 24, QStringLiteral("monto")).mask(kPrinted).right();
     det.field(80, 0, 20, QStringLiteral("abono")).mask(kPrinted).right();
     det.field(100, 0, 24, QStringLiteral("saldo")).mask(kPrinted).right();
-    det.field(126, 0, 20, QStringLiteral("fecha"));
+    det.field(126, 0, 20, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     det.field(146, 0, 16, QStringLiteral("LMMJVSD"));
     det.field(162, 0, 36, QStringLiteral("descripcion")).maxChars(20);
     auto& s = r.summary(10);
