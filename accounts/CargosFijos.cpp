@@ -33,9 +33,15 @@ const QString kChargeColumns = QStringLiteral(
     "select cod_agencia,descripcion,monto,cualnombre(cod_agencia) AS nombre_age,fecha,CualBanca(cod_agencia) as "
     "codigo_ban from desc_cargos_fijos");
 
-// The agencies hanging directly from the console's bank.
-QString ownAgencies(const TfrmData& d, const QString& columns) {
-    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM agencias_banca WHERE codigo_ban=") + d.Q(d.BDBANCA);
+// The agencies hanging directly from the console's bank, added to the combo as `items` says; none
+// chosen afterwards. A failed read is shown.
+void fillOwnAgencies(QComboBox& combo, TfrmData& d, const QString& columns, const gvb::ComboItems& items) {
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    QStringLiteral("SELECT ") + columns +
+                                        QStringLiteral(" FROM agencias_banca WHERE codigo_ban=") + d.Q(d.BDBANCA));
+    if (r) gvb::fillCombo(combo, *r.query(), items);
+    else gvb::showFailure(r);
+    combo.setCurrentIndex(-1);
 }
 
 // "Aceptar"/"Borrar" and "Cerrar" under the form's fields.
@@ -92,10 +98,8 @@ void TfrmAgrCargo::FormShow() {
     TfrmData& d = data();
     Listado->setAllChecked(true);
     cCodAgencia->clear();
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, ownAgencies(d, QStringLiteral("codigo_age,nombre_age")));
-    if (r) gvb::fillCombo(*cCodAgencia, *r.query(), {{QStringLiteral("codigo_age"), QStringLiteral("nombre_age")}, QStringLiteral("  "), true});
-    else gvb::showFailure(r);
-    cCodAgencia->setCurrentIndex(-1);
+    fillOwnAgencies(*cCodAgencia, d, QStringLiteral("codigo_age,nombre_age"),
+                    {{QStringLiteral("codigo_age"), QStringLiteral("nombre_age")}, QStringLiteral("  "), true});
     Concepto->clear();
     Monto->setText(QStringLiteral("0"));
     ccEstado->setCurrentIndex(0);
@@ -162,10 +166,7 @@ void TfrmEliCargo::FormShow() {
     Concepto->clear();
     Memo1->clear();
     cCodAgencia->clear();
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, ownAgencies(d, QStringLiteral("*")));
-    if (r) gvb::fillCombo(*cCodAgencia, *r.query(), {{QStringLiteral("codigo_age")}});
-    else gvb::showFailure(r);
-    cCodAgencia->setCurrentIndex(-1);
+    fillOwnAgencies(*cCodAgencia, d, QStringLiteral("*"), {{QStringLiteral("codigo_age")}});
     Concepto->setEditText(QString());
 }
 
@@ -243,10 +244,7 @@ void TfrmRPTCargos::FormShow() {
     TfrmData& d = data();
     cCodAgencia->clear();
     cCodAgencia->addItem(kAllAgencies);
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, ownAgencies(d, QStringLiteral("*")));
-    if (r) gvb::fillCombo(*cCodAgencia, *r.query(), {{QStringLiteral("codigo_age")}});
-    else gvb::showFailure(r);
-    cCodAgencia->setCurrentIndex(-1);
+    fillOwnAgencies(*cCodAgencia, d, QStringLiteral("*"), {{QStringLiteral("codigo_age")}});
 }
 
 QString TfrmRPTCargos::statement() const {

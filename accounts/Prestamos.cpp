@@ -258,9 +258,13 @@ void TfrmPrestamos::cmdEliminarClick() {
     Rellenar(kList);
 }
 
+TfrmCreaPresta& TfrmPrestamos::creationForm() const {
+    if (kind_ == Kind::Agency) return gvb::ui::single<TfrmCreaPresta>();
+    return gvb::ui::single<Tfrmcreapresta_re>();
+}
+
 void TfrmPrestamos::bsSkinButton1Click() {
-    TfrmCreaPresta& e = kind_ == Kind::Agency ? static_cast<TfrmCreaPresta&>(gvb::ui::single<TfrmCreaPresta>())
-                                              : gvb::ui::single<Tfrmcreapresta_re>();
+    TfrmCreaPresta& e = creationForm();
     QPushButton* borrower = kind_ == Kind::Agency ? e.xba : e.xbr;
     borrower->setEnabled(true);
     e.Monto->setEnabled(true);
@@ -277,8 +281,7 @@ void TfrmPrestamos::bsSkinButton1Click() {
 
 void TfrmPrestamos::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
-    TfrmCreaPresta& e = kind_ == Kind::Agency ? static_cast<TfrmCreaPresta&>(gvb::ui::single<TfrmCreaPresta>())
-                                              : gvb::ui::single<Tfrmcreapresta_re>();
+    TfrmCreaPresta& e = creationForm();
     QPushButton* borrower = kind_ == Kind::Agency ? e.xba : e.xbr;
     const auto cell = [&](const char* name) { return Tabla->text(QString::fromLatin1(name), row); };
     borrower->setEnabled(false);

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TfrmCreaPresta;
 
 namespace gvb::report {
 class Report;
@@ -74,6 +75,7 @@ protected:
 
 private:
     void clearList();
+    TfrmCreaPresta& creationForm() const;   // the agency's or the sub-bank's
     Kind kind_;
     std::unique_ptr<gvb::rep::ReceiverChoice> receiver_;
     std::unique_ptr<gvb::rep::AgencyChoice> agency_;
