@@ -1,5 +1,6 @@
 #include "othersys/SystemParams.h"
 
+#include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/Pickers.h"
 #include "core/base/Scope.h"
@@ -72,6 +73,20 @@ QString bacaOf(const Outcome& r) {
 }
 
 QLineEdit* edit(TForm* form, const char* name) { return named(new QLineEdit(form), QString::fromLatin1(name)); }
+
+// The form's rows, then `rest` (when given) taking the height left, then "Aceptar" and "Cancelar" at
+// the right; "Cancelar" closes the form.
+void layOut(TForm* form, QFormLayout* rows, QWidget* rest, QPushButton*& accept, QPushButton*& cancel,
+            std::function<void()> onAccept) {
+    ui::ButtonRow buttons(form);
+    buttons.stretch();
+    accept = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), std::move(onAccept));
+    cancel = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCancelar"), [form] { form->Close(); });
+    auto* outer = new QVBoxLayout(form);
+    outer->addLayout(rows);
+    if (rest) outer->addWidget(rest, 1);
+    outer->addLayout(buttons.layout());
+}
 
 // p, pq and pg take only the number keys; SoloNro tells the user about a refused key.
 void numberKeys(QLineEdit* e) {
@@ -200,13 +215,7 @@ ParamDialog::ParamDialog(QWidget* parent, const ParamKind& kind) : TForm(parent)
     auto* form = new QFormLayout;
     form->addRow(kind.dialogLabel, xcodage);
     form->addRow(QStringLiteral("Codigo Alterno:"), Edit1);
-    ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
-    cmdCancelar = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCancelar"), [this] { Close(); });
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addLayout(buttons.layout());
+    layOut(this, form, nullptr, cmdAceptar, cmdCancelar, [this] { cmdAceptarClick(); });
 }
 
 void ParamDialog::FormShow() {
@@ -258,13 +267,7 @@ ParamModify::ParamModify(QWidget* parent, const ParamKind& kind)
     form->addRow(kind.modifyLabel, Label13);
     form->addRow(QStringLiteral("Codigo Alterno :"), ca);
     edits.addRows(form);
-    ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
-    cmdCancelar = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCancelar"), [this] { Close(); });
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addLayout(buttons.layout());
+    layOut(this, form, nullptr, cmdAceptar, cmdCancelar, [this] { cmdAceptarClick(); });
 }
 
 void ParamModify::cmdAceptarClick() {
@@ -306,15 +309,7 @@ CandidatesForm::CandidatesForm(QWidget* parent, const ParamKind& kind, const QSt
     }
     form_->addRow(QStringLiteral("Sistema Alterno:"), systems.ajustes);
     listado = named(new ui::CheckList(this), QStringLiteral("listado"));
-
-    ui::ButtonRow buttons(this);
-    buttons.stretch();
-    cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
-    cmdCancelar = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCancelar"), [this] { Close(); });
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(form_);
-    outer->addWidget(listado, 1);
-    outer->addLayout(buttons.layout());
+    layOut(this, form_, listado, cmdAceptar, cmdCancelar, [this] { cmdAceptarClick(); });
 }
 
 CandidatesForm::~CandidatesForm() = default;
