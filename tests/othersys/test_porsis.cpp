@@ -10,6 +10,7 @@
 #include "platform/Grid.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/FormsFixture.h"
+#include "tests/support/LostWhileWaiting.h"
 #include "tests/support/SistemasFixture.h"
 
 #include <QComboBox>
@@ -352,6 +353,36 @@ TEST_F(Porsis, ModifyRoundTripsForAgenciesAndSubBanks) {
     EXPECT_EQ(scalar("SELECT CONCAT(valor_gan, '/', cqueda) FROM porcentaje_sistemas_rec "
                      "WHERE ide_sistema = 16 AND cod_agencia = 'R111'"),
               "45.00/C2/10");
+}
+
+TEST_F(Porsis, AModifyLostOnTheWayIsShownAndNotSentAgain) {
+    console(kHeadOffice);
+    FormDriver drive;
+    drive.when("TfrmPorsisage", [&](TForm&) {
+        auto& l = ageList();
+        l.cmdProcesar->click();
+        l.Lista->setSelectedRow(rowOf(*l.Lista, "A2"));
+        drive.when("TfrmPorsisage2", [&](TForm& f) {
+            auto& m = ui::single<TfrmPorsisage2>();
+            typeValues(m.edits);
+            m.edits.p->setText("33");
+            // Another session holds A2's row: the write waits on it until its connection is killed.
+            LostWhileWaiting lost(db().adminParams(), data->Loteria.threadId(),
+                                  {"SELECT * FROM porcentaje_sistemas_age WHERE ide_sistema = 16 AND cod_agencia = 'A2' "
+                                   "FOR UPDATE"});
+            m.cmdAceptar->click();
+            EXPECT_TRUE(lost.killed());
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_NE(boxes.last(), " Operacion Ejecutada");
+        });
+        l.cmdModificar->click();
+    });
+    ageList().ShowModal();
+    EXPECT_TRUE(drive.openedNames().contains("TfrmNo_conexion")) << drive.openedNames().join(' ').toStdString();
+    // Killed before it could commit, and never sent again.
+    EXPECT_EQ(scalar("SELECT valor_por FROM porcentaje_sistemas_age WHERE ide_sistema = 16 AND cod_agencia = 'A2'"),
+              "10.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'por_sistemas_age M%'"), "0");
 }
 
 TEST_F(Porsis, TheSubBankCopyOffersTheChosenTreeAndItsSearchOnlyHighlights) {
