@@ -156,10 +156,11 @@ protected:
     QString chosenCode() const;
     // Refills the systems and the candidates for the chosen sub-bank.
     virtual void refill();
-    // Runs the dialog for one checked entry; false stops the loop (never: each entry is its own).
+    // What every dialog of this form gets (the system, and the values or the origin); false when the
+    // form refused what was typed (its message shown) and nothing is sent.
     virtual bool prepare(ParamDialog::Input& input) = 0;
-    virtual ParamDialog& dialog() = 0;
-    virtual void afterShow() {}
+    virtual ParamDialog& dialog() = 0;   // the alternate-code dialog of the same kind
+    virtual void afterShow() {}          // empties the form's own edits on show
 
     const ParamKind& kind_;
     QFormLayout* form_ = nullptr;
