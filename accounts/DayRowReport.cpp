@@ -20,7 +20,7 @@
 namespace gvb::acc {
 
 DayRowReport::DayRowReport(const Spec& spec, QWidget* parent)
-    : ReportForm(parent),
+    : PrintOnlyReport(rep::kNoExistenRegistros, parent),
       xbr(ui::named(new QPushButton(this), QStringLiteral("xbr"))),
       cLoteriar(ui::named(new QLineEdit(this), QStringLiteral("cLoteriar"))),
       receiver(xbr, cLoteriar, {scope::kAllReceivers, 8, 120, {}}),
@@ -56,15 +56,7 @@ DayRowReport::DayRowReport(const Spec& spec, QWidget* parent)
         for (QRadioButton* b : {rb1, rb2, rb3}) radios->addWidget(b);
         grid->addWidget(signs, row++, 0, 1, 2);
     }
-
-    ui::ButtonRow buttons(this);
-    cmdReporte = buttons.add(QStringLiteral("Reportes"), QStringLiteral("cmdReporte"), [this] { Rellenar(rep::kPrint); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(grid);
-    box->addStretch(1);
-    box->addLayout(buttons.layout());
+    layOut(grid);
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
 }
 
@@ -89,18 +81,6 @@ QString DayRowReport::statement() const {
     return dayRowsStatement(d, fecha->Date(), balance(), sign(),
                             dayRowConditions(d, receiver, listedCode(*cGrupo, spec_.allItem),
                                              listedCode(*collectors, spec_.allItem)));
-}
-
-void DayRowReport::Rellenar(const QString&) {
-    TfrmData& d = data();
-    if (!datesAllowed(fecha->Date())) return;
-    gvb::Query* q = rows(d.select(Retry::Read, d.Query, statement()), rep::kNoExistenRegistros);
-    if (!q) return;
-    const auto printed = report::DataSet::fromResult(q->resultSet());
-    q->Close();
-    const auto time = rep::serverTime(d);
-    if (!time) return;
-    print(printed, *time);
 }
 
 void buildTicketReport(report::Report& r, const TicketPrint& t) {

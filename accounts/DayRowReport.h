@@ -3,9 +3,10 @@
 // of sub-banks (RPTVencidos.cpp, RPTVencidos_rece.cpp) and the collector's sheet of pending balances
 // (RPTPendientes.cpp). The base holds "Fecha:", the sub-bank choice and, for the agencies' forms, the
 // group and collector lists and the balance column with its sign (DayRows.h); "Reportes" checks the
-// earliest date, runs the form's statement and hands its rows to the form's print.
+// earliest date, runs the form's statement and hands its rows to the form's print ("No existen
+// registros!!!" when there are none).
 #include "accounts/DayRows.h"
-#include "reports/ReportForm.h"
+#include "accounts/PrintOnlyReport.h"
 #include "reports/Selections.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ class Report;
 
 namespace gvb::acc {
 
-class DayRowReport : public rep::ReportForm {
+class DayRowReport : public PrintOnlyReport {
     Q_OBJECT
 public:
     struct Spec {
@@ -44,23 +45,16 @@ public:
     QRadioButton* rb1 = nullptr;           // "Todos"
     QRadioButton* rb2 = nullptr;           // "Solo Positivo"
     QRadioButton* rb3 = nullptr;           // "Solo Negativo"
-    QPushButton* cmdReporte = nullptr;     // "Reportes"
-    QPushButton* cmdCerrar = nullptr;
 
     rep::ReceiverChoice receiver;
 
-    virtual QString statement() const;     // the agencies' rows of the choices
-    // "Reportes": the earliest-date check, the statement, "No existen registros!!!" or the print.
-    void Rellenar(const QString& mode) override;
+    QString statement() const override;    // the agencies' rows of the choices
     void xbrClick();
     Balance balance() const;
     Sign sign() const;
 
 protected:
     void FormShow() override;
-    // The print of the rows the statement returned; `time` is the server's clock.
-    virtual void print(const report::DataSet& rows, const QString& time) = 0;
-
 private:
     Spec spec_;
     std::optional<BalanceChoice> balance_;

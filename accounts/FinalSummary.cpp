@@ -137,7 +137,7 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
 }
 
 FinalSummaryForm::FinalSummaryForm(const Spec& spec, QWidget* parent)
-    : ReportForm(parent),
+    : PrintOnlyReport(rep::kNoExistenDatos, parent),
       xbr(ui::named(new QPushButton(this), QStringLiteral("xbr"))),
       cLoteriar(ui::named(new QLineEdit(this), QStringLiteral("cLoteriar"))),
       receiver(xbr, cLoteriar, {scope::kAllReceivers, spec.dx, spec.dy, {}}) {
@@ -151,7 +151,7 @@ FinalSummaryForm::FinalSummaryForm(const Spec& spec, QWidget* parent)
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
 }
 
-void FinalSummaryForm::layOut(const std::vector<std::pair<QString, QWidget*>>& extra) {
+void FinalSummaryForm::layOutRows(const std::vector<std::pair<QString, QWidget*>>& extra) {
     auto* grid = new QGridLayout;
     int row = 0;
     const auto add = [&](const QString& caption, QWidget* w) {
@@ -167,15 +167,7 @@ void FinalSummaryForm::layOut(const std::vector<std::pair<QString, QWidget*>>& e
     radios->addWidget(rb1);
     radios->addWidget(rb2);
     grid->addWidget(groupings, row, 0, 1, 2);
-
-    ui::ButtonRow buttons(this);
-    cmdReporte = buttons.add(QStringLiteral("Reportes"), QStringLiteral("cmdReporte"), [this] { Rellenar(rep::kPrint); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(grid);
-    box->addStretch(1);
-    box->addLayout(buttons.layout());
+    layOut(grid);
 }
 
 SummaryGrouping FinalSummaryForm::grouping() const {
@@ -199,18 +191,10 @@ SummaryPrint FinalSummaryForm::printTexts(const QString& time) const {
     return p;
 }
 
-void FinalSummaryForm::Rellenar(const QString&) {
-    TfrmData& d = data();
-    if (!datesAllowed(fecha->Date())) return;
-    gvb::Query* q = rows(d.select(Retry::Read, d.Query, statement()), rep::kNoExistenDatos);
-    if (!q) return;
-    const auto printed = report::DataSet::fromResult(q->resultSet());
-    q->Close();
-    const auto time = rep::serverTime(d);
-    if (!time) return;
+void FinalSummaryForm::print(const report::DataSet& rows, const QString& time) {
     report::Report r;
-    buildSummaryReport(r, printTexts(*time));
-    report::preview(r.layout(printed), report::PreviewWindow::Maximized, this);
+    buildSummaryReport(r, printTexts(time));
+    report::preview(r.layout(rows), report::PreviewWindow::Maximized, this);
 }
 
 }  // namespace gvb::acc

@@ -3,7 +3,7 @@
 // form (Resumenfinal.cpp, over historico_pendiente) and the sub-banks' (Resumenfinal_rece.cpp, over
 // historico_pendiente_rec): the statements, the print, and the form base with the sub-bank choice,
 // the range, the grouping radios and "Reportes". Both only print.
-#include "reports/ReportForm.h"
+#include "accounts/PrintOnlyReport.h"
 #include "reports/Selections.h"
 
 #include <QDate>
@@ -46,8 +46,9 @@ struct SummaryPrint {
 void buildSummaryReport(report::Report& r, const SummaryPrint& p);
 
 // The form base: "Receptor:", "Desde:", "Hasta:", "Agrupado por :" with "Fecha" and a second radio,
-// "Reportes" and "Cerrar". A form adds its own rows between the sub-bank and the dates.
-class FinalSummaryForm : public rep::ReportForm {
+// "Reportes" ("No existen Datos!!!" without rows) and "Cerrar". A form adds its own rows between the
+// sub-bank and the dates.
+class FinalSummaryForm : public PrintOnlyReport {
     Q_OBJECT
 public:
     struct Spec {
@@ -60,21 +61,17 @@ public:
     QLineEdit* cLoteriar = nullptr;      // hidden: the sub-bank chosen ("Todos ", "code name")
     QRadioButton* rb1 = nullptr;         // "Fecha"
     QRadioButton* rb2 = nullptr;         // "Agencia" / "Receptor"
-    QPushButton* cmdReporte = nullptr;   // "Reportes"
-    QPushButton* cmdCerrar = nullptr;
 
     rep::ReceiverChoice receiver;
 
     SummaryGrouping grouping() const;
-    virtual QString statement() const = 0;
-    // "Reportes": the earliest-date check, the statement, "No existen Datos!!!" or the preview.
-    void Rellenar(const QString& mode) override;
     void xbrClick();
 
 protected:
     // Lays the form out with the rows a form adds after "Receptor:" (caption and control).
-    void layOut(const std::vector<std::pair<QString, QWidget*>>& extra);
+    void layOutRows(const std::vector<std::pair<QString, QWidget*>>& extra);
     virtual SummaryPrint printTexts(const QString& time) const;
+    void print(const report::DataSet& rows, const QString& time) override;
 };
 
 }  // namespace gvb::acc

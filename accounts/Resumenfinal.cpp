@@ -17,7 +17,7 @@ TfrmResumenfinal::TfrmResumenfinal(QWidget* parent)
       cLoteria(gvb::ui::named(new QLineEdit(this), QStringLiteral("cLoteria"))),
       agency(xba, cLoteria, {gvb::scope::kAllAgenciesTitle, gvb::scope::kAllReceivers, 30, 100}) {
     cLoteria->hide();
-    layOut({{QStringLiteral("Agencia:"), xba}});
+    layOutRows({{QStringLiteral("Agencia:"), xba}});
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
     on(rb1, &QRadioButton::clicked, [this] { rb1Click(); });
     on(rb2, &QRadioButton::clicked, [this] { rb2Click(); });

@@ -12,7 +12,7 @@ TfrmResumenfinal_rece::TfrmResumenfinal_rece(QWidget* parent)
     : FinalSummaryForm({QStringLiteral("frmResumenfinal_rece"), QStringLiteral("Resumen Final Vtas (Rec)"),
                         QStringLiteral("Receptor"), 30, 80},
                        parent) {
-    layOut({});
+    layOutRows({});
     // The sub-bank is chosen by day; by sub-bank the choice made stays.
     on(rb1, &QRadioButton::clicked, [this] { xbr->setEnabled(true); });
     on(rb2, &QRadioButton::clicked, [this] { xbr->setEnabled(false); });
