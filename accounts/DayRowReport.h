@@ -6,7 +6,7 @@
 // earliest date, runs the form's statement and hands its rows to the form's print ("No existen
 // registros!!!" when there are none).
 #include "accounts/DayRows.h"
-#include "accounts/PrintOnlyReport.h"
+#include "reports/PrintOnlyReport.h"
 #include "reports/Selections.h"
 
 #include <QString>
@@ -25,7 +25,7 @@ class Report;
 
 namespace gvb::acc {
 
-class DayRowReport : public PrintOnlyReport {
+class DayRowReport : public rep::PrintOnlyReport {
     Q_OBJECT
 public:
     struct Spec {

@@ -3,7 +3,7 @@
 // form (Resumenfinal.cpp, over historico_pendiente) and the sub-banks' (Resumenfinal_rece.cpp, over
 // historico_pendiente_rec): the statements, the print, and the form base with the sub-bank choice,
 // the range, the grouping radios and "Reportes". Both only print.
-#include "accounts/PrintOnlyReport.h"
+#include "reports/PrintOnlyReport.h"
 #include "reports/Selections.h"
 
 #include <QDate>
@@ -48,7 +48,7 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p);
 // The form base: "Receptor:", "Desde:", "Hasta:", "Agrupado por :" with "Fecha" and a second radio,
 // "Reportes" ("No existen Datos!!!" without rows) and "Cerrar". A form adds its own rows between the
 // sub-bank and the dates.
-class FinalSummaryForm : public PrintOnlyReport {
+class FinalSummaryForm : public rep::PrintOnlyReport {
     Q_OBJECT
 public:
     struct Spec {

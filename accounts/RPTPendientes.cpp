@@ -1,6 +1,7 @@
 #include "accounts/RPTPendientes.h"
 
 #include "core/Data.h"
+#include "platform/Controls.h"
 #include "platform/Report.h"
 #include "platform/base/Hashes.h"
 #include "platform/base/ReportLayout.h"

@@ -1,6 +1,7 @@
 #include "accounts/RPTVencidos_rece.h"
 
 #include "core/Data.h"
+#include "platform/Controls.h"
 #include "platform/Report.h"
 #include "reports/ReportSql.h"
 

@@ -1,20 +1,21 @@
-#include "accounts/PrintOnlyReport.h"
+#include "reports/PrintOnlyReport.h"
 
 #include "core/Data.h"
 #include "core/base/Statement.h"
+#include "platform/Controls.h"
 #include "platform/base/ReportLayout.h"
 #include "reports/PrintHeader.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace gvb::acc {
+namespace gvb::rep {
 
 PrintOnlyReport::PrintOnlyReport(const QString& noRows, QWidget* parent) : ReportForm(parent), noRows_(noRows) {}
 
 void PrintOnlyReport::layOut(QLayout* controls) {
     ui::ButtonRow buttons(this);
-    cmdReporte = buttons.add(QStringLiteral("Reportes"), QStringLiteral("cmdReporte"), [this] { Rellenar(rep::kPrint); });
+    cmdReporte = buttons.add(QStringLiteral("Reportes"), QStringLiteral("cmdReporte"), [this] { Rellenar(kPrint); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     auto* box = new QVBoxLayout(this);
@@ -30,9 +31,9 @@ void PrintOnlyReport::Rellenar(const QString&) {
     if (!q) return;
     const auto printed = report::DataSet::fromResult(q->resultSet());
     q->Close();
-    const auto time = rep::serverTime(d);
+    const auto time = serverTime(d);
     if (!time) return;
     print(printed, *time);
 }
 
-}  // namespace gvb::acc
+}  // namespace gvb::rep

@@ -1,5 +1,5 @@
 #pragma once
-// The base of the accounts' report forms that only print: "Reportes" checks the earliest date, runs
+// The base of the report forms that only print (no grid): "Reportes" checks the earliest date, runs
 // the form's statement and hands its rows and the server's clock to the form's print; a statement that
 // fails shows its failure, only an empty one the form's "no rows" text. The form lays its controls out
 // above "Reportes" and "Cerrar".
@@ -12,9 +12,9 @@ namespace gvb::report {
 class DataSet;
 }
 
-namespace gvb::acc {
+namespace gvb::rep {
 
-class PrintOnlyReport : public rep::ReportForm {
+class PrintOnlyReport : public ReportForm {
     Q_OBJECT
 public:
     PrintOnlyReport(const QString& noRows, QWidget* parent = nullptr);
@@ -33,4 +33,4 @@ private:
     QString noRows_;
 };
 
-}  // namespace gvb::acc
+}  // namespace gvb::rep
