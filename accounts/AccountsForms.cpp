@@ -8,6 +8,11 @@
 #include "accounts/CreaPresta.h"
 #include "accounts/Mensa3.h"
 #include "accounts/Prestamos.h"
+#include "accounts/RPTPendientes.h"
+#include "accounts/RPTVencidos.h"
+#include "accounts/RPTVencidos_rece.h"
+#include "accounts/Resumenfinal.h"
+#include "accounts/Resumenfinal_rece.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
 
@@ -25,4 +30,9 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmAgrCargo);
     gvb::ui::registerForm(frmEliCargo);
     gvb::ui::registerForm(frmRPTCargos);
+    gvb::ui::registerForm(frmResumenfinal);
+    gvb::ui::registerForm(frmResumenfinal_rece);
+    gvb::ui::registerForm(frmRPTVencidos);
+    gvb::ui::registerForm(frmRPTVencidos_rece);
+    gvb::ui::registerForm(frmRPTPendientes);
 }
