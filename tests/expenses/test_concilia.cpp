@@ -168,10 +168,7 @@ TEST_F(Conciliation, WorkbookHoldsEveryColumnAndPlainAmounts) {
 TEST_F(Conciliation, LostServerIsNoEmptyList) {
     onList([&](TfrmConcilia& f) {
         FormDriver drive;
-        killConnection(data->Loteria);
-        auto params = db().consoleParams();
-        params.port = 1;
-        data->setConnectParams(params);
+        loseServer();
         f.cmdProcesar->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
         EXPECT_FALSE(boxes.texts().contains("No existen registros!!!"));

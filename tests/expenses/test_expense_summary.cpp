@@ -318,10 +318,7 @@ TEST_F(ExpenseSummary, PrintsAndWorkbooks) {
 TEST_F(ExpenseSummary, LostServerIsNoEmptySummary) {
     onSummary("USD", [&](TfrmReporteGas& f) {
         FormDriver drive;
-        killConnection(data->Loteria);
-        auto params = db().consoleParams();
-        params.port = 1;
-        data->setConnectParams(params);
+        loseServer();
         f.cmdAgregar->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
         EXPECT_FALSE(boxes.texts().contains("No existen Datos!!!"));
