@@ -5,6 +5,9 @@
 #include "accounts/Cargosvar.h"
 #include "accounts/Cargosvar0.h"
 #include "accounts/Mensa3.h"
+#include "accounts/Res_Fin.h"
+#include "accounts/Res_Fin_Cv.h"
+#include "accounts/Res_Fin_Pe.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
 
@@ -15,4 +18,7 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmCajaSele);
     gvb::ui::registerForm(frmCargosvar);
     gvb::ui::registerForm(frmCargosvar0);
+    gvb::ui::registerForm(frmRes_Fin);
+    gvb::ui::registerForm(frmRes_Fin_Cv);
+    gvb::ui::registerForm(frmRes_Fin_Pe);
 }

@@ -121,15 +121,15 @@ const QStringList& factoryForms() {
         "TfrmConci_rece", "TfrmConci_rece2", "TfrmConci_receXXI", "TfrmCreaPresta", "Tfrmcreapresta_re",
         "TfrmEliCargo", "TfrmMensa3", "TfrmMoviPresta", "TfrmPagosEdit", "TfrmPrestamos", "TfrmReciPresta",
         "TfrmRes_Fin", "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmResumenfinal", "TfrmResumenfinal_rece",
-        "TfrmRGCVPE_A", "TfrmRGCVPE_R", "TfrmRGHP_R", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
+        "TfrmRGCVPE_A", "TfrmRGCVPE_R", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
         "TfrmRPTVencidos_rece",
         // Expenses and management
-        "TFrmGastosvar", "Tfrmmetagasto", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12",
+        "TFrmGastosvar", "Tfrmmetagasto", "TfrmRes_Ger", "TfrmRES_GER11",
         // Other systems
         "TfrmApormesesG", "TfrmCargos_Ad", "TfrmCargos_ad_crea", "TfrmPorsisage", "TfrmPorsisage1",
         "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3", "TfrmPorsisrece", "TfrmPorsisrece1",
         "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3", "TfrmPreve", "TfrmPreve1", "TfrmRcierres",
-        "TfrmRcierres1", "TfrmResuOtroS", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21", "TfrmRotrosis3",
+        "TfrmRcierres1", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21", "TfrmRotrosis3",
         "TfrmRPRecG21", "TfrmRPRecG22",
         // Forms without behaviour of their own
         "TfrmAbrRep", "TfrmEjePre"};
@@ -149,10 +149,9 @@ const QStringList& toBeBuilt() {
         "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
         "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
-        "TfrmReciPresta", "TfrmRes_Fin",
-        "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
-        "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
-        "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
+        "TfrmReciPresta",
+        "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
+        "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
         "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
     return l;
 }

@@ -8,6 +8,9 @@
 #include "expenses/Metagasto.h"
 #include "expenses/Modifigas.h"
 #include "expenses/ReciboGas.h"
+#include "expenses/Res_Ger.h"
+#include "expenses/Res_Ger11.h"
+#include "expenses/Res_Ger12New.h"
 #include "expenses/GraficoGasto.h"
 #include "expenses/ReporteGas.h"
 #include "expenses/ReporteGas2.h"
@@ -26,4 +29,8 @@ void registerExpenseForms() {
     gvb::ui::registerForm(frmGraficoGasto);
     // Every drill of the expense summary is a window of its own, deleted once it closes.
     gvb::ui::registerForm(frmReporteGas2, true);
+    gvb::ui::registerForm(frmRes_Ger);
+    gvb::ui::registerForm(frmRes_Ger12New);
+    // Every level of the management summary is a window of its own, deleted once it closes.
+    gvb::ui::registerForm(frmRES_GER11, true);
 }

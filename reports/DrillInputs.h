@@ -104,6 +104,28 @@ struct GlobalSalesInput {
     QDate fecha, fecha2;
 };
 
+// ---- the final summary by day of one agency or sub-bank (an accounts form) ------------------------------
+inline const QString kFinalSummaryClass = QStringLiteral("TfrmRes_Fin");
+inline const QString kAgencyDays = QStringLiteral("historico_pendiente");
+inline const QString kSubBankDays = QStringLiteral("historico_pendiente_rec");
+
+struct FinalSummaryInput {
+    QString lachole;     // kSubBankDays for a sub-bank; any other text reads the agencies' day rows
+    QString merata2;     // the code
+    QString Label4;      // its name, or empty
+    QDate fecha, fecha2;
+};
+
+class FinalSummaryTarget {
+public:
+    virtual ~FinalSummaryTarget() = default;
+    virtual void setInput(const FinalSummaryInput& input) = 0;
+};
+
+// Sets the final summary's input and shows it modally (made by the registry on first use); -1 when it
+// is not registered.
+int openFinalSummary(const FinalSummaryInput& input);
+
 // ---- the analyses ----------------------------------------------------------------------------------
 // The months analysis of a row: its code and name, the mode ("R" sub-banks, "L" lotteries), the
 // selector of the terminal prize function, and the conditions of the query that opened it.
