@@ -40,8 +40,8 @@ protected:
     void seed() override {
         exec("INSERT INTO gastos_concepto (id, descripcion, banca, id_pad, tipo) VALUES (1, 'Oficina', '0001', 0, '1')");
         exec("INSERT INTO gastosgene (id, fecha, fechah, descripcion, monto, tip_gas, est, codigo_ban, gasto_data) VALUES "
-             "(1, '2026-12-09', '2026-12-09 09:00:00', 'Resmas', 40.00, 1, 'P', '0001', '{\"moneda\" : \"USD\" }'), "
-             "(2, '2026-12-10', '2026-12-10 09:00:00', 'Toner', 60.50, 1, 'C', '0001', '{\"moneda\" : \"USD\" }'), "
+             "(1, '2026-12-12', '2026-12-12 09:00:00', 'Resmas', 40.00, 1, 'P', '0001', '{\"moneda\" : \"USD\" }'), "
+             "(2, '2026-12-13', '2026-12-13 09:00:00', 'Toner', 60.50, 1, 'C', '0001', '{\"moneda\" : \"USD\" }'), "
              "(3, '2026-12-11', '2026-12-11 09:00:00', 'Taxi', 1000.00, 1, 'P', '0001', '{\"moneda\" : \"BS\" }'), "
              "(4, '2026-12-11', '2026-12-11 09:00:00', 'Sin moneda', 5.00, 1, 'P', '0001', '{}'), "
              "(5, '2026-11-11', '2026-11-11 09:00:00', 'Fuera', 7.00, 1, 'P', '0001', '{\"moneda\" : \"USD\" }'), "
@@ -52,13 +52,14 @@ protected:
         if (HasFatalFailure()) return;
         console(kHeadOffice);
     }
-    // Runs the script in the summary, set to the week and processed in the mode.
+    // Runs the script in the summary, set to the days from the 11th (a pending balance carried in) and
+    // processed in the mode.
     void onSummary(bool days, const std::function<void(TfrmRes_Ger&)>& script) {
         FormDriver drive;
         drive.when("TfrmRes_Ger", [&](TForm& form) {
             auto& f = static_cast<TfrmRes_Ger&>(form);
             EXPECT_TRUE(f.rb1->isChecked());
-            f.fecha->setDate(QDate(2026, 12, 8));
+            f.fecha->setDate(QDate(2026, 12, 11));
             f.fecha2->setDate(QDate(2026, 12, 14));
             (days ? f.rb2 : f.rb1)->setChecked(true);
             f.bsSkinButton1->click();
@@ -145,7 +146,7 @@ TEST_F(Management, DrillsIntoTheFinalSummaryAndTheLevelsBelow) {
             EXPECT_EQ(s.lachole->text(), "historico_pendiente_rec");
             EXPECT_EQ(s.merata2->text(), "R1");
             EXPECT_EQ(s.Label4->text(), f.Tabla->text("banca", r1));
-            EXPECT_EQ(s.xfecha->text(), "08/12/2026");
+            EXPECT_EQ(s.xfecha->text(), "11/12/2026");
             EXPECT_EQ(s.xfecha2->text(), "14/12/2026");
         });
         f.TablaDblClick(r1);
@@ -213,7 +214,7 @@ TEST_F(Management, ExpensesPerCurrencyOpenTheExpenseSummary) {
         drive.when("TfrmRes_Ger12New", [&](TForm& form) {
             auto& g = static_cast<TfrmRes_Ger12New&>(form);
             EXPECT_EQ(g.xban->text(), "0001");
-            EXPECT_EQ(g.xfe1->text(), "08/12/2026");
+            EXPECT_EQ(g.xfe1->text(), "11/12/2026");
             QStringList rows;
             for (int r = 0; r < g.Tabla2->RowCount(); ++r)
                 rows << g.Tabla2->text("moneda", r) + "|" + g.Tabla2->text("monto", r) + "|" + g.Tabla2->text("cant", r);
@@ -229,7 +230,7 @@ TEST_F(Management, ExpensesPerCurrencyOpenTheExpenseSummary) {
             inner.when("TfrmReporteGas", [&](TForm& s) {
                 auto& rg = static_cast<TfrmReporteGas&>(s);
                 EXPECT_FALSE(rg.fecha->isEnabled());
-                EXPECT_EQ(rg.fecha->Date(), QDate(2026, 12, 8));
+                EXPECT_EQ(rg.fecha->Date(), QDate(2026, 12, 11));
                 EXPECT_EQ(rg.xmoneda->currentText(), "USD");
                 ASSERT_EQ(rg.Tabla->RowCount(), 1);
                 EXPECT_EQ(rg.Label2->text(), "100.50");
