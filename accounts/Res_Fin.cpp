@@ -138,34 +138,18 @@ void TfrmRes_Fin::buildReport(gvb::report::Report& r, const PrintTexts& t, const
     r.title = QStringLiteral("Resumen Final Especifico");
     r.page = {Paper::Letter, Orientation::Portrait, 8, 10, 8, 10};
     auto& ph = r.pageHeader(34);
-    ph.label(0, 0, 100, QStringLiteral("Resumen Final Especifico")).bold().size(12);
-    ph.label(0, 6, 40, t.bank).bold();
-    ph.label(120, 0, 30, QStringLiteral("Fecha de emisión:"));
-    ph.label(150, 0, 25, t.issued);
-    ph.label(120, 5, 30, QStringLiteral("Hora.:"));
-    ph.label(150, 5, 25, t.time);
-    ph.pageNumber(120, 10, 50, QStringLiteral("Pagina : %1"));
-    ph.label(0, 12, 20, QStringLiteral("Receptor:"));
-    ph.label(20, 12, 90, t.receiver);
-    ph.label(0, 18, 15, QStringLiteral("Desde :"));
-    ph.label(15, 18, 25, t.from);
-    ph.label(45, 18, 15, QStringLiteral("Hasta:"));
-    ph.label(60, 18, 25, t.to);
-    ph.label(120, 15, 20, QStringLiteral("Usuario :"));
-    ph.label(140, 15, 40, t.user);
+    gvb::rep::addBalancePrintHeader(ph, {QStringLiteral("Resumen Final Especifico"), t.bank, t.issued, t.time, t.receiver, t.from,
+                                         t.to, t.user});
     const double y = 27, w = 22;
     const QStringList headings{"Pendiente", "Brutas", "Porcen.", "Premios", "Util.Dia", "Ajustes", "Pagos/Envi", "Saldo"};
     ph.label(0, y, 20, QStringLiteral("Fecha")).bold();
     for (int i = 0; i < headings.size(); ++i) ph.label(20 + i * w, y, w, headings[i]).bold().right();
-    auto red = [](const QString& column) {
-        return [column](const Row& row) -> std::optional<Rgb> { return row.number(column).isNegative() ? kRed : kBlack; };
-    };
     auto& det = r.detail(5);
     det.field(0, 0, 20, QStringLiteral("fecha"));
     for (std::size_t i = 0; i < gvb::rep::kBalanceAmounts.size(); ++i) {
         const QString& a = gvb::rep::kBalanceAmounts[i];
         auto& e = det.field(20 + double(i) * w, 0, w, a).mask(money).right();
-        if (a == u"util_dia" || a == u"ajustes" || a == u"pagos") e.colorIf(red(a));
+        if (a == u"util_dia" || a == u"ajustes" || a == u"pagos") e.colorIf(gvb::rep::redBelowZero(a));
     }
     // The sums are the report's own: every print adds its rows from zero.
     auto& s = r.summary(18);
@@ -175,18 +159,7 @@ void TfrmRes_Fin::buildReport(gvb::report::Report& r, const PrintTexts& t, const
         auto& e = s.sum(20 + double(i) * w, 2, w, a).mask(money).right().bold();
         if (a == u"brutas" || a == u"por" || a == u"premios") e.redNegative();
     }
-    auto part = [](const QString& column, bool below) {
-        return [column, below](const Row& row) -> QVariant {
-            const gvb::Decimal v = row.number(column);
-            return v.isNegative() == below ? QVariant::fromValue(v) : QVariant();
-        };
-    };
-    s.label(0, 7, 20, QStringLiteral("Positivos :")).bold();
-    s.sum(20 + 5 * w, 7, w, part(QStringLiteral("ajustes"), false)).mask(money).right();
-    s.sum(20 + 6 * w, 7, w, part(QStringLiteral("pagos"), false)).mask(money).right();
-    s.label(0, 12, 20, QStringLiteral("Negativos :")).bold();
-    s.sum(20 + 5 * w, 12, w, part(QStringLiteral("ajustes"), true)).mask(money).right();
-    s.sum(20 + 6 * w, 12, w, part(QStringLiteral("pagos"), true)).mask(money).right();
+    gvb::rep::addSignSplit(s, 7, 20 + 5 * w, 20 + 6 * w, w, money, false);
 }
 
 void TfrmRes_Fin::BitBtn1Click() {

@@ -137,7 +137,6 @@ void TfrmRes_Ger::Rellenar(const QString&) {
         totales->add(*Tabla, row);
     });
     totales->show(days ? QStringLiteral("0") : QString());
-    filter(pp1, QStringLiteral("codigo"));
 }
 
 void TfrmRes_Ger::filter(QLineEdit* edit, const QString& column) {
@@ -189,19 +188,8 @@ void TfrmRes_Ger::buildReport(gvb::report::Report& r, bool dayMode, const PrintT
     r.title = QStringLiteral("Resumens Gerencial");
     r.page = {Paper::Letter, Orientation::Portrait, 10, 10, 10, 10};
     auto& ph = r.pageHeader(34);
-    ph.label(0, 0, 100, QStringLiteral("Resumens Gerencial")).bold().size(12);
-    ph.label(0, 6, 100, t.bankName).bold();
-    ph.label(120, 0, 30, QStringLiteral("Fecha de emisión:"));
-    ph.label(150, 0, 25, t.issued);
-    ph.label(120, 5, 30, QStringLiteral("Hora.:"));
-    ph.label(150, 5, 25, t.time);
-    ph.pageNumber(120, 10, 50, QStringLiteral("Pagina : %1"));
-    ph.label(0, 14, 15, QStringLiteral("Desde :"));
-    ph.label(15, 14, 25, t.from);
-    ph.label(45, 14, 15, QStringLiteral("Hasta:"));
-    ph.label(60, 14, 25, t.to);
-    ph.label(120, 15, 20, QStringLiteral("Usuario :"));
-    ph.label(140, 15, 40, t.user);
+    gvb::rep::addBalancePrintHeader(ph, {QStringLiteral("Resumens Gerencial"), t.bankName, t.issued, t.time, QString(), t.from,
+                                         t.to, t.user});
     const double y = 27, x0 = 76, w = 24;
     ph.label(0, y, 16, dayMode ? QString() : QStringLiteral("Codigo")).bold();
     ph.label(16, y, 60, dayMode ? QStringLiteral("Fecha") : QStringLiteral("Nombre")).bold();
@@ -216,9 +204,6 @@ void TfrmRes_Ger::buildReport(gvb::report::Report& r, bool dayMode, const PrintT
             return QVariant::fromValue(row.number(column));
         };
     };
-    auto red = [](const QString& column) {
-        return [column](const Row& row) -> std::optional<Rgb> { return row.number(column).isNegative() ? kRed : kBlack; };
-    };
     auto& det = r.detail(5);
     det.computed(0, 0, 16, [dayMode](const Row& row) { return dayMode ? QString() : row.text(QStringLiteral("cod_agencia")); });
     det.computed(16, 0, 60, [dayMode](const Row& row) {
@@ -229,26 +214,15 @@ void TfrmRes_Ger::buildReport(gvb::report::Report& r, bool dayMode, const PrintT
         auto& e = det.computed(x0 + i * w, 0, w, [a, money](const Row& row) {
                         return QStringLiteral("  ") + QString::fromStdString(gvb::formatFloat(money.toStdString(), row.number(a)));
                     }).right();
-        if (a == u"pendiente" || a == u"saldo") e.colorIf(red(a));
+        if (a == u"pendiente" || a == u"saldo") e.colorIf(gvb::rep::redBelowZero(a));
     }
-    auto part = [](const QString& column, bool below) {
-        return [column, below](const Row& row) -> QVariant {
-            const gvb::Decimal v = row.number(column);
-            return v.isNegative() == below ? QVariant::fromValue(v) : QVariant();
-        };
-    };
     auto& s = r.summary(30);
     s.label(0, 2, 30, QStringLiteral("Totales:")).bold();
     for (int i = 0; i < amounts.size(); ++i) {
         auto& e = s.sum(x0 + i * w, 2, w, counted(amounts[i])).mask(money).right().bold();
         if (amounts[i] == u"pendiente" || amounts[i] == u"util_dia") e.redNegative();
     }
-    s.label(0, 7, 30, QStringLiteral("Positivos :")).bold();
-    s.sum(x0 + 2 * w, 7, w, part(QStringLiteral("ajustes"), false)).mask(money).right();
-    s.sum(x0 + 3 * w, 7, w, part(QStringLiteral("pagos"), false)).mask(money).right();
-    s.label(0, 12, 30, QStringLiteral("Negativos :")).bold().color(kRed);
-    s.sum(x0 + 2 * w, 12, w, part(QStringLiteral("ajustes"), true)).mask(money).right().color(kRed);
-    s.sum(x0 + 3 * w, 12, w, part(QStringLiteral("pagos"), true)).mask(money).right().color(kRed);
+    gvb::rep::addSignSplit(s, 7, x0 + 2 * w, x0 + 3 * w, w, money, true);
     s.label(0, 19, 40, QStringLiteral("Cantidad Gastos: ") + QString::number(t.expenses));
     s.label(60, 19, 60, QStringLiteral("Total Gastos: ") + t.expensesTotal);
 }

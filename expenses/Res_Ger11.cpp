@@ -140,21 +140,8 @@ void TfrmRES_GER11::buildReport(gvb::report::Report& r, const PrintTexts& t, con
     r.title = QStringLiteral("Resumen Gerencial Especifico");
     r.page = {Paper::Letter, Orientation::Portrait, 6, 10, 6, 10};
     auto& ph = r.pageHeader(34);
-    ph.label(0, 0, 100, QStringLiteral("Resumen Gerencial Especifico")).bold().size(12);
-    ph.label(0, 6, 40, t.bank).bold();
-    ph.label(120, 0, 30, QStringLiteral("Fecha de emisión:"));
-    ph.label(150, 0, 25, t.issued);
-    ph.label(120, 5, 30, QStringLiteral("Hora.:"));
-    ph.label(150, 5, 25, t.time);
-    ph.pageNumber(120, 10, 50, QStringLiteral("Pagina : %1"));
-    ph.label(0, 12, 20, QStringLiteral("Receptor:"));
-    ph.label(20, 12, 90, t.receiver);
-    ph.label(0, 18, 15, QStringLiteral("Desde :"));
-    ph.label(15, 18, 25, t.from);
-    ph.label(45, 18, 15, QStringLiteral("Hasta:"));
-    ph.label(60, 18, 25, t.to);
-    ph.label(120, 15, 20, QStringLiteral("Usuario :"));
-    ph.label(140, 15, 40, t.user);
+    gvb::rep::addBalancePrintHeader(ph, {QStringLiteral("Resumen Gerencial Especifico"), t.bank, t.issued, t.time, t.receiver,
+                                         t.from, t.to, t.user});
     const double y = 27, x0 = 44, w = 19;
     ph.label(0, y, 12, QStringLiteral("Codigo")).bold();
     ph.label(12, y, 32, QStringLiteral("Nombre")).bold();
@@ -168,12 +155,6 @@ void TfrmRES_GER11::buildReport(gvb::report::Report& r, const PrintTexts& t, con
         auto& e = det.field(x0 + double(i) * w, 0, w, a).mask(money).right();
         if (gvb::rep::redWhenNegative(a)) e.redNegative();
     }
-    auto part = [](const QString& column, bool below) {
-        return [column, below](const Row& row) -> QVariant {
-            const gvb::Decimal v = row.number(column);
-            return v.isNegative() == below ? QVariant::fromValue(v) : QVariant();
-        };
-    };
     auto& s = r.summary(18);
     s.label(0, 2, 30, QStringLiteral("Totales:")).bold();
     for (std::size_t i = 0; i < gvb::rep::kBalanceAmounts.size(); ++i) {
@@ -181,12 +162,7 @@ void TfrmRES_GER11::buildReport(gvb::report::Report& r, const PrintTexts& t, con
         auto& e = s.sum(x0 + double(i) * w, 2, w, a).mask(money).right().bold();
         if (i <= 4) e.redNegative();   // pending, gross, commission, prizes, day profit
     }
-    s.label(0, 7, 30, QStringLiteral("Positivos :")).bold();
-    s.sum(x0 + 5 * w, 7, w, part(QStringLiteral("ajustes"), false)).mask(money).right();
-    s.sum(x0 + 6 * w, 7, w, part(QStringLiteral("pagos"), false)).mask(money).right();
-    s.label(0, 12, 30, QStringLiteral("Negativos :")).bold().color(kRed);
-    s.sum(x0 + 5 * w, 12, w, part(QStringLiteral("ajustes"), true)).mask(money).right().color(kRed);
-    s.sum(x0 + 6 * w, 12, w, part(QStringLiteral("pagos"), true)).mask(money).right().color(kRed);
+    gvb::rep::addSignSplit(s, 7, x0 + 5 * w, x0 + 6 * w, w, money, true);
 }
 
 void TfrmRES_GER11::BitBtn1Click() {

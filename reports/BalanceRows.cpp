@@ -105,4 +105,47 @@ void BalanceTotals::show(const QString& pendingText) {
     xp_n->setText(money(paymentsOther));
 }
 
+void addBalancePrintHeader(report::Band& ph, const BalancePrintHeader& h) {
+    ph.label(0, 0, 100, h.title).bold().size(12);
+    ph.label(0, 6, 100, h.bank).bold();
+    ph.label(120, 0, 30, QStringLiteral("Fecha de emisión:"));
+    ph.label(150, 0, 25, h.issued);
+    ph.label(120, 5, 30, QStringLiteral("Hora.:"));
+    ph.label(150, 5, 25, h.time);
+    ph.pageNumber(120, 10, 50, QStringLiteral("Pagina : %1"));
+    ph.label(120, 15, 20, QStringLiteral("Usuario :"));
+    ph.label(140, 15, 40, h.user);
+    if (!h.receiver.isEmpty()) {
+        ph.label(0, 12, 20, QStringLiteral("Receptor:"));
+        ph.label(20, 12, 90, h.receiver);
+    }
+    ph.label(0, 18, 15, QStringLiteral("Desde :"));
+    ph.label(15, 18, 25, h.from);
+    ph.label(45, 18, 15, QStringLiteral("Hasta:"));
+    ph.label(60, 18, 25, h.to);
+}
+
+report::ColorFn redBelowZero(const QString& column) {
+    return [column](const report::Row& row) -> std::optional<report::Rgb> {
+        return row.number(column).isNegative() ? report::kRed : report::kBlack;
+    };
+}
+
+void addSignSplit(report::Band& s, double y, double xAjustes, double xPagos, double w, const QString& money,
+                  bool negativesRed) {
+    auto part = [](const QString& column, bool below) {
+        return [column, below](const report::Row& row) -> QVariant {
+            const Decimal v = row.number(column);
+            return v.isNegative() == below ? QVariant::fromValue(v) : QVariant();
+        };
+    };
+    const report::Rgb ink = negativesRed ? report::kRed : report::kBlack;
+    s.label(0, y, 30, QStringLiteral("Positivos :")).bold();
+    s.sum(xAjustes, y, w, part(QStringLiteral("ajustes"), false)).mask(money).right();
+    s.sum(xPagos, y, w, part(QStringLiteral("pagos"), false)).mask(money).right();
+    s.label(0, y + 5, 30, QStringLiteral("Negativos :")).bold().color(ink);
+    s.sum(xAjustes, y + 5, w, part(QStringLiteral("ajustes"), true)).mask(money).right().color(ink);
+    s.sum(xPagos, y + 5, w, part(QStringLiteral("pagos"), true)).mask(money).right().color(ink);
+}
+
 }  // namespace gvb::rep

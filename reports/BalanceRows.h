@@ -12,6 +12,7 @@
 //   totals->show();
 #include "platform/Grid.h"
 #include "platform/base/NumberMask.h"
+#include "platform/base/ReportLayout.h"
 
 #include <QWidget>
 
@@ -63,5 +64,19 @@ private:
 
 // The cells of these amounts are red when below zero.
 bool redWhenNegative(const QString& amount);
+
+// ---- their prints -----------------------------------------------------------------------------------
+// The page header the accounts' summaries print (24 mm): the title, the bank line, "Fecha de emisión:",
+// "Hora.:", "Pagina : ", "Receptor:" (when there is one), "Desde :", "Hasta:" and "Usuario :".
+struct BalancePrintHeader {
+    QString title, bank, issued, time, receiver, from, to, user;
+};
+void addBalancePrintHeader(report::Band& header, const BalancePrintHeader& h);
+// Red where the row's amount is below zero, black otherwise.
+report::ColorFn redBelowZero(const QString& column);
+// "Positivos :" and "Negativos :" (red when asked), each 5 mm high from `y`: the sums of the
+// adjustments and of the payments of zero or above, and of those below zero, at their columns.
+void addSignSplit(report::Band& summary, double y, double xAjustes, double xPagos, double w, const QString& money,
+                  bool negativesRed);
 
 }  // namespace gvb::rep

@@ -35,6 +35,12 @@ using namespace gvb::test;
 
 namespace {
 
+int rowOf(gvb::ui::Grid& g, const QString& code) {
+    for (int r = 0; r < g.RowCount(); ++r)
+        if (g.text("codigo", r) == code) return r;
+    return -1;
+}
+
 class Management : public WithWorkbooks<FormsOn<AccountsDb, registerExpenseForms, registerAccountsForms>> {
 protected:
     void seed() override {
@@ -67,11 +73,6 @@ protected:
         });
         gvb::ui::single<TfrmRes_Ger>().ShowModal();
         EXPECT_FALSE(drive.pending());
-    }
-    static int rowOf(gvb::ui::Grid& g, const QString& code) {
-        for (int r = 0; r < g.RowCount(); ++r)
-            if (g.text("codigo", r) == code) return r;
-        return -1;
     }
     static QStringList totals(gvb::rep::BalanceTotals& s) {
         QStringList t;
@@ -292,6 +293,60 @@ TEST_F(Management, PrintsAndWorkbooks) {
         EXPECT_FALSE(drive.pending());
     });
     EXPECT_TRUE(golden.matches());
+}
+
+// Loans and fixed charges (LoansDb): a row's balance differs from its pending balance, day profit,
+// adjustments and payments by exactly the instalments collected, the fixed charges posted and the other
+// systems' charges of the range, each read from its own table.
+class ManagementWithLoans : public FormsOn<LoansDb, registerExpenseForms, registerAccountsForms> {
+protected:
+    void SetUp() override {
+        FormsOn::SetUp();
+        if (HasFatalFailure()) return;
+        console(kHeadOffice);
+    }
+    std::string movements(const std::string& code, bool subBank) {
+        const std::string range = " BETWEEN '2026-12-07' AND '2026-12-14'";
+        std::string sql = "SELECT (SELECT IFNULL(SUM(c.monto), 0) FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo "
+                          "WHERE p.tipo = " + q(subBank ? "R" : "A") + " AND p.cod = " + q(code) + " AND c.fecha" + range + ")";
+        if (!subBank)
+            sql += " + (SELECT IFNULL(SUM(monto), 0) FROM cargos_fijos_apl WHERE cod_agencia = " + q(code) + " AND fecha" + range +
+                   ") + (SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios v JOIN cargos_concepto k ON k.id = v.tipo_car "
+                   "WHERE k.es_sist > 0 AND v.cod_agencia = " + q(code) + " AND v.fecha" + range + ")";
+        return scalar(sql);
+    }
+    void checkRows(gvb::ui::Grid& g, bool levelRows, int& nonZero) {
+        for (int r = 0; r < g.RowCount(); ++r) {
+            auto v = [&](const char* a) { return g.Cells(a, r).AsDecimal(); };
+            const std::string code = g.text("codigo", r).toStdString();
+            const bool subBank = !levelRows || g.text("tipo", r) == "1";
+            const gvb::Decimal diff = v("saldo") - (v("pendiente") + v("util_dia") + v("ajustes") - v("pagos"));
+            EXPECT_EQ(diff, *gvb::Decimal::parse(movements(code, subBank))) << code;
+            nonZero += !diff.isZero();
+        }
+    }
+};
+
+TEST_F(ManagementWithLoans, DifferencesAreTheLoansAndFixedChargesOfTheRange) {
+    int nonZero = 0;
+    FormDriver drive;
+    drive.when("TfrmRes_Ger", [&](TForm& form) {
+        auto& f = static_cast<TfrmRes_Ger&>(form);
+        f.fecha->setDate(QDate(2026, 12, 7));
+        f.fecha2->setDate(QDate(2026, 12, 14));
+        f.bsSkinButton1->click();
+        checkRows(*f.Tabla, false, nonZero);
+        for (const char* code : {"R1", "R2"}) {
+            FormDriver level;
+            level.when("TfrmRES_GER11", [&](TForm& l) { checkRows(*static_cast<TfrmRES_GER11&>(l).Tabla, true, nonZero); });
+            f.Tabla->setSelectedRow(rowOf(*f.Tabla, code));
+            f.apar1->trigger();
+            EXPECT_FALSE(level.pending()) << code;
+        }
+    });
+    gvb::ui::single<TfrmRes_Ger>().ShowModal();
+    EXPECT_FALSE(drive.pending());
+    EXPECT_GE(nonZero, 3);   // R2's, R11's and A1's instalments and charges at least
 }
 
 }  // namespace
