@@ -111,6 +111,13 @@ TEST_F(Management, BalancesAddUpByConsoleAndMode) {
         EXPECT_EQ(f.Tabla->ShownRowCount(), 0);
         f.pp->clear();
         EXPECT_EQ(f.Tabla->ShownRowCount(), f.Tabla->RowCount());
+        // A from-date before the user's earliest one: the message, the rows stay.
+        const int rows = f.Tabla->RowCount();
+        data->dias = QDate(2026, 12, 12);
+        f.bsSkinButton1->click();
+        EXPECT_EQ(boxes.last(), "No puede Consultar Fechas menores a : 12/12/2026");
+        EXPECT_EQ(f.Tabla->RowCount(), rows);
+        data->dias = QDate(2026, 12, 1);
     });
     onSummary(true, [&](TfrmRes_Ger& f) {
         EXPECT_EQ(f.Tabla->headerText(f.Tabla->ColumnOf("codigo")), "");
