@@ -8,6 +8,11 @@
 #include "accounts/Res_Fin.h"
 #include "accounts/Res_Fin_Cv.h"
 #include "accounts/Res_Fin_Pe.h"
+#include "accounts/RPTPendientes.h"
+#include "accounts/RPTVencidos.h"
+#include "accounts/RPTVencidos_rece.h"
+#include "accounts/Resumenfinal.h"
+#include "accounts/Resumenfinal_rece.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
 
@@ -21,4 +26,9 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmRes_Fin);
     gvb::ui::registerForm(frmRes_Fin_Cv);
     gvb::ui::registerForm(frmRes_Fin_Pe);
+    gvb::ui::registerForm(frmResumenfinal);
+    gvb::ui::registerForm(frmResumenfinal_rece);
+    gvb::ui::registerForm(frmRPTVencidos);
+    gvb::ui::registerForm(frmRPTVencidos_rece);
+    gvb::ui::registerForm(frmRPTPendientes);
 }

@@ -145,14 +145,11 @@ const QStringList& toBeBuilt() {
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEliCargo", "TfrmMoviPresta", "TfrmPagosEdit",
-        "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
-        "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
         "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
-        "TfrmReciPresta",
-        "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
+        "TfrmReciPresta", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
+        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos"};
     return l;
 }
 

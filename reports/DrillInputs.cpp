@@ -47,14 +47,16 @@ bool openNumberSearch(const NumberSearchInput& input) {
     return true;
 }
 
-int openFinalSummary(const FinalSummaryInput& input) {
-    if (!ui::FormRegistry::instance().openable(kFinalSummaryClass)) return -1;
-    TForm& form = forms::form(kFinalSummaryClass);
-    auto* target = dynamic_cast<FinalSummaryTarget*>(&form);
-    if (!target) throw std::logic_error("TfrmRes_Fin does not take a FinalSummaryInput");
-    target->setInput(input);
-    return form.ShowModal();
+TForm* registeredForm(const QString& className) {
+    if (!ui::FormRegistry::instance().openable(className)) return nullptr;
+    return &forms::form(className);
 }
+
+void throwNoInput(const QString& className) {
+    throw std::logic_error(className.toStdString() + ": the form does not take this input");
+}
+
+int showModal(TForm& form) { return form.ShowModal(); }
 
 QString MonthsInput::porlote(const TfrmData& d) const {
     if (!porloteReceiver.isEmpty()) return agencyCondition(d, porloteReceiver);

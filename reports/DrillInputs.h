@@ -18,6 +18,7 @@
 //
 // The sales forms do not link the prize forms: they open the ticket detail by class name,
 // gvb::rep::openTicketDetail(input), which the detail receives through TicketDetailTarget.
+#include "platform/Form.h"
 #include "platform/base/NumberMask.h"
 #include "reports/ReportSql.h"
 
@@ -116,16 +117,6 @@ struct FinalSummaryInput {
     QDate fecha, fecha2;
 };
 
-class FinalSummaryTarget {
-public:
-    virtual ~FinalSummaryTarget() = default;
-    virtual void setInput(const FinalSummaryInput& input) = 0;
-};
-
-// Sets the final summary's input and shows it modally (made by the registry on first use); -1 when it
-// is not registered.
-int openFinalSummary(const FinalSummaryInput& input);
-
 // ---- the analyses ----------------------------------------------------------------------------------
 // The months analysis of a row: its code and name, the mode ("R" sub-banks, "L" lotteries), the
 // selector of the terminal prize function, and the conditions of the query that opened it.
@@ -157,6 +148,56 @@ struct PlayLevelInput {
     LotteryClass cls = LotteryClass::All;
     int view = 1;                   // 1 by sub-bank, 2 by lottery, 3 by operator, 4 by product
 };
+
+// ---- a form of another subsystem, by class name ---------------------------------------------------
+// A form that another subsystem opens derives from InputTarget<In> for the struct it takes; the opener
+// includes only this header and calls openWith. Every new opening between subsystems goes this way
+// (the ticket detail and the number search above predate it and keep their own openers).
+template <typename In>
+class InputTarget {
+public:
+    virtual ~InputTarget() = default;
+    virtual void setInput(const In& in) = 0;
+};
+
+// The registry's instance of className, or nullptr when it is not registered.
+TForm* registeredForm(const QString& className);
+int showModal(TForm& form);
+[[noreturn]] void throwNoInput(const QString& className);
+
+// Sets the input of the registered form className and shows it modally; returns its modal result,
+// or -1 when the form is not registered (its subsystem is not linked). A registered form that does
+// not take In is a program error (std::logic_error).
+template <typename In>
+int openWith(const QString& className, const In& in) {
+    TForm* form = registeredForm(className);
+    if (!form) return -1;
+    auto* target = dynamic_cast<InputTarget<In>*>(form);
+    if (!target) throwNoInput(className);
+    target->setInput(in);
+    return showModal(*form);
+}
+
+// The final summary by day (above) takes its input this way.
+using FinalSummaryTarget = InputTarget<FinalSummaryInput>;
+inline int openFinalSummary(const FinalSummaryInput& input) { return openWith(kFinalSummaryClass, input); }
+
+// The results loaded for one day (a prizes form), opened from a list of days.
+inline const QString kDayResultsClass = QStringLiteral("TfrmVPremios");
+struct DayResultsInput {
+    QDate fecha;
+};
+
+// The winning tickets of one agency on one day (a prizes form), opened from the settlement sheets.
+inline const QString kAgencyPrizesClass = QStringLiteral("TfrmRPA");
+struct AgencyPrizesInput {
+    QString codigo;   // the agency's code
+    QString nombre;   // its name
+    QDate fecha;
+};
+
+// The winning tickets of one agency over a range (a prizes form), opened from the sales drill-down.
+inline const QString kAgencyWinnersClass = QStringLiteral("TfrmRPRece211");
 
 // ---- new windows per drill --------------------------------------------------------------------------
 // A new instance of a per-opening class, owned by `owner`: `setup` sets its input, it is shown

@@ -1,9 +1,7 @@
 #include "sales/Entrada.h"
 
 #include "core/Data.h"
-#include "core/FormFields.h"
 #include "core/GridFill.h"
-#include "core/Menu.h"
 #include "core/base/Rights.h"
 #include "core/base/Scope.h"
 #include "platform/Dialogs.h"
@@ -221,10 +219,7 @@ bool TfrmEntrada::fillWeek() {
 
 void TfrmEntrada::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
-    TForm& premios = gvb::forms::form(QStringLiteral("TfrmVPremios"));
-    gvb::forms::setField(premios, "marca", QString());
-    gvb::menu::setDate(premios, QStringLiteral("fecha"), Tabla->Cells(QStringLiteral("fecha"), row).AsDate());
-    premios.ShowModal();
+    gvb::rep::openWith(gvb::rep::kDayResultsClass, gvb::rep::DayResultsInput{Tabla->Cells(QStringLiteral("fecha"), row).AsDate()});
 }
 
 void TfrmEntrada::Tabla2CellDblClick(int row) {
