@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace gvb::test;
 
@@ -130,7 +131,10 @@ TEST_F(ExpenseSummary, SumsSharesAndSlicesByTopLevelConcept) {
             EXPECT_EQ(g.Chart1->title(), "GRAFICO REPORTE DE GASTOS");
             EXPECT_EQ(g.Series1->Count(), 3);
         });
-        f.showChart();
+        // F7 from a control of the form.
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.Tabla, Qt::Key_F7);
         EXPECT_FALSE(drive.pending());
 
         // Reversals outweighing the expenses: no share, no slice, and the chart still opens.
