@@ -8,6 +8,9 @@
 #include "accounts/CreaPresta.h"
 #include "accounts/Mensa3.h"
 #include "accounts/Prestamos.h"
+#include "accounts/Res_Fin.h"
+#include "accounts/Res_Fin_Cv.h"
+#include "accounts/Res_Fin_Pe.h"
 #include "accounts/RPTPendientes.h"
 #include "accounts/RPTVencidos.h"
 #include "accounts/RPTVencidos_rece.h"
@@ -30,6 +33,9 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmAgrCargo);
     gvb::ui::registerForm(frmEliCargo);
     gvb::ui::registerForm(frmRPTCargos);
+    gvb::ui::registerForm(frmRes_Fin);
+    gvb::ui::registerForm(frmRes_Fin_Cv);
+    gvb::ui::registerForm(frmRes_Fin_Pe);
     gvb::ui::registerForm(frmResumenfinal);
     gvb::ui::registerForm(frmResumenfinal_rece);
     gvb::ui::registerForm(frmRPTVencidos);
