@@ -4,6 +4,7 @@
 #include "accounts/Cargopago3.h"
 #include "accounts/Cargosvar.h"
 #include "accounts/Cargosvar0.h"
+#include "accounts/Conci.h"
 #include "accounts/Mensa3.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
@@ -15,4 +16,15 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmCajaSele);
     gvb::ui::registerForm(frmCargosvar);
     gvb::ui::registerForm(frmCargosvar0);
+    gvb::ui::registerForm(frmConci_age);
+    gvb::ui::registerForm(frmConci_age2);
+    gvb::ui::registerForm(frmConci_ageXXI);
+    gvb::ui::registerForm(frmConci_age3);
+    gvb::ui::registerForm(frmConci_age4);
+    gvb::ui::registerForm(frmConci_ageXXII);
+    gvb::ui::registerForm(frmConci_rece);
+    gvb::ui::registerForm(frmConci_rece2);
+    gvb::ui::registerForm(frmConci_receXXI);
+    gvb::ui::registerForm(frmConci_rece3);
+    gvb::ui::registerForm(frmConci_rece4);
 }
