@@ -139,17 +139,6 @@ TfrmConci_rece4::TfrmConci_rece4(QWidget* parent) : DrillLevel(parent) {
     xcuenta->hide();
     Label8 = named(new QLabel(this), QStringLiteral("Label8"));
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QGridLayout;
-    top->addWidget(new QLabel(QStringLiteral("Receptor :"), this), 0, 0);
-    top->addWidget(Label5, 0, 1, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("Desde :"), this), 1, 0);
-    top->addWidget(Label6, 1, 1);
-    top->addWidget(new QLabel(QStringLiteral("Hasta :"), this), 1, 2);
-    top->addWidget(Label7, 1, 3);
-    top->addWidget(Label8, 2, 0, 1, 4);
-    outer->addLayout(top);
-
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->SetColumns({{QStringLiteral("fecha"), QStringLiteral("Fecha"), ColumnKind::Date, 80},
                        {QStringLiteral("cod_agencia"), QStringLiteral("Agencia"), ColumnKind::Text, 80},
@@ -157,17 +146,9 @@ TfrmConci_rece4::TfrmConci_rece4(QWidget* parent) : DrillLevel(parent) {
                        {QStringLiteral("monto"), QStringLiteral("Monto"), ColumnKind::Money, 110, QStringLiteral("#,##0.00")},
                        {QStringLiteral("desc_pago"), QStringLiteral("Tipo Pago"), ColumnKind::Text, 200},
                        {QStringLiteral("fecha_car"), QStringLiteral("Fecha Cargo"), ColumnKind::Date, 140}});
-    outer->addWidget(Tabla, 1);
-
-    auto* foot = new QHBoxLayout;
-    foot->addStretch(1);
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    xb = named(new QLabel(this), QStringLiteral("xb"));
-    xb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    xb->setMinimumWidth(110);
-    foot->addWidget(xb);
-    outer->addLayout(foot);
+    xb = makeTotal(QStringLiteral("xb"));
     totals.bind({xb});
+    QVBoxLayout* outer = layOutLevel(QStringLiteral("Receptor :"), Label5, Label6, Label7, Label8, xb);
 
     gvb::ui::ButtonRow buttons(this);
     BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
@@ -208,41 +189,20 @@ void TfrmConci_rece4::Rellenar(const QString& mode) {
     if (mode != gvb::rep::kPrint) return;
 
     // The header on every page; the first two columns are the movement's date and the sub-bank.
-    gvb::report::Report r;
     auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Concilia Pagos-Envios Receptor"));
     h.from = input_.from;
     h.to = input_.to;
     h.filters = {{QStringLiteral("Receptor:"), Label5->text()}, {QStringLiteral("Moneda:"), Label8->text()}};
-    const double height = gvb::rep::addPrintHeader(r, h);
-    auto& head = r.pageHeader(height);
-    head.setHeight(height + 6);
-    struct Col {
-        const char* heading;
-        const char* field;
-        double x, w;
-    };
-    const Col cols[] = {{"Fecha", "fecha", 0, 22},         {"Receptor", "cod_agencia", 22, 22}, {"Banca", "banca", 44, 18},
-                        {"Monto", "monto", 62, 30},        {"Tipo de Pago", "desc_pago", 96, 60},
-                        {"Fecha Cargo", "fecha_car", 156, 34}};
-    auto& det = r.detail(5);
-    for (const Col& c : cols) {
-        const QString f = QString::fromLatin1(c.field);
-        auto& l = head.label(c.x, height, c.w, QString::fromLatin1(c.heading)).bold();
-        auto& e = det.field(c.x, 0, c.w, f);
-        if (f == QLatin1String("monto")) {
-            l.right();
-            e.mask(d.formato).right();
-        } else if (f == QLatin1String("fecha")) {
-            e.dateFormat(QStringLiteral("dd/MM/yyyy"));
-        } else if (f == QLatin1String("fecha_car")) {
-            e.dateFormat(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-        } else {
-            e.upper();
-        }
-    }
-    auto& sum = r.summary(7);
-    sum.label(37, 1, 25, QStringLiteral("Totales:")).bold();
-    sum.label(62, 1, 30, xb->text()).right().bold();
+    gvb::report::Report r;
+    gvb::acc::conci::buildLevelReport(
+        r, h,
+        {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 22, false, QStringLiteral("dd/MM/yyyy")},
+         {QStringLiteral("Receptor"), QStringLiteral("cod_agencia"), 22, 22},
+         {QStringLiteral("Banca"), QStringLiteral("banca"), 44, 18},
+         {QStringLiteral("Monto"), QStringLiteral("monto"), 62, 30, true},
+         {QStringLiteral("Tipo de Pago"), QStringLiteral("desc_pago"), 96, 60},
+         {QStringLiteral("Fecha Cargo"), QStringLiteral("fecha_car"), 156, 34, false, QStringLiteral("dd/MM/yyyy hh:mm:ss")}},
+        d.formato, xb->text());
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);
 }
 

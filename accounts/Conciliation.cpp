@@ -27,6 +27,7 @@ namespace gvb::acc::conci {
 namespace {
 
 const QString kMonto = QStringLiteral("monto");
+const QString kDay = QStringLiteral("dd/MM/yyyy");
 
 // The columns level 1 shows for a grouping: the code, the name and the amount, the code hidden where
 // the name stands for it.
@@ -54,13 +55,6 @@ QString bankFilter(const TfrmData& d, const QString& choice, bool allowsAll) {
     const QString code = TfrmData::mino(choice);
     if (allowsAll && code == gvb::scope::kAllItem) return {};
     return QStringLiteral(" and banca=") + d.Q(code);
-}
-
-QLabel* totalLabel(QWidget* parent, const QString& name) {
-    auto* l = named(new QLabel(parent), name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    return l;
 }
 
 }  // namespace
@@ -97,7 +91,9 @@ ByType::ByType(const TypeLevelSpec& spec, QWidget* parent) : ReportForm(parent),
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    xn = totalLabel(this, QStringLiteral("xn"));
+    xn = named(new QLabel(this), QStringLiteral("xn"));
+    xn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    xn->setMinimumWidth(110);
     foot->addWidget(xn);
     outer->addLayout(foot);
     totals.bind({xn});
@@ -190,27 +186,45 @@ LabelledLevel::LabelledLevel(const QString& objectName, const QString& caption, 
     tipo = named(new QLabel(this), QStringLiteral("tipo"));
     tipo->hide();
     Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    xb = totalLabel(this, QStringLiteral("xb"));
+    xb = makeTotal(QStringLiteral("xb"));
     totals.bind({xb});
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
 }
 
-void LabelledLevel::layOut() {
+QLabel* DrillLevel::makeTotal(const QString& name) {
+    auto* l = named(new QLabel(this), name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(110);
+    return l;
+}
+
+QVBoxLayout* DrillLevel::layOutLevel(const QString& placeCaption, QLabel* place, QLabel* from, QLabel* to, QLabel* name,
+                                     QLabel* total) {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    top->addWidget(merata2, 0, 0, 1, 4);
+    if (placeCaption.isEmpty()) {
+        top->addWidget(place, 0, 0, 1, 4);
+    } else {
+        top->addWidget(new QLabel(placeCaption, this), 0, 0);
+        top->addWidget(place, 0, 1, 1, 3);
+    }
     top->addWidget(new QLabel(QStringLiteral("Desde :"), this), 1, 0);
-    top->addWidget(fecha, 1, 1);
+    top->addWidget(from, 1, 1);
     top->addWidget(new QLabel(QStringLiteral("Hasta :"), this), 1, 2);
-    top->addWidget(fecha2, 1, 3);
-    top->addWidget(Label4, 2, 0, 1, 4);
+    top->addWidget(to, 1, 3);
+    top->addWidget(name, 2, 0, 1, 4);
     outer->addLayout(top);
     outer->addWidget(Tabla, 1);
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    foot->addWidget(xb);
+    foot->addWidget(total);
     outer->addLayout(foot);
+    return outer;
+}
+
+void LabelledLevel::layOut() {
+    QVBoxLayout* outer = layOutLevel(QString(), merata2, fecha, fecha2, Label4, xb);
     gvb::ui::ButtonRow buttons(this);
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { Rellenar(gvb::rep::kPrint); });
     buttons.stretch();
@@ -240,38 +254,20 @@ void LabelledLevel::fill(const QString& mode, const QString& sql, const QStringL
         totals.add(0, q->FieldByName(kMonto).AsDecimal());
     });
     if (mode != gvb::rep::kPrint) return;
-    LevelPrint p;
-    p.title = title;
-    p.bankName = d.NombreBanca;
-    p.time = d.NowTime().toString(QStringLiteral("HH:mm:ss"));
-    p.placeCaption = place;
-    p.place = merata2->text();
-    p.kindCaption = family_->kindCaption;
-    p.kindName = Label4->text();
-    p.user = d.cheuser2;
-    p.money = d.formato;
-    p.issued = d.SDate();
-    p.from = input_.from;
-    p.to = input_.to;
-    if (screenTotal) p.screenTotal = xb->text();
+    auto h = gvb::rep::PrintHeader::of(d, title);
+    h.from = input_.from;
+    h.to = input_.to;
+    h.filters = {{place, merata2->text()}, {family_->kindCaption, Label4->text()}};
+    h.once = true;
     gvb::report::Report r;
-    buildLevelReport(r, p, columns);
+    buildLevelReport(r, h, columns, d.formato, screenTotal ? xb->text() : QString());
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);
 }
 
-void buildLevelReport(gvb::report::Report& r, const LevelPrint& p, const std::vector<PrintColumn>& columns) {
-    gvb::rep::PrintHeader h;
-    h.title = p.title;
-    h.bankName = p.bankName;
-    h.issued = p.issued;
-    h.time = p.time;
-    h.user = p.user;
-    h.from = p.from;
-    h.to = p.to;
-    h.filters = {{p.placeCaption, p.place}, {p.kindCaption, p.kindName}};
-    h.once = true;
-    const double height = gvb::rep::addPrintHeader(r, h);
-    auto& band = r.titleBand(height);
+void buildLevelReport(gvb::report::Report& r, const gvb::rep::PrintHeader& header, const std::vector<PrintColumn>& columns,
+                      const QString& money, const QString& screenTotal) {
+    const double height = gvb::rep::addPrintHeader(r, header);
+    auto& band = header.once ? r.titleBand(height) : r.pageHeader(height);
     band.setHeight(height + 6);
     auto& det = r.detail(5);
     auto& sum = r.summary(7);
@@ -280,12 +276,12 @@ void buildLevelReport(gvb::report::Report& r, const LevelPrint& p, const std::ve
         auto& e = det.field(c.x, 0, c.w, c.field);
         if (c.amount) {
             head.right();
-            e.mask(p.money).right();
+            e.mask(money).right();
             sum.label(c.x - 25, 1, 25, QStringLiteral("Totales:")).bold();
-            if (p.screenTotal.isEmpty()) sum.sum(c.x, 1, c.w, c.field).mask(p.money).right().bold();
-            else sum.label(c.x, 1, c.w, p.screenTotal).right().bold();
-        } else if (c.date) {
-            e.dateFormat(QStringLiteral("dd/MM/yyyy"));
+            if (screenTotal.isEmpty()) sum.sum(c.x, 1, c.w, c.field).mask(money).right().bold();
+            else sum.label(c.x, 1, c.w, screenTotal).right().bold();
+        } else if (!c.dateFormat.isEmpty()) {
+            e.dateFormat(c.dateFormat);
         } else {
             e.upper();
         }
@@ -349,14 +345,14 @@ void Movements::Rellenar(const QString& mode) {
     if (family_->payments)
         fill(mode, sql, {QStringLiteral("desc_pago"), QStringLiteral("lacuenta"), QStringLiteral("nro_documento")},
              family_->title3, QStringLiteral("Agencia:"), false,
-             {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 22, false, true},
+             {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 22, false, kDay},
               {QStringLiteral("Descripcion"), QStringLiteral("desc_pago"), 22, 60},
               {QStringLiteral("Cuenta"), QStringLiteral("lacuenta"), 82, 50},
               {QStringLiteral("Nro.Documento"), QStringLiteral("nro_documento"), 132, 28},
               {QStringLiteral("Monto"), kMonto, 160, 30, true}});
     else
         fill(mode, sql, {QStringLiteral("desc_pago")}, family_->title3, QStringLiteral("Agencia:"), false,
-             {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 25, false, true},
+             {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 25, false, kDay},
               {QStringLiteral("Descripcion"), QStringLiteral("desc_pago"), 25, 115},
               {QStringLiteral("Monto "), kMonto, 140, 40, true}});
 }

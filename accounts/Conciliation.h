@@ -11,6 +11,7 @@
 // A level hands the next what the user chose as a DrillInput (setInput before ShowModal); the next
 // level shows it in its labels and reads nothing back. A double click on a row opens the next level,
 // found in the form registry by its class name.
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 
 #include <QDate>
@@ -21,6 +22,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace gvb::report {
 class Report;
@@ -67,20 +69,17 @@ struct FamilySpec {
     QString objectName3, caption3, title3;
 };
 
-// The printed page of levels 2 and 3: the header once at the top, the headings, one line per row and
-// "Totales:" (the given text, or the sum of the printed amounts when it is empty).
-struct LevelPrint {
-    QString title, bankName, time, placeCaption, place, kindCaption, kindName, user, money;
-    QDate issued, from, to;
-    QString screenTotal;   // empty: the sum of the printed amounts
-};
+// The printed page of a drill level: the header (once at the top, or on every page), the headings
+// under it, one line per row (texts upper-cased, dates in their format, amounts with the money mask)
+// and "Totales:" under the amount: the given text, or the sum of the printed amounts when it is empty.
 struct PrintColumn {
     QString heading, field;
     double x, w;
     bool amount = false;
-    bool date = false;
+    QString dateFormat = {};   // a date field: its format
 };
-void buildLevelReport(gvb::report::Report& r, const LevelPrint& p, const std::vector<PrintColumn>& columns);
+void buildLevelReport(gvb::report::Report& r, const gvb::rep::PrintHeader& header, const std::vector<PrintColumn>& columns,
+                      const QString& money, const QString& screenTotal);
 
 // Level 1.
 class ByType : public gvb::rep::ReportForm {
@@ -114,6 +113,12 @@ public:
     const DrillInput& input() const { return input_; }
 
 protected:
+    // "Totales :" and its label, right-aligned.
+    QLabel* makeTotal(const QString& name);
+    // The form's layout: the caption and label of the place (no caption: the label alone), the dates,
+    // the kind's name, the grid (Tabla), "Totales :" with `total`; the caller adds the button row.
+    QVBoxLayout* layOutLevel(const QString& placeCaption, QLabel* place, QLabel* from, QLabel* to, QLabel* name, QLabel* total);
+
     DrillInput input_;
 };
 
@@ -124,7 +129,7 @@ public:
     LabelledLevel(const QString& objectName, const QString& caption, QWidget* parent);
 
     QLabel* merata2 = nullptr;   // the sub-bank (level 2) or the agency (level 3)
-    QLabel* fecha = nullptr;     // shown dates: hide the base's date pickers, which these levels lack
+    QLabel* fecha = nullptr;     // the dates as shown (these levels have no date pickers: the names are the labels')
     QLabel* fecha2 = nullptr;
     QLabel* tipo = nullptr;      // hidden: the kind's code
     QLabel* Label4 = nullptr;    // the kind's name
