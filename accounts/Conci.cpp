@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
@@ -179,7 +180,7 @@ void TfrmConci_rece4::Rellenar(const QString& mode) {
                         QStringLiteral(" AND ") + d.Q(input_.to) + QStringLiteral(" AND banca=") +
                         d.Q(TfrmData::mino(input_.receiver)) + QStringLiteral(" AND b_niv_rec(cod_agencia)=1 AND cuenta=") +
                         d.Q(input_.kind);
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, sql), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, sql), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = mode == gvb::rep::kPrint ? gvb::report::DataSet::fromResult(q->resultSet()) : gvb::report::DataSet();
     gvb::fillGrid(*Tabla, *q, [&](int row) {

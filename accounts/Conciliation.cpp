@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "core/base/Scope.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
@@ -151,7 +152,7 @@ void ByType::Rellenar(const QString&) {
     TfrmData& d = data();
     if (!datesAllowed(fecha->Date())) return;
     Limpiar();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const TypeColumns c = typeColumns(spec_.grouping);
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -246,7 +247,7 @@ void LabelledLevel::fill(const QString& mode, const QString& sql, const QStringL
                          const QString& place, bool screenTotal, const std::vector<PrintColumn>& columns) {
     TfrmData& d = data();
     Limpiar();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, sql), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, sql), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = mode == gvb::rep::kPrint ? gvb::report::DataSet::fromResult(q->resultSet()) : gvb::report::DataSet();
     gvb::fillGrid(*Tabla, *q, [&](int row) {

@@ -108,7 +108,8 @@ struct Walk {
 
 // Every three-level drill at the head office with "Todos ": level 1 by kind, level 2 by agency of the
 // chosen kind (its total is the level-1 row's), level 3 one agency's movements whatever bank code
-// entered them; the prints of levels 2 and 3, twice each, start their sums from zero.
+// entered them; the prints start their sums from zero at every "Imprimir" (level 2, pressed twice)
+// and every showing (level 3, shown twice).
 TEST_F(Conci, DrillsAtTheHeadOffice) {
     const Walk walks[] = {
         {"TfrmConci_age", "TfrmConci_age2", "TfrmConci_ageXXI", "tipo", "DE R2", "cargos_varios", "tipo_car", "A111", "conci_age"},
@@ -149,17 +150,21 @@ TEST_F(Conci, DrillsAtTheHeadOffice) {
                 g.cmdReporte->click();
                 const int arow = rowWith(*g.Tabla, "codigo", w.agency);
                 ASSERT_GE(arow, 0);
-                drive.when(w.level3, [&](TForm& t3) {
-                    auto& m = dynamic_cast<Movements&>(t3);
-                    EXPECT_TRUE(m.merata2->text().startsWith(QString(w.agency) + " "));
-                    EXPECT_EQ(m.tipo->text(), g.tipo->text());
-                    golden.line("level 3 | " + m.merata2->text());
-                    golden.grid(*m.Tabla);
-                    golden.label("xb", m.xb->text());
-                    m.cmdReporte->click();
-                    m.cmdReporte->click();
-                });
-                g.TablaCellDblClick(0, arow);
+                // Level 3 shown twice, printed once at each showing.
+                for (int showing = 0; showing < 2; ++showing) {
+                    drive.when(w.level3, [&, showing](TForm& t3) {
+                        auto& m = dynamic_cast<Movements&>(t3);
+                        EXPECT_TRUE(m.merata2->text().startsWith(QString(w.agency) + " "));
+                        EXPECT_EQ(m.tipo->text(), g.tipo->text());
+                        if (showing == 0) {
+                            golden.line("level 3 | " + m.merata2->text());
+                            golden.grid(*m.Tabla);
+                            golden.label("xb", m.xb->text());
+                        }
+                        m.cmdReporte->click();
+                    });
+                    g.TablaCellDblClick(0, arow);
+                }
             });
             f.TablaCellDblClick(0, row);
         });
