@@ -229,8 +229,8 @@ TEST_F(Conci, SubBankConsoleSeesItsOwnCode) {
     }
 }
 
-// The earliest date is dias itself; a reversed range finds nothing; another sub-bank empties the sums
-// by kind, but not the sums by account.
+// The earliest date is dias itself (at level 1 and in the movements of an account); a reversed range
+// finds nothing; another sub-bank empties the sums by kind, but not the sums by account.
 TEST_F(Conci, DatesAndAChangeOfSubBank) {
     console(kHeadOffice);
     struct Case {
@@ -268,6 +268,15 @@ TEST_F(Conci, DatesAndAChangeOfSubBank) {
         f.cLoteriar->setCurrentIndex(1);
         EXPECT_GT(f.Tabla->RowCount(), 0);
         EXPECT_EQ(f.xn->text(), total);
+    });
+
+    // The movements of one account check the earliest date themselves.
+    auto& detail = gvb::ui::single<TfrmConci_rece4>();
+    boxes.clear();
+    detail.setInput({"0001  BANCA CENTRAL", QDate(2026, 11, 30), QDate(2026, 12, 14), "5", "BANCO UNO 0102"});
+    run<TfrmConci_rece4>("TfrmConci_rece4", [&](TfrmConci_rece4& g, FormDriver&) {
+        EXPECT_EQ(boxes.texts(), QStringList{"No puede Consultar Fechas menores a : 01/12/2026"});
+        EXPECT_EQ(g.Tabla->RowCount(), 0);
     });
 }
 
