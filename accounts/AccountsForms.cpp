@@ -6,6 +6,11 @@
 #include "accounts/Cargosvar0.h"
 #include "accounts/Conci.h"
 #include "accounts/Mensa3.h"
+#include "accounts/RPTPendientes.h"
+#include "accounts/RPTVencidos.h"
+#include "accounts/RPTVencidos_rece.h"
+#include "accounts/Resumenfinal.h"
+#include "accounts/Resumenfinal_rece.h"
 #include "accounts/cargapago2.h"
 #include "platform/FormRegistry.h"
 
@@ -27,4 +32,9 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmConci_receXXI);
     gvb::ui::registerForm(frmConci_rece3);
     gvb::ui::registerForm(frmConci_rece4);
+    gvb::ui::registerForm(frmResumenfinal);
+    gvb::ui::registerForm(frmResumenfinal_rece);
+    gvb::ui::registerForm(frmRPTVencidos);
+    gvb::ui::registerForm(frmRPTVencidos_rece);
+    gvb::ui::registerForm(frmRPTPendientes);
 }

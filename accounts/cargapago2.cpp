@@ -1,5 +1,7 @@
 #include "accounts/cargapago2.h"
 
+#include "accounts/DayRows.h"
+
 #include "accounts/Mensa3.h"
 #include "core/Data.h"
 #include "core/FormFields.h"
@@ -11,6 +13,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "reports/DrillInputs.h"
 #include "reports/ExcelExport.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportSql.h"
@@ -48,7 +51,6 @@ const QColor kYellow(255, 255, 0);
 // is registered.
 const QString kChargeDialog = QStringLiteral("TfrmCargosvar");
 const QString kPaymentDialog = QStringLiteral("TfrmCargopago3");
-const QString kPrizesOfAgency = QStringLiteral("TfrmRPA");
 
 QString ddmmyyyy(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -126,43 +128,15 @@ void Tfrmcargapago2::FormShow() {
 
 void Tfrmcargapago2::fillChoices() {
     TfrmData& d = data();
-    cGrupo->clear();
-    cGrupo->addItem(gvb::scope::kAllListed);
-    const gvb::Outcome g = d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d));
-    if (!g) gvb::showFailure(g);
-    else gvb::fillCombo(*cGrupo, *g.query(), [](gvb::Query& q) {
-        return q.FieldByName(QStringLiteral("grupo")).AsString().toUpper() + QLatin1Char(' ') +
-               q.FieldByName(QStringLiteral("descripcion")).AsString();
-    });
-    cGrupo->setCurrentIndex(0);
-    Muestra->clear();
-    Muestra->addItem(gvb::scope::kAllListed);
-    const gvb::Outcome c = d.select(gvb::Retry::Read, d.Query1, gvb::scope::collectorList(d, false));
-    if (!c) gvb::showFailure(c);
-    else gvb::fillCombo(*Muestra, *c.query(), [](gvb::Query& q) {
-        return q.FieldByName(QStringLiteral("codigo_cob")).AsString().toUpper() + QLatin1Char(' ') +
-               q.FieldByName(QStringLiteral("nombres_cob")).AsString();
-    });
-    Muestra->setCurrentIndex(0);
+    gvb::acc::fillGroupList(*cGrupo, d, gvb::scope::kAllListed, QStringLiteral(" "));
+    gvb::acc::fillCollectorList(*Muestra, d, gvb::scope::kAllListed);
 }
 
 void Tfrmcargapago2::xbrClick() { receiver.pick(this); }
 
 QStringList Tfrmcargapago2::conditions() const {
-    const TfrmData& d = data();
-    const QString si = d.Q(QStringLiteral("SI"));
-    QStringList c;
-    // A sub-bank console's start text is its own code: the condition stays, whatever is chosen.
-    if (!receiver.all())
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(receiver.code()) + QStringLiteral(")=") + si;
-    else if (gvb::scope::isSubBankConsole(d))   // never the whole network from a sub-bank console
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + si;
-    if (cGrupo->currentText() != gvb::scope::kAllListed)
-        c << QStringLiteral("b_cualgrupo(cod_agencia,") + d.Q(TfrmData::mino(cGrupo->currentText())) +
-                 QStringLiteral(")=") + si;
-    if (Muestra->currentText() != gvb::scope::kAllListed)
-        c << QStringLiteral("cualcobra(cod_agencia)=") + d.Q(TfrmData::mino(Muestra->currentText()));
-    return c;
+    return gvb::acc::dayRowConditions(data(), receiver, gvb::acc::listedCode(*cGrupo, gvb::scope::kAllListed),
+                                      gvb::acc::listedCode(*Muestra, gvb::scope::kAllListed));
 }
 
 QString Tfrmcargapago2::statement() const {
@@ -236,10 +210,9 @@ void Tfrmcargapago2::TablaCellDblClick(int col, int row) {
     const QString codeName = code + QLatin1Char(' ') + Tabla->text(QStringLiteral("nombre_age"), row);
     auto& registry = gvb::ui::FormRegistry::instance();
     if (col == Tabla->ColumnOf(QStringLiteral("pendiente"))) {
-        TForm& f = gvb::forms::form(kPrizesOfAgency);
-        gvb::forms::setField(f, "codigo", codeName);
-        gvb::forms::setField(f, "fecha", ddmmyyyy(fecha->Date().addDays(-1)));
-        f.ShowModal();
+        gvb::rep::openWith(gvb::rep::kAgencyPrizesClass,
+                           gvb::rep::AgencyPrizesInput{code, Tabla->text(QStringLiteral("nombre_age"), row),
+                                                       fecha->Date().addDays(-1)});
         return;
     }
     const bool charge = col == Tabla->ColumnOf(QStringLiteral("ajustes"));

@@ -143,15 +143,13 @@ const QStringList& toBeBuilt() {
         "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
         "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmConcilia", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEliCargo", "TfrmGraficoGasto", "TfrmMoviPresta", "TfrmPagosEdit",
-        "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
-        "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
         "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
         "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
         "TfrmReciPresta", "TfrmReporteGas", "TfrmReporteGas2", "TfrmRes_Fin",
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
-        "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
+        "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
+        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos"};
     return l;
 }
 
