@@ -364,10 +364,7 @@ TEST_F(Conci, LostServerIsNotAnEmptyPeriod) {
     console(kHeadOffice);
     run<ByType>("TfrmConci_age", [&](ByType& f, FormDriver&) {
         FormDriver drive;
-        killConnection(data->Loteria);
-        auto params = db().consoleParams();
-        params.port = 1;
-        data->setConnectParams(params);
+        loseServer();
         f.bsSkinButton1->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
         EXPECT_FALSE(boxes.texts().contains("No existen Datos!!!"));
