@@ -6,6 +6,7 @@
 #include "accounts/Cargosvar.h"
 #include "accounts/Cargosvar0.h"
 #include "accounts/CreaPresta.h"
+#include "accounts/Conci.h"
 #include "accounts/Mensa3.h"
 #include "accounts/Prestamos.h"
 #include "accounts/Res_Fin.h"
@@ -36,6 +37,17 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmRes_Fin);
     gvb::ui::registerForm(frmRes_Fin_Cv);
     gvb::ui::registerForm(frmRes_Fin_Pe);
+    gvb::ui::registerForm(frmConci_age);
+    gvb::ui::registerForm(frmConci_age2);
+    gvb::ui::registerForm(frmConci_ageXXI);
+    gvb::ui::registerForm(frmConci_age3);
+    gvb::ui::registerForm(frmConci_age4);
+    gvb::ui::registerForm(frmConci_ageXXII);
+    gvb::ui::registerForm(frmConci_rece);
+    gvb::ui::registerForm(frmConci_rece2);
+    gvb::ui::registerForm(frmConci_receXXI);
+    gvb::ui::registerForm(frmConci_rece3);
+    gvb::ui::registerForm(frmConci_rece4);
     gvb::ui::registerForm(frmResumenfinal);
     gvb::ui::registerForm(frmResumenfinal_rece);
     gvb::ui::registerForm(frmRPTVencidos);

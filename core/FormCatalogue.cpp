@@ -141,9 +141,7 @@ const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
         "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
-        "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
-        "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
-        "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmDm_usua1", "TfrmPagosEdit",
+        "TfrmDm_usua1", "TfrmPagosEdit",
         "TfrmPreve", "TfrmPreve1",
         "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
         "TfrmRGCVPE_A", "TfrmRGCVPE_R",

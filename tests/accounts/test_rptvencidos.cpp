@@ -149,10 +149,7 @@ TEST_F(RPTVencidos, ALostServerIsNoEmptyDay) {
     show<TfrmRPTVencidos>([&](TfrmRPTVencidos& f) {
         f.fecha->setDate(kTicketDay);
         FormDriver drive;
-        killConnection(data->Loteria);
-        auto params = db().consoleParams();
-        params.port = 1;
-        data->setConnectParams(params);
+        loseServer();
         f.cmdReporte->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
     });
