@@ -21,8 +21,15 @@
 class QComboBox;
 class QLabel;
 class TForm;
+namespace gvb::ui {
+class Grid;
+}
 
 namespace gvb::othersys {
+
+// The other systems' forms export their grid as "Ventas Global Sistemas Consolidados " and the
+// business date, every column with its header.
+void exportGrid(gvb::ui::Grid& grid, const TfrmData& d);
 
 // The systems offered to the sub-bank `code`: cargos_concepto's rows (all columns) of the systems it
 // may import.
