@@ -267,7 +267,8 @@ void TfrmPreve::proceClick() {
     if (q.Eof()) {
         ask.xproce->setText(QStringLiteral("Por Primera Vez..."));
     } else {
-        ask.xproce->setText(QStringLiteral("Reemplazara al Cierre del : ") + q.FieldByName("fecha_eje").AsString());
+        ask.xproce->setText(QStringLiteral("Reemplazara al Cierre del : ") +
+                               gvb::regional::shortDateTime(q.FieldByName("fecha_eje").AsDateTime()));
         ask.xquien->setText(QStringLiteral("Ejecutado Por : ") + q.FieldByName("quien").AsString());
     }
     q.Close();
