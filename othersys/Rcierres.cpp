@@ -154,4 +154,7 @@ void TfrmRcierres::cmdEliminarClick() {
     Lista->setSelectedRow(-1);
 }
 
-void TfrmRcierres::BitBtn2Click() { gvb::othersys::exportGrid(*Lista, data()); }
+void TfrmRcierres::BitBtn2Click() {
+    // The bank column is a code: it keeps its leading zeros.
+    gvb::othersys::exportGrid(*Lista, data(), {QStringLiteral("G2:G")});
+}

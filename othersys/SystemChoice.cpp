@@ -18,11 +18,11 @@ QString offerStatement(const TfrmData& d, const QString& code) {
            QStringLiteral(" and disponible=0) or cod_banca=") + d.Q(code) + u')';
 }
 
-void exportGrid(gvb::ui::Grid& grid, const TfrmData& d) {
+void exportGrid(gvb::ui::Grid& grid, const TfrmData& d, const QStringList& codes) {
     gvb::xl::ExportOptions o;
     o.title = QStringLiteral("Ventas Global Sistemas Consolidados ");
     o.businessDate = d.SDate();
-    o.textRanges = {QStringLiteral("A2:B")};
+    o.textRanges = QStringList{QStringLiteral("A2:B")} + codes;
     o.clean = gvb::xl::cleanCambio4;
     gvb::xl::ExportToExcel(grid, o);
 }
