@@ -62,43 +62,74 @@ const char* const kChecklist =
 
 std::string openFailure(const std::string& message) { return "Error al abrir el archivo: " + message + kChecklist; }
 
-// The sheet's cells (texts as `text` gives them) within its used range, by used-range position.
-template <typename Rows, typename Text>
-SheetResult usedRange(const xlsx::UsedRange& used, const Rows& rows, Text text, int firstRow) {
-    if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(firstRow, 0)) || used.columns() < 1)
-        return {std::nullopt, "El archivo no tiene suficientes datos"};
-    Sheet s;
-    s.rows = used.rows();
-    s.columns = used.columns();
-    for (const xlsx::Row& r : rows) {
-        if (r.index < used.firstRow || r.index > used.lastRow) continue;
+// What a preview holds at most: a day's file has a line per agency or sub-bank, far below these.
+constexpr std::size_t kMaxLines = 200'000;
+constexpr std::size_t kMaxCells = 2'000'000;
+constexpr std::size_t kMaxText = 64u << 20;
+
+std::string tooLarge() {
+    return "El archivo tiene demasiados datos para un dia (mas de " + std::to_string(kMaxLines) + " filas, " +
+           std::to_string(kMaxCells) + " celdas o " + std::to_string(kMaxText >> 20) + " MB de texto)";
+}
+
+// Gathers the cells that hold a text, by sheet position, within the preview's limits.
+class Gather {
+public:
+    template <typename Text>
+    bool add(const xlsx::Row& r, Text text) {
         std::vector<std::pair<std::uint32_t, std::string>> cells;
         for (const xlsx::Cell& c : r.cells) {
-            if (c.kind == xlsx::CellKind::Empty || c.column < used.firstColumn || c.column > used.lastColumn) continue;
+            if (c.kind == xlsx::CellKind::Empty) continue;
             std::string t = text(c);
-            if (!t.empty()) cells.emplace_back(c.column - used.firstColumn + 1, std::move(t));
+            if (t.empty()) continue;
+            bytes_ += t.size();
+            cells.emplace_back(c.column, std::move(t));
         }
-        if (!cells.empty()) s.lines.emplace(r.index - used.firstRow + 1, std::move(cells));
+        cells_ += cells.size();
+        if (!cells.empty()) lines_.emplace_back(r.index, std::move(cells));
+        over_ = lines_.size() > kMaxLines || cells_ > kMaxCells || bytes_ > kMaxText;
+        return !over_;
     }
-    return {std::move(s), {}};
-}
+    // The used range's lines by used-range position.
+    SheetResult sheet(const xlsx::UsedRange& used, int firstRow) {
+        if (over_) return {std::nullopt, tooLarge()};
+        if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(firstRow, 0)) || used.columns() < 1)
+            return {std::nullopt, "El archivo no tiene suficientes datos"};
+        Sheet s;
+        s.rows = used.rows();
+        s.columns = used.columns();
+        for (auto& [index, cells] : lines_) {
+            if (index < used.firstRow || index > used.lastRow) continue;
+            std::erase_if(cells, [&](const auto& c) { return c.first < used.firstColumn || c.first > used.lastColumn; });
+            for (auto& c : cells) c.first = c.first - used.firstColumn + 1;
+            if (!cells.empty()) s.lines.emplace_hint(s.lines.end(), index - used.firstRow + 1, std::move(cells));
+        }
+        return {std::move(s), {}};
+    }
+
+private:
+    std::vector<std::pair<std::uint32_t, std::vector<std::pair<std::uint32_t, std::string>>>> lines_;
+    std::size_t cells_ = 0, bytes_ = 0;
+    bool over_ = false;
+};
 
 SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
     const int sheet = book.firstWorksheet();
     if (sheet < 0) return {std::nullopt, "El archivo no tiene suficientes datos"};
-    std::vector<xlsx::Row> rows;
-    const xlsx::UsedRange used = book.forEachRow(sheet, [&](const xlsx::Row& r) {
-        rows.push_back(r);
-        return true;
-    });
-    return usedRange(used, rows, [](const xlsx::Cell& c) { return c.display(); }, firstRow);
+    Gather g;
+    const xlsx::UsedRange used =
+        book.forEachRow(sheet, [&](const xlsx::Row& r) { return g.add(r, [](const xlsx::Cell& c) { return c.display(); }); });
+    return g.sheet(used, firstRow);
 }
 
 // Delimited text: every field as it was written.
 SheetResult fromDelimited(std::string_view bytes, const std::string& extension, int firstRow) {
     const xlsx::SheetData data =
         xlsx::readDelimited(bytes, extension == ".csv" ? xlsx::Delimiter::Comma : xlsx::Delimiter::Tab);
-    return usedRange(data.used, data.rows, [](const xlsx::Cell& c) { return c.text; }, firstRow);
+    Gather g;
+    for (const xlsx::Row& r : data.rows)
+        if (!g.add(r, [](const xlsx::Cell& c) { return c.text; })) break;
+    return g.sheet(data.used, firstRow);
 }
 
 bool delimited(const std::string& extension) { return extension == ".csv" || extension == ".txt" || extension == ".prn"; }
