@@ -152,8 +152,7 @@ const QStringList& toBeBuilt() {
         "TfrmReciPresta", "TfrmReporteGas", "TfrmReporteGas2", "TfrmRes_Fin",
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
-        "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
+        "TfrmRGHP_R", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
     return l;
 }
 

@@ -4,6 +4,10 @@
 #include "othersys/Cargos_ad_crea.h"
 #include "othersys/Preve.h"
 #include "othersys/Rcierres.h"
+#include "othersys/RotroSis.h"
+#include "othersys/RotroSis2.h"
+#include "othersys/Rotrosis21.h"
+#include "othersys/Rotrosis3.h"
 #include "platform/FormRegistry.h"
 
 void registerOtherSystemsForms() {
@@ -14,4 +18,8 @@ void registerOtherSystemsForms() {
     registerForm(frmPreve1);
     registerForm(frmRcierres);
     registerForm(frmRcierres1);
+    registerForm(frmRotroSis);
+    gvb::ui::registerForm<TfrmRotroSis2>(QStringLiteral("TfrmRotroSis2"), true);   // a window per opening
+    registerForm(frmRotrosis21);
+    registerForm(frmRotrosis3);
 }
