@@ -44,6 +44,14 @@ std::vector<gvb::ui::GridColumn> chargeColumns() {
             {QStringLiteral("codo2"), QStringLiteral("Codigo 2"), ColumnKind::Text, 90}};
 }
 
+std::vector<gvb::ui::GridColumn> dayColumns(bool charges) {
+    std::vector<gvb::ui::GridColumn> cols{{QStringLiteral("fecha"), QStringLiteral("Fecha"), ColumnKind::Text, 90}};
+    for (auto& c : amountColumns()) cols.push_back(c);
+    if (charges)
+        for (auto& c : chargeColumns()) cols.push_back(c);
+    return cols;
+}
+
 void Totals::make(QWidget* parent, QLayout* into) {
     into->addWidget(new QLabel(QStringLiteral("Totales :"), parent));
     const char* names[] = {"xb", "xn", "xp", "xu", "xg", "xgr"};
@@ -103,6 +111,23 @@ void LevelWindow::make(TForm* form, const std::vector<gvb::ui::GridColumn>& colu
     outer->addWidget(Tabla, 1);
     outer->addLayout(foot);
     outer->addLayout(buttons.layout());
+}
+
+void LevelWindow::setHeader(const QString& code, const QString& name, const QDate& from, const QDate& to) {
+    merata2->setText(code);
+    Label4->setText(name);
+    fecha->setText(gvb::rep::shortDate(from));
+    fecha2->setText(gvb::rep::shortDate(to));
+}
+
+gvb::Query* LevelWindow::read(TfrmData& d, const QString& sql) {
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    Tabla->ClearRows();
+    if (!r) {
+        gvb::showFailure(r);
+        return nullptr;
+    }
+    return r.query();
 }
 
 }  // namespace gvb::othersys::sales

@@ -32,6 +32,8 @@ namespace gvb::othersys::sales {
 std::vector<gvb::ui::GridColumn> amountColumns();
 // "Id_Cargo" and "Codigo 2" (idcargo, codo2).
 std::vector<gvb::ui::GridColumn> chargeColumns();
+// The columns of a window of days: "Fecha", the amounts and, when asked, the charge columns.
+std::vector<gvb::ui::GridColumn> dayColumns(bool charges);
 
 // The six totals after "Totales :", shown with "###,###,##0.00".
 class Totals {
@@ -63,6 +65,10 @@ struct LevelWindow {
     Totals totals;
     QVBoxLayout* outer = nullptr;
     void make(TForm* form, const std::vector<gvb::ui::GridColumn>& columns);
+    // The code, the name and the two days on top.
+    void setHeader(const QString& code, const QString& name, const QDate& from, const QDate& to);
+    // Empties the grid and runs the statement: its rows, or nullptr after showing its failure.
+    gvb::Query* read(TfrmData& d, const QString& sql);
 };
 
 }  // namespace gvb::othersys::sales

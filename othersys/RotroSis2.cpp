@@ -71,10 +71,7 @@ TfrmRotroSis2::TfrmRotroSis2(QWidget* parent) : TForm(parent) {
 void TfrmRotroSis2::FormShow() {
     TfrmData& d = data();
     w.totals.clear();
-    w.merata2->setText(input.code);
-    w.Label4->setText(input.name);
-    w.fecha->setText(gvb::rep::shortDate(input.from));
-    w.fecha2->setText(gvb::rep::shortDate(input.to));
+    w.setHeader(input.code, input.name, input.from, input.to);
     comige->setText(input.commission);
     const QString range = QStringLiteral(" fecha >=") + d.Q(input.from) + QStringLiteral(" AND fecha<=") + d.Q(input.to);
     const QString sums = QStringLiteral("sum(ventas) as brutas,sum(comision)as netas,sum(premios) as premio,"
@@ -87,15 +84,11 @@ void TfrmRotroSis2::FormShow() {
         QStringLiteral(" group by cod_agencia UNION SELECT cod_agencia as codigo,cualnombre(cod_agencia) as nombre,") +
         sums + QStringLiteral("2 as tipo FROM historico_sistemas_age WHERE") + range + QStringLiteral(" and cod_banca=") +
         d.Q(input.code) + QStringLiteral(" and id_sistema=") + d.Q(input.system) + QStringLiteral(" GROUP BY cod_agencia");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
-    w.Tabla->ClearRows();
     difere->clear();
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
+    gvb::Query* rows = w.read(d, sql);
+    if (!rows) return;
     gvb::Decimal commissions;
-    gvb::Query& q = *r.query();
+    gvb::Query& q = *rows;
     gvb::fillGrid(*w.Tabla, q, [&](int row) {
         for (const char* c : {"codigo", "nombre"})
             w.Tabla->Cells(QString::fromLatin1(c), row) = q.FieldByName(QString::fromLatin1(c)).AsString().toUpper();

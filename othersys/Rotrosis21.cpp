@@ -9,14 +9,10 @@
 
 TfrmRotrosis21* frmRotrosis21 = nullptr;
 
-using gvb::ui::ColumnKind;
-
 TfrmRotrosis21::TfrmRotrosis21(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmRotrosis21"));
     setCaption(QStringLiteral(".:: Rerporte por Fecha Otros Sistemas ::."));
-    std::vector<gvb::ui::GridColumn> cols{{QStringLiteral("fecha"), QStringLiteral("Fecha"), ColumnKind::Text, 90}};
-    for (auto& c : gvb::othersys::sales::amountColumns()) cols.push_back(c);
-    w.make(this, cols);
+    w.make(this, gvb::othersys::sales::dayColumns(false));
     resize(800, 480);
 }
 
@@ -27,23 +23,16 @@ TfrmRotrosis21::~TfrmRotrosis21() {
 void TfrmRotrosis21::FormShow() {
     TfrmData& d = data();
     w.totals.clear();
-    w.merata2->setText(code);
-    w.Label4->setText(name);
-    w.fecha->setText(gvb::rep::shortDate(from));
-    w.fecha2->setText(gvb::rep::shortDate(to));
+    w.setHeader(code, name, from, to);
     // Only an agency's row opens this form: its days are in the agencies' rows.
     const QString sql = QStringLiteral("SELECT fecha as fechita,sum(ventas) as brutas,sum(comision)as netas,sum(premios) as "
                                        "premio,sum(utilidad) as utilidad,sum(utilidad_total) as gan from "
                                        "historico_sistemas_age where fecha >=") +
                         d.Q(from) + QStringLiteral(" AND fecha<=") + d.Q(to) + QStringLiteral(" and cod_agencia=") +
                         d.Q(code) + QStringLiteral(" group by fecha order by fecha");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
-    w.Tabla->ClearRows();
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    gvb::Query& q = *r.query();
+    gvb::Query* rows = w.read(d, sql);
+    if (!rows) return;
+    gvb::Query& q = *rows;
     gvb::fillGrid(*w.Tabla, q, [&](int row) {
         w.Tabla->Cells(QStringLiteral("fecha"), row) = gvb::rep::shortDate(q.FieldByName("fechita").AsDate());
         gvb::othersys::sales::fillAmounts(*w.Tabla, row, q, w.totals);

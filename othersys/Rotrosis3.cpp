@@ -9,15 +9,10 @@
 
 TfrmRotrosis3* frmRotrosis3 = nullptr;
 
-using gvb::ui::ColumnKind;
-
 TfrmRotrosis3::TfrmRotrosis3(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmRotrosis3"));
     setCaption(QStringLiteral(".:: Reporte por Fecha Otros sistemas ::."));
-    std::vector<gvb::ui::GridColumn> cols{{QStringLiteral("fecha"), QStringLiteral("Fecha"), ColumnKind::Text, 90}};
-    for (auto& c : gvb::othersys::sales::amountColumns()) cols.push_back(c);
-    for (auto& c : gvb::othersys::sales::chargeColumns()) cols.push_back(c);
-    w.make(this, cols);
+    w.make(this, gvb::othersys::sales::dayColumns(true));
     resize(900, 480);
 }
 
@@ -27,10 +22,7 @@ TfrmRotrosis3::~TfrmRotrosis3() {
 
 void TfrmRotrosis3::FormShow() {
     TfrmData& d = data();
-    w.merata2->setText(merata);
-    w.Label4->clear();
-    w.fecha->setText(gvb::rep::shortDate(from));
-    w.fecha2->setText(gvb::rep::shortDate(to));
+    w.setHeader(merata, {}, from, to);
     // An agency's days are in the agencies' rows, a sub-bank's in the sub-banks'.
     const QString sql = QStringLiteral("select fecha,ventas as brutas,comision as netas,premios as premio,utilidad as "
                                        "utilidad, utilidad_total as gan, id_cargo,cod_2 from ") +
@@ -38,13 +30,9 @@ void TfrmRotrosis3::FormShow() {
                         QStringLiteral(" where fecha between ") + d.Q(from) + QStringLiteral(" and ") + d.Q(to) +
                         QStringLiteral(" and id_sistema=") + d.Q(system) + QStringLiteral(" and cod_agencia=") +
                         d.Q(TfrmData::mino(merata)) + QStringLiteral(" order by fecha");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
-    w.Tabla->ClearRows();
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    gvb::Query& q = *r.query();
+    gvb::Query* rows = w.read(d, sql);
+    if (!rows) return;
+    gvb::Query& q = *rows;
     if (q.Eof()) {
         q.Close();
         ShowMessage(gvb::rep::kNoExistenDatos);
