@@ -9,6 +9,7 @@
 #include "tests/support/FormDriver.h"
 #include "tests/support/FormsFixture.h"
 #include "tests/support/SistemasFixture.h"
+#include "tests/support/WorkbookXml.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -322,15 +323,10 @@ TEST_F(Preve, TheExportHoldsAllThirteenHeaders) {
         boxes.fileAnswers.push_back(out);
         f.BitBtn1->click();
     });
-    ASSERT_TRUE(QFile::exists(out));
-    const auto sheet = xlsx::Workbook::open(QFile::encodeName(out).toStdString()).read(0);
-    QStringList headers;
-    for (std::uint32_t c = 1; c <= 13; ++c)
-        headers << (sheet.cell(1, c) ? QString::fromStdString(sheet.cell(1, c)->display()) : QString());
-    EXPECT_EQ(headers, (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Accion", "M"}));
-    EXPECT_EQ(sheet.used.rows(), 8u);
-    ASSERT_TRUE(sheet.cell(2, 2));
-    EXPECT_EQ(sheet.cell(2, 2)->display(), "X-A1");
+    const auto rows = sheetRows(out, 13);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Accion", "M"}));
+    EXPECT_EQ(rows[1][1], "X-A1");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/FormDriver.h"
 #include "tests/support/FormsFixture.h"
 #include "tests/support/SistemasFixture.h"
+#include "tests/support/WorkbookXml.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -149,14 +150,7 @@ TEST_F(Rcierres, TheExportHoldsEveryColumn) {
         boxes.fileAnswers.push_back(out);
         f.BitBtn2->click();
     });
-    ASSERT_TRUE(QFile::exists(out));
-    const auto sheet = xlsx::Workbook::open(QFile::encodeName(out).toStdString()).read(0);
-    Rows cells;
-    for (std::uint32_t r = 1; r <= sheet.used.rows(); ++r) {
-        std::vector<std::string> row;
-        for (std::uint32_t c = 1; c <= 7; ++c) row.push_back(sheet.cell(r, c) ? sheet.cell(r, c)->display() : "");
-        cells.push_back(row);
-    }
+    const Rows cells = sheetRows(out, 7);
     EXPECT_EQ(cells, (Rows{{"Fecha", "Id.", "Sistema ", "Fecha Ejecucion", "Dias Df.", "Quien", "Banca"},
                            kClosing16, kClosing20}));
 }

@@ -13,6 +13,7 @@
 #include "tests/support/FormDriver.h"
 #include "tests/support/FormsFixture.h"
 #include "tests/support/GoldenFile.h"
+#include "tests/support/WorkbookXml.h"
 #include "tests/support/AccountsFixture.h"
 
 #include <QComboBox>
@@ -187,14 +188,7 @@ TEST_F(RotroSis, ThePrintLeavesTheGridEmptyAndTheExportReadsBack) {
     ASSERT_NE(gain, nullptr);
     EXPECT_NE(gain->color, report::kRed);
 
-    ASSERT_TRUE(QFile::exists(out));
-    const auto sheet = xlsx::Workbook::open(QFile::encodeName(out).toStdString()).read(0);
-    Rows cells;
-    for (std::uint32_t r = 1; r <= sheet.used.rows(); ++r) {
-        std::vector<std::string> row;
-        for (std::uint32_t c = 1; c <= 10; ++c) row.push_back(sheet.cell(r, c) ? sheet.cell(r, c)->display() : "");
-        cells.push_back(row);
-    }
+    const Rows cells = sheetRows(out, 10);
     EXPECT_EQ(cells, (Rows{{"Codigo", "Banca", "Brutas", "Comision", "Premios", "Utilidad", "G.Banca", "G.Recepto", "Id_Cargo",
                             "Codigo 2"},
                            {"R1", "NORTE", "1100", "300", "200", "600", "240.55", "359.45", "7", "Y-R1"},
