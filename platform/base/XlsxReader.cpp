@@ -395,11 +395,13 @@ public:
         std::size_t end = gt;
         const bool selfClosing = b[end - 1] == '/';
         if (selfClosing) --end;
-        cellAttrs_.clear();
         if (!plainAttributes(b, 2, end, cellAttrs_)) return false;
-        out = SimpleCell{};
-        for (const Attribute& a : cellAttrs_) {
-            if (scanFor(a.value.data(), a.value.size(), '&')) return false;
+        out.r.reset();
+        out.t.reset();
+        out.s.reset();
+        out.hasV = out.hasInline = false;
+        for (int i = 0; i < cellAttrs_.count; ++i) {
+            const Attribute& a = cellAttrs_.at[i];
             if (sameText(a.local, "r")) out.r = a.value;
             else if (sameText(a.local, "t")) out.t = a.value;
             else if (sameText(a.local, "s")) out.s = a.value;
@@ -414,11 +416,15 @@ public:
         };
         // Text up to the next '<', entities decoded.
         auto text = [&]() -> bool {
-            const char* lt = scanFor(b + q, n - q, '<');
-            if (!lt) return false;
-            const std::string_view raw(b + q, static_cast<std::size_t>(lt - (b + q)));
-            q += raw.size();
-            if (!scanFor(raw.data(), raw.size(), '&')) {
+            const std::size_t from = q;
+            bool entity = false;
+            while (q < n && b[q] != '<') {
+                entity |= b[q] == '&';
+                ++q;
+            }
+            if (q >= n) return false;
+            const std::string_view raw(b + from, q - from);
+            if (!entity) {
                 out.text = raw;
                 return true;
             }
@@ -436,7 +442,6 @@ public:
                 if (!tgt) return false;
                 const std::size_t tEnd = static_cast<std::size_t>(tgt - b);
                 if (b[tEnd - 1] == '/' || (tEnd > q && !isXmlSpace(b[q]))) return false;
-                textAttrs_.clear();
                 if (!plainAttributes(b, q, tEnd, textAttrs_)) return false;
                 q = tEnd + 1;
                 if (!text() || !at("</t></is></c>")) return false;
@@ -460,9 +465,16 @@ private:
         std::string_view local, value;
     };
 
+    // At most eight attributes of a plain tag, none of them holding an entity reference.
+    struct PlainAttributes {
+        Attribute at[8];
+        int count = 0;
+    };
     // The attributes of a tag held in b[p, end), in the tokenizer's grammar; false for anything it
-    // would refuse or read otherwise (a '<', a value that runs past the tag), left to the tokens.
-    [[gnu::always_inline]] static bool plainAttributes(const char* b, std::size_t p, std::size_t end, std::vector<Attribute>& into) {
+    // would refuse or read otherwise (a '<', a value that runs past the tag, an entity, more than
+    // eight), left to the tokens.
+    static bool plainAttributes(const char* b, std::size_t p, std::size_t end, PlainAttributes& into) {
+        into.count = 0;
         while (p < end) {
             while (p < end && isXmlSpace(b[p])) ++p;
             if (p >= end) break;
@@ -478,11 +490,14 @@ private:
             while (p < end && isXmlSpace(b[p])) ++p;
             if (p >= end || (b[p] != '"' && b[p] != '\'')) return false;
             const char q = b[p++];
-            const char* closing = scanFor(b + p, end - p, q);
-            if (!closing) return false;
-            const std::size_t close = static_cast<std::size_t>(closing - b);
-            into.push_back({localPart(an), std::string_view(b + p, close - p)});
-            p = close + 1;
+            const std::size_t from = p;
+            while (p < end && b[p] != q) {
+                if (b[p] == '&') return false;
+                ++p;
+            }
+            if (p >= end || into.count == 8) return false;
+            into.at[into.count++] = {localPart(an), std::string_view(b + from, p - from)};
+            ++p;
         }
         return true;
     }
@@ -665,7 +680,7 @@ private:
     std::string names_;             // the open elements' local names, one after the other
     std::vector<Frame> frames_;
     std::vector<Attribute> attrs_;
-    std::vector<Attribute> cellAttrs_, textAttrs_;
+    PlainAttributes cellAttrs_, textAttrs_;
     std::vector<std::string> scratch_;
 };
 
