@@ -142,11 +142,8 @@ const QStringList& toBeBuilt() {
         "TfrmAbrRep", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
         "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmDm_usua1", "TfrmPagosEdit",
-        "TfrmPreve", "TfrmPreve1",
-        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
-        "TfrmRGCVPE_A", "TfrmRGCVPE_R",
-        "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22"};
+        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
+        "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22"};
     return l;
 }
 

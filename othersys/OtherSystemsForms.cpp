@@ -4,6 +4,12 @@
 #include "othersys/Cargos_ad_crea.h"
 #include "othersys/Porsisage.h"
 #include "othersys/Porsisrece.h"
+#include "othersys/Preve.h"
+#include "othersys/Rcierres.h"
+#include "othersys/RotroSis.h"
+#include "othersys/RotroSis2.h"
+#include "othersys/Rotrosis21.h"
+#include "othersys/Rotrosis3.h"
 #include "platform/FormRegistry.h"
 
 void registerOtherSystemsForms() {
@@ -20,4 +26,12 @@ void registerOtherSystemsForms() {
     registerForm(frmPorsisrece11);
     registerForm(frmPorsisrece2);
     registerForm(frmPorsisrece3);
+    registerForm(frmPreve);
+    registerForm(frmPreve1);
+    registerForm(frmRcierres);
+    registerForm(frmRcierres1);
+    registerForm(frmRotroSis);
+    gvb::ui::registerForm<TfrmRotroSis2>(QStringLiteral("TfrmRotroSis2"), true);   // a window per opening
+    registerForm(frmRotrosis21);
+    registerForm(frmRotrosis3);
 }

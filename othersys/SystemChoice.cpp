@@ -3,6 +3,8 @@
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Form.h"
+#include "platform/Grid.h"
+#include "reports/ExcelExport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +16,15 @@ QString offerStatement(const TfrmData& d, const QString& code) {
     return QStringLiteral("select * from cargos_concepto where es_sist>0 and niveles<>1 and ((cod_banca=") + d.Q("0001") +
            QStringLiteral(" and disponible=0) or (esmirec(") + d.Q(code) + QStringLiteral(",cod_banca)=") + d.Q("si") +
            QStringLiteral(" and disponible=0) or cod_banca=") + d.Q(code) + u')';
+}
+
+void exportGrid(gvb::ui::Grid& grid, const TfrmData& d, const QStringList& codes) {
+    gvb::xl::ExportOptions o;
+    o.title = QStringLiteral("Ventas Global Sistemas Consolidados ");
+    o.businessDate = d.SDate();
+    o.textRanges = QStringList{QStringLiteral("A2:B")} + codes;
+    o.clean = gvb::xl::cleanCambio4;
+    gvb::xl::ExportToExcel(grid, o);
 }
 
 SystemChoice::SystemChoice(TForm* form) {

@@ -21,8 +21,16 @@
 class QComboBox;
 class QLabel;
 class TForm;
+namespace gvb::ui {
+class Grid;
+}
 
 namespace gvb::othersys {
+
+// The other systems' forms export their grid as "Ventas Global Sistemas Consolidados " and the
+// business date, every column with its header; columns A and B, and the `codes` ranges ("G2:G"), as
+// text so codes keep their leading zeros.
+void exportGrid(gvb::ui::Grid& grid, const TfrmData& d, const QStringList& codes = {});
 
 // The systems offered to the sub-bank `code`: cargos_concepto's rows (all columns) of the systems it
 // may import.
