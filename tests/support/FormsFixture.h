@@ -67,14 +67,6 @@ protected:
     }
     // The fixture's own rows, written before the forms are registered and the data module connects.
     virtual void seed() {}
-    // The server drops the data module's connection and cannot be reached again: the next statement
-    // fails after its retry.
-    void loseServer() {
-        this->killConnection(data->Loteria);
-        auto params = this->db().consoleParams();
-        params.port = 1;
-        data->setConnectParams(params);
-    }
     // Signs the data module in as a console, with the business date and the money format.
     void console(const ConsoleIdentity& who) {
         this->signInConsole(*data, who);
