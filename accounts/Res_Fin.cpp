@@ -57,11 +57,7 @@ TfrmRes_Fin::TfrmRes_Fin(QWidget* parent) : ReportForm(parent) {
     BitBtn1 = buttons.add(QStringLiteral("Exportar"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(head);
-    outer->addWidget(Tabla, 1);
-    outer->addWidget(totales);
-    outer->addLayout(buttons.layout());
+    gvb::rep::stackBalanceForm(this, head, Tabla, totales, buttons.layout());
 }
 
 TfrmRes_Fin::~TfrmRes_Fin() {

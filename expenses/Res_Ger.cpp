@@ -77,11 +77,7 @@ TfrmRes_Ger::TfrmRes_Ger(QWidget* parent) : ReportForm(parent) {
     BitBtn2 = buttons.add(QStringLiteral("GASTOS"), QStringLiteral("BitBtn2"), [this] { BitBtn2Click(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(head);
-    outer->addWidget(Tabla, 1);
-    outer->addWidget(totales);
-    outer->addLayout(buttons.layout());
+    gvb::rep::stackBalanceForm(this, head, Tabla, totales, buttons.layout());
 }
 
 TfrmRes_Ger::~TfrmRes_Ger() {

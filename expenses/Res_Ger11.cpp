@@ -60,11 +60,7 @@ TfrmRES_GER11::TfrmRES_GER11(QWidget* parent) : ReportForm(parent) {
     BitBtn1 = buttons.add(QStringLiteral("Exportar"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(head);
-    outer->addWidget(Tabla, 1);
-    outer->addWidget(totales);
-    outer->addLayout(buttons.layout());
+    gvb::rep::stackBalanceForm(this, head, Tabla, totales, buttons.layout());
 }
 
 TfrmRES_GER11::~TfrmRES_GER11() {

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace gvb::rep {
 
@@ -146,6 +147,14 @@ void addSignSplit(report::Band& s, double y, double xAjustes, double xPagos, dou
     s.label(0, y + 5, 30, QStringLiteral("Negativos :")).bold().color(ink);
     s.sum(xAjustes, y + 5, w, part(QStringLiteral("ajustes"), true)).mask(money).right().color(ink);
     s.sum(xPagos, y + 5, w, part(QStringLiteral("pagos"), true)).mask(money).right().color(ink);
+}
+
+void stackBalanceForm(QWidget* form, QLayout* head, QWidget* grid, QWidget* totals, QLayout* buttons) {
+    auto* outer = new QVBoxLayout(form);
+    outer->addLayout(head);
+    outer->addWidget(grid, 1);
+    outer->addWidget(totals);
+    outer->addLayout(buttons);
 }
 
 }  // namespace gvb::rep

@@ -63,6 +63,10 @@ private:
 };
 
 // The cells of these amounts are red when below zero.
+// The balance forms' window: the head row, the grid taking the height, the totals panel and the
+// button row, one above the other.
+void stackBalanceForm(QWidget* form, QLayout* head, QWidget* grid, QWidget* totals, QLayout* buttons);
+
 bool redWhenNegative(const QString& amount);
 
 // ---- their prints -----------------------------------------------------------------------------------
