@@ -139,7 +139,7 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCambiaEstado",
+        "TfrmAbrRep", "TfrmAgrCargo", "TfrmBuscoMaqui", "TfrmCambiaEstado",
         "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
         "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
@@ -153,7 +153,7 @@ const QStringList& toBeBuilt() {
         "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
         "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
         "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
+        "TfrmRotrosis3", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
     return l;
 }
 

@@ -14,17 +14,8 @@ namespace {
 // Result columns, in order.
 enum Col { kCodigo, kNombre, kSistema, kMeses, kDia, kBrutas, kComision, kPremios, kUtilidad, kGbanca, kGrec, kTipo };
 
-class VentaConsolidada : public SistemasDb {
+class VentaConsolidada : public SistemasCerradosDb {
 protected:
-    void SetUp() override {
-        SistemasDb::SetUp();
-        if (HasFatalFailure()) return;
-        // System 20 on the 11th (A11 only), system 16 on the 12th (the fixture's lines): both closed.
-        ASSERT_EQ(importa("20", "2026-12-11", "Y-A11", {"640", "90", "32"}), "");
-        ASSERT_EQ(fin("2026-12-11", "20", "A"), "1");
-        ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
-    }
-
     // The request as the console writes it; "sistema", "ano" and "mes" carry cual, ano and mes.
     static std::string request(const std::string& rec, const std::string& f1, const std::string& f2, int nivrep,
                                const std::string& tiprep, int cual = 0, int ano = 0, int mes = 0,
