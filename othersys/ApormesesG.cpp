@@ -58,24 +58,14 @@ PeriodForm::PeriodForm(QWidget* parent, const QString& periodField, const QStrin
                                  kPeriodMask))
         columns.push_back(c);
     Tabla->SetColumns(columns);
-    xb = label("xb");
-    xn = label("xn");
-    xp = label("xp");
-    xu = label("xu");
-    xg = label("xg");
-    xgr = label("xgr");
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totals.bind({xb, xn, xp, xu, xg, xgr});
+    foot_ = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr});
 }
 
 void PeriodForm::layOut(QLayout* header) {
     auto* box = new QVBoxLayout(this);
     box->addLayout(header);
     box->addWidget(Tabla, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
-    box->addLayout(foot);
+    box->addLayout(foot_);
     ui::ButtonRow buttons(this);
     BitBtn1 = buttons.add(QStringLiteral("Export."), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     buttons.stretch();

@@ -42,6 +42,7 @@ protected:
     void layOut(QLayout* header);
 
 private:
+    QHBoxLayout* foot_ = nullptr;
     QString periodField_;
     QString exportTitle_;
 };

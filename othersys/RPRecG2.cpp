@@ -65,21 +65,7 @@ TfrmRPRecG2::TfrmRPRecG2(QWidget* parent)
     gvb::cons::setCodeColumns(*Tabla, QStringLiteral("Banca"),
                               {QStringLiteral("Brutas"), QStringLiteral("Comision"), QStringLiteral("Premios"),
                                QStringLiteral("Utilidad"), QStringLiteral("G.Banca"), QStringLiteral("G.Recepto")});
-    auto total = [this](const char* name) {
-        auto* x = named(new QLabel(this), QString::fromLatin1(name));
-        x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return x;
-    };
-    xb = total("xb");
-    xn = total("xn");
-    xp = total("xp");
-    xu = total("xu");
-    xg = total("xg");
-    xgr = total("xgr");
-    totals.bind({xb, xn, xp, xu, xg, xgr});
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this), 2);
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
+    QHBoxLayout* foot = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr}, 2);
 
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("* SISTEMAS CONSOLIDADOS *"), this), 0, Qt::AlignHCenter);

@@ -41,15 +41,9 @@ TfrmRPRecG21::TfrmRPRecG21(QWidget* parent) : ReportForm(parent) {
     gvb::cons::setCodeColumns(*Tabla, QStringLiteral("Agencia"),
                               {QStringLiteral("Brutas"), QStringLiteral("Comision"), QStringLiteral("Premios"),
                                QStringLiteral("Utilidad"), QStringLiteral("Gana. Banca"), QStringLiteral("Gana.Vended.")});
-    xb = label("xb");
-    xn = label("xn");
-    xp = label("xp");
-    xu = label("xu");
-    xg = label("xg");
-    xgr = label("xgr");
+    QHBoxLayout* foot = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr});
     difere = label("difere");
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr, difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totals.bind({xb, xn, xp, xu, xg, xgr});
+    for (QLabel* x : {difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(new QLabel(QStringLiteral("* SISTEMAS CONSOLIDADOS *"), this), 0, Qt::AlignHCenter);
@@ -70,9 +64,6 @@ TfrmRPRecG21::TfrmRPRecG21(QWidget* parent) : ReportForm(parent) {
     search->addStretch(3);
     box->addLayout(search);
     box->addWidget(Tabla, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
     box->addLayout(foot);
     auto* diff = new QHBoxLayout;
     diff->addStretch(1);

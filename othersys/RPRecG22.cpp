@@ -52,14 +52,7 @@ TfrmRPRecG22::TfrmRPRecG22(QWidget* parent) : ReportForm(parent) {
         columns.push_back(c);
     }
     Tabla1->SetColumns(columns);
-    xb = label("xb");
-    xn = label("xn");
-    xp = label("xp");
-    xu = label("xu");
-    xg = label("xg");
-    xgr = label("xgr");
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totals.bind({xb, xn, xp, xu, xg, xgr});
+    QHBoxLayout* foot = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr});
 
     auto* box = new QVBoxLayout(this);
     auto* head = new QGridLayout;
@@ -70,9 +63,6 @@ TfrmRPRecG22::TfrmRPRecG22(QWidget* parent) : ReportForm(parent) {
     head->addWidget(fecha2Texto, 1, 3);
     box->addLayout(head);
     box->addWidget(Tabla1, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
     box->addLayout(foot);
     gvb::ui::ButtonRow buttons(this);
     BitBtn1 = buttons.add(QStringLiteral("Export."), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });

@@ -8,6 +8,7 @@
 #include "platform/Grid.h"
 #include "reports/ReportSql.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <stdexcept>
@@ -67,6 +68,22 @@ bool ReportForm::datesAllowed(const QDate& from) {
     if (!d.tipox(from)) return true;
     ShowMessage(kFechasMenores + shortDate(d.dias));
     return false;
+}
+
+QHBoxLayout* ReportForm::salesTotalsRow(const std::array<QLabel**, 6>& labels, int captionStretch) {
+    static const char* const names[] = {"xb", "xn", "xp", "xu", "xg", "xgr"};
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Totales :"), this), captionStretch);
+    std::vector<QLabel*> made;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        auto* x = ui::named(new QLabel(this), QString::fromLatin1(names[i]));
+        x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(x, 1);
+        *labels[i] = x;
+        made.push_back(x);
+    }
+    totals.bind(made);
+    return row;
 }
 
 void ReportForm::Limpiar() {

@@ -34,9 +34,11 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class TfrmData;
 
@@ -121,6 +123,12 @@ protected:
     // The rows of a statement's outcome: nullptr after showing its failure, or, when it returned no
     // row, after showing `noRows` (nothing when `noRows` is empty).
     gvb::Query* rows(const gvb::Outcome& outcome, const QString& noRows);
+    // The six sales totals under a grid, made once for every sales form: the right-aligned labels xb
+    // (gross), xn (commission), xp (prizes), xu (profit), xg (the bank's gain) and xgr (the sub-bank's
+    // gain) into the form's members, bound to `totals`, and the row "Totales :" that shows them (the
+    // caption stretched by captionStretch, each total by 1).
+    //   footer->addLayout(salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr}));
+    QHBoxLayout* salesTotalsRow(const std::array<QLabel**, 6>& labels, int captionStretch = 0);
     // "No existen Datos!!!" of a report on the sales history, which holds a day only once it is
     // closed: when the range reaches the business date, the text says so.
     QString historyNoRows() const;

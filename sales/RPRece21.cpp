@@ -85,15 +85,9 @@ TfrmRPRece21::TfrmRPRece21(QWidget* parent) : ReportForm(parent) {
                        {"gb", "Gana. Banca", ColumnKind::Money, 100, kRPRece21Money},
                        {"gv", "Gana.Vended.", ColumnKind::Money, 100, kRPRece21Money},
                        {"tipo", "tipo", ColumnKind::Text, 30, {}, false}});
-    xb = label("xb");
-    xn = label("xn");
-    xp = label("xp");
-    xu = label("xu");
-    xg = label("xg");
-    xgr = label("xgr");
+    QHBoxLayout* foot = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr});
     difere = label("difere");
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr, difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totals.bind({xb, xn, xp, xu, xg, xgr});
+    for (QLabel* x : {difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* box = new QVBoxLayout(this);
     auto* head = new QGridLayout;
@@ -113,9 +107,6 @@ TfrmRPRece21::TfrmRPRece21(QWidget* parent) : ReportForm(parent) {
     search->addStretch(3);
     box->addLayout(search);
     box->addWidget(Tabla, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
     box->addLayout(foot);
     auto* diff = new QHBoxLayout;
     diff->addStretch(1);
