@@ -45,37 +45,13 @@ TfrmRPRecG21::TfrmRPRecG21(QWidget* parent) : ReportForm(parent) {
     difere = label("difere");
     for (QLabel* x : {difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* box = new QVBoxLayout(this);
-    box->addWidget(new QLabel(QStringLiteral("* SISTEMAS CONSOLIDADOS *"), this), 0, Qt::AlignHCenter);
-    auto* head = new QGridLayout;
-    head->addWidget(merata2, 0, 0);
-    head->addWidget(Label4, 0, 1, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Desde :"), this), 1, 0);
-    head->addWidget(fechaTexto, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("Hasta :"), this), 1, 2);
-    head->addWidget(fecha2Texto, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Comision General : "), this), 2, 0);
-    head->addWidget(comige, 2, 1);
-    head->addWidget(new QLabel(QStringLiteral("TECLAS:  F4: Por Meses"), this), 2, 3);
-    box->addLayout(head);
-    auto* search = new QHBoxLayout;
-    search->addWidget(pp);
-    search->addWidget(pp1, 2);
-    search->addStretch(3);
-    box->addLayout(search);
-    box->addWidget(Tabla, 1);
-    box->addLayout(foot);
-    auto* diff = new QHBoxLayout;
-    diff->addStretch(1);
-    diff->addWidget(new QLabel(QStringLiteral("Diferencia :"), this));
-    diff->addWidget(difere);
-    box->addLayout(diff);
-    gvb::ui::ButtonRow buttons(this);
-    cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
-    BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    box->addLayout(buttons.layout());
+    const auto buttons =
+        layOutLevel({merata2, Label4, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot,
+                     QStringLiteral("* SISTEMAS CONSOLIDADOS *")},
+                    [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    cmdReporte = buttons.print;
+    BitBtn1 = buttons.excel;
+    cmdCerrar = buttons.close;
 
     gvb::ui::PopupMenu popup(this, Tabla);
     ReportexFecha1 = popup.add(QStringLiteral("Ventas x Sistema"), QStringLiteral("ReportexFecha1"),

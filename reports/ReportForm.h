@@ -40,6 +40,8 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class TfrmData;
 
 namespace gvb {
@@ -129,6 +131,19 @@ protected:
     // caption stretched by captionStretch, each total by 1).
     //   footer->addLayout(salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr}));
     QHBoxLayout* salesTotalsRow(const std::array<QLabel**, 6>& labels, int captionStretch = 0);
+    // A drill-down level below a sub-bank, laid out once: its code and name, "Desde :" and "Hasta :",
+    // "Comision General : " and the F4 hint over the two search boxes and the grid; the totals row,
+    // "Diferencia :" and the buttons "Imprimir", "Exportar a Excel" and "Cerrar" under it.
+    struct LevelControls {
+        QLabel *code, *name, *from, *to, *comige, *difere;
+        QLineEdit *pp, *pp1;
+        QHBoxLayout* totals;
+        QString title;   // a title over everything; empty for none
+    };
+    struct LevelButtons {
+        QPushButton *print, *excel, *close;
+    };
+    LevelButtons layOutLevel(const LevelControls& c, std::function<void()> print, std::function<void()> excel);
     // "No existen Datos!!!" of a report on the sales history, which holds a day only once it is
     // closed: when the range reaches the business date, the text says so.
     QString historyNoRows() const;
