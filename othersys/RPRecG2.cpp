@@ -14,7 +14,6 @@
 #include "platform/base/ReportLayout.h"
 #include "reports/DrillInputs.h"
 #include "reports/ExcelExport.h"
-#include "reports/GridTools.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -84,8 +83,6 @@ TfrmRPRecG2::TfrmRPRecG2(QWidget* parent)
     for (auto* date : {fecha, fecha2}) on(date, &QDateEdit::dateChanged, [this](const QDate&) { Limpiar(); });
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
     on(Tabla, &gvb::ui::Grid::KeyDown, [this](int key, Qt::KeyboardModifiers) { TablaKeyDown(key); });
-    gvb::rep::bindSearch(this, pp, Tabla, {QStringLiteral("codigo")}, gvb::rep::SearchTrigger::Change);
-    gvb::rep::bindSearch(this, pp1, Tabla, {QStringLiteral("nombre")}, gvb::rep::SearchTrigger::Change);
 }
 
 TfrmRPRecG2::~TfrmRPRecG2() {

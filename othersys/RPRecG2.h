@@ -24,8 +24,8 @@ public:
 
     QPushButton* xbr = nullptr;          // "Receptor :"
     QLineEdit* cLoteriar = nullptr;      // hidden: "Todos ", the picked "code name", or the own code
-    QLineEdit* pp = nullptr;             // search on the code
-    QLineEdit* pp1 = nullptr;            // search on the name
+    QLineEdit* pp = nullptr;             // two boxes over the grid that filter nothing, emptied by
+    QLineEdit* pp1 = nullptr;            // every showing, date change and fill
     QLabel* xb = nullptr;
     QLabel* xn = nullptr;
     QLabel* xp = nullptr;

@@ -12,11 +12,9 @@
 #include "platform/base/ReportLayout.h"
 #include "reports/DrillInputs.h"
 #include "reports/ExcelExport.h"
-#include "reports/GridTools.h"
 #include "reports/ReportSql.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,8 +57,6 @@ TfrmRPRecG21::TfrmRPRecG21(QWidget* parent) : ReportForm(parent) {
 
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
     on(Tabla, &gvb::ui::Grid::KeyDown, [this](int key, Qt::KeyboardModifiers) { TablaKeyDown(key); });
-    gvb::rep::bindSearch(this, pp, Tabla, {QStringLiteral("codigo")}, gvb::rep::SearchTrigger::Change);
-    gvb::rep::bindSearch(this, pp1, Tabla, {QStringLiteral("nombre")}, gvb::rep::SearchTrigger::Change);
 }
 
 TfrmRPRecG21::~TfrmRPRecG21() {

@@ -38,8 +38,8 @@ public:
     QLabel* xg = nullptr;
     QLabel* xgr = nullptr;
     QLabel* difere = nullptr;        // "Diferencia :"
-    QLineEdit* pp = nullptr;         // search on the code
-    QLineEdit* pp1 = nullptr;        // search on the name
+    QLineEdit* pp = nullptr;         // two boxes over the grid that filter nothing
+    QLineEdit* pp1 = nullptr;
     QPushButton* cmdReporte = nullptr;   // "Imprimir"
     QPushButton* BitBtn1 = nullptr;      // "Exportar a Excel"
     QPushButton* cmdCerrar = nullptr;
