@@ -4,6 +4,8 @@
 #include "othersys/ApormesesG.h"
 #include "othersys/Cargos_Ad.h"
 #include "othersys/Cargos_ad_crea.h"
+#include "othersys/Porsisage.h"
+#include "othersys/Porsisrece.h"
 #include "othersys/RPRecG2.h"
 #include "othersys/RPRecG21.h"
 #include "othersys/RPRecG22.h"
@@ -13,6 +15,16 @@ void registerOtherSystemsForms() {
     using gvb::ui::registerForm;
     registerForm(frmCargos_Ad);
     registerForm(frmCargos_ad_crea);
+    registerForm(frmPorsisage);
+    registerForm(frmPorsisage1);
+    registerForm(frmPorsisage11);
+    registerForm(frmPorsisage2);
+    registerForm(frmPorsisage3);
+    registerForm(frmPorsisrece);
+    registerForm(frmPorsisrece1);
+    registerForm(frmPorsisrece11);
+    registerForm(frmPorsisrece2);
+    registerForm(frmPorsisrece3);
     registerForm(frmRPRecG2);
     registerForm(frmRPRecG21, true);   // a new window for every level opened
     registerForm(frmRPRecG22);
