@@ -139,11 +139,9 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
-        "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
-        "TfrmDm_usua1", "TfrmPagosEdit",
-        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
-        "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22"};
+        "TfrmAbrRep", "TfrmBuscoMaqui", "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
+        "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmDm_usua1", "TfrmPagosEdit",
+        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRGCVPE_A", "TfrmRGCVPE_R"};
     return l;
 }
 

@@ -1,5 +1,7 @@
 #include "othersys/OtherSystemsForms.h"
 
+#include "othersys/ApordiasG.h"
+#include "othersys/ApormesesG.h"
 #include "othersys/Cargos_Ad.h"
 #include "othersys/Cargos_ad_crea.h"
 #include "othersys/Porsisage.h"
@@ -10,6 +12,9 @@
 #include "othersys/RotroSis2.h"
 #include "othersys/Rotrosis21.h"
 #include "othersys/Rotrosis3.h"
+#include "othersys/RPRecG2.h"
+#include "othersys/RPRecG21.h"
+#include "othersys/RPRecG22.h"
 #include "platform/FormRegistry.h"
 
 void registerOtherSystemsForms() {
@@ -34,4 +39,9 @@ void registerOtherSystemsForms() {
     gvb::ui::registerForm<TfrmRotroSis2>(QStringLiteral("TfrmRotroSis2"), true);   // a window per opening
     registerForm(frmRotrosis21);
     registerForm(frmRotrosis3);
+    registerForm(frmRPRecG2);
+    registerForm(frmRPRecG21, true);   // a new window for every level opened
+    registerForm(frmRPRecG22);
+    registerForm(frmApormesesG);
+    registerForm(frmApordiasG);
 }

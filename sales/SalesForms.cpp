@@ -19,6 +19,7 @@
 #include "sales/AnaJuga.h"
 #include "sales/RPTNumeros2.h"
 #include "sales/rptnumeros21.h"
+#include "sales/ClasiAge.h"
 #include "sales/CuaMaqui2.h"
 #include "sales/CuaMaqui21.h"
 #include "sales/CuaPc.h"
@@ -81,6 +82,7 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmArbol);
     gvb::ui::registerForm(frmApormeses2);
     gvb::ui::registerForm(frmApordias2);
+    gvb::ui::registerForm(frmClasiAge);
     // The agencies' sales report, the ticket sales summary and the factory's empty sales summary.
     gvb::ui::registerForm(frmRPTVentas2);
     gvb::ui::registerForm(frmVentasGene);
