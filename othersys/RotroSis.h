@@ -10,6 +10,7 @@
 // from a row (the sub-bank's or agency's gain is the profit less the bank's gain, rounded), and the
 // six totals under the grid.
 #include "othersys/SystemChoice.h"
+#include "platform/Grid.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 
