@@ -4,8 +4,12 @@
 #include "accounts/Cargopago3.h"
 #include "accounts/Cargosvar.h"
 #include "accounts/Cargosvar0.h"
+#include "accounts/Cargosvar0_rece.h"
+#include "accounts/Cargosvar_rece.h"
+#include "accounts/Cargopago3_rece.h"
 #include "accounts/Mensa3.h"
 #include "accounts/cargapago2.h"
+#include "accounts/cargapago2_rece.h"
 #include "platform/FormRegistry.h"
 
 void registerAccountsForms() {
@@ -15,4 +19,9 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmCajaSele);
     gvb::ui::registerForm(frmCargosvar);
     gvb::ui::registerForm(frmCargosvar0);
+    // The sub-banks' sheet opens itself one level down: a new instance at every drill.
+    gvb::ui::registerForm(frmcargapago2_rece, true);
+    gvb::ui::registerForm(frmcargopago3_rece);
+    gvb::ui::registerForm(frmCargosvar_rece);
+    gvb::ui::registerForm(frmCargosvar0_rece);
 }

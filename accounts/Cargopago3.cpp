@@ -81,10 +81,7 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
 
     gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
     gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
-    on(combo_ban, &QComboBox::currentIndexChanged, [this](int i) { combo_banChange(i); });
-    on(ajustes, &QComboBox::currentIndexChanged, [this](int i) {
-        if (i >= 0 && i < accountIds_.size()) elid->setText(accountIds_.at(i));
-    });
+    gvb::acc::bindPaymentMode(this, paymentMode());
 }
 
 TfrmCargopago3::~TfrmCargopago3() {
@@ -96,13 +93,7 @@ QString TfrmCargopago3::compactDate() const { return TfrmData::lafecha(Label4->t
 
 void TfrmCargopago3::FormShow() {
     TfrmData& d = data();
-    {
-        const QSignalBlocker quiet(combo_ban);
-        combo_ban->setCurrentIndex(0);
-    }
-    combo_banChange(0);
-    ajustes->setCurrentText(QString());
-    nro_docu->clear();
+    gvb::acc::resetPaymentMode(d, paymentMode());
     const gvb::Outcome r = d.function(gvb::Retry::Read, d.Query, QStringLiteral("cualbanca"), {agencyCode()},
                                       QStringLiteral("baca"));
     if (!r) {
@@ -118,23 +109,11 @@ void TfrmCargopago3::FormShow() {
     Rellenao();
 }
 
-void TfrmCargopago3::combo_banChange(int index) {
-    const bool account = index > 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label6, ajustes, Label7, nro_docu}) w->setEnabled(account);
-    if (account) {
-        // Without accounts of the bank elid stays empty: the server refuses the payment.
-        elid->clear();
-        gvb::acc::fillBankAccounts(data(), ajustes, accountIds_);
-        if (!accountIds_.isEmpty()) elid->setText(accountIds_.first());
-    } else {
-        const QSignalBlocker quiet(ajustes);
-        accountIds_.clear();
-        ajustes->clear();
-        ajustes->addItem(gvb::acc::kCash);
-        ajustes->setCurrentIndex(0);
-    }
-    sema->setText(QString::number(std::max(index, 0)));
+gvb::acc::PaymentMode TfrmCargopago3::paymentMode() {
+    return {combo_ban, Label6, ajustes, Label7, nro_docu, elid, sema, &accountIds_};
 }
+
+void TfrmCargopago3::combo_banChange(int index) { gvb::acc::applyPaymentMode(data(), paymentMode(), index); }
 
 void TfrmCargopago3::Rellenao() {
     TfrmData& d = data();
@@ -151,12 +130,7 @@ void TfrmCargopago3::cmdCerrarClick() {
 }
 
 void TfrmCargopago3::cmdBuscarClick() {
-    if (sema->text() != QStringLiteral("0") && nro_docu->text().isEmpty()) {
-        ShowMessage(QStringLiteral("El Nro de Documento es Obligatorio..."));
-        return;
-    }
-    if (gvb::acc::amountRefused(xmoto->text())) return;
-    if (sema->text() == QStringLiteral("0")) elid->setText(QStringLiteral("0"));
+    if (!gvb::acc::paymentReady(paymentMode(), xmoto->text())) return;
     TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_pago_envio_age"),
                                       {agencyCode(), compactDate(), xmoto->text(), cCobrador->text(),

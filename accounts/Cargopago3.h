@@ -3,6 +3,7 @@
 // one send made to it (a negative one) for the settlement sheet's day, then, when asked, its receipt,
 // the agency's final ticket of the day, or both. Lists the agency's payments and sends of that day.
 // The settlement sheet opens it from its "Pago/Envio" column.
+#include "accounts/EntryKit.h"
 #include "platform/Form.h"
 
 #include <QStringList>
@@ -69,6 +70,7 @@ protected:
     void FormShow() override;
 
 private:
+    gvb::acc::PaymentMode paymentMode();
     QString agencyCode() const;
     QString compactDate() const;
     QStringList accountIds_;

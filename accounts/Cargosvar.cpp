@@ -110,54 +110,17 @@ void TfrmCargosvar::FormShow() {
     Rellenao();
 }
 
-void TfrmCargosvar::relle_ajus() {
-    TfrmData& d = data();
-    const QSignalBlocker quiet(ajustes);
-    ajustes->clear();
-    conceptIds_.clear();
-    elid->clear();
-    const QString receiver = d.Q(cLoteriar->text());
-    // The head office's available concepts, those its ancestors offer, and the receiver's own.
-    const gvb::Outcome r = d.select(
-        gvb::Retry::Read, d.Query,
-        QStringLiteral("select * from cargos_concepto where es_sist=0 and niveles<>1 and ((cod_banca=") + d.Q(QStringLiteral("0001")) +
-            QStringLiteral(" and disponible=0) or (esmirec(") + receiver + QStringLiteral(",cod_banca)=") + d.Q(QStringLiteral("si")) +
-            QStringLiteral(" and disponible=0) or cod_banca=") + receiver + QStringLiteral(")"));
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    gvb::fillCombo(*ajustes, *r.query(), [this](gvb::Query& q) {
-        conceptIds_ << q.FieldByName(QStringLiteral("id")).AsString();
-        return q.FieldByName(QStringLiteral("nombre")).AsString().toUpper();
-    });
-    if (conceptIds_.isEmpty()) return;
-    ajustes->setCurrentIndex(0);
-    elid->setText(conceptIds_.first());
-}
+void TfrmCargosvar::relle_ajus() { gvb::acc::fillConcepts(data(), ajustes, conceptIds_, elid, cLoteriar->text()); }
 
 void TfrmCargosvar::Rellenao() {
     TfrmData& d = data();
-    const QString agency = d.Q(agencyCode());
-    const QString day = d.Q(compactDate());
-    for (QLabel* l : {Label10, Label12, Label14}) l->clear();
-    const gvb::Outcome b = d.select(gvb::Retry::Read, d.Query,
-                                    QStringLiteral("select pendiente,pagos,saldo from historico_pendiente where fecha=") + day +
-                                        QStringLiteral(" and cod_agencia=") + agency);
-    if (!b) {
-        gvb::showFailure(b);
+    if (!gvb::acc::fillBalances(d, QStringLiteral("historico_pendiente"), agencyCode(), compactDate(), Label10, Label12,
+                                Label14))
         return;
-    }
-    if (!b.query()->IsEmpty()) {
-        Label10->setText(b.value(QStringLiteral("pendiente")));
-        Label12->setText(b.value(QStringLiteral("pagos")));
-        Label14->setText(b.value(QStringLiteral("saldo")));
-    }
-    b.query()->Close();
     gvb::acc::fillDayList(d, *Tabla, xb,
                           QStringLiteral("select *,cualajuste(tipo_car,") + d.Q(d.BDBANCA) +
-                              QStringLiteral(") as tipoca from cargos_varios where cod_agencia=") + agency +
-                              QStringLiteral(" and fecha=") + day + QStringLiteral(" order by id desc"));
+                              QStringLiteral(") as tipoca from cargos_varios where cod_agencia=") + d.Q(agencyCode()) +
+                              QStringLiteral(" and fecha=") + d.Q(compactDate()) + QStringLiteral(" order by id desc"));
 }
 
 void TfrmCargosvar::xbaClick() {

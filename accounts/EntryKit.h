@@ -68,6 +68,48 @@ QStringList paymentModes();
 // after showing a failure.
 void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids);
 
+// The payment mode's controls of a payment entry.
+struct PaymentMode {
+    QComboBox* modes = nullptr;       // combo_ban: paymentModes()
+    QLabel* bankCaption = nullptr;    // "Banco.............:"
+    QComboBox* accounts = nullptr;    // ajustes
+    QLabel* docCaption = nullptr;     // "Nro Documento."
+    QLineEdit* document = nullptr;    // nro_docu
+    QLabel* elid = nullptr;           // the chosen account's id ("0" for cash)
+    QLabel* sema = nullptr;           // the mode index as text
+    QStringList* ids = nullptr;       // the accounts' ids, parallel to `accounts`
+};
+// Wires the mode and account choices; each show starts again with resetPaymentMode.
+void bindPaymentMode(TForm* form, const PaymentMode& m);
+// Back to cash: the account list and the document emptied and off.
+void resetPaymentMode(TfrmData& d, const PaymentMode& m);
+// A change of mode: cash gives the single account "Efectivo"; another mode lists the console's bank
+// accounts (elid the first, empty without accounts: the server refuses it). sema is the index.
+void applyPaymentMode(TfrmData& d, const PaymentMode& m, int index);
+// "Aceptar"'s checks before anything is sent: a document for any mode but cash ("El Nro de Documento
+// es Obligatorio..."), then the amount; cash goes with account "0". False after a message.
+bool paymentReady(const PaymentMode& m, const QString& amount);
+
+// The charge concepts a code's owner may use (`owner` a sub-bank code): the head office's available to
+// all, those of a bank above the owner available to all, the owner's own; niveles 1 and other systems'
+// excluded. Names upper-cased into `list`, ids into `ids`, the first chosen and its id in `elid`.
+void fillConcepts(TfrmData& d, QComboBox* list, QStringList& ids, QLabel* elid, const QString& owner);
+
+// The day row's pendiente, pagos and saldo of a code from `table` (historico_pendiente or its
+// sub-bank twin) as the server gives them; empty without a row. False after showing a failure.
+bool fillBalances(TfrmData& d, const QString& table, const QString& code, const QString& day, QLabel* pendiente,
+                  QLabel* pagos, QLabel* saldo);
+
+// The day list of charges: the rows of `statement` (cod_agencia, nombre_age, monto, ...), code and
+// name upper-cased, a negative "Monto" red, `xb` their sum. False after showing a failure.
+bool fillChargeDay(TfrmData& d, gvb::ui::Grid& grid, QLabel* xb, const QString& statement);
+
+// "Borra este cargo": the selected row's charge deleted by its id through `routine`, then the audit
+// text `auditPrefix` followed by the row's 'ID', 'Codigo', 'Nombre' and 'Banca', quoted, three blanks
+// apart. Nothing without a selected row; a refusal or failure is shown and nothing audited. True
+// when the server deleted it.
+bool deleteCharge(TfrmData& d, gvb::ui::Grid& grid, const QString& routine, const QString& auditPrefix);
+
 // One row of an entry dialog's fields or figures: a caption (its text, or a label of the dialog's own
 // that is enabled with the field) and the control.
 struct EntryRow {

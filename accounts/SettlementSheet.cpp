@@ -47,7 +47,7 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     auto* entryBox = new QWidget(this);
     auto* entryLayout = new QVBoxLayout(entryBox);
     entryLayout->setContentsMargins(0, 0, 0, 0);
-    auto* entryCaption = new QLabel(QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: "), entryBox);
+    auto* entryCaption = new QLabel(columns_.lastEntryCaption, entryBox);
     entryCaption->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     entryLayout->addWidget(entryCaption);
     entryLayout->addWidget(Tabla0);
@@ -92,13 +92,13 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     g->addWidget(xp_p, 1, 4);
     g->addWidget(xa_n, 2, 3);
     g->addWidget(xp_n, 2, 4);
-    g->addWidget(new QLabel(QStringLiteral("Total Agencias:"), panel), 3, 0);
+    g->addWidget(new QLabel(columns_.countCaption, panel), 3, 0);
     totage = named(new QLabel(panel), QStringLiteral("totage"));
     g->addWidget(totage, 3, 1);
     totalsPanel_ = panel;
     totals.bind({xp, xu, xa, xe, xs, xa_p, xp_p, xa_n, xp_n});
 
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
+    Label12 = named(new QLabel(this), columns_.handshakeName);
     Label12->hide();
 }
 
@@ -145,7 +145,7 @@ gvb::Query* SettlementSheet::sheetRows(const gvb::Outcome& outcome) {
     if (q && !q->IsEmpty()) return q;
     if (q) q->Close();
     Limpiar();
-    if (sema2 == QStringLiteral("X")) ShowMessage(gvb::rep::kNoExistenDatos);
+    if (sema2 == QStringLiteral("X") || !columns_.quietFirstEmpty) ShowMessage(gvb::rep::kNoExistenDatos);
     sema2 = QStringLiteral("X");
     return nullptr;
 }

@@ -65,6 +65,11 @@ struct SheetColumns {
     QString adjustments, payments;    // the two split amounts (names among `amounts`)
     QString searchFirst, searchSecond;   // the columns of pp and pp1
     QString sortable;                 // the one column whose header sorts
+    // What differs between the sheets besides their columns.
+    QString countCaption = QStringLiteral("Total Agencias:");
+    QString lastEntryCaption = QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: ");
+    QString handshakeName = QStringLiteral("Label12");   // the handshake label's control name
+    bool quietFirstEmpty = true;      // the first fill without rows since the show shows no message
 };
 
 class SettlementSheet : public gvb::rep::ReportForm {
@@ -86,7 +91,8 @@ public:
     gvb::ui::Grid* Tabla0 = nullptr;    // the last entry; the sheet declares its columns
     QLineEdit* pp = nullptr;            // search over the first search column
     QLineEdit* pp1 = nullptr;           // and over the second
-    QLabel* Label12 = nullptr;          // hidden: the entry handshake ("N" open, "X" left with "Cerrar")
+    QLabel* Label12 = nullptr;          // hidden: the entry handshake ("N" open, "X" left with "Cerrar"),
+                                        // named after SheetColumns::handshakeName
 
     QString sema2;                      // "X" once a fill found no row since the show
     int voyen = -1;                     // the selected row when an entry dialog opened
@@ -111,7 +117,8 @@ protected:
     bool fillLastEntry(TfrmData& d, const QString& statement, const std::function<void(gvb::Query&)>& row);
 
     // The rows of the day's statement: nullptr after showing a failure, or when it returned no row
-    // (grid and totals emptied; "No existen Datos!!!" unless it is the first empty fill since the show).
+    // (grid and totals emptied; "No existen Datos!!!", for a quietFirstEmpty sheet not on the first
+    // empty fill since the show).
     gvb::Query* sheetRows(const gvb::Outcome& outcome);
     // Every row into the grid: texts upper-cased, amounts as Decimal, red cells below 0, the sums and
     // the count after each row; `each` adds what a sheet colours besides.

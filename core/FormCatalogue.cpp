@@ -140,8 +140,7 @@ const QStringList& factoryForms() {
 const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCambiaEstado",
-        "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
-        "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
+        "TfrmClasiAge",
         "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
         "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
         "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEliCargo", "TfrmGraficoGasto", "TfrmMoviPresta", "TfrmPagosEdit",

@@ -1,0 +1,127 @@
+#include "accounts/Cargopago3_rece.h"
+
+#include "core/Data.h"
+#include "core/Identity.h"
+#include "core/base/Statement.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using gvb::ui::ColumnKind;
+
+Tfrmcargopago3_rece* frmcargopago3_rece = nullptr;
+
+Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : TForm(parent) {
+    using gvb::ui::named;
+    setObjectName(QStringLiteral("frmcargopago3_rece"));
+    setCaption(QStringLiteral(".:: Cargar Pagos y Envios de Receptores ::. "));
+    cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
+    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
+    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
+    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
+    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
+    sema = named(new QLabel(this), QStringLiteral("sema"));
+    elid = named(new QLabel(this), QStringLiteral("elid"));
+    for (QLabel* hidden : {sema, elid}) hidden->hide();
+    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
+    combo_ban = named(new QComboBox(this), QStringLiteral("combo_ban"));
+    combo_ban->addItems(gvb::acc::paymentModes());
+    Label6 = named(new QLabel(QStringLiteral("Banco.............:"), this), QStringLiteral("Label6"));
+    ajustes = named(new QComboBox(this), QStringLiteral("ajustes"));
+    Label7 = named(new QLabel(QStringLiteral("Nro Documento."), this), QStringLiteral("Label7"));
+    nro_docu = named(new QLineEdit(this), QStringLiteral("nro_docu"));
+    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
+    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                       {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                       {"banca", "Banca", ColumnKind::Text, 60},
+                       {"desc_pago", "Descripcion", ColumnKind::Text, 150},
+                       {"tipo", "Pago en", ColumnKind::Text, 60},
+                       {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kEntryMask},
+                       {"usuario", "Usuario", ColumnKind::Text, 80},
+                       {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
+                       {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
+    xb = named(new QLabel(this), QStringLiteral("xb"));
+
+    const auto buttons = gvb::acc::layOutEntry(
+        this, QStringLiteral("PAGOS Y ENVIOS    (RECEPTORES)"),
+        {{QStringLiteral("Receptor........:"), cLoteriar},
+         {QStringLiteral("Monto.............:"), xmoto},
+         {QStringLiteral("Pago en .........:"), combo_ban},
+         {{}, ajustes, Label6},
+         {{}, nro_docu, Label7},
+         {QStringLiteral("Descripcion.....:"), cCobrador}},
+        {{QStringLiteral("Fecha :"), Label4},
+         {QStringLiteral("Pendiente:"), Label10},
+         {QStringLiteral("Ajustes:"), Label12},
+         {QStringLiteral("Saldo:"), Label14}},
+        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
+    cmdBuscar = buttons.accept;
+    cmdCerrar = buttons.close;
+
+    gvb::acc::chargeAmountKeys(xmoto);
+    gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
+    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
+    gvb::acc::bindPaymentMode(this, paymentMode());
+}
+
+Tfrmcargopago3_rece::~Tfrmcargopago3_rece() {
+    if (frmcargopago3_rece == this) frmcargopago3_rece = nullptr;
+}
+
+gvb::acc::PaymentMode Tfrmcargopago3_rece::paymentMode() {
+    return {combo_ban, Label6, ajustes, Label7, nro_docu, elid, sema, &accountIds_};
+}
+
+QString Tfrmcargopago3_rece::code() const { return gvb::acc::codeOf(cLoteriar->text()); }
+QString Tfrmcargopago3_rece::compactDate() const { return TfrmData::lafecha(Label4->text()); }
+
+void Tfrmcargopago3_rece::FormShow() {
+    TfrmData& d = data();
+    gvb::acc::resetPaymentMode(d, paymentMode());
+    cLoteriar->setEnabled(false);
+    const bool allowed = gvb::acc::paymentsAllowed(d.modipago);
+    xmoto->setEnabled(allowed);
+    if (allowed) xmoto->setFocus();
+    Rellenao();
+}
+
+void Tfrmcargopago3_rece::Rellenao() {
+    TfrmData& d = data();
+    gvb::acc::fillDayList(d, *Tabla, xb,
+                          QStringLiteral("select *,b_cualcuenta(cuenta) as cue from pagos_envios_rec where cod_agencia=") +
+                              d.Q(code()) + QStringLiteral(" and fecha=") + d.Q(compactDate()) +
+                              QStringLiteral(" order by id desc"));
+    xmoto->clear();
+}
+
+void Tfrmcargopago3_rece::cmdCerrarClick() {
+    gvb::acc::leaveOpenerAsItWas(openerFlag);
+    Close();
+}
+
+void Tfrmcargopago3_rece::cmdBuscarClick() {
+    if (!gvb::acc::paymentReady(paymentMode(), xmoto->text())) return;
+    TfrmData& d = data();
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_pagos_envios_rec"),
+                                  {code(), compactDate(), xmoto->text(), cCobrador->text(), gvb::identity::cheuser(d),
+                                   gvb::identity::bank(d), elid->text(), nro_docu->text(), sema->text()});
+    if (!r) {
+        // The entries stay for another try; after a lost answer the list tells whether it was recorded.
+        gvb::showFailure(r);
+        if (r.lostConnection()) {
+            const QString typed = xmoto->text();
+            Rellenao();
+            xmoto->setText(typed);
+        }
+        return;
+    }
+    Rellenao();
+    setModalResult(gvb::ui::mrOk);
+}

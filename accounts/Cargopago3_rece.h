@@ -1,0 +1,61 @@
+#pragma once
+// ".:: Cargar Pagos y Envios de Receptores ::. ": one payment received from a sub-bank (a positive
+// amount) or one send made to it (a negative one) for the sub-banks' settlement sheet's day, with the
+// sub-bank's payments and sends of that day. No receipt: the server's routine keeps the record.
+#include "accounts/EntryKit.h"
+#include "platform/Form.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gvb::ui {
+class Grid;
+}
+
+class Tfrmcargopago3_rece : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrmcargopago3_rece(QWidget* parent = nullptr);
+    ~Tfrmcargopago3_rece() override;
+
+    // Set by the opener before it shows the dialog.
+    QLineEdit* cLoteriar = nullptr;     // "code name" of the sub-bank, shown disabled
+    QLabel* Label4 = nullptr;           // the settlement day, dd/mm/yyyy
+    QLabel* Label10 = nullptr;          // the sheet's "Pendiente"
+    QLabel* Label12 = nullptr;          // the sheet's "Ajustes"
+    QLabel* Label14 = nullptr;          // the sheet's "Saldo"
+    QPointer<QLabel> openerFlag;        // the opening sheet's handshake label; "Cerrar" sets "X"
+
+    QLineEdit* xmoto = nullptr;         // the amount, sent as typed
+    QComboBox* combo_ban = nullptr;     // payment mode
+    QLabel* Label6 = nullptr;           // "Banco.............:"
+    QComboBox* ajustes = nullptr;       // bank account
+    QLabel* Label7 = nullptr;           // "Nro Documento."
+    QLineEdit* nro_docu = nullptr;
+    QLineEdit* cCobrador = nullptr;     // description
+    QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
+    QLabel* elid = nullptr;             // hidden: account id ("0" for cash)
+    gvb::ui::Grid* Tabla = nullptr;
+    QLabel* xb = nullptr;               // total of the day list
+    QPushButton* cmdBuscar = nullptr;   // "Aceptar"
+    QPushButton* cmdCerrar = nullptr;
+
+    void cmdBuscarClick();
+    void cmdCerrarClick();
+    void Rellenao();
+
+protected:
+    void FormShow() override;
+
+private:
+    gvb::acc::PaymentMode paymentMode();
+    QString code() const;
+    QString compactDate() const;
+    QStringList accountIds_;
+};
+extern Tfrmcargopago3_rece* frmcargopago3_rece;

@@ -1,0 +1,61 @@
+#pragma once
+// "Cargos Varios (Receptor)": a various charge or adjustment of a sub-bank for one day, of a concept
+// the sub-bank may use, with its balances and its charges of that day. Two openers, told apart by
+// `sema`: the sub-banks' settlement sheet ("1": the sub-bank fixed, one charge, then the dialog
+// closes) and the day list of sub-bank charges ("0": the sub-bank picked here, the console's own code
+// at first, several charges in a row).
+#include "platform/Form.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gvb::ui {
+class Grid;
+}
+
+class TfrmCargosvar_rece : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrmCargosvar_rece(QWidget* parent = nullptr);
+    ~TfrmCargosvar_rece() override;
+
+    // Set by the opener before it shows the dialog.
+    QLineEdit* cLoteriar = nullptr;     // hidden: "code name" of the sub-bank (from the sheet)
+    QLabel* Label4 = nullptr;           // the day of the charge, dd/mm/yyyy
+    QLabel* Label10 = nullptr;          // pendiente
+    QLabel* Label12 = nullptr;          // pagos
+    QLabel* Label14 = nullptr;          // saldo
+    QLabel* sema = nullptr;             // hidden: "1" from the sheet, "0" from the day list
+    QPointer<QLabel> openerFlag;        // the opening sheet's handshake label; "Cerrar" sets "X"
+
+    QPushButton* xbr = nullptr;         // the sub-bank; a picker only from the day list
+    QLineEdit* xmoto = nullptr;         // the amount, sent as typed
+    QLineEdit* cCobrador = nullptr;     // description
+    QComboBox* ajustes = nullptr;       // the charge concept
+    QLabel* elid = nullptr;             // the chosen concept's id
+    gvb::ui::Grid* Tabla = nullptr;
+    QLabel* xb = nullptr;               // total of the day list
+    QPushButton* cmdBuscar = nullptr;   // "Aceptar"
+    QPushButton* cmdCerrar = nullptr;
+    QString XSQL;                       // the sub-bank picker's statement
+
+    void xbrClick();
+    void cmdBuscarClick();
+    void cmdCerrarClick();
+    void relle_ajus();
+    void Rellenao();
+
+protected:
+    void FormShow() override;
+
+private:
+    QString code() const;
+    QString compactDate() const;
+    QStringList conceptIds_;
+};
+extern TfrmCargosvar_rece* frmCargosvar_rece;
