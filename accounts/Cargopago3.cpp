@@ -33,34 +33,25 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Cargar Pagos de las Agencias ::."));
     cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
     cCodagencia = named(new QLineEdit(this), QStringLiteral("cCodagencia"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
-    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
-    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
-    sema = named(new QLabel(this), QStringLiteral("sema"));
-    elid = named(new QLabel(this), QStringLiteral("elid"));
     el_ch = named(new QLabel(this), QStringLiteral("el_ch"));
-    for (QLabel* hidden : {sema, elid, el_ch}) hidden->hide();
-    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
-    combo_ban = named(new QComboBox(this), QStringLiteral("combo_ban"));
-    combo_ban->addItems(gvb::acc::paymentModes());
-    Label6 = named(new QLabel(QStringLiteral("Banco.............:"), this), QStringLiteral("Label6"));
-    ajustes = named(new QComboBox(this), QStringLiteral("ajustes"));
-    Label7 = named(new QLabel(QStringLiteral("Nro Documento."), this), QStringLiteral("Label7"));
-    nro_docu = named(new QLineEdit(this), QStringLiteral("nro_docu"));
-    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
-    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
-    Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
-                       {"fecha_car", "Fecha", ColumnKind::Text, 130},
-                       {"banca", "Banca", ColumnKind::Text, 60},
-                       {"desc_pago", "Descripcion", ColumnKind::Text, 150},
-                       {"tipo", "Pago en", ColumnKind::Text, 60},
-                       {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kEntryMask},
-                       {"usuario", "Usuario", ColumnKind::Text, 80},
-                       {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
-                       {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
-    xb = named(new QLabel(this), QStringLiteral("xb"));
+    el_ch->hide();
+    const auto c = gvb::acc::makeEntryControls(this, gvb::acc::DayListKind::Payments);
+    Label4 = c.day;
+    Label10 = c.figure10;
+    Label12 = c.figure12;
+    Label14 = c.figure14;
+    xmoto = c.amount;
+    cCobrador = c.description;
+    Tabla = c.list;
+    xb = c.total;
+    const auto m = gvb::acc::makePaymentMode(this, &accountIds_);
+    combo_ban = m.modes;
+    Label6 = m.bankCaption;
+    ajustes = m.accounts;
+    Label7 = m.docCaption;
+    nro_docu = m.document;
+    elid = m.elid;
+    sema = m.sema;
 
     const auto buttons = gvb::acc::layOutEntry(
         this, QStringLiteral("PAGOS / ENVIOS"),
@@ -81,7 +72,6 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
 
     gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
     gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
-    gvb::acc::bindPaymentMode(this, paymentMode());
 }
 
 TfrmCargopago3::~TfrmCargopago3() {

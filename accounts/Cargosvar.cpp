@@ -34,31 +34,20 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : TForm(parent) {
     cCodAgencia = named(new QLineEdit(this), QStringLiteral("cCodAgencia"));
     sema = named(new QLabel(this), QStringLiteral("sema"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{cLoteriar, cCodAgencia, sema}) hidden->hide();
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
-    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
-    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
+    const auto c = gvb::acc::makeEntryControls(this, gvb::acc::DayListKind::Charges);
+    Label4 = c.day;
+    Label10 = c.figure10;
+    Label12 = c.figure12;
+    Label14 = c.figure14;
+    xmoto = c.amount;
+    cCobrador = c.description;
+    Tabla = c.list;
+    xb = c.total;
     xba = named(new QPushButton(this), QStringLiteral("xba"));
-    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
-    ajustes = named(new QComboBox(this), QStringLiteral("ajustes"));
-    elid = named(new QLabel(this), QStringLiteral("elid"));
-    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
-    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
-    Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
-                       {"fecha_car", "Fecha", ColumnKind::Text, 130},
-                       {"banca", "Banca", ColumnKind::Text, 60},
-                       {"usuario", "Usuario", ColumnKind::Text, 80},
-                       {"tipoca", "Tipo de Cargo", ColumnKind::Text, 150},
-                       {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kEntryMask},
-                       {"desc_pago", "Descripcion", ColumnKind::Text, 180}});
-    xb = named(new QLabel(this), QStringLiteral("xb"));
-
-    auto* conceptRow = new QWidget(this);
-    auto* conceptLayout = new QHBoxLayout(conceptRow);
-    conceptLayout->setContentsMargins(0, 0, 0, 0);
-    conceptLayout->addWidget(ajustes, 1);
-    conceptLayout->addWidget(elid);
+    const auto choice = gvb::acc::makeConceptChoice(this, &conceptIds_);
+    ajustes = choice.concepts;
+    elid = choice.id;
+    QWidget* conceptRow = choice.row;
     const auto buttons = gvb::acc::layOutEntry(
         this, QStringLiteral("AJUSTES / CARGOS VARIOS"),
         {{QStringLiteral("Receptor:"), Label15},
@@ -78,9 +67,6 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : TForm(parent) {
     gvb::acc::enterMovesTo({xmoto}, cCobrador);
     gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
-    on(ajustes, &QComboBox::currentIndexChanged, [this](int i) {
-        if (i >= 0 && i < conceptIds_.size()) elid->setText(conceptIds_.at(i));
-    });
 }
 
 TfrmCargosvar::~TfrmCargosvar() {

@@ -34,20 +34,11 @@ const SheetColumns kChargeList{
 }  // namespace
 
 ChargeDayList::ChargeDayList(QWidget* parent, const ChargeListSpec& spec) : SettlementSheet(parent, kChargeList) {
-    using gvb::ui::ColumnKind;
     using gvb::ui::named;
     setObjectName(spec.objectName);
     setCaption(spec.caption);
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
     xb = named(new QLabel(this), QStringLiteral("xb"));
-    Tabla0->SetColumns({{"id", "ID", ColumnKind::Text, 50},
-                        {"cod_agencia", "Codigo", ColumnKind::Text, 80},
-                        {"nombre_age", "Nombre", ColumnKind::Text, 200},
-                        {"banca", "Banca", ColumnKind::Text, 60},
-                        {"usuario", "Usuario", ColumnKind::Text, 80},
-                        {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
-                        {"desc_pago", "Descripcion", ColumnKind::Text, 200},
-                        {"fecha_car", "Fecha/Hora", ColumnKind::Text, 130}});
 
     auto* outer = new QVBoxLayout(this);
     top_ = new QHBoxLayout;
@@ -111,7 +102,7 @@ void ChargeDayList::fechaCloseUp() {
 
 void ChargeDayList::fillDay(const QString& lastStatement, const QString& dayStatement) {
     TfrmData& d = data();
-    if (!fillLastEntry(d, lastStatement, {})) return;
+    if (!fillLastEntry(d, lastStatement)) return;
     fillChargeDay(d, *Tabla, xb, dayStatement);
 }
 

@@ -92,11 +92,76 @@ void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids) {
     if (!ids.isEmpty()) accounts->setCurrentIndex(0);
 }
 
-void bindPaymentMode(TForm* form, const PaymentMode& m) {
+EntryControls makeEntryControls(TForm* form, DayListKind kind) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+    EntryControls c;
+    c.day = named(new QLabel(form), QStringLiteral("Label4"));
+    c.day->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
+    c.figure10 = named(new QLabel(form), QStringLiteral("Label10"));
+    c.figure12 = named(new QLabel(form), QStringLiteral("Label12"));
+    c.figure14 = named(new QLabel(form), QStringLiteral("Label14"));
+    c.amount = named(new QLineEdit(form), QStringLiteral("xmoto"));
+    c.description = named(new QLineEdit(form), QStringLiteral("cCobrador"));
+    c.list = named(new gvb::ui::Grid(form), QStringLiteral("Tabla"));
+    if (kind == DayListKind::Payments)
+        c.list->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                            {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                            {"banca", "Banca", ColumnKind::Text, 60},
+                            {"desc_pago", "Descripcion", ColumnKind::Text, 150},
+                            {"tipo", "Pago en", ColumnKind::Text, 60},
+                            {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
+                            {"usuario", "Usuario", ColumnKind::Text, 80},
+                            {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
+                            {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
+    else
+        c.list->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                            {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                            {"banca", "Banca", ColumnKind::Text, 60},
+                            {"usuario", "Usuario", ColumnKind::Text, 80},
+                            {"tipoca", "Tipo de Cargo", ColumnKind::Text, 150},
+                            {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
+                            {"desc_pago", "Descripcion", ColumnKind::Text, 180}});
+    c.total = named(new QLabel(form), QStringLiteral("xb"));
+    return c;
+}
+
+ConceptChoice makeConceptChoice(TForm* form, const QStringList* ids) {
+    using gvb::ui::named;
+    ConceptChoice c;
+    c.concepts = named(new QComboBox(form), QStringLiteral("ajustes"));
+    c.id = named(new QLabel(form), QStringLiteral("elid"));
+    c.row = new QWidget(form);
+    auto* layout = new QHBoxLayout(c.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(c.concepts, 1);
+    layout->addWidget(c.id);
+    QLabel* id = c.id;
+    QObject::connect(c.concepts, &QComboBox::currentIndexChanged, form, [ids, id](int i) {
+        if (i >= 0 && i < ids->size()) id->setText(ids->at(i));
+    });
+    return c;
+}
+
+PaymentMode makePaymentMode(TForm* form, QStringList* ids) {
+    using gvb::ui::named;
+    PaymentMode m;
+    m.modes = named(new QComboBox(form), QStringLiteral("combo_ban"));
+    m.modes->addItems(paymentModes());
+    m.bankCaption = named(new QLabel(QStringLiteral("Banco.............:"), form), QStringLiteral("Label6"));
+    m.accounts = named(new QComboBox(form), QStringLiteral("ajustes"));
+    m.docCaption = named(new QLabel(QStringLiteral("Nro Documento."), form), QStringLiteral("Label7"));
+    m.document = named(new QLineEdit(form), QStringLiteral("nro_docu"));
+    m.elid = named(new QLabel(form), QStringLiteral("elid"));
+    m.sema = named(new QLabel(form), QStringLiteral("sema"));
+    m.elid->hide();
+    m.sema->hide();
+    m.ids = ids;
     QObject::connect(m.modes, &QComboBox::currentIndexChanged, form, [form, m](int i) { applyPaymentMode(form->data(), m, i); });
     QObject::connect(m.accounts, &QComboBox::currentIndexChanged, form, [m](int i) {
         if (i >= 0 && i < m.ids->size()) m.elid->setText(m.ids->at(i));
     });
+    return m;
 }
 
 void resetPaymentMode(TfrmData& d, const PaymentMode& m) {
@@ -241,6 +306,8 @@ EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<E
         top->addLayout(column, rows == &fields ? 1 : 0);
     }
     outer->addLayout(top);
+    // Tab goes down the fields in their order, whatever order they were made in.
+    for (std::size_t i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1].field, fields[i].field);
     outer->addWidget(list, 1);
     auto* foot = new QHBoxLayout;
     foot->addStretch();

@@ -68,6 +68,31 @@ QStringList paymentModes();
 // after showing a failure.
 void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids);
 
+// The controls every entry dialog has, made and named: the day Label4 (large, red), the balance lines
+// Label10, Label12, Label14, the amount xmoto and the description cCobrador, the day list Tabla with
+// its columns and its total xb. The caller adds the amount's keys and the Enter chain.
+enum class DayListKind { Payments, Charges };
+struct EntryControls {
+    QLabel* day = nullptr;
+    QLabel* figure10 = nullptr;
+    QLabel* figure12 = nullptr;
+    QLabel* figure14 = nullptr;
+    QLineEdit* amount = nullptr;
+    QLineEdit* description = nullptr;
+    gvb::ui::Grid* list = nullptr;
+    QLabel* total = nullptr;
+};
+EntryControls makeEntryControls(TForm* form, DayListKind kind);
+
+// A charge's concept choice `ajustes` with the chosen id `elid` beside it (`row` to lay out); a
+// choice sets elid from `ids`.
+struct ConceptChoice {
+    QComboBox* concepts = nullptr;
+    QLabel* id = nullptr;
+    QWidget* row = nullptr;
+};
+ConceptChoice makeConceptChoice(TForm* form, const QStringList* ids);
+
 // The payment mode's controls of a payment entry.
 struct PaymentMode {
     QComboBox* modes = nullptr;       // combo_ban: paymentModes()
@@ -79,8 +104,10 @@ struct PaymentMode {
     QLabel* sema = nullptr;           // the mode index as text
     QStringList* ids = nullptr;       // the accounts' ids, parallel to `accounts`
 };
-// Wires the mode and account choices; each show starts again with resetPaymentMode.
-void bindPaymentMode(TForm* form, const PaymentMode& m);
+// Makes and names the mode's controls (combo_ban with paymentModes(), Label6, ajustes, Label7,
+// nro_docu; sema and elid hidden) and wires the mode and account choices; each show starts again with
+// resetPaymentMode.
+PaymentMode makePaymentMode(TForm* form, QStringList* ids);
 // Back to cash: the account list and the document emptied and off.
 void resetPaymentMode(TfrmData& d, const PaymentMode& m);
 // A change of mode: cash gives the single account "Efectivo"; another mode lists the console's bank

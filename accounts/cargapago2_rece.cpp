@@ -11,7 +11,6 @@
 #include "platform/Grid.h"
 #include "platform/Report.h"
 #include "reports/DrillInputs.h"
-#include "reports/ExcelExport.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportSql.h"
 
@@ -20,8 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using gvb::ui::ColumnKind;
 
 Tfrmcargapago2_rece* frmcargapago2_rece = nullptr;
 
@@ -70,21 +67,10 @@ Tfrmcargapago2_rece::Tfrmcargapago2_rece(QWidget* parent) : SettlementSheet(pare
     outer->addWidget(lastEntryPanel());
     outer->addWidget(totalsPanel());
 
-    Tabla0->SetColumns({{"id", "ID", ColumnKind::Integer, 60},
-                        {"cod_agencia", "Codigo", ColumnKind::Text, 80},
-                        {"nombre_age", "Nombre", ColumnKind::Text, 180},
-                        {"banca", "Banca", ColumnKind::Text, 60},
-                        {"usuario", "Usuario", ColumnKind::Text, 80},
-                        {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kSheetMask},
-                        {"desc_pago", "Descripcion", ColumnKind::Text, 150},
-                        {"fecha_car", "Fecha/Hora", ColumnKind::Text, 130}});
-
-    gvb::ui::ButtonRow buttons(this);
-    cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
-    BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    outer->addLayout(buttons.layout());
+    const auto foot = addFootButtons(outer, [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    cmdReporte = foot.print;
+    BitBtn1 = foot.exportGrid;
+    cmdCerrar = foot.close;
 
     on(cmdRefrescar, &QPushButton::clicked, [this] {
         pp->clear();
@@ -127,10 +113,7 @@ void Tfrmcargapago2_rece::Rellenar(const QString&) {
     const QString last = QStringLiteral("SELECT cod_agencia,cualnombre_rec(cod_agencia) as nombre_age,monto,desc_pago,id,"
                                         "banca,usuario,fecha,fecha_car from pagos_envios_rec where banca=") +
                          d.Q(d.BDBANCA) + QStringLiteral(" order by id desc limit 0,1");
-    if (!fillLastEntry(d, last, [this](gvb::Query& q) {
-            for (const char* c : {"cod_agencia", "nombre_age"})
-                Tabla0->Cells(QString::fromLatin1(c), 0) = q.FieldByName(QString::fromLatin1(c)).AsString().toUpper();
-        })) {
+    if (!fillLastEntry(d, last)) {
         Limpiar();
         return;
     }
@@ -228,51 +211,17 @@ void Tfrmcargapago2_rece::cmdReporteClick() {
 }
 
 void Tfrmcargapago2_rece::buildReport(gvb::report::Report& r, const PrintTexts& t) {
-    using gvb::report::Orientation;
-    using gvb::report::Paper;
-    r.page = {Paper::Letter, Orientation::Portrait, 10, 10, 10, 10};
-    r.title = QStringLiteral("Pagos y Envios Receptores");
-    auto& ph = r.pageHeader(34);
-    ph.label(50, 0, 96, QStringLiteral("Pagos y Envios Receptores")).bold().size(12).center();
-    ph.label(0, 0, 45, QStringLiteral("BANCA")).bold();
-    ph.label(0, 5, 60, t.bankName);
-    // Printed empty: the sheet's level is its parent, not one sub-bank.
-    ph.label(0, 11, 20, QStringLiteral("Receptor:"));
-    ph.label(85, 11, 20, QStringLiteral("Usuario :"));
-    ph.label(105, 11, 30, t.user);
-    ph.pageNumber(150, 0, 46, QStringLiteral("Pagina : %1")).right();
-    ph.label(140, 6, 30, QStringLiteral("Fecha de emisión:"));
-    ph.label(170, 6, 26, t.issued).right();
-    ph.label(140, 11, 30, QStringLiteral("Fecha:"));
-    ph.label(170, 11, 26, t.day).right();
-    ph.label(140, 16, 30, QStringLiteral("Hora.:"));
-    ph.label(170, 16, 26, t.time).right();
-    struct Col {
-        double x, w;
-        const char* head;
-        const char* field;
-    };
-    const Col cols[] = {{0, 20, "Codigo", "cod_agencia"},      {20, 56, "Nombre", "nombre"},
-                        {76, 24, "Pendiente", "pendiente"},    {100, 24, "Util.Dia", "util_dia"},
-                        {124, 24, "Ajustes", "ajustes"},       {148, 24, "Pagos/Envi", "pagos"},
-                        {172, 24, "Saldo", "saldo"}};
-    auto& det = r.detail(5);
-    for (const Col& c : cols) {
-        auto& h = ph.label(c.x, 28, c.w, QString::fromLatin1(c.head)).bold();
-        auto& e = det.field(c.x, 0, c.w, QString::fromLatin1(c.field));
-        if (c.x >= 76) {
-            h.right();
-            e.mask(gvb::acc::kSheetPrintMask).right().redNegative();
-        }
-    }
+    // "Receptor:" printed empty: the sheet's level is its parent, not one sub-bank.
+    addPrintPage(r, {QStringLiteral("Pagos y Envios Receptores"), t.bankName, QString(), t.user, t.issued, t.day, t.time},
+                 {{0, 20, "Codigo", "cod_agencia"},
+                  {20, 56, "Nombre", "nombre"},
+                  {76, 24, "Pendiente", "pendiente"},
+                  {100, 24, "Util.Dia", "util_dia"},
+                  {124, 24, "Ajustes", "ajustes"},
+                  {148, 24, "Pagos/Envi", "pagos"},
+                  {172, 24, "Saldo", "saldo"}},
+                 2);
     addPrintSummary(r, kSubBankSheet, {76, 100, 124, 148, 172}, 24, 20, QStringLiteral("Total Receptores: "), t.count);
 }
 
-void Tfrmcargapago2_rece::BitBtn1Click() {
-    gvb::xl::ExportOptions o;
-    o.title = QStringLiteral("Pagos Envios Receptor ");
-    o.businessDate = data().SDate();
-    o.textRanges = {QStringLiteral("A2:B")};
-    o.clean = gvb::xl::cleanCambio4;
-    gvb::xl::ExportToExcel(*Tabla, o);
-}
+void Tfrmcargapago2_rece::BitBtn1Click() { exportGrid(QStringLiteral("Pagos Envios Receptor ")); }

@@ -81,8 +81,9 @@ TEST_F(Cargopago3Rece, ChecksRightsAndTheRowOfEachMode) {
             stillOpen = f.isVisible();
         });
         const bool recorded = c.message.isEmpty();
-        if (recorded) EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
-        else {
+        if (recorded) {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+        } else {
             ASSERT_EQ(boxes.texts().size(), 1);
             EXPECT_EQ(boxes.texts().front().toStdString(), c.message.toStdString());
         }
