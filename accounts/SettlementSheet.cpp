@@ -1,5 +1,6 @@
 #include "accounts/SettlementSheet.h"
 
+#include "accounts/Mensa3.h"
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/base/Statement.h"
@@ -8,7 +9,9 @@
 #include "platform/Grid.h"
 #include "platform/Report.h"
 #include "reports/ExcelExport.h"
+#include "platform/FormRegistry.h"
 #include "reports/GridTools.h"
+#include "reports/PrintHeader.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -223,6 +226,29 @@ void SettlementSheet::exportGrid(const QString& title) {
     o.textRanges = {QStringLiteral("A2:B")};
     o.clean = gvb::xl::cleanCambio4;
     gvb::xl::ExportToExcel(*Tabla, o);
+}
+
+void SettlementSheet::printSheet(const QString& statement,
+                                 const std::function<void(gvb::report::Report&, const QString& time)>& build) {
+    TfrmData& d = data();
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement), gvb::rep::kNoExistenDatos);
+    if (!q) return;
+    const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
+    q->Close();
+    const auto time = gvb::rep::serverTime(d);
+    if (!time) return;
+    gvb::report::Report rep;
+    build(rep, *time);
+    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
+}
+
+void SettlementSheet::openNotice(const QString& marca) {
+    const int row = Tabla->SelectedRow();
+    if (row < 0) return;
+    auto& m = gvb::ui::single<TfrmMensa3>();
+    m.marca->setText(marca);
+    m.Label17->setText(Tabla->text(QStringLiteral("cod_agencia"), row));
+    m.ShowModal();
 }
 
 gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const PrintHeader& h,

@@ -160,6 +160,11 @@ protected:
     FootButtons addFootButtons(QBoxLayout* outer, std::function<void()> print, std::function<void()> exportGrid);
     // The grid into a workbook under `title` and the business date, codes (A:B) as text.
     void exportGrid(const QString& title);
+    // "Imprimir": the rows of `statement` ("No existen Datos!!!" without any), the server's time, then
+    // the preview of the report `build` makes with that time.
+    void printSheet(const QString& statement, const std::function<void(gvb::report::Report&, const QString& time)>& build);
+    // F8 on a row: the payment notice of its code ("A" an agency, "R" a sub-bank).
+    void openNotice(const QString& marca);
 
     const SheetColumns& columns() const { return columns_; }
 

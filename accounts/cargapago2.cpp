@@ -1,6 +1,5 @@
 #include "accounts/cargapago2.h"
 
-#include "accounts/Mensa3.h"
 #include "core/Data.h"
 #include "core/FormFields.h"
 #include "core/GridFill.h"
@@ -251,29 +250,17 @@ void Tfrmcargapago2::TablaCellDblClick(int col, int row) {
 }
 
 void Tfrmcargapago2::TablaKeyDown(int key) {
-    if (key != Qt::Key_F8) return;
-    const int row = Tabla->SelectedRow();
-    if (row < 0) return;
-    auto& m = gvb::ui::single<TfrmMensa3>();
-    m.marca->setText(QStringLiteral("A"));
-    m.Label17->setText(Tabla->text(QStringLiteral("cod_agencia"), row));
-    m.ShowModal();
+    if (key == Qt::Key_F8) openNotice(QStringLiteral("A"));
 }
 
 void Tfrmcargapago2::cmdReporteClick() {
     TfrmData& d = data();
     fec1 = fecha->Date().toString(Qt::ISODate);
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, printStatement()), gvb::rep::kNoExistenDatos);
-    if (!q) return;
-    const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
-    q->Close();
-    const auto time = gvb::rep::serverTime(d);
-    if (!time) return;
-    gvb::report::Report rep;
-    buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), *time, receiver.text(),
-                      gvb::rep::shortDate(fecha->Date()), d.cheuser2, cGrupo->currentText(), Muestra->currentText(),
-                      totage->text()});
-    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
+    printSheet(printStatement(), [&](gvb::report::Report& rep, const QString& time) {
+        buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), time, receiver.text(),
+                          gvb::rep::shortDate(fecha->Date()), d.cheuser2, cGrupo->currentText(), Muestra->currentText(),
+                          totage->text()});
+    });
 }
 
 void Tfrmcargapago2::buildReport(gvb::report::Report& r, const PrintTexts& t) {

@@ -2,7 +2,6 @@
 
 #include "accounts/Cargopago3_rece.h"
 #include "accounts/Cargosvar_rece.h"
-#include "accounts/Mensa3.h"
 #include "core/Data.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
@@ -182,13 +181,7 @@ void Tfrmcargapago2_rece::TablaCellDblClick(int col, int row) {
 }
 
 void Tfrmcargapago2_rece::TablaKeyDown(int key) {
-    if (key != Qt::Key_F8) return;
-    const int row = Tabla->SelectedRow();
-    if (row < 0) return;
-    auto& m = gvb::ui::single<TfrmMensa3>();
-    m.marca->setText(QStringLiteral("R"));
-    m.Label17->setText(Tabla->text(QStringLiteral("cod_agencia"), row));
-    m.ShowModal();
+    if (key == Qt::Key_F8) openNotice(QStringLiteral("R"));
 }
 
 void Tfrmcargapago2_rece::cmdReporteClick() {
@@ -198,16 +191,10 @@ void Tfrmcargapago2_rece::cmdReporteClick() {
                                        "ajustes, saldo from historico_pendiente_rec where cod_padre=") +
                         d.Q(parent()) + QStringLiteral(" and fecha=") + d.Q(fecha->Date().toString(Qt::ISODate)) +
                         QStringLiteral(" order by cod_agencia");
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, sql), gvb::rep::kNoExistenDatos);
-    if (!q) return;
-    const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
-    q->Close();
-    const auto time = gvb::rep::serverTime(d);
-    if (!time) return;
-    gvb::report::Report rep;
-    buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), *time, gvb::rep::shortDate(fecha->Date()), d.cheuser2,
-                      totage->text()});
-    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
+    printSheet(sql, [&](gvb::report::Report& rep, const QString& time) {
+        buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), time, gvb::rep::shortDate(fecha->Date()), d.cheuser2,
+                          totage->text()});
+    });
 }
 
 void Tfrmcargapago2_rece::buildReport(gvb::report::Report& r, const PrintTexts& t) {
