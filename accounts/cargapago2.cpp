@@ -10,6 +10,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "reports/DrillInputs.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportSql.h"
 
@@ -44,7 +45,6 @@ const QColor kYellow(255, 255, 0);
 // is registered.
 const QString kChargeDialog = QStringLiteral("TfrmCargosvar");
 const QString kPaymentDialog = QStringLiteral("TfrmCargopago3");
-const QString kPrizesOfAgency = QStringLiteral("TfrmRPA");
 
 QString ddmmyyyy(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -218,10 +218,9 @@ void Tfrmcargapago2::TablaCellDblClick(int col, int row) {
     const QString codeName = code + QLatin1Char(' ') + Tabla->text(QStringLiteral("nombre_age"), row);
     auto& registry = gvb::ui::FormRegistry::instance();
     if (col == Tabla->ColumnOf(QStringLiteral("pendiente"))) {
-        TForm& f = gvb::forms::form(kPrizesOfAgency);
-        gvb::forms::setField(f, "codigo", codeName);
-        gvb::forms::setField(f, "fecha", ddmmyyyy(fecha->Date().addDays(-1)));
-        f.ShowModal();
+        gvb::rep::openWith(gvb::rep::kAgencyPrizesClass,
+                           gvb::rep::AgencyPrizesInput{code, Tabla->text(QStringLiteral("nombre_age"), row),
+                                                       fecha->Date().addDays(-1)});
         return;
     }
     const bool charge = col == Tabla->ColumnOf(QStringLiteral("ajustes"));

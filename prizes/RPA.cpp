@@ -74,6 +74,11 @@ void TfrmRPA::FormShow() {
     Tabla->Sort(Tabla->ColumnOf(QStringLiteral("valor")), Qt::DescendingOrder);
 }
 
+void TfrmRPA::setInput(const gvb::rep::AgencyPrizesInput& in) {
+    codigo->setText(in.nombre.isEmpty() ? in.codigo : in.codigo + QLatin1Char(' ') + in.nombre);
+    fechaTexto->setText(gvb::rep::shortDate(in.fecha));
+}
+
 void TfrmRPA::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     gvb::rep::TicketDetailInput in;

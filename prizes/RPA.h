@@ -1,13 +1,15 @@
 #pragma once
 // ".:: Premios Agencia ::.": the prize of each winning ticket of one agency on one day, with the
-// day's total. The daily settlement sheet sets `codigo` ("code name") and `fecha` (dd/mm/yyyy)
-// before it shows the form; a double click opens the ticket detail.
+// day's total. The settlement sheets open it with gvb::rep::openWith(kAgencyPrizesClass,
+// AgencyPrizesInput), which shows `codigo` as "code name" and `fecha` as dd/mm/yyyy; a double click
+// opens the ticket detail.
+#include "reports/DrillInputs.h"
 #include "reports/ReportForm.h"
 
 class QLabel;
 class QPushButton;
 
-class TfrmRPA : public gvb::rep::ReportForm {
+class TfrmRPA : public gvb::rep::ReportForm, public gvb::rep::InputTarget<gvb::rep::AgencyPrizesInput> {
     Q_OBJECT
 public:
     explicit TfrmRPA(QWidget* parent = nullptr);
@@ -19,6 +21,7 @@ public:
     QPushButton* cmdReporte = nullptr;   // hidden: this list does not print
     QPushButton* cmdCerrar = nullptr;
 
+    void setInput(const gvb::rep::AgencyPrizesInput& in) override;
     void Rellenar(const QString&) override {}
     void TablaCellDblClick(int row);
 

@@ -4,16 +4,16 @@
 // drill-down on an agency's row; a double click opens the ticket detail without annulment.
 //
 // Inputs, set before ShowModal: merata2 the agency's code, Label4 its name, fecha and fecha2 the
-// range as dd/mm/yyyy, reso (hidden) the agency's sub-bank, and the sales kind xvm
-// (gvb::rep::SalesKind, as an int through gvb::forms::setField from another subsystem). The form
-// builds its lottery condition from that kind itself.
+// range as dd/mm/yyyy, reso (hidden) the agency's sub-bank, and the sales kind xvm; another
+// subsystem sets them all through gvb::rep::openWith(kAgencyWinnersClass, AgencyRangeInput). The
+// form builds its lottery condition from that kind itself.
 #include "reports/DrillInputs.h"
 #include "reports/ReportForm.h"
 
 class QLabel;
 class QPushButton;
 
-class TfrmRPRece211 : public gvb::rep::ReportForm {
+class TfrmRPRece211 : public gvb::rep::ReportForm, public gvb::rep::InputTarget<gvb::rep::AgencyRangeInput> {
     Q_OBJECT
     Q_PROPERTY(int xvm READ xvmValue WRITE setXvmValue)
 public:
@@ -31,7 +31,7 @@ public:
     QPushButton* cmdCerrar = nullptr;
     gvb::rep::SalesKind xvm = gvb::rep::SalesKind::All;
 
-    void setInput(const gvb::rep::AgencyRangeInput& in);
+    void setInput(const gvb::rep::AgencyRangeInput& in) override;
     int xvmValue() const { return static_cast<int>(xvm); }
     // An unknown value is a program error: std::logic_error.
     void setXvmValue(int kind);

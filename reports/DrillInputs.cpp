@@ -47,6 +47,17 @@ bool openNumberSearch(const NumberSearchInput& input) {
     return true;
 }
 
+TForm* registeredForm(const QString& className) {
+    if (!ui::FormRegistry::instance().openable(className)) return nullptr;
+    return &forms::form(className);
+}
+
+void throwNoInput(const QString& className) {
+    throw std::logic_error(className.toStdString() + ": the form does not take this input");
+}
+
+int showModal(TForm& form) { return form.ShowModal(); }
+
 QString MonthsInput::porlote(const TfrmData& d) const {
     if (!porloteReceiver.isEmpty()) return agencyCondition(d, porloteReceiver);
     return lotteryClassCondition(d, porloteClass);

@@ -18,6 +18,7 @@
 //
 // The sales forms do not link the prize forms: they open the ticket detail by class name,
 // gvb::rep::openTicketDetail(input), which the detail receives through TicketDetailTarget.
+#include "platform/Form.h"
 #include "platform/base/NumberMask.h"
 #include "reports/ReportSql.h"
 
@@ -135,6 +136,46 @@ struct PlayLevelInput {
     LotteryClass cls = LotteryClass::All;
     int view = 1;                   // 1 by sub-bank, 2 by lottery, 3 by operator, 4 by product
 };
+
+// ---- a form of another subsystem, by class name ---------------------------------------------------
+// A form that another subsystem opens derives from InputTarget<In> for the struct it takes; the opener
+// includes only this header and calls openWith. Every new opening between subsystems goes this way
+// (the ticket detail and the number search above predate it and keep their own openers).
+template <typename In>
+class InputTarget {
+public:
+    virtual ~InputTarget() = default;
+    virtual void setInput(const In& in) = 0;
+};
+
+// The registry's instance of className, or nullptr when it is not registered.
+TForm* registeredForm(const QString& className);
+int showModal(TForm& form);
+[[noreturn]] void throwNoInput(const QString& className);
+
+// Sets the input of the registered form className and shows it modally; returns its modal result,
+// or -1 when the form is not registered (its subsystem is not linked). A registered form that does
+// not take In is a program error (std::logic_error).
+template <typename In>
+int openWith(const QString& className, const In& in) {
+    TForm* form = registeredForm(className);
+    if (!form) return -1;
+    auto* target = dynamic_cast<InputTarget<In>*>(form);
+    if (!target) throwNoInput(className);
+    target->setInput(in);
+    return showModal(*form);
+}
+
+// The winning tickets of one agency on one day (a prizes form), opened from the settlement sheets.
+inline const QString kAgencyPrizesClass = QStringLiteral("TfrmRPA");
+struct AgencyPrizesInput {
+    QString codigo;   // the agency's code
+    QString nombre;   // its name
+    QDate fecha;
+};
+
+// The winning tickets of one agency over a range (a prizes form), opened from the sales drill-down.
+inline const QString kAgencyWinnersClass = QStringLiteral("TfrmRPRece211");
 
 // ---- new windows per drill --------------------------------------------------------------------------
 // A new instance of a per-opening class, owned by `owner`: `setup` sets its input, it is shown

@@ -193,13 +193,11 @@ void TfrmAnaAgeNew3::fillRow(gvb::Query& q, int row) {
 
 void TfrmAnaAgeNew3::TablaCellDblClick(int, int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
-    // The ticket detail is a form of the prizes: reached by its class name, its inputs set by name;
-    // "N" offers no annulment from here.
-    TForm& detalle = gvb::forms::form(gvb::rep::kTicketDetailClass);
-    gvb::forms::setField(detalle, "codigo", xcod->text());
-    gvb::forms::setField(detalle, "agencia", QString());
-    gvb::forms::setField(detalle, "fecha", Tabla->text(QStringLiteral("fecha"), row));
-    gvb::forms::setField(detalle, "ticket", Tabla->text(QStringLiteral("nro_ticket"), row));
-    gvb::forms::setField(detalle, "bandera", QStringLiteral("N"));
-    detalle.ShowModal();
+    // The ticket detail, a form of the prizes; "N" offers no annulment from here.
+    gvb::rep::TicketDetailInput in;
+    in.codigo = xcod->text();
+    in.fecha = QDate::fromString(Tabla->text(QStringLiteral("fecha"), row), QStringLiteral("dd/MM/yyyy"));
+    in.ticket = Tabla->text(QStringLiteral("nro_ticket"), row);
+    in.bandera = QStringLiteral("N");
+    gvb::rep::openTicketDetail(in);
 }

@@ -222,15 +222,15 @@ void TfrmRPRece21::TablaCellDblClick(int row) {
     const QString code = Tabla->text(QStringLiteral("codigo"), row);
     const QString name = Tabla->text(QStringLiteral("banca"), row);
     if (Tabla->text(QStringLiteral("tipo"), row) != kRPRece21SubBank) {
-        // The agency's winning tickets, a form of the prizes reached by its class name.
-        TForm& w = gvb::forms::form(QStringLiteral("TfrmRPRece211"));
-        gvb::forms::setField(w, "merata2", code);
-        gvb::forms::setField(w, "Label4", name);
-        gvb::forms::setField(w, "fecha", fechaTexto->text());
-        gvb::forms::setField(w, "fecha2", fecha2Texto->text());
-        gvb::forms::setField(w, "reso", merata2->text());
-        gvb::forms::setField(w, "xvm", static_cast<int>(xvm));
-        w.ShowModal();
+        // The agency's winning tickets, a form of the prizes.
+        gvb::rep::AgencyRangeInput in;
+        in.merata2 = code;
+        in.Label4 = name;
+        in.fecha = desde_;
+        in.fecha2 = hasta_;
+        in.reso = merata2->text();
+        in.xvm = xvm;
+        gvb::rep::openWith(gvb::rep::kAgencyWinnersClass, in);
         return;
     }
     // The next level, a window of its own with the same owner as this one (the global report),
