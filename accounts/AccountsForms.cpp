@@ -8,6 +8,7 @@
 #include "accounts/Cargosvar_rece.h"
 #include "accounts/Cargopago3_rece.h"
 #include "accounts/Mensa3.h"
+#include "accounts/RGCVPE.h"
 #include "accounts/cargapago2.h"
 #include "accounts/cargapago2_rece.h"
 #include "platform/FormRegistry.h"
@@ -24,4 +25,6 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmcargopago3_rece);
     gvb::ui::registerForm(frmCargosvar_rece);
     gvb::ui::registerForm(frmCargosvar0_rece);
+    gvb::ui::registerForm(frmRGCVPE_A);
+    gvb::ui::registerForm(frmRGCVPE_R);
 }
