@@ -27,7 +27,7 @@ namespace {
 const QString kDashes = QStringLiteral("----------------------------------");
 }
 
-TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
+TfrmCargopago3::TfrmCargopago3(QWidget* parent) : EntryDialog(parent, gvb::acc::DayListKind::Payments) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCargopago3"));
     setCaption(QStringLiteral(".:: Cargar Pagos de las Agencias ::."));
@@ -35,15 +35,6 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
     cCodagencia = named(new QLineEdit(this), QStringLiteral("cCodagencia"));
     el_ch = named(new QLabel(this), QStringLiteral("el_ch"));
     el_ch->hide();
-    const auto c = gvb::acc::makeEntryControls(this, gvb::acc::DayListKind::Payments);
-    Label4 = c.day;
-    Label10 = c.figure10;
-    Label12 = c.figure12;
-    Label14 = c.figure14;
-    xmoto = c.amount;
-    cCobrador = c.description;
-    Tabla = c.list;
-    xb = c.total;
     const auto m = gvb::acc::makePaymentMode(this, &accountIds_);
     combo_ban = m.modes;
     Label6 = m.bankCaption;
@@ -53,25 +44,16 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
     elid = m.elid;
     sema = m.sema;
 
-    const auto buttons = gvb::acc::layOutEntry(
-        this, QStringLiteral("PAGOS / ENVIOS"),
-        {{QStringLiteral("Receptor:"), cLoteriar},
-         {QStringLiteral("Agencia:"), cCodagencia},
-         {QStringLiteral("Monto.............:"), xmoto},
-         {QStringLiteral("Pago en .........:"), combo_ban},
-         {{}, ajustes, Label6},
-         {{}, nro_docu, Label7},
-         {QStringLiteral("Descripcion.....:"), cCobrador}},
-        {{QStringLiteral("Fecha Cargo:"), Label4},
-         {QStringLiteral("Pendiente:"), Label10},
-         {QStringLiteral("Ajustes:"), Label12},
-         {QStringLiteral("Saldo:"), Label14}},
-        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
-    cmdBuscar = buttons.accept;
-    cmdCerrar = buttons.close;
+    layOut(QStringLiteral("PAGOS / ENVIOS"),
+           {{QStringLiteral("Receptor:"), cLoteriar},
+            {QStringLiteral("Agencia:"), cCodagencia},
+            {QStringLiteral("Monto.............:"), xmoto},
+            {QStringLiteral("Pago en .........:"), combo_ban},
+           {{}, ajustes, Label6},
+           {{}, nro_docu, Label7},
+            {QStringLiteral("Descripcion.....:"), cCobrador}},
+            {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
 
-    gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
-    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
 }
 
 TfrmCargopago3::~TfrmCargopago3() {
@@ -79,7 +61,6 @@ TfrmCargopago3::~TfrmCargopago3() {
 }
 
 QString TfrmCargopago3::agencyCode() const { return gvb::acc::codeOf(cCodagencia->text()); }
-QString TfrmCargopago3::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
 void TfrmCargopago3::FormShow() {
     TfrmData& d = data();

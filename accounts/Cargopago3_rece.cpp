@@ -16,20 +16,11 @@ using gvb::ui::ColumnKind;
 
 Tfrmcargopago3_rece* frmcargopago3_rece = nullptr;
 
-Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : TForm(parent) {
+Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : EntryDialog(parent, gvb::acc::DayListKind::Payments) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmcargopago3_rece"));
     setCaption(QStringLiteral(".:: Cargar Pagos y Envios de Receptores ::. "));
     cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
-    const auto c = gvb::acc::makeEntryControls(this, gvb::acc::DayListKind::Payments);
-    Label4 = c.day;
-    Label10 = c.figure10;
-    Label12 = c.figure12;
-    Label14 = c.figure14;
-    xmoto = c.amount;
-    cCobrador = c.description;
-    Tabla = c.list;
-    xb = c.total;
     const auto m = gvb::acc::makePaymentMode(this, &accountIds_);
     combo_ban = m.modes;
     Label6 = m.bankCaption;
@@ -39,25 +30,16 @@ Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : TForm(parent) {
     elid = m.elid;
     sema = m.sema;
 
-    const auto buttons = gvb::acc::layOutEntry(
-        this, QStringLiteral("PAGOS Y ENVIOS    (RECEPTORES)"),
-        {{QStringLiteral("Receptor........:"), cLoteriar},
-         {QStringLiteral("Monto.............:"), xmoto},
-         {QStringLiteral("Pago en .........:"), combo_ban},
-         {{}, ajustes, Label6},
-         {{}, nro_docu, Label7},
-         {QStringLiteral("Descripcion.....:"), cCobrador}},
-        {{QStringLiteral("Fecha :"), Label4},
-         {QStringLiteral("Pendiente:"), Label10},
-         {QStringLiteral("Ajustes:"), Label12},
-         {QStringLiteral("Saldo:"), Label14}},
-        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
-    cmdBuscar = buttons.accept;
-    cmdCerrar = buttons.close;
+    layOut(QStringLiteral("PAGOS Y ENVIOS    (RECEPTORES)"),
+           {{QStringLiteral("Receptor........:"), cLoteriar},
+            {QStringLiteral("Monto.............:"), xmoto},
+            {QStringLiteral("Pago en .........:"), combo_ban},
+           {{}, ajustes, Label6},
+           {{}, nro_docu, Label7},
+            {QStringLiteral("Descripcion.....:"), cCobrador}},
+            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
 
     gvb::acc::chargeAmountKeys(xmoto);
-    gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
-    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
 }
 
 Tfrmcargopago3_rece::~Tfrmcargopago3_rece() {
@@ -69,7 +51,6 @@ gvb::acc::PaymentMode Tfrmcargopago3_rece::paymentMode() {
 }
 
 QString Tfrmcargopago3_rece::code() const { return gvb::acc::codeOf(cLoteriar->text()); }
-QString Tfrmcargopago3_rece::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
 void Tfrmcargopago3_rece::FormShow() {
     TfrmData& d = data();

@@ -17,7 +17,7 @@ namespace gvb::ui {
 class Grid;
 }
 
-class Tfrmcargopago3_rece : public TForm {
+class Tfrmcargopago3_rece : public gvb::acc::EntryDialog {
     Q_OBJECT
 public:
     explicit Tfrmcargopago3_rece(QWidget* parent = nullptr);
@@ -25,28 +25,18 @@ public:
 
     // Set by the opener before it shows the dialog.
     QLineEdit* cLoteriar = nullptr;     // "code name" of the sub-bank, shown disabled
-    QLabel* Label4 = nullptr;           // the settlement day, dd/mm/yyyy
-    QLabel* Label10 = nullptr;          // the sheet's "Pendiente"
-    QLabel* Label12 = nullptr;          // the sheet's "Ajustes"
-    QLabel* Label14 = nullptr;          // the sheet's "Saldo"
     QPointer<QLabel> openerFlag;        // the opening sheet's handshake label; "Cerrar" sets "X"
 
-    QLineEdit* xmoto = nullptr;         // the amount, sent as typed
     QComboBox* combo_ban = nullptr;     // payment mode
     QLabel* Label6 = nullptr;           // "Banco.............:"
     QComboBox* ajustes = nullptr;       // bank account
     QLabel* Label7 = nullptr;           // "Nro Documento."
     QLineEdit* nro_docu = nullptr;
-    QLineEdit* cCobrador = nullptr;     // description
     QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
     QLabel* elid = nullptr;             // hidden: account id ("0" for cash)
-    gvb::ui::Grid* Tabla = nullptr;
-    QLabel* xb = nullptr;               // total of the day list
-    QPushButton* cmdBuscar = nullptr;   // "Aceptar"
-    QPushButton* cmdCerrar = nullptr;
 
-    void cmdBuscarClick();
-    void cmdCerrarClick();
+    void cmdBuscarClick() override;
+    void cmdCerrarClick() override;
     void Rellenao();
 
 protected:
@@ -55,7 +45,6 @@ protected:
 private:
     gvb::acc::PaymentMode paymentMode();
     QString code() const;
-    QString compactDate() const;
     QStringList accountIds_;
 };
 extern Tfrmcargopago3_rece* frmcargopago3_rece;

@@ -25,7 +25,7 @@ namespace {
 const QString kChooseAgency = QStringLiteral("..Seleccione una Agencia..");
 }
 
-TfrmCargosvar::TfrmCargosvar(QWidget* parent) : TForm(parent) {
+TfrmCargosvar::TfrmCargosvar(QWidget* parent) : EntryDialog(parent, gvb::acc::DayListKind::Charges) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCargosvar"));
     setCaption(QStringLiteral("Cargos Varios (Agencias)"));
@@ -34,38 +34,20 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : TForm(parent) {
     cCodAgencia = named(new QLineEdit(this), QStringLiteral("cCodAgencia"));
     sema = named(new QLabel(this), QStringLiteral("sema"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{cLoteriar, cCodAgencia, sema}) hidden->hide();
-    const auto c = gvb::acc::makeEntryControls(this, gvb::acc::DayListKind::Charges);
-    Label4 = c.day;
-    Label10 = c.figure10;
-    Label12 = c.figure12;
-    Label14 = c.figure14;
-    xmoto = c.amount;
-    cCobrador = c.description;
-    Tabla = c.list;
-    xb = c.total;
     xba = named(new QPushButton(this), QStringLiteral("xba"));
     const auto choice = gvb::acc::makeConceptChoice(this, &conceptIds_);
     ajustes = choice.concepts;
     elid = choice.id;
     QWidget* conceptRow = choice.row;
-    const auto buttons = gvb::acc::layOutEntry(
-        this, QStringLiteral("AJUSTES / CARGOS VARIOS"),
-        {{QStringLiteral("Receptor:"), Label15},
-         {QStringLiteral("Agencia:"), xba},
-         {QStringLiteral("Monto:"), xmoto},
-         {QStringLiteral("Ajuste Por :"), conceptRow},
-         {QStringLiteral("Descripcion:"), cCobrador}},
-        {{QStringLiteral("Fecha Cargo:"), Label4},
-         {QStringLiteral("Pendiente:"), Label10},
-         {QStringLiteral("Pago/Envio:"), Label12},
-         {QStringLiteral("Saldo:"), Label14}},
-        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
-    cmdBuscar = buttons.accept;
-    cmdCerrar = buttons.close;
+    layOut(QStringLiteral("AJUSTES / CARGOS VARIOS"),
+           {{QStringLiteral("Receptor:"), Label15},
+            {QStringLiteral("Agencia:"), xba},
+            {QStringLiteral("Monto:"), xmoto},
+            {QStringLiteral("Ajuste Por :"), conceptRow},
+            {QStringLiteral("Descripcion:"), cCobrador}},
+            {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
     gvb::acc::chargeAmountKeys(xmoto);
-    gvb::acc::enterMovesTo({xmoto}, cCobrador);
-    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
 }
 
@@ -74,7 +56,6 @@ TfrmCargosvar::~TfrmCargosvar() {
 }
 
 QString TfrmCargosvar::agencyCode() const { return gvb::acc::codeOf(cCodAgencia->text()); }
-QString TfrmCargosvar::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
 void TfrmCargosvar::FormShow() {
     TfrmData& d = data();

@@ -20,44 +20,26 @@ using gvb::ui::ColumnKind;
 
 TfrmCargosvar_rece* frmCargosvar_rece = nullptr;
 
-TfrmCargosvar_rece::TfrmCargosvar_rece(QWidget* parent) : TForm(parent) {
+TfrmCargosvar_rece::TfrmCargosvar_rece(QWidget* parent) : EntryDialog(parent, gvb::acc::DayListKind::Charges) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCargosvar_rece"));
     setCaption(QStringLiteral("Cargos Varios (Receptor)"));
     cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
     sema = named(new QLabel(this), QStringLiteral("sema"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{cLoteriar, sema}) hidden->hide();
-    const auto c = gvb::acc::makeEntryControls(this, gvb::acc::DayListKind::Charges);
-    Label4 = c.day;
-    Label10 = c.figure10;
-    Label12 = c.figure12;
-    Label14 = c.figure14;
-    xmoto = c.amount;
-    cCobrador = c.description;
-    Tabla = c.list;
-    xb = c.total;
     xbr = named(new QPushButton(this), QStringLiteral("xbr"));
     const auto choice = gvb::acc::makeConceptChoice(this, &conceptIds_);
     ajustes = choice.concepts;
     elid = choice.id;
     QWidget* conceptRow = choice.row;
-    const auto buttons = gvb::acc::layOutEntry(
-        this, QStringLiteral("AJUSTES / CARGOS VARIOS      (RECEPTORES)"),
-        {{QStringLiteral("Receptor....:"), xbr},
-         {QStringLiteral("Monto........:"), xmoto},
-         {QStringLiteral("Descripcion.:"), cCobrador},
-         {QStringLiteral("Ajuste Por..:"), conceptRow}},
-        {{QStringLiteral("Fecha :"), Label4},
-         {QStringLiteral("Pendiente:"), Label10},
-         {QStringLiteral("Pago/Envio:"), Label12},
-         {QStringLiteral("Saldo:"), Label14}},
-        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
-    cmdBuscar = buttons.accept;
-    cmdCerrar = buttons.close;
+    layOut(QStringLiteral("AJUSTES / CARGOS VARIOS      (RECEPTORES)"),
+           {{QStringLiteral("Receptor....:"), xbr},
+            {QStringLiteral("Monto........:"), xmoto},
+            {QStringLiteral("Descripcion.:"), cCobrador},
+            {QStringLiteral("Ajuste Por..:"), conceptRow}},
+            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
     gvb::acc::chargeAmountKeys(xmoto);
-    gvb::acc::enterMovesTo({xmoto}, cCobrador);
-    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
 }
 
@@ -66,7 +48,6 @@ TfrmCargosvar_rece::~TfrmCargosvar_rece() {
 }
 
 QString TfrmCargosvar_rece::code() const { return gvb::acc::codeOf(cLoteriar->text()); }
-QString TfrmCargosvar_rece::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
 void TfrmCargosvar_rece::FormShow() {
     TfrmData& d = data();

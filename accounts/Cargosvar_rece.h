@@ -4,6 +4,7 @@
 // `sema`: the sub-banks' settlement sheet ("1": the sub-bank fixed, one charge, then the dialog
 // closes) and the day list of sub-bank charges ("0": the sub-bank picked here, the console's own code
 // at first, several charges in a row).
+#include "accounts/EntryKit.h"
 #include "platform/Form.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ namespace gvb::ui {
 class Grid;
 }
 
-class TfrmCargosvar_rece : public TForm {
+class TfrmCargosvar_rece : public gvb::acc::EntryDialog {
     Q_OBJECT
 public:
     explicit TfrmCargosvar_rece(QWidget* parent = nullptr);
@@ -26,27 +27,17 @@ public:
 
     // Set by the opener before it shows the dialog.
     QLineEdit* cLoteriar = nullptr;     // hidden: "code name" of the sub-bank (from the sheet)
-    QLabel* Label4 = nullptr;           // the day of the charge, dd/mm/yyyy
-    QLabel* Label10 = nullptr;          // pendiente
-    QLabel* Label12 = nullptr;          // pagos
-    QLabel* Label14 = nullptr;          // saldo
     QLabel* sema = nullptr;             // hidden: "1" from the sheet, "0" from the day list
     QPointer<QLabel> openerFlag;        // the opening sheet's handshake label; "Cerrar" sets "X"
 
     QPushButton* xbr = nullptr;         // the sub-bank; a picker only from the day list
-    QLineEdit* xmoto = nullptr;         // the amount, sent as typed
-    QLineEdit* cCobrador = nullptr;     // description
     QComboBox* ajustes = nullptr;       // the charge concept
     QLabel* elid = nullptr;             // the chosen concept's id
-    gvb::ui::Grid* Tabla = nullptr;
-    QLabel* xb = nullptr;               // total of the day list
-    QPushButton* cmdBuscar = nullptr;   // "Aceptar"
-    QPushButton* cmdCerrar = nullptr;
     QString XSQL;                       // the sub-bank picker's statement
 
     void xbrClick();
-    void cmdBuscarClick();
-    void cmdCerrarClick();
+    void cmdBuscarClick() override;
+    void cmdCerrarClick() override;
     void relle_ajus();
     void Rellenao();
 
@@ -55,7 +46,6 @@ protected:
 
 private:
     QString code() const;
-    QString compactDate() const;
     QStringList conceptIds_;
 };
 extern TfrmCargosvar_rece* frmCargosvar_rece;

@@ -92,40 +92,6 @@ void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids) {
     if (!ids.isEmpty()) accounts->setCurrentIndex(0);
 }
 
-EntryControls makeEntryControls(TForm* form, DayListKind kind) {
-    using gvb::ui::ColumnKind;
-    using gvb::ui::named;
-    EntryControls c;
-    c.day = named(new QLabel(form), QStringLiteral("Label4"));
-    c.day->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
-    c.figure10 = named(new QLabel(form), QStringLiteral("Label10"));
-    c.figure12 = named(new QLabel(form), QStringLiteral("Label12"));
-    c.figure14 = named(new QLabel(form), QStringLiteral("Label14"));
-    c.amount = named(new QLineEdit(form), QStringLiteral("xmoto"));
-    c.description = named(new QLineEdit(form), QStringLiteral("cCobrador"));
-    c.list = named(new gvb::ui::Grid(form), QStringLiteral("Tabla"));
-    if (kind == DayListKind::Payments)
-        c.list->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
-                            {"fecha_car", "Fecha", ColumnKind::Text, 130},
-                            {"banca", "Banca", ColumnKind::Text, 60},
-                            {"desc_pago", "Descripcion", ColumnKind::Text, 150},
-                            {"tipo", "Pago en", ColumnKind::Text, 60},
-                            {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
-                            {"usuario", "Usuario", ColumnKind::Text, 80},
-                            {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
-                            {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
-    else
-        c.list->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
-                            {"fecha_car", "Fecha", ColumnKind::Text, 130},
-                            {"banca", "Banca", ColumnKind::Text, 60},
-                            {"usuario", "Usuario", ColumnKind::Text, 80},
-                            {"tipoca", "Tipo de Cargo", ColumnKind::Text, 150},
-                            {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
-                            {"desc_pago", "Descripcion", ColumnKind::Text, 180}});
-    c.total = named(new QLabel(form), QStringLiteral("xb"));
-    return c;
-}
-
 ConceptChoice makeConceptChoice(TForm* form, const QStringList* ids) {
     using gvb::ui::named;
     ConceptChoice c;
@@ -288,6 +254,53 @@ bool deleteCharge(TfrmData& d, gvb::ui::Grid& grid, const QString& routine, cons
     d.audit(text);
     return true;
 }
+
+EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
+    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
+    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
+    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
+    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
+    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
+    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    if (kind == DayListKind::Payments)
+        Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                           {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                           {"banca", "Banca", ColumnKind::Text, 60},
+                           {"desc_pago", "Descripcion", ColumnKind::Text, 150},
+                           {"tipo", "Pago en", ColumnKind::Text, 60},
+                           {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
+                           {"usuario", "Usuario", ColumnKind::Text, 80},
+                           {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
+                           {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
+    else
+        Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                           {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                           {"banca", "Banca", ColumnKind::Text, 60},
+                           {"usuario", "Usuario", ColumnKind::Text, 80},
+                           {"tipoca", "Tipo de Cargo", ColumnKind::Text, 150},
+                           {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
+                           {"desc_pago", "Descripcion", ColumnKind::Text, 180}});
+    xb = named(new QLabel(this), QStringLiteral("xb"));
+}
+
+void EntryDialog::layOut(const QString& banner, const std::vector<EntryRow>& fields, const FigureCaptions& figures,
+                         std::initializer_list<QLineEdit*> toDescription) {
+    const auto buttons = layOutEntry(this, banner, fields,
+                                     {{figures.day, Label4}, {figures.pendiente, Label10}, {figures.second, Label12},
+                                      {figures.saldo, Label14}},
+                                     Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
+    cmdBuscar = buttons.accept;
+    cmdCerrar = buttons.close;
+    enterMovesTo({xmoto}, cCobrador);
+    for (QLineEdit* e : toDescription) enterMovesTo({e}, cCobrador);
+    enterMovesTo({cCobrador}, cmdBuscar);
+}
+
+QString EntryDialog::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
 EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
                          const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Form.h"
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -68,21 +70,7 @@ QStringList paymentModes();
 // after showing a failure.
 void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids);
 
-// The controls every entry dialog has, made and named: the day Label4 (large, red), the balance lines
-// Label10, Label12, Label14, the amount xmoto and the description cCobrador, the day list Tabla with
-// its columns and its total xb. The caller adds the amount's keys and the Enter chain.
 enum class DayListKind { Payments, Charges };
-struct EntryControls {
-    QLabel* day = nullptr;
-    QLabel* figure10 = nullptr;
-    QLabel* figure12 = nullptr;
-    QLabel* figure14 = nullptr;
-    QLineEdit* amount = nullptr;
-    QLineEdit* description = nullptr;
-    gvb::ui::Grid* list = nullptr;
-    QLabel* total = nullptr;
-};
-EntryControls makeEntryControls(TForm* form, DayListKind kind);
 
 // A charge's concept choice `ajustes` with the chosen id `elid` beside it (`row` to lay out); a
 // choice sets elid from `ids`.
@@ -153,5 +141,42 @@ struct EntryButtons {
 EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
                          const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
                          std::function<void()> accept, std::function<void()> close);
+
+// The base of the entry dialogs: the controls every one has, made and named (the day Label4, large
+// and red; the balance lines Label10, Label12, Label14; the amount xmoto, sent as typed; the
+// description cCobrador; the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
+// "Cerrar" cmdCerrar), the one layout and the Enter chain. A dialog makes its own controls, then calls
+// layOut with its fields in their order.
+class EntryDialog : public TForm {
+    Q_OBJECT
+public:
+    EntryDialog(QWidget* parent, DayListKind kind);
+
+    QLabel* Label4 = nullptr;           // the day, dd/mm/yyyy
+    QLabel* Label10 = nullptr;          // pendiente
+    QLabel* Label12 = nullptr;          // the second figure (the payments' "Ajustes", the charges' "Pago/Envio")
+    QLabel* Label14 = nullptr;          // saldo
+    QLineEdit* xmoto = nullptr;         // the amount
+    QLineEdit* cCobrador = nullptr;     // description
+    gvb::ui::Grid* Tabla = nullptr;     // the day list
+    QLabel* xb = nullptr;               // its total
+    QPushButton* cmdBuscar = nullptr;   // "Aceptar"
+    QPushButton* cmdCerrar = nullptr;
+
+    virtual void cmdBuscarClick() = 0;
+    virtual void cmdCerrarClick() = 0;
+
+protected:
+    // The captions of Label4, Label10, Label12 and Label14.
+    struct FigureCaptions {
+        QString day, pendiente, second, saldo;
+    };
+    // Banner, fields at the left, figures at the right, the list with "TOTAL:", the buttons; Enter
+    // moves from xmoto and `toDescription` to cCobrador and from there to "Aceptar".
+    void layOut(const QString& banner, const std::vector<EntryRow>& fields, const FigureCaptions& figures,
+                std::initializer_list<QLineEdit*> toDescription = {});
+    // The day in the compact form the writers take.
+    QString compactDate() const;
+};
 
 }  // namespace gvb::acc
