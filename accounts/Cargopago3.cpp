@@ -27,7 +27,7 @@ namespace {
 const QString kDashes = QStringLiteral("----------------------------------");
 }
 
-TfrmCargopago3::TfrmCargopago3(QWidget* parent) : EntryDialog(parent, gvb::acc::DayListKind::Payments) {
+TfrmCargopago3::TfrmCargopago3(QWidget* parent) : PaymentEntryDialog(parent) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCargopago3"));
     setCaption(QStringLiteral(".:: Cargar Pagos de las Agencias ::."));
@@ -35,24 +35,16 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : EntryDialog(parent, gvb::acc::
     cCodagencia = named(new QLineEdit(this), QStringLiteral("cCodagencia"));
     el_ch = named(new QLabel(this), QStringLiteral("el_ch"));
     el_ch->hide();
-    const auto m = gvb::acc::makePaymentMode(this, &accountIds_);
-    combo_ban = m.modes;
-    Label6 = m.bankCaption;
-    ajustes = m.accounts;
-    Label7 = m.docCaption;
-    nro_docu = m.document;
-    elid = m.elid;
-    sema = m.sema;
 
     layOut(QStringLiteral("PAGOS / ENVIOS"),
            {{QStringLiteral("Receptor:"), cLoteriar},
             {QStringLiteral("Agencia:"), cCodagencia},
             {QStringLiteral("Monto.............:"), xmoto},
             {QStringLiteral("Pago en .........:"), combo_ban},
-           {{}, ajustes, Label6},
-           {{}, nro_docu, Label7},
+            {{}, ajustes, Label6},
+            {{}, nro_docu, Label7},
             {QStringLiteral("Descripcion.....:"), cCobrador}},
-            {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
+           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
 
 }
 
@@ -78,10 +70,6 @@ void TfrmCargopago3::FormShow() {
     xmoto->setEnabled(allowed);
     if (allowed) xmoto->setFocus();
     Rellenao();
-}
-
-gvb::acc::PaymentMode TfrmCargopago3::paymentMode() {
-    return {combo_ban, Label6, ajustes, Label7, nro_docu, elid, sema, &accountIds_};
 }
 
 void TfrmCargopago3::combo_banChange(int index) { gvb::acc::applyPaymentMode(data(), paymentMode(), index); }

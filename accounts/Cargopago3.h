@@ -20,7 +20,7 @@ namespace gvb::report {
 class Report;
 }
 
-class TfrmCargopago3 : public gvb::acc::EntryDialog {
+class TfrmCargopago3 : public gvb::acc::PaymentEntryDialog {
     Q_OBJECT
 public:
     explicit TfrmCargopago3(QWidget* parent = nullptr);
@@ -29,14 +29,7 @@ public:
     // Set by the opener before it shows the dialog.
     QLineEdit* cLoteriar = nullptr;     // the receiver; replaced on show by the agency's own
     QLineEdit* cCodagencia = nullptr;   // "code name" of the agency
-    QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
 
-    QComboBox* combo_ban = nullptr;     // payment mode
-    QLabel* Label6 = nullptr;           // "Banco.............:"
-    QComboBox* ajustes = nullptr;       // bank account
-    QLabel* Label7 = nullptr;           // "Nro Documento."
-    QLineEdit* nro_docu = nullptr;
-    QLabel* elid = nullptr;             // hidden: account id ("0" for cash)
     QLabel* el_ch = nullptr;            // hidden: the print choice "1", "2", "3"
 
     void combo_banChange(int index);
@@ -60,8 +53,6 @@ protected:
     void FormShow() override;
 
 private:
-    gvb::acc::PaymentMode paymentMode();
     QString agencyCode() const;
-    QStringList accountIds_;
 };
 extern TfrmCargopago3* frmCargopago3;

@@ -16,38 +16,26 @@ using gvb::ui::ColumnKind;
 
 Tfrmcargopago3_rece* frmcargopago3_rece = nullptr;
 
-Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : EntryDialog(parent, gvb::acc::DayListKind::Payments) {
+Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : PaymentEntryDialog(parent) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmcargopago3_rece"));
     setCaption(QStringLiteral(".:: Cargar Pagos y Envios de Receptores ::. "));
     cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
-    const auto m = gvb::acc::makePaymentMode(this, &accountIds_);
-    combo_ban = m.modes;
-    Label6 = m.bankCaption;
-    ajustes = m.accounts;
-    Label7 = m.docCaption;
-    nro_docu = m.document;
-    elid = m.elid;
-    sema = m.sema;
 
     layOut(QStringLiteral("PAGOS Y ENVIOS    (RECEPTORES)"),
            {{QStringLiteral("Receptor........:"), cLoteriar},
             {QStringLiteral("Monto.............:"), xmoto},
             {QStringLiteral("Pago en .........:"), combo_ban},
-           {{}, ajustes, Label6},
-           {{}, nro_docu, Label7},
+            {{}, ajustes, Label6},
+            {{}, nro_docu, Label7},
             {QStringLiteral("Descripcion.....:"), cCobrador}},
-            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
+           {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
 
     gvb::acc::chargeAmountKeys(xmoto);
 }
 
 Tfrmcargopago3_rece::~Tfrmcargopago3_rece() {
     if (frmcargopago3_rece == this) frmcargopago3_rece = nullptr;
-}
-
-gvb::acc::PaymentMode Tfrmcargopago3_rece::paymentMode() {
-    return {combo_ban, Label6, ajustes, Label7, nro_docu, elid, sema, &accountIds_};
 }
 
 QString Tfrmcargopago3_rece::code() const { return gvb::acc::codeOf(cLoteriar->text()); }

@@ -17,7 +17,7 @@ namespace gvb::ui {
 class Grid;
 }
 
-class Tfrmcargopago3_rece : public gvb::acc::EntryDialog {
+class Tfrmcargopago3_rece : public gvb::acc::PaymentEntryDialog {
     Q_OBJECT
 public:
     explicit Tfrmcargopago3_rece(QWidget* parent = nullptr);
@@ -27,13 +27,6 @@ public:
     QLineEdit* cLoteriar = nullptr;     // "code name" of the sub-bank, shown disabled
     QPointer<QLabel> openerFlag;        // the opening sheet's handshake label; "Cerrar" sets "X"
 
-    QComboBox* combo_ban = nullptr;     // payment mode
-    QLabel* Label6 = nullptr;           // "Banco.............:"
-    QComboBox* ajustes = nullptr;       // bank account
-    QLabel* Label7 = nullptr;           // "Nro Documento."
-    QLineEdit* nro_docu = nullptr;
-    QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
-    QLabel* elid = nullptr;             // hidden: account id ("0" for cash)
 
     void cmdBuscarClick() override;
     void cmdCerrarClick() override;
@@ -43,8 +36,6 @@ protected:
     void FormShow() override;
 
 private:
-    gvb::acc::PaymentMode paymentMode();
     QString code() const;
-    QStringList accountIds_;
 };
 extern Tfrmcargopago3_rece* frmcargopago3_rece;

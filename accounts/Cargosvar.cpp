@@ -45,7 +45,7 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : EntryDialog(parent, gvb::acc::Da
             {QStringLiteral("Monto:"), xmoto},
             {QStringLiteral("Ajuste Por :"), conceptRow},
             {QStringLiteral("Descripcion:"), cCobrador}},
-            {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
+           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
     gvb::acc::chargeAmountKeys(xmoto);
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });

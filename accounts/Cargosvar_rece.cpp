@@ -37,7 +37,7 @@ TfrmCargosvar_rece::TfrmCargosvar_rece(QWidget* parent) : EntryDialog(parent, gv
             {QStringLiteral("Monto........:"), xmoto},
             {QStringLiteral("Descripcion.:"), cCobrador},
             {QStringLiteral("Ajuste Por..:"), conceptRow}},
-            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
+           {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
     gvb::acc::chargeAmountKeys(xmoto);
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });

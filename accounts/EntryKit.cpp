@@ -302,6 +302,21 @@ void EntryDialog::layOut(const QString& banner, const std::vector<EntryRow>& fie
 
 QString EntryDialog::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
+PaymentEntryDialog::PaymentEntryDialog(QWidget* parent) : EntryDialog(parent, DayListKind::Payments) {
+    const PaymentMode m = makePaymentMode(this, &accountIds_);
+    combo_ban = m.modes;
+    Label6 = m.bankCaption;
+    ajustes = m.accounts;
+    Label7 = m.docCaption;
+    nro_docu = m.document;
+    elid = m.elid;
+    sema = m.sema;
+}
+
+PaymentMode PaymentEntryDialog::paymentMode() {
+    return {combo_ban, Label6, ajustes, Label7, nro_docu, elid, sema, &accountIds_};
+}
+
 EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
                          const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
                          std::function<void()> accept, std::function<void()> close) {

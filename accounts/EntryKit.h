@@ -179,4 +179,26 @@ protected:
     QString compactDate() const;
 };
 
+// The base of the payment entries: the entry's controls and the payment mode's (combo_ban, Label6,
+// ajustes, Label7, nro_docu; sema and elid hidden), wired (makePaymentMode).
+class PaymentEntryDialog : public EntryDialog {
+    Q_OBJECT
+public:
+    explicit PaymentEntryDialog(QWidget* parent);
+
+    QComboBox* combo_ban = nullptr;     // payment mode
+    QLabel* Label6 = nullptr;           // "Banco.............:"
+    QComboBox* ajustes = nullptr;       // bank account
+    QLabel* Label7 = nullptr;           // "Nro Documento."
+    QLineEdit* nro_docu = nullptr;
+    QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
+    QLabel* elid = nullptr;             // hidden: account id ("0" for cash)
+
+protected:
+    PaymentMode paymentMode();
+
+private:
+    QStringList accountIds_;
+};
+
 }  // namespace gvb::acc
