@@ -219,6 +219,17 @@ SettlementSheet::FootButtons SettlementSheet::addFootButtons(QBoxLayout* outer, 
     return made;
 }
 
+SettlementSheet::FootButtons SettlementSheet::layOutSheet(QLayout* top, std::function<void()> print,
+                                                          std::function<void()> exportGrid) {
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(searchPanel_);
+    outer->addWidget(Tabla, 1);
+    outer->addWidget(lastEntryPanel_);
+    outer->addWidget(totalsPanel_);
+    return addFootButtons(outer, std::move(print), std::move(exportGrid));
+}
+
 void SettlementSheet::exportGrid(const QString& title) {
     gvb::xl::ExportOptions o;
     o.title = title;

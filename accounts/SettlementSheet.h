@@ -36,6 +36,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -158,6 +159,9 @@ protected:
         QPushButton* close = nullptr;
     };
     FootButtons addFootButtons(QBoxLayout* outer, std::function<void()> print, std::function<void()> exportGrid);
+    // The sheet's whole layout: its `top` row, the search edits, the grid, the last entry, the totals
+    // and the foot's buttons.
+    FootButtons layOutSheet(QLayout* top, std::function<void()> print, std::function<void()> exportGrid);
     // The grid into a workbook under `title` and the business date, codes (A:B) as text.
     void exportGrid(const QString& title);
     // "Imprimir": the rows of `statement` ("No existen Datos!!!" without any), the server's time, then

@@ -63,7 +63,6 @@ Tfrmcargapago2::Tfrmcargapago2(QWidget* parent)
     cGrupo = named(new QComboBox(this), QStringLiteral("cGrupo"));
     Muestra = named(new QComboBox(this), QStringLiteral("Muestra"));
 
-    auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
     top->addWidget(fecha);
@@ -75,13 +74,7 @@ Tfrmcargapago2::Tfrmcargapago2(QWidget* parent)
     top->addWidget(Muestra, 1);
     cmdProcesar = named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("cmdProcesar"));
     top->addWidget(cmdProcesar);
-    outer->addLayout(top);
-    outer->addWidget(searchPanel());
-    outer->addWidget(Tabla, 1);
-    outer->addWidget(lastEntryPanel());
-    outer->addWidget(totalsPanel());
-
-    const auto foot = addFootButtons(outer, [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    const auto foot = layOutSheet(top, [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
     cmdReporte = foot.print;
     BitBtn1 = foot.exportGrid;
     cmdCerrar = foot.close;

@@ -52,7 +52,6 @@ Tfrmcargapago2_rece::Tfrmcargapago2_rece(QWidget* parent) : SettlementSheet(pare
     cod_trai = named(new QLabel(this), QStringLiteral("cod_trai"));
     cod_trai->setStyleSheet(QStringLiteral("font-weight: bold"));
 
-    auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
     top->addWidget(fecha);
@@ -60,13 +59,7 @@ Tfrmcargapago2_rece::Tfrmcargapago2_rece(QWidget* parent) : SettlementSheet(pare
     top->addWidget(cod_trai, 1);
     cmdRefrescar = named(new QPushButton(QStringLiteral("Refrescar"), this), QStringLiteral("cmdRefrescar"));
     top->addWidget(cmdRefrescar);
-    outer->addLayout(top);
-    outer->addWidget(searchPanel());
-    outer->addWidget(Tabla, 1);
-    outer->addWidget(lastEntryPanel());
-    outer->addWidget(totalsPanel());
-
-    const auto foot = addFootButtons(outer, [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    const auto foot = layOutSheet(top, [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
     cmdReporte = foot.print;
     BitBtn1 = foot.exportGrid;
     cmdCerrar = foot.close;
