@@ -120,6 +120,10 @@ TEST_F(Rgcvpe, GridColoursDaysAfterTheBusinessDayAndTotal) {
         range(f, 10, 14);
         f.cmdProcesar->click();
         golden.grid(*f.Tabla);
+        for (int r = 0; r < f.Tabla->RowCount(); ++r)
+            golden.line(QString("colours %1 | Id %2 | Monto %3")
+                            .arg(r + 1)
+                            .arg(f.Tabla->Cells("id", r).color().name(), f.Tabla->Cells("monto", r).color().name()));
         golden.label("xn", f.xn->text());
         const auto row = [&](const QString& desc) {
             for (int r = 0; r < f.Tabla->RowCount(); ++r)
