@@ -1,16 +1,28 @@
 #include "accounts/AccountsForms.h"
 
 #include "accounts/CajaSele.h"
+#include "accounts/cargapago2.h"
+#include "accounts/cargapago2_rece.h"
 #include "accounts/Cargopago3.h"
+#include "accounts/Cargopago3_rece.h"
+#include "accounts/CargosFijos.h"
 #include "accounts/Cargosvar.h"
 #include "accounts/Cargosvar0.h"
 #include "accounts/Cargosvar0_rece.h"
 #include "accounts/Cargosvar_rece.h"
-#include "accounts/Cargopago3_rece.h"
+#include "accounts/CreaPresta.h"
 #include "accounts/Mensa3.h"
+#include "accounts/Prestamos.h"
+#include "accounts/Res_Fin.h"
+#include "accounts/Res_Fin_Cv.h"
+#include "accounts/Res_Fin_Pe.h"
+#include "accounts/Resumenfinal.h"
+#include "accounts/Resumenfinal_rece.h"
 #include "accounts/RGCVPE.h"
-#include "accounts/cargapago2.h"
-#include "accounts/cargapago2_rece.h"
+#include "accounts/RPTPendientes.h"
+#include "accounts/RPTVencidos.h"
+#include "accounts/RPTVencidos_rece.h"
+
 #include "platform/FormRegistry.h"
 
 void registerAccountsForms() {
@@ -27,4 +39,19 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmCargosvar0_rece);
     gvb::ui::registerForm(frmRGCVPE_A);
     gvb::ui::registerForm(frmRGCVPE_R);
+    gvb::ui::registerForm(frmPrestamos);
+    gvb::ui::registerForm(frmPrestamos_rece);
+    gvb::ui::registerForm(frmCreaPresta);
+    gvb::ui::registerForm(frmcreapresta_re);
+    gvb::ui::registerForm(frmAgrCargo);
+    gvb::ui::registerForm(frmEliCargo);
+    gvb::ui::registerForm(frmRPTCargos);
+    gvb::ui::registerForm(frmRes_Fin);
+    gvb::ui::registerForm(frmRes_Fin_Cv);
+    gvb::ui::registerForm(frmRes_Fin_Pe);
+    gvb::ui::registerForm(frmResumenfinal);
+    gvb::ui::registerForm(frmResumenfinal_rece);
+    gvb::ui::registerForm(frmRPTVencidos);
+    gvb::ui::registerForm(frmRPTVencidos_rece);
+    gvb::ui::registerForm(frmRPTPendientes);
 }

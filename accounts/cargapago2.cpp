@@ -1,5 +1,6 @@
 #include "accounts/cargapago2.h"
 
+#include "accounts/DayRows.h"
 #include "core/Data.h"
 #include "core/FormFields.h"
 #include "core/GridFill.h"
@@ -104,43 +105,15 @@ void Tfrmcargapago2::FormShow() {
 
 void Tfrmcargapago2::fillChoices() {
     TfrmData& d = data();
-    cGrupo->clear();
-    cGrupo->addItem(gvb::scope::kAllListed);
-    const gvb::Outcome g = d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d));
-    if (!g) gvb::showFailure(g);
-    else gvb::fillCombo(*cGrupo, *g.query(), [](gvb::Query& q) {
-        return q.FieldByName(QStringLiteral("grupo")).AsString().toUpper() + QLatin1Char(' ') +
-               q.FieldByName(QStringLiteral("descripcion")).AsString();
-    });
-    cGrupo->setCurrentIndex(0);
-    Muestra->clear();
-    Muestra->addItem(gvb::scope::kAllListed);
-    const gvb::Outcome c = d.select(gvb::Retry::Read, d.Query1, gvb::scope::collectorList(d, false));
-    if (!c) gvb::showFailure(c);
-    else gvb::fillCombo(*Muestra, *c.query(), [](gvb::Query& q) {
-        return q.FieldByName(QStringLiteral("codigo_cob")).AsString().toUpper() + QLatin1Char(' ') +
-               q.FieldByName(QStringLiteral("nombres_cob")).AsString();
-    });
-    Muestra->setCurrentIndex(0);
+    gvb::acc::fillGroupList(*cGrupo, d, gvb::scope::kAllListed, QStringLiteral(" "));
+    gvb::acc::fillCollectorList(*Muestra, d, gvb::scope::kAllListed);
 }
 
 void Tfrmcargapago2::xbrClick() { receiver.pick(this); }
 
 QStringList Tfrmcargapago2::conditions() const {
-    const TfrmData& d = data();
-    const QString si = d.Q(QStringLiteral("SI"));
-    QStringList c;
-    // A sub-bank console's start text is its own code: the condition stays, whatever is chosen.
-    if (!receiver.all())
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(receiver.code()) + QStringLiteral(")=") + si;
-    else if (gvb::scope::isSubBankConsole(d))   // never the whole network from a sub-bank console
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + si;
-    if (cGrupo->currentText() != gvb::scope::kAllListed)
-        c << QStringLiteral("b_cualgrupo(cod_agencia,") + d.Q(TfrmData::mino(cGrupo->currentText())) +
-                 QStringLiteral(")=") + si;
-    if (Muestra->currentText() != gvb::scope::kAllListed)
-        c << QStringLiteral("cualcobra(cod_agencia)=") + d.Q(TfrmData::mino(Muestra->currentText()));
-    return c;
+    return gvb::acc::dayRowConditions(data(), receiver, gvb::acc::listedCode(*cGrupo, gvb::scope::kAllListed),
+                                      gvb::acc::listedCode(*Muestra, gvb::scope::kAllListed));
 }
 
 QString Tfrmcargapago2::statement() const {

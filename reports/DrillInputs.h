@@ -107,6 +107,18 @@ struct GlobalSalesInput {
     QDate fecha, fecha2;
 };
 
+// ---- the final summary by day of one agency or sub-bank (an accounts form) ------------------------------
+inline const QString kFinalSummaryClass = QStringLiteral("TfrmRes_Fin");
+inline const QString kAgencyDays = QStringLiteral("historico_pendiente");
+inline const QString kSubBankDays = QStringLiteral("historico_pendiente_rec");
+
+struct FinalSummaryInput {
+    QString lachole;     // kSubBankDays for a sub-bank; any other text reads the agencies' day rows
+    QString merata2;     // the code
+    QString Label4;      // its name, or empty
+    QDate fecha, fecha2;
+};
+
 // ---- the analyses ----------------------------------------------------------------------------------
 // The months analysis of a row: its code and name, the mode ("R" sub-banks, "L" lotteries), the
 // selector of the terminal prize function, and the conditions of the query that opened it.
@@ -167,6 +179,16 @@ int openWith(const QString& className, const In& in) {
     target->setInput(in);
     return showModal(*form);
 }
+
+// The final summary by day (above) takes its input this way.
+using FinalSummaryTarget = InputTarget<FinalSummaryInput>;
+inline int openFinalSummary(const FinalSummaryInput& input) { return openWith(kFinalSummaryClass, input); }
+
+// The results loaded for one day (a prizes form), opened from a list of days.
+inline const QString kDayResultsClass = QStringLiteral("TfrmVPremios");
+struct DayResultsInput {
+    QDate fecha;
+};
 
 // The winning tickets of one agency on one day (a prizes form), opened from the settlement sheets.
 inline const QString kAgencyPrizesClass = QStringLiteral("TfrmRPA");

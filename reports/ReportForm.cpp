@@ -16,7 +16,7 @@ namespace gvb::rep {
 
 namespace {
 
-std::string reportFormMask() { return frmData ? frmData->formato.toStdString() : std::string(); }
+std::string reportFormMask() { return TfrmData::moneyMask().toStdString(); }
 
 }  // namespace
 

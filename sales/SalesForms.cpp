@@ -1,6 +1,7 @@
 #include "sales/SalesForms.h"
 
 #include "platform/FormRegistry.h"
+#include "sales/Entrada.h"
 #include "sales/RPTAgencias.h"
 #include "sales/RPTListas.h"
 #include "sales/megalistas.h"
@@ -75,6 +76,8 @@ void registerSalesForms() {
     // The sales drill-down: a new window per level; the tree and the balance by months and days.
     gvb::ui::registerForm(frmRPRece2);
     gvb::ui::registerForm(frmRPRece21, true);
+    // The dashboard after sign-in: a new window at every sign-in, deleted once it closes.
+    gvb::ui::registerForm(frmEntrada, true);
     gvb::ui::registerForm(frmArbol);
     gvb::ui::registerForm(frmApormeses2);
     gvb::ui::registerForm(frmApordias2);
