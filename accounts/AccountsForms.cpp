@@ -1,10 +1,15 @@
 #include "accounts/AccountsForms.h"
 
 #include "accounts/CajaSele.h"
-#include "accounts/CargosFijos.h"
+#include "accounts/cargapago2.h"
+#include "accounts/cargapago2_rece.h"
 #include "accounts/Cargopago3.h"
+#include "accounts/Cargopago3_rece.h"
+#include "accounts/CargosFijos.h"
 #include "accounts/Cargosvar.h"
 #include "accounts/Cargosvar0.h"
+#include "accounts/Cargosvar0_rece.h"
+#include "accounts/Cargosvar_rece.h"
 #include "accounts/CreaPresta.h"
 #include "accounts/Conci.h"
 #include "accounts/Mensa3.h"
@@ -12,12 +17,13 @@
 #include "accounts/Res_Fin.h"
 #include "accounts/Res_Fin_Cv.h"
 #include "accounts/Res_Fin_Pe.h"
+#include "accounts/Resumenfinal.h"
+#include "accounts/Resumenfinal_rece.h"
+#include "accounts/RGCVPE.h"
 #include "accounts/RPTPendientes.h"
 #include "accounts/RPTVencidos.h"
 #include "accounts/RPTVencidos_rece.h"
-#include "accounts/Resumenfinal.h"
-#include "accounts/Resumenfinal_rece.h"
-#include "accounts/cargapago2.h"
+
 #include "platform/FormRegistry.h"
 
 void registerAccountsForms() {
@@ -27,6 +33,13 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmCajaSele);
     gvb::ui::registerForm(frmCargosvar);
     gvb::ui::registerForm(frmCargosvar0);
+    // The sub-banks' sheet opens itself one level down: a new instance at every drill.
+    gvb::ui::registerForm(frmcargapago2_rece, true);
+    gvb::ui::registerForm(frmcargopago3_rece);
+    gvb::ui::registerForm(frmCargosvar_rece);
+    gvb::ui::registerForm(frmCargosvar0_rece);
+    gvb::ui::registerForm(frmRGCVPE_A);
+    gvb::ui::registerForm(frmRGCVPE_R);
     gvb::ui::registerForm(frmPrestamos);
     gvb::ui::registerForm(frmPrestamos_rece);
     gvb::ui::registerForm(frmCreaPresta);

@@ -119,7 +119,7 @@ const QStringList& factoryForms() {
         "TfrmCargosvar", "TfrmCargosvar_rece", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmConci_age",
         "TfrmConci_age2", "TfrmConci_age3", "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII",
         "TfrmConci_rece", "TfrmConci_rece2", "TfrmConci_receXXI", "TfrmCreaPresta", "Tfrmcreapresta_re",
-        "TfrmEliCargo", "TfrmMensa3", "TfrmPagosEdit", "TfrmPrestamos",
+        "TfrmEliCargo", "TfrmMensa3", "TfrmPrestamos",
         "TfrmRes_Fin", "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmResumenfinal", "TfrmResumenfinal_rece",
         "TfrmRGCVPE_A", "TfrmRGCVPE_R", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
         "TfrmRPTVencidos_rece",
@@ -139,9 +139,7 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmBuscoMaqui", "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
-        "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmDm_usua1", "TfrmPagosEdit",
-        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRGCVPE_A", "TfrmRGCVPE_R"};
+        "TfrmAbrRep", "TfrmBuscoMaqui", "TfrmDm_usua1", "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2"};
     return l;
 }
 

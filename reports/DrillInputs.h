@@ -12,7 +12,9 @@
 // New windows per drill: the sales drill-down's levels, the play-type level of the profitability and
 // the sub-level play analysis are registered per opening (gvb::ui::registerForm(frmX, true)); their
 // opener shows each with openLevel, which makes it, gives it to its owner, and deletes it once it
-// closes. Every other target is the registry's single instance, reset by its FormShow.
+// closes; a level of the opener's own class (a sheet that opens itself one level down) leaves the
+// opener the registry's current instance again. Every other target is the registry's single
+// instance, reset by its FormShow.
 //
 //   gvb::rep::openLevel<TfrmRPRece21>(frmRPRece2, [&](TfrmRPRece21& f) { f.setInput(level); });
 //
