@@ -26,6 +26,10 @@ protected:
 };
 
 TEST_F(ReplicaReport, TheGlobalReportReadsTheSameRowsOnAReplica) {
+    // A server started before the tests kept a binary log (by an older dbctl, or by hand) cannot be
+    // replicated until it is started again.
+    if (scalar("SELECT @@log_bin") != "1")
+        GTEST_SKIP() << "the server keeps no binary log: stop it (scripts/dbctl stop) and let ./test start it";
     // The form's statement for the head bank, "Todos", the fixture's closed days.
     QString statement;
     auto& f = gvb::ui::single<TfrmRPRece2>();
@@ -50,13 +54,17 @@ TEST_F(ReplicaReport, TheGlobalReportReadsTheSameRowsOnAReplica) {
     ::gvb::db::Connection replica;
     ASSERT_TRUE(replica.connect(params)) << replica.lastError().message;
     Rows seen;
-    for (int i = 0; i < 300 && seen != primary; ++i) {
+    // The replica reads the binary log of every database on the server (and keeps this one's events):
+    // while the other test programs write, it may lag for a while.
+    for (int i = 0; i < 1800 && seen != primary; ++i) {
         std::vector<::gvb::db::ResultSet> rs;
         ASSERT_TRUE(replica.execute(statement.toStdString(), &rs)) << replica.lastError().message;
         seen = toRows(rs.at(0));
         if (seen != primary) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_EQ(seen, primary);
+    std::vector<::gvb::db::ResultSet> status;
+    ASSERT_TRUE(replica.execute("SHOW SLAVE STATUS", &status)) << replica.lastError().message;
+    EXPECT_EQ(seen, primary) << (status.at(0).rows.empty() ? "no replication" : "the replica did not catch up");
 }
 
 }  // namespace
