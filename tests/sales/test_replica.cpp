@@ -64,7 +64,14 @@ TEST_F(ReplicaReport, TheGlobalReportReadsTheSameRowsOnAReplica) {
     }
     std::vector<::gvb::db::ResultSet> status;
     ASSERT_TRUE(replica.execute("SHOW SLAVE STATUS", &status)) << replica.lastError().message;
-    EXPECT_EQ(seen, primary) << (status.at(0).rows.empty() ? "no replication" : "the replica did not catch up");
+    std::string why = "no replication";
+    if (!status.at(0).rows.empty()) {
+        const auto& row = status.at(0).rows.front();
+        const int err = status.at(0).columnIndex("Last_SQL_Error"), io = status.at(0).columnIndex("Last_IO_Error");
+        why = "replica behind; SQL: " + (err >= 0 && row[err] ? *row[err] : "") +
+              "; IO: " + (io >= 0 && row[io] ? *row[io] : "");
+    }
+    EXPECT_EQ(seen, primary) << why;
 }
 
 }  // namespace
