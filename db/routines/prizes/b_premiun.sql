@@ -41,9 +41,10 @@
 --       and for an animal draw the pletas of every lottery of its product (a pleta's window spans the
 --       product's draws);
 --     - the winning lines are priced into premios_calculo (one statement per family: number plays,
---       one animal, two animals, pletas) before any prize row is locked, the factor is taken from the agency's value row, else from the row that applies to
---       its owner (valores_rec_vigentes: its own, the nearest ancestor's, the head bank's template); a
---       factor <= 0 pays nothing; a winning line with no row anywhere up that chain refuses the
+--       one animal, two animals, pletas) before any prize row is locked; the factor is taken from the
+--       agency's value row, else from the row that applies to its owner (valores_rec_vigentes: its
+--       own, the nearest ancestor's, the head bank's template); a factor <= 0 pays nothing; a
+--       winning line with no row anywhere up that chain refuses the
 --       whole settlement (SQLSTATE '45000', "La loteria L no tiene valores de premios") and the
 --       calling statement changes nothing;
 --     - then the prize rows in scope are locked (by the draw index, lottery by lottery: no other
@@ -379,7 +380,6 @@ BEGIN
     FROM JSON_TABLE(v_alcance, '$[*]' COLUMNS (lot VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
     STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
    WHERE p.estado = 'N' AND ((s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14));
-
 
   SELECT COUNT(*), IFNULL(SUM(ROUND(k.monto * k.factor, 2)), 0) INTO p_lineas, p_monto
     FROM premios_calculo k
