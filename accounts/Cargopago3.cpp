@@ -27,64 +27,25 @@ namespace {
 const QString kDashes = QStringLiteral("----------------------------------");
 }
 
-TfrmCargopago3::TfrmCargopago3(QWidget* parent) : TForm(parent) {
+TfrmCargopago3::TfrmCargopago3(QWidget* parent) : PaymentEntryDialog(parent) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCargopago3"));
     setCaption(QStringLiteral(".:: Cargar Pagos de las Agencias ::."));
     cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
     cCodagencia = named(new QLineEdit(this), QStringLiteral("cCodagencia"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
-    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
-    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
-    sema = named(new QLabel(this), QStringLiteral("sema"));
-    elid = named(new QLabel(this), QStringLiteral("elid"));
     el_ch = named(new QLabel(this), QStringLiteral("el_ch"));
-    for (QLabel* hidden : {sema, elid, el_ch}) hidden->hide();
-    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
-    combo_ban = named(new QComboBox(this), QStringLiteral("combo_ban"));
-    combo_ban->addItems(gvb::acc::paymentModes());
-    Label6 = named(new QLabel(QStringLiteral("Banco.............:"), this), QStringLiteral("Label6"));
-    ajustes = named(new QComboBox(this), QStringLiteral("ajustes"));
-    Label7 = named(new QLabel(QStringLiteral("Nro Documento."), this), QStringLiteral("Label7"));
-    nro_docu = named(new QLineEdit(this), QStringLiteral("nro_docu"));
-    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
-    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
-    Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
-                       {"fecha_car", "Fecha", ColumnKind::Text, 130},
-                       {"banca", "Banca", ColumnKind::Text, 60},
-                       {"desc_pago", "Descripcion", ColumnKind::Text, 150},
-                       {"tipo", "Pago en", ColumnKind::Text, 60},
-                       {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kEntryMask},
-                       {"usuario", "Usuario", ColumnKind::Text, 80},
-                       {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
-                       {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
-    xb = named(new QLabel(this), QStringLiteral("xb"));
+    el_ch->hide();
 
-    const auto buttons = gvb::acc::layOutEntry(
-        this, QStringLiteral("PAGOS / ENVIOS"),
-        {{QStringLiteral("Receptor:"), cLoteriar},
-         {QStringLiteral("Agencia:"), cCodagencia},
-         {QStringLiteral("Monto.............:"), xmoto},
-         {QStringLiteral("Pago en .........:"), combo_ban},
-         {{}, ajustes, Label6},
-         {{}, nro_docu, Label7},
-         {QStringLiteral("Descripcion.....:"), cCobrador}},
-        {{QStringLiteral("Fecha Cargo:"), Label4},
-         {QStringLiteral("Pendiente:"), Label10},
-         {QStringLiteral("Ajustes:"), Label12},
-         {QStringLiteral("Saldo:"), Label14}},
-        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
-    cmdBuscar = buttons.accept;
-    cmdCerrar = buttons.close;
+    layOut(QStringLiteral("PAGOS / ENVIOS"),
+           {{QStringLiteral("Receptor:"), cLoteriar},
+            {QStringLiteral("Agencia:"), cCodagencia},
+            {QStringLiteral("Monto.............:"), xmoto},
+            {QStringLiteral("Pago en .........:"), combo_ban},
+            {{}, ajustes, Label6},
+            {{}, nro_docu, Label7},
+            {QStringLiteral("Descripcion.....:"), cCobrador}},
+           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
 
-    gvb::acc::enterMovesTo({xmoto, nro_docu}, cCobrador);
-    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
-    on(combo_ban, &QComboBox::currentIndexChanged, [this](int i) { combo_banChange(i); });
-    on(ajustes, &QComboBox::currentIndexChanged, [this](int i) {
-        if (i >= 0 && i < accountIds_.size()) elid->setText(accountIds_.at(i));
-    });
 }
 
 TfrmCargopago3::~TfrmCargopago3() {
@@ -92,17 +53,10 @@ TfrmCargopago3::~TfrmCargopago3() {
 }
 
 QString TfrmCargopago3::agencyCode() const { return gvb::acc::codeOf(cCodagencia->text()); }
-QString TfrmCargopago3::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
 void TfrmCargopago3::FormShow() {
     TfrmData& d = data();
-    {
-        const QSignalBlocker quiet(combo_ban);
-        combo_ban->setCurrentIndex(0);
-    }
-    combo_banChange(0);
-    ajustes->setCurrentText(QString());
-    nro_docu->clear();
+    gvb::acc::resetPaymentMode(d, paymentMode());
     const gvb::Outcome r = d.function(gvb::Retry::Read, d.Query, QStringLiteral("cualbanca"), {agencyCode()},
                                       QStringLiteral("baca"));
     if (!r) {
@@ -118,23 +72,7 @@ void TfrmCargopago3::FormShow() {
     Rellenao();
 }
 
-void TfrmCargopago3::combo_banChange(int index) {
-    const bool account = index > 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label6, ajustes, Label7, nro_docu}) w->setEnabled(account);
-    if (account) {
-        // Without accounts of the bank elid stays empty: the server refuses the payment.
-        elid->clear();
-        gvb::acc::fillBankAccounts(data(), ajustes, accountIds_);
-        if (!accountIds_.isEmpty()) elid->setText(accountIds_.first());
-    } else {
-        const QSignalBlocker quiet(ajustes);
-        accountIds_.clear();
-        ajustes->clear();
-        ajustes->addItem(gvb::acc::kCash);
-        ajustes->setCurrentIndex(0);
-    }
-    sema->setText(QString::number(std::max(index, 0)));
-}
+void TfrmCargopago3::combo_banChange(int index) { gvb::acc::applyPaymentMode(data(), paymentMode(), index); }
 
 void TfrmCargopago3::Rellenao() {
     TfrmData& d = data();
@@ -151,12 +89,7 @@ void TfrmCargopago3::cmdCerrarClick() {
 }
 
 void TfrmCargopago3::cmdBuscarClick() {
-    if (sema->text() != QStringLiteral("0") && nro_docu->text().isEmpty()) {
-        ShowMessage(QStringLiteral("El Nro de Documento es Obligatorio..."));
-        return;
-    }
-    if (gvb::acc::amountRefused(xmoto->text())) return;
-    if (sema->text() == QStringLiteral("0")) elid->setText(QStringLiteral("0"));
+    if (!gvb::acc::paymentReady(paymentMode(), xmoto->text())) return;
     TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_pago_envio_age"),
                                       {agencyCode(), compactDate(), xmoto->text(), cCobrador->text(),

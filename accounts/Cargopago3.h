@@ -3,6 +3,7 @@
 // one send made to it (a negative one) for the settlement sheet's day, then, when asked, its receipt,
 // the agency's final ticket of the day, or both. Lists the agency's payments and sends of that day.
 // The settlement sheet opens it from its "Pago/Envio" column.
+#include "accounts/EntryKit.h"
 #include "platform/Form.h"
 
 #include <QStringList>
@@ -19,7 +20,7 @@ namespace gvb::report {
 class Report;
 }
 
-class TfrmCargopago3 : public TForm {
+class TfrmCargopago3 : public gvb::acc::PaymentEntryDialog {
     Q_OBJECT
 public:
     explicit TfrmCargopago3(QWidget* parent = nullptr);
@@ -28,29 +29,12 @@ public:
     // Set by the opener before it shows the dialog.
     QLineEdit* cLoteriar = nullptr;     // the receiver; replaced on show by the agency's own
     QLineEdit* cCodagencia = nullptr;   // "code name" of the agency
-    QLabel* Label4 = nullptr;           // the settlement day, dd/mm/yyyy
-    QLabel* Label10 = nullptr;          // the sheet's "Pendiente"
-    QLabel* Label12 = nullptr;          // the sheet's "Ajuste"
-    QLabel* Label14 = nullptr;          // the sheet's "Saldo"
-    QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
 
-    QLineEdit* xmoto = nullptr;         // the amount, sent as typed
-    QComboBox* combo_ban = nullptr;     // payment mode
-    QLabel* Label6 = nullptr;           // "Banco.............:"
-    QComboBox* ajustes = nullptr;       // bank account
-    QLabel* Label7 = nullptr;           // "Nro Documento."
-    QLineEdit* nro_docu = nullptr;
-    QLineEdit* cCobrador = nullptr;     // description
-    QLabel* elid = nullptr;             // hidden: account id ("0" for cash)
     QLabel* el_ch = nullptr;            // hidden: the print choice "1", "2", "3"
-    gvb::ui::Grid* Tabla = nullptr;
-    QLabel* xb = nullptr;               // total of the day list
-    QPushButton* cmdBuscar = nullptr;   // "Aceptar"
-    QPushButton* cmdCerrar = nullptr;
 
     void combo_banChange(int index);
-    void cmdBuscarClick();
-    void cmdCerrarClick();
+    void cmdBuscarClick() override;
+    void cmdCerrarClick() override;
     void Rellenao();
     // The receipt of the payment `id`; the final ticket of the agency's day (nothing without its day row).
     void printReceipt(const QString& id, const QString& time);
@@ -70,7 +54,5 @@ protected:
 
 private:
     QString agencyCode() const;
-    QString compactDate() const;
-    QStringList accountIds_;
 };
 extern TfrmCargopago3* frmCargopago3;

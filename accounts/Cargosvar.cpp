@@ -25,7 +25,7 @@ namespace {
 const QString kChooseAgency = QStringLiteral("..Seleccione una Agencia..");
 }
 
-TfrmCargosvar::TfrmCargosvar(QWidget* parent) : TForm(parent) {
+TfrmCargosvar::TfrmCargosvar(QWidget* parent) : EntryDialog(parent, gvb::acc::DayListKind::Charges) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCargosvar"));
     setCaption(QStringLiteral("Cargos Varios (Agencias)"));
@@ -34,53 +34,21 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : TForm(parent) {
     cCodAgencia = named(new QLineEdit(this), QStringLiteral("cCodAgencia"));
     sema = named(new QLabel(this), QStringLiteral("sema"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{cLoteriar, cCodAgencia, sema}) hidden->hide();
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
-    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
-    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
     xba = named(new QPushButton(this), QStringLiteral("xba"));
-    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
-    ajustes = named(new QComboBox(this), QStringLiteral("ajustes"));
-    elid = named(new QLabel(this), QStringLiteral("elid"));
-    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
-    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
-    Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
-                       {"fecha_car", "Fecha", ColumnKind::Text, 130},
-                       {"banca", "Banca", ColumnKind::Text, 60},
-                       {"usuario", "Usuario", ColumnKind::Text, 80},
-                       {"tipoca", "Tipo de Cargo", ColumnKind::Text, 150},
-                       {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kEntryMask},
-                       {"desc_pago", "Descripcion", ColumnKind::Text, 180}});
-    xb = named(new QLabel(this), QStringLiteral("xb"));
-
-    auto* conceptRow = new QWidget(this);
-    auto* conceptLayout = new QHBoxLayout(conceptRow);
-    conceptLayout->setContentsMargins(0, 0, 0, 0);
-    conceptLayout->addWidget(ajustes, 1);
-    conceptLayout->addWidget(elid);
-    const auto buttons = gvb::acc::layOutEntry(
-        this, QStringLiteral("AJUSTES / CARGOS VARIOS"),
-        {{QStringLiteral("Receptor:"), Label15},
-         {QStringLiteral("Agencia:"), xba},
-         {QStringLiteral("Monto:"), xmoto},
-         {QStringLiteral("Ajuste Por :"), conceptRow},
-         {QStringLiteral("Descripcion:"), cCobrador}},
-        {{QStringLiteral("Fecha Cargo:"), Label4},
-         {QStringLiteral("Pendiente:"), Label10},
-         {QStringLiteral("Pago/Envio:"), Label12},
-         {QStringLiteral("Saldo:"), Label14}},
-        Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
-    cmdBuscar = buttons.accept;
-    cmdCerrar = buttons.close;
+    const auto choice = gvb::acc::makeConceptChoice(this, &conceptIds_);
+    ajustes = choice.concepts;
+    elid = choice.id;
+    QWidget* conceptRow = choice.row;
+    layOut(QStringLiteral("AJUSTES / CARGOS VARIOS"),
+           {{QStringLiteral("Receptor:"), Label15},
+            {QStringLiteral("Agencia:"), xba},
+            {QStringLiteral("Monto:"), xmoto},
+            {QStringLiteral("Ajuste Por :"), conceptRow},
+            {QStringLiteral("Descripcion:"), cCobrador}},
+           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
     gvb::acc::chargeAmountKeys(xmoto);
-    gvb::acc::enterMovesTo({xmoto}, cCobrador);
-    gvb::acc::enterMovesTo({cCobrador}, cmdBuscar);
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
-    on(ajustes, &QComboBox::currentIndexChanged, [this](int i) {
-        if (i >= 0 && i < conceptIds_.size()) elid->setText(conceptIds_.at(i));
-    });
 }
 
 TfrmCargosvar::~TfrmCargosvar() {
@@ -88,7 +56,6 @@ TfrmCargosvar::~TfrmCargosvar() {
 }
 
 QString TfrmCargosvar::agencyCode() const { return gvb::acc::codeOf(cCodAgencia->text()); }
-QString TfrmCargosvar::compactDate() const { return TfrmData::lafecha(Label4->text()); }
 
 void TfrmCargosvar::FormShow() {
     TfrmData& d = data();
@@ -110,54 +77,17 @@ void TfrmCargosvar::FormShow() {
     Rellenao();
 }
 
-void TfrmCargosvar::relle_ajus() {
-    TfrmData& d = data();
-    const QSignalBlocker quiet(ajustes);
-    ajustes->clear();
-    conceptIds_.clear();
-    elid->clear();
-    const QString receiver = d.Q(cLoteriar->text());
-    // The head office's available concepts, those its ancestors offer, and the receiver's own.
-    const gvb::Outcome r = d.select(
-        gvb::Retry::Read, d.Query,
-        QStringLiteral("select * from cargos_concepto where es_sist=0 and niveles<>1 and ((cod_banca=") + d.Q(QStringLiteral("0001")) +
-            QStringLiteral(" and disponible=0) or (esmirec(") + receiver + QStringLiteral(",cod_banca)=") + d.Q(QStringLiteral("si")) +
-            QStringLiteral(" and disponible=0) or cod_banca=") + receiver + QStringLiteral(")"));
-    if (!r) {
-        gvb::showFailure(r);
-        return;
-    }
-    gvb::fillCombo(*ajustes, *r.query(), [this](gvb::Query& q) {
-        conceptIds_ << q.FieldByName(QStringLiteral("id")).AsString();
-        return q.FieldByName(QStringLiteral("nombre")).AsString().toUpper();
-    });
-    if (conceptIds_.isEmpty()) return;
-    ajustes->setCurrentIndex(0);
-    elid->setText(conceptIds_.first());
-}
+void TfrmCargosvar::relle_ajus() { gvb::acc::fillConcepts(data(), ajustes, conceptIds_, elid, cLoteriar->text()); }
 
 void TfrmCargosvar::Rellenao() {
     TfrmData& d = data();
-    const QString agency = d.Q(agencyCode());
-    const QString day = d.Q(compactDate());
-    for (QLabel* l : {Label10, Label12, Label14}) l->clear();
-    const gvb::Outcome b = d.select(gvb::Retry::Read, d.Query,
-                                    QStringLiteral("select pendiente,pagos,saldo from historico_pendiente where fecha=") + day +
-                                        QStringLiteral(" and cod_agencia=") + agency);
-    if (!b) {
-        gvb::showFailure(b);
+    if (!gvb::acc::fillBalances(d, QStringLiteral("historico_pendiente"), agencyCode(), compactDate(), Label10, Label12,
+                                Label14))
         return;
-    }
-    if (!b.query()->IsEmpty()) {
-        Label10->setText(b.value(QStringLiteral("pendiente")));
-        Label12->setText(b.value(QStringLiteral("pagos")));
-        Label14->setText(b.value(QStringLiteral("saldo")));
-    }
-    b.query()->Close();
     gvb::acc::fillDayList(d, *Tabla, xb,
                           QStringLiteral("select *,cualajuste(tipo_car,") + d.Q(d.BDBANCA) +
-                              QStringLiteral(") as tipoca from cargos_varios where cod_agencia=") + agency +
-                              QStringLiteral(" and fecha=") + day + QStringLiteral(" order by id desc"));
+                              QStringLiteral(") as tipoca from cargos_varios where cod_agencia=") + d.Q(agencyCode()) +
+                              QStringLiteral(" and fecha=") + d.Q(compactDate()) + QStringLiteral(" order by id desc"));
 }
 
 void TfrmCargosvar::xbaClick() {

@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -91,6 +92,231 @@ void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids) {
     if (!ids.isEmpty()) accounts->setCurrentIndex(0);
 }
 
+ConceptChoice makeConceptChoice(TForm* form, const QStringList* ids) {
+    using gvb::ui::named;
+    ConceptChoice c;
+    c.concepts = named(new QComboBox(form), QStringLiteral("ajustes"));
+    c.id = named(new QLabel(form), QStringLiteral("elid"));
+    c.row = new QWidget(form);
+    auto* layout = new QHBoxLayout(c.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(c.concepts, 1);
+    layout->addWidget(c.id);
+    QLabel* id = c.id;
+    QObject::connect(c.concepts, &QComboBox::currentIndexChanged, form, [ids, id](int i) {
+        if (i >= 0 && i < ids->size()) id->setText(ids->at(i));
+    });
+    return c;
+}
+
+PaymentMode makePaymentMode(TForm* form, QStringList* ids) {
+    using gvb::ui::named;
+    PaymentMode m;
+    m.modes = named(new QComboBox(form), QStringLiteral("combo_ban"));
+    m.modes->addItems(paymentModes());
+    m.bankCaption = named(new QLabel(QStringLiteral("Banco.............:"), form), QStringLiteral("Label6"));
+    m.accounts = named(new QComboBox(form), QStringLiteral("ajustes"));
+    m.docCaption = named(new QLabel(QStringLiteral("Nro Documento."), form), QStringLiteral("Label7"));
+    m.document = named(new QLineEdit(form), QStringLiteral("nro_docu"));
+    m.elid = named(new QLabel(form), QStringLiteral("elid"));
+    m.sema = named(new QLabel(form), QStringLiteral("sema"));
+    m.elid->hide();
+    m.sema->hide();
+    m.ids = ids;
+    QObject::connect(m.modes, &QComboBox::currentIndexChanged, form, [form, m](int i) { applyPaymentMode(form->data(), m, i); });
+    QObject::connect(m.accounts, &QComboBox::currentIndexChanged, form, [m](int i) {
+        if (i >= 0 && i < m.ids->size()) m.elid->setText(m.ids->at(i));
+    });
+    return m;
+}
+
+void resetPaymentMode(TfrmData& d, const PaymentMode& m) {
+    {
+        const QSignalBlocker quiet(m.modes);
+        m.modes->setCurrentIndex(0);
+    }
+    applyPaymentMode(d, m, 0);
+    m.accounts->setCurrentText(QString());
+    m.document->clear();
+}
+
+void applyPaymentMode(TfrmData& d, const PaymentMode& m, int index) {
+    const bool account = index > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{m.bankCaption, m.accounts, m.docCaption, m.document})
+        w->setEnabled(account);
+    if (account) {
+        m.elid->clear();
+        fillBankAccounts(d, m.accounts, *m.ids);
+        if (!m.ids->isEmpty()) m.elid->setText(m.ids->first());
+    } else {
+        const QSignalBlocker quiet(m.accounts);
+        m.ids->clear();
+        m.accounts->clear();
+        m.accounts->addItem(kCash);
+        m.accounts->setCurrentIndex(0);
+    }
+    m.sema->setText(QString::number(std::max(index, 0)));
+}
+
+bool paymentReady(const PaymentMode& m, const QString& amount) {
+    const bool cash = m.sema->text() == QStringLiteral("0");
+    if (!cash && m.document->text().isEmpty()) {
+        ShowMessage(QStringLiteral("El Nro de Documento es Obligatorio..."));
+        return false;
+    }
+    if (amountRefused(amount)) return false;
+    if (cash) m.elid->setText(QStringLiteral("0"));
+    return true;
+}
+
+void fillConcepts(TfrmData& d, QComboBox* list, QStringList& ids, QLabel* elid, const QString& owner) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    ids.clear();
+    elid->clear();
+    const QString code = d.Q(owner);
+    const gvb::Outcome r = d.select(
+        gvb::Retry::Read, d.Query,
+        QStringLiteral("select * from cargos_concepto where es_sist=0 and niveles<>1 and ((cod_banca=") + d.Q(QStringLiteral("0001")) +
+            QStringLiteral(" and disponible=0) or (esmirec(") + code + QStringLiteral(",cod_banca)=") + d.Q(QStringLiteral("si")) +
+            QStringLiteral(" and disponible=0) or cod_banca=") + code + QStringLiteral(")"));
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    gvb::fillCombo(*list, *r.query(), [&ids](gvb::Query& q) {
+        ids << q.FieldByName(QStringLiteral("id")).AsString();
+        return q.FieldByName(QStringLiteral("nombre")).AsString().toUpper();
+    });
+    if (ids.isEmpty()) return;
+    list->setCurrentIndex(0);
+    elid->setText(ids.first());
+}
+
+bool fillBalances(TfrmData& d, const QString& table, const QString& code, const QString& day, QLabel* pendiente,
+                  QLabel* pagos, QLabel* saldo) {
+    for (QLabel* l : {pendiente, pagos, saldo}) l->clear();
+    const gvb::Outcome b = d.select(gvb::Retry::Read, d.Query,
+                                    QStringLiteral("select pendiente,pagos,saldo from ") + table + QStringLiteral(" where fecha=") +
+                                        d.Q(day) + QStringLiteral(" and cod_agencia=") + d.Q(code));
+    if (!b) {
+        gvb::showFailure(b);
+        return false;
+    }
+    if (!b.query()->IsEmpty()) {
+        pendiente->setText(b.value(QStringLiteral("pendiente")));
+        pagos->setText(b.value(QStringLiteral("pagos")));
+        saldo->setText(b.value(QStringLiteral("saldo")));
+    }
+    b.query()->Close();
+    return true;
+}
+
+bool fillChargeDay(TfrmData& d, gvb::ui::Grid& grid, QLabel* xb, const QString& statement) {
+    grid.ClearRows();
+    xb->clear();
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
+    if (!r) {
+        gvb::showFailure(r);
+        return false;
+    }
+    gvb::Query& q = *r.query();
+    gvb::Decimal sum;
+    gvb::fillGrid(grid, q, [&](int row) {
+        for (const char* c : {"cod_agencia", "nombre_age"})
+            grid.Cells(QString::fromLatin1(c), row) = q.FieldByName(QString::fromLatin1(c)).AsString().toUpper();
+        const gvb::Decimal v = q.FieldByName(QStringLiteral("monto")).AsDecimal();
+        auto cell = grid.Cells(QStringLiteral("monto"), row);
+        cell = v;
+        if (v < gvb::Decimal()) cell.setColor(QColor(255, 0, 0));
+        sum += v;
+        xb->setText(QString::fromStdString(gvb::formatFloat(kEntryMask.toStdString(), sum)));
+    });
+    return true;
+}
+
+bool deleteCharge(TfrmData& d, gvb::ui::Grid& grid, const QString& routine, const QString& auditPrefix) {
+    const int row = grid.SelectedRow();
+    if (row < 0 || row >= grid.RowCount()) return false;
+    const auto cell = [&](const char* name) { return grid.text(QString::fromLatin1(name), row); };
+    const QString id = cell("id");
+    const QString text = [&] {
+        const QString q = QStringLiteral("'");
+        const QString gap = QStringLiteral("   ");
+        return auditPrefix + q + id + q + gap + q + cell("cod_agencia") + q + gap + q + cell("nombre_age") + q + gap + q +
+               cell("banca") + q;
+    }();
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, routine, {id});
+    if (!r) {
+        gvb::showFailure(r);
+        return false;
+    }
+    d.audit(text);
+    return true;
+}
+
+EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
+    using gvb::ui::ColumnKind;
+    using gvb::ui::named;
+    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
+    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
+    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
+    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
+    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
+    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
+    Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
+    if (kind == DayListKind::Payments)
+        Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                           {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                           {"banca", "Banca", ColumnKind::Text, 60},
+                           {"desc_pago", "Descripcion", ColumnKind::Text, 150},
+                           {"tipo", "Pago en", ColumnKind::Text, 60},
+                           {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
+                           {"usuario", "Usuario", ColumnKind::Text, 80},
+                           {"cue", "Cuenta Bancaria", ColumnKind::Text, 180},
+                           {"nro_documento", "Nro Documento", ColumnKind::Text, 100}});
+    else
+        Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
+                           {"fecha_car", "Fecha", ColumnKind::Text, 130},
+                           {"banca", "Banca", ColumnKind::Text, 60},
+                           {"usuario", "Usuario", ColumnKind::Text, 80},
+                           {"tipoca", "Tipo de Cargo", ColumnKind::Text, 150},
+                           {"monto", "Monto", ColumnKind::Money, 100, kEntryMask},
+                           {"desc_pago", "Descripcion", ColumnKind::Text, 180}});
+    xb = named(new QLabel(this), QStringLiteral("xb"));
+}
+
+void EntryDialog::layOut(const QString& banner, const std::vector<EntryRow>& fields, const FigureCaptions& figures,
+                         std::initializer_list<QLineEdit*> toDescription) {
+    const auto buttons = layOutEntry(this, banner, fields,
+                                     {{figures.day, Label4}, {figures.pendiente, Label10}, {figures.second, Label12},
+                                      {figures.saldo, Label14}},
+                                     Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
+    cmdBuscar = buttons.accept;
+    cmdCerrar = buttons.close;
+    enterMovesTo({xmoto}, cCobrador);
+    for (QLineEdit* e : toDescription) enterMovesTo({e}, cCobrador);
+    enterMovesTo({cCobrador}, cmdBuscar);
+}
+
+QString EntryDialog::compactDate() const { return TfrmData::lafecha(Label4->text()); }
+
+PaymentEntryDialog::PaymentEntryDialog(QWidget* parent) : EntryDialog(parent, DayListKind::Payments) {
+    const PaymentMode m = makePaymentMode(this, &accountIds_);
+    combo_ban = m.modes;
+    Label6 = m.bankCaption;
+    ajustes = m.accounts;
+    Label7 = m.docCaption;
+    nro_docu = m.document;
+    elid = m.elid;
+    sema = m.sema;
+}
+
+PaymentMode PaymentEntryDialog::paymentMode() {
+    return {combo_ban, Label6, ajustes, Label7, nro_docu, elid, sema, &accountIds_};
+}
+
 EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
                          const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
                          std::function<void()> accept, std::function<void()> close) {
@@ -108,6 +334,8 @@ EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<E
         top->addLayout(column, rows == &fields ? 1 : 0);
     }
     outer->addLayout(top);
+    // Tab goes down the fields in their order, whatever order they were made in.
+    for (std::size_t i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1].field, fields[i].field);
     outer->addWidget(list, 1);
     auto* foot = new QHBoxLayout;
     foot->addStretch();

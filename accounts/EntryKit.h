@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Form.h"
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -68,6 +70,61 @@ QStringList paymentModes();
 // after showing a failure.
 void fillBankAccounts(TfrmData& d, QComboBox* accounts, QStringList& ids);
 
+enum class DayListKind { Payments, Charges };
+
+// A charge's concept choice `ajustes` with the chosen id `elid` beside it (`row` to lay out); a
+// choice sets elid from `ids`.
+struct ConceptChoice {
+    QComboBox* concepts = nullptr;
+    QLabel* id = nullptr;
+    QWidget* row = nullptr;
+};
+ConceptChoice makeConceptChoice(TForm* form, const QStringList* ids);
+
+// The payment mode's controls of a payment entry.
+struct PaymentMode {
+    QComboBox* modes = nullptr;       // combo_ban: paymentModes()
+    QLabel* bankCaption = nullptr;    // "Banco.............:"
+    QComboBox* accounts = nullptr;    // ajustes
+    QLabel* docCaption = nullptr;     // "Nro Documento."
+    QLineEdit* document = nullptr;    // nro_docu
+    QLabel* elid = nullptr;           // the chosen account's id ("0" for cash)
+    QLabel* sema = nullptr;           // the mode index as text
+    QStringList* ids = nullptr;       // the accounts' ids, parallel to `accounts`
+};
+// Makes and names the mode's controls (combo_ban with paymentModes(), Label6, ajustes, Label7,
+// nro_docu; sema and elid hidden) and wires the mode and account choices; each show starts again with
+// resetPaymentMode.
+PaymentMode makePaymentMode(TForm* form, QStringList* ids);
+// Back to cash: the account list and the document emptied and off.
+void resetPaymentMode(TfrmData& d, const PaymentMode& m);
+// A change of mode: cash gives the single account "Efectivo"; another mode lists the console's bank
+// accounts (elid the first, empty without accounts: the server refuses it). sema is the index.
+void applyPaymentMode(TfrmData& d, const PaymentMode& m, int index);
+// "Aceptar"'s checks before anything is sent: a document for any mode but cash ("El Nro de Documento
+// es Obligatorio..."), then the amount; cash goes with account "0". False after a message.
+bool paymentReady(const PaymentMode& m, const QString& amount);
+
+// The charge concepts a code's owner may use (`owner` a sub-bank code): the head office's available to
+// all, those of a bank above the owner available to all, the owner's own; niveles 1 and other systems'
+// excluded. Names upper-cased into `list`, ids into `ids`, the first chosen and its id in `elid`.
+void fillConcepts(TfrmData& d, QComboBox* list, QStringList& ids, QLabel* elid, const QString& owner);
+
+// The day row's pendiente, pagos and saldo of a code from `table` (historico_pendiente or its
+// sub-bank twin) as the server gives them; empty without a row. False after showing a failure.
+bool fillBalances(TfrmData& d, const QString& table, const QString& code, const QString& day, QLabel* pendiente,
+                  QLabel* pagos, QLabel* saldo);
+
+// The day list of charges: the rows of `statement` (cod_agencia, nombre_age, monto, ...), code and
+// name upper-cased, a negative "Monto" red, `xb` their sum. False after showing a failure.
+bool fillChargeDay(TfrmData& d, gvb::ui::Grid& grid, QLabel* xb, const QString& statement);
+
+// "Borra este cargo": the selected row's charge deleted by its id through `routine`, then the audit
+// text `auditPrefix` followed by the row's 'ID', 'Codigo', 'Nombre' and 'Banca', quoted, three blanks
+// apart. Nothing without a selected row; a refusal or failure is shown and nothing audited. True
+// when the server deleted it.
+bool deleteCharge(TfrmData& d, gvb::ui::Grid& grid, const QString& routine, const QString& auditPrefix);
+
 // One row of an entry dialog's fields or figures: a caption (its text, or a label of the dialog's own
 // that is enabled with the field) and the control.
 struct EntryRow {
@@ -84,5 +141,64 @@ struct EntryButtons {
 EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,
                          const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
                          std::function<void()> accept, std::function<void()> close);
+
+// The base of the entry dialogs: the controls every one has, made and named (the day Label4, large
+// and red; the balance lines Label10, Label12, Label14; the amount xmoto, sent as typed; the
+// description cCobrador; the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
+// "Cerrar" cmdCerrar), the one layout and the Enter chain. A dialog makes its own controls, then calls
+// layOut with its fields in their order.
+class EntryDialog : public TForm {
+    Q_OBJECT
+public:
+    EntryDialog(QWidget* parent, DayListKind kind);
+
+    QLabel* Label4 = nullptr;           // the day, dd/mm/yyyy
+    QLabel* Label10 = nullptr;          // pendiente
+    QLabel* Label12 = nullptr;          // the second figure (the payments' "Ajustes", the charges' "Pago/Envio")
+    QLabel* Label14 = nullptr;          // saldo
+    QLineEdit* xmoto = nullptr;         // the amount
+    QLineEdit* cCobrador = nullptr;     // description
+    gvb::ui::Grid* Tabla = nullptr;     // the day list
+    QLabel* xb = nullptr;               // its total
+    QPushButton* cmdBuscar = nullptr;   // "Aceptar"
+    QPushButton* cmdCerrar = nullptr;
+
+    virtual void cmdBuscarClick() = 0;
+    virtual void cmdCerrarClick() = 0;
+
+protected:
+    // The captions of Label4, Label10, Label12 and Label14.
+    struct FigureCaptions {
+        QString day, pendiente, second, saldo;
+    };
+    // Banner, fields at the left, figures at the right, the list with "TOTAL:", the buttons; Enter
+    // moves from xmoto and `toDescription` to cCobrador and from there to "Aceptar".
+    void layOut(const QString& banner, const std::vector<EntryRow>& fields, const FigureCaptions& figures,
+                std::initializer_list<QLineEdit*> toDescription = {});
+    // The day in the compact form the writers take.
+    QString compactDate() const;
+};
+
+// The base of the payment entries: the entry's controls and the payment mode's (combo_ban, Label6,
+// ajustes, Label7, nro_docu; sema and elid hidden), wired (makePaymentMode).
+class PaymentEntryDialog : public EntryDialog {
+    Q_OBJECT
+public:
+    explicit PaymentEntryDialog(QWidget* parent);
+
+    QComboBox* combo_ban = nullptr;     // payment mode
+    QLabel* Label6 = nullptr;           // "Banco.............:"
+    QComboBox* ajustes = nullptr;       // bank account
+    QLabel* Label7 = nullptr;           // "Nro Documento."
+    QLineEdit* nro_docu = nullptr;
+    QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
+    QLabel* elid = nullptr;             // hidden: account id ("0" for cash)
+
+protected:
+    PaymentMode paymentMode();
+
+private:
+    QStringList accountIds_;
+};
 
 }  // namespace gvb::acc

@@ -1,5 +1,6 @@
 #include "accounts/SettlementSheet.h"
 
+#include "accounts/Mensa3.h"
 #include "core/Data.h"
 #include "core/GridFill.h"
 #include "core/base/Statement.h"
@@ -7,9 +8,14 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "reports/ExcelExport.h"
+#include "platform/FormRegistry.h"
 #include "reports/GridTools.h"
+#include "reports/PrintHeader.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +50,18 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
 
     Tabla0 = named(new gvb::ui::Grid(this), QStringLiteral("Tabla0"));
     Tabla0->setMaximumHeight(60);
+    Tabla0->SetColumns({{"id", "ID", ColumnKind::Integer, 60},
+                        {"cod_agencia", "Codigo", ColumnKind::Text, 80},
+                        {"nombre_age", "Nombre", ColumnKind::Text, 180},
+                        {"banca", "Banca", ColumnKind::Text, 60},
+                        {"usuario", "Usuario", ColumnKind::Text, 80},
+                        {"monto", "Monto", ColumnKind::Money, 100, kSheetMask},
+                        {"desc_pago", "Descripcion", ColumnKind::Text, 150},
+                        {"fecha_car", "Fecha/Hora", ColumnKind::Text, 130}});
     auto* entryBox = new QWidget(this);
     auto* entryLayout = new QVBoxLayout(entryBox);
     entryLayout->setContentsMargins(0, 0, 0, 0);
-    auto* entryCaption = new QLabel(QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: "), entryBox);
+    auto* entryCaption = new QLabel(columns_.lastEntryCaption, entryBox);
     entryCaption->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     entryLayout->addWidget(entryCaption);
     entryLayout->addWidget(Tabla0);
@@ -92,13 +106,13 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     g->addWidget(xp_p, 1, 4);
     g->addWidget(xa_n, 2, 3);
     g->addWidget(xp_n, 2, 4);
-    g->addWidget(new QLabel(QStringLiteral("Total Agencias:"), panel), 3, 0);
+    g->addWidget(new QLabel(columns_.countCaption, panel), 3, 0);
     totage = named(new QLabel(panel), QStringLiteral("totage"));
     g->addWidget(totage, 3, 1);
     totalsPanel_ = panel;
     totals.bind({xp, xu, xa, xe, xs, xa_p, xp_p, xa_n, xp_n});
 
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
+    Label12 = named(new QLabel(this), columns_.handshakeName);
     Label12->hide();
 }
 
@@ -114,7 +128,7 @@ void SettlementSheet::resetSheet() {
     Limpiar();
 }
 
-bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement, const std::function<void(gvb::Query&)>& row) {
+bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement) {
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement);
     if (!r) {
         gvb::showFailure(r);
@@ -126,7 +140,10 @@ bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement, const
         return true;
     }
     Tabla0->ClearRows();
-    gvb::fillGrid(*Tabla0, *q, [&](int) { if (row) row(*q); });
+    gvb::fillGrid(*Tabla0, *q, [&](int) {
+        for (const char* c : {"cod_agencia", "nombre_age"})
+            Tabla0->Cells(QString::fromLatin1(c), 0) = q->FieldByName(QString::fromLatin1(c)).AsString().toUpper();
+    });
     for (int c = 0; c < Tabla0->ColumnCount(); ++c) {
         auto cell = Tabla0->Cells(c, 0);
         cell.setColor(kRedCell);
@@ -145,7 +162,7 @@ gvb::Query* SettlementSheet::sheetRows(const gvb::Outcome& outcome) {
     if (q && !q->IsEmpty()) return q;
     if (q) q->Close();
     Limpiar();
-    if (sema2 == QStringLiteral("X")) ShowMessage(gvb::rep::kNoExistenDatos);
+    if (sema2 == QStringLiteral("X") || !columns_.quietFirstEmpty) ShowMessage(gvb::rep::kNoExistenDatos);
     sema2 = QStringLiteral("X");
     return nullptr;
 }
@@ -188,6 +205,97 @@ void SettlementSheet::openEntry(TForm& dialog) {
         const int v = Tabla->viewRow(voyen);
         if (v >= 0) Tabla->scrollTo(Tabla->model()->index(v, 0));
     }
+}
+
+SettlementSheet::FootButtons SettlementSheet::addFootButtons(QBoxLayout* outer, std::function<void()> print,
+                                                             std::function<void()> exportGrid) {
+    gvb::ui::ButtonRow buttons(this);
+    FootButtons made;
+    made.print = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), std::move(print));
+    made.exportGrid = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), std::move(exportGrid));
+    buttons.stretch();
+    made.close = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+    outer->addLayout(buttons.layout());
+    return made;
+}
+
+SettlementSheet::FootButtons SettlementSheet::layOutSheet(QLayout* top, std::function<void()> print,
+                                                          std::function<void()> exportGrid) {
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(searchPanel_);
+    outer->addWidget(Tabla, 1);
+    outer->addWidget(lastEntryPanel_);
+    outer->addWidget(totalsPanel_);
+    return addFootButtons(outer, std::move(print), std::move(exportGrid));
+}
+
+void SettlementSheet::exportGrid(const QString& title) {
+    gvb::xl::ExportOptions o;
+    o.title = title;
+    o.businessDate = data().SDate();
+    o.textRanges = {QStringLiteral("A2:B")};
+    o.clean = gvb::xl::cleanCambio4;
+    gvb::xl::ExportToExcel(*Tabla, o);
+}
+
+void SettlementSheet::printSheet(const QString& statement,
+                                 const std::function<void(gvb::report::Report&, const QString& time)>& build) {
+    TfrmData& d = data();
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement), gvb::rep::kNoExistenDatos);
+    if (!q) return;
+    const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
+    q->Close();
+    const auto time = gvb::rep::serverTime(d);
+    if (!time) return;
+    gvb::report::Report rep;
+    build(rep, *time);
+    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
+}
+
+void SettlementSheet::openNotice(const QString& marca) {
+    const int row = Tabla->SelectedRow();
+    if (row < 0) return;
+    auto& m = gvb::ui::single<TfrmMensa3>();
+    m.marca->setText(marca);
+    m.Label17->setText(Tabla->text(QStringLiteral("cod_agencia"), row));
+    m.ShowModal();
+}
+
+gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const PrintHeader& h,
+                                                 const std::vector<PrintColumn>& columns, std::size_t firstAmount) {
+    using gvb::report::Orientation;
+    using gvb::report::Paper;
+    r.page = {Paper::Letter, Orientation::Portrait, 10, 10, 10, 10};
+    r.title = h.title;
+    auto& ph = r.pageHeader(34);
+    ph.label(50, 0, 96, h.title).bold().size(12).center();
+    ph.label(0, 0, 45, QStringLiteral("BANCA")).bold();
+    ph.label(0, 5, 60, h.bankName);
+    ph.label(0, 11, 20, QStringLiteral("Receptor:"));
+    ph.label(20, 11, 60, h.receiver);
+    ph.label(85, 11, 20, QStringLiteral("Usuario :"));
+    ph.label(105, 11, 30, h.user);
+    ph.pageNumber(150, 0, 46, QStringLiteral("Pagina : %1")).right();
+    ph.label(140, 6, 30, QStringLiteral("Fecha de emisión:"));
+    ph.label(170, 6, 26, h.issued).right();
+    ph.label(140, 11, 30, QStringLiteral("Fecha:"));
+    ph.label(170, 11, 26, h.day).right();
+    ph.label(140, 16, 30, QStringLiteral("Hora.:"));
+    ph.label(170, 16, 26, h.time).right();
+    auto& det = r.detail(5);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const PrintColumn& c = columns[i];
+        auto& head = ph.label(c.x, 28, c.width, QString::fromLatin1(c.caption)).bold();
+        auto& e = det.field(c.x, 0, c.width, QString::fromLatin1(c.field));
+        if (i >= firstAmount) {
+            head.right();
+            e.mask(kSheetPrintMask).right().redNegative();
+        } else {
+            e.upper();
+        }
+    }
+    return ph;
 }
 
 void SettlementSheet::addPrintSummary(gvb::report::Report& r, const SheetColumns& c, const std::vector<double>& x,

@@ -13,8 +13,10 @@
 //     stay in the grid and in the export);
 //   - the entry handshake: Label12 "N" before an entry dialog, the dialog's "Cerrar" sets "X"; a
 //     dialog left any other way refills the sheet and selects the row again;
-//   - the print's summary: the same sums split as a print splits them (>= 0 against < 0), summed
-//     afresh by every run of the layout, so a print from the preview starts from 0.
+//   - the print's page (header, column captions, detail) and its summary: the same sums split as a
+//     print splits them (>= 0 against < 0), summed afresh by every run of the layout, so a print from
+//     the preview starts from 0;
+//   - the foot's "Imprimir", "Exportar a Excel" and "Cerrar", and the export of the grid.
 //
 //   class TfrmX : public gvb::acc::SettlementSheet {
 //       TfrmX(QWidget* p) : SettlementSheet(p, kSheetAgencies) {...}
@@ -33,12 +35,16 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace gvb {
 class Query;
 namespace report {
+class Band;
 class Report;
 }
 namespace ui {
@@ -65,6 +71,11 @@ struct SheetColumns {
     QString adjustments, payments;    // the two split amounts (names among `amounts`)
     QString searchFirst, searchSecond;   // the columns of pp and pp1
     QString sortable;                 // the one column whose header sorts
+    // What differs between the sheets besides their columns.
+    QString countCaption = QStringLiteral("Total Agencias:");
+    QString lastEntryCaption = QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: ");
+    QString handshakeName = QStringLiteral("Label12");   // the handshake label's control name
+    bool quietFirstEmpty = true;      // the first fill without rows since the show shows no message
 };
 
 class SettlementSheet : public gvb::rep::ReportForm {
@@ -83,10 +94,11 @@ public:
     QLabel* xa_n = nullptr;
     QLabel* xp_n = nullptr;
     QLabel* totage = nullptr;
-    gvb::ui::Grid* Tabla0 = nullptr;    // the last entry; the sheet declares its columns
+    gvb::ui::Grid* Tabla0 = nullptr;    // the last entry: ID, Codigo, Nombre, Banca, Usuario, Monto, Descripcion, Fecha/Hora
     QLineEdit* pp = nullptr;            // search over the first search column
     QLineEdit* pp1 = nullptr;           // and over the second
-    QLabel* Label12 = nullptr;          // hidden: the entry handshake ("N" open, "X" left with "Cerrar")
+    QLabel* Label12 = nullptr;          // hidden: the entry handshake ("N" open, "X" left with "Cerrar"),
+                                        // named after SheetColumns::handshakeName
 
     QString sema2;                      // "X" once a fill found no row since the show
     int voyen = -1;                     // the selected row when an entry dialog opened
@@ -100,18 +112,35 @@ public:
     static void addPrintSummary(gvb::report::Report& r, const SheetColumns& c, const std::vector<double>& x,
                                 double width, double captionX, const QString& countCaption, const QString& countText);
 
+    // The print's page header the sheets share (Letter, portrait): the title, "BANCA" and the bank,
+    // "Receptor:" with `receiver`, "Usuario :", the page, "Fecha de emisión:", "Fecha:", "Hora.:", and
+    // the column captions over a detail band of the given fields (amounts under the print mask, red
+    // below 0, from `firstAmount` on; the texts before it upper-cased). Returns the header band for a
+    // sheet's own lines.
+    struct PrintHeader {
+        QString title, bankName, receiver, user, issued, day, time;
+    };
+    struct PrintColumn {
+        double x, width;
+        const char* caption;
+        const char* field;
+    };
+    static gvb::report::Band& addPrintPage(gvb::report::Report& r, const PrintHeader& h,
+                                           const std::vector<PrintColumn>& columns, std::size_t firstAmount);
+
 protected:
     // The widgets the sheet places in its own layout.
     QWidget* totalsPanel() const { return totalsPanel_; }
     QWidget* lastEntryPanel() const { return lastEntryPanel_; }
     QWidget* searchPanel() const { return searchPanel_; }
 
-    // Runs the last-entry statement: a row replaces what Tabla0 shows and colours it; no row keeps
-    // it. False after showing a failure.
-    bool fillLastEntry(TfrmData& d, const QString& statement, const std::function<void(gvb::Query&)>& row);
+    // Runs the last-entry statement: a row replaces what Tabla0 shows (code and name upper-cased) and
+    // colours it; no row keeps it. False after showing a failure.
+    bool fillLastEntry(TfrmData& d, const QString& statement);
 
     // The rows of the day's statement: nullptr after showing a failure, or when it returned no row
-    // (grid and totals emptied; "No existen Datos!!!" unless it is the first empty fill since the show).
+    // (grid and totals emptied; "No existen Datos!!!", for a quietFirstEmpty sheet not on the first
+    // empty fill since the show).
     gvb::Query* sheetRows(const gvb::Outcome& outcome);
     // Every row into the grid: texts upper-cased, amounts as Decimal, red cells below 0, the sums and
     // the count after each row; `each` adds what a sheet colours besides.
@@ -122,6 +151,24 @@ protected:
     void openEntry(TForm& dialog);
     // The sheet starts afresh: sema2 emptied, grid and totals empty.
     void resetSheet();
+    // The foot's "Imprimir" (cmdReporte), "Exportar a Excel" (BitBtn1) and "Cerrar" (cmdCerrar), made
+    // into `buttons` and the given members.
+    struct FootButtons {
+        QPushButton* print = nullptr;
+        QPushButton* exportGrid = nullptr;
+        QPushButton* close = nullptr;
+    };
+    FootButtons addFootButtons(QBoxLayout* outer, std::function<void()> print, std::function<void()> exportGrid);
+    // The sheet's whole layout: its `top` row, the search edits, the grid, the last entry, the totals
+    // and the foot's buttons.
+    FootButtons layOutSheet(QLayout* top, std::function<void()> print, std::function<void()> exportGrid);
+    // The grid into a workbook under `title` and the business date, codes (A:B) as text.
+    void exportGrid(const QString& title);
+    // "Imprimir": the rows of `statement` ("No existen Datos!!!" without any), the server's time, then
+    // the preview of the report `build` makes with that time.
+    void printSheet(const QString& statement, const std::function<void(gvb::report::Report&, const QString& time)>& build);
+    // F8 on a row: the payment notice of its code ("A" an agency, "R" a sub-bank).
+    void openNotice(const QString& marca);
 
     const SheetColumns& columns() const { return columns_; }
 

@@ -1,6 +1,6 @@
 #include "accounts/cargapago2.h"
 
-#include "accounts/Mensa3.h"
+#include "accounts/DayRows.h"
 #include "core/Data.h"
 #include "core/FormFields.h"
 #include "core/GridFill.h"
@@ -12,7 +12,6 @@
 #include "platform/Grid.h"
 #include "platform/Report.h"
 #include "reports/DrillInputs.h"
-#include "reports/ExcelExport.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportSql.h"
 
@@ -22,8 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using gvb::ui::ColumnKind;
 
 Tfrmcargapago2* frmcargapago2 = nullptr;
 
@@ -67,7 +64,6 @@ Tfrmcargapago2::Tfrmcargapago2(QWidget* parent)
     cGrupo = named(new QComboBox(this), QStringLiteral("cGrupo"));
     Muestra = named(new QComboBox(this), QStringLiteral("Muestra"));
 
-    auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
     top->addWidget(fecha);
@@ -79,27 +75,10 @@ Tfrmcargapago2::Tfrmcargapago2(QWidget* parent)
     top->addWidget(Muestra, 1);
     cmdProcesar = named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("cmdProcesar"));
     top->addWidget(cmdProcesar);
-    outer->addLayout(top);
-    outer->addWidget(searchPanel());
-    outer->addWidget(Tabla, 1);
-    outer->addWidget(lastEntryPanel());
-    outer->addWidget(totalsPanel());
-
-    Tabla0->SetColumns({{"id", "ID", ColumnKind::Integer, 60},
-                         {"cod_agencia", "Codigo", ColumnKind::Text, 80},
-                         {"nombre_age", "Nombre", ColumnKind::Text, 180},
-                         {"banca", "Banca", ColumnKind::Text, 60},
-                         {"usuario", "Usuario", ColumnKind::Text, 80},
-                         {"monto", "Monto", ColumnKind::Money, 100, gvb::acc::kSheetMask},
-                         {"desc_pago", "Descripcion", ColumnKind::Text, 150},
-                         {"fecha_car", "Fecha/Hora", ColumnKind::Text, 130}});
-
-    gvb::ui::ButtonRow buttons(this);
-    cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
-    BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    outer->addLayout(buttons.layout());
+    const auto foot = layOutSheet(top, [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    cmdReporte = foot.print;
+    BitBtn1 = foot.exportGrid;
+    cmdCerrar = foot.close;
 
     on(cmdProcesar, &QPushButton::clicked, [this] { Rellenar(gvb::rep::kList); });
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
@@ -126,43 +105,15 @@ void Tfrmcargapago2::FormShow() {
 
 void Tfrmcargapago2::fillChoices() {
     TfrmData& d = data();
-    cGrupo->clear();
-    cGrupo->addItem(gvb::scope::kAllListed);
-    const gvb::Outcome g = d.select(gvb::Retry::Read, d.Query, gvb::scope::groupChoices(d));
-    if (!g) gvb::showFailure(g);
-    else gvb::fillCombo(*cGrupo, *g.query(), [](gvb::Query& q) {
-        return q.FieldByName(QStringLiteral("grupo")).AsString().toUpper() + QLatin1Char(' ') +
-               q.FieldByName(QStringLiteral("descripcion")).AsString();
-    });
-    cGrupo->setCurrentIndex(0);
-    Muestra->clear();
-    Muestra->addItem(gvb::scope::kAllListed);
-    const gvb::Outcome c = d.select(gvb::Retry::Read, d.Query1, gvb::scope::collectorList(d, false));
-    if (!c) gvb::showFailure(c);
-    else gvb::fillCombo(*Muestra, *c.query(), [](gvb::Query& q) {
-        return q.FieldByName(QStringLiteral("codigo_cob")).AsString().toUpper() + QLatin1Char(' ') +
-               q.FieldByName(QStringLiteral("nombres_cob")).AsString();
-    });
-    Muestra->setCurrentIndex(0);
+    gvb::acc::fillGroupList(*cGrupo, d, gvb::scope::kAllListed, QStringLiteral(" "));
+    gvb::acc::fillCollectorList(*Muestra, d, gvb::scope::kAllListed);
 }
 
 void Tfrmcargapago2::xbrClick() { receiver.pick(this); }
 
 QStringList Tfrmcargapago2::conditions() const {
-    const TfrmData& d = data();
-    const QString si = d.Q(QStringLiteral("SI"));
-    QStringList c;
-    // A sub-bank console's start text is its own code: the condition stays, whatever is chosen.
-    if (!receiver.all())
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(receiver.code()) + QStringLiteral(")=") + si;
-    else if (gvb::scope::isSubBankConsole(d))   // never the whole network from a sub-bank console
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + si;
-    if (cGrupo->currentText() != gvb::scope::kAllListed)
-        c << QStringLiteral("b_cualgrupo(cod_agencia,") + d.Q(TfrmData::mino(cGrupo->currentText())) +
-                 QStringLiteral(")=") + si;
-    if (Muestra->currentText() != gvb::scope::kAllListed)
-        c << QStringLiteral("cualcobra(cod_agencia)=") + d.Q(TfrmData::mino(Muestra->currentText()));
-    return c;
+    return gvb::acc::dayRowConditions(data(), receiver, gvb::acc::listedCode(*cGrupo, gvb::scope::kAllListed),
+                                      gvb::acc::listedCode(*Muestra, gvb::scope::kAllListed));
 }
 
 QString Tfrmcargapago2::statement() const {
@@ -190,10 +141,7 @@ void Tfrmcargapago2::Rellenar(const QString&) {
     const QString last = QStringLiteral("SELECT id,cod_agencia,cualnombre(cod_agencia) as nombre_age,banca,usuario,monto,"
                                         "desc_pago,fecha_car,fecha from pagos_envios where banca=") +
                          d.Q(d.BDBANCA) + QStringLiteral(" order by id desc limit 0,1");
-    if (!fillLastEntry(d, last, [this](gvb::Query& q) {
-            for (const char* c : {"cod_agencia", "nombre_age"})
-                Tabla0->Cells(QString::fromLatin1(c), 0) = q.FieldByName(QString::fromLatin1(c)).AsString().toUpper();
-        })) {
+    if (!fillLastEntry(d, last)) {
         Limpiar();
         return;
     }
@@ -267,83 +215,35 @@ void Tfrmcargapago2::TablaCellDblClick(int col, int row) {
 }
 
 void Tfrmcargapago2::TablaKeyDown(int key) {
-    if (key != Qt::Key_F8) return;
-    const int row = Tabla->SelectedRow();
-    if (row < 0) return;
-    auto& m = gvb::ui::single<TfrmMensa3>();
-    m.marca->setText(QStringLiteral("A"));
-    m.Label17->setText(Tabla->text(QStringLiteral("cod_agencia"), row));
-    m.ShowModal();
+    if (key == Qt::Key_F8) openNotice(QStringLiteral("A"));
 }
 
 void Tfrmcargapago2::cmdReporteClick() {
     TfrmData& d = data();
     fec1 = fecha->Date().toString(Qt::ISODate);
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, printStatement()), gvb::rep::kNoExistenDatos);
-    if (!q) return;
-    const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
-    q->Close();
-    const auto time = gvb::rep::serverTime(d);
-    if (!time) return;
-    gvb::report::Report rep;
-    buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), *time, receiver.text(),
-                      gvb::rep::shortDate(fecha->Date()), d.cheuser2, cGrupo->currentText(), Muestra->currentText(),
-                      totage->text()});
-    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
+    printSheet(printStatement(), [&](gvb::report::Report& rep, const QString& time) {
+        buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), time, receiver.text(),
+                          gvb::rep::shortDate(fecha->Date()), d.cheuser2, cGrupo->currentText(), Muestra->currentText(),
+                          totage->text()});
+    });
 }
 
 void Tfrmcargapago2::buildReport(gvb::report::Report& r, const PrintTexts& t) {
-    using gvb::report::Orientation;
-    using gvb::report::Paper;
-    r.page = {Paper::Letter, Orientation::Portrait, 10, 10, 10, 10};
-    r.title = QStringLiteral("Pagos y Envios Agencias");
-    auto& ph = r.pageHeader(34);
-    ph.label(50, 0, 96, QStringLiteral("Pagos y Envios Agencias")).bold().size(12).center();
-    ph.label(0, 0, 45, QStringLiteral("BANCA")).bold();
-    ph.label(0, 5, 60, t.bankName);
-    ph.label(0, 11, 20, QStringLiteral("Receptor:"));
-    ph.label(20, 11, 60, t.receiver);
+    auto& ph = addPrintPage(r, {QStringLiteral("Pagos y Envios Agencias"), t.bankName, t.receiver, t.user, t.issued, t.day, t.time},
+                            {{0, 16, "Receptor", "reso"},
+                             {16, 16, "Codigo", "cod_agencia"},
+                             {32, 44, "Nombre", "nombre_age"},
+                             {76, 24, "Pendiente", "pendiente"},
+                             {100, 24, "Util.Dia", "util_dia"},
+                             {124, 24, "Ajustes", "ajustes"},
+                             {148, 24, "Pagos/Envi", "pagos"},
+                             {172, 24, "Saldo", "saldo"}},
+                            3);
     ph.label(0, 16, 20, QStringLiteral("Grupor:"));
     ph.label(20, 16, 60, t.group);
     ph.label(0, 21, 20, QStringLiteral("Cobrador:"));
     ph.label(20, 21, 60, t.collector);
-    ph.label(85, 11, 20, QStringLiteral("Usuario :"));
-    ph.label(105, 11, 30, t.user);
-    ph.pageNumber(150, 0, 46, QStringLiteral("Pagina : %1")).right();
-    ph.label(140, 6, 30, QStringLiteral("Fecha de emisión:"));
-    ph.label(170, 6, 26, t.issued).right();
-    ph.label(140, 11, 30, QStringLiteral("Fecha:"));
-    ph.label(170, 11, 26, t.day).right();
-    ph.label(140, 16, 30, QStringLiteral("Hora.:"));
-    ph.label(170, 16, 26, t.time).right();
-    struct Col {
-        double x, w;
-        const char* head;
-        const char* field;
-    };
-    const Col cols[] = {{0, 16, "Receptor", "reso"},        {16, 16, "Codigo", "cod_agencia"},
-                        {32, 44, "Nombre", "nombre_age"},    {76, 24, "Pendiente", "pendiente"},
-                        {100, 24, "Util.Dia", "util_dia"},   {124, 24, "Ajustes", "ajustes"},
-                        {148, 24, "Pagos/Envi", "pagos"},    {172, 24, "Saldo", "saldo"}};
-    auto& det = r.detail(5);
-    for (const Col& c : cols) {
-        auto& h = ph.label(c.x, 28, c.w, QString::fromLatin1(c.head)).bold();
-        auto& e = det.field(c.x, 0, c.w, QString::fromLatin1(c.field));
-        if (c.x >= 76) {
-            h.right();
-            e.mask(gvb::acc::kSheetPrintMask).right().redNegative();
-        } else {
-            e.upper();
-        }
-    }
     addPrintSummary(r, kAgencySheet, {76, 100, 124, 148, 172}, 24, 32, QStringLiteral("Total Agencias: "), t.count);
 }
 
-void Tfrmcargapago2::BitBtn1Click() {
-    gvb::xl::ExportOptions o;
-    o.title = QStringLiteral("Pagos Envios Agencia ");
-    o.businessDate = data().SDate();
-    o.textRanges = {QStringLiteral("A2:B")};
-    o.clean = gvb::xl::cleanCambio4;
-    gvb::xl::ExportToExcel(*Tabla, o);
-}
+void Tfrmcargapago2::BitBtn1Click() { exportGrid(QStringLiteral("Pagos Envios Agencia ")); }

@@ -119,17 +119,17 @@ const QStringList& factoryForms() {
         "TfrmCargosvar", "TfrmCargosvar_rece", "TfrmCargosvar0", "TfrmCargosvar0_rece", "TfrmConci_age",
         "TfrmConci_age2", "TfrmConci_age3", "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII",
         "TfrmConci_rece", "TfrmConci_rece2", "TfrmConci_receXXI", "TfrmCreaPresta", "Tfrmcreapresta_re",
-        "TfrmEliCargo", "TfrmMensa3", "TfrmMoviPresta", "TfrmPagosEdit", "TfrmPrestamos", "TfrmReciPresta",
+        "TfrmEliCargo", "TfrmMensa3", "TfrmPrestamos",
         "TfrmRes_Fin", "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmResumenfinal", "TfrmResumenfinal_rece",
-        "TfrmRGCVPE_A", "TfrmRGCVPE_R", "TfrmRGHP_R", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
+        "TfrmRGCVPE_A", "TfrmRGCVPE_R", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos",
         "TfrmRPTVencidos_rece",
         // Expenses and management
-        "TFrmGastosvar", "Tfrmmetagasto", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12",
+        "TFrmGastosvar", "Tfrmmetagasto", "TfrmRes_Ger", "TfrmRES_GER11",
         // Other systems
         "TfrmApormesesG", "TfrmCargos_Ad", "TfrmCargos_ad_crea", "TfrmPorsisage", "TfrmPorsisage1",
         "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3", "TfrmPorsisrece", "TfrmPorsisrece1",
         "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3", "TfrmPreve", "TfrmPreve1", "TfrmRcierres",
-        "TfrmRcierres1", "TfrmResuOtroS", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21", "TfrmRotrosis3",
+        "TfrmRcierres1", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21", "TfrmRotrosis3",
         "TfrmRPRecG21", "TfrmRPRecG22",
         // Forms without behaviour of their own
         "TfrmAbrRep", "TfrmEjePre"};
@@ -139,21 +139,7 @@ const QStringList& factoryForms() {
 // Alphabetical. The issue that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
-        "TfrmAbrRep", "TfrmAgrCargo", "TfrmApordiasG", "TfrmApormesesG", "TfrmBuscoMaqui", "TfrmCambiaEstado",
-        "Tfrmcargapago2_rece", "Tfrmcargopago3_rece",
-        "TfrmCargosvar0_rece", "TfrmCargosvar_rece", "TfrmClasiAge",
-        "TfrmConci_age", "TfrmConci_age2", "TfrmConci_age3",
-        "TfrmConci_age4", "TfrmConci_ageXXI", "TfrmConci_ageXXII", "TfrmConci_rece", "TfrmConci_rece2",
-        "TfrmConci_rece3", "TfrmConci_rece4", "TfrmConci_receXXI", "TfrmConcilia", "TfrmCreaPresta", "Tfrmcreapresta_re", "TfrmDm_usua1", "TfrmEliCargo", "TfrmGraficoGasto", "TfrmMoviPresta", "TfrmPagosEdit",
-        "TfrmPorsisage", "TfrmPorsisage1", "TfrmPorsisage11", "TfrmPorsisage2", "TfrmPorsisage3",
-        "TfrmPorsisrece", "TfrmPorsisrece1", "TfrmPorsisrece11", "TfrmPorsisrece2", "TfrmPorsisrece3",
-        "TfrmPrestamos", "TfrmPrestamos_rece", "TfrmPreve", "TfrmPreve1",
-        "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2", "TfrmRcierres", "TfrmRcierres1",
-        "TfrmReciPresta", "TfrmReporteGas", "TfrmReporteGas2", "TfrmRes_Fin",
-        "TfrmRes_Fin_Cv", "TfrmRes_Fin_Pe", "TfrmRes_Ger", "TfrmRES_GER11", "TfrmRES_GER12", "TfrmRes_Ger12New",
-        "TfrmResumenfinal", "TfrmResumenfinal_rece", "TfrmResuOtroS", "TfrmRGCVPE_A", "TfrmRGCVPE_R",
-        "TfrmRGHP_R", "TfrmRotroSis", "TfrmRotroSis2", "TfrmRotrosis21",
-        "TfrmRotrosis3", "TfrmRPRecG2", "TfrmRPRecG21", "TfrmRPRecG22", "TfrmRPTCargos", "TfrmRPTPendientes", "TfrmRPTVencidos", "TfrmRPTVencidos_rece"};
+        "TfrmAbrRep", "TfrmBuscoMaqui", "TfrmDm_usua1", "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2"};
     return l;
 }
 

@@ -30,7 +30,8 @@ Outcome refusal(const QString& text) {
 
 // ---- the list ----------------------------------------------------------------------------------
 
-ListForm::ListForm(QWidget* parent, const ListSpec& spec) : TForm(parent), noRow_(spec.noRow) {
+ListForm::ListForm(QWidget* parent, const ListSpec& spec)
+    : TForm(parent), noRow_(spec.noRow), noRowOnModify_(spec.noRowOnModify) {
     setObjectName(spec.name);
     setCaption(spec.caption);
     resize(spec.size);
@@ -72,9 +73,9 @@ void ListForm::Rellenar() {
     afterFill();
 }
 
-int ListForm::selected() {
+int ListForm::selected(bool tell) {
     const int r = Lista->SelectedRow();
-    if (r < 0 && !noRow_.isEmpty()) ShowMessage(noRow_);
+    if (r < 0 && tell && !noRow_.isEmpty()) ShowMessage(noRow_);
     return r;
 }
 
@@ -84,14 +85,14 @@ void ListForm::cmdAgregarClick() {
 }
 
 void ListForm::cmdModificarClick() {
-    const int r = selected();
+    const int r = selected(noRowOnModify_);
     if (r < 0) return;
     openRow(r);
     Rellenar();
 }
 
 void ListForm::cmdEliminarClick() {
-    const int r = selected();
+    const int r = selected(true);
     if (r < 0) return;
     const std::optional<Deletion> del = deletion(r);
     if (!del) return;

@@ -56,6 +56,7 @@ struct ListSpec {
     bool modify = true;                         // a "Modificar" button (and the double click)
     QString noRow;                              // shown when "Modificar"/"Eliminar" find no row; empty: silent
     QSize size = QSize(760, 440);
+    bool noRowOnModify = true;                  // false: "Modificar" without a row is silent all the same
 };
 
 class ListForm : public TForm {
@@ -93,8 +94,9 @@ protected:
     QVBoxLayout* outer() const { return outer_; }
 
 private:
-    int selected();   // the selected row, or -1 after the noRow message
+    int selected(bool tell);   // the selected row, or -1 (after the noRow message when told)
     QString noRow_;
+    bool noRowOnModify_ = true;
     QVBoxLayout* outer_ = nullptr;
 };
 

@@ -17,6 +17,11 @@ namespace gvb::expenses {
 inline const QStringList kCurrencies{QStringLiteral("BS"), QStringLiteral("COP"), QStringLiteral("USD"),
                                      QStringLiteral("BRL")};
 
+// The conciliation states, each written as its first letter ("P", "C", "V"); the lists that filter by
+// state offer "Todos" first (letter "T" where a statement takes it).
+inline const QStringList kStates{QStringLiteral("Pendiente"), QStringLiteral("Conciliado"), QStringLiteral("Verificar")};
+inline const QString kAllStates = QStringLiteral("Todos");
+
 // True, after "No puede procesar Fechas menores a : " and the user's earliest date, when `from` lies
 // before that date.
 bool dateRefused(const TfrmData& d, const QDate& from);

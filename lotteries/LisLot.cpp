@@ -186,7 +186,7 @@ void TfrmLisLot::Mostrar() {
         const QString estado = q.FieldByName(QStringLiteral("estado_lot")).AsString();
         cEsta->setText(estado == u"A" ? QStringLiteral("Activa") : estado == u"D" ? QStringLiteral("Desactiva") : QString());
         // A mask that is empty or not a number ticks no day.
-        gvb::lotdays::tickMask(*Listado,
+        gvb::days::tickMask(*Listado,
                                gvb::lotdays::maskOf(q.FieldByName(QStringLiteral("fecha_lot")).AsString()).value_or(0));
     }
     r.query()->Close();

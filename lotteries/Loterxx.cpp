@@ -84,7 +84,7 @@ void TfrmLoterxx::Dias(int Numero) {
     }
     if (Numero != 1 || dialoteria->text().isEmpty()) return;
     // A mask that is not a number keeps the days as they are (all ticked after Dias(2)).
-    if (const auto mask = gvb::lotdays::maskOf(dialoteria->text())) gvb::lotdays::tickMask(*Listado, *mask);
+    if (const auto mask = gvb::lotdays::maskOf(dialoteria->text())) gvb::days::tickMask(*Listado, *mask);
 }
 
 void TfrmLoterxx::FormShow() {
@@ -115,7 +115,7 @@ void TfrmLoterxx::FormShow() {
 
 void TfrmLoterxx::cmdAgregarClick() {
     TfrmData& d = data();
-    const QString mask = QString::number(gvb::lotdays::maskOfTicks(*Listado));
+    const QString mask = QString::number(gvb::days::maskOfTicks(*Listado));
     dialoteria->setText(mask);
     const QString estado = ccEstado->currentText();
 

@@ -18,17 +18,6 @@ std::optional<int> maskOf(const QString& stored) {
     return mask;
 }
 
-int maskOfTicks(const gvb::ui::CheckList& days) {
-    int mask = 0;
-    for (int k = 0; k < 7 && k < days.Count(); ++k)
-        if (days.Checked(k)) mask |= 1 << k;
-    return mask;
-}
-
-void tickMask(gvb::ui::CheckList& days, int mask) {
-    for (int k = 0; k < 7 && k < days.Count(); ++k) days.setChecked(k, (mask & (1 << k)) != 0);
-}
-
 QString hourText(const QString& stored) {
     const QString t = stored.trimmed();
     if (t.isEmpty()) return {};
@@ -40,10 +29,7 @@ QString hourText(const QString& stored) {
 DayBoxes makeDayBoxes(QWidget* parent, QGridLayout* layout, int firstRow) {
     using gvb::ui::named;
     DayBoxes b;
-    b.Listado = named(new gvb::ui::CheckList(parent), QStringLiteral("Listado"));
-    QStringList days;
-    for (const char* d : kDays) days << QString::fromLatin1(d);
-    b.Listado->setItems(days);
+    b.Listado = gvb::days::makeDayList(parent);
     layout->addWidget(new QLabel(QStringLiteral("Dias de Juego:"), parent), firstRow, 0);
     layout->addWidget(new QLabel(QStringLiteral("Horas de Juego:"), parent), firstRow, 1);
     layout->addWidget(new QLabel(QStringLiteral("Topes Triples:"), parent), firstRow, 2);

@@ -2,6 +2,8 @@
 // What the lottery list's detail panel and the lottery editor share: the seven weekdays of a lottery
 // (its day mask, Monday 1 ... Sunday 64, and per weekday the closing hour and the two limits) and the
 // controls that show them.
+#include "core/DayMask.h"
+
 #include <QString>
 
 #include <array>
@@ -19,16 +21,9 @@ class CheckList;
 
 namespace gvb::lotdays {
 
-// The day names in mask order, as the day checklists show them.
-inline constexpr std::array<const char*, 7> kDays{"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado",
-                                                  "Domingo"};
-
 // The mask as stored: nothing when empty or not a whole number from 0 to 127.
 std::optional<int> maskOf(const QString& stored);
-// The mask of the ticked days of a day checklist.
-int maskOfTicks(const gvb::ui::CheckList& days);
-// Ticks day k (0 Monday .. 6 Sunday) when bit 2^k of the mask is set, and clears it otherwise.
-void tickMask(gvb::ui::CheckList& days, int mask);
+// The day checklist and its mask: core/DayMask.h.
 
 // A closing hour as the boxes show it, "hh:mm" ("" for none).
 QString hourText(const QString& stored);

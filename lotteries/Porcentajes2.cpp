@@ -43,7 +43,6 @@ gvb::valores::ListSpec TfrmPorcentajes2::listSpec() {
     s.copyCheck = QStringLiteral("esmirec");
     s.copySelect = QStringLiteral("select * from porcentaje_receptor where codigo_age=");
     s.copyRoutine = QStringLiteral("porc_rec_copiar");
-    s.copyDirect = true;
     s.copyAudit = [](const QString& source, const QString& current) {
         return QStringLiteral("Modificar % y Premios Receptor: Se copiaron valores del Receptor -> ") + source +
                QStringLiteral(" para el -> ") + current;
@@ -73,7 +72,7 @@ void TfrmPorcentajes2::EliminarLoteria() {
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral("-La Loteria:") + lottery))
         return;
-    const gvb::Outcome r = gvb::valores::callDirect(d, d.Query2, QStringLiteral("DelPor02"), {current(), lottery});
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query2, QStringLiteral("DelPor02"), {current(), lottery});
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -88,7 +87,7 @@ void TfrmPorcentajes2::VaciarLoterias() {
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: ") + u'\n' + QStringLiteral(" Todas las Loterias ")))
         return;
-    const gvb::Outcome r = gvb::valores::callDirect(d, d.Query2, QStringLiteral("DelPor01"), {current()});
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query2, QStringLiteral("DelPor01"), {current()});
     if (!r) {
         gvb::showFailure(r);
         return;

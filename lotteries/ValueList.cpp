@@ -40,16 +40,6 @@ const QString kValueListLotteryColumn = QStringLiteral("Loteria");
 
 }  // namespace
 
-gvb::Outcome callDirect(TfrmData& d, gvb::Query* q, const QString& procedure, const gvb::SqlArgs& args) {
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(gvb::callText(procedure, args, [&d](const QString& v) { return d.Q(v); }));
-    if (q->run()) return gvb::Outcome(gvb::Outcome::Kind::Ok, q, {});
-    const gvb::db::Error e = q->lastError();
-    q->Close();
-    return gvb::Outcome(e.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, q, e);
-}
-
 TValueList::TValueList(ListSpec spec, QWidget* parent) : TForm(parent), spec_(std::move(spec)) {
     using gvb::ui::ColumnKind;
     using gvb::ui::named;
@@ -334,8 +324,7 @@ void TValueList::bsSkinButton2Click() {
         ShowMessage(QStringLiteral("No Existen Datos para Copiar"));
         return;
     }
-    const gvb::Outcome r = spec_.copyDirect ? callDirect(d, d.Query2, spec_.copyRoutine, {current_, source})
-                                            : d.call(gvb::Retry::Write, d.Query2, spec_.copyRoutine, {current_, source});
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query2, spec_.copyRoutine, {current_, source});
     if (!r) {
         gvb::showFailure(r);
         return;

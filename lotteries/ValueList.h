@@ -67,21 +67,14 @@ struct ListSpec {
     // "Copiar De..": the input box, the check of the source ("esmiag", "esmirec" or empty for none,
     // skipped at the head office), the select of the source's rows (the quoted source appended), the
     // routine run with (current, source) and the audit text written after it ran (empty: none).
-    // copyDirect runs the routine on the query itself, never again after a failure (callDirect).
     QString copyTitle, copyPrompt;
     QString copyCheck;
     QString copySelect;
     QString copyRoutine;
-    bool copyDirect = false;
     std::function<QString(const QString& source, const QString& current)> copyAudit;
 
     QString excelPrefix;                  // "Porcentaje de Agencias "
 };
-
-// CALL procedure(args) run once on q itself, with no reconnection and no second run whatever happened
-// (the runners' retry is for statements that may run twice): a refusal, a lost connection or an error
-// comes back as the outcome.
-gvb::Outcome callDirect(TfrmData& d, gvb::Query* q, const QString& procedure, const gvb::SqlArgs& args);
 
 class TValueOne;
 class TValueSet;

@@ -1,20 +1,15 @@
 #include "network/Cambiopa.h"
 
+#include "core/TypedConfirm.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmCambiopa* frmCambiopa = nullptr;
-
-namespace {
-bool cambiopaYes(const QString& t) { return t == u"SI" || t == u"si"; }
-}  // namespace
 
 TfrmCambiopa::TfrmCambiopa(QWidget* parent) : TForm(parent) {
     using gvb::ui::named;
@@ -22,8 +17,7 @@ TfrmCambiopa::TfrmCambiopa(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral("frmCambiopa"));
     Label2 = named(new QLabel(this), QStringLiteral("Label2"));
     Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(2);
+    Edit1 = named(new gvb::kit::YesNoEdit(this), QStringLiteral("Edit1"));
     mipa = named(new QLabel(QStringLiteral("N"), this), QStringLiteral("mipa"));
     mipa->hide();
     auto* form = new QFormLayout;
@@ -37,7 +31,6 @@ TfrmCambiopa::TfrmCambiopa(QWidget* parent) : TForm(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addLayout(buttons.layout());
-    Edit1->installEventFilter(this);
 }
 
 TfrmCambiopa::~TfrmCambiopa() {
@@ -46,27 +39,14 @@ TfrmCambiopa::~TfrmCambiopa() {
 
 void TfrmCambiopa::FormShow() {
     mipa->setText(QStringLiteral("N"));
-    Edit1->setText(QStringLiteral("NO"));
+    Edit1->reset();
     if (Label2->text().isEmpty()) Label2->setText(QStringLiteral("NINGUNO"));
     Edit1->setFocus();
 }
 
-bool TfrmCambiopa::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::FocusOut) gvb::ui::guarded([this] { Edit1Exit(); });
-    return TForm::eventFilter(watched, event);
-}
-
-void TfrmCambiopa::Edit1Exit() {
-    const QString t = Edit1->text();
-    if (cambiopaYes(t) || t == u"NO" || t == u"no") return;
-    Edit1->setText(QStringLiteral("NO"));
-    ShowMessage(QStringLiteral("Debe Escribir SI o NO.."));
-    Edit1->setFocus();
-}
-
 void TfrmCambiopa::cmdAgregarClick() {
-    Edit1Exit();
-    mipa->setText(cambiopaYes(Edit1->text()) ? QStringLiteral("S") : QStringLiteral("N"));
+    Edit1->leave();
+    mipa->setText(Edit1->confirmed() ? QStringLiteral("S") : QStringLiteral("N"));
     setModalResult(gvb::ui::mrOk);
 }
 

@@ -179,7 +179,7 @@ void TfrmCobrador::deviceOrder(const QString& orden, const QString& dispoid, con
     c.orden = orden;
     c.dispoid = dispoid;
     c.cobradorusu = code;
-    const gvb::Outcome r = TfrmCobrador2::send(c);
+    const gvb::Outcome r = TfrmCobrador2::send(data(), c);
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -202,7 +202,7 @@ void TfrmCobrador::Desbloquear1Click() {
     c.tok = gvb::identity::kTokenCapital;
     c.orden = QStringLiteral("desbloquear");
     c.cobradorusu = code;
-    const gvb::Outcome r = TfrmCobrador2::send(c);
+    const gvb::Outcome r = TfrmCobrador2::send(data(), c);
     if (!r) {
         gvb::showFailure(r);
         return;

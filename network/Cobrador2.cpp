@@ -113,8 +113,7 @@ void TfrmCobrador2::FormShow() {
     d.Query->Close();
 }
 
-gvb::Outcome TfrmCobrador2::send(const gvb::json::CollectorRequest& request) {
-    TfrmData& d = *frmData;
+gvb::Outcome TfrmCobrador2::send(TfrmData& d, const gvb::json::CollectorRequest& request) {
     d.Query->Close();
     d.Query->SQL.Clear();
     d.Query->SQL.Add(QStringLiteral("CALL bl_cobradores(:p_json)"));
@@ -139,7 +138,7 @@ gvb::Outcome TfrmCobrador2::bl_cobradores(const QString& usu, const QString& ban
     c.telefono = telefono;
     c.estado = estado_;
     c.moneda = data().BMONEDA;
-    return send(c);
+    return send(data(), c);
 }
 
 void TfrmCobrador2::cmdAceptarClick() {

@@ -53,7 +53,7 @@ public:
                                const QString& estado, const QString& moneda);
     // CALL bl_cobradores(:p_json) on the shared Query with the request's document; the reply (column
     // `m`) stays readable on the outcome's query.
-    static gvb::Outcome send(const gvb::json::CollectorRequest& request);
+    static gvb::Outcome send(TfrmData& d, const gvb::json::CollectorRequest& request);
 
     void cmdAceptarClick();
 

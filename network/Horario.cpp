@@ -346,7 +346,7 @@ void TfrmHorario::cmdExcelClick() {
             namespace xl = gvb::xl;
             xl::ExportOptions o;
             o.title = QStringLiteral("Reporte de Horarios General ");
-            o.businessDate = frmData->SDate();
+            o.businessDate = self->data().SDate();
             gvb::hours::slotWorkbook(o, kHorarioFirstSlot);
             horarioHideWait();
             xl::ExportToExcel(*self->Tabla, o);

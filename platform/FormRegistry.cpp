@@ -85,6 +85,13 @@ QObject* FormRegistry::create(const QString& className) {
     return o;
 }
 
+void FormRegistry::makeCurrent(const QString& className, QObject* instance) {
+    Entry* e = find(className);
+    if (!e || !instance) return;
+    for (const auto& p : e->all)
+        if (p.data() == instance) e->current = p;
+}
+
 QObject* FormRegistry::get(const QString& className) {
     Entry* e = find(className);
     if (!e) return nullptr;

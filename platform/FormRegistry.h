@@ -45,6 +45,9 @@ public:
     QObject* get(const QString& className);      // get-or-create; nullptr when not registered
     QObject* existing(const QString& className) const;   // nullptr when not created (or gone)
     QObject* create(const QString& className);   // a new instance, which becomes the current one
+    // An instance of the class made earlier and still alive becomes the current one again (a level
+    // that opened another of its own class, once that one has closed); anything else is ignored.
+    void makeCurrent(const QString& className, QObject* instance);
     // Shows the class's form modally (a new instance for per-opening classes); -1 when the class is
     // not registered or is not a form.
     int open(const QString& className);

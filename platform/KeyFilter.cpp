@@ -62,6 +62,12 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case Drop: break;
     case DropBeep: QApplication::beep(); break;
     case DropMessage: ShowMessage(message_); break;
+    case Zero:
+        if (accept_(QLatin1Char('0'))) {
+            QKeyEvent zero(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+            QCoreApplication::sendEvent(watched, &zero);
+        }
+        break;
     }
     return true;
 }

@@ -3,7 +3,8 @@
 // A typed character is checked as it arrives (Backspace counts as the character 8 and Enter as 13,
 // so a filter may refuse them too); keys that type nothing (arrows, Delete, Tab, function keys)
 // always pass. A refused character is dropped: silently, with a beep, or with a message through the
-// dialogs facade. It never becomes another character (a letter typed into a number is no "0").
+// dialogs facade. Only where a form says so (Zero) is it entered as the digit "0" instead: the loan
+// and fixed-charge amounts, whose users are used to a letter standing for a zero.
 #include <QObject>
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace gvb::ui {
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
-    enum Refusal { Drop, DropBeep, DropMessage };
+    enum Refusal { Drop, DropBeep, DropMessage, Zero };
     using Accept = std::function<bool(QChar)>;
 
     // `allowed` lists every character taken; include '\b' and '\r' for Backspace and Enter.

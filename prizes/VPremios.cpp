@@ -100,6 +100,11 @@ void TfrmVPremios::Limpiar() {
     Label5->clear();
 }
 
+void TfrmVPremios::setInput(const gvb::rep::DayResultsInput& in) {
+    marca->clear();
+    fecha->setDate(in.fecha);
+}
+
 void TfrmVPremios::FormShow() {
     TfrmData& d = data();
     Limpiar();

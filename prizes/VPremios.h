@@ -3,6 +3,7 @@
 // play that day have one ("Premiadas :") and how many have none ("No Premiadas :"). The opener sets
 // `marca` ("X" from the main menu: the form shows the business date; empty from a list of days: the
 // form shows the `fecha` the opener set) before it shows the form.
+#include "reports/DrillInputs.h"
 #include "reports/ReportForm.h"
 
 class QComboBox;
@@ -10,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class TfrmVPremios : public gvb::rep::ReportForm {
+class TfrmVPremios : public gvb::rep::ReportForm, public gvb::rep::InputTarget<gvb::rep::DayResultsInput> {
     Q_OBJECT
 public:
     explicit TfrmVPremios(QWidget* parent = nullptr);
@@ -27,6 +28,8 @@ public:
     QLabel* Label5 = nullptr;      // lotteries playing that day without one
     QPushButton* cmdCerrar = nullptr;
 
+    // Opened from a list of days: that day (`marca` empty).
+    void setInput(const gvb::rep::DayResultsInput& in) override;
     void Limpiar() override;
     void Rellenar(const QString& mode) override;
 

@@ -64,7 +64,10 @@ QString MonthsInput::porlote(const TfrmData& d) const {
 }
 
 int openLevel(const QString& className, QWidget* owner, const std::function<void(TForm&)>& setup) {
-    QObject* made = ui::FormRegistry::instance().create(className);
+    auto& registry = ui::FormRegistry::instance();
+    // A level of the owner's own class: the owner is the current instance again once this one closes.
+    const QPointer<QObject> before = registry.existing(className);
+    QObject* made = registry.create(className);
     QPointer<TForm> form = qobject_cast<TForm*>(made);
     if (!form) {
         delete made;
@@ -73,8 +76,13 @@ int openLevel(const QString& className, QWidget* owner, const std::function<void
     if (owner) form->setParent(owner, form->windowFlags() | Qt::Dialog);
     struct DeleteAfter {
         QPointer<TForm>& f;
-        ~DeleteAfter() { delete f.data(); }
-    } deleteAfter{form};
+        const QString& name;
+        const QPointer<QObject>& before;
+        ~DeleteAfter() {
+            delete f.data();
+            ui::FormRegistry::instance().makeCurrent(name, before.data());
+        }
+    } deleteAfter{form, className, before};
     if (setup) setup(*form);
     return form->ShowModal();
 }

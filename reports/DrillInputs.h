@@ -12,7 +12,9 @@
 // New windows per drill: the sales drill-down's levels, the play-type level of the profitability and
 // the sub-level play analysis are registered per opening (gvb::ui::registerForm(frmX, true)); their
 // opener shows each with openLevel, which makes it, gives it to its owner, and deletes it once it
-// closes. Every other target is the registry's single instance, reset by its FormShow.
+// closes; a level of the opener's own class (a sheet that opens itself one level down) leaves the
+// opener the registry's current instance again. Every other target is the registry's single
+// instance, reset by its FormShow.
 //
 //   gvb::rep::openLevel<TfrmRPRece21>(frmRPRece2, [&](TfrmRPRece21& f) { f.setInput(level); });
 //
@@ -105,6 +107,18 @@ struct GlobalSalesInput {
     QDate fecha, fecha2;
 };
 
+// ---- the final summary by day of one agency or sub-bank (an accounts form) ------------------------------
+inline const QString kFinalSummaryClass = QStringLiteral("TfrmRes_Fin");
+inline const QString kAgencyDays = QStringLiteral("historico_pendiente");
+inline const QString kSubBankDays = QStringLiteral("historico_pendiente_rec");
+
+struct FinalSummaryInput {
+    QString lachole;     // kSubBankDays for a sub-bank; any other text reads the agencies' day rows
+    QString merata2;     // the code
+    QString Label4;      // its name, or empty
+    QDate fecha, fecha2;
+};
+
 // ---- the analyses ----------------------------------------------------------------------------------
 // The months analysis of a row: its code and name, the mode ("R" sub-banks, "L" lotteries), the
 // selector of the terminal prize function, and the conditions of the query that opened it.
@@ -165,6 +179,16 @@ int openWith(const QString& className, const In& in) {
     target->setInput(in);
     return showModal(*form);
 }
+
+// The final summary by day (above) takes its input this way.
+using FinalSummaryTarget = InputTarget<FinalSummaryInput>;
+inline int openFinalSummary(const FinalSummaryInput& input) { return openWith(kFinalSummaryClass, input); }
+
+// The results loaded for one day (a prizes form), opened from a list of days.
+inline const QString kDayResultsClass = QStringLiteral("TfrmVPremios");
+struct DayResultsInput {
+    QDate fecha;
+};
 
 // The winning tickets of one agency on one day (a prizes form), opened from the settlement sheets.
 inline const QString kAgencyPrizesClass = QStringLiteral("TfrmRPA");

@@ -21,6 +21,30 @@ double roundHalfEven(double x) {
     return roundHalfEven(Decimal::fromDouble(x)).toDouble();
 }
 
+namespace {
+// The amount in millionths, exactly.
+__int128 millionths(const Decimal& x) {
+    __int128 v = 0;
+    bool negative = false;
+    for (const char c : x.toString(Decimal::kPlaces)) {
+        if (c == '-') negative = true;
+        else if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+    }
+    return negative ? -v : v;
+}
+}  // namespace
+
+Decimal percentHalfEven(const Decimal& part, const Decimal& whole) {
+    __int128 n = millionths(part) * 100;
+    __int128 w = millionths(whole);
+    if (w == 0) return Decimal();
+    if (w < 0) n = -n, w = -w;
+    __int128 q = n / w, r = n % w;
+    if (r < 0) q -= 1, r += w;   // floor
+    if (2 * r > w || (2 * r == w && q % 2 != 0)) q += 1;
+    return Decimal::fromInt(static_cast<long long>(q));
+}
+
 SalesFigures SalesFigures::of(const Decimal& brutas, const Decimal& netas, const Decimal& premios, const Decimal& gan) {
     SalesFigures f;
     f.brutas = brutas;

@@ -29,6 +29,9 @@ Decimal roundHalfEven(const Decimal& x);
 // The same on a double, taken as the decimal it reads as; values that are not finite come back as
 // they are.
 double roundHalfEven(double x);
+// part × 100 / whole as a whole number, a half going to the even neighbour, computed exactly (12.5
+// gives 12, 13.5 gives 14); 0 when whole is 0.
+Decimal percentHalfEven(const Decimal& part, const Decimal& whole);
 
 struct SalesFigures {
     Decimal brutas;      // as read

@@ -21,7 +21,7 @@ double addPrintHeader(report::Report& r, const PrintHeader& h) {
     constexpr double line = 5;
     const int lines = 3 + int(h.filters.size() + 1) / 2;
     const double height = lines * line + 2;
-    report::Band& b = r.pageHeader(height);
+    report::Band& b = h.once ? r.titleBand(height) : r.pageHeader(height);
     const double w = r.page.contentWidth();
     b.label(0, 0, w * 0.5, h.bankName).bold().size(10);
     b.label(w * 0.5, 0, w * 0.5, h.title).bold().size(10).right();

@@ -38,12 +38,13 @@ struct PrintHeader {
     QString user;                     // cheuser2
     std::optional<QDate> from, to;    // "Desde:" and "Hasta:"
     std::vector<std::pair<QString, QString>> filters;   // caption ("Receptor:") and value
+    bool once = false;                // printed once at the top (the title band), not on every page
 
     // Title, bank, business date, the session's time and user.
     static PrintHeader of(const TfrmData& d, const QString& title);
 };
 
-// The page header band of `r` with the header's texts; the report's title (its job name) becomes
+// The page header band of `r` (the title band when `once`) with the header's texts; the report's title (its job name) becomes
 // the header's title, or kDefaultPrintTitle without one, unless the form has set its own. Returns the
 // band's height in millimetres.
 double addPrintHeader(report::Report& r, const PrintHeader& h);

@@ -8,6 +8,9 @@
 #include "platform/Grid.h"
 #include "reports/ReportSql.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 
 #include <stdexcept>
@@ -16,7 +19,7 @@ namespace gvb::rep {
 
 namespace {
 
-std::string reportFormMask() { return frmData ? frmData->formato.toStdString() : std::string(); }
+std::string reportFormMask() { return TfrmData::moneyMask().toStdString(); }
 
 }  // namespace
 
@@ -67,6 +70,59 @@ bool ReportForm::datesAllowed(const QDate& from) {
     if (!d.tipox(from)) return true;
     ShowMessage(kFechasMenores + shortDate(d.dias));
     return false;
+}
+
+QHBoxLayout* ReportForm::salesTotalsRow(const std::array<QLabel**, 6>& labels, int captionStretch) {
+    static const char* const names[] = {"xb", "xn", "xp", "xu", "xg", "xgr"};
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Totales :"), this), captionStretch);
+    std::vector<QLabel*> made;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        auto* x = ui::named(new QLabel(this), QString::fromLatin1(names[i]));
+        x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(x, 1);
+        *labels[i] = x;
+        made.push_back(x);
+    }
+    totals.bind(made);
+    return row;
+}
+
+ReportForm::LevelButtons ReportForm::layOutLevel(const LevelControls& c, std::function<void()> print,
+                                                 std::function<void()> excel) {
+    auto* box = new QVBoxLayout(this);
+    if (!c.title.isEmpty()) box->addWidget(new QLabel(c.title, this), 0, Qt::AlignHCenter);
+    auto* head = new QGridLayout;
+    head->addWidget(c.code, 0, 0);
+    head->addWidget(c.name, 0, 1, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("Desde :"), this), 1, 0);
+    head->addWidget(c.from, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("Hasta :"), this), 1, 2);
+    head->addWidget(c.to, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("Comision General : "), this), 2, 0);
+    head->addWidget(c.comige, 2, 1);
+    head->addWidget(new QLabel(QStringLiteral("TECLAS:  F4: Por Meses"), this), 2, 3);
+    box->addLayout(head);
+    auto* search = new QHBoxLayout;
+    search->addWidget(c.pp);
+    search->addWidget(c.pp1, 2);
+    search->addStretch(3);
+    box->addLayout(search);
+    box->addWidget(Tabla, 1);
+    box->addLayout(c.totals);
+    auto* diff = new QHBoxLayout;
+    diff->addStretch(1);
+    diff->addWidget(new QLabel(QStringLiteral("Diferencia :"), this));
+    diff->addWidget(c.difere);
+    box->addLayout(diff);
+    ui::ButtonRow buttons(this);
+    LevelButtons b;
+    b.print = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), std::move(print));
+    b.excel = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), std::move(excel));
+    buttons.stretch();
+    b.close = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
+    box->addLayout(buttons.layout());
+    return b;
 }
 
 void ReportForm::Limpiar() {

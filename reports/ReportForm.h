@@ -34,10 +34,14 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class TfrmData;
 
 namespace gvb {
@@ -121,6 +125,25 @@ protected:
     // The rows of a statement's outcome: nullptr after showing its failure, or, when it returned no
     // row, after showing `noRows` (nothing when `noRows` is empty).
     gvb::Query* rows(const gvb::Outcome& outcome, const QString& noRows);
+    // The six sales totals under a grid, made once for every sales form: the right-aligned labels xb
+    // (gross), xn (commission), xp (prizes), xu (profit), xg (the bank's gain) and xgr (the sub-bank's
+    // gain) into the form's members, bound to `totals`, and the row "Totales :" that shows them (the
+    // caption stretched by captionStretch, each total by 1).
+    //   footer->addLayout(salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr}));
+    QHBoxLayout* salesTotalsRow(const std::array<QLabel**, 6>& labels, int captionStretch = 0);
+    // A drill-down level below a sub-bank, laid out once: its code and name, "Desde :" and "Hasta :",
+    // "Comision General : " and the F4 hint over the two search boxes and the grid; the totals row,
+    // "Diferencia :" and the buttons "Imprimir", "Exportar a Excel" and "Cerrar" under it.
+    struct LevelControls {
+        QLabel *code, *name, *from, *to, *comige, *difere;
+        QLineEdit *pp, *pp1;
+        QHBoxLayout* totals;
+        QString title;   // a title over everything; empty for none
+    };
+    struct LevelButtons {
+        QPushButton *print, *excel, *close;
+    };
+    LevelButtons layOutLevel(const LevelControls& c, std::function<void()> print, std::function<void()> excel);
     // "No existen Datos!!!" of a report on the sales history, which holds a day only once it is
     // closed: when the range reaches the business date, the text says so.
     QString historyNoRows() const;

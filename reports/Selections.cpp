@@ -17,8 +17,9 @@ void ReceiverChoice::reset(const TfrmData& d) {
     XSQL = scope::receiverPicker(d, scope::Own::ExtraRow);
     todo_ = !selection_.extraRow.isEmpty()         ? selection_.extraRow
             : scope::isSubBankConsole(d) ? d.BDBANCA
+            : selection_.ownStart        ? QString()
                                          : selection_.allText.trimmed();
-    box_->setText(scope::receiverStart(d, selection_.allText));
+    box_->setText(selection_.ownStart ? d.BDBANCA + QLatin1Char(' ') : scope::receiverStart(d, selection_.allText));
     button_->setText(box_->text());
 }
 

@@ -220,7 +220,7 @@ void TfrmAnaAge::TablaKeyDown(int key) {
         in.Label4 = keyText(2, row);
         in.Label6.clear();
     }
-    play::openMonths(in, play::kMesesAgencia);
+    play::openMonths(data(), in, play::kMesesAgencia);
 }
 
 void TfrmAnaAge::TablaCellDblClick(int row) {

@@ -47,12 +47,12 @@ QString receiverCode(const QString& rece) {
     return TfrmData::mino(rece);
 }
 
-void openMonths(const gvb::rep::MonthsInput& in, const QString& caption) {
+void openMonths(const TfrmData& d, const gvb::rep::MonthsInput& in, const QString& caption) {
     if (in.Label4.isEmpty()) {
         ShowMessage(gvb::rep::kSeleccioneCodigo);
         return;
     }
-    if (!frmData || !monthsAllowed(*frmData)) {
+    if (!monthsAllowed(d)) {
         ShowMessage(kLimiteDias);
         return;
     }
@@ -254,7 +254,7 @@ void TfrmAnaRec::TablaKeyDown(int key) {
         in.Label4 = keyText(1, row);
         in.Label6.clear();
     }
-    play::openMonths(in, play::kMesesReceptor);
+    play::openMonths(data(), in, play::kMesesReceptor);
 }
 
 void TfrmAnaRec::TablaCellDblClick(int row) {
@@ -422,7 +422,7 @@ void TfrmAnaRec2::TablaKeyDown(int key) {
         in.lareso = R;
         in.Label4 = keyText(1, row);
     }
-    play::openMonths(in, play::kMesesReceptor);
+    play::openMonths(data(), in, play::kMesesReceptor);
 }
 
 void TfrmAnaRec2::TablaCellDblClick(int row) {

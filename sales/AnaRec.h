@@ -92,5 +92,5 @@ namespace gvb::sales::play {
 // The sub-bank code of a level's "code name" text; empty for "Todos ".
 QString receiverCode(const QString& rece);
 // Opens the months of a row with `in`, or shows why not: no code, or the user's earliest date.
-void openMonths(const gvb::rep::MonthsInput& in, const QString& caption);
+void openMonths(const TfrmData& d, const gvb::rep::MonthsInput& in, const QString& caption);
 }  // namespace gvb::sales::play

@@ -40,23 +40,14 @@ BalanceForm::BalanceForm(QWidget* parent, const QString& periodHeader, const QSt
                        {"utilidad", "Utilidad", ColumnKind::Money, 100, mask},
                        {"gyp", "G.Banca", ColumnKind::Money, 100, mask},
                        {"gr", "G.Recepto", ColumnKind::Money, 100, mask}});
-    xb = label("xb");
-    xn = label("xn");
-    xp = label("xp");
-    xu = label("xu");
-    xg = label("xg");
-    xgr = label("xgr");
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    foot_ = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr});
 }
 
 void BalanceForm::layOut(QLayout* header, QWidget* extra) {
     auto* box = new QVBoxLayout(this);
     box->addLayout(header);
     box->addWidget(Tabla, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
-    box->addLayout(foot);
+    box->addLayout(foot_);
     if (extra) box->addWidget(extra);
 }
 

@@ -44,6 +44,7 @@ protected:
 
 private:
     gvb::rep::SalesTotals sums_;
+    QHBoxLayout* foot_ = nullptr;
 };
 
 }  // namespace gvb::sales

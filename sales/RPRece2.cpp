@@ -122,21 +122,7 @@ TfrmRPRece2::TfrmRPRece2(QWidget* parent)
                        gvb::ui::GridColumn(kRPRece2Check, "", ColumnKind::CheckBox, 30).unsortable()});
     for (const char* c : {"utilidad", "gyp", "gr"}) Tabla->Columns(QString::fromLatin1(c)).setBold(true);
 
-    auto total = [this](const char* name) {
-        auto* x = named(new QLabel(this), QString::fromLatin1(name));
-        x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return x;
-    };
-    xb = total("xb");
-    xn = total("xn");
-    xp = total("xp");
-    xu = total("xu");
-    xg = total("xg");
-    xgr = total("xgr");
-    totals.bind({xb, xn, xp, xu, xg, xgr});
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this), 2);
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
+    QHBoxLayout* foot = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr}, 2);
 
     auto* right = new QVBoxLayout;
     right->addLayout(search);

@@ -85,49 +85,15 @@ TfrmRPRece21::TfrmRPRece21(QWidget* parent) : ReportForm(parent) {
                        {"gb", "Gana. Banca", ColumnKind::Money, 100, kRPRece21Money},
                        {"gv", "Gana.Vended.", ColumnKind::Money, 100, kRPRece21Money},
                        {"tipo", "tipo", ColumnKind::Text, 30, {}, false}});
-    xb = label("xb");
-    xn = label("xn");
-    xp = label("xp");
-    xu = label("xu");
-    xg = label("xg");
-    xgr = label("xgr");
+    QHBoxLayout* foot = salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr});
     difere = label("difere");
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr, difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totals.bind({xb, xn, xp, xu, xg, xgr});
+    for (QLabel* x : {difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* box = new QVBoxLayout(this);
-    auto* head = new QGridLayout;
-    head->addWidget(merata2, 0, 0);
-    head->addWidget(Label4, 0, 1, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Desde :"), this), 1, 0);
-    head->addWidget(fechaTexto, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("Hasta :"), this), 1, 2);
-    head->addWidget(fecha2Texto, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Comision General : "), this), 2, 0);
-    head->addWidget(comige, 2, 1);
-    head->addWidget(new QLabel(QStringLiteral("TECLAS:  F4: Por Meses"), this), 2, 3);
-    box->addLayout(head);
-    auto* search = new QHBoxLayout;
-    search->addWidget(pp);
-    search->addWidget(pp1, 2);
-    search->addStretch(3);
-    box->addLayout(search);
-    box->addWidget(Tabla, 1);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    for (QLabel* x : {xb, xn, xp, xu, xg, xgr}) foot->addWidget(x, 1);
-    box->addLayout(foot);
-    auto* diff = new QHBoxLayout;
-    diff->addStretch(1);
-    diff->addWidget(new QLabel(QStringLiteral("Diferencia :"), this));
-    diff->addWidget(difere);
-    box->addLayout(diff);
-    gvb::ui::ButtonRow buttons(this);
-    cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
-    BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
-    buttons.stretch();
-    cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
-    box->addLayout(buttons.layout());
+    const auto buttons = layOutLevel({merata2, Label4, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot, {}},
+                                     [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    cmdReporte = buttons.print;
+    BitBtn1 = buttons.excel;
+    cmdCerrar = buttons.close;
 
     gvb::ui::PopupMenu popup(this, Tabla);
     ReportexFecha1 = popup.add(QStringLiteral("Reporte x Fecha"), QStringLiteral("ReportexFecha1"),

@@ -222,7 +222,7 @@ void TfrmRPTNumeros2::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     ph.label(110, 24, 40, QStringLiteral("Monto")).bold().right();
     ph.label(156, 24, 25, QStringLiteral("Veces")).bold().right();
     ph.line(0, 29, 196);
-    const QString mask = frmData ? frmData->formato : QString();
+    const QString mask = TfrmData::moneyMask();
     auto& dt = r.detail(5);
     dt.field(0, 0, 50, QStringLiteral("cod_loteria"));
     dt.field(50, 0, 60, QStringLiteral("sig"));

@@ -1,6 +1,7 @@
 #include "sales/SalesForms.h"
 
 #include "platform/FormRegistry.h"
+#include "sales/Entrada.h"
 #include "sales/RPTAgencias.h"
 #include "sales/RPTListas.h"
 #include "sales/megalistas.h"
@@ -18,6 +19,7 @@
 #include "sales/AnaJuga.h"
 #include "sales/RPTNumeros2.h"
 #include "sales/rptnumeros21.h"
+#include "sales/ClasiAge.h"
 #include "sales/CuaMaqui2.h"
 #include "sales/CuaMaqui21.h"
 #include "sales/CuaPc.h"
@@ -75,9 +77,12 @@ void registerSalesForms() {
     // The sales drill-down: a new window per level; the tree and the balance by months and days.
     gvb::ui::registerForm(frmRPRece2);
     gvb::ui::registerForm(frmRPRece21, true);
+    // The dashboard after sign-in: a new window at every sign-in, deleted once it closes.
+    gvb::ui::registerForm(frmEntrada, true);
     gvb::ui::registerForm(frmArbol);
     gvb::ui::registerForm(frmApormeses2);
     gvb::ui::registerForm(frmApordias2);
+    gvb::ui::registerForm(frmClasiAge);
     // The agencies' sales report, the ticket sales summary and the factory's empty sales summary.
     gvb::ui::registerForm(frmRPTVentas2);
     gvb::ui::registerForm(frmVentasGene);

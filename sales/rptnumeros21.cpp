@@ -157,7 +157,7 @@ void Tfrmrptnumeros21::buildReport(gvb::report::Report& r, const PrintTexts& t) 
     ph.label(135, 18, 35, QStringLiteral("Monto")).bold().right();
     ph.label(176, 18, 20, QStringLiteral("Hora")).bold();
     ph.line(0, 23, 196);
-    const QString mask = frmData ? frmData->formato : QString();
+    const QString mask = TfrmData::moneyMask();
     auto& dt = r.detail(5);
     dt.field(0, 0, 30, QStringLiteral("cod_agencia")).upper();
     dt.field(30, 0, 80, QStringLiteral("nombre")).upper();

@@ -8,6 +8,8 @@
 
 TfrmData* frmData = nullptr;
 
+QString TfrmData::moneyMask() { return frmData ? frmData->formato : QString(); }
+
 namespace {
 
 // Settings that cannot work (no certificate authority, no TLS): a configuration error of its own,

@@ -163,6 +163,9 @@ public:
     // them twice and store two backslashes for one).
     static QString insertaresla(const QString& Caso);
     static QString GetAppVersion();                 // " major.minor.release"
+    // The signed-in bank's number mask for amounts (formato), for prints and texts made outside a
+    // form (static report builders); empty before the data module exists.
+    static QString moneyMask();
     // Mode "G": writes the style name as the only line of color.dat in the current working
     // directory (throws std::runtime_error when it cannot); returns the name.
     static QString Color(const QString& name, const QString& mode);

@@ -42,7 +42,8 @@ void Writer::key(const QString& key) {
     if (extra_) body_ += QLatin1Char(' ');
     first_ = false;
     extra_ = false;
-    body_ += QLatin1Char('"') + escaped(key) + QLatin1Char('"') + QLatin1String(layout_.colon);
+    body_ += QLatin1Char('"') + escaped(key) + QLatin1Char('"') + QLatin1String(colon_ ? colon_ : layout_.colon);
+    colon_ = nullptr;
 }
 
 Writer& Writer::text(const QString& k, const QString& value) {
@@ -70,6 +71,11 @@ Writer& Writer::texts(const QString& k, const QStringList& values) {
 
 Writer& Writer::extraBlank() {
     extra_ = true;
+    return *this;
+}
+
+Writer& Writer::colon(const char* colon) {
+    colon_ = colon;
     return *this;
 }
 
@@ -246,6 +252,38 @@ QString conceptOptions(const ConceptOptions& o) {
         .text(QStringLiteral("NrocolBrutas"), o.NrocolBrutas)
         .text(QStringLiteral("MontosCero"), o.MontosCero ? QStringLiteral("true") : QStringLiteral("false"))
         .text(QStringLiteral("Pos_cod_2"), o.Pos_cod_2)
+        .document();
+}
+
+
+QString consolidatedRequest(const ConsolidatedRequest& r) {
+    static constexpr Layout kConsolidated{"{", " : ", ", ", " }"};
+    static constexpr const char* kTight = " :";
+    static constexpr const char* kBare = ":";
+    auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")).toLongLong(); };
+    Writer w(kConsolidated);
+    w.text(QStringLiteral("rec"), r.rec)
+        .number(QStringLiteral("f1"), day(r.f1))
+        .extraBlank()
+        .number(QStringLiteral("f2"), day(r.f2))
+        .number(QStringLiteral("nivrep"), r.nivrep)
+        .colon(kTight)
+        .text(QStringLiteral("tiprep"), r.tiprep);
+    if (r.tiprep != kPorCodigo) {
+        w.extraBlank()
+            .colon(kBare)
+            .number(QStringLiteral("cual"), r.cual)
+            .colon(kBare)
+            .number(QStringLiteral("ano"), r.ano)
+            .colon(kBare)
+            .number(QStringLiteral("mes"), r.mes);
+    }
+    return w.colon(kTight)
+        .text(QStringLiteral("ban"), r.ban)
+        .colon(kTight)
+        .text(QStringLiteral("usu"), r.usu)
+        .colon(kTight)
+        .text(QStringLiteral("tok"), r.tok)
         .document();
 }
 

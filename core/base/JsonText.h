@@ -15,6 +15,8 @@
 //   group document (AddGrp, EditGrp)        {"grupo":"01","descripcion":"x",...}
 //   collector request (bl_cobradores)       {"usu":"red", "ban":"0001", ...}
 //   concept options (cargos_concepto)       {"filtros":["Total"],"xcol":"2",...}
+//   consolidated sales (bl_venta_global_consolidada)
+//                                           {"rec" : "R1", "f1" : 20261201,  "f2" : 20261231, ... }
 // Dates inside documents are the regional short date (dd/mm/yyyy), written from a QDate.
 #include <QDate>
 #include <QString>
@@ -49,6 +51,8 @@ public:
     Writer& texts(const QString& key, const QStringList& values);   // "key":["a","b"], each escaped
     // One more blank before the next pair (a family whose layout has one).
     Writer& extraBlank();
+    // The next pair's colon in place of the layout's (a family whose keys differ in their blanks).
+    Writer& colon(const char* colon);
     QString document() const;
 
 private:
@@ -57,6 +61,7 @@ private:
     QString body_;
     bool first_ = true;
     bool extra_ = false;
+    const char* colon_ = nullptr;
 };
 
 // Reads a document kept in a column. A text of five characters or fewer counts as empty (columns
@@ -138,5 +143,27 @@ struct ConceptOptions {
     QString Pos_cod_2;       // position of the alternate code among a line's fields
 };
 QString conceptOptions(const ConceptOptions& o);
+
+// bl_venta_global_consolidada: one request of the consolidated sales. Its blanks are fixed: " : "
+// after rec, f1, f2 and nivrep, " :" after tiprep, ban, usu and tok, none after cual, ano and mes,
+// two blanks before f2 and cual, one before the closing brace:
+//   {"rec" : "R1", "f1" : 20261201,  "f2" : 20261231, "nivrep" : 1, "tiprep" :"codigo", "ban" :"0001", "usu" :"ana", "tok" :"T" }
+//   {"rec" : "A1", "f1" : 20260101,  "f2" : 20260101, "nivrep" : 1, "tiprep" :"mes",  "cual":1, "ano":2026, "mes":3, "ban" :...
+// cual, ano and mes are written for every kind but "codigo".
+struct ConsolidatedRequest {
+    QString rec;            // a sub-bank or agency code, or "Todos"
+    QDate f1, f2;           // written yyyymmdd, as bare numbers
+    int nivrep = 1;         // 2 on the level below a sub-bank
+    QString tiprep;         // "codigo", "sistema", "ano" or "mes"
+    int cual = 0;           // 0 a sub-bank, 1 an agency
+    int ano = 0;
+    int mes = 0;
+    QString ban, usu, tok;  // the console's bank, user and token
+};
+inline const QString kPorCodigo = QStringLiteral("codigo");
+inline const QString kPorSistema = QStringLiteral("sistema");
+inline const QString kPorAno = QStringLiteral("ano");
+inline const QString kPorMes = QStringLiteral("mes");
+QString consolidatedRequest(const ConsolidatedRequest& r);
 
 }  // namespace gvb::json

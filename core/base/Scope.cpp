@@ -73,6 +73,11 @@ QString activeReceivers(const TfrmData& d) {
     return active + QStringLiteral(" and esmirec(codigo_ban,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + d.Q("SI");
 }
 
+QString consoleReceivers(const TfrmData& d) {
+    if (!isSubBankConsole(d)) return kReceiverColumns + QStringLiteral(" order by codigo_ban");
+    return kReceiverColumns + QStringLiteral(" where codigo_ban=") + d.Q(d.BDBANCA);
+}
+
 QString agencyPicker(const TfrmData& d) {
     if (!isSubBankConsole(d)) return kAgencyColumns;
     return kAgencyColumns + QStringLiteral(" WHERE esmiag(CODigo_AGE,") + d.Q(d.BDBANCA) + QStringLiteral(")=") +

@@ -49,6 +49,10 @@ QString receiverPicker(const TfrmData& d, Own own = Own::Included);
 // below it (the caller offers its own code as the first item).
 QString activeReceivers(const TfrmData& d);
 
+// The sub-banks a console may choose in a drop-down of its own movements: every row at the head
+// office, only the console's own row at a sub-bank console. Ordered by code.
+QString consoleReceivers(const TfrmData& d);
+
 // ---- agency picker (codigo_age, nombre_age, codigo_ban) -----------------------------------------
 // Head office: every agency. Sub-bank console: every agency of its sub-tree.
 QString agencyPicker(const TfrmData& d);

@@ -40,7 +40,7 @@ QString argumentList(const SqlArgs& args, const std::function<QString(const QStr
     QString out;
     for (const SqlValue& a : args) {
         if (!out.isEmpty()) out += QLatin1Char(',');
-        out += a.isNull() ? QStringLiteral("NULL") : quote(a.text());
+        out += a.isNull() ? QStringLiteral("NULL") : a.isNumber() ? a.text() : quote(a.text());
     }
     return out;
 }

@@ -51,13 +51,19 @@ public:
     SqlValue(bool) = delete;                 // a flag is not a value: say what text
     SqlValue(char) = delete;
     static SqlValue null() { SqlValue v{QString()}; v.null_ = true; return v; }
+    // A number written unquoted, as a numeric literal, where a statement takes one. Only an exact
+    // amount or a whole number becomes one: their texts hold nothing but digits, a sign and a point.
+    static SqlValue number(const Decimal& amount) { SqlValue v{amount}; v.number_ = true; return v; }
+    static SqlValue number(qint64 whole) { SqlValue v{whole}; v.number_ = true; return v; }
 
     bool isNull() const { return null_; }
+    bool isNumber() const { return number_; }
     const QString& text() const { return text_; }
 
 private:
     QString text_;
     bool null_ = false;
+    bool number_ = false;
 };
 using SqlArgs = std::vector<SqlValue>;
 // Texts as arguments, in their order (a form that gathers its fields in a list).

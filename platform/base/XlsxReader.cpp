@@ -272,14 +272,43 @@ bool formatCodeIsDate(std::string_view code) {
 // The elements the reader looks for, known by number once tokenized.
 enum class El : std::uint8_t { Other, SheetData, Row, C, V, Is, T, RPh, Si };
 
+// Plain character comparisons: the names are short, a call to memcmp costs more than the compare.
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 El elementOf(std::string_view n) {
     switch (n.size()) {
     case 1: return n[0] == 'c' ? El::C : n[0] == 'v' ? El::V : n[0] == 't' ? El::T : El::Other;
-    case 2: return n == "is" ? El::Is : n == "si" ? El::Si : El::Other;
-    case 3: return n == "row" ? El::Row : n == "rPh" ? El::RPh : El::Other;
-    case 9: return n == "sheetData" ? El::SheetData : El::Other;
+    case 2:
+        if (n[0] == 'i' && n[1] == 's') return El::Is;
+        return n[0] == 's' && n[1] == 'i' ? El::Si : El::Other;
+    case 3:
+        if (n[0] == 'r' && n[1] == 'o' && n[2] == 'w') return El::Row;
+        if (n[0] == 'r' && n[1] == 'P' && n[2] == 'h') return El::RPh;
+        return El::Other;
+    case 9: return sameText(n, "sheetData") ? El::SheetData : El::Other;
     default: return El::Other;
     }
+}
+
+// The first c in [p, p + n), or nullptr: a plain loop over the short runs a sheet is made of (names,
+// values, attributes), memchr beyond them.
+[[gnu::always_inline]] inline const char* scanFor(const char* p, std::size_t n, char c) {
+    const std::size_t shortRun = n < 32 ? n : 32;
+    for (std::size_t i = 0; i < shortRun; ++i)
+        if (p[i] == c) return p + i;
+    return n > 32 ? static_cast<const char*>(std::memchr(p + 32, c, n - 32)) : nullptr;
+}
+
+// The local part of a qualified name, found by a plain loop (names are a few characters long).
+[[gnu::always_inline]] inline std::string_view localPart(std::string_view name) {
+    for (std::size_t i = name.size(); i > 0; --i)
+        if (name[i - 1] == ':') return name.substr(i);
+    return name;
 }
 
 class XmlPull {
@@ -290,17 +319,19 @@ public:
     XmlPull(Source source, std::string part) : source_(std::move(source)), part_(std::move(part)) {}
 
     Kind next() {
+        // The element that ended last leaves the stack only now, so its name stayed readable.
+        if (popPending_) {
+            popPending_ = false;
+            names_.resize(frames_.back().offset);
+            frames_.pop_back();
+        }
         if (pendingEnd_) {
             pendingEnd_ = false;
-            kind_ = End;
-            endName_ = std::move(stack_.back());
-            stack_.pop_back();
-            name_ = endName_;
-            return kind_;
+            return endTop();
         }
         for (;;) {
-            if (!ensure(1)) {
-                if (!stack_.empty()) fail("fin inesperado");
+            if (pos_ >= buf_.size() && !ensure(1)) {
+                if (!frames_.empty()) fail("fin inesperado");
                 return kind_ = Eof;
             }
             if (buf_[pos_] != '<') return readText();
@@ -319,15 +350,16 @@ public:
     }
 
     std::string_view name() const { return name_; }                 // local name
-    El element() const { return elementOf(name_); }
+    El element() const { return el_; }
     std::string_view text() const { return text_; }
-    std::size_t depth() const { return stack_.size(); }
+    // Open elements, counting the current start tag and no longer counting an element that ended.
+    std::size_t depth() const { return frames_.size() - (popPending_ ? 1 : 0); }
     // The decoded value of an attribute of the current start tag, by local name.
     std::optional<std::string_view> attr(std::string_view local) {
         for (std::size_t i = 0; i < attrs_.size(); ++i) {
-            if (localName(attrs_[i].first) != local) continue;
-            const auto raw = attrs_[i].second;
-            if (raw.find('&') == std::string_view::npos) return raw;
+            if (!sameText(attrs_[i].local, local)) continue;
+            const auto raw = attrs_[i].value;
+            if (scanFor(raw.data(), raw.size(), '&') == nullptr) return raw;
             if (scratch_.size() <= i) scratch_.resize(i + 1);
             if (!decodeEntities(raw, scratch_[i])) fail("referencia de entidad inválida");
             return std::string_view(scratch_[i]);
@@ -337,7 +369,139 @@ public:
 
     [[noreturn]] void fail(const std::string& what) const { corrupt("XML inválido en " + part_ + ": " + what); }
 
+    // A whole cell in its plain forms, read at once: <c .../>, <c ...></c>, <c ...><v>text</v></c> and
+    // <c ...><is><t ...>text</t></is></c>, starting exactly at the reading position and held whole by
+    // the buffer. Anything else (another child, a comment, blanks between the elements, an entity in
+    // an attribute, a cell cut by the end of the buffer) gives false having consumed nothing, and the
+    // caller reads the element token by token, with every check of the tokens.
+    struct SimpleCell {
+        std::optional<std::string_view> r, t, s;
+        std::string_view text;        // of the v or of the t
+        bool hasV = false, hasInline = false;
+    };
+    bool simpleCell(SimpleCell& out) {
+        if (pendingEnd_) return false;
+        if (popPending_) {
+            popPending_ = false;
+            names_.resize(frames_.back().offset);
+            frames_.pop_back();
+        }
+        const char* b = buf_.data() + pos_;
+        const std::size_t n = buf_.size() - pos_;
+        if (n < 4 || b[0] != '<' || b[1] != 'c' || !(isXmlSpace(b[2]) || b[2] == '>' || b[2] == '/')) return false;
+        const char* gtAt = scanFor(b, n, '>');
+        if (!gtAt) return false;
+        std::size_t gt = static_cast<std::size_t>(gtAt - b);
+        std::size_t end = gt;
+        const bool selfClosing = b[end - 1] == '/';
+        if (selfClosing) --end;
+        if (!plainAttributes(b, 2, end, cellAttrs_)) return false;
+        out.r.reset();
+        out.t.reset();
+        out.s.reset();
+        out.hasV = out.hasInline = false;
+        for (int i = 0; i < cellAttrs_.count; ++i) {
+            const Attribute& a = cellAttrs_.at[i];
+            if (sameText(a.local, "r")) out.r = a.value;
+            else if (sameText(a.local, "t")) out.t = a.value;
+            else if (sameText(a.local, "s")) out.s = a.value;
+        }
+        std::size_t q = gt + 1;
+        auto at = [&](std::string_view what) {
+            if (n - q < what.size()) return false;
+            for (std::size_t i = 0; i < what.size(); ++i)
+                if (b[q + i] != what[i]) return false;
+            q += what.size();
+            return true;
+        };
+        // Text up to the next '<', entities decoded.
+        auto text = [&]() -> bool {
+            const std::size_t from = q;
+            bool entity = false;
+            while (q < n && b[q] != '<') {
+                entity |= b[q] == '&';
+                ++q;
+            }
+            if (q >= n) return false;
+            const std::string_view raw(b + from, q - from);
+            if (!entity) {
+                out.text = raw;
+                return true;
+            }
+            if (!decodeEntities(raw, decoded_)) return false;
+            out.text = decoded_;
+            return true;
+        };
+        if (!selfClosing) {
+            if (at("</c>")) {
+            } else if (at("<v>")) {
+                if (!text() || !at("</v></c>")) return false;
+                out.hasV = true;
+            } else if (at("<is><t")) {
+                const char* tgt = scanFor(b + q, n - q, '>');
+                if (!tgt) return false;
+                const std::size_t tEnd = static_cast<std::size_t>(tgt - b);
+                if (b[tEnd - 1] == '/' || (tEnd > q && !isXmlSpace(b[q]))) return false;
+                if (!plainAttributes(b, q, tEnd, textAttrs_)) return false;
+                q = tEnd + 1;
+                if (!text() || !at("</t></is></c>")) return false;
+                out.hasInline = true;
+            } else {
+                return false;
+            }
+        } else {
+            q = gt + 1;
+        }
+        pos_ += q;
+        return true;
+    }
+
 private:
+    struct Frame {
+        std::uint32_t offset, size;   // the local name in names_
+        El el;
+    };
+    struct Attribute {
+        std::string_view local, value;
+    };
+
+    // At most eight attributes of a plain tag, none of them holding an entity reference.
+    struct PlainAttributes {
+        Attribute at[8];
+        int count = 0;
+    };
+    // The attributes of a tag held in b[p, end), in the tokenizer's grammar; false for anything it
+    // would refuse or read otherwise (a '<', a value that runs past the tag, an entity, more than
+    // eight), left to the tokens.
+    static bool plainAttributes(const char* b, std::size_t p, std::size_t end, PlainAttributes& into) {
+        into.count = 0;
+        while (p < end) {
+            while (p < end && isXmlSpace(b[p])) ++p;
+            if (p >= end) break;
+            const std::size_t ns = p;
+            while (p < end && b[p] != '=' && !isXmlSpace(b[p])) {
+                if (b[p] == '<' || b[p] == '"' || b[p] == '\'') return false;
+                ++p;
+            }
+            const std::string_view an(b + ns, p - ns);
+            while (p < end && isXmlSpace(b[p])) ++p;
+            if (an.empty() || p >= end || b[p] != '=') return false;
+            ++p;
+            while (p < end && isXmlSpace(b[p])) ++p;
+            if (p >= end || (b[p] != '"' && b[p] != '\'')) return false;
+            const char q = b[p++];
+            const std::size_t from = p;
+            while (p < end && b[p] != q) {
+                if (b[p] == '&') return false;
+                ++p;
+            }
+            if (p >= end || into.count == 8) return false;
+            into.at[into.count++] = {localPart(an), std::string_view(b + from, p - from)};
+            ++p;
+        }
+        return true;
+    }
+
     // At least n bytes from pos_ in the buffer; false at the end of the source.
     bool ensure(std::size_t n) {
         while (buf_.size() - pos_ < n) {
@@ -368,16 +532,28 @@ private:
             refill();
         }
     }
+    // Position of the character c at or after pos_ + from, reading more as needed; npos at the end.
+    std::size_t findChar(char c, std::size_t from) {
+        for (;;) {
+            if (pos_ + from < buf_.size()) {
+                const char* at = scanFor(buf_.data() + pos_ + from, buf_.size() - pos_ - from, c);
+                if (at) return static_cast<std::size_t>(at - buf_.data()) - pos_;
+            }
+            if (eof_) return std::string::npos;
+            from = buf_.size() - pos_;
+            refill();
+        }
+    }
     void skipPast(std::string_view end) {
         const auto at = find(end, 2);
         if (at == std::string::npos) fail("fin inesperado");
         pos_ += at + end.size();
     }
     Kind readText() {
-        std::size_t len = find("<", 0);
+        std::size_t len = findChar('<', 0);
         if (len == std::string::npos) len = buf_.size() - pos_;
         const std::string_view raw(buf_.data() + pos_, len);
-        if (raw.find('&') == std::string_view::npos) {
+        if (scanFor(raw.data(), raw.size(), '&') == nullptr) {
             text_ = raw;
         } else {
             if (!decodeEntities(raw, decoded_)) fail("referencia de entidad inválida");
@@ -393,75 +569,100 @@ private:
         pos_ += at + 3;
         return kind_ = Text;
     }
+    // The name of a frame: a known element's own, another's kept in names_.
+    std::string_view nameOf(const Frame& f) const {
+        switch (f.el) {
+        case El::SheetData: return "sheetData";
+        case El::Row: return "row";
+        case El::C: return "c";
+        case El::V: return "v";
+        case El::Is: return "is";
+        case El::T: return "t";
+        case El::RPh: return "rPh";
+        case El::Si: return "si";
+        case El::Other: break;
+        }
+        return std::string_view(names_.data() + f.offset, f.size);
+    }
+    // The current top of the stack ends: its name and element stay readable until the next token.
+    Kind endTop() {
+        const Frame& f = frames_.back();
+        name_ = nameOf(f);
+        el_ = f.el;
+        popPending_ = true;
+        return kind_ = End;
+    }
     Kind readEnd() {
-        const auto at = find(">", 2);
+        const auto at = findChar('>', 2);
         if (at == std::string::npos) fail("fin inesperado");
         std::string_view nm(buf_.data() + pos_ + 2, at - 2);
         while (!nm.empty() && isXmlSpace((nm.back()))) nm.remove_suffix(1);
-        if (stack_.empty() || stack_.back() != localName(nm)) fail("etiquetas sin pareja");
-        endName_ = std::move(stack_.back());
-        stack_.pop_back();
-        name_ = endName_;
+        if (frames_.empty()) fail("etiquetas sin pareja");
+        const Frame& f = frames_.back();
+        const std::string_view local = localPart(nm);
+        if (f.el != El::Other ? elementOf(local) != f.el : !sameText(nameOf(f), local)) fail("etiquetas sin pareja");
         pos_ += at + 1;
-        return kind_ = End;
+        return endTop();
     }
     Kind readStart() {
-        // Find the closing '>' outside quoted attribute values.
-        std::size_t i = 1;
-        char quote = 0;
+        // One pass over the tag up to its first '>'; a quoted value that holds a '>' extends the tag
+        // and the pass starts again (rare: values are numbers, references and names).
+        std::size_t gt = findChar('>', 1);
         for (;;) {
-            if (!ensure(i + 1)) fail("fin inesperado");
-            // Scan what the buffer holds without asking for more byte by byte.
-            const char* p = buf_.data() + pos_;
-            const std::size_t end = buf_.size() - pos_;
-            for (; i < end; ++i) {
-                const char c = p[i];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '>') {
-                    break;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '<') {
-                    fail("'<' dentro de una etiqueta");
-                }
+            if (gt == std::string::npos) fail("fin inesperado");
+            const char* b = buf_.data() + pos_;
+            std::size_t end = gt;
+            const bool selfClosing = end > 1 && b[end - 1] == '/';
+            if (selfClosing) --end;
+            std::size_t p = 1;
+            while (p < end && !isXmlSpace(b[p])) {
+                if (b[p] == '<' || b[p] == '"' || b[p] == '\'') fail("'<' dentro de una etiqueta");
+                ++p;
             }
-            if (i < end) break;
+            if (p == 1) fail("etiqueta sin nombre");
+            const std::string_view full(b + 1, p - 1);
+            attrs_.clear();
+            std::size_t extendTo = 0;   // set when a value runs past the '>' found
+            while (p < end) {
+                while (p < end && isXmlSpace(b[p])) ++p;
+                if (p >= end) break;
+                const std::size_t ns = p;
+                while (p < end && b[p] != '=' && !isXmlSpace(b[p])) {
+                    if (b[p] == '<') fail("'<' dentro de una etiqueta");
+                    ++p;
+                }
+                const std::string_view an(b + ns, p - ns);
+                while (p < end && isXmlSpace(b[p])) ++p;
+                if (an.empty() || p >= end || b[p] != '=') fail("atributo mal formado");
+                ++p;
+                while (p < end && isXmlSpace(b[p])) ++p;
+                if (p >= end || (b[p] != '"' && b[p] != '\'')) fail("atributo mal formado");
+                const char q = b[p++];
+                const char* closing = scanFor(b + p, end - p, q);
+                if (!closing) {
+                    const std::size_t qAt = findChar(q, gt);   // the value goes on past this '>'
+                    if (qAt == std::string::npos) fail("fin inesperado");
+                    extendTo = qAt + 1;
+                    break;
+                }
+                const std::size_t close = static_cast<std::size_t>(closing - b);
+                attrs_.push_back({localPart(an), std::string_view(b + p, close - p)});
+                p = close + 1;
+            }
+            if (extendTo) {
+                gt = findChar('>', extendTo);
+                continue;
+            }
+            pos_ += gt + 1;
+            if (frames_.size() >= kMaxDepth) fail("anidamiento excesivo");
+            const std::string_view local = localPart(full);
+            el_ = elementOf(local);
+            frames_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(local.size()), el_});
+            if (el_ == El::Other) names_.append(local);
+            name_ = nameOf(frames_.back());
+            if (selfClosing) pendingEnd_ = true;
+            return kind_ = Start;
         }
-        std::string_view tag(buf_.data() + pos_ + 1, i - 1);
-        pos_ += i + 1;
-        bool selfClosing = false;
-        if (!tag.empty() && tag.back() == '/') {
-            selfClosing = true;
-            tag.remove_suffix(1);
-        }
-        std::size_t p = 0;
-        while (p < tag.size() && !isXmlSpace((tag[p]))) ++p;
-        if (p == 0) fail("etiqueta sin nombre");
-        const std::string_view full = tag.substr(0, p);
-        attrs_.clear();
-        while (p < tag.size()) {
-            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
-            if (p >= tag.size()) break;
-            const std::size_t ns = p;
-            while (p < tag.size() && tag[p] != '=' && !isXmlSpace((tag[p]))) ++p;
-            const std::string_view an = tag.substr(ns, p - ns);
-            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
-            if (an.empty() || p >= tag.size() || tag[p] != '=') fail("atributo mal formado");
-            ++p;
-            while (p < tag.size() && isXmlSpace((tag[p]))) ++p;
-            if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) fail("atributo mal formado");
-            const char q = tag[p++];
-            const auto close = tag.find(q, p);
-            if (close == std::string_view::npos) fail("atributo mal formado");
-            attrs_.emplace_back(an, tag.substr(p, close - p));
-            p = close + 1;
-        }
-        if (stack_.size() >= kMaxDepth) fail("anidamiento excesivo");
-        stack_.emplace_back(localName(full));
-        name_ = stack_.back();
-        if (selfClosing) pendingEnd_ = true;
-        return kind_ = Start;
     }
 
     Source source_;
@@ -470,31 +671,41 @@ private:
     std::size_t pos_ = 0;
     bool eof_ = false;
     bool pendingEnd_ = false;
+    bool popPending_ = false;
     Kind kind_ = Eof;
+    El el_ = El::Other;
     std::string_view name_;
-    std::string endName_;
     std::string_view text_;
     std::string decoded_;
-    std::vector<std::string> stack_;
-    std::vector<std::pair<std::string_view, std::string_view>> attrs_;
+    std::string names_;             // the open elements' local names, one after the other
+    std::vector<Frame> frames_;
+    std::vector<Attribute> attrs_;
+    PlainAttributes cellAttrs_, textAttrs_;
     std::vector<std::string> scratch_;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Cell references.
 
-bool parseRef(std::string_view ref, std::uint32_t& column, std::uint32_t& row) {
+[[gnu::always_inline]] inline bool parseRef(std::string_view ref, std::uint32_t& column, std::uint32_t& row) {
     std::size_t i = 0;
     column = 0;
-    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
-        column = column * 26 + static_cast<std::uint32_t>(std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
-        if (++i > 3) return false;
+    for (; i < ref.size(); ++i) {
+        const char c = ref[i];
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper < 'A' || upper > 'Z') break;
+        if (i == 3) return false;
+        column = column * 26 + static_cast<std::uint32_t>(upper - 'A' + 1);
     }
     if (i == 0 || column > kMaxColumn) return false;
     row = 0;
     if (i == ref.size()) return true;   // a column alone
-    const auto r = std::from_chars(ref.data() + i, ref.data() + ref.size(), row);
-    return r.ec == std::errc() && r.ptr == ref.data() + ref.size() && row >= 1 && row <= kMaxRow;
+    for (; i < ref.size(); ++i) {
+        if (ref[i] < '0' || ref[i] > '9') return false;
+        row = row * 10 + static_cast<std::uint32_t>(ref[i] - '0');
+        if (row > kMaxRow) return false;
+    }
+    return row >= 1;
 }
 
 // A cell's type attribute as one letter: n number, s shared string, i inline string, S formula
@@ -917,6 +1128,7 @@ struct Workbook::Impl {
         int phonetic = 0;
         char type = 0;
         std::string value, inlineText;
+        std::string_view valueText, inlineView;   // a plain cell's texts, in place of the two above
         bool hasV = false, hasInline = false;
         std::uint32_t cellCol = 0;
         int style = 0;
@@ -931,7 +1143,8 @@ struct Workbook::Impl {
             c.kind = CellKind::Empty;
             c.number = 0;
             c.text.clear();
-            const std::string_view v = trimmedView(value);
+            const std::string_view whole = valueText.data() ? valueText : std::string_view(value);
+            const std::string_view v = trimmedView(whole);
             if (type == 's') {
                 if (hasV) {
                     std::uint64_t idx = 0;
@@ -944,13 +1157,13 @@ struct Workbook::Impl {
             } else if (type == 'i') {
                 if (hasInline || hasV) {
                     c.kind = CellKind::Text;
-                    c.text.assign(hasInline ? inlineText : value);
+                    c.text.assign(hasInline ? (inlineView.data() ? inlineView : std::string_view(inlineText)) : whole);
                     decodeEscapes(c.text);
                 }
             } else if (type == 'S') {
                 if (hasV) {
                     c.kind = CellKind::Text;
-                    c.text.assign(value);
+                    c.text.assign(whole);
                     decodeEscapes(c.text);
                 }
             } else if (type == 'b') {
@@ -998,10 +1211,49 @@ struct Workbook::Impl {
             }
         };
 
+        // A cell opens: its reference, type and style from its attributes.
+        auto beginCell = [&](std::optional<std::string_view> ref, std::optional<std::string_view> t,
+                             std::optional<std::string_view> st) {
+            std::uint32_t col = lastCol + 1, r = lastRow;
+            if (ref) {
+                if (!parseRef(*ref, col, r) || r != lastRow)
+                    corrupt("referencia de celda inválida \"" + std::string(ref->substr(0, 20)) + "\"");
+            }
+            if (col > kMaxColumn) corrupt("la columna está fuera de la hoja");
+            if (col <= lastCol) corrupt("celdas desordenadas en la fila " + std::to_string(lastRow));
+            lastCol = col;
+            cellCol = col;
+            type = typeOf(t.value_or(""));
+            style = 0;
+            if (st) {
+                const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
+                if (res.ec != std::errc() || style < 0) style = 0;
+            }
+            value.clear();
+            inlineText.clear();
+            hasV = hasInline = false;
+        };
+
         // Depths (the tokenizer's element count) at which the sheet data, the row and the cell open.
         std::size_t dataDepth = 0, rowDepth = 0, cellDepth = 0;
         bool stopped = false;
+        XmlPull::SimpleCell simple;
         while (!stopped) {
+            // The plain cells of a row at once; any other goes through the tokens below.
+            if (inRow && !inCell && x.depth() == rowDepth && x.simpleCell(simple)) {
+                beginCell(simple.r, simple.t, simple.s);
+                // The texts are read in place, within the buffer (at most one token long).
+                if (simple.hasV) {
+                    valueText = simple.text;
+                    hasV = true;
+                } else if (simple.hasInline) {
+                    inlineView = simple.text;
+                    hasInline = true;
+                }
+                finishCell();
+                valueText = inlineView = {};
+                continue;
+            }
             const auto k = x.next();
             if (k == XmlPull::Eof) break;
             const El n = x.element();
@@ -1030,24 +1282,7 @@ struct Workbook::Impl {
                     rowDepth = depth;
                 } else if (!inCell) {
                     if (n != El::C || depth != rowDepth + 1) continue;   // extensions inside a row
-                    std::uint32_t col = lastCol + 1, r = lastRow;
-                    if (auto ref = x.attr("r")) {
-                        if (!parseRef(*ref, col, r) || r != lastRow)
-                            corrupt("referencia de celda inválida \"" + std::string(ref->substr(0, 20)) + "\"");
-                    }
-                    if (col > kMaxColumn) corrupt("la columna está fuera de la hoja");
-                    if (col <= lastCol) corrupt("celdas desordenadas en la fila " + std::to_string(lastRow));
-                    lastCol = col;
-                    cellCol = col;
-                    type = typeOf(x.attr("t").value_or(""));
-                    style = 0;
-                    if (auto st = x.attr("s")) {
-                        const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
-                        if (res.ec != std::errc() || style < 0) style = 0;
-                    }
-                    value.clear();
-                    inlineText.clear();
-                    hasV = hasInline = false;
+                    beginCell(x.attr("r"), x.attr("t"), x.attr("s"));
                     inCell = true;
                     cellDepth = depth;
                 } else if (depth == cellDepth + 1) {

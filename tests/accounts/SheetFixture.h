@@ -74,4 +74,29 @@ protected:
     }
 };
 
+// The sub-banks' day rows of the same Saturday, written as they stand:
+//
+//   sub-bank  parent  pendiente  util_dia  ajustes   pagos    saldo
+//   R1        (none)     500.00    120.50     0.00  -50.00   570.50
+//   R2        (none)     -80.00    -30.00    12.50    0.00   -97.50
+//   R11       R1          10.00      5.00    -2.50    7.00    19.50
+//   R12       R1           0.00      0.00     0.00    0.00     0.00   no sub-bank below it
+//   R111      R11          1.00      1.00     1.00    1.00     4.00
+//
+// and none on Wednesday 2026-12-02. The console users may post from 30 days back.
+class SubBankSheetDb : public SheetDb {
+protected:
+    void seed() override {
+        SheetDb::seed();
+        exec("DELETE FROM historico_pendiente_rec WHERE fecha IN ('2026-12-02', '2026-12-05')");
+        exec("INSERT INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre, pendiente, util_dia, ajustes, pagos, saldo) "
+             "VALUES ('2026-12-05', 'R1', '', 500.00, 120.50, 0.00, -50.00, 570.50), "
+             "('2026-12-05', 'R2', '', -80.00, -30.00, 12.50, 0.00, -97.50), "
+             "('2026-12-05', 'R11', 'R1', 10.00, 5.00, -2.50, 7.00, 19.50), "
+             "('2026-12-05', 'R12', 'R1', 0, 0, 0, 0, 0), "
+             "('2026-12-05', 'R111', 'R11', 1.00, 1.00, 1.00, 1.00, 4.00)");
+        exec("UPDATE usuarios_banca SET dia_cargo = 30 WHERE usuario_ban IN ('red', 'redr')");
+    }
+};
+
 }  // namespace gvb::test

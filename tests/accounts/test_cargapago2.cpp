@@ -191,10 +191,7 @@ TEST_F(Cargapago2, EmptyFillsDateChecksAndALostServer) {
         boxes.clear();
         // A server that is gone is not a day without rows.
         FormDriver drive;
-        killConnection(data->Loteria);
-        auto params = db().consoleParams();
-        params.port = 1;
-        data->setConnectParams(params);
+        loseServer();
         process(f);
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
         EXPECT_FALSE(boxes.texts().contains("No existen Datos!!!"));

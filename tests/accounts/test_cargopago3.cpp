@@ -8,6 +8,7 @@
 #include "tests/accounts/SheetFixture.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/GoldenFile.h"
+#include "tests/support/LostWhileWaiting.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,10 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 using namespace gvb::test;
 
@@ -204,34 +202,15 @@ TEST_F(Cargopago3, ConnectionLostWhileThePaymentRunsRecordsItAtMostOnce) {
     console(kHeadOffice);
     data->modipago = 3;
     const int before = payments("A1");
-    std::atomic<bool> locked = false, killed = false;
-    std::thread killer;
     open("14/12/2026", [&](TfrmCargopago3& f) {
-        const auto id = data->Loteria.threadId();
         // Another session holds the agency's lock, so the payment waits on the server until its
         // connection is killed (the only statement of the console that lasts a second).
-        killer = std::thread([this, id, &locked, &killed] {
-            gvb::db::Connection admin;
-            if (!admin.connect(db().adminParams())) return;
-            admin.execute("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A1')");
-            admin.execute("START TRANSACTION");
-            admin.execute("SELECT clave FROM bloqueos WHERE clave = 'acc:A1' FOR UPDATE");
-            locked = true;
-            for (int i = 0; i < 2000 && !killed; ++i) {
-                std::vector<gvb::db::ResultSet> rs;
-                admin.execute("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(id) +
-                                  " AND COMMAND = 'Query' AND TIME >= 1",
-                              &rs);
-                if (!rs.empty() && rs[0].rows[0][0] != std::string("0")) killed = admin.execute("KILL " + std::to_string(id));
-                else std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            admin.execute("ROLLBACK");
-        });
-        while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A1')");
+        LostWhileWaiting lost(db().adminParams(), data->Loteria.threadId(),
+                              {"SELECT clave FROM bloqueos WHERE clave = 'acc:A1' FOR UPDATE"});
         f.xmoto->setText("33.00");
         f.cmdBuscar->click();
-        killer.join();
-        EXPECT_TRUE(killed);
+        EXPECT_TRUE(lost.killed());
         // The dialog stays open with the amount, and the list read again after the reconnect shows
         // whether the payment was recorded.
         EXPECT_TRUE(f.isVisible());

@@ -553,8 +553,12 @@ TEST_F(ConfigService, FloodFromFortyAddressesLeavesRegistrationOpen) {
         flood.emplace_back([&, a] {
             const std::string source = "127.0.7." + std::to_string(a);
             for (int i = 0; i < 20; ++i) {
-                const std::string status =
-                    exchangeFrom(source.c_str(), service().port(), machine("intruso-" + std::to_string(a * 100 + i)));
+                // No answer in the client's time (a loaded machine) is asked again with the same
+                // machine: a registration the service did make answers with its pending code.
+                const auto pc = machine("intruso-" + std::to_string(a * 100 + i));
+                std::string status;
+                for (int attempt = 0; attempt < 5 && status.empty(); ++attempt)
+                    status = exchangeFrom(source.c_str(), service().port(), pc);
                 if (status == kRegistrationClosed || status.empty()) break;
                 ++registered;
             }

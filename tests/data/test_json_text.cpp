@@ -86,6 +86,24 @@ TEST(JsonText, OtherFamiliesKeepTheirLayouts) {
     EXPECT_THROW(collectorRequest(c), std::logic_error);
 }
 
+TEST(JsonText, ConsolidatedRequestsKeepTheirBlanks) {
+    ConsolidatedRequest r{"Todos", QDate(2026, 12, 1), QDate(2026, 12, 14), 1, kPorCodigo, 0, 0, 0, "0001", "red", "TOK-1"};
+    EXPECT_EQ(s(consolidatedRequest(r)),
+              "{\"rec\" : \"Todos\", \"f1\" : 20261201,  \"f2\" : 20261214, \"nivrep\" : 1, \"tiprep\" :\"codigo\", "
+              "\"ban\" :\"0001\", \"usu\" :\"red\", \"tok\" :\"TOK-1\" }");
+    r.nivrep = 2;
+    r.rec = "R1";
+    EXPECT_EQ(s(consolidatedRequest(r)),
+              "{\"rec\" : \"R1\", \"f1\" : 20261201,  \"f2\" : 20261214, \"nivrep\" : 2, \"tiprep\" :\"codigo\", "
+              "\"ban\" :\"0001\", \"usu\" :\"red\", \"tok\" :\"TOK-1\" }");
+    for (const QString& kind : {kPorSistema, kPorAno, kPorMes}) {
+        const ConsolidatedRequest k{"A1", QDate(2026, 1, 1), QDate(2026, 1, 1), 1, kind, 1, 2026, 3, "R11", "redr", "T"};
+        EXPECT_EQ(s(consolidatedRequest(k)),
+                  "{\"rec\" : \"A1\", \"f1\" : 20260101,  \"f2\" : 20260101, \"nivrep\" : 1, \"tiprep\" :\"" + s(kind) +
+                      "\",  \"cual\":1, \"ano\":2026, \"mes\":3, \"ban\" :\"R11\", \"usu\" :\"redr\", \"tok\" :\"T\" }");
+    }
+}
+
 TEST(JsonText, TypedValuesComeBackUnchangedAndAddNoKey) {
     for (const QString& v : kHostile) {
         SCOPED_TRACE(v.toStdString());
@@ -121,6 +139,13 @@ TEST(JsonText, TypedValuesComeBackUnchangedAndAddNoKey) {
         EXPECT_EQ(s(back->anulados), s(v));
         EXPECT_EQ(s(back->estado), "1");
         EXPECT_FALSE(back->otros);
+
+        const Reader v2(consolidatedRequest({v, QDate(2026, 1, 2), QDate(2026, 1, 3), 1, kPorMes, 1, 2026, 1, "R1", v, v}));
+        ASSERT_TRUE(v2.valid()) << v2.error().toStdString();
+        EXPECT_EQ(s(v2.text("rec")), s(v));
+        EXPECT_EQ(s(v2.text("usu")), s(v));
+        EXPECT_EQ(s(v2.text("ban")), "R1");
+        EXPECT_EQ(v2.integer("mes"), 1);
     }
     // Keys are escaped like values.
     const Reader k(Writer(kCompact).text("a\"b", "1").text("c", "2").document());

@@ -274,17 +274,7 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
     EXPECT_EQ(printed.last().kind, gvb::report::PrintJob::Kind::Print);
     // Every text where it is printed; the server's time of day as a placeholder.
     GoldenFile golden("expenses", "recibo_gasto");
-    for (const auto& page : printed.last().document.pages)
-        for (const auto& item : page.items)
-            if (item.kind == gvb::report::Item::Kind::Text)
-                golden.line(QString("%1,%2 %3%4 | %5")
-                                .arg(item.x, 0, 'f', 1)
-                                .arg(item.y, 0, 'f', 1)
-                                .arg(item.font.bold ? "bold " : "")
-                                .arg(item.font.size)
-                                .arg(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(item.text).hasMatch()
-                                         ? QStringLiteral("hh:mm:ss")
-                                         : item.text));
+    golden.placedTexts(printed.last().document);
     EXPECT_TRUE(golden.matches());
 }
 

@@ -271,14 +271,14 @@ TEST_F(Cobradores, ASubBankConsoleNeverListsChangesOrDeletesACollectorOutsideIts
     EXPECT_EQ(collector("C1"), before);
     for (const char* orden : {"desbloquear", "agregadisp", "eliminattdisp"}) {
         gvb::json::CollectorRequest c{"redr", "R11", "Token", orden, "D9", "C1"};
-        const gvb::Outcome r = TfrmCobrador2::send(c);
+        const gvb::Outcome r = TfrmCobrador2::send(*data, c);
         EXPECT_TRUE(r.refused()) << orden;
         EXPECT_EQ(r.text(), "El cobrador no pertenece a su red") << orden;
     }
     EXPECT_EQ(devices("C1"), "");
     // Its own collector below: the pop-up orders pass with the fixed "Token".
     gvb::json::CollectorRequest own{"redr", "R11", "Token", "agregadisp", "D9", "C111"};
-    const gvb::Outcome ok = TfrmCobrador2::send(own);
+    const gvb::Outcome ok = TfrmCobrador2::send(*data, own);
     ASSERT_TRUE(ok) << ok.text().toStdString();
     EXPECT_EQ(ok.value(QStringLiteral("m")), "Dispositivo autorizado");
     EXPECT_EQ(devices("C111"), "D9");

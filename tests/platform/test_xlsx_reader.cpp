@@ -1,6 +1,7 @@
 // The workbook reader on hand-made packages: every way a cell is stored, dates by number format,
 // the used range, the sheet list, and the bad files it must refuse with a clear error.
 #include "platform/base/XlsxReader.h"
+#include "tests/support/WorkbookParts.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -14,54 +15,12 @@ using namespace gvb::xlsx;
 
 namespace {
 
-using Parts = std::map<std::string, std::string>;
-
-// Zips parts into an archive held in memory (very large parts stored, to keep the tests quick).
-// `encryptedPart` gets AES encryption.
-std::string zipParts(const Parts& parts, const std::string& encryptedPart = {}) {
-    const std::string path = testing::TempDir() + "/xlsx_reader_" + std::to_string(::getpid()) + ".zip";
-    std::remove(path.c_str());
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    EXPECT_NE(z, nullptr);
-    for (const auto& [name, data] : parts) {
-        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-        const zip_int64_t idx = zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(idx, 0);
-        if (data.size() > (32u << 20)) zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-        if (name == encryptedPart) zip_file_set_encryption(z, static_cast<zip_uint64_t>(idx), ZIP_EM_AES_256, "clave");
-    }
-    EXPECT_EQ(zip_close(z), 0);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::remove(path.c_str());
-    return ss.str();
-}
-
-const char* kRels =
-    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
-
-std::string workbookRels(const std::string& extra = {}) {
-    return R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-           R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-           R"(<Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
-           R"(<Relationship Id="rT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="/xl/styles.xml"/>)" +
-           extra + "</Relationships>";
-}
-
-std::string workbookXml(const std::string& sheets = R"(<sheet name="Hoja1" sheetId="1" r:id="rId1"/>)",
-                        const std::string& pr = {}) {
-    return R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
-           pr + "<sheets>" + sheets + "</sheets></workbook>";
-}
-
-std::string sheetXml(const std::string& data) {
-    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1"/><sheetData>)" +
-           data + "</sheetData><pageMargins left=\"0.7\"/></worksheet>";
-}
+using gvb::test::Parts;
+using gvb::test::sheetXml;
+using gvb::test::workbookRels;
+using gvb::test::workbookXml;
+using gvb::test::zipParts;
+const char* const kRels = gvb::test::kPackageRels;
 
 // Style 0 general, 1 builtin date (14), 2 custom date-time, 3 custom number with colour and text,
 // 4 general with a fill only.
@@ -76,15 +35,8 @@ const char* kShared =
     R"(<si><r><rPr><b/></rPr><t xml:space="preserve">Banca </t></r><r><t>Ñandú &amp; Cía</t></r><rPh sb="0" eb="1"><t>IGNORAR</t></rPh></si>)"
     R"(<si><t>línea_x000D__x000A_dos</t></si></sst>)";
 
-std::string book(const std::string& sheetData, Parts extra = {}) {
-    Parts p{{"_rels/.rels", kRels},
-            {"xl/workbook.xml", workbookXml()},
-            {"xl/_rels/workbook.xml.rels", workbookRels()},
-            {"xl/worksheets/sheet1.xml", sheetXml(sheetData)},
-            {"xl/sharedStrings.xml", kShared},
-            {"xl/styles.xml", kStyles}};
-    for (auto& [k, v] : extra) p[k] = v;
-    return zipParts(p);
+std::string book(const std::string& sheetData, const Parts& extra = {}) {
+    return gvb::test::oneSheetBook(sheetData, kShared, kStyles, extra);
 }
 
 std::string display(const SheetData& d, std::uint32_t row, std::uint32_t col) {

@@ -193,6 +193,18 @@ TEST(ReportCases, WholeNumbersHalvesToEven) {
     }
 }
 
+// Shares of a whole, computed exactly: a share a hair below a half is not taken for one.
+TEST(ReportCases, SharesAsWholeNumbersHalvesToEven) {
+    struct Case {
+        const char *part, *whole, *share;
+    };
+    for (const Case& c : {Case{"25", "200", "12"}, Case{"27", "200", "14"}, Case{"-10", "200", "-5"},
+                          Case{"1", "-8", "-12"}, Case{"3", "-8", "-38"}, Case{"0", "7", "0"}, Case{"5", "0", "0"},
+                          Case{"13.499999", "100", "13"}, Case{"134999.99", "1000000", "13"},
+                          Case{"1", "3", "33"}, Case{"2", "3", "67"}, Case{"999999999999.99", "0.01", "9999999999999900"}})
+        EXPECT_EQ(percentHalfEven(dec(c.part), dec(c.whole)), dec(c.share)) << c.part << " / " << c.whole;
+}
+
 // The animal tables as the sign-in loads them, for three animal lotteries: sign "1" plain, "D" with
 // the zero played as Z0 (number 100), "F" of two animals.
 class PlayedNumbers : public ::testing::Test {

@@ -219,10 +219,7 @@ TEST_F(ReportForm, LostServerIsNotADayWithoutSales) {
 
         // The server drops the connection and cannot be reached again: the lost-connection notice.
         FormDriver drive;
-        killConnection(data->Loteria);
-        auto params = db().consoleParams();
-        params.port = 1;
-        data->setConnectParams(params);
+        loseServer();
         f.fecha->setDate(QDate(2026, 12, 14));
         f.bsSkinButton1->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});

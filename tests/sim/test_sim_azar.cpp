@@ -435,7 +435,8 @@ std::string SimAzar::step(const AzarOp& op) {
     case kLoad:
     case kReload: {
         std::string date, lottery;
-        if (op.kind == kReload && !loaded_.empty()) {
+        // A reload, and one load in three (a correction of a draw's result), takes a draw already loaded.
+        if ((op.kind == kReload || op.a % 3 == 0) && !loaded_.empty()) {
             auto it = loaded_.begin();
             std::advance(it, static_cast<long>(op.a % loaded_.size()));
             date = it->first.first;
@@ -729,6 +730,27 @@ std::string SimAzar::check() {
              "    WHEN 1 THEN TRIM(l.numero) = RIGHT(h.numero, 3) WHEN 2 THEN TRIM(l.numero) = RIGHT(h.numero, 2) "
              "    WHEN 3 THEN TRIM(l.numero) = RIGHT(h.numero, 1) WHEN 8 THEN TRIM(l.numero) = h.numero "
              "    WHEN 5 THEN ABS(CAST(TRIM(l.numero) AS SIGNED) - CAST(RIGHT(h.numero, 3) AS SIGNED)) IN (1, 999) "
+             "    ELSE TRUE END)) "
+             // The same for the animal plays, compared through canon() as the settlement compares
+             // them (a pair's result holds the two animals as four digits); pletas span a window of
+             // draws and are left to I2's counterpart in the settlement's own tests.
+             "OR (p.estado = 'N' AND LEFT(UPPER(s.signo_lot), 1) NOT IN ('N', 'S', 'P') AND NOT (CASE p.tipo "
+             "    WHEN 9 THEN canon(l.numero, SUBSTRING(s.lote_cfg, 9, 1) = '1') = "
+             "      canon(SUBSTRING(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') "
+             "      AND (UPPER(s.signo_lot) <> 'EA' OR l.signo = h.signo) "
+             "    WHEN 15 THEN canon(l.numero, SUBSTRING(s.lote_cfg, 9, 1) = '1') = "
+             "      canon(SUBSTRING(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') AND h.signo = 'MEG' "
+             "    WHEN 10 THEN canon(l.numero, SUBSTRING(s.lote_cfg, 9, 1) = '1') IN ("
+             "      canon(LEFT(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1'), "
+             "      canon(RIGHT(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1')) "
+             "    WHEN 11 THEN canon(LEFT(TRIM(l.numero), 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') = "
+             "      canon(LEFT(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') "
+             "      AND canon(RIGHT(TRIM(l.numero), 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') = "
+             "      canon(RIGHT(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') "
+             "    WHEN 12 THEN canon(LEFT(TRIM(l.numero), 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') = "
+             "      canon(RIGHT(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') "
+             "      AND canon(RIGHT(TRIM(l.numero), 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') = "
+             "      canon(LEFT(h.numero, 2), SUBSTRING(s.lote_cfg, 9, 1) = '1') "
              "    ELSE TRUE END)) LIMIT 1");
     if (!r.empty())
         return "I1: prize row " + r[0][0] + " (line " + r[0][1] + ", estado " + r[0][2] + ", valida " + r[0][3] +
@@ -919,6 +941,13 @@ const AzarRegression kAzarRegressions[] = {
     // closing deleted: the deletion left the day row its posting had made (seed 36, shrunk).
     {36u, {{kSystems, 9023774623816937109u, 960522786025538632u},
            {kSystems, 3298518688183051719u, 981973637876863466u}}},
+    // An animal draw's winning result loaded, sent again and then corrected: the correction must take
+    // every unpaid row of the old result away (seed 4, shrunk; the shape a settlement that kept one
+    // such row was caught with).
+    {4u, {{kSell, 2026995107262492980u, 8318382766667559495u},
+          {kNextDay, 2288267247449467254u, 3432290086962911905u},
+          {kReload, 7889896643176864086u, 8548507355680659784u},
+          {kLoad, 4646220934258683054u, 6471466535169354566u}}},
 };
 
 TEST_F(SimAzar, RegressionSequencesKeepTheirInvariants) {

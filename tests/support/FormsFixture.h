@@ -57,6 +57,14 @@ protected:
         data.reset();
         Base::TearDown();
     }
+    // The server goes away under the data module: its connection is killed and no new one can be made,
+    // so the next statement fails after its retry and shows the lost-connection notice.
+    void loseServer() {
+        this->killConnection(data->Loteria);
+        auto params = this->db().consoleParams();
+        params.port = 1;
+        data->setConnectParams(params);
+    }
     // The fixture's own rows, written before the forms are registered and the data module connects.
     virtual void seed() {}
     // Signs the data module in as a console, with the business date and the money format.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace gvb::test {
 
@@ -70,6 +71,19 @@ void GoldenFile::label(const QString& name, const QString& text) {
 
 void GoldenFile::document(const report::Document& doc) {
     for (const QString& l : doc.lines()) lines_ << QStringLiteral("print") + kSep + l;
+}
+
+void GoldenFile::placedTexts(const report::Document& doc) {
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    for (const auto& page : doc.pages)
+        for (const auto& item : page.items)
+            if (item.kind == report::Item::Kind::Text)
+                lines_ << QStringLiteral("%1,%2 %3%4 | %5")
+                              .arg(item.x, 0, 'f', 1)
+                              .arg(item.y, 0, 'f', 1)
+                              .arg(item.font.bold ? "bold " : "")
+                              .arg(item.font.size)
+                              .arg(time.match(item.text).hasMatch() ? QStringLiteral("hh:mm:ss") : item.text);
 }
 
 void GoldenFile::line(const QString& text) { lines_ << text; }

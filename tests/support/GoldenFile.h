@@ -35,6 +35,9 @@ public:
     void grid(const ui::Grid& grid);            // "columns | h1 | h2 ..." and "row N | c1 | c2 ..." (shown columns)
     void label(const QString& name, const QString& text);   // "label name | text"
     void document(const report::Document& doc);             // "print | line" per printed line
+    // Every printed text where it is printed: "x,y [bold ]size | text", a server time of day
+    // (hh:mm:ss) written as "hh:mm:ss".
+    void placedTexts(const report::Document& doc);
     void line(const QString& text);                         // any other line
 
     QString path() const { return path_; }

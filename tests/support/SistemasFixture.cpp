@@ -21,6 +21,14 @@ void SistemasDb::SetUp() {
         ASSERT_EQ(importa("16", kSistemasDia, cod2, {c2, c3}), "") << cod2;
 }
 
+void SistemasCerradosDb::SetUp() {
+    SistemasDb::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(importa("20", "2026-12-11", "Y-A11", {"640", "90", "32"}), "");
+    ASSERT_EQ(fin("2026-12-11", "20", "A"), "1");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+}
+
 std::vector<std::string> SistemasDb::params(const std::string& sis, const std::string& code, const std::string& cod2,
                                             const std::string& mode, const std::string& por, const std::string& gan,
                                             const std::string& cventas, const std::string& ccomision,

@@ -44,4 +44,12 @@ protected:
                                     const std::string& cqueda = "", const std::string& cutilidad = "");
 };
 
+// Both systems closed on top of SistemasDb, for the consolidated sales: system 20 imported for A11 on
+// Friday 2026-12-11 (Y-A11: C2 640, C3 90, C4 32) and closed, and the fixture's lines of system 16 on
+// Saturday 2026-12-12 closed, both by "red" of the head office.
+class SistemasCerradosDb : public SistemasDb {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace gvb::test

@@ -1,5 +1,7 @@
 #include "tests/support/WorkbookXml.h"
 
+#include "platform/base/XlsxReader.h"
+
 #include <QFile>
 
 #include <map>
@@ -49,6 +51,21 @@ CellStyle cellStyle(const QString& path, const std::string& ref) {
     pugi::xml_node fill = root.child("fills").first_child();
     for (int i = 0; i < xf.attribute("fillId").as_int(0) && fill; ++i) fill = fill.next_sibling();
     out.fill = fill.child("patternFill").child("fgColor").attribute("rgb").value();
+    return out;
+}
+
+std::vector<std::vector<std::string>> sheetRows(const QString& path, std::uint32_t columns) {
+    std::vector<std::vector<std::string>> out;
+    try {
+        const auto sheet = xlsx::Workbook::open(QFile::encodeName(path).toStdString()).read(0);
+        for (std::uint32_t r = 1; r <= sheet.used.lastRow; ++r) {
+            std::vector<std::string> row;
+            for (std::uint32_t c = 1; c <= columns; ++c) row.push_back(sheet.cell(r, c) ? sheet.cell(r, c)->display() : "");
+            out.push_back(std::move(row));
+        }
+    } catch (const xlsx::Error&) {
+        out.clear();
+    }
     return out;
 }
 

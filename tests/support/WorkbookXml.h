@@ -3,7 +3,9 @@
 // of one cell of the first sheet as the workbook's XML gives it (the reader gives values only).
 #include <QString>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gvb::test {
 
@@ -17,5 +19,9 @@ struct CellStyle {
 };
 // ref: "B3".
 CellStyle cellStyle(const QString& path, const std::string& ref);
+
+// The first sheet of a written workbook read back, each row's first `columns` cells as shown (an
+// empty cell as ""); empty when the file cannot be read.
+std::vector<std::vector<std::string>> sheetRows(const QString& path, std::uint32_t columns);
 
 }  // namespace gvb::test

@@ -1,0 +1,297 @@
+#include "othersys/ImportPreview.h"
+
+#include "platform/base/XlsxReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace gvb::othersys::preview {
+
+namespace {
+
+// A whole number written as digits with an optional sign (blanks around allowed), or nullopt.
+std::optional<long long> wholeNumber(const std::string& text) {
+    const std::string t = trimmed(text);
+    if (t.empty() || t.size() > 12) return std::nullopt;
+    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i == t.size()) return std::nullopt;
+    long long v = 0;
+    for (std::size_t k = i; k < t.size(); ++k) {
+        if (!std::isdigit(static_cast<unsigned char>(t[k]))) return std::nullopt;
+        v = v * 10 + (t[k] - '0');
+    }
+    return t[0] == '-' ? -v : v;
+}
+
+// A JSON value as the text it spells: a string as it stands, a number or a boolean as written.
+std::string textOf(const nlohmann::json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null()) return {};
+    return v.dump();
+}
+
+std::optional<long long> wholeOf(const nlohmann::json& v) {
+    if (v.is_number_integer()) {
+        const long long n = v.get<long long>();
+        return n > -1'000'000'000'000LL && n < 1'000'000'000'000LL ? std::optional(n) : std::nullopt;
+    }
+    if (v.is_string()) return wholeNumber(v.get<std::string>());
+    return std::nullopt;
+}
+
+std::string lower(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+std::string extensionOf(const std::string& path) {
+    return lower(std::filesystem::path(path).extension().string());
+}
+
+// A text file is read whole before it is split (the reader's own limit on its cells' text is 256 MiB).
+constexpr std::uintmax_t kMaxTextFileBytes = 256ull << 20;
+
+const char* const kChecklist =
+    "\r\nVerifica que:\r\n1. El archivo no esté abierto\r\n2. La ruta sea correcta\r\n3. Tengas permisos de lectura";
+
+std::string openFailure(const std::string& message) { return "Error al abrir el archivo: " + message + kChecklist; }
+
+// What a preview holds at most: a day's file has a line per agency or sub-bank, far below these.
+constexpr std::size_t kMaxLines = 200'000;
+constexpr std::size_t kMaxCells = 2'000'000;
+constexpr std::size_t kMaxText = 64u << 20;
+
+std::string tooLarge() {
+    return "El archivo tiene demasiados datos para un dia (mas de " + std::to_string(kMaxLines) + " filas, " +
+           std::to_string(kMaxCells) + " celdas o " + std::to_string(kMaxText >> 20) + " MB de texto)";
+}
+
+// Gathers the cells that hold a text, by sheet position, within the preview's limits.
+class Gather {
+public:
+    template <typename Text>
+    bool add(const xlsx::Row& r, Text text) {
+        std::vector<std::pair<std::uint32_t, std::string>> cells;
+        for (const xlsx::Cell& c : r.cells) {
+            if (c.kind == xlsx::CellKind::Empty) continue;
+            std::string t = text(c);
+            if (t.empty()) continue;
+            bytes_ += t.size();
+            cells.emplace_back(c.column, std::move(t));
+        }
+        cells_ += cells.size();
+        if (!cells.empty()) lines_.emplace_back(r.index, std::move(cells));
+        over_ = lines_.size() > kMaxLines || cells_ > kMaxCells || bytes_ > kMaxText;
+        return !over_;
+    }
+    // The used range's lines by used-range position.
+    SheetResult sheet(const xlsx::UsedRange& used, int firstRow) {
+        if (over_) return {std::nullopt, tooLarge()};
+        if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(firstRow, 0)) || used.columns() < 1)
+            return {std::nullopt, "El archivo no tiene suficientes datos"};
+        Sheet s;
+        s.rows = used.rows();
+        s.columns = used.columns();
+        for (auto& [index, cells] : lines_) {
+            if (index < used.firstRow || index > used.lastRow) continue;
+            std::erase_if(cells, [&](const auto& c) { return c.first < used.firstColumn || c.first > used.lastColumn; });
+            for (auto& c : cells) c.first = c.first - used.firstColumn + 1;
+            if (!cells.empty()) s.lines.emplace_hint(s.lines.end(), index - used.firstRow + 1, std::move(cells));
+        }
+        return {std::move(s), {}};
+    }
+
+private:
+    std::vector<std::pair<std::uint32_t, std::vector<std::pair<std::uint32_t, std::string>>>> lines_;
+    std::size_t cells_ = 0, bytes_ = 0;
+    bool over_ = false;
+};
+
+SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
+    const int sheet = book.firstWorksheet();
+    if (sheet < 0) return {std::nullopt, "El archivo no tiene suficientes datos"};
+    Gather g;
+    const xlsx::UsedRange used =
+        book.forEachRow(sheet, [&](const xlsx::Row& r) { return g.add(r, [](const xlsx::Cell& c) { return c.display(); }); });
+    return g.sheet(used, firstRow);
+}
+
+// Delimited text: every field as it was written.
+SheetResult fromDelimited(std::string_view bytes, const std::string& extension, int firstRow) {
+    const xlsx::SheetData data =
+        xlsx::readDelimited(bytes, extension == ".csv" ? xlsx::Delimiter::Comma : xlsx::Delimiter::Tab);
+    Gather g;
+    for (const xlsx::Row& r : data.rows)
+        if (!g.add(r, [](const xlsx::Cell& c) { return c.text; })) break;
+    return g.sheet(data.used, firstRow);
+}
+
+bool delimited(const std::string& extension) { return extension == ".csv" || extension == ".txt" || extension == ".prn"; }
+
+std::string notReadable(const std::string& extension) {
+    if (extension == ".xls")
+        return openFailure("el archivo es un libro de Excel 97-2003 (.xls), que no se puede leer; guárdelo como libro "
+                           "de Excel (.xlsx) o como texto (.txt, .csv)");
+    return openFailure("solo se leen libros de Excel (.xlsx) y archivos de texto (.txt, .prn, .csv)");
+}
+
+template <typename Read>
+SheetResult guardedRead(Read read) {
+    try {
+        return read();
+    } catch (const xlsx::Error& e) {
+        return {std::nullopt, openFailure(e.what())};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, openFailure("el archivo es demasiado grande para leerlo")};
+    } catch (const std::exception& e) {
+        return {std::nullopt, openFailure(e.what())};
+    }
+}
+
+}  // namespace
+
+std::string trimmed(const std::string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    return text.substr(b, e - b);
+}
+
+std::string sentText(const std::string& cell) {
+    std::string s = cell;
+    const std::size_t p = s.find(',');
+    if (p != std::string::npos) s[p] = '.';
+    return s;
+}
+
+Decimal amountOf(const std::string& cell) {
+    const std::string s = sentText(trimmed(cell));
+    // Only plain decimal text: the parser's thousands commas are not what the sent text means.
+    if (s.find(',') != std::string::npos) return {};
+    return Decimal::parse(s).value_or(Decimal());
+}
+
+LayoutResult layoutOf(const LayoutRow& row) {
+    Layout l;
+    l.firstRow = static_cast<int>(wholeNumber(row.lineaIni).value_or(0));
+    for (int i = 1; i <= 10; ++i) l.sent[i] = static_cast<int>(wholeNumber(row.c[i]).value_or(0));
+    if (trimmed(row.cargoData).empty())
+        return {std::nullopt, "El sistema no tiene definido su formato de importacion (cargo_data vacio)"};
+    const nlohmann::json j = nlohmann::json::parse(row.cargoData, nullptr, false);
+    if (!j.is_object()) return {std::nullopt, "El formato de importacion del sistema (cargo_data) no es valido"};
+    if (const auto f = j.find("filtros"); f != j.end() && f->is_array())
+        for (const auto& w : *f) l.filters.push_back(textOf(w));
+    const auto key = j.find("xcol");
+    const auto keyColumn = key == j.end() ? std::nullopt : wholeOf(*key);
+    if (!keyColumn) return {std::nullopt, "La columna clave (xcol) del formato de importacion no es un numero"};
+    l.keyColumn = static_cast<int>(*keyColumn);
+    if (const auto g = j.find("NrocolBrutas"); g != j.end() && !trimmed(textOf(*g)).empty()) {
+        const auto gross = wholeOf(*g);
+        if (!gross) return {std::nullopt, "La columna de ventas brutas (NrocolBrutas) del formato de importacion no es un numero"};
+        l.grossColumn = static_cast<int>(*gross);
+    }
+    if (const auto z = j.find("MontosCero"); z != j.end())
+        l.zeroAmounts = z->is_boolean() ? z->get<bool>() : (z->is_string() && lower(z->get<std::string>()) == "true");
+    if (const auto p = j.find("Pos_cod_2"); p != j.end()) {
+        const auto code = wholeOf(*p);
+        if (!code) return {std::nullopt, "La columna del codigo alterno (Pos_cod_2) del formato de importacion no es un numero"};
+        l.codeColumn = static_cast<int>(*code);
+    }
+    if (l.firstRow < 1) return {std::nullopt, "La primera fila de datos del formato de importacion debe ser 1 o mayor"};
+    if (l.keyColumn < 1) return {std::nullopt, "La columna clave (xcol) del formato de importacion debe ser 1 o mayor"};
+    if (l.grossColumn < 1)
+        return {std::nullopt, "La columna de ventas brutas (NrocolBrutas) del formato de importacion debe ser 1 o mayor"};
+    if (l.codeColumn < 1 || l.codeColumn > kFieldColumns)
+        return {std::nullopt, "La columna del codigo alterno (Pos_cod_2) del formato de importacion debe estar entre 1 y 12"};
+    return {l, {}};
+}
+
+const std::string* Sheet::cell(std::uint32_t row, std::uint32_t column) const {
+    const auto line = lines.find(row);
+    if (line == lines.end()) return nullptr;
+    const auto& cells = line->second;
+    const auto c = std::lower_bound(cells.begin(), cells.end(), column,
+                                    [](const auto& cell, std::uint32_t col) { return cell.first < col; });
+    return c != cells.end() && c->first == column ? &c->second : nullptr;
+}
+
+SheetResult readSheet(const std::string& path, int firstRow) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {std::nullopt, "El archivo no existe: " + path};
+    if (!std::ifstream(path, std::ios::binary).is_open())
+        return {std::nullopt, "El archivo está abierto en Excel. Ciérralo primero."};
+    const std::string extension = extensionOf(path);
+    if (extension == ".xlsx") return guardedRead([&] { return fromWorkbook(xlsx::Workbook::open(path), firstRow); });
+    if (!delimited(extension)) return {std::nullopt, notReadable(extension)};
+    if (std::filesystem::file_size(path, ec) > kMaxTextFileBytes)
+        return {std::nullopt, openFailure("el archivo de texto es demasiado grande para leerlo")};
+    return guardedRead([&] {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return fromDelimited(bytes, extension, firstRow);
+    });
+}
+
+SheetResult readSheetBytes(std::string bytes, const std::string& extension, int firstRow) {
+    const std::string ext = lower(extension);
+    if (ext == ".xlsx") return guardedRead([&] { return fromWorkbook(xlsx::Workbook::fromMemory(std::move(bytes)), firstRow); });
+    if (!delimited(ext)) return {std::nullopt, notReadable(ext)};
+    return guardedRead([&] { return fromDelimited(bytes, ext, firstRow); });
+}
+
+Preview build(const Layout& layout, const Sheet& sheet) {
+    Preview p;
+    const auto key = static_cast<std::uint32_t>(layout.keyColumn);
+    const auto gross = static_cast<std::uint32_t>(layout.grossColumn);
+    if (key > sheet.columns) {
+        p.problem = "La columna clave (xcol = " + std::to_string(key) + ") esta fuera de las " +
+                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
+        return p;
+    }
+    if (gross > sheet.columns) {
+        p.problem = "La columna de ventas brutas (NrocolBrutas = " + std::to_string(gross) + ") esta fuera de las " +
+                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
+        return p;
+    }
+    const auto first = static_cast<std::uint32_t>(layout.firstRow);
+    if (first > sheet.rows) return p;
+    // Rows without any cell have an empty key: each one is ignored.
+    std::uint32_t next = first;
+    for (auto it = sheet.lines.lower_bound(first); it != sheet.lines.end() && it->first <= sheet.rows; ++it) {
+        p.ignored += static_cast<int>(it->first - next);
+        next = it->first + 1;
+        const std::string* k = sheet.cell(it->first, key);
+        const std::string keyText = k ? trimmed(*k) : std::string();
+        bool keep = !keyText.empty() &&
+                    std::none_of(layout.filters.begin(), layout.filters.end(), [&](const std::string& w) {
+                        return !w.empty() && keyText.find(w) != std::string::npos;
+                    });
+        if (keep) {
+            const std::string* g = sheet.cell(it->first, gross);
+            if (g && !g->empty() && trimmed(*g) == "0") keep = layout.zeroAmounts;
+        }
+        if (!keep) {
+            ++p.ignored;
+            continue;
+        }
+        GridRow row;
+        int column = 1;
+        for (const auto& [c, text] : it->second) {
+            if (column > kFieldColumns) break;
+            std::string t = trimmed(text);
+            if (!t.empty()) row[column++] = std::move(t);
+        }
+        for (int i = 2; i <= 10; ++i) p.totals[i] += amountOf(row[i]);
+        p.rows.push_back(std::move(row));
+    }
+    p.ignored += static_cast<int>(sheet.rows + 1 - next);
+    return p;
+}
+
+}  // namespace gvb::othersys::preview

@@ -1,0 +1,157 @@
+// The agencies' fixed charges: adding (every day ticked, the amount as a number, the server's
+// refusal shown alone), deleting from the agency's list of charges, and the printed list on each
+// console.
+#include "accounts/AccountsForms.h"
+#include "accounts/CargosFijos.h"
+#include "core/Data.h"
+#include "core/DayMask.h"
+#include "platform/AmountBox.h"
+#include "platform/Controls.h"
+#include "platform/Report.h"
+#include "tests/support/AccountsFixture.h"
+#include "tests/support/FormDriver.h"
+#include "tests/support/FormsFixture.h"
+#include "tests/support/GoldenFile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+using namespace gvb::test;
+
+namespace {
+
+class FixedCharges : public FormsOn<LoansDb, registerAccountsForms> {
+protected:
+    void seed() override {
+        // An agency of the head office itself, and two charges of R11's agency.
+        exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, estado_age) VALUES "
+             "('A01', '0001', 'Casa Matriz', 'A')");
+        exec("INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
+             "('A11', 'Renta', 100.00, 1, 'A', '2026-12-01'), ('A11', 'Agua', 5.50, 64, 'D', '2026-12-02')");
+    }
+    template <class F>
+    void run(const std::function<void(F&)>& script) {
+        FormDriver drive;
+        F& f = gvb::ui::single<F>();
+        drive.next([&](TForm&) { script(f); });
+        f.ShowModal();
+    }
+    static QStringList items(const QComboBox& c) {
+        QStringList out;
+        for (int i = 0; i < c.count(); ++i) out << c.itemText(i);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(FixedCharges, AddWithEveryDayTheAmountAsANumberAndTheServersRefusal) {
+    console(kHeadOffice);
+    run<TfrmAgrCargo>([&](TfrmAgrCargo& f) {
+        EXPECT_EQ(gvb::days::maskOfTicks(*f.Listado), 127);
+        EXPECT_EQ(items(*f.cCodAgencia), QStringList{"A01  CASA MATRIZ"});
+        EXPECT_EQ(f.Monto->text(), "0");
+        EXPECT_EQ(f.ccEstado->currentText(), "Activado");
+        f.Monto->setText("10");
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "Debe rellenar los campos");
+        f.cCodAgencia->setCurrentIndex(0);
+        for (const char* typed : {"0", "1);drop table desc_cargos_fijos", "1e3"}) {
+            f.Monto->setText(typed);
+            f.cmdAgregar->click();
+            EXPECT_EQ(boxes.last(), "El Monto del Cargo debe ser mayor a Cero") << typed;
+        }
+        EXPECT_TRUE(data->Query->SQL.Text().contains("agencias_banca"));
+        // A letter typed enters "0".
+        f.Monto->clear();
+        QTest::keyClicks(f.Monto, "1y");
+        EXPECT_EQ(f.Monto->text(), "10");
+        f.Monto->setText("1,250.50");
+        f.Concepto->setText("Renta");
+        boxes.clear();
+        f.cmdAgregar->click();
+        EXPECT_EQ(data->Query->SQL.Text().trimmed(), "CALL AgrCarAge('A01','Renta',1250.5,127,'Activado')");
+        EXPECT_EQ(boxes.texts(), QStringList{"Cargo Fue Agregado Exitosamente"});
+        EXPECT_EQ(f.Monto->text(), "0");
+        EXPECT_EQ(f.Concepto->text(), "");
+        EXPECT_EQ(f.cCodAgencia->currentText(), "A01  CASA MATRIZ");
+        // Refused by the server (no day): its text alone, nothing recorded by the form.
+        f.Listado->setAllChecked(false);
+        f.ccEstado->setCurrentIndex(1);
+        f.Monto->setText("7");
+        boxes.clear();
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"Debe seleccionar al menos un dia de cobro"});
+        EXPECT_EQ(f.Monto->text(), "7");
+    });
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(descripcion, ':', monto, ':', mask, ':', estado)) FROM desc_cargos_fijos "
+                     "WHERE cod_agencia = 'A01'"),
+              "Renta:1250.50:127:A");
+    EXPECT_EQ(auditCount("Agrego Cargo a: A01  CASA MATRIZ - Renta - 1,250.50 - 127 - Activado"), 1);
+    EXPECT_EQ(auditCount("Agrego Cargo%"), 1);
+}
+
+TEST_F(FixedCharges, DeleteFromTheAgencysList) {
+    console(kSubBank);
+    const std::string renta = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Renta'");
+    const std::string agua = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Agua'");
+    run<TfrmEliCargo>([&](TfrmEliCargo& f) {
+        EXPECT_EQ(items(*f.cCodAgencia), QStringList{"A11"});
+        EXPECT_EQ(f.Concepto->count(), 0);
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "Debe rellenar los campos");
+        f.cCodAgencia->setCurrentIndex(0);
+        Q_EMIT f.cCodAgencia->activated(0);
+        EXPECT_EQ(items(*f.Concepto), (QStringList{"RENTA(BS. 100.00)", "AGUA(BS. 5.50)"}));
+        EXPECT_EQ(f.Memo1->toPlainText(), QString::fromStdString(renta + "\n" + agua));
+        EXPECT_EQ(f.Concepto->currentText(), "RENTA(BS. 100.00)");
+        // A typed charge that is none of the listed ones.
+        f.Concepto->setEditText("LUZ(BS. 1.00)");
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "Debe rellenar los campos");
+        f.Concepto->setCurrentIndex(1);
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "Cargo Fue Eliminado Exitosamente");
+        EXPECT_EQ(items(*f.Concepto), QStringList{"RENTA(BS. 100.00)"});
+        EXPECT_EQ(f.Memo1->toPlainText(), QString::fromStdString(renta));
+        EXPECT_EQ(f.Concepto->currentText(), "");
+        // Gone meanwhile: the server's text, and the entry stays.
+        exec("DELETE FROM desc_cargos_fijos WHERE id = " + renta);
+        f.Concepto->setCurrentIndex(0);
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "El cargo no existe");
+        EXPECT_EQ(f.Concepto->count(), 1);
+    });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM desc_cargos_fijos WHERE cod_agencia = 'A11'"), "0");
+}
+
+TEST_F(FixedCharges, ReportOnEachConsole) {
+    gvb::report::PrintRecorder printed;
+    console(kHeadOffice);
+    run<TfrmRPTCargos>([&](TfrmRPTCargos& f) {
+        EXPECT_EQ(items(*f.cCodAgencia), (QStringList{"TODAS", "A01"}));
+        EXPECT_EQ(f.cCodAgencia->currentIndex(), -1);
+        f.cmdReporte->click();
+        EXPECT_EQ(boxes.last(), "No existen registros!!!");
+        f.cCodAgencia->setCurrentIndex(0);
+        f.cmdReporte->click();
+    });
+    ASSERT_EQ(printed.jobs.size(), 1u);
+    GoldenFile golden("accounts", "cargos_fijos_print");
+    golden.document(printed.last().document);
+    // A sub-bank console: its own agencies, and "TODAS" is their charges only.
+    console(kSubBank);
+    run<TfrmRPTCargos>([&](TfrmRPTCargos& f) {
+        EXPECT_EQ(items(*f.cCodAgencia), (QStringList{"TODAS", "A11"}));
+        f.cCodAgencia->setCurrentIndex(0);
+        f.cmdReporte->click();
+    });
+    ASSERT_EQ(printed.jobs.size(), 2u);
+    golden.document(printed.last().document);
+    EXPECT_TRUE(golden.matches());
+}

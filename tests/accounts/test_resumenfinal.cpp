@@ -1,0 +1,166 @@
+// The final summaries of the agencies and of the sub-banks: the prints by day and by code (golden
+// files), the agency form's date and agency rules, a sub-bank console's own code, the refusals of an
+// early date and an empty range, and the item count of a second run.
+#include "accounts/Resumenfinal.h"
+#include "accounts/Resumenfinal_rece.h"
+#include "platform/Report.h"
+#include "tests/accounts/DayRowsFixture.h"
+#include "tests/support/GoldenFile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace gvb::test;
+
+namespace {
+
+class Resumenfinal : public DayRowsDb {
+protected:
+    static void range(gvb::rep::ReportForm& f, const QDate& from, const QDate& to) {
+        f.fecha->setDate(from);
+        f.fecha2->setDate(to);
+    }
+};
+
+
+
+TEST_F(Resumenfinal, AgencySummaryByDayForOneAgencyAndByAgencyForAll) {
+    console(kHeadOffice);
+    gvb::report::PrintRecorder printed;
+    GoldenFile byDay("accounts", "resumenfinal_dia_a1");
+    GoldenFile byAgency("accounts", "resumenfinal_agencias");
+    show<TfrmResumenfinal>([&](TfrmResumenfinal& f) {
+        FormDriver drive;
+        f.rb1->click();
+        chooseReceiver(drive, "R1");
+        f.xbr->click();
+        chooseAgency(drive, "A1");
+        f.xba->click();
+        EXPECT_EQ(f.cLoteria->text().left(3), "A1 ");
+        // The start date carries the end date; the end is then free.
+        f.fecha->setDate(kSummaryFrom);
+        EXPECT_EQ(f.fecha2->Date(), kSummaryFrom);
+        EXPECT_TRUE(f.fecha2->isEnabled());
+        f.fecha2->setDate(kSummaryTo);
+        f.cmdReporte->click();
+        ASSERT_EQ(printed.jobs.size(), 1u);
+        goldenPrint(byDay, printed);
+        // One agency: its balance totals print "0"; two days, two items.
+        EXPECT_TRUE(lineOf(printed, "Totales:").startsWith("Totales: 0 1,400.00 140.00 360.00 900.00 ")) << lineOf(printed, "Totales:").toStdString();
+        EXPECT_TRUE(lineOf(printed, "Totales:").endsWith(" 0")) << lineOf(printed, "Totales:").toStdString();
+        EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: 2");
+
+        // By agency: back to every agency and to one day; every sub-bank.
+        f.rb2->click();
+        EXPECT_EQ(f.cLoteria->text(), "Todas ");
+        EXPECT_FALSE(f.fecha2->isEnabled());
+        EXPECT_EQ(f.fecha2->Date(), kSummaryFrom);
+        chooseReceiver(drive, "Todos");
+        f.xbr->click();
+        f.fecha->setDate(kSummaryTo);
+        f.cmdReporte->click();
+        ASSERT_EQ(printed.jobs.size(), 2u);
+        goldenPrint(byAgency, printed);
+        // Red below 0: the profit and the final balance, not the pending balance.
+        const gvb::report::Page& page = printed.last().document.pages.at(0);
+        for (const char* red : {"-70.00", "-47.50", "-5.00"}) EXPECT_EQ(page.find(red)->color, gvb::report::kRed) << red;
+        EXPECT_EQ(page.find("-80.00")->color, gvb::report::kBlack);
+        EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: 5");
+    });
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+    EXPECT_TRUE(byDay.matches());
+    EXPECT_TRUE(byAgency.matches());
+}
+
+TEST_F(Resumenfinal, AgencyFormControlsAndRefusals) {
+    console(kHeadOffice);
+    gvb::report::PrintRecorder printed;
+    const std::string agencies = scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-14'");
+    ASSERT_NE(agencies, "0");
+    show<TfrmResumenfinal>([&](TfrmResumenfinal& f) {
+        // The head office's default: one line per agency of the business date.
+        EXPECT_TRUE(f.rb2->isChecked());
+        EXPECT_EQ(f.cLoteriar->text(), "Todos ");
+        EXPECT_EQ(f.cLoteria->text(), "Todas ");
+        EXPECT_FALSE(f.xba->isEnabled());
+        EXPECT_FALSE(f.fecha2->isEnabled());
+        EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
+        EXPECT_TRUE(f.statement().endsWith(" group by cod_agencia")) << f.statement().toStdString();
+        f.cmdReporte->click();
+        ASSERT_EQ(printed.jobs.size(), 1u);
+        EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: " + QString::fromStdString(agencies));
+        // A second run counts afresh.
+        f.cmdReporte->click();
+        ASSERT_EQ(printed.jobs.size(), 2u);
+        EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: " + QString::fromStdString(agencies));
+
+        // By day the agency may be chosen once a sub-bank is; another sub-bank resets it.
+        FormDriver drive;
+        f.rb1->click();
+        EXPECT_FALSE(f.xba->isEnabled());
+        chooseReceiver(drive, "R1");
+        f.xbr->click();
+        EXPECT_TRUE(f.xba->isEnabled());
+        EXPECT_FALSE(f.fecha2->isEnabled());
+        chooseAgency(drive, "A1");
+        f.xba->click();
+        EXPECT_TRUE(f.fecha2->isEnabled());
+        EXPECT_TRUE(f.statement().contains(" and cod_agencia='A1' and cualbanca(cod_agencia)='R1' group by fecha"))
+            << f.statement().toStdString();
+        chooseReceiver(drive, "R2");
+        f.xbr->click();
+        EXPECT_EQ(f.cLoteria->text(), "Todas ");
+        EXPECT_EQ(f.xba->text(), "Todas ");
+        EXPECT_TRUE(f.statement().endsWith(" and cualbanca(cod_agencia)='R2' group by fecha")) << f.statement().toStdString();
+
+        // A start before the user's earliest date, and a range without rows: messages, no preview.
+        f.fecha->setDate(QDate(2026, 11, 30));
+        f.cmdReporte->click();
+        f.fecha->setDate(QDate(2026, 12, 2));
+        f.cmdReporte->click();
+    });
+    EXPECT_EQ(boxes.texts(), (QStringList{"No puede Consultar Fechas menores a : 01/12/2026", "No existen Datos!!!"}));
+    EXPECT_EQ(printed.jobs.size(), 2u);
+}
+
+TEST_F(Resumenfinal, SubBankSummaryInBothGroupings) {
+    console(kHeadOffice);
+    gvb::report::PrintRecorder printed;
+    GoldenFile byCode("accounts", "resumenfinal_rece_receptores");
+    GoldenFile byDay("accounts", "resumenfinal_rece_dia_r1");
+    show<TfrmResumenfinal_rece>([&](TfrmResumenfinal_rece& f) {
+        EXPECT_TRUE(f.rb2->isChecked());
+        EXPECT_FALSE(f.xbr->isEnabled());
+        range(f, kSummaryFrom, kSummaryTo);
+        f.cmdReporte->click();
+        ASSERT_EQ(printed.jobs.size(), 1u);
+        goldenPrint(byCode, printed);
+        EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: 3");
+
+        FormDriver drive;
+        f.rb1->click();
+        EXPECT_TRUE(f.xbr->isEnabled());
+        chooseReceiver(drive, "R1");
+        f.xbr->click();
+        f.cmdReporte->click();
+        ASSERT_EQ(printed.jobs.size(), 2u);
+        goldenPrint(byDay, printed);
+        EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: 2");
+    });
+    EXPECT_TRUE(byCode.matches());
+    EXPECT_TRUE(byDay.matches());
+
+    // A sub-bank console starts on its own code only.
+    console(kSubBank);
+    show<TfrmResumenfinal_rece>([&](TfrmResumenfinal_rece& f) {
+        EXPECT_EQ(f.cLoteriar->text(), "R11 ");
+        range(f, kSummaryFrom, kSummaryTo);
+        f.cmdReporte->click();
+        ASSERT_EQ(printed.jobs.size(), 3u);
+        EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: 1");
+        EXPECT_TRUE(lineOf(printed, "R11 ").startsWith("R11 ")) << printedLines(printed).join("\n").toStdString();
+    });
+}
+
+}  // namespace

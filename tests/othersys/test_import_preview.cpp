@@ -1,0 +1,176 @@
+// The preview's rules without a form: which lines are kept, the fields they carry, the ignored lines
+// and the totals; the layout a system's row gives, and the layouts that are refused.
+#include "othersys/ImportPreview.h"
+
+#include <gtest/gtest.h>
+
+namespace gvb::othersys::preview {
+namespace {
+
+// A used range from its lines: line i is row i, cell j column j ("" holds nothing).
+Sheet sheetOf(const std::vector<std::vector<std::string>>& lines) {
+    Sheet s;
+    s.rows = static_cast<std::uint32_t>(lines.size());
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        s.columns = std::max<std::uint32_t>(s.columns, static_cast<std::uint32_t>(lines[r].size()));
+        for (std::size_t c = 0; c < lines[r].size(); ++c)
+            if (!lines[r][c].empty()) s.lines[static_cast<std::uint32_t>(r + 1)].emplace_back(c + 1, lines[r][c]);
+    }
+    return s;
+}
+
+// The grid as "f1|f2|..." per row (columns 1 to 12, trailing empties dropped).
+std::vector<std::string> shown(const Preview& p) {
+    std::vector<std::string> out;
+    for (const GridRow& r : p.rows) {
+        EXPECT_EQ(r[0], "");
+        int last = 12;
+        while (last > 0 && r[last].empty()) --last;
+        std::string s;
+        for (int i = 1; i <= last; ++i) s += (i > 1 ? "|" : "") + r[i];
+        out.push_back(s);
+    }
+    return out;
+}
+
+Layout layout(std::vector<std::string> filters = {"Total"}, bool zero = false, int first = 2) {
+    Layout l;
+    l.firstRow = first;
+    l.keyColumn = 1;
+    l.grossColumn = 2;
+    l.zeroAmounts = zero;
+    l.filters = std::move(filters);
+    return l;
+}
+
+TEST(ImportPreview, KeepsTheLinesTheLayoutAccepts) {
+    const std::vector<std::vector<std::string>> head = {{"Codigo", "Ventas", "Premios"}};
+    struct Case {
+        const char* what;
+        Layout l;
+        std::vector<std::vector<std::string>> lines;   // after the heading line
+        std::vector<std::string> grid;
+        int ignored;
+    } cases[] = {
+        {"a filter word inside a longer key; the key in lower case is kept", layout(),
+         {{"A1", "100", "5"}, {"Total General", "100", "5"}, {"total general", "7", "1"}},
+         {"A1|100|5", "total general|7|1"}, 1},
+        {"an empty filter word matches nothing", layout({""}), {{"A1", "1"}}, {"A1|1"}, 0},
+        {"an empty key, or one of blanks and control characters, is ignored", layout(),
+         {{"", "100"}, {" \t\r", "100"}, {"  A2\t", " 9 "}}, {"A2|9"}, 2},
+        {"a gross cell of \"0\" is ignored without MontosCero", layout({}, false),
+         {{"A1", "0"}, {"A2", " 0 "}, {"A3", "0.00"}, {"A4", ""}, {"A5", "00"}}, {"A3|0.00", "A4", "A5|00"}, 2},
+        {"and kept with it", layout({}, true), {{"A1", "0"}, {"A2", " 0 "}}, {"A1|0", "A2|0"}, 0},
+        {"empty cells in the middle move the later fields left", layout({}),
+         {{"A1", "", "", "30", "", "50"}}, {"A1|30|50"}, 0},
+        {"more than twelve non-empty cells keep the first twelve", layout({}),
+         {{"A1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+         {"A1|2|3|4|5|6|7|8|9|10|11|12"}, 0},
+        {"empty rows within the used range count as ignored", layout({}),
+         {{"A1", "1"}, {}, {}, {"A2", "2"}, {}}, {"A1|1", "A2|2"}, 3},
+        {"rows before the first data row are not examined", layout({}, false, 3),
+         {{"Total", "0"}, {"A1", "1"}}, {"A1|1"}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto lines = head;
+        lines.insert(lines.end(), k.lines.begin(), k.lines.end());
+        const Sheet s = sheetOf(lines);
+        const Preview p = build(k.l, s);
+        EXPECT_EQ(p.problem, "");
+        EXPECT_EQ(shown(p), k.grid);
+        EXPECT_EQ(p.ignored, k.ignored);
+        const Preview again = build(k.l, s);
+        EXPECT_EQ(shown(again), k.grid) << "a second run gives the same grid";
+        EXPECT_EQ(again.ignored, k.ignored);
+    }
+}
+
+TEST(ImportPreview, TotalsCountWhatTheSentTextSpells) {
+    const Sheet s = sheetOf({{"H"},
+                             {"A1", "875,5", "1,234,5", "x", "-2"},
+                             {"A2", "100", "1.5", "", "1e2"},
+                             {"A3", "0,25", "3", "1,000.5", "7"}});
+    const Preview p = build(layout({}, false, 2), s);
+    ASSERT_EQ(p.rows.size(), 3u);
+    EXPECT_EQ(sentText("875,5"), "875.5");
+    EXPECT_EQ(sentText("1,234,5"), "1.234,5") << "a second comma stays a comma";
+    EXPECT_EQ(p.totals[2].toString(), "975.75");
+    EXPECT_EQ(p.totals[3].toString(), "4.5") << "\"1,234,5\" spells no number and counts 0";
+    EXPECT_EQ(p.totals[4].toString(), "100") << "\"x\" and \"1.000.5\" count 0, 1e2 (moved left) 100";
+    EXPECT_EQ(p.totals[5].toString(), "5");
+    EXPECT_EQ(p.rows[1][4], "1e2");
+    EXPECT_EQ(p.rows[1][3], "1.5");
+}
+
+TEST(ImportPreview, ColumnsBeyondTheUsedRangeAreNamed) {
+    const Sheet s = sheetOf({{"H", "x"}, {"A1", "1"}});
+    Layout l = layout({});
+    l.keyColumn = 3;
+    EXPECT_EQ(build(l, s).problem, "La columna clave (xcol = 3) esta fuera de las 2 columnas usadas de la hoja");
+    l.keyColumn = 1;
+    l.grossColumn = 4;
+    EXPECT_EQ(build(l, s).problem,
+              "La columna de ventas brutas (NrocolBrutas = 4) esta fuera de las 2 columnas usadas de la hoja");
+}
+
+TEST(ImportPreview, TheLayoutOfASystemsRow) {
+    LayoutRow row{"3", R"({"filtros":["Total","Fecha",5],"xcol":"2","NrocolBrutas":4,"MontosCero":"TRUE"})", {}};
+    for (int i = 1; i <= 10; ++i) row.c[i] = std::to_string(i % 3);
+    const LayoutResult r = layoutOf(row);
+    ASSERT_TRUE(r.layout) << r.problem;
+    const Layout& l = *r.layout;
+    EXPECT_EQ(l.firstRow, 3);
+    EXPECT_EQ(l.keyColumn, 2);
+    EXPECT_EQ(l.grossColumn, 4);
+    EXPECT_TRUE(l.zeroAmounts) << "the text \"true\" in any case";
+    EXPECT_EQ(l.filters, (std::vector<std::string>{"Total", "Fecha", "5"}));
+    EXPECT_EQ(l.codeColumn, 1) << "without Pos_cod_2 the first grid column is the code";
+    EXPECT_EQ(l.sent[2], 2);
+    EXPECT_EQ(l.sent[3], 0);
+
+    struct Zero {
+        const char* json;
+        bool zero;
+    } zeros[] = {{R"("MontosCero":true)", true}, {R"("MontosCero":false)", false}, {R"("MontosCero":"true")", true},
+                 {R"("MontosCero":"false")", false}, {R"("MontosCero":1)", false}};
+    for (const Zero& z : zeros) {
+        SCOPED_TRACE(z.json);
+        const auto m = layoutOf({"1", std::string(R"({"xcol":1,"NrocolBrutas":"2","Pos_cod_2":"12",)") + z.json + "}", {}});
+        ASSERT_TRUE(m.layout) << m.problem;
+        EXPECT_EQ(m.layout->zeroAmounts, z.zero);
+        EXPECT_EQ(m.layout->codeColumn, 12);
+    }
+}
+
+TEST(ImportPreview, ALayoutThatCannotBeUsedIsRefusedByName) {
+    struct Case {
+        const char* first;
+        const char* json;
+        const char* problem;
+    } cases[] = {
+        {"1", "", "El sistema no tiene definido su formato de importacion (cargo_data vacio)"},
+        {"1", "[1,2]", "El formato de importacion del sistema (cargo_data) no es valido"},
+        {"1", "{no json", "El formato de importacion del sistema (cargo_data) no es valido"},
+        {"1", R"({"NrocolBrutas":"2"})", "La columna clave (xcol) del formato de importacion no es un numero"},
+        {"1", R"({"xcol":"B","NrocolBrutas":"2"})", "La columna clave (xcol) del formato de importacion no es un numero"},
+        {"1", R"({"xcol":"1","NrocolBrutas":"2","Pos_cod_2":"x"})",
+         "La columna del codigo alterno (Pos_cod_2) del formato de importacion no es un numero"},
+        {"1", R"({"xcol":"1","NrocolBrutas":"2","Pos_cod_2":"13"})",
+         "La columna del codigo alterno (Pos_cod_2) del formato de importacion debe estar entre 1 y 12"},
+        {"0", R"({"xcol":"1","NrocolBrutas":"2"})", "La primera fila de datos del formato de importacion debe ser 1 o mayor"},
+        {"1", R"({"xcol":"0","NrocolBrutas":"2"})", "La columna clave (xcol) del formato de importacion debe ser 1 o mayor"},
+        {"1", R"({"xcol":"1","NrocolBrutas":""})",
+         "La columna de ventas brutas (NrocolBrutas) del formato de importacion debe ser 1 o mayor"},
+        {"1", R"({"xcol":"1"})", "La columna de ventas brutas (NrocolBrutas) del formato de importacion debe ser 1 o mayor"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.json);
+        const LayoutResult r = layoutOf({k.first, k.json, {}});
+        EXPECT_FALSE(r.layout);
+        EXPECT_EQ(r.problem, k.problem);
+    }
+}
+
+}  // namespace
+}  // namespace gvb::othersys::preview
