@@ -44,13 +44,25 @@ XDesktop::~XDesktop() {
     }
 }
 
+// A display number is taken when its lock or socket file exists, or when a server of another root
+// (a chroot sharing this network namespace) holds its abstract socket, which has no file here.
+static bool displayTaken(int n) {
+    if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        return true;
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    if (!sockets.open(QIODevice::ReadOnly)) return false;
+    const QByteArray name = QStringLiteral("@/tmp/.X11-unix/X%1").arg(n).toLatin1();
+    for (const QByteArray& line : sockets.readAll().split('\n'))
+        if (line.endsWith(" " + name)) return true;
+    return false;
+}
+
 bool XDesktop::start() {
     // The first free display number; another run starting at the same moment may take it first,
     // and then the next free one is tried.
     bool opened = false;
     for (int n = 90, tries = 0; n < 190 && tries < 5 && !opened; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            continue;
+        if (displayTaken(n)) continue;
         ++tries;
         display_ = QStringLiteral(":%1").arg(n);
         xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
