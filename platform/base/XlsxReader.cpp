@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -214,6 +215,36 @@ std::string twoDigits(int v) {
     return b;
 }
 
+// A number as most sheets store it, digits with an optional sign and point, converted without the
+// general parser: when the digits, read as an integer, stay below 2^53 and the decimals are at most
+// 22, the integer and the power of ten are exact doubles and their one division rounds correctly,
+// as the general parser would. False for anything else (an exponent, more digits), left to it.
+[[gnu::always_inline]] inline bool plainDecimal(const char* p, const char* end, double& out) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d < 10) {
+            if (++count > 19) return false;
+            digits = digits * 10 + d;
+            if (decimals >= 0) ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
+    double v = static_cast<double>(digits);
+    if (decimals > 0) v /= kTens[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 std::string numberText(double v) {
     if (v == 0) return "0";
     char b[40];
@@ -304,6 +335,21 @@ El elementOf(std::string_view n) {
     return n > 32 ? static_cast<const char*>(std::memchr(p + 32, c, n - 32)) : nullptr;
 }
 
+// What a byte is to the plain-cell reader: a character of a plain name, markup inside an attribute
+// value, or the end of a run of text ('<', and '&' which needs decoding).
+constexpr std::uint8_t kNameChar = 1, kMarkup = 2, kTextStop = 4;
+constexpr auto kCharClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
+    for (const char c : {'_', '-', '.', ':'}) t[static_cast<unsigned char>(c)] |= kNameChar;
+    for (const char c : {'&', '<', '>'}) t[static_cast<unsigned char>(c)] |= kMarkup;
+    t['<'] |= kTextStop;
+    t['&'] |= kTextStop;
+    return t;
+}();
+
 // The local part of a qualified name, found by a plain loop (names are a few characters long).
 [[gnu::always_inline]] inline std::string_view localPart(std::string_view name) {
     for (std::size_t i = name.size(); i > 0; --i)
@@ -386,44 +432,79 @@ public:
             names_.resize(frames_.back().offset);
             frames_.pop_back();
         }
-        const char* b = buf_.data() + pos_;
-        const std::size_t n = buf_.size() - pos_;
-        if (n < 4 || b[0] != '<' || b[1] != 'c' || !(isXmlSpace(b[2]) || b[2] == '>' || b[2] == '/')) return false;
-        const char* gtAt = scanFor(b, n, '>');
-        if (!gtAt) return false;
-        std::size_t gt = static_cast<std::size_t>(gtAt - b);
-        std::size_t end = gt;
-        const bool selfClosing = b[end - 1] == '/';
-        if (selfClosing) --end;
-        if (!plainAttributes(b, 2, end, cellAttrs_)) return false;
+        const char* const b = buf_.data() + pos_;
+        const char* const e = buf_.data() + buf_.size();
+        if (e - b < 4 || b[0] != '<' || b[1] != 'c') return false;
         out.r.reset();
         out.t.reset();
         out.s.reset();
         out.hasV = out.hasInline = false;
-        for (int i = 0; i < cellAttrs_.count; ++i) {
-            const Attribute& a = cellAttrs_.at[i];
-            if (sameText(a.local, "r")) out.r = a.value;
-            else if (sameText(a.local, "t")) out.t = a.value;
-            else if (sameText(a.local, "s")) out.s = a.value;
+        out.text = {};
+        // The start tag in one pass: blanks, then name="value" pairs of plain names whose values
+        // hold no '&', '<' or '>', up to '>' or '/>'. Anything else is left to the tokens.
+        const char* p = b + 2;
+        bool selfClosing = false;
+        int count = 0;
+        for (;;) {
+            if (p >= e) return false;
+            if (*p == '>') {
+                ++p;
+                break;
+            }
+            if (*p == '/') {
+                if (p + 1 >= e || p[1] != '>') return false;
+                selfClosing = true;
+                p += 2;
+                break;
+            }
+            if (!isXmlSpace(*p)) return false;
+            do ++p;
+            while (p < e && isXmlSpace(*p));
+            if (p >= e) return false;
+            if (*p == '>' || *p == '/') continue;
+            const char* name = p;
+            while (p < e && (kCharClass[static_cast<unsigned char>(*p)] & kNameChar)) ++p;
+            if (p == name || e - p < 2 || *p != '=' || (p[1] != '"' && p[1] != '\'')) return false;
+            const std::string_view local = localPart(std::string_view(name, static_cast<std::size_t>(p - name)));
+            const char quote = p[1];
+            p += 2;
+            const char* value = p;
+            while (p < e && *p != quote) {
+                if (kCharClass[static_cast<unsigned char>(*p)] & kMarkup) return false;
+                ++p;
+            }
+            if (p >= e || ++count > 8) return false;
+            const std::string_view v(value, static_cast<std::size_t>(p - value));
+            ++p;
+            if (local.size() == 1) {
+                std::optional<std::string_view>* slot =
+                    local[0] == 'r' ? &out.r : local[0] == 't' ? &out.t : local[0] == 's' ? &out.s : nullptr;
+                if (slot) {
+                    if (slot->has_value()) return false;   // a repeated attribute is left to the tokens
+                    *slot = v;
+                }
+            }
         }
-        std::size_t q = gt + 1;
-        auto at = [&](std::string_view what) {
-            if (n - q < what.size()) return false;
-            for (std::size_t i = 0; i < what.size(); ++i)
-                if (b[q + i] != what[i]) return false;
-            q += what.size();
+        // The fixed markup that follows, compared at once.
+        auto at = [&](const char* what, std::size_t size) __attribute__((always_inline)) {
+            if (static_cast<std::size_t>(e - p) < size || std::memcmp(p, what, size) != 0) return false;
+            p += size;
             return true;
         };
         // Text up to the next '<', entities decoded.
-        auto text = [&]() -> bool {
-            const std::size_t from = q;
+        auto text = [&]() __attribute__((always_inline)) -> bool {
+            const char* from = p;
             bool entity = false;
-            while (q < n && b[q] != '<') {
-                entity |= b[q] == '&';
-                ++q;
+            for (;;) {
+                if (p >= e) return false;
+                const unsigned char ch = static_cast<unsigned char>(*p);
+                if (kCharClass[ch] & kTextStop) {
+                    if (ch == '<') break;
+                    entity = true;
+                }
+                ++p;
             }
-            if (q >= n) return false;
-            const std::string_view raw(b + from, q - from);
+            const std::string_view raw(from, static_cast<std::size_t>(p - from));
             if (!entity) {
                 out.text = raw;
                 return true;
@@ -433,26 +514,29 @@ public:
             return true;
         };
         if (!selfClosing) {
-            if (at("</c>")) {
-            } else if (at("<v>")) {
-                if (!text() || !at("</v></c>")) return false;
+            if (at("</c>", 4)) {
+            } else if (at("<v>", 3)) {
+                if (!text() || !at("</v></c>", 8)) return false;
                 out.hasV = true;
-            } else if (at("<is><t")) {
-                const char* tgt = scanFor(b + q, n - q, '>');
-                if (!tgt) return false;
-                const std::size_t tEnd = static_cast<std::size_t>(tgt - b);
-                if (b[tEnd - 1] == '/' || (tEnd > q && !isXmlSpace(b[q]))) return false;
-                if (!plainAttributes(b, q, tEnd, textAttrs_)) return false;
-                q = tEnd + 1;
-                if (!text() || !at("</t></is></c>")) return false;
+            } else if (at("<is><t", 6)) {
+                if (p >= e) return false;
+                if (*p == '>') {
+                    ++p;
+                } else {
+                    if (!isXmlSpace(*p)) return false;
+                    const char* tgt = scanFor(p, static_cast<std::size_t>(e - p), '>');
+                    if (!tgt || tgt[-1] == '/') return false;
+                    const std::size_t from = static_cast<std::size_t>(p - b), tEnd = static_cast<std::size_t>(tgt - b);
+                    if (!plainAttributes(b, from, tEnd, textAttrs_)) return false;
+                    p = tgt + 1;
+                }
+                if (!text() || !at("</t></is></c>", 13)) return false;
                 out.hasInline = true;
             } else {
                 return false;
             }
-        } else {
-            q = gt + 1;
         }
-        pos_ += q;
+        pos_ += static_cast<std::size_t>(p - b);
         return true;
     }
 
@@ -1128,7 +1212,6 @@ struct Workbook::Impl {
         int phonetic = 0;
         char type = 0;
         std::string value, inlineText;
-        std::string_view valueText, inlineView;   // a plain cell's texts, in place of the two above
         bool hasV = false, hasInline = false;
         std::uint32_t cellCol = 0;
         int style = 0;
@@ -1136,14 +1219,14 @@ struct Workbook::Impl {
         // Cells of the current row; their strings are reused from row to row.
         std::size_t used_ = 0;   // cells of the row so far
         auto where = [&] { return columnLetters(cellCol) + std::to_string(lastRow); };
-        auto finishCell = [&]() {
+        // whole: the text of the cell's v; inl: the text of its inline string.
+        auto finishCell = [&](std::string_view whole, std::string_view inl) __attribute__((always_inline)) {
             if (used_ == row.cells.size()) row.cells.emplace_back();
             Cell& c = row.cells[used_];
             c.column = cellCol;
             c.kind = CellKind::Empty;
             c.number = 0;
             c.text.clear();
-            const std::string_view whole = valueText.data() ? valueText : std::string_view(value);
             const std::string_view v = trimmedView(whole);
             if (type == 's') {
                 if (hasV) {
@@ -1157,7 +1240,7 @@ struct Workbook::Impl {
             } else if (type == 'i') {
                 if (hasInline || hasV) {
                     c.kind = CellKind::Text;
-                    c.text.assign(hasInline ? (inlineView.data() ? inlineView : std::string_view(inlineText)) : whole);
+                    c.text.assign(hasInline ? inl : whole);
                     decodeEscapes(c.text);
                 }
             } else if (type == 'S') {
@@ -1189,9 +1272,11 @@ struct Workbook::Impl {
                 if (hasV && !v.empty()) {
                     const char* b = v.data() + (v[0] == '+' ? 1 : 0);
                     double d = 0;
-                    const auto r = std::from_chars(b, v.data() + v.size(), d);
-                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
-                        corrupt("número inválido en " + where());
+                    if (!plainDecimal(b, v.data() + v.size(), d)) {
+                        const auto r = std::from_chars(b, v.data() + v.size(), d);
+                        if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
+                            corrupt("número inválido en " + where());
+                    }
                     const bool isDate = style > 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                                         dateStyle[static_cast<std::size_t>(style)];
                     c.kind = isDate ? CellKind::Date : CellKind::Number;
@@ -1212,8 +1297,8 @@ struct Workbook::Impl {
         };
 
         // A cell opens: its reference, type and style from its attributes.
-        auto beginCell = [&](std::optional<std::string_view> ref, std::optional<std::string_view> t,
-                             std::optional<std::string_view> st) {
+        auto beginCell = [&](const std::optional<std::string_view>& ref, const std::optional<std::string_view>& t,
+                             const std::optional<std::string_view>& st) __attribute__((always_inline)) {
             std::uint32_t col = lastCol + 1, r = lastRow;
             if (ref) {
                 if (!parseRef(*ref, col, r) || r != lastRow)
@@ -1226,8 +1311,17 @@ struct Workbook::Impl {
             type = typeOf(t.value_or(""));
             style = 0;
             if (st) {
-                const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
-                if (res.ec != std::errc() || style < 0) style = 0;
+                // The leading digits of a short one by hand, as from_chars reads them.
+                if (st->size() <= 9) {
+                    for (const char ch : *st) {
+                        const unsigned dg = static_cast<unsigned char>(ch) - '0';
+                        if (dg >= 10) break;
+                        style = style * 10 + static_cast<int>(dg);
+                    }
+                } else {
+                    const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
+                    if (res.ec != std::errc() || style < 0) style = 0;
+                }
             }
             value.clear();
             inlineText.clear();
@@ -1243,15 +1337,9 @@ struct Workbook::Impl {
             if (inRow && !inCell && x.depth() == rowDepth && x.simpleCell(simple)) {
                 beginCell(simple.r, simple.t, simple.s);
                 // The texts are read in place, within the buffer (at most one token long).
-                if (simple.hasV) {
-                    valueText = simple.text;
-                    hasV = true;
-                } else if (simple.hasInline) {
-                    inlineView = simple.text;
-                    hasInline = true;
-                }
-                finishCell();
-                valueText = inlineView = {};
+                hasV = simple.hasV;
+                hasInline = simple.hasInline;
+                finishCell(simple.text, simple.text);
                 continue;
             }
             const auto k = x.next();
@@ -1296,7 +1384,7 @@ struct Workbook::Impl {
                 if (!inSheetData) continue;
                 if (inCell) {
                     if (depth == cellDepth - 1) {   // </c>
-                        finishCell();
+                        finishCell(value, inlineText);
                         inCell = inV = inIs = inT = false;
                         phonetic = 0;
                     } else if (n == El::V && depth == cellDepth) inV = false;
