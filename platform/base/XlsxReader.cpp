@@ -114,8 +114,14 @@ bool decodeEntities(std::string_view raw, std::string& out) {
 }
 
 // The spreadsheet escape of characters XML cannot hold: _xHHHH_ is UTF-16 code unit HHHH.
-void decodeEscapes(std::string& s) {
-    if (s.find("_x") == std::string::npos) return;
+void decodeEscapesIn(std::string& s);
+// Most texts hold no escape: a plain loop over a short text says so without a library call.
+[[gnu::always_inline]] inline void decodeEscapes(std::string& s) {
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (s[i] == '_' && s[i + 1] == 'x') return decodeEscapesIn(s);
+}
+void decodeEscapesIn(std::string& s) {
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
@@ -805,7 +811,8 @@ char typeOf(std::string_view t) {
     return '?';
 }
 
-std::string_view trimmedView(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view trimmedView(std::string_view s) {
+    if (s.empty() || (!isXmlSpace(s.front()) && !isXmlSpace(s.back()))) return s;
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n");
