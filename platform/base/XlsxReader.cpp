@@ -433,11 +433,7 @@ public:
     };
     bool simpleCell(SimpleCell& out) {
         if (pendingEnd_) return false;
-        if (popPending_) {
-            popPending_ = false;
-            names_.resize(frames_.back().offset);
-            frames_.pop_back();
-        }
+        dropPopped();
         const char* const b = buf_.data() + pos_;
         const char* const e = buf_.data() + buf_.size();
         if (e - b < 4 || b[0] != '<' || b[1] != 'c') return false;
@@ -446,49 +442,51 @@ public:
         out.s.reset();
         out.hasV = out.hasInline = false;
         out.text = {};
-        // The start tag in one pass: blanks, then name="value" pairs of plain names whose values
-        // hold no '&', '<' or '>', up to '>' or '/>'. Anything else is left to the tokens.
-        const char* p = b + 2;
+        auto slotOf = [&](char n) __attribute__((always_inline)) {
+            return n == 'r' ? &out.r : n == 't' ? &out.t : n == 's' ? &out.s : nullptr;
+        };
+        // The tag as spreadsheet programs write it first: only r, s and t, each after one blank and
+        // in double quotes. At the first difference the tag is read again by plainTag.
         bool selfClosing = false;
-        int count = 0;
+        const char* p = b + 2;
         for (;;) {
-            if (p >= e) return false;
-            if (*p == '>') {
+            if (e - p >= 2 && p[0] == '>') {
                 ++p;
                 break;
             }
-            if (*p == '/') {
-                if (p + 1 >= e || p[1] != '>') return false;
+            if (e - p >= 3 && p[0] == '/' && p[1] == '>') {
                 selfClosing = true;
                 p += 2;
                 break;
             }
-            if (!isXmlSpace(*p)) return false;
-            do ++p;
-            while (p < e && isXmlSpace(*p));
-            if (p >= e) return false;
-            if (*p == '>' || *p == '/') continue;
-            const char* name = p;
-            while (p < e && (kCharClass[static_cast<unsigned char>(*p)] & kNameChar)) ++p;
-            if (p == name || e - p < 2 || *p != '=' || (p[1] != '"' && p[1] != '\'')) return false;
-            const std::string_view local = localPart(std::string_view(name, static_cast<std::size_t>(p - name)));
-            const char quote = p[1];
-            p += 2;
-            const char* value = p;
-            while (p < e && *p != quote) {
-                if (kCharClass[static_cast<unsigned char>(*p)] & kMarkup) return false;
-                ++p;
+            std::optional<std::string_view>* slot;
+            if (e - p < 5 || p[0] != ' ' || p[2] != '=' || p[3] != '"' || !(slot = slotOf(p[1])) || slot->has_value()) {
+                p = nullptr;
+                break;
             }
-            if (p >= e || ++count > 8) return false;
-            const std::string_view v(value, static_cast<std::size_t>(p - value));
-            ++p;
-            if (local.size() == 1) {
-                std::optional<std::string_view>* slot =
-                    local[0] == 'r' ? &out.r : local[0] == 't' ? &out.t : local[0] == 's' ? &out.s : nullptr;
-                if (slot) {
-                    if (slot->has_value()) return false;   // a repeated attribute is left to the tokens
-                    *slot = v;
-                }
+            const char* value = p + 4;
+            const char* q = value;
+            while (q < e && *q != '"' && !(kCharClass[static_cast<unsigned char>(*q)] & kMarkup)) ++q;
+            if (q >= e || *q != '"') {
+                p = nullptr;
+                break;
+            }
+            *slot = std::string_view(value, static_cast<std::size_t>(q - value));
+            p = q + 1;
+        }
+        if (!p) {
+            out.r.reset();
+            out.t.reset();
+            out.s.reset();
+            p = plainTag(b + 2, e, cellAttrs_, selfClosing);
+            if (!p) return false;
+            for (int i = 0; i < cellAttrs_.count; ++i) {
+                const Attribute& a = cellAttrs_.at[i];
+                if (a.local.size() != 1) continue;
+                std::optional<std::string_view>* slot = slotOf(a.local[0]);
+                if (!slot) continue;
+                if (slot->has_value()) return false;   // a repeated attribute is left to the tokens
+                *slot = a.value;
             }
         }
         // The fixed markup that follows, compared at once.
@@ -546,7 +544,57 @@ public:
         return true;
     }
 
+    // A start tag <name ...> (not self-closing) of the plain form simpleCell reads, at the reading
+    // position and held whole by the buffer, opened as the tokens would open it; its attributes in
+    // plainAttributes(). False having consumed nothing for anything else.
+    bool plainStart(std::string_view name, El el) {
+        if (pendingEnd_) return false;
+        dropPopped();
+        const char* const b = buf_.data() + pos_;
+        const char* const e = buf_.data() + buf_.size();
+        const std::size_t n = name.size();
+        if (static_cast<std::size_t>(e - b) < n + 2 || b[0] != '<' || std::memcmp(b + 1, name.data(), n) != 0) return false;
+        bool selfClosing = false;
+        const char* p = plainTag(b + 1 + n, e, tagAttrs_, selfClosing);
+        if (!p || selfClosing || frames_.size() >= kMaxDepth) return false;
+        pos_ += static_cast<std::size_t>(p - b);
+        frames_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(n), el});
+        el_ = el;
+        name_ = nameOf(frames_.back());
+        kind_ = Start;
+        return true;
+    }
+    // The value of an attribute of the tag plainStart read, by local name.
+    std::optional<std::string_view> plainAttribute(std::string_view local) const {
+        for (int i = 0; i < tagAttrs_.count; ++i)
+            if (sameText(tagAttrs_.at[i].local, local)) return tagAttrs_.at[i].value;
+        return std::nullopt;
+    }
+    // The end tag </name> of the innermost open element, when it is one of that name and sits
+    // exactly at the reading position; the element is closed at once. False otherwise.
+    bool plainEnd(std::string_view name, El el) {
+        if (pendingEnd_) return false;
+        dropPopped();
+        const char* const b = buf_.data() + pos_;
+        const std::size_t n = name.size();
+        if (frames_.empty() || frames_.back().el != el || buf_.size() - pos_ < n + 3 || b[0] != '<' || b[1] != '/' ||
+            std::memcmp(b + 2, name.data(), n) != 0 || b[2 + n] != '>')
+            return false;
+        pos_ += n + 3;
+        names_.resize(frames_.back().offset);
+        frames_.pop_back();
+        kind_ = End;
+        return true;
+    }
+
 private:
+    void dropPopped() {
+        if (popPending_) {
+            popPending_ = false;
+            names_.resize(frames_.back().offset);
+            frames_.pop_back();
+        }
+    }
     struct Frame {
         std::uint32_t offset, size;   // the local name in names_
         El el;
@@ -560,6 +608,43 @@ private:
         Attribute at[8];
         int count = 0;
     };
+    // The attributes of a start tag from p, just after its name, up to its '>' or "/>", in one pass:
+    // blanks, then name="value" pairs of plain names whose values hold no '&', '<' or '>'. The
+    // position after the tag, or nullptr for anything else (left to the tokens).
+    [[gnu::always_inline]] static const char* plainTag(const char* p, const char* e, PlainAttributes& into,
+                                                       bool& selfClosing) {
+        into.count = 0;
+        selfClosing = false;
+        for (;;) {
+            if (p >= e) return nullptr;
+            if (*p == '>') return p + 1;
+            if (*p == '/') {
+                if (p + 1 >= e || p[1] != '>') return nullptr;
+                selfClosing = true;
+                return p + 2;
+            }
+            if (!isXmlSpace(*p)) return nullptr;
+            do ++p;
+            while (p < e && isXmlSpace(*p));
+            if (p >= e) return nullptr;
+            if (*p == '>' || *p == '/') continue;
+            const char* name = p;
+            while (p < e && (kCharClass[static_cast<unsigned char>(*p)] & kNameChar)) ++p;
+            if (p == name || e - p < 2 || *p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
+            const std::string_view local = localPart(std::string_view(name, static_cast<std::size_t>(p - name)));
+            const char quote = p[1];
+            p += 2;
+            const char* value = p;
+            while (p < e && *p != quote) {
+                if (kCharClass[static_cast<unsigned char>(*p)] & kMarkup) return nullptr;
+                ++p;
+            }
+            if (p >= e || into.count == 8) return nullptr;
+            into.at[into.count++] = {local, std::string_view(value, static_cast<std::size_t>(p - value))};
+            ++p;
+        }
+    }
+
     // The attributes of a tag held in b[p, end), in the tokenizer's grammar; false for anything it
     // would refuse or read otherwise (a '<', a value that runs past the tag, an entity, more than
     // eight), left to the tokens.
@@ -770,7 +855,7 @@ private:
     std::string names_;             // the open elements' local names, one after the other
     std::vector<Frame> frames_;
     std::vector<Attribute> attrs_;
-    PlainAttributes cellAttrs_, textAttrs_;
+    PlainAttributes cellAttrs_, textAttrs_, tagAttrs_;
     std::vector<std::string> scratch_;
 };
 
@@ -800,15 +885,14 @@ private:
 
 // A cell's type attribute as one letter: n number, s shared string, i inline string, S formula
 // string, b boolean, e error, d ISO date; '?' for anything else.
-char typeOf(std::string_view t) {
-    if (t.empty() || t == "n") return 'n';
-    if (t == "s") return 's';
-    if (t == "inlineStr") return 'i';
-    if (t == "str") return 'S';
-    if (t == "b") return 'b';
-    if (t == "e") return 'e';
-    if (t == "d") return 'd';
-    return '?';
+[[gnu::always_inline]] inline char typeOf(std::string_view t) {
+    switch (t.size()) {
+    case 0: return 'n';
+    case 1: return t[0] == 'n' || t[0] == 's' || t[0] == 'b' || t[0] == 'e' || t[0] == 'd' ? t[0] : '?';
+    case 3: return sameText(t, "str") ? 'S' : '?';
+    case 9: return sameText(t, "inlineStr") ? 'i' : '?';
+    default: return '?';
+    }
 }
 
 [[gnu::always_inline]] inline std::string_view trimmedView(std::string_view s) {
@@ -1338,15 +1422,48 @@ struct Workbook::Impl {
         // Depths (the tokenizer's element count) at which the sheet data, the row and the cell open.
         std::size_t dataDepth = 0, rowDepth = 0, cellDepth = 0;
         bool stopped = false;
+        // A row opens (depth: the tokenizer's, counting it) and ends.
+        auto beginRow = [&](const std::optional<std::string_view>& ra, std::size_t depth) {
+            std::uint32_t r = lastRow + 1;
+            if (ra) {
+                const auto res = std::from_chars(ra->data(), ra->data() + ra->size(), r);
+                if (res.ec != std::errc() || res.ptr != ra->data() + ra->size()) corrupt("fila inválida en " + se.part);
+            }
+            if (r < 1 || r > kMaxRow) corrupt("la fila " + std::to_string(r) + " está fuera de la hoja");
+            if (r <= lastRow) corrupt("filas desordenadas en " + se.part);
+            lastRow = r;
+            lastCol = 0;
+            row.index = r;
+            used_ = 0;
+            if (!keepAll) textBytes = 0;
+            inRow = true;
+            rowDepth = depth;
+        };
+        auto endRow = [&] {
+            inRow = false;
+            if (used_ > 0) {
+                row.cells.resize(used_);   // drops what a wider row left
+                if (!onRow(row)) stopped = true;
+            }
+        };
         XmlPull::SimpleCell simple;
         while (!stopped) {
-            // The plain cells of a row at once; any other goes through the tokens below.
-            if (inRow && !inCell && x.depth() == rowDepth && x.simpleCell(simple)) {
-                beginCell(simple.r, simple.t, simple.s);
-                // The texts are read in place, within the buffer (at most one token long).
-                hasV = simple.hasV;
-                hasInline = simple.hasInline;
-                finishCell(simple.text, simple.text);
+            // Rows and cells in their plain forms at once; anything else goes through the tokens below.
+            if (inRow && !inCell && x.depth() == rowDepth) {
+                if (x.simpleCell(simple)) {
+                    beginCell(simple.r, simple.t, simple.s);
+                    // The texts are read in place, within the buffer (at most one token long).
+                    hasV = simple.hasV;
+                    hasInline = simple.hasInline;
+                    finishCell(simple.text, simple.text);
+                    continue;
+                }
+                if (x.plainEnd("row", El::Row)) {
+                    endRow();
+                    continue;
+                }
+            } else if (inSheetData && !inRow && x.depth() == dataDepth && x.plainStart("row", El::Row)) {
+                beginRow(x.plainAttribute("r"), x.depth());
                 continue;
             }
             const auto k = x.next();
@@ -1361,20 +1478,7 @@ struct Workbook::Impl {
                     }
                 } else if (!inRow) {
                     if (n != El::Row || depth != dataDepth + 1) x.fail("elemento inesperado en los datos de la hoja");
-                    std::uint32_t r = lastRow + 1;
-                    if (auto ra = x.attr("r")) {
-                        const auto res = std::from_chars(ra->data(), ra->data() + ra->size(), r);
-                        if (res.ec != std::errc() || res.ptr != ra->data() + ra->size()) corrupt("fila inválida en " + se.part);
-                    }
-                    if (r < 1 || r > kMaxRow) corrupt("la fila " + std::to_string(r) + " está fuera de la hoja");
-                    if (r <= lastRow) corrupt("filas desordenadas en " + se.part);
-                    lastRow = r;
-                    lastCol = 0;
-                    row.index = r;
-                    used_ = 0;
-                    if (!keepAll) textBytes = 0;
-                    inRow = true;
-                    rowDepth = depth;
+                    beginRow(x.attr("r"), depth);
                 } else if (!inCell) {
                     if (n != El::C || depth != rowDepth + 1) continue;   // extensions inside a row
                     beginCell(x.attr("r"), x.attr("t"), x.attr("s"));
@@ -1399,13 +1503,7 @@ struct Workbook::Impl {
                     else if (inIs && n == El::RPh) --phonetic;
                     else if (inIs && n == El::T) inT = false;
                 } else if (inRow) {
-                    if (depth == rowDepth - 1) {    // </row>
-                        inRow = false;
-                        if (used_ > 0) {
-                            row.cells.resize(used_);   // drops what a wider row left
-                            if (!onRow(row)) stopped = true;
-                        }
-                    }
+                    if (depth == rowDepth - 1) endRow();   // </row>
                 } else if (depth == dataDepth - 1) {
                     inSheetData = false;
                 }
