@@ -113,6 +113,17 @@ bool decodeEntities(std::string_view raw, std::string& out) {
     return true;
 }
 
+// A reused string set to a text: a cell's string usually had a text as long the row before, so its
+// room is written over without the library's general replace.
+[[gnu::always_inline]] inline void setText(std::string& s, std::string_view text) {
+    if (text.size() <= s.size()) {
+        std::memcpy(s.data(), text.data(), text.size());
+        s.resize(text.size());
+    } else {
+        s.assign(text.data(), text.size());
+    }
+}
+
 // The spreadsheet escape of characters XML cannot hold: _xHHHH_ is UTF-16 code unit HHHH.
 void decodeEscapesIn(std::string& s);
 // Most texts hold no escape: a plain loop over a short text says so without a library call.
@@ -341,18 +352,19 @@ El elementOf(std::string_view n) {
     return n > 32 ? static_cast<const char*>(std::memchr(p + 32, c, n - 32)) : nullptr;
 }
 
-// What a byte is to the plain-cell reader: a character of a plain name, markup inside an attribute
-// value, or the end of a run of text ('<', and '&' which needs decoding).
-constexpr std::uint8_t kNameChar = 1, kMarkup = 2, kTextStop = 4;
+// What a byte is to the plain-cell reader: a character of a plain name, the end of a double-quoted
+// attribute value (the quote, or markup it may not hold), or the end of a run of text ('<', and
+// '&' which needs decoding). The tokenizer keeps a NUL after the bytes it holds, which ends both,
+// so the scans need no bounds check of their own.
+constexpr std::uint8_t kNameChar = 1, kValueStop = 2, kTextStop = 4;
 constexpr auto kCharClass = [] {
     std::array<std::uint8_t, 256> t{};
     for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
     for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
     for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
     for (const char c : {'_', '-', '.', ':'}) t[static_cast<unsigned char>(c)] |= kNameChar;
-    for (const char c : {'&', '<', '>'}) t[static_cast<unsigned char>(c)] |= kMarkup;
-    t['<'] |= kTextStop;
-    t['&'] |= kTextStop;
+    for (const char c : {'&', '<', '>', '"', '\0'}) t[static_cast<unsigned char>(c)] |= kValueStop;
+    for (const char c : {'&', '<', '\0'}) t[static_cast<unsigned char>(c)] |= kTextStop;
     return t;
 }();
 
@@ -382,7 +394,7 @@ public:
             return endTop();
         }
         for (;;) {
-            if (pos_ >= buf_.size() && !ensure(1)) {
+            if (pos_ >= end_ && !ensure(1)) {
                 if (!frames_.empty()) fail("fin inesperado");
                 return kind_ = Eof;
             }
@@ -435,7 +447,7 @@ public:
         if (pendingEnd_) return false;
         dropPopped();
         const char* const b = buf_.data() + pos_;
-        const char* const e = buf_.data() + buf_.size();
+        const char* const e = buf_.data() + end_;
         if (e - b < 4 || b[0] != '<' || b[1] != 'c') return false;
         out.r.reset();
         out.t.reset();
@@ -466,7 +478,7 @@ public:
             }
             const char* value = p + 4;
             const char* q = value;
-            while (q < e && *q != '"' && !(kCharClass[static_cast<unsigned char>(*q)] & kMarkup)) ++q;
+            while (!(kCharClass[static_cast<unsigned char>(*q)] & kValueStop)) ++q;
             if (q >= e || *q != '"') {
                 p = nullptr;
                 break;
@@ -500,14 +512,12 @@ public:
             const char* from = p;
             bool entity = false;
             for (;;) {
-                if (p >= e) return false;
-                const unsigned char ch = static_cast<unsigned char>(*p);
-                if (kCharClass[ch] & kTextStop) {
-                    if (ch == '<') break;
-                    entity = true;
-                }
+                while (!(kCharClass[static_cast<unsigned char>(*p)] & kTextStop)) ++p;
+                if (*p != '&') break;
+                entity = true;
                 ++p;
             }
+            if (p >= e || *p != '<') return false;
             const std::string_view raw(from, static_cast<std::size_t>(p - from));
             if (!entity) {
                 out.text = raw;
@@ -551,7 +561,7 @@ public:
         if (pendingEnd_) return false;
         dropPopped();
         const char* const b = buf_.data() + pos_;
-        const char* const e = buf_.data() + buf_.size();
+        const char* const e = buf_.data() + end_;
         const std::size_t n = name.size();
         if (static_cast<std::size_t>(e - b) < n + 2 || b[0] != '<' || std::memcmp(b + 1, name.data(), n) != 0) return false;
         bool selfClosing = false;
@@ -577,7 +587,7 @@ public:
         dropPopped();
         const char* const b = buf_.data() + pos_;
         const std::size_t n = name.size();
-        if (frames_.empty() || frames_.back().el != el || buf_.size() - pos_ < n + 3 || b[0] != '<' || b[1] != '/' ||
+        if (frames_.empty() || frames_.back().el != el || end_ - pos_ < n + 3 || b[0] != '<' || b[1] != '/' ||
             std::memcmp(b + 2, name.data(), n) != 0 || b[2 + n] != '>')
             return false;
         pos_ += n + 3;
@@ -636,7 +646,7 @@ private:
             p += 2;
             const char* value = p;
             while (p < e && *p != quote) {
-                if (kCharClass[static_cast<unsigned char>(*p)] & kMarkup) return nullptr;
+                if (*p == '&' || *p == '<' || *p == '>') return nullptr;
                 ++p;
             }
             if (p >= e || into.count == 8) return nullptr;
@@ -679,7 +689,7 @@ private:
 
     // At least n bytes from pos_ in the buffer; false at the end of the source.
     bool ensure(std::size_t n) {
-        while (buf_.size() - pos_ < n) {
+        while (end_ - pos_ < n) {
             if (eof_) return false;
             refill();
         }
@@ -687,35 +697,38 @@ private:
     }
     void refill() {
         if (pos_ > 0) {
-            buf_.erase(0, pos_);
+            std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+            end_ -= pos_;
             pos_ = 0;
         }
-        if (buf_.size() > kMaxToken) fail("elemento demasiado grande");
-        const std::size_t old = buf_.size();
-        buf_.resize(old + kChunk);
-        const std::size_t got = source_(buf_.data() + old, kChunk);
-        buf_.resize(old + got);
+        if (end_ > kMaxToken) fail("elemento demasiado grande");
+        // Room for a chunk and the NUL after the bytes; the storage grows (and is cleared) only
+        // when a long token needs more.
+        if (buf_.size() < end_ + kChunk + 1) buf_.resize(end_ + kChunk + 1);
+        const std::size_t got = source_(buf_.data() + end_, kChunk);
+        end_ += got;
+        buf_[end_] = '\0';
         if (got == 0) eof_ = true;
     }
     // Position of `what` at or after pos_ + from, reading more as needed; npos at the end.
     std::size_t find(std::string_view what, std::size_t from) {
         for (;;) {
-            const auto at = buf_.find(what.data(), pos_ + from, what.size());
+            const auto at = std::string_view(buf_.data(), end_).find(what, pos_ + from);
             if (at != std::string::npos) return at - pos_;
             if (eof_) return std::string::npos;
-            from = buf_.size() - pos_ >= what.size() ? buf_.size() - pos_ - what.size() + 1 : 0;
+            from = end_ - pos_ >= what.size() ? end_ - pos_ - what.size() + 1 : 0;
             refill();
         }
     }
     // Position of the character c at or after pos_ + from, reading more as needed; npos at the end.
     std::size_t findChar(char c, std::size_t from) {
         for (;;) {
-            if (pos_ + from < buf_.size()) {
-                const char* at = scanFor(buf_.data() + pos_ + from, buf_.size() - pos_ - from, c);
+            if (pos_ + from < end_) {
+                const char* at = scanFor(buf_.data() + pos_ + from, end_ - pos_ - from, c);
                 if (at) return static_cast<std::size_t>(at - buf_.data()) - pos_;
             }
             if (eof_) return std::string::npos;
-            from = buf_.size() - pos_;
+            from = end_ - pos_;
             refill();
         }
     }
@@ -726,7 +739,7 @@ private:
     }
     Kind readText() {
         std::size_t len = findChar('<', 0);
-        if (len == std::string::npos) len = buf_.size() - pos_;
+        if (len == std::string::npos) len = end_ - pos_;
         const std::string_view raw(buf_.data() + pos_, len);
         if (scanFor(raw.data(), raw.size(), '&') == nullptr) {
             text_ = raw;
@@ -842,7 +855,8 @@ private:
 
     Source source_;
     std::string part_;
-    std::string buf_;
+    std::string buf_;               // the bytes read are [0, end_), a NUL after them
+    std::size_t end_ = 0;
     std::size_t pos_ = 0;
     bool eof_ = false;
     bool pendingEnd_ = false;
@@ -1317,7 +1331,8 @@ struct Workbook::Impl {
             c.column = cellCol;
             c.kind = CellKind::Empty;
             c.number = 0;
-            c.text.clear();
+            std::string_view text;   // what the cell's text becomes; none when it has no data()
+            bool escaped = false;    // a text that may hold _xHHHH_ escapes
             const std::string_view v = trimmedView(whole);
             if (type == 's') {
                 if (hasV) {
@@ -1326,19 +1341,19 @@ struct Workbook::Impl {
                     if (r.ec != std::errc() || r.ptr != v.data() + v.size() || idx >= shared.size())
                         corrupt("cadena compartida inexistente en " + where());
                     c.kind = CellKind::Text;
-                    c.text.assign(shared[idx]);
+                    text = shared[idx];
                 }
             } else if (type == 'i') {
                 if (hasInline || hasV) {
                     c.kind = CellKind::Text;
-                    c.text.assign(hasInline ? inl : whole);
-                    decodeEscapes(c.text);
+                    text = hasInline ? inl : whole;
+                    escaped = true;
                 }
             } else if (type == 'S') {
                 if (hasV) {
                     c.kind = CellKind::Text;
-                    c.text.assign(whole);
-                    decodeEscapes(c.text);
+                    text = whole;
+                    escaped = true;
                 }
             } else if (type == 'b') {
                 if (hasV) {
@@ -1350,7 +1365,7 @@ struct Workbook::Impl {
             } else if (type == 'e') {
                 if (hasV) {
                     c.kind = CellKind::Error;
-                    c.text.assign(v);
+                    text = v;
                 }
             } else if (type == 'd') {
                 if (hasV) {
@@ -1372,10 +1387,16 @@ struct Workbook::Impl {
                                         dateStyle[static_cast<std::size_t>(style)];
                     c.kind = isDate ? CellKind::Date : CellKind::Number;
                     c.number = isDate && date1904 ? d + 1462 : d;
-                    if (!isDate) c.text.assign(b, v.data() + v.size());   // the stored text: the exact decimal
+                    if (!isDate) text = std::string_view(b, static_cast<std::size_t>(v.data() + v.size() - b));   // the stored text: the exact decimal
                 }
             } else {
                 corrupt("tipo de celda desconocido en " + where());
+            }
+            if (!text.data()) {
+                c.text.clear();
+            } else {
+                setText(c.text, text);
+                if (escaped) decodeEscapes(c.text);
             }
             if (c.kind != CellKind::Empty || style != 0) widen(lastRow, cellCol);
             if (c.kind != CellKind::Empty) {
