@@ -110,6 +110,12 @@ struct LoadDraw {
     double due = 0;     // seconds from the start
     double took = 0;
     std::string answer;
+    double began = -1;  // seconds from the start
+};
+
+// A timed statement: when it began (seconds from the start) and how long it took.
+struct LoadSpan {
+    double at = 0, took = 0;
 };
 
 }  // namespace
@@ -353,6 +359,7 @@ int main(int argc, char** argv) {
     // reach by then), still valid, whose lotteries all close at least 30 s later.
     long long annulled = 0;
     std::vector<double> annulTimes;
+    std::vector<LoadSpan> annulSpans;
     workers.emplace_back([&] {
         DbBench look("bench_load");
         look.connect(database);
@@ -380,6 +387,7 @@ int main(int argc, char** argv) {
                 continue;   // the terminal annulled it meanwhile
             LoadConsole& c = annulConsole;
             double s = 0;
+            const double annulAt = loadSince(start);
             if (!c.run(shared, "CALL anularb(" + c.c.quote(std::to_string(pick.number)) + ", " + c.c.quote(pick.agency) +
                                    ", " + c.c.quote(c.who.user) + ", " + c.c.quote(c.who.bank) + ", " +
                                    c.c.quote(c.who.token) + ")",
@@ -387,8 +395,41 @@ int main(int argc, char** argv) {
                 continue;
             ++annulled;
             annulTimes.push_back(s);
+            annulSpans.push_back({annulAt, s});
             look.must("INSERT INTO bench_load_anul VALUES (" + look.q(pick.agency) + ", " + std::to_string(pick.number) +
                       ", ahora())");
+        }
+    });
+    // A terminal paying one unpaid prize of today or yesterday every quarter second, as a terminal pays
+    // (the row locked, then marked paid): its waits while a draw is settled are the figure below.
+    gvb::sim::Counters probeCounters;
+    std::vector<LoadSpan> paySpans;
+    long long probePaid = 0;
+    workers.emplace_back([&] {
+        gvb::sim::Link pay(b.params("terminal", database), probeCounters);
+        std::string last = "0";
+        for (double at = 5; shared.sleepUntil(start, at); at += 0.25) {
+            bool ok = false;
+            const std::string id = pay.value("SELECT MIN(id_premio) FROM premios_agencia WHERE fecha IN (" + q(D) + ", " +
+                                                 q(D) + " - INTERVAL 1 DAY) AND estado = 'N' AND id_premio > " + last,
+                                             &ok);
+            if (!ok) {
+                shared.fail("payment probe: " + pay.lastError().message);
+                continue;
+            }
+            if (id.empty()) continue;
+            last = id;
+            const double payAt = loadSince(start);
+            const auto tx = pay.transaction({"SELECT id_premio FROM premios_agencia WHERE id_premio = " + id + " FOR UPDATE",
+                                             "UPDATE premios_agencia SET estado = 'C', fecha_pago = hoy() WHERE id_premio = " +
+                                                 id + " AND estado = 'N'"},
+                                            "SELECT COUNT(*) FROM premios_agencia WHERE id_premio = " + id + " AND estado = 'C'");
+            if (tx == gvb::sim::Link::Tx::Failed) {
+                shared.fail("payment probe: " + pay.lastError().message);
+                continue;
+            }
+            paySpans.push_back({payAt, loadSince(start) - payAt});
+            ++probePaid;
         }
     });
     // The premiation: each draw's result once its closing hour has passed.
@@ -400,6 +441,7 @@ int main(int argc, char** argv) {
             const std::string sql = "SELECT b_premiun(" + c.c.quote(D) + ", " + c.c.quote(d.lottery) + ", " +
                                     c.c.quote(d.numero) + ", " + c.c.quote(d.signo) + ", " + c.c.quote(c.who.user) +
                                     ", " + c.c.quote(c.who.bank) + ", " + c.c.quote(c.who.token) + ") AS premia";
+            d.began = loadSince(start);
             if (!c.run(shared, sql, &rs, &d.took)) continue;
             d.answer = !rs.empty() && !rs[0].rows.empty() && rs[0].rows[0][0] ? *rs[0].rows[0][0] : "";
             if (d.answer != "X") shared.fail("b_premiun " + d.lottery + " " + d.numero + " " + d.signo + " answered '" + d.answer + "'");
@@ -459,13 +501,15 @@ int main(int argc, char** argv) {
     check(wrongLines == 0 && linesInDb == sales.lines,
           "every ticket has exactly its lines and amount (" + std::to_string(wrongLines) + " differ)");
     check(doubledLines == 0, "no line doubled (" + std::to_string(doubledLines) + ")");
-    check(sales.counters.errors == 0 && payments.counters.errors == 0,
-          "no terminal statement failed (" + std::to_string(sales.counters.errors + payments.counters.errors) + ")" +
+    check(sales.counters.errors == 0 && payments.counters.errors == 0 && probeCounters.errors == 0,
+          "no terminal statement failed (" +
+              std::to_string(sales.counters.errors + payments.counters.errors + probeCounters.errors) + ")" +
               (sales.counters.lastError.empty() ? "" : ": " + sales.counters.lastError) +
               (payments.counters.lastError.empty() ? "" : ": " + payments.counters.lastError));
-    check(sales.counters.lockConflicts == 0 && payments.counters.lockConflicts == 0,
+    check(sales.counters.lockConflicts == 0 && payments.counters.lockConflicts == 0 && probeCounters.lockConflicts == 0,
           "no deadlock or lock wait time-out at the terminals (" +
-              std::to_string(sales.counters.lockConflicts + payments.counters.lockConflicts) + ")");
+              std::to_string(sales.counters.lockConflicts + payments.counters.lockConflicts +
+                             probeCounters.lockConflicts) + ")");
     check(shared.failures == 0, "no console statement failed (" + std::to_string(shared.failures) + ")");
     for (const auto& f : shared.faults) std::printf("    %s\n", f.c_str());
 
@@ -570,9 +614,24 @@ int main(int argc, char** argv) {
         if (d.answer == "X") prizeTimes.push_back(d.took);
     std::snprintf(note, sizeof note, "%zu draws, max %.3f s, %lld prize rows", prizeTimes.size(), loadMax(prizeTimes), prizeRows);
     add(gvb::bench::timeOnly("premiation of a draw, under load (median)", gvb::bench::median(prizeTimes), note));
+    // The terminals' payments and the console's annulments that ran while a draw was being settled.
+    std::vector<double> heldWaits;
+    auto duringSettlement = [&](const LoadSpan& x) {
+        for (const auto& d : draws)
+            if (d.began >= 0 && x.at < d.began + d.took && x.at + x.took > d.began) return true;
+        return false;
+    };
+    for (const auto* spans : {&paySpans, &annulSpans})
+        for (const auto& x : *spans)
+            if (duringSettlement(x)) heldWaits.push_back(x.took);
+    std::snprintf(note, sizeof note, "%zu payments and annulments during a settlement; p50 %.4f s, max %.3f s (goal <= 1 s)",
+                  heldWaits.size(), loadPercentile(heldWaits, 0.5), loadMax(heldWaits));
+    add(gvb::bench::timeOnly("payment or annulment during a settlement, p99", loadPercentile(heldWaits, 0.99), note));
+    add(gvb::bench::timeOnly("payment or annulment during a settlement, max", loadMax(heldWaits)));
     std::snprintf(note, sizeof note, "%zu annulments, max %.3f s", annulTimes.size(), loadMax(annulTimes));
     add(gvb::bench::timeOnly("console annulment, under load (median)", gvb::bench::median(annulTimes), note));
-    std::printf("payments: %lld prizes paid; terminal reconnections %lld, resent %lld\n", payments.paid,
+    std::printf("payments: %lld prizes paid, %lld more one at a time by the probe; terminal reconnections %lld, resent %lld\n",
+                payments.paid, probePaid,
                 sales.counters.reconnects, sales.counters.resent);
     Figure verdict = gvb::bench::timeOnly("load test checks", ran, failed.empty() ? "all hold" : failed.front());
     verdict.sameRows = failed.empty();

@@ -416,6 +416,33 @@ TEST_F(Premiun, APaymentDuringTheSettlementWaitsAndPaysTheNewRow) {
               (Rows{{"C", "1"}}));
 }
 
+TEST_F(Premiun, ASettlementHoldsNoPrizeRowOfAnotherDraw) {
+    fixClock(kFixtureDate, "20:00:00");
+    agencyValues();
+    const std::string own = line("TERMINAL", "23", "");
+    const std::string other = line("CUATRO", "0123", "");
+    ASSERT_EQ(premia("20261214", "CUATRO", "0123", ""), "X");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    // A terminal pays by the prize's key.
+    const std::string otherPrize = scalar("SELECT id_premio FROM premios_agencia WHERE id_ren = " + other);
+
+    // A reload of TERMINAL left open: a terminal paying the other draw's prize of the same day does not
+    // wait for it, while paying TERMINAL's own row would.
+    ASSERT_TRUE(console().execute("START TRANSACTION"));
+    ASSERT_EQ(consoleScalar("SELECT b_premiun('20261214', 'TERMINAL', '123', '', 'red', '0001', 'TOK-0001')"), "X");
+    gvb::db::Connection payer;
+    ASSERT_TRUE(payer.connect(db().adminParams()));
+    ASSERT_TRUE(payer.execute("SET SESSION innodb_lock_wait_timeout = 1"));
+    EXPECT_TRUE(payer.execute("UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE id_premio = " +
+                              otherPrize + " AND estado = 'N'"))
+        << payer.lastError().message;
+    EXPECT_FALSE(payer.execute("UPDATE premios_agencia SET estado = 'C' WHERE id_premio = (SELECT id_premio FROM "
+                               "premios_agencia WHERE id_ren = " + own + ") AND estado = 'N'"));
+    ASSERT_TRUE(console().execute("COMMIT"));
+    EXPECT_EQ(rows("SELECT id_ren, estado FROM premios_agencia WHERE id_ren IN (" + own + ", " + other + ") ORDER BY id_ren"),
+              (Rows{{own, "N"}, {other, "C"}}));
+}
+
 TEST_F(Premiun, ALateResultOfAClosedDayRebuildsTheHistoryOfItsAgenciesAndAncestors) {
     agencyValues();
     exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "

@@ -38,14 +38,18 @@
 --   (internal) settles the loaded result of (lottery, d), set-based:
 --     - the lines in scope are those of ren_tickets and historico_ren_tickets dated d, valid
 --       (column valida), not annulled, of tickets not annulled: the single-draw plays of the lottery,
---       and the pletas of every lottery of its product (a pleta's window spans the product's draws);
---     - the prize rows in scope are locked (a payment waits for the settlement), the winning lines are
---       priced into premios_calculo (one statement per family: number plays, one animal, two animals,
---       pletas), the factor is taken from the agency's value row, else from the row that applies to
---       its owner (valores_rec_vigentes: its own, the nearest ancestor's, the head bank's template); a
---       factor <= 0 pays nothing; a winning line with no row anywhere up that chain refuses the
+--       and for an animal draw the pletas of every lottery of its product (a pleta's window spans the
+--       product's draws);
+--     - the winning lines are priced into premios_calculo (one statement per family: number plays,
+--       one animal, two animals, pletas) before any prize row is locked; the factor is taken from the
+--       agency's value row, else from the row that applies to its owner (valores_rec_vigentes: its
+--       own, the nearest ancestor's, the head bank's template); a factor <= 0 pays nothing; a
+--       winning line with no row anywhere up that chain refuses the
 --       whole settlement (SQLSTATE '45000', "La loteria L no tiene valores de premios") and the
 --       calling statement changes nothing;
+--     - then the prize rows in scope are locked (by the draw index, lottery by lottery: no other
+--       draw's rows), so a payment of one of them waits only for the writing that follows and the
+--       rest of the calling transaction; a payment made while the winners were found is seen;
 --     - unpaid rows in scope are deleted, one row is written per winning line without a row
 --       (prize = ROUND(monto x factor, 2)); paid rows ('C') are never changed, deleted or doubled;
 --     - lineas / monto: the rows written and their sum; conservados: paid rows whose line no longer
@@ -168,6 +172,7 @@ BEGIN
   DECLARE v_a1, v_a2 VARCHAR(3) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_t11, v_t12, v_t21, v_t22 VARCHAR(2) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_bloqueadas INT;
+  DECLARE v_alcance LONGTEXT;
   DECLARE v_ages_antes, v_lots_antes LONGTEXT;
   DECLARE v_sin_valores VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_mensaje VARCHAR(128);
@@ -177,14 +182,13 @@ BEGIN
     FROM loterias_banca2 WHERE codigo_lot = p_loteria;
   SELECT numero, signo INTO v_num, v_sig FROM historico_banca WHERE cod_loteria = v_lot AND fecha = p_fecha;
 
-  -- The prize rows in scope, locked: a payment of one of them waits for this settlement.
-  SELECT COUNT(*) INTO v_bloqueadas FROM premios_agencia
-   WHERE fecha = p_fecha
-     AND ((cod_loteria = v_lot AND tipo NOT IN (13, 14))
-          OR (tipo IN (13, 14) AND cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
-                                                    WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))))
-     FOR UPDATE;
+  -- The lotteries whose prize rows are in scope: the draw's own, and for an animal draw its product's
+  -- (their pletas, which only an animal draw settles: a number or pair draw leaves them alone).
+  SELECT JSON_ARRAYAGG(codigo_lot) INTO v_alcance FROM loterias_banca2
+   WHERE codigo_lot = v_lot OR (v_k NOT IN ('N', 'S', 'P', 'F') AND v_prod <> '' AND producto = v_prod);
 
+  -- The winners are found first, with no prize row locked: the terminals go on paying (other draws'
+  -- prizes, and this draw's of an earlier result) while the draw's lines are read.
   DELETE FROM premios_calculo WHERE conexion = c;
 
   IF v_k IN ('N', 'S', 'P') THEN
@@ -355,19 +359,27 @@ BEGIN
    WHERE k.conexion = c;
   DELETE FROM premios_calculo WHERE conexion = c AND factor <= 0;
 
+  -- Then the prize rows in scope are locked, through the draw index one lottery at a time (no other
+  -- draw's rows; forced: on a small table the optimiser scans it whole and locks every row). A
+  -- payment of one of them waits from here to the end. Every read of them below is a
+  -- locking read, so it sees the payments made while the winners were found.
+  SELECT COUNT(*) INTO v_bloqueadas
+    FROM JSON_TABLE(v_alcance, '$[*]' COLUMNS (lot VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+    STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
+   WHERE (s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14)
+     FOR UPDATE;
+
   -- What the unpaid rows in scope named, before they go.
-  SELECT JSON_ARRAYAGG(DISTINCT codigo_age), JSON_ARRAYAGG(DISTINCT cod_loteria)
+  SELECT JSON_ARRAYAGG(DISTINCT p.codigo_age), JSON_ARRAYAGG(DISTINCT p.cod_loteria)
     INTO v_ages_antes, v_lots_antes
-    FROM premios_agencia
-   WHERE fecha = p_fecha AND estado = 'N'
-     AND ((cod_loteria = v_lot AND tipo NOT IN (13, 14))
-          OR (tipo IN (13, 14) AND cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
-                                                    WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))));
-  DELETE FROM premios_agencia
-   WHERE fecha = p_fecha AND estado = 'N'
-     AND ((cod_loteria = v_lot AND tipo NOT IN (13, 14))
-          OR (tipo IN (13, 14) AND cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
-                                                    WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))));
+    FROM JSON_TABLE(v_alcance, '$[*]' COLUMNS (lot VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+    STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
+   WHERE p.estado = 'N' AND ((s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14))
+     FOR UPDATE;
+  DELETE p
+    FROM JSON_TABLE(v_alcance, '$[*]' COLUMNS (lot VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+    STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
+   WHERE p.estado = 'N' AND ((s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14));
 
   SELECT COUNT(*), IFNULL(SUM(ROUND(k.monto * k.factor, 2)), 0) INTO p_lineas, p_monto
     FROM premios_calculo k
@@ -377,16 +389,15 @@ BEGIN
   SELECT k.id_ren, k.fecha, k.codigo_age, k.codigo_ban, k.nro_ticket, k.cod_loteria, k.numero, k.signo, k.cliente,
          k.monto, ROUND(k.monto * k.factor, 2), 'N', NULL, k.factor, k.tipo
     FROM premios_calculo k
-   WHERE k.conexion = c AND NOT EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren);
+   WHERE k.conexion = c AND NOT EXISTS (SELECT 1 FROM premios_agencia p FORCE INDEX (premios_agencia_linea) WHERE p.id_ren = k.id_ren);
 
   -- Paid rows whose line no longer wins stay as they are; they are counted.
   SELECT COUNT(*) INTO p_conservados
-    FROM premios_agencia p
-   WHERE p.fecha = p_fecha AND p.estado = 'C'
-     AND ((p.cod_loteria = v_lot AND p.tipo NOT IN (13, 14))
-          OR (p.tipo IN (13, 14) AND p.cod_loteria IN (SELECT codigo_lot FROM loterias_banca2
-                                                        WHERE codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))))
-     AND NOT EXISTS (SELECT 1 FROM premios_calculo k WHERE k.conexion = c AND k.id_ren = p.id_ren);
+    FROM JSON_TABLE(v_alcance, '$[*]' COLUMNS (lot VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+    STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
+   WHERE p.estado = 'C' AND ((s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14))
+     AND NOT EXISTS (SELECT 1 FROM premios_calculo k WHERE k.conexion = c AND k.id_ren = p.id_ren)
+     FOR UPDATE;
 
   -- Agencies and lotteries whose prize rows changed: those of the deleted rows and of the new ones.
   SELECT JSON_ARRAYAGG(DISTINCT x) INTO p_agencias
