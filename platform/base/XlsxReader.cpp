@@ -533,17 +533,9 @@ public:
                 if (!text() || !at("</v></c>", 8)) return false;
                 out.hasV = true;
             } else if (at("<is><t", 6)) {
-                if (p >= e) return false;
-                if (*p == '>') {
-                    ++p;
-                } else {
-                    if (!isXmlSpace(*p)) return false;
-                    const char* tgt = scanFor(p, static_cast<std::size_t>(e - p), '>');
-                    if (!tgt || tgt[-1] == '/') return false;
-                    const std::size_t from = static_cast<std::size_t>(p - b), tEnd = static_cast<std::size_t>(tgt - b);
-                    if (!plainAttributes(b, from, tEnd, textAttrs_)) return false;
-                    p = tgt + 1;
-                }
+                bool emptyText = false;
+                p = plainTag(p, e, textAttrs_, emptyText);
+                if (!p || emptyText) return false;
                 if (!text() || !at("</t></is></c>", 13)) return false;
                 out.hasInline = true;
             } else {
@@ -556,7 +548,7 @@ public:
 
     // A start tag <name ...> (not self-closing) of the plain form simpleCell reads, at the reading
     // position and held whole by the buffer, opened as the tokens would open it; its attributes in
-    // plainAttributes(). False having consumed nothing for anything else.
+    // plainAttribute(). False having consumed nothing for anything else.
     bool plainStart(std::string_view name, El el) {
         if (pendingEnd_) return false;
         dropPopped();
@@ -655,37 +647,6 @@ private:
         }
     }
 
-    // The attributes of a tag held in b[p, end), in the tokenizer's grammar; false for anything it
-    // would refuse or read otherwise (a '<', a value that runs past the tag, an entity, more than
-    // eight), left to the tokens.
-    static bool plainAttributes(const char* b, std::size_t p, std::size_t end, PlainAttributes& into) {
-        into.count = 0;
-        while (p < end) {
-            while (p < end && isXmlSpace(b[p])) ++p;
-            if (p >= end) break;
-            const std::size_t ns = p;
-            while (p < end && b[p] != '=' && !isXmlSpace(b[p])) {
-                if (b[p] == '<' || b[p] == '"' || b[p] == '\'') return false;
-                ++p;
-            }
-            const std::string_view an(b + ns, p - ns);
-            while (p < end && isXmlSpace(b[p])) ++p;
-            if (an.empty() || p >= end || b[p] != '=') return false;
-            ++p;
-            while (p < end && isXmlSpace(b[p])) ++p;
-            if (p >= end || (b[p] != '"' && b[p] != '\'')) return false;
-            const char q = b[p++];
-            const std::size_t from = p;
-            while (p < end && b[p] != q) {
-                if (b[p] == '&') return false;
-                ++p;
-            }
-            if (p >= end || into.count == 8) return false;
-            into.at[into.count++] = {localPart(an), std::string_view(b + from, p - from)};
-            ++p;
-        }
-        return true;
-    }
 
     // At least n bytes from pos_ in the buffer; false at the end of the source.
     bool ensure(std::size_t n) {
