@@ -113,7 +113,7 @@ bool decodeEntities(std::string_view raw, std::string& out) {
     return true;
 }
 
-// A reused string set to a text: a cell's string usually had a text as long the row before, so its
+// A reused string set to a text: a cell's string usually held a text as long in the row before, so its
 // room is written over without the library's general replace.
 [[gnu::always_inline]] inline void setText(std::string& s, std::string_view text) {
     if (text.size() <= s.size()) {
@@ -233,7 +233,7 @@ std::string twoDigits(int v) {
 }
 
 // A number as most sheets store it, digits with an optional sign and point, converted without the
-// general parser: when the digits, read as an integer, stay below 2^53 and the decimals are at most
+// general parser: when the digits, read as an integer, are at most 2^53 and the decimals at most
 // 22, the integer and the power of ten are exact doubles and their one division rounds correctly,
 // as the general parser would. False for anything else (an exponent, more digits), left to it.
 [[gnu::always_inline]] inline bool plainDecimal(const char* p, const char* end, double& out) {
