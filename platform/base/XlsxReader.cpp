@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -112,9 +113,26 @@ bool decodeEntities(std::string_view raw, std::string& out) {
     return true;
 }
 
+// A reused string set to a text: a cell's string usually held a text as long in the row before, so its
+// room is written over without the library's general replace.
+[[gnu::always_inline]] inline void setText(std::string& s, std::string_view text) {
+    if (text.size() <= s.size()) {
+        std::memcpy(s.data(), text.data(), text.size());
+        s.resize(text.size());
+    } else {
+        s.assign(text.data(), text.size());
+    }
+}
+
 // The spreadsheet escape of characters XML cannot hold: _xHHHH_ is UTF-16 code unit HHHH.
-void decodeEscapes(std::string& s) {
-    if (s.find("_x") == std::string::npos) return;
+void decodeEscapesIn(std::string& s);
+// Most texts hold no escape: a plain loop over a short text says so without a library call.
+[[gnu::always_inline]] inline void decodeEscapes(std::string& s) {
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (s[i] == '_' && s[i + 1] == 'x') return decodeEscapesIn(s);
+}
+void decodeEscapesIn(std::string& s) {
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
@@ -214,6 +232,36 @@ std::string twoDigits(int v) {
     return b;
 }
 
+// A number as most sheets store it, digits with an optional sign and point, converted without the
+// general parser: when the digits, read as an integer, are at most 2^53 and the decimals at most
+// 22, the integer and the power of ten are exact doubles and their one division rounds correctly,
+// as the general parser would. False for anything else (an exponent, more digits), left to it.
+[[gnu::always_inline]] inline bool plainDecimal(const char* p, const char* end, double& out) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d < 10) {
+            if (++count > 19) return false;
+            digits = digits * 10 + d;
+            if (decimals >= 0) ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
+    double v = static_cast<double>(digits);
+    if (decimals > 0) v /= kTens[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 std::string numberText(double v) {
     if (v == 0) return "0";
     char b[40];
@@ -304,6 +352,22 @@ El elementOf(std::string_view n) {
     return n > 32 ? static_cast<const char*>(std::memchr(p + 32, c, n - 32)) : nullptr;
 }
 
+// What a byte is to the plain-cell reader: a character of a plain name, the end of a double-quoted
+// attribute value (the quote, or markup it may not hold), or the end of a run of text ('<', and
+// '&' which needs decoding). The tokenizer keeps a NUL after the bytes it holds, which ends both,
+// so the scans need no bounds check of their own.
+constexpr std::uint8_t kNameChar = 1, kValueStop = 2, kTextStop = 4;
+constexpr auto kCharClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
+    for (const char c : {'_', '-', '.', ':'}) t[static_cast<unsigned char>(c)] |= kNameChar;
+    for (const char c : {'&', '<', '>', '"', '\0'}) t[static_cast<unsigned char>(c)] |= kValueStop;
+    for (const char c : {'&', '<', '\0'}) t[static_cast<unsigned char>(c)] |= kTextStop;
+    return t;
+}();
+
 // The local part of a qualified name, found by a plain loop (names are a few characters long).
 [[gnu::always_inline]] inline std::string_view localPart(std::string_view name) {
     for (std::size_t i = name.size(); i > 0; --i)
@@ -330,7 +394,7 @@ public:
             return endTop();
         }
         for (;;) {
-            if (pos_ >= buf_.size() && !ensure(1)) {
+            if (pos_ >= end_ && !ensure(1)) {
                 if (!frames_.empty()) fail("fin inesperado");
                 return kind_ = Eof;
             }
@@ -381,49 +445,80 @@ public:
     };
     bool simpleCell(SimpleCell& out) {
         if (pendingEnd_) return false;
-        if (popPending_) {
-            popPending_ = false;
-            names_.resize(frames_.back().offset);
-            frames_.pop_back();
-        }
-        const char* b = buf_.data() + pos_;
-        const std::size_t n = buf_.size() - pos_;
-        if (n < 4 || b[0] != '<' || b[1] != 'c' || !(isXmlSpace(b[2]) || b[2] == '>' || b[2] == '/')) return false;
-        const char* gtAt = scanFor(b, n, '>');
-        if (!gtAt) return false;
-        std::size_t gt = static_cast<std::size_t>(gtAt - b);
-        std::size_t end = gt;
-        const bool selfClosing = b[end - 1] == '/';
-        if (selfClosing) --end;
-        if (!plainAttributes(b, 2, end, cellAttrs_)) return false;
+        dropPopped();
+        const char* const b = buf_.data() + pos_;
+        const char* const e = buf_.data() + end_;
+        if (e - b < 4 || b[0] != '<' || b[1] != 'c') return false;
         out.r.reset();
         out.t.reset();
         out.s.reset();
         out.hasV = out.hasInline = false;
-        for (int i = 0; i < cellAttrs_.count; ++i) {
-            const Attribute& a = cellAttrs_.at[i];
-            if (sameText(a.local, "r")) out.r = a.value;
-            else if (sameText(a.local, "t")) out.t = a.value;
-            else if (sameText(a.local, "s")) out.s = a.value;
+        out.text = {};
+        auto slotOf = [&](char n) __attribute__((always_inline)) {
+            return n == 'r' ? &out.r : n == 't' ? &out.t : n == 's' ? &out.s : nullptr;
+        };
+        // The tag as spreadsheet programs write it first: only r, s and t, each after one blank and
+        // in double quotes. At the first difference the tag is read again by plainTag.
+        bool selfClosing = false;
+        const char* p = b + 2;
+        for (;;) {
+            if (e - p >= 2 && p[0] == '>') {
+                ++p;
+                break;
+            }
+            if (e - p >= 3 && p[0] == '/' && p[1] == '>') {
+                selfClosing = true;
+                p += 2;
+                break;
+            }
+            std::optional<std::string_view>* slot;
+            if (e - p < 5 || p[0] != ' ' || p[2] != '=' || p[3] != '"' || !(slot = slotOf(p[1])) || slot->has_value()) {
+                p = nullptr;
+                break;
+            }
+            const char* value = p + 4;
+            const char* q = value;
+            while (!(kCharClass[static_cast<unsigned char>(*q)] & kValueStop)) ++q;
+            if (q >= e || *q != '"') {
+                p = nullptr;
+                break;
+            }
+            *slot = std::string_view(value, static_cast<std::size_t>(q - value));
+            p = q + 1;
         }
-        std::size_t q = gt + 1;
-        auto at = [&](std::string_view what) {
-            if (n - q < what.size()) return false;
-            for (std::size_t i = 0; i < what.size(); ++i)
-                if (b[q + i] != what[i]) return false;
-            q += what.size();
+        if (!p) {
+            out.r.reset();
+            out.t.reset();
+            out.s.reset();
+            p = plainTag(b + 2, e, cellAttrs_, selfClosing);
+            if (!p) return false;
+            for (int i = 0; i < cellAttrs_.count; ++i) {
+                const Attribute& a = cellAttrs_.at[i];
+                if (a.local.size() != 1) continue;
+                std::optional<std::string_view>* slot = slotOf(a.local[0]);
+                if (!slot) continue;
+                if (slot->has_value()) return false;   // a repeated attribute is left to the tokens
+                *slot = a.value;
+            }
+        }
+        // The fixed markup that follows, compared at once.
+        auto at = [&](const char* what, std::size_t size) __attribute__((always_inline)) {
+            if (static_cast<std::size_t>(e - p) < size || std::memcmp(p, what, size) != 0) return false;
+            p += size;
             return true;
         };
         // Text up to the next '<', entities decoded.
-        auto text = [&]() -> bool {
-            const std::size_t from = q;
+        auto text = [&]() __attribute__((always_inline)) -> bool {
+            const char* from = p;
             bool entity = false;
-            while (q < n && b[q] != '<') {
-                entity |= b[q] == '&';
-                ++q;
+            for (;;) {
+                while (!(kCharClass[static_cast<unsigned char>(*p)] & kTextStop)) ++p;
+                if (*p != '&') break;
+                entity = true;
+                ++p;
             }
-            if (q >= n) return false;
-            const std::string_view raw(b + from, q - from);
+            if (p >= e || *p != '<') return false;
+            const std::string_view raw(from, static_cast<std::size_t>(p - from));
             if (!entity) {
                 out.text = raw;
                 return true;
@@ -433,30 +528,75 @@ public:
             return true;
         };
         if (!selfClosing) {
-            if (at("</c>")) {
-            } else if (at("<v>")) {
-                if (!text() || !at("</v></c>")) return false;
+            if (at("</c>", 4)) {
+            } else if (at("<v>", 3)) {
+                if (!text() || !at("</v></c>", 8)) return false;
                 out.hasV = true;
-            } else if (at("<is><t")) {
-                const char* tgt = scanFor(b + q, n - q, '>');
-                if (!tgt) return false;
-                const std::size_t tEnd = static_cast<std::size_t>(tgt - b);
-                if (b[tEnd - 1] == '/' || (tEnd > q && !isXmlSpace(b[q]))) return false;
-                if (!plainAttributes(b, q, tEnd, textAttrs_)) return false;
-                q = tEnd + 1;
-                if (!text() || !at("</t></is></c>")) return false;
+            } else if (at("<is><t", 6)) {
+                bool emptyText = false;
+                p = plainTag(p, e, textAttrs_, emptyText);
+                if (!p || emptyText) return false;
+                if (!text() || !at("</t></is></c>", 13)) return false;
                 out.hasInline = true;
             } else {
                 return false;
             }
-        } else {
-            q = gt + 1;
         }
-        pos_ += q;
+        pos_ += static_cast<std::size_t>(p - b);
+        return true;
+    }
+
+    // A start tag <name ...> (not self-closing) of the plain form simpleCell reads, at the reading
+    // position and held whole by the buffer, opened as the tokens would open it; its attributes in
+    // plainAttribute(). False having consumed nothing for anything else.
+    bool plainStart(std::string_view name, El el) {
+        if (pendingEnd_) return false;
+        dropPopped();
+        const char* const b = buf_.data() + pos_;
+        const char* const e = buf_.data() + end_;
+        const std::size_t n = name.size();
+        if (static_cast<std::size_t>(e - b) < n + 2 || b[0] != '<' || std::memcmp(b + 1, name.data(), n) != 0) return false;
+        bool selfClosing = false;
+        const char* p = plainTag(b + 1 + n, e, tagAttrs_, selfClosing);
+        if (!p || selfClosing || frames_.size() >= kMaxDepth) return false;
+        pos_ += static_cast<std::size_t>(p - b);
+        frames_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(n), el});
+        el_ = el;
+        name_ = nameOf(frames_.back());
+        kind_ = Start;
+        return true;
+    }
+    // The value of an attribute of the tag plainStart read, by local name.
+    std::optional<std::string_view> plainAttribute(std::string_view local) const {
+        for (int i = 0; i < tagAttrs_.count; ++i)
+            if (sameText(tagAttrs_.at[i].local, local)) return tagAttrs_.at[i].value;
+        return std::nullopt;
+    }
+    // The end tag </name> of the innermost open element, when it is one of that name and sits
+    // exactly at the reading position; the element is closed at once. False otherwise.
+    bool plainEnd(std::string_view name, El el) {
+        if (pendingEnd_) return false;
+        dropPopped();
+        const char* const b = buf_.data() + pos_;
+        const std::size_t n = name.size();
+        if (frames_.empty() || frames_.back().el != el || end_ - pos_ < n + 3 || b[0] != '<' || b[1] != '/' ||
+            std::memcmp(b + 2, name.data(), n) != 0 || b[2 + n] != '>')
+            return false;
+        pos_ += n + 3;
+        names_.resize(frames_.back().offset);
+        frames_.pop_back();
+        kind_ = End;
         return true;
     }
 
 private:
+    void dropPopped() {
+        if (popPending_) {
+            popPending_ = false;
+            names_.resize(frames_.back().offset);
+            frames_.pop_back();
+        }
+    }
     struct Frame {
         std::uint32_t offset, size;   // the local name in names_
         El el;
@@ -470,41 +610,47 @@ private:
         Attribute at[8];
         int count = 0;
     };
-    // The attributes of a tag held in b[p, end), in the tokenizer's grammar; false for anything it
-    // would refuse or read otherwise (a '<', a value that runs past the tag, an entity, more than
-    // eight), left to the tokens.
-    static bool plainAttributes(const char* b, std::size_t p, std::size_t end, PlainAttributes& into) {
+    // The attributes of a start tag from p, just after its name, up to its '>' or "/>", in one pass:
+    // blanks, then name="value" pairs of plain names whose values hold no '&', '<' or '>'. The
+    // position after the tag, or nullptr for anything else (left to the tokens).
+    [[gnu::always_inline]] static const char* plainTag(const char* p, const char* e, PlainAttributes& into,
+                                                       bool& selfClosing) {
         into.count = 0;
-        while (p < end) {
-            while (p < end && isXmlSpace(b[p])) ++p;
-            if (p >= end) break;
-            const std::size_t ns = p;
-            while (p < end && b[p] != '=' && !isXmlSpace(b[p])) {
-                if (b[p] == '<' || b[p] == '"' || b[p] == '\'') return false;
+        selfClosing = false;
+        for (;;) {
+            if (p >= e) return nullptr;
+            if (*p == '>') return p + 1;
+            if (*p == '/') {
+                if (p + 1 >= e || p[1] != '>') return nullptr;
+                selfClosing = true;
+                return p + 2;
+            }
+            if (!isXmlSpace(*p)) return nullptr;
+            do ++p;
+            while (p < e && isXmlSpace(*p));
+            if (p >= e) return nullptr;
+            if (*p == '>' || *p == '/') continue;
+            const char* name = p;
+            while (p < e && (kCharClass[static_cast<unsigned char>(*p)] & kNameChar)) ++p;
+            if (p == name || e - p < 2 || *p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
+            const std::string_view local = localPart(std::string_view(name, static_cast<std::size_t>(p - name)));
+            const char quote = p[1];
+            p += 2;
+            const char* value = p;
+            while (p < e && *p != quote) {
+                if (*p == '&' || *p == '<' || *p == '>') return nullptr;
                 ++p;
             }
-            const std::string_view an(b + ns, p - ns);
-            while (p < end && isXmlSpace(b[p])) ++p;
-            if (an.empty() || p >= end || b[p] != '=') return false;
-            ++p;
-            while (p < end && isXmlSpace(b[p])) ++p;
-            if (p >= end || (b[p] != '"' && b[p] != '\'')) return false;
-            const char q = b[p++];
-            const std::size_t from = p;
-            while (p < end && b[p] != q) {
-                if (b[p] == '&') return false;
-                ++p;
-            }
-            if (p >= end || into.count == 8) return false;
-            into.at[into.count++] = {localPart(an), std::string_view(b + from, p - from)};
+            if (p >= e || into.count == 8) return nullptr;
+            into.at[into.count++] = {local, std::string_view(value, static_cast<std::size_t>(p - value))};
             ++p;
         }
-        return true;
     }
+
 
     // At least n bytes from pos_ in the buffer; false at the end of the source.
     bool ensure(std::size_t n) {
-        while (buf_.size() - pos_ < n) {
+        while (end_ - pos_ < n) {
             if (eof_) return false;
             refill();
         }
@@ -512,35 +658,38 @@ private:
     }
     void refill() {
         if (pos_ > 0) {
-            buf_.erase(0, pos_);
+            std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+            end_ -= pos_;
             pos_ = 0;
         }
-        if (buf_.size() > kMaxToken) fail("elemento demasiado grande");
-        const std::size_t old = buf_.size();
-        buf_.resize(old + kChunk);
-        const std::size_t got = source_(buf_.data() + old, kChunk);
-        buf_.resize(old + got);
+        if (end_ > kMaxToken) fail("elemento demasiado grande");
+        // Room for a chunk and the NUL after the bytes; the storage grows (and is cleared) only
+        // when a long token needs more.
+        if (buf_.size() < end_ + kChunk + 1) buf_.resize(end_ + kChunk + 1);
+        const std::size_t got = source_(buf_.data() + end_, kChunk);
+        end_ += got;
+        buf_[end_] = '\0';
         if (got == 0) eof_ = true;
     }
     // Position of `what` at or after pos_ + from, reading more as needed; npos at the end.
     std::size_t find(std::string_view what, std::size_t from) {
         for (;;) {
-            const auto at = buf_.find(what.data(), pos_ + from, what.size());
+            const auto at = std::string_view(buf_.data(), end_).find(what, pos_ + from);
             if (at != std::string::npos) return at - pos_;
             if (eof_) return std::string::npos;
-            from = buf_.size() - pos_ >= what.size() ? buf_.size() - pos_ - what.size() + 1 : 0;
+            from = end_ - pos_ >= what.size() ? end_ - pos_ - what.size() + 1 : 0;
             refill();
         }
     }
     // Position of the character c at or after pos_ + from, reading more as needed; npos at the end.
     std::size_t findChar(char c, std::size_t from) {
         for (;;) {
-            if (pos_ + from < buf_.size()) {
-                const char* at = scanFor(buf_.data() + pos_ + from, buf_.size() - pos_ - from, c);
+            if (pos_ + from < end_) {
+                const char* at = scanFor(buf_.data() + pos_ + from, end_ - pos_ - from, c);
                 if (at) return static_cast<std::size_t>(at - buf_.data()) - pos_;
             }
             if (eof_) return std::string::npos;
-            from = buf_.size() - pos_;
+            from = end_ - pos_;
             refill();
         }
     }
@@ -551,7 +700,7 @@ private:
     }
     Kind readText() {
         std::size_t len = findChar('<', 0);
-        if (len == std::string::npos) len = buf_.size() - pos_;
+        if (len == std::string::npos) len = end_ - pos_;
         const std::string_view raw(buf_.data() + pos_, len);
         if (scanFor(raw.data(), raw.size(), '&') == nullptr) {
             text_ = raw;
@@ -667,7 +816,8 @@ private:
 
     Source source_;
     std::string part_;
-    std::string buf_;
+    std::string buf_;               // the bytes read are [0, end_), a NUL after them
+    std::size_t end_ = 0;
     std::size_t pos_ = 0;
     bool eof_ = false;
     bool pendingEnd_ = false;
@@ -680,7 +830,7 @@ private:
     std::string names_;             // the open elements' local names, one after the other
     std::vector<Frame> frames_;
     std::vector<Attribute> attrs_;
-    PlainAttributes cellAttrs_, textAttrs_;
+    PlainAttributes cellAttrs_, textAttrs_, tagAttrs_;
     std::vector<std::string> scratch_;
 };
 
@@ -710,18 +860,18 @@ private:
 
 // A cell's type attribute as one letter: n number, s shared string, i inline string, S formula
 // string, b boolean, e error, d ISO date; '?' for anything else.
-char typeOf(std::string_view t) {
-    if (t.empty() || t == "n") return 'n';
-    if (t == "s") return 's';
-    if (t == "inlineStr") return 'i';
-    if (t == "str") return 'S';
-    if (t == "b") return 'b';
-    if (t == "e") return 'e';
-    if (t == "d") return 'd';
-    return '?';
+[[gnu::always_inline]] inline char typeOf(std::string_view t) {
+    switch (t.size()) {
+    case 0: return 'n';
+    case 1: return t[0] == 'n' || t[0] == 's' || t[0] == 'b' || t[0] == 'e' || t[0] == 'd' ? t[0] : '?';
+    case 3: return sameText(t, "str") ? 'S' : '?';
+    case 9: return sameText(t, "inlineStr") ? 'i' : '?';
+    default: return '?';
+    }
 }
 
-std::string_view trimmedView(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view trimmedView(std::string_view s) {
+    if (s.empty() || (!isXmlSpace(s.front()) && !isXmlSpace(s.back()))) return s;
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n");
@@ -1128,7 +1278,6 @@ struct Workbook::Impl {
         int phonetic = 0;
         char type = 0;
         std::string value, inlineText;
-        std::string_view valueText, inlineView;   // a plain cell's texts, in place of the two above
         bool hasV = false, hasInline = false;
         std::uint32_t cellCol = 0;
         int style = 0;
@@ -1136,14 +1285,15 @@ struct Workbook::Impl {
         // Cells of the current row; their strings are reused from row to row.
         std::size_t used_ = 0;   // cells of the row so far
         auto where = [&] { return columnLetters(cellCol) + std::to_string(lastRow); };
-        auto finishCell = [&]() {
+        // whole: the text of the cell's v; inl: the text of its inline string.
+        auto finishCell = [&](std::string_view whole, std::string_view inl) __attribute__((always_inline)) {
             if (used_ == row.cells.size()) row.cells.emplace_back();
             Cell& c = row.cells[used_];
             c.column = cellCol;
             c.kind = CellKind::Empty;
             c.number = 0;
-            c.text.clear();
-            const std::string_view whole = valueText.data() ? valueText : std::string_view(value);
+            std::string_view text;   // what the cell's text becomes; none when it has no data()
+            bool escaped = false;    // a text that may hold _xHHHH_ escapes
             const std::string_view v = trimmedView(whole);
             if (type == 's') {
                 if (hasV) {
@@ -1152,19 +1302,19 @@ struct Workbook::Impl {
                     if (r.ec != std::errc() || r.ptr != v.data() + v.size() || idx >= shared.size())
                         corrupt("cadena compartida inexistente en " + where());
                     c.kind = CellKind::Text;
-                    c.text.assign(shared[idx]);
+                    text = shared[idx];
                 }
             } else if (type == 'i') {
                 if (hasInline || hasV) {
                     c.kind = CellKind::Text;
-                    c.text.assign(hasInline ? (inlineView.data() ? inlineView : std::string_view(inlineText)) : whole);
-                    decodeEscapes(c.text);
+                    text = hasInline ? inl : whole;
+                    escaped = true;
                 }
             } else if (type == 'S') {
                 if (hasV) {
                     c.kind = CellKind::Text;
-                    c.text.assign(whole);
-                    decodeEscapes(c.text);
+                    text = whole;
+                    escaped = true;
                 }
             } else if (type == 'b') {
                 if (hasV) {
@@ -1176,7 +1326,7 @@ struct Workbook::Impl {
             } else if (type == 'e') {
                 if (hasV) {
                     c.kind = CellKind::Error;
-                    c.text.assign(v);
+                    text = v;
                 }
             } else if (type == 'd') {
                 if (hasV) {
@@ -1189,17 +1339,25 @@ struct Workbook::Impl {
                 if (hasV && !v.empty()) {
                     const char* b = v.data() + (v[0] == '+' ? 1 : 0);
                     double d = 0;
-                    const auto r = std::from_chars(b, v.data() + v.size(), d);
-                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
-                        corrupt("número inválido en " + where());
+                    if (!plainDecimal(b, v.data() + v.size(), d)) {
+                        const auto r = std::from_chars(b, v.data() + v.size(), d);
+                        if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
+                            corrupt("número inválido en " + where());
+                    }
                     const bool isDate = style > 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                                         dateStyle[static_cast<std::size_t>(style)];
                     c.kind = isDate ? CellKind::Date : CellKind::Number;
                     c.number = isDate && date1904 ? d + 1462 : d;
-                    if (!isDate) c.text.assign(b, v.data() + v.size());   // the stored text: the exact decimal
+                    if (!isDate) text = std::string_view(b, static_cast<std::size_t>(v.data() + v.size() - b));   // the stored text: the exact decimal
                 }
             } else {
                 corrupt("tipo de celda desconocido en " + where());
+            }
+            if (!text.data()) {
+                c.text.clear();
+            } else {
+                setText(c.text, text);
+                if (escaped) decodeEscapes(c.text);
             }
             if (c.kind != CellKind::Empty || style != 0) widen(lastRow, cellCol);
             if (c.kind != CellKind::Empty) {
@@ -1212,8 +1370,8 @@ struct Workbook::Impl {
         };
 
         // A cell opens: its reference, type and style from its attributes.
-        auto beginCell = [&](std::optional<std::string_view> ref, std::optional<std::string_view> t,
-                             std::optional<std::string_view> st) {
+        auto beginCell = [&](const std::optional<std::string_view>& ref, const std::optional<std::string_view>& t,
+                             const std::optional<std::string_view>& st) __attribute__((always_inline)) {
             std::uint32_t col = lastCol + 1, r = lastRow;
             if (ref) {
                 if (!parseRef(*ref, col, r) || r != lastRow)
@@ -1226,8 +1384,17 @@ struct Workbook::Impl {
             type = typeOf(t.value_or(""));
             style = 0;
             if (st) {
-                const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
-                if (res.ec != std::errc() || style < 0) style = 0;
+                // The leading digits of a short one by hand, as from_chars reads them.
+                if (st->size() <= 9) {
+                    for (const char ch : *st) {
+                        const unsigned dg = static_cast<unsigned char>(ch) - '0';
+                        if (dg >= 10) break;
+                        style = style * 10 + static_cast<int>(dg);
+                    }
+                } else {
+                    const auto res = std::from_chars(st->data(), st->data() + st->size(), style);
+                    if (res.ec != std::errc() || style < 0) style = 0;
+                }
             }
             value.clear();
             inlineText.clear();
@@ -1237,21 +1404,48 @@ struct Workbook::Impl {
         // Depths (the tokenizer's element count) at which the sheet data, the row and the cell open.
         std::size_t dataDepth = 0, rowDepth = 0, cellDepth = 0;
         bool stopped = false;
+        // A row opens (depth: the tokenizer's, counting it) and ends.
+        auto beginRow = [&](const std::optional<std::string_view>& ra, std::size_t depth) {
+            std::uint32_t r = lastRow + 1;
+            if (ra) {
+                const auto res = std::from_chars(ra->data(), ra->data() + ra->size(), r);
+                if (res.ec != std::errc() || res.ptr != ra->data() + ra->size()) corrupt("fila inválida en " + se.part);
+            }
+            if (r < 1 || r > kMaxRow) corrupt("la fila " + std::to_string(r) + " está fuera de la hoja");
+            if (r <= lastRow) corrupt("filas desordenadas en " + se.part);
+            lastRow = r;
+            lastCol = 0;
+            row.index = r;
+            used_ = 0;
+            if (!keepAll) textBytes = 0;
+            inRow = true;
+            rowDepth = depth;
+        };
+        auto endRow = [&] {
+            inRow = false;
+            if (used_ > 0) {
+                row.cells.resize(used_);   // drops what a wider row left
+                if (!onRow(row)) stopped = true;
+            }
+        };
         XmlPull::SimpleCell simple;
         while (!stopped) {
-            // The plain cells of a row at once; any other goes through the tokens below.
-            if (inRow && !inCell && x.depth() == rowDepth && x.simpleCell(simple)) {
-                beginCell(simple.r, simple.t, simple.s);
-                // The texts are read in place, within the buffer (at most one token long).
-                if (simple.hasV) {
-                    valueText = simple.text;
-                    hasV = true;
-                } else if (simple.hasInline) {
-                    inlineView = simple.text;
-                    hasInline = true;
+            // Rows and cells in their plain forms at once; anything else goes through the tokens below.
+            if (inRow && !inCell && x.depth() == rowDepth) {
+                if (x.simpleCell(simple)) {
+                    beginCell(simple.r, simple.t, simple.s);
+                    // The texts are read in place, within the buffer (at most one token long).
+                    hasV = simple.hasV;
+                    hasInline = simple.hasInline;
+                    finishCell(simple.text, simple.text);
+                    continue;
                 }
-                finishCell();
-                valueText = inlineView = {};
+                if (x.plainEnd("row", El::Row)) {
+                    endRow();
+                    continue;
+                }
+            } else if (inSheetData && !inRow && x.depth() == dataDepth && x.plainStart("row", El::Row)) {
+                beginRow(x.plainAttribute("r"), x.depth());
                 continue;
             }
             const auto k = x.next();
@@ -1266,20 +1460,7 @@ struct Workbook::Impl {
                     }
                 } else if (!inRow) {
                     if (n != El::Row || depth != dataDepth + 1) x.fail("elemento inesperado en los datos de la hoja");
-                    std::uint32_t r = lastRow + 1;
-                    if (auto ra = x.attr("r")) {
-                        const auto res = std::from_chars(ra->data(), ra->data() + ra->size(), r);
-                        if (res.ec != std::errc() || res.ptr != ra->data() + ra->size()) corrupt("fila inválida en " + se.part);
-                    }
-                    if (r < 1 || r > kMaxRow) corrupt("la fila " + std::to_string(r) + " está fuera de la hoja");
-                    if (r <= lastRow) corrupt("filas desordenadas en " + se.part);
-                    lastRow = r;
-                    lastCol = 0;
-                    row.index = r;
-                    used_ = 0;
-                    if (!keepAll) textBytes = 0;
-                    inRow = true;
-                    rowDepth = depth;
+                    beginRow(x.attr("r"), depth);
                 } else if (!inCell) {
                     if (n != El::C || depth != rowDepth + 1) continue;   // extensions inside a row
                     beginCell(x.attr("r"), x.attr("t"), x.attr("s"));
@@ -1296,7 +1477,7 @@ struct Workbook::Impl {
                 if (!inSheetData) continue;
                 if (inCell) {
                     if (depth == cellDepth - 1) {   // </c>
-                        finishCell();
+                        finishCell(value, inlineText);
                         inCell = inV = inIs = inT = false;
                         phonetic = 0;
                     } else if (n == El::V && depth == cellDepth) inV = false;
@@ -1304,13 +1485,7 @@ struct Workbook::Impl {
                     else if (inIs && n == El::RPh) --phonetic;
                     else if (inIs && n == El::T) inT = false;
                 } else if (inRow) {
-                    if (depth == rowDepth - 1) {    // </row>
-                        inRow = false;
-                        if (used_ > 0) {
-                            row.cells.resize(used_);   // drops what a wider row left
-                            if (!onRow(row)) stopped = true;
-                        }
-                    }
+                    if (depth == rowDepth - 1) endRow();   // </row>
                 } else if (depth == dataDepth - 1) {
                     inSheetData = false;
                 }

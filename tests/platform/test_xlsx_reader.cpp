@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -131,6 +133,102 @@ TEST(XlsxReader, SheetListFirstWorksheetAndPrefixedXml) {
     EXPECT_EQ(display(wb.read(1), 1, 1), "prefijo");
     EXPECT_TRUE(wb.read(0).used.empty());
     EXPECT_THROW(wb.read(3), Error);
+}
+
+TEST(XlsxReader, CellsReadAlikeInEveryWayTheirTagsAreWritten) {
+    // The usual tag and its less usual spellings: quotes, blanks, other and repeated attributes,
+    // attributes on the text, entities, a comment inside the cell.
+    struct Case { const char* cell; CellKind kind; std::string shown; };
+    const Case cases[] = {
+        {R"(<c r="A1" s="1" t="inlineStr"><is><t>uno</t></is></c>)", CellKind::Text, "uno"},
+        {R"(<c t='inlineStr' r='A1'><is><t xml:space="preserve"> dos </t></is></c>)", CellKind::Text, " dos "},
+        {R"(<c  r="A1"	t="s" ><v>0</v></c>)", CellKind::Text, "007"},
+        {R"(<c r="A1" cm="1" t="n"><v>5</v></c>)", CellKind::Number, "5"},
+        {R"(<c r="A1" t="s" t="n"><v>0</v></c>)", CellKind::Text, "007"},   // the first of a repeated one
+        {R"(<c r="A1" t="inlineStr"><is><t>a &amp; b&#x41;</t></is></c>)", CellKind::Text, "a & bA"},
+        {R"(<c r="A1" t="str"><v>&lt;x&gt;</v></c>)", CellKind::Text, "<x>"},
+        {R"(<c r="A1"><!-- nota --><v>2.5</v></c>)", CellKind::Number, "2.5"},
+        {R"(<c r="A1"><v> 3 </v></c>)", CellKind::Number, "3"},
+        {R"(<c r="A1" s="1"><v>45356</v></c>)", CellKind::Date, "05/03/2024"},
+        {R"(<c r="A1" s="1x"><v>45356</v></c>)", CellKind::Date, "05/03/2024"},   // the leading digits of a style
+        {R"(<c r="A1" s="-1"><v>45356</v></c>)", CellKind::Number, "45356"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const auto d = Workbook::fromMemory(book(std::string(R"(<row r="1">)") + c.cell + "</row>")).read(0);
+        const Cell* cell = d.cell(1, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->kind, c.kind);
+        EXPECT_EQ(cell->display(), c.shown);
+    }
+}
+
+TEST(XlsxReader, NumbersConvertAsTheGeneralParserDoes) {
+    // Plain decimals take a short way; every stored text must give the very double the general
+    // parser gives, at the edges of that way (2^53, 19 digits, 22 decimals) and beyond them.
+    const char* const stored[] = {"0", "-0", "0.1", "1012.35", "614.8200000000001", "-28.5", "+3.25", ".5", "5.",
+                                  "00012", "9007199254740992", "9007199254740993", "1234567890123456789",
+                                  "12345678901234567890", "0.0000000000000000000001", "1.0000000000000000000001",
+                                  "123456789.123456789", "-1.5E-3", "1e308", "4.9406564584124654e-324"};
+    std::string rows;
+    int r = 0;
+    for (const char* s : stored) {
+        const std::string n = std::to_string(++r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + s + "</v></c></row>";
+    }
+    const auto d = Workbook::fromMemory(book(rows)).read(0);
+    r = 0;
+    for (const char* s : stored) {
+        SCOPED_TRACE(s);
+        const Cell* cell = d.cell(static_cast<std::uint32_t>(++r), 1);
+        ASSERT_NE(cell, nullptr);
+        const std::string_view text = s[0] == '+' ? s + 1 : s;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(std::memcmp(&cell->number, &expected, sizeof expected), 0) << cell->number << " against " << expected;
+        EXPECT_EQ(cell->text, text);
+    }
+    for (const char* bad : {"1.5.5", "-", ".", "1-2", "0x10", "1,5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Workbook::fromMemory(book(std::string(R"(<row r="1"><c r="A1"><v>)") + bad + "</v></c></row>")).read(0),
+                     Error);
+    }
+}
+
+TEST(XlsxReader, CellsCutByTheReadingBufferReadWhole) {
+    // A sheet several times the reader's chunk, its cells of varying lengths, so that the chunks
+    // end inside tags, texts and entities of rows and cells.
+    std::string rows;
+    const int count = 30000;
+    for (int r = 1; r <= count; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\" spans=\"1:3\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + std::string(r % 7, 'x') +
+                "&amp;" + n + "</t></is></c><c r=\"B" + n + "\" s=\"" + "013"[r % 3] + "\"><v>" + n +
+                ".25</v></c>" + (r % 5 ? "" : "<c r=\"C" + n + "\"/>") + "</row>";
+    }
+    ASSERT_GT(rows.size(), 1000000u);
+    const auto wb = Workbook::fromMemory(book(rows));
+    int seen = 0;
+    const auto used = wb.forEachRow(0, [&](const gvb::xlsx::Row& row) {
+        ++seen;
+        const std::string n = std::to_string(row.index);
+        EXPECT_EQ(row.index, static_cast<std::uint32_t>(seen));
+        EXPECT_EQ(row.cells.size(), 2u);
+        const Cell* a = row.find(1);
+        const Cell* b = row.find(2);
+        if (!a || !b) {
+            ADD_FAILURE() << "row " << n;
+            return false;
+        }
+        EXPECT_EQ(a->text, std::string(row.index % 7, 'x') + "&" + n);
+        EXPECT_EQ(b->number, row.index + 0.25);
+        if (row.index % 3 == 1) EXPECT_EQ(b->kind, CellKind::Date);   // style 1 is a date format
+        else EXPECT_EQ(b->text, n + ".25");
+        return true;
+    });
+    EXPECT_EQ(seen, count);
+    EXPECT_EQ(used.lastRow, static_cast<std::uint32_t>(count));
+    EXPECT_EQ(used.lastColumn, 2u) << "an empty cell without a style leaves the range as it is";
 }
 
 TEST(XlsxReader, Dates1904AreReadIn1900Serials) {
