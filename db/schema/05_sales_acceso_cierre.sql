@@ -5,6 +5,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_historia_foto', 'interna', '', ''),
   ('b_historia_dia',  'interna', '', ''),
   ('b_cierre_dia',    'interna', '', ''),
+  ('b_cierre_mover',  'interna', '', ''),
   ('b_reconstruir',   'interna', '', ''),
   ('b_cierre_pendientes', 'interna', '', ''),
   ('b_historia_pendiente', 'interna', '', ''),

@@ -150,6 +150,44 @@ TEST_F(Historia, CloseMovesTheDayAndCleansItsGeneratedBlocks) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha >= " + q(kFixtureDate)), "0");
 }
 
+TEST_F(Historia, TheMoveTakesEveryLineOnceWhateverItsChunks) {
+    // Seven lines of the 12th whose ids are interleaved with lines of other days; one of them's lottery
+    // changed kind after the sale, and the move keeps the classification the line was sold with.
+    const std::string d = "2026-12-12";
+    sell("A2", 7301, d, {{"TERMINAL", "123", "1.00"}, {"LOTTO 1", "05", "2.00"}, {"TERMINAL", "12", "3.00"}});
+    sell("A1", 7302, kYesterday, {{"TERMINAL", "45", "4.00"}});
+    sell("A2", 7303, d, {{"TRIPLE A", "123", "5.00"}, {"CUATRO", "1234", "6.00"}});
+    sell("A1", 7304, kFixtureDate, {{"TERMINAL", "7", "7.00"}});
+    sell("A1", 7305, d, {{"LOTTO 1", "T1213", "8.00"}, {"TERMINAL", "A12", "9.00"}});
+    const std::string kind = scalar("SELECT signo_lot FROM loterias_banca2 WHERE codigo_lot = 'CUATRO'");
+    exec("UPDATE loterias_banca2 SET signo_lot = 'NO' WHERE codigo_lot = 'CUATRO'");
+    const std::string cols = "SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado, "
+                             "valida, tipo, familia, cifras FROM ";
+    const Rows day = rows(cols + "ren_tickets WHERE fecha = " + q(d) + " ORDER BY id_ren");
+    const Rows others = rows(cols + "ren_tickets WHERE fecha <> " + q(d) + " ORDER BY id_ren");
+    const Rows history = rows(cols + "historico_ren_tickets ORDER BY id_ren");
+    ASSERT_EQ(day.size(), 7u);
+    ASSERT_EQ(scalar("SELECT clase_linea('CUATRO', '1234', '')"), "0//tri/");
+
+    for (const int chunk : {1, 3, 7, 50000}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        ASSERT_TRUE(tryExec("CALL b_cierre_mover(" + q(d) + ", " + std::to_string(chunk) + ", @movidas)")) << lastError();
+        EXPECT_EQ(scalar("SELECT @movidas"), "7");
+        EXPECT_EQ(rows(cols + "historico_ren_tickets WHERE fecha = " + q(d) + " ORDER BY id_ren"), day);
+        EXPECT_EQ(rows(cols + "ren_tickets ORDER BY id_ren"), others);
+        EXPECT_EQ(rows(cols + "historico_ren_tickets WHERE fecha <> " + q(d) + " ORDER BY id_ren"), history);
+        EXPECT_EQ(scalar("SELECT @b_cierre_mueve IS NULL"), "1") << "the mark outlives the move";
+        // Back to the open day, as sold.
+        exec("CREATE TEMPORARY TABLE t_dia AS " + cols + "historico_ren_tickets WHERE fecha = " + q(d));
+        exec("DELETE FROM historico_ren_tickets WHERE fecha = " + q(d));
+        exec("UPDATE loterias_banca2 SET signo_lot = " + q(kind) + " WHERE codigo_lot = 'CUATRO'");
+        exec("INSERT INTO ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado) "
+             "SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado FROM t_dia");
+        exec("UPDATE loterias_banca2 SET signo_lot = 'NO' WHERE codigo_lot = 'CUATRO'");
+        exec("DROP TEMPORARY TABLE t_dia");
+    }
+}
+
 TEST_F(Historia, AMissingRowTakesTheNearestAncestors) {
     // The worked example with RX's row held by its parent RP only: RX is priced as if the row were its own.
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, porcentaje_2_ban) VALUES "

@@ -112,5 +112,52 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = '2026-12-13'"), "1");
 }
 
+
+TEST_F(TerminalRules, ALineWrittenIntoTheHistoryIsClassifiedWhateverItsWriterSends) {
+    // The day close's mark lets the classification it copies through; no other writer's, and never a
+    // terminal's, even one that sets the mark in its own session.
+    makeNetwork(2, 12, 31);
+    fixClock("2026-12-14", "14:00:00");
+    const std::string open = scalar("SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '14:00:00' "
+                                    "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    const std::string a = scalar("SELECT MIN(codigo_age) FROM agencias_banca");
+    ASSERT_FALSE(open.empty());
+    const std::string O = db().quote(open), A = db().quote(a);
+    const std::string right = scalar("SELECT clase_linea(" + O + ", '45', '')");
+    const std::string sent = "1/90/ter/4";   // what no line can be
+    ASSERT_NE(right, sent);
+    db::Connection t;
+    ASSERT_TRUE(t.connect(terminal())) << t.lastError().message;
+    struct Case {
+        bool terminal;
+        const char* mark;        // @b_cierre_mueve in the writer's session
+        bool sendsClass;         // the writer sends valida, tipo, familia, cifras
+        bool kept;
+    };
+    const Case cases[] = {
+        {true, "NULL", true, false}, {true, "1", true, false},   {false, "NULL", true, false},
+        {false, "1", false, false},  {false, "0", true, false},  {false, "1", true, true},
+    };
+    int id = 910000;
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.terminal ? "terminal" : "administrator") + ", mark " + c.mark +
+                                 (c.sendsClass ? ", sends a classification" : "");
+        ++id;
+        const std::string sql =
+            std::string("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto") +
+            (c.sendsClass ? ", valida, tipo, familia, cifras" : "") + ") VALUES (" + std::to_string(id) + ", " +
+            std::to_string(id) + ", " + A + ", '2026-12-14', " + O + ", '45', 1" + (c.sendsClass ? ", 1, 90, 'ter', 4" : "") +
+            ")";
+        db::Connection& w = c.terminal ? t : db().admin();
+        ASSERT_TRUE(w.execute(std::string("SET @b_cierre_mueve = ") + c.mark)) << what;
+        EXPECT_TRUE(w.execute(sql)) << what << ": " << w.lastError().message;
+        w.execute("SET @b_cierre_mueve = NULL");
+        EXPECT_EQ(scalar("SELECT CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia, '/', IFNULL(cifras, '')) "
+                         "FROM historico_ren_tickets WHERE id_ren = " + std::to_string(id)),
+                  c.kept ? sent : right)
+            << what;
+    }
+}
+
 }  // namespace
 }  // namespace gvb::test

@@ -148,18 +148,13 @@ BEGIN
   END IF;
 END$$
 
--- A line the day close moves from ren_tickets keeps the classification it has there, when the row
--- it comes from (same id_ren) holds the same lottery, number, sign and classification: classifying a
--- day's lines again would cost the close most of its time. Any other row is classified here, whatever
--- classification its writer sent.
+-- A line the day close moves from ren_tickets keeps the classification it has there: classifying a
+-- day's lines again would cost the close most of its time. The close marks its own statements
+-- (@b_cierre_mueve, b_cierre_mover); the mark counts for no statement of the terminals' account, which
+-- may write this table itself. Any other row is classified here, whatever classification its writer sent.
 CREATE OR REPLACE TRIGGER historico_ren_tickets_clase_alta BEFORE INSERT ON historico_ren_tickets FOR EACH ROW
 BEGIN
-  IF NEW.valida IS NULL OR NOT EXISTS (
-       SELECT 1 FROM ren_tickets r
-        WHERE r.id_ren = NEW.id_ren AND r.cod_loteria <=> NEW.cod_loteria
-          AND BINARY r.numero <=> BINARY NEW.numero AND BINARY r.signo <=> BINARY NEW.signo
-          AND r.valida <=> NEW.valida AND r.tipo <=> NEW.tipo
-          AND BINARY r.familia <=> BINARY NEW.familia AND r.cifras <=> NEW.cifras) THEN
+  IF NOT (@b_cierre_mueve <=> 1 AND NEW.valida IS NOT NULL AND SUBSTRING_INDEX(USER(), '@', 1) <> 'gvb_terminal') THEN
     CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
   END IF;
 END$$

@@ -35,6 +35,53 @@
 --                        request is removed.
 DELIMITER $$
 
+-- Internal: the move of step 2, in chunks of at most `tramo` lines taken in id order along the day's
+-- index (so no statement holds more than one chunk), each copied with its classification, its rows
+-- locked as they are read, and then deleted; the caller's transaction holds them all. The history's
+-- insert trigger keeps the classification of the lines copied here (@b_cierre_mueve, honoured for
+-- no statement of the terminals' account): they carry the one their own table's trigger gave them.
+-- A chunk whose delete does not match its copy (a line of the day written or removed meanwhile by
+-- another writer) fails the close, which changes nothing then.
+CREATE OR REPLACE PROCEDURE b_cierre_mover(IN p_fecha DATE, IN p_tramo INT, OUT p_lineas BIGINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_desde, v_hasta BIGINT UNSIGNED;
+  DECLARE v_salto INT DEFAULT GREATEST(IFNULL(p_tramo, 1), 1) - 1;
+  DECLARE v_copiadas BIGINT;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    SET @b_cierre_mueve = NULL;
+    RESIGNAL;
+  END;
+  SET p_lineas = 0;
+  SET v_desde = (SELECT MIN(id_ren) FROM ren_tickets WHERE fecha = p_fecha);
+  SET @b_cierre_mueve = 1;
+  WHILE v_desde IS NOT NULL DO
+    SET v_hasta = (SELECT id_ren FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
+                    WHERE fecha = p_fecha AND id_ren >= v_desde ORDER BY id_ren LIMIT v_salto, 1);
+    IF v_hasta IS NULL THEN
+      SET v_hasta = (SELECT MAX(id_ren) FROM ren_tickets WHERE fecha = p_fecha);
+    END IF;
+    INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
+                                       anulado, valida, tipo, familia, cifras)
+      SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
+             valida, tipo, familia, cifras
+        FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
+       WHERE fecha = p_fecha AND id_ren BETWEEN v_desde AND v_hasta
+         FOR UPDATE;
+    SET v_copiadas = ROW_COUNT();
+    DELETE r FROM ren_tickets r FORCE INDEX (ren_tickets_fecha)
+     WHERE r.fecha = p_fecha AND r.id_ren BETWEEN v_desde AND v_hasta;
+    IF ROW_COUNT() <> v_copiadas THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Las lineas del dia cambiaron durante el cierre';
+    END IF;
+    SET p_lineas = p_lineas + v_copiadas;
+    SET v_desde = (SELECT MIN(id_ren) FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
+                    WHERE fecha = p_fecha AND id_ren > v_hasta);
+  END WHILE;
+  SET @b_cierre_mueve = NULL;
+END$$
+
 CREATE OR REPLACE PROCEDURE b_cierre_dia(IN p_fecha DATE)
   MODIFIES SQL DATA
 BEGIN
@@ -44,6 +91,7 @@ BEGIN
   DECLARE v_clave VARCHAR(80) DEFAULT CONCAT('cierre:', p_fecha);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
+    SET @b_cierre_mueve = NULL;
     ROLLBACK;
     RESIGNAL;
   END;
@@ -53,6 +101,14 @@ BEGIN
                    'Solo se cierra un dia anterior a hoy');
   END IF;
 
+  -- Read committed: the close's reads and deletes lock the rows of its day only, never a gap of an
+  -- index, so a sale of today never waits on it (under repeatable read the scan's next-key locks
+  -- reach the end of the lines' indexes while the day is the last one with lines). A server that logs
+  -- statements cannot log read-committed writes; there the close keeps repeatable read.
+  COMMIT;
+  IF @@log_bin = 0 OR @@binlog_format <> 'STATEMENT' THEN
+    SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+  END IF;
   START TRANSACTION;
   INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
   SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
@@ -61,22 +117,7 @@ BEGIN
 
   CALL b_historia_foto(p_fecha);
 
-  -- With their classification: the history's trigger keeps it for a row that matches its origin in
-  -- ren_tickets. The lines pass through a copy of their own, because the trigger reads ren_tickets and
-  -- the server must not read a table in a trigger of a statement that selects from that same table.
-  DROP TEMPORARY TABLE IF EXISTS b_cierre_lineas;
-  CREATE TEMPORARY TABLE b_cierre_lineas ENGINE=InnoDB AS
-    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
-           valida, tipo, familia, cifras
-      FROM ren_tickets WHERE fecha = p_fecha;
-  INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
-                                     anulado, valida, tipo, familia, cifras)
-    SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
-           valida, tipo, familia, cifras
-      FROM b_cierre_lineas;
-  SET v_lineas = ROW_COUNT();
-  DROP TEMPORARY TABLE b_cierre_lineas;
-  DELETE FROM ren_tickets WHERE fecha = p_fecha;
+  CALL b_cierre_mover(p_fecha, 50000, v_lineas);
   -- The history of the day, once its lines are all in one table: building it before the move costs
   -- the move several times its own time (measured by bench/day_close.cpp).
   CALL b_historia_dia(p_fecha, NULL, NULL, 0);
