@@ -42,7 +42,9 @@
 -- follow P_R. cod_padre is the parent ('' under the head bank), niv_ban the level, modo the mode.
 --
 -- The lines are read by day first and their ticket by its key (STRAIGHT_JOIN): left to itself the
--- optimizer walks every ticket and then each agency's whole day of lines.
+-- optimizer walks every ticket and then each agency's whole day of lines. The lines still in
+-- ren_tickets are read through its day index: a day being closed has just left that table, and its
+-- statistics, still counting the day there, would send the server through today's lines.
 DELIMITER $$
 
 -- The family and digit count of a prize's play (the classification of its line: an approximation
@@ -109,26 +111,32 @@ BEGIN
          COALESCE(pa.valor_por_ter, pr.valor_por_ter, 0),
          COALESCE(pa.valor_gan, pr.valor_gan, 0)
     FROM (SELECT x.cod_agencia, x.cod_loteria, SUM(x.b) AS b, SUM(x.bt) AS bt, SUM(x.b2) AS b2, SUM(x.b3) AS b3,
-                 SUM(x.b4) AS b4, SUM(x.p) AS p, SUM(x.pt) AS pt, SUM(x.p2) AS p2, SUM(x.p3) AS p3, SUM(x.p4) AS p4
-            FROM (SELECT r.cod_agencia, r.cod_loteria, r.monto AS b, IF(r.familia = 'ter', r.monto, 0) AS bt,
-                         IF(r.cifras <= 2, r.monto, 0) AS b2, IF(r.cifras = 3, r.monto, 0) AS b3,
-                         IF(r.cifras = 4, r.monto, 0) AS b4, 0 AS p, 0 AS pt, 0 AS p2, 0 AS p3, 0 AS p4
-                    FROM ren_tickets r
+                 SUM(x.b4) AS b4, SUM(x.p) AS p, SUM(x.pt) AS pt, SUM(x.p2) AS p2, SUM(x.p3) AS p3, SUM(x.p4) AS p4,
+                 -- The owner whose values apply, a column of its own so that the values are found by key.
+                 (SELECT IF(IFNULL(MAX(o.codigo_ban), '') = '', '0001', MAX(o.codigo_ban)) FROM arbol_dia_agencias o
+                   WHERE o.fecha = p_fecha AND o.codigo_age = x.cod_agencia) AS duenno
+            -- Each table's lines summed on their own first: the union then holds groups, not lines.
+            FROM (SELECT r.cod_agencia, r.cod_loteria, SUM(r.monto) AS b, SUM(IF(r.familia = 'ter', r.monto, 0)) AS bt,
+                         SUM(IF(r.cifras <= 2, r.monto, 0)) AS b2, SUM(IF(r.cifras = 3, r.monto, 0)) AS b3,
+                         SUM(IF(r.cifras = 4, r.monto, 0)) AS b4, 0 AS p, 0 AS pt, 0 AS p2, 0 AS p3, 0 AS p4
+                    FROM ren_tickets r FORCE INDEX (ren_tickets_fecha)
                     STRAIGHT_JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
                      AND (p_loteria IS NULL OR r.cod_loteria = p_loteria)
                      AND (v_todas OR r.cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
                                                          COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
+                   GROUP BY r.cod_agencia, r.cod_loteria
                   UNION ALL
-                  SELECT r.cod_agencia, r.cod_loteria, r.monto, IF(r.familia = 'ter', r.monto, 0),
-                         IF(r.cifras <= 2, r.monto, 0), IF(r.cifras = 3, r.monto, 0), IF(r.cifras = 4, r.monto, 0),
-                         0, 0, 0, 0, 0
+                  SELECT r.cod_agencia, r.cod_loteria, SUM(r.monto), SUM(IF(r.familia = 'ter', r.monto, 0)),
+                         SUM(IF(r.cifras <= 2, r.monto, 0)), SUM(IF(r.cifras = 3, r.monto, 0)),
+                         SUM(IF(r.cifras = 4, r.monto, 0)), 0, 0, 0, 0, 0
                     FROM historico_ren_tickets r
                     STRAIGHT_JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
                      AND (p_loteria IS NULL OR r.cod_loteria = p_loteria)
                      AND (v_todas OR r.cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
                                                          COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
+                   GROUP BY r.cod_agencia, r.cod_loteria
                   UNION ALL
                   SELECT p.codigo_age, p.cod_loteria, 0, 0, 0, 0, 0, p.valor_pre,
                          IF(b_premio_ter(p.tipo), p.valor_pre, 0),
@@ -142,8 +150,7 @@ BEGIN
            GROUP BY x.cod_agencia, x.cod_loteria) s
     LEFT JOIN arbol_dia_agencias ag ON ag.fecha = p_fecha AND ag.codigo_age = s.cod_agencia
     LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = s.cod_agencia AND pa.codigo_lot = s.cod_loteria
-    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = IF(IFNULL(ag.codigo_ban, '') = '', '0001', ag.codigo_ban)
-                                     AND pr.codigo_lot = s.cod_loteria
+    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = s.duenno AND pr.codigo_lot = s.cod_loteria
   ON DUPLICATE KEY UPDATE
     cod_banca = VALUES(cod_banca), brutas = VALUES(brutas), brutas_ter = VALUES(brutas_ter),
     b2 = VALUES(b2), b3 = VALUES(b3), b4 = VALUES(b4), premios = VALUES(premios),
