@@ -228,4 +228,48 @@ private:
     std::string note_ = "closing hours as written";
 };
 
+
+// The past day whose lines bench/run left in ren_tickets for the day close, and the way back to it
+// after a close: its lines return from the history to ren_tickets (classified again by its trigger)
+// and its close record and history rows go. The day is kept in bench_cierre_dia, so that a run cut
+// short after a close still finds it.
+class PastDay {
+public:
+    explicit PastDay(DbBench& b) : b_(b) {
+        b_.must("CREATE TABLE IF NOT EXISTS bench_cierre_dia (fecha DATE NOT NULL PRIMARY KEY) ENGINE=InnoDB");
+        day_ = b_.value("SELECT MIN(fecha) FROM bench_cierre_dia");
+        if (day_.empty()) {
+            day_ = b_.value("SELECT MIN(fecha) FROM ren_tickets WHERE fecha < hoy()");
+            if (day_.empty()) b_.die("no lines of a past day in ren_tickets (bench/run writes one)");
+            b_.must("INSERT INTO bench_cierre_dia VALUES (" + b_.q(day_) + ")");
+        }
+        b_.must("CREATE TABLE IF NOT EXISTS bench_cierre_lineas (id_ren BIGINT UNSIGNED NOT NULL PRIMARY KEY, "
+                "nro_ticket BIGINT UNSIGNED NOT NULL, cod_agencia VARCHAR(10) NOT NULL, fecha DATE NOT NULL, "
+                "cod_loteria VARCHAR(40) NOT NULL, numero VARCHAR(20) NOT NULL, signo VARCHAR(20) NOT NULL, "
+                "monto DECIMAL(14,2) NOT NULL, anulado CHAR(1) NOT NULL, valida TINYINT, tipo SMALLINT, familia CHAR(3), "
+                "cifras TINYINT) ENGINE=InnoDB");
+    }
+    const std::string& day() const { return day_; }
+    static std::string columns() { return "id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado"; }
+    // Back to the open day; bench_cierre_lineas is left empty.
+    void reopen() {
+        const std::string d = b_.q(day_), cols = columns();
+        b_.must("TRUNCATE TABLE bench_cierre_lineas");
+        if (b_.number("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + d) > 0) {
+            b_.must("INSERT INTO bench_cierre_lineas SELECT " + cols + ", valida, tipo, familia, cifras "
+                    "FROM historico_ren_tickets WHERE fecha = " + d);
+            b_.must("DELETE FROM historico_ren_tickets WHERE fecha = " + d);
+            b_.must("INSERT INTO ren_tickets (" + cols + ") SELECT " + cols + " FROM bench_cierre_lineas");
+            b_.must("TRUNCATE TABLE bench_cierre_lineas");
+        }
+        b_.must("DELETE FROM cierre_dia WHERE fecha = " + d);
+        b_.must("DELETE FROM historico_ganancias WHERE fecha = " + d);
+        b_.must("DELETE FROM historico_ganancias_rec WHERE fecha = " + d);
+    }
+
+private:
+    DbBench& b_;
+    std::string day_;
+};
+
 }  // namespace gvb::bench

@@ -18,37 +18,17 @@ int main(int argc, char** argv) {
     b.connect(database);
 
     // The day: the earliest before today with lines in ren_tickets, or in the history of an earlier run.
-    b.must("CREATE TABLE IF NOT EXISTS bench_cierre_dia (fecha DATE NOT NULL PRIMARY KEY) ENGINE=InnoDB");
-    std::string D = b.value("SELECT MIN(fecha) FROM bench_cierre_dia");
-    if (D.empty()) {
-        D = b.value("SELECT MIN(fecha) FROM ren_tickets WHERE fecha < hoy()");
-        if (D.empty()) b.die("no lines of a past day in ren_tickets (bench/run writes one)");
-        b.must("INSERT INTO bench_cierre_dia VALUES (" + b.q(D) + ")");
-    }
+    gvb::bench::PastDay past(b);
+    const std::string D = past.day();
     const std::string d = b.q(D);
-    const std::string cols = "id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado";
-    b.must("CREATE TABLE IF NOT EXISTS bench_cierre_lineas (id_ren BIGINT UNSIGNED NOT NULL PRIMARY KEY, "
-           "nro_ticket BIGINT UNSIGNED NOT NULL, cod_agencia VARCHAR(10) NOT NULL, fecha DATE NOT NULL, "
-           "cod_loteria VARCHAR(40) NOT NULL, numero VARCHAR(20) NOT NULL, signo VARCHAR(20) NOT NULL, "
-           "monto DECIMAL(14,2) NOT NULL, anulado CHAR(1) NOT NULL, valida TINYINT, tipo SMALLINT, familia CHAR(3), "
-           "cifras TINYINT) ENGINE=InnoDB");
+    const std::string cols = gvb::bench::PastDay::columns();
     b.must("CREATE TABLE IF NOT EXISTS bench_cierre_sumas (cod_agencia VARCHAR(10) NOT NULL, cod_loteria VARCHAR(40) NOT NULL, "
            "lineas BIGINT NOT NULL, monto DECIMAL(16,2) NOT NULL, PRIMARY KEY (cod_agencia, cod_loteria)) ENGINE=InnoDB");
 
     // Back to the open day: the lines return to ren_tickets (classified again by its trigger).
     auto reset = [&] {
-        b.must("TRUNCATE TABLE bench_cierre_lineas");
+        past.reopen();
         b.must("TRUNCATE TABLE bench_cierre_sumas");
-        if (b.number("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + d) > 0) {
-            b.must("INSERT INTO bench_cierre_lineas SELECT " + cols + ", valida, tipo, familia, cifras "
-                   "FROM historico_ren_tickets WHERE fecha = " + d);
-            b.must("DELETE FROM historico_ren_tickets WHERE fecha = " + d);
-            b.must("INSERT INTO ren_tickets (" + cols + ") SELECT " + cols + " FROM bench_cierre_lineas");
-            b.must("TRUNCATE TABLE bench_cierre_lineas");
-        }
-        b.must("DELETE FROM cierre_dia WHERE fecha = " + d);
-        b.must("DELETE FROM historico_ganancias WHERE fecha = " + d);
-        b.must("DELETE FROM historico_ganancias_rec WHERE fecha = " + d);
     };
     reset();
     const std::string lines = b.value("SELECT COUNT(*) FROM ren_tickets WHERE fecha = " + d);

@@ -2,7 +2,9 @@
 // on the benchmark bank while three monitors refresh every 30 s (bl_monitoreo_linea on signed-in
 // consoles), the global sales report's statement runs every minute, the premiation loads each
 // lottery's result as it closes (b_premiun on a signed-in console of the head bank), a console annuls
-// tickets through anularb, and the terminals pay prizes. Today's closing hours of the bank's lotteries
+// tickets through anularb, and the terminals pay prizes; early in the run the administrator closes the
+// past day bench/run left in ren_tickets (b_cierre_dia; put back at the end as bench_day_close puts it
+// back), and the ticket writes and payments that ran meanwhile are timed. Today's closing hours of the bank's lotteries
 // are spread over the run's window first (most stay open until near its end) and put back afterwards.
 // The monitor's refresh and the report are also timed idle, before the load.
 // At the end: the database holds exactly the tickets the simulator acknowledged, none twice and no
@@ -102,6 +104,7 @@ struct LoadAck {
     std::int64_t cents = 0;
     std::set<std::string> lotteries;
     double at = 0;   // seconds from the start
+    double took = 0;  // the ticket's write
 };
 
 struct LoadDraw {
@@ -231,6 +234,11 @@ int main(int argc, char** argv) {
                 }
     }
 
+    // The past day whose lines are still in ren_tickets: closed during the run, put back at the end.
+    gvb::bench::PastDay past(b);
+    past.reopen();
+    const long long pastLines = b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = " + q(past.day()));
+
     // Today starts unsettled (an earlier run's results and prize rows of today are removed; bench/run
     // made it so, and settles only the days before it).
     b.must("DELETE FROM premios_agencia WHERE fecha = " + q(D));
@@ -309,7 +317,7 @@ int main(int argc, char** argv) {
     std::set<std::pair<std::string, unsigned long long>> ackKeys;
     gvb::sim::LiveHooks hooks;
     hooks.acknowledged = [&](int, const gvb::sim::Ticket& t) {
-        LoadAck a{t.agency, t.number, t.lines.size(), t.total(), {}, loadSince(start)};
+        LoadAck a{t.agency, t.number, t.lines.size(), t.total(), {}, loadSince(start), t.writeSeconds};
         for (const auto& l : t.lines) a.lotteries.insert(l.lottery);
         std::lock_guard<std::mutex> lock(ackMutex);
         if (!ackKeys.insert({t.agency, t.number}).second) ++doubleAcks;
@@ -432,6 +440,17 @@ int main(int argc, char** argv) {
             ++probePaid;
         }
     });
+    // The close of the past day, early in the run while the terminals sell and the monitors refresh.
+    LoadSpan closeSpan{-1, 0};
+    workers.emplace_back([&] {
+        if (!shared.sleepUntil(start, 12)) return;
+        DbBench closer("bench_load");
+        closer.connect(database);
+        closeSpan.at = loadSince(start);
+        if (!closer.connection().execute("CALL b_cierre_dia(" + closer.q(past.day()) + ")"))
+            shared.fail("b_cierre_dia " + past.day() + ": " + closer.connection().lastError().message);
+        closeSpan.took = loadSince(start) - closeSpan.at;
+    });
     // The premiation: each draw's result once its closing hour has passed.
     std::thread premiation([&] {
         LoadConsole& c = prizeConsole;
@@ -512,6 +531,10 @@ int main(int argc, char** argv) {
                              probeCounters.lockConflicts) + ")");
     check(shared.failures == 0, "no console statement failed (" + std::to_string(shared.failures) + ")");
     for (const auto& f : shared.faults) std::printf("    %s\n", f.c_str());
+    const std::string closedLines = b.value("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + q(past.day()));
+    check(closeSpan.took > 0 && std::stoll(closedLines) == pastLines &&
+              b.number("SELECT COUNT(*) FROM ren_tickets WHERE fecha = " + q(past.day())) == 0,
+          "the close of " + past.day() + " moved its " + std::to_string(pastLines) + " lines, each once");
 
     // The draws settled during the run, and their prize rows.
     std::string settled;
@@ -628,11 +651,28 @@ int main(int argc, char** argv) {
                   heldWaits.size(), loadPercentile(heldWaits, 0.5), loadMax(heldWaits));
     add(gvb::bench::timeOnly("payment or annulment during a settlement, p99", loadPercentile(heldWaits, 0.99), note));
     add(gvb::bench::timeOnly("payment or annulment during a settlement, max", loadMax(heldWaits)));
+    // The ticket writes and the payments that ran while the past day was being closed.
+    std::vector<double> closeWrites, closePays;
+    auto duringClose = [&](double at, double took) {
+        return closeSpan.at >= 0 && at < closeSpan.at + closeSpan.took && at + took > closeSpan.at;
+    };
+    for (const auto& a : acks)
+        if (duringClose(a.at - a.took, a.took)) closeWrites.push_back(a.took);
+    for (const auto& x : paySpans)
+        if (duringClose(x.at, x.took)) closePays.push_back(x.took);
+    std::snprintf(note, sizeof note, "day %s, %s lines", past.day().c_str(), closedLines.c_str());
+    add(gvb::bench::timeOnly("day close of a past day, under load", closeSpan.took, note));
+    std::snprintf(note, sizeof note, "%zu writes during the close; p99 %.4f s (goal <= 1 s)", closeWrites.size(),
+                  loadPercentile(closeWrites, 0.99));
+    add(gvb::bench::timeOnly("ticket write during the close, max", loadMax(closeWrites), note));
+    std::snprintf(note, sizeof note, "%zu payments during the close", closePays.size());
+    add(gvb::bench::timeOnly("payment during the close, max", loadMax(closePays), note));
     std::snprintf(note, sizeof note, "%zu annulments, max %.3f s", annulTimes.size(), loadMax(annulTimes));
     add(gvb::bench::timeOnly("console annulment, under load (median)", gvb::bench::median(annulTimes), note));
     std::printf("payments: %lld prizes paid, %lld more one at a time by the probe; terminal reconnections %lld, resent %lld\n",
                 payments.paid, probePaid,
                 sales.counters.reconnects, sales.counters.resent);
+    past.reopen();
     Figure verdict = gvb::bench::timeOnly("load test checks", ran, failed.empty() ? "all hold" : failed.front());
     verdict.sameRows = failed.empty();
     figures.push_back(verdict);

@@ -10,6 +10,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('borracarvar',        'consola', '43', ''),
   ('borracarvar_rec',    'consola', '49', ''),
   ('acc_recalc',         'interna', '', ''),
+  ('acc_recalc_dias',    'interna', '', ''),
   ('acc_recalc_red',     'interna', '', ''),
   ('acc_bloquear_red',   'interna', '', ''),
   ('acc_red',            'interna', '', ''),

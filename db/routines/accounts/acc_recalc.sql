@@ -21,6 +21,9 @@
 --     Sub-bank row (d, R): the same from historico_ganancias_rec and the _rec movements; every various
 --     charge counts in ajustes; no fixed charges; cod_padre: the parent in the day's snapshot, else the
 --     current one ('' under the head bank).
+--   acc_recalc_dias(code, d0, d1) the same with the day figures recomputed for d0..d1 only (NULL: no
+--                          end) and the carry for every row from d0 on: the day close, whose day alone
+--                          changed, runs it with d1 = d0.
 --   acc_recalc_red(d0, agencies)  the agencies of the JSON array and every sub-bank above them (in the
 --                          snapshot of d0 when it has one, and in today's tree), each from d0, taking
 --                          their 'acc:' rows in ascending order first. NULL, or more than 100
@@ -36,11 +39,16 @@ DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE acc_recalc(IN p_codigo VARCHAR(10), IN p_desde DATE)
   MODIFIES SQL DATA
+  CALL acc_recalc_dias(p_codigo, p_desde, NULL)$$
+
+CREATE OR REPLACE PROCEDURE acc_recalc_dias(IN p_codigo VARCHAR(10), IN p_desde DATE, IN p_hasta DATE)
+  MODIFIES SQL DATA
 BEGIN
   DECLARE v_todos TINYINT DEFAULT p_codigo IS NULL;
   DECLARE v_age TINYINT DEFAULT 0;
   DECLARE v_rec TINYINT DEFAULT 0;
   DECLARE v_dia_abierto TINYINT DEFAULT 0;
+  DECLARE v_hasta DATE DEFAULT IFNULL(p_hasta, '9999-12-31');
   -- One code, or every code: a range over the codes' keys (codes are at most ten letters and digits),
   -- which the server reads through the (code, day) indexes.
   DECLARE v_lo VARCHAR(10) DEFAULT IFNULL(p_codigo, '');
@@ -74,36 +82,36 @@ BEGIN
     INSERT IGNORE INTO historico_pendiente (fecha, cod_agencia, cod_banca)
     SELECT s.fecha, s.cod, IFNULL(a.codigo_ban, '')
       FROM (SELECT fecha, cod_agencia AS cod FROM historico_ganancias
-             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+             WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM pagos_envios
-             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+             WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM cargos_varios
-             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+             WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM cargos_fijos_apl
-             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+             WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT c.fecha, p.cod FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo
-             WHERE c.fecha >= p_desde AND p.tipo = 'A' AND p.cod BETWEEN v_lo AND v_hi) s
+             WHERE c.fecha BETWEEN p_desde AND v_hasta AND p.tipo = 'A' AND p.cod BETWEEN v_lo AND v_hi) s
       LEFT JOIN agencias_banca a ON a.codigo_age = s.cod;
 
     UPDATE historico_pendiente h
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
                         SUM(utilidad) AS u
-                   FROM historico_ganancias WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                   FROM historico_ganancias WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios
-                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
       LEFT JOIN (SELECT v.cod_agencia, v.fecha, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
                         SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
                    FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
-                  WHERE v.fecha >= p_desde AND v.cod_agencia BETWEEN v_lo AND v_hi
+                  WHERE v.fecha BETWEEN p_desde AND v_hasta AND v.cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY v.cod_agencia, v.fecha LOCK IN SHARE MODE) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_fijos_apl
-                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) f ON f.cod_agencia = h.cod_agencia AND f.fecha = h.fecha
       LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
                    FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
-                  WHERE c2.fecha >= p_desde AND p2.tipo = 'A' AND p2.cod BETWEEN v_lo AND v_hi
+                  WHERE c2.fecha BETWEEN p_desde AND v_hasta AND p2.tipo = 'A' AND p2.cod BETWEEN v_lo AND v_hi
                   GROUP BY p2.cod, c2.fecha LOCK IN SHARE MODE) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
       LEFT JOIN arbol_dia_agencias s ON s.fecha = h.fecha AND s.codigo_age = h.cod_agencia
       LEFT JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
@@ -111,12 +119,12 @@ BEGIN
            h.premios = IFNULL(g.pr, 0), h.util_dia = IFNULL(g.u, 0), h.cargos = IFNULL(f.m, 0),
            h.prestamos = IFNULL(l.m, 0), h.ajustes = IFNULL(c.aj, 0), h.varios = IFNULL(c.va, 0),
            h.pagos = IFNULL(p.m, 0), h.cod_banca = COALESCE(s.codigo_ban, a.codigo_ban, h.cod_banca)
-     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
+     WHERE h.fecha BETWEEN p_desde AND v_hasta AND h.cod_agencia BETWEEN v_lo AND v_hi;
 
     -- A row of a day neither opened nor closed that no source names any more (a closing of another
     -- system deleted, say) goes: such a day has rows only for what was written on it.
     DELETE h FROM historico_pendiente h
-     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi
+     WHERE h.fecha BETWEEN p_desde AND v_hasta AND h.cod_agencia BETWEEN v_lo AND v_hi
        AND NOT EXISTS (SELECT 1 FROM acc_dias_abiertos a WHERE a.fecha = h.fecha)
        AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = h.fecha)
        AND NOT EXISTS (SELECT 1 FROM historico_ganancias g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha)
@@ -154,29 +162,29 @@ BEGIN
     INSERT IGNORE INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre)
     SELECT s.fecha, s.cod, IFNULL(IF(d.codigo_pad = '0001', '', d.codigo_pad), '')
       FROM (SELECT fecha, cod_agencia AS cod FROM historico_ganancias_rec
-             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+             WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM pagos_envios_rec
-             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+             WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT fecha, cod_agencia FROM cargos_varios_rec
-             WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+             WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
             UNION SELECT c.fecha, p.cod FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo
-             WHERE c.fecha >= p_desde AND p.tipo = 'R' AND p.cod BETWEEN v_lo AND v_hi) s
+             WHERE c.fecha BETWEEN p_desde AND v_hasta AND p.tipo = 'R' AND p.cod BETWEEN v_lo AND v_hi) s
       LEFT JOIN datos_banca d ON d.codigo_ban = s.cod;
 
     UPDATE historico_pendiente_rec h
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(brutas) AS vb, SUM(netas) AS vn, SUM(premios) AS pr,
                         SUM(utilidad) AS u
-                   FROM historico_ganancias_rec WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                   FROM historico_ganancias_rec WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) g ON g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM pagos_envios_rec
-                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) p ON p.cod_agencia = h.cod_agencia AND p.fecha = h.fecha
       LEFT JOIN (SELECT cod_agencia, fecha, SUM(monto) AS m FROM cargos_varios_rec
-                  WHERE fecha >= p_desde AND cod_agencia BETWEEN v_lo AND v_hi
+                  WHERE fecha BETWEEN p_desde AND v_hasta AND cod_agencia BETWEEN v_lo AND v_hi
                   GROUP BY cod_agencia, fecha LOCK IN SHARE MODE) c ON c.cod_agencia = h.cod_agencia AND c.fecha = h.fecha
       LEFT JOIN (SELECT p2.cod, c2.fecha, SUM(c2.monto) AS m
                    FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
-                  WHERE c2.fecha >= p_desde AND p2.tipo = 'R' AND p2.cod BETWEEN v_lo AND v_hi
+                  WHERE c2.fecha BETWEEN p_desde AND v_hasta AND p2.tipo = 'R' AND p2.cod BETWEEN v_lo AND v_hi
                   GROUP BY p2.cod, c2.fecha LOCK IN SHARE MODE) l ON l.cod = h.cod_agencia AND l.fecha = h.fecha
       LEFT JOIN arbol_dia s ON s.fecha = h.fecha AND s.codigo_ban = h.cod_agencia
       LEFT JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
@@ -184,10 +192,10 @@ BEGIN
            h.premios = IFNULL(g.pr, 0), h.util_dia = IFNULL(g.u, 0), h.cargos = 0,
            h.prestamos = IFNULL(l.m, 0), h.ajustes = IFNULL(c.m, 0), h.pagos = IFNULL(p.m, 0),
            h.cod_padre = COALESCE(s.codigo_pad, IF(d.codigo_pad = '0001', '', d.codigo_pad), h.cod_padre)
-     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi;
+     WHERE h.fecha BETWEEN p_desde AND v_hasta AND h.cod_agencia BETWEEN v_lo AND v_hi;
 
     DELETE h FROM historico_pendiente_rec h
-     WHERE h.fecha >= p_desde AND h.cod_agencia BETWEEN v_lo AND v_hi
+     WHERE h.fecha BETWEEN p_desde AND v_hasta AND h.cod_agencia BETWEEN v_lo AND v_hi
        AND NOT EXISTS (SELECT 1 FROM acc_dias_abiertos a WHERE a.fecha = h.fecha)
        AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = h.fecha)
        AND NOT EXISTS (SELECT 1 FROM historico_ganancias_rec g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha)

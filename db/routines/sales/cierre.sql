@@ -6,16 +6,18 @@
 --                          1. the snapshot of the tree, owners and sub-bank values (b_historia_foto;
 --                             a day closed again keeps the snapshot it was first built with);
 --                          2. moves the lines of d from ren_tickets to historico_ren_tickets with their
---                             ids and classification (tickets keeps every day);
+--                             ids and classification, in chunks (b_cierre_mover; tickets keeps every day);
 --                          3-4. the agency and sub-bank rows of d (b_historia_dia);
 --                          5. records the close in cierre_dia and sets datos_banca.fecha_pre to d
 --                             (never back to an earlier day when an older day is closed again);
---                          6. recomputes the account day rows of every code from d on (acc_recalc,
---                             under every 'acc:' row);
+--                          6. recomputes the account day rows of every code of d, and their carry
+--                             from d on (acc_recalc_dias, under every 'acc:' row);
 --                          7. opens every day up to today not opened yet (acc_abrir_dias);
 --                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
 --                             to d; the manual ones stay;
 --                        and one audit row. Running it again changes no history, line or money row.
+--                        One transaction, so that the reports (which read a past day from the history
+--                        only) and the checks that read ren_tickets only see the whole day on one side.
 --   b_cierre_pendientes() closes every day before hoy() that is not closed yet, oldest first, each by
 --                        b_cierre_dia: the days that still hold lines in ren_tickets and every day
 --                        after the last closed one (yesterday when none was ever closed). A day the
@@ -126,9 +128,10 @@ BEGIN
     ON DUPLICATE KEY UPDATE cerrado = VALUES(cerrado), veces = veces + 1;
   UPDATE datos_banca SET fecha_pre = p_fecha WHERE fecha_pre IS NULL OR fecha_pre < p_fecha;
 
-  -- 6. The accounts: every code's day rows of d and of the days after it (the day's result enters
-  -- them now); 7. every day up to today opened with a row for every code.
-  CALL acc_recalc(NULL, p_fecha);
+  -- 6. The accounts: every code's day row of d (the day's result enters it now) and the carry of the
+  -- days after it, whose own figures the close does not change; 7. every day up to today opened with a
+  -- row for every code.
+  CALL acc_recalc_dias(NULL, p_fecha, p_fecha);
   CALL acc_abrir_dias();
 
   DELETE FROM tapados2 WHERE tipo LIKE 'G%' AND fecha <= p_fecha;
