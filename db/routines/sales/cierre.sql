@@ -38,8 +38,9 @@
 DELIMITER $$
 
 -- Internal: the move of step 2, in chunks of at most `tramo` lines taken in id order along the day's
--- index (so no statement holds more than one chunk), each copied with its classification, its rows
--- locked as they are read, and then deleted; the caller's transaction holds them all. The history's
+-- index (so no statement holds more than one chunk), each copied with its classification and then
+-- deleted; the caller's transaction holds them all. Nobody changes a line of a past day (the
+-- terminals' rules and the annulment refuse a closed draw). The history's
 -- insert trigger keeps the classification of the lines copied here (@b_cierre_mueve, honoured for
 -- no statement of the terminals' account): they carry the one their own table's trigger gave them.
 -- A chunk whose delete does not match its copy (a line of the day written or removed meanwhile by
@@ -69,8 +70,7 @@ BEGIN
       SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
              valida, tipo, familia, cifras
         FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
-       WHERE fecha = p_fecha AND id_ren BETWEEN v_desde AND v_hasta
-         FOR UPDATE;
+       WHERE fecha = p_fecha AND id_ren BETWEEN v_desde AND v_hasta;
     SET v_copiadas = ROW_COUNT();
     DELETE r FROM ren_tickets r FORCE INDEX (ren_tickets_fecha)
      WHERE r.fecha = p_fecha AND r.id_ren BETWEEN v_desde AND v_hasta;
