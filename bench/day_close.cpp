@@ -1,9 +1,9 @@
 // The day close of a day whose lines are still in ren_tickets: b_cierre_dia (snapshot, agency and
 // sub-bank history rows, the lines moved to historico_ren_tickets with their ids and classification,
 // the close recorded), against the bare work written by hand: one copy of the day's lines with their
-// classification into a scratch table and one aggregate of them by agency and lottery. Reported
-// without a goal, with the time the server needs to classify the day's lines once (what the close
-// must not pay again when it moves them).
+// classification into a scratch table and one aggregate of them by agency and lottery (goal: at most
+// 3 times it), with the time the server needs to classify the day's lines once (what the close must
+// not pay again when it moves them).
 //   bench/run makes the data;  bench_day_close [runs] [database] [json]   (3 runs, gvb_bench)
 #include "bench/DbBench.h"
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
     std::vector<Figure> figures;
     const auto pair = gvb::bench::measurePair(runs, reset, ours, floor);
-    figures.push_back({"day close", gvb::bench::median(pair.ours), gvb::bench::median(pair.floor), pair.ratio(), 0, same,
+    figures.push_back({"day close", gvb::bench::median(pair.ours), gvb::bench::median(pair.floor), pair.ratio(), 3, same,
                        lines + " lines"});
     gvb::bench::printFigure(figures.back());
     reset();
@@ -69,5 +69,5 @@ int main(int argc, char** argv) {
 
     gvb::bench::writeFigures(jsonPath, "day_close", figures,
                              {{"database", database}, {"day", D}, {"lines", lines}, {"runs", std::to_string(runs)}});
-    return same ? 0 : 3;
+    return figures.front().met() ? 0 : 3;
 }
