@@ -65,13 +65,22 @@ BEGIN
     IF v_hasta IS NULL THEN
       SET v_hasta = (SELECT MAX(id_ren) FROM ren_tickets WHERE fecha = p_fecha);
     END IF;
-    INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
-                                       anulado, valida, tipo, familia, cifras)
+    -- Through a copy of its own: an insert straight from ren_tickets into the history fails now and then
+    -- when other databases of the server are busy (the server reports a "generated column" on
+    -- cod_agencia, which is none).
+    DROP TEMPORARY TABLE IF EXISTS b_cierre_lineas;
+    CREATE TEMPORARY TABLE b_cierre_lineas ENGINE=InnoDB AS
       SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
              valida, tipo, familia, cifras
         FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
        WHERE fecha = p_fecha AND id_ren BETWEEN v_desde AND v_hasta;
+    INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
+                                       anulado, valida, tipo, familia, cifras)
+      SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
+             valida, tipo, familia, cifras
+        FROM b_cierre_lineas;
     SET v_copiadas = ROW_COUNT();
+    DROP TEMPORARY TABLE b_cierre_lineas;
     DELETE r FROM ren_tickets r FORCE INDEX (ren_tickets_fecha)
      WHERE r.fecha = p_fecha AND r.id_ren BETWEEN v_desde AND v_hasta;
     IF ROW_COUNT() <> v_copiadas THEN
