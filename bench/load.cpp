@@ -586,6 +586,12 @@ int main(int argc, char** argv) {
                                           " AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = r.id_ren)");
     check(soldLate == 0 && pricedLate == 0, "no line sold after its draw closed (" + std::to_string(soldLate) +
                                                 "), none priced (" + std::to_string(pricedLate) + ")");
+    // The live monitor's running totals of today, folded once more, against a fresh aggregate of the lines.
+    b.must("CALL b_monitoreo_plegar()");
+    const long long totalsOff = b.number("SELECT COUNT(*) FROM mon_desacordes");
+    const std::string totalsSum = b.value("SELECT IFNULL(SUM(mt), 0) FROM mon_total WHERE fecha = hoy()");
+    check(totalsOff == 0, "the monitor's totals equal the lines' aggregate to the cent (" + std::to_string(totalsOff) +
+                              " groups differ; " + totalsSum + " today)");
 
     // ---- The figures.
     std::vector<Figure> figures;

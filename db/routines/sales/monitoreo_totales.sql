@@ -12,7 +12,8 @@
 --   a ticket from 'N' to 'X' or 'S', or back to 'N' (all its counted lines), or removed;
 --   a line's state, amount, lottery, number, sign, date, ticket or classification changed (it leaves
 --     as it was and enters as it is), or the line removed. The day close removes lines of past days:
---     the test on the date comes before anything is read.
+--     a line's triggers compare its date with hoy() read once per statement (kept in @b_mon_hoy for
+--     the statement that started at @b_mon_en), so those rows cost a test of their own columns.
 --
 --   b_monitoreo_plegar()        folds the deltas written so far into mon_total, under the lock row
 --                               'monitoreo', in short READ COMMITTED transactions of at most 50,000
@@ -44,30 +45,30 @@ BEGIN
      AND r.anulado = 'N' AND r.valida = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15);
 END$$
 
--- The delta of one line, when it counts: a line of today whose ticket is 'N'.
+-- The delta of one line of today, when its ticket is 'N'.
 CREATE OR REPLACE PROCEDURE b_mon_linea(IN p_fecha DATE, IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED,
                                         IN p_loteria VARCHAR(40), IN p_numero VARCHAR(20), IN p_signo VARCHAR(20),
                                         IN p_cifras TINYINT, IN p_id BIGINT UNSIGNED, IN p_monto DECIMAL(14,2),
                                         IN p_cuenta TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_estado CHAR(1);
-  IF p_fecha = hoy() THEN
-    SET v_estado = (SELECT anulado FROM tickets WHERE cod_agencia = p_agencia AND nro_ticket = p_nro);
-    IF v_estado = 'N' THEN
-      INSERT INTO mon_delta (fecha, cod_loteria, numero, signo, cifras, id_ren, monto, cuenta)
-      VALUES (p_fecha, p_loteria, p_numero, p_signo, p_cifras, p_id, p_cuenta * p_monto, p_cuenta);
-    ELSEIF v_estado IS NULL AND p_cuenta > 0 THEN
-      SET @b_mon_lineas_antes = 1;
-    END IF;
+  DECLARE v_estado CHAR(1) DEFAULT (SELECT anulado FROM tickets WHERE cod_agencia = p_agencia AND nro_ticket = p_nro);
+  IF v_estado = 'N' THEN
+    INSERT INTO mon_delta (fecha, cod_loteria, numero, signo, cifras, id_ren, monto, cuenta)
+    VALUES (p_fecha, p_loteria, p_numero, p_signo, p_cifras, p_id, p_cuenta * p_monto, p_cuenta);
+  ELSEIF v_estado IS NULL AND p_cuenta > 0 THEN
+    SET @b_mon_lineas_antes = 1;
   END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_mon_alta AFTER INSERT ON ren_tickets FOR EACH ROW
 BEGIN
   IF NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
-    CALL b_mon_linea(NEW.fecha, NEW.cod_agencia, NEW.nro_ticket, NEW.cod_loteria, NEW.numero, NEW.signo,
-                     NEW.cifras, NEW.id_ren, NEW.monto, 1);
+    IF NOT (@b_mon_en <=> NOW(6)) THEN SET @b_mon_hoy = hoy(), @b_mon_en = NOW(6); END IF;
+    IF NEW.fecha = @b_mon_hoy THEN
+      CALL b_mon_linea(NEW.fecha, NEW.cod_agencia, NEW.nro_ticket, NEW.cod_loteria, NEW.numero, NEW.signo,
+                       NEW.cifras, NEW.id_ren, NEW.monto, 1);
+    END IF;
   END IF;
 END$$
 
@@ -78,11 +79,12 @@ BEGIN
           AND NEW.fecha <=> OLD.fecha AND NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket
           AND NEW.valida <=> OLD.valida AND NEW.tipo <=> OLD.tipo AND NEW.cifras <=> OLD.cifras
           AND NEW.id_ren <=> OLD.id_ren) THEN
-    IF OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+    IF NOT (@b_mon_en <=> NOW(6)) THEN SET @b_mon_hoy = hoy(), @b_mon_en = NOW(6); END IF;
+    IF OLD.fecha = @b_mon_hoy AND OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(OLD.fecha, OLD.cod_agencia, OLD.nro_ticket, OLD.cod_loteria, OLD.numero, OLD.signo,
                        OLD.cifras, OLD.id_ren, OLD.monto, -1);
     END IF;
-    IF NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+    IF NEW.fecha = @b_mon_hoy AND NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(NEW.fecha, NEW.cod_agencia, NEW.nro_ticket, NEW.cod_loteria, NEW.numero, NEW.signo,
                        NEW.cifras, NEW.id_ren, NEW.monto, 1);
     END IF;
@@ -92,8 +94,11 @@ END$$
 CREATE OR REPLACE TRIGGER ren_tickets_mon_baja AFTER DELETE ON ren_tickets FOR EACH ROW
 BEGIN
   IF OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
-    CALL b_mon_linea(OLD.fecha, OLD.cod_agencia, OLD.nro_ticket, OLD.cod_loteria, OLD.numero, OLD.signo,
-                     OLD.cifras, OLD.id_ren, OLD.monto, -1);
+    IF NOT (@b_mon_en <=> NOW(6)) THEN SET @b_mon_hoy = hoy(), @b_mon_en = NOW(6); END IF;
+    IF OLD.fecha = @b_mon_hoy THEN
+      CALL b_mon_linea(OLD.fecha, OLD.cod_agencia, OLD.nro_ticket, OLD.cod_loteria, OLD.numero, OLD.signo,
+                       OLD.cifras, OLD.id_ren, OLD.monto, -1);
+    END IF;
   END IF;
 END$$
 
