@@ -12,8 +12,8 @@
 --   a ticket from 'N' to 'X' or 'S', or back to 'N' (all its counted lines), or removed;
 --   a line's state, amount, lottery, number, sign, date, ticket or classification changed (it leaves
 --     as it was and enters as it is), or the line removed. The day close removes lines of past days:
---     a line's triggers compare its date with hoy() read once per statement (kept in @b_mon_hoy for
---     the statement that started at @b_mon_en), so those rows cost a test of their own columns.
+--     a line's triggers test its date first, against hoy() read once per statement (TO_DAYS kept in
+--     @b_mon_hoy for the statement that started at @b_mon_en), so those rows cost one comparison.
 --
 --   b_monitoreo_plegar()        folds the deltas written so far into mon_total, under the lock row
 --                               'monitoreo', in short READ COMMITTED transactions of at most 50,000
@@ -63,9 +63,9 @@ END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_mon_alta AFTER INSERT ON ren_tickets FOR EACH ROW
 BEGIN
-  IF NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
-    IF NOT (@b_mon_en <=> NOW(6)) THEN SET @b_mon_hoy = hoy(), @b_mon_en = NOW(6); END IF;
-    IF NEW.fecha = @b_mon_hoy THEN
+  IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
+  IF TO_DAYS(NEW.fecha) = @b_mon_hoy THEN
+    IF NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(NEW.fecha, NEW.cod_agencia, NEW.nro_ticket, NEW.cod_loteria, NEW.numero, NEW.signo,
                        NEW.cifras, NEW.id_ren, NEW.monto, 1);
     END IF;
@@ -79,12 +79,12 @@ BEGIN
           AND NEW.fecha <=> OLD.fecha AND NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket
           AND NEW.valida <=> OLD.valida AND NEW.tipo <=> OLD.tipo AND NEW.cifras <=> OLD.cifras
           AND NEW.id_ren <=> OLD.id_ren) THEN
-    IF NOT (@b_mon_en <=> NOW(6)) THEN SET @b_mon_hoy = hoy(), @b_mon_en = NOW(6); END IF;
-    IF OLD.fecha = @b_mon_hoy AND OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+    IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
+    IF TO_DAYS(OLD.fecha) = @b_mon_hoy AND OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(OLD.fecha, OLD.cod_agencia, OLD.nro_ticket, OLD.cod_loteria, OLD.numero, OLD.signo,
                        OLD.cifras, OLD.id_ren, OLD.monto, -1);
     END IF;
-    IF NEW.fecha = @b_mon_hoy AND NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+    IF TO_DAYS(NEW.fecha) = @b_mon_hoy AND NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(NEW.fecha, NEW.cod_agencia, NEW.nro_ticket, NEW.cod_loteria, NEW.numero, NEW.signo,
                        NEW.cifras, NEW.id_ren, NEW.monto, 1);
     END IF;
@@ -93,9 +93,9 @@ END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_mon_baja AFTER DELETE ON ren_tickets FOR EACH ROW
 BEGIN
-  IF OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
-    IF NOT (@b_mon_en <=> NOW(6)) THEN SET @b_mon_hoy = hoy(), @b_mon_en = NOW(6); END IF;
-    IF OLD.fecha = @b_mon_hoy THEN
+  IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
+  IF TO_DAYS(OLD.fecha) = @b_mon_hoy THEN
+    IF OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(OLD.fecha, OLD.cod_agencia, OLD.nro_ticket, OLD.cod_loteria, OLD.numero, OLD.signo,
                        OLD.cifras, OLD.id_ren, OLD.monto, -1);
     END IF;
