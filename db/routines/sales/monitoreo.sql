@@ -75,6 +75,7 @@ BEGIN
   DECLARE v_tope_txt VARCHAR(20) DEFAULT TRIM(IFNULL(LEFT(p_tope, 20), ''));
   DECLARE v_tope INT DEFAULT 0;
   DECLARE v_salto INT DEFAULT 0;
+  DECLARE v_fin INT DEFAULT 0;
   DECLARE v_raiz VARCHAR(60);
   DECLARE v_todo TINYINT DEFAULT 0;
   DECLARE v_totales TINYINT DEFAULT 0;
@@ -117,7 +118,7 @@ BEGIN
   SET v_raiz = IF(v_rece IN ('', 'Todos'), p_banca, v_rece);
   SET v_todo = STRCMP(v_raiz, '0001') = 0;
   SET v_abiertas = STRCMP(TRIM(v_lista), 'Abiertas') = 0;
-  SET v_salto = GREATEST(v_tope - 1000, 0), v_tope = v_tope - v_salto;
+  SET v_salto = GREATEST(v_tope - 1000, 0), v_fin = v_tope, v_tope = v_tope - v_salto;
   SET v_lotes = IFNULL((SELECT REPLACE(usu_lote, ' ', '') FROM usuarios_banca
                          WHERE codigo_ban = p_banca AND usuario_ban = p_usuario), '');
   -- Inside a transaction of the caller the fold cannot run: the whole bank is then summed from the
@@ -152,19 +153,23 @@ BEGIN
   ), sumas AS (
     -- One row per group of the counted lines, with the id_ren of its largest line. The whole bank
     -- reads the totals' rows of the chosen lotteries, whose llave is monto * 10^22 - id_ren of the
-    -- largest line (in a caller's transaction, today's lines lottery by lottery); a sub-bank reads the
+    -- largest line, in the order of the page from their key up to its last row (in a caller's
+    -- transaction, today's lines lottery by lottery); a sub-bank reads the
     -- lines of its own agencies, so that a small sub-tree reads only its share of the day (the
     -- branches that do not apply are cut before any row is read). On the lines the largest line comes
     -- from the same pass: the largest monto * 10^20 - id_ren is the largest monto
     -- and, among the equal ones, the first written (any id_ren stays below 10^20). The join order and
     -- the index are fixed: on a full day the sampled statistics of the lines' low-cardinality columns
     -- led the optimiser to read every line of the lotteries (both days in the table) for a sub-bank.
-    SELECT t.cod_loteria, t.numero, t.signo, t.mt, t.cuenta,
+   (SELECT STRAIGHT_JOIN t.cod_loteria, t.numero, t.signo, t.mt, t.cuenta,
            CEILING(t.llave / 100000000000000000000) / 100 AS maxm, t.m2,
            CAST(CEILING(t.llave / 100000000000000000000) * 100000000000000000000 - t.llave AS UNSIGNED) AS id_max
-      FROM lotes l
-      JOIN mon_total t ON t.fecha = v_hoy AND t.cod_loteria = l.codigo_lot
-     WHERE v_totales = 1 AND t.cuenta > 0 AND (v_cifras = 0 OR t.cifras = v_cifras)
+      FROM mon_total t FORCE INDEX (mon_total_orden)
+      JOIN lotes l ON l.codigo_lot = t.cod_loteria
+     WHERE v_totales = 1 AND t.fecha = v_hoy AND t.cuenta > 0 AND (v_cifras = 0 OR t.cifras = v_cifras)
+       AND t.mt > v_minimo
+     ORDER BY t.mt DESC, t.cod_loteria, t.numero, t.signo
+     LIMIT v_fin)
      UNION ALL
     SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
            SUM(r.monto * r.monto) AS m2,
