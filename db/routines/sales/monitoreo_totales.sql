@@ -7,13 +7,16 @@
 -- leaves that set, in the writer's transaction and only by INSERT, so two sales never wait on each
 -- other's rows here:
 --   a line written while its ticket is 'N' (the ticket written first, as the terminals do), or its
---     ticket written as 'N' after its lines (the line that found no ticket marks its connection, and
---     that connection's new tickets look for lines already written);
+--     ticket written as 'N' after its lines (a line that finds no ticket leaves its ticket's key in
+--     mon_sin_ticket, and that ticket, when written, takes its lines already written);
 --   a ticket from 'N' to 'X' or 'S', or back to 'N' (all its counted lines), or removed;
 --   a line's state, amount, lottery, number, sign, date, ticket or classification changed (it leaves
---     as it was and enters as it is), or the line removed. The day close removes lines of past days:
---     a line's triggers test its date first, against hoy() read once per statement (TO_DAYS kept in
---     @b_mon_hoy for the statement that started at @b_mon_en), so those rows cost one comparison.
+--     as it was and enters as it is), or the line removed. The day close removes lines of past days
+--     and the administrator loads them in bulk: for those accounts a line's triggers test its date
+--     against hoy() read once per statement (TO_DAYS kept in @b_mon_hoy for the statement that started
+--     at @b_mon_en), so those rows cost one comparison. A session's own variables decide nothing for
+--     the terminals' account, which writes lines itself (its lines and every line's change read hoy()),
+--     nor for a change of a line, which the console's annulment makes.
 --
 --   b_monitoreo_plegar()        folds the deltas written so far into mon_total, under the lock row
 --                               'monitoreo', in short READ COMMITTED transactions of at most 50,000
@@ -57,15 +60,21 @@ BEGIN
     INSERT INTO mon_delta (fecha, cod_loteria, numero, signo, cifras, id_ren, monto, cuenta)
     VALUES (p_fecha, p_loteria, p_numero, p_signo, p_cifras, p_id, p_cuenta * p_monto, p_cuenta);
   ELSEIF v_estado IS NULL AND p_cuenta > 0 THEN
-    SET @b_mon_lineas_antes = 1;
+    INSERT IGNORE INTO mon_sin_ticket (cod_agencia, nro_ticket, fecha) VALUES (p_agencia, p_nro, p_fecha);
   END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_mon_alta AFTER INSERT ON ren_tickets FOR EACH ROW
 BEGIN
-  IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
-  IF TO_DAYS(NEW.fecha) = @b_mon_hoy THEN
-    IF NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+  DECLARE v_hoy INT;
+  IF NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+    IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+      SET v_hoy = TO_DAYS(hoy());
+    ELSE
+      IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
+      SET v_hoy = @b_mon_hoy;
+    END IF;
+    IF TO_DAYS(NEW.fecha) = v_hoy THEN
       CALL b_mon_linea(NEW.fecha, NEW.cod_agencia, NEW.nro_ticket, NEW.cod_loteria, NEW.numero, NEW.signo,
                        NEW.cifras, NEW.id_ren, NEW.monto, 1);
     END IF;
@@ -74,17 +83,18 @@ END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_mon_cambio AFTER UPDATE ON ren_tickets FOR EACH ROW
 BEGIN
+  DECLARE v_hoy INT;
   IF NOT (NEW.anulado <=> OLD.anulado AND NEW.monto <=> OLD.monto AND NEW.cod_loteria <=> OLD.cod_loteria
           AND BINARY NEW.numero <=> BINARY OLD.numero AND BINARY NEW.signo <=> BINARY OLD.signo
           AND NEW.fecha <=> OLD.fecha AND NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket
           AND NEW.valida <=> OLD.valida AND NEW.tipo <=> OLD.tipo AND NEW.cifras <=> OLD.cifras
           AND NEW.id_ren <=> OLD.id_ren) THEN
-    IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
-    IF TO_DAYS(OLD.fecha) = @b_mon_hoy AND OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+    SET v_hoy = TO_DAYS(hoy());
+    IF TO_DAYS(OLD.fecha) = v_hoy AND OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(OLD.fecha, OLD.cod_agencia, OLD.nro_ticket, OLD.cod_loteria, OLD.numero, OLD.signo,
                        OLD.cifras, OLD.id_ren, OLD.monto, -1);
     END IF;
-    IF TO_DAYS(NEW.fecha) = @b_mon_hoy AND NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
+    IF TO_DAYS(NEW.fecha) = v_hoy AND NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(NEW.fecha, NEW.cod_agencia, NEW.nro_ticket, NEW.cod_loteria, NEW.numero, NEW.signo,
                        NEW.cifras, NEW.id_ren, NEW.monto, 1);
     END IF;
@@ -104,8 +114,12 @@ END$$
 
 CREATE OR REPLACE TRIGGER tickets_mon_alta AFTER INSERT ON tickets FOR EACH ROW
 BEGIN
-  IF NEW.anulado = 'N' AND @b_mon_lineas_antes = 1 THEN
-    CALL b_mon_ticket(NEW.cod_agencia, NEW.nro_ticket, 1);
+  -- Lines written before their ticket left its key (the ticket-first sale finds none: one key read).
+  IF EXISTS (SELECT 1 FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket) THEN
+    DELETE FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket;
+    IF NEW.anulado = 'N' THEN
+      CALL b_mon_ticket(NEW.cod_agencia, NEW.nro_ticket, 1);
+    END IF;
   END IF;
 END$$
 
@@ -196,6 +210,7 @@ BEGIN
        WHERE t.cuenta = 0;
       DELETE d FROM mon_lote x STRAIGHT_JOIN mon_delta d ON d.id = x.id;
       DELETE FROM mon_total WHERE fecha < v_hoy;
+      DELETE FROM mon_sin_ticket WHERE fecha < v_hoy;
       COMMIT;
     UNTIL v_leidas < v_lote END REPEAT;
     DROP TEMPORARY TABLE IF EXISTS mon_lote, mon_grupos;
