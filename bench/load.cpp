@@ -1,4 +1,4 @@
-// The load test: the terminals' simulator sells over 16 connections (500 tickets a second by default)
+// The load test: the terminals' simulator sells (500 tickets a second over 16 connections by default)
 // on the benchmark bank while three monitors refresh every 30 s (bl_monitoreo_linea on signed-in
 // consoles), the global sales report's statement runs every minute, the premiation loads each
 // lottery's result as it closes (b_premiun on a signed-in console of the head bank), a console annuls
@@ -18,7 +18,8 @@
 // Prints the ticket write's latency percentiles and the refresh and report times under load beside
 // the idle ones; any failed check exits 3.
 //   bench/run makes the data;  bench_load [runs] [database] [json]   (runs is ignored)
-//   GVB_LOAD_MINUTES (default 10), GVB_LOAD_RATE tickets per second (default 500)
+//   GVB_LOAD_MINUTES (default 10), GVB_LOAD_RATE tickets per second (default 500),
+//   GVB_LOAD_CONNECTIONS the terminals' connections (default 16, at most 256)
 #include "bench/Console.h"
 #include "bench/DbBench.h"
 #include "bench/GlobalReport.h"
@@ -132,9 +133,15 @@ int main(int argc, char** argv) {
     const char* rateEnv = std::getenv("GVB_LOAD_RATE");
     const double minutes = minutesEnv && *minutesEnv ? std::atof(minutesEnv) : 10.0;
     const double rate = rateEnv && *rateEnv ? std::atof(rateEnv) : 500.0;
+    const char* connectionsEnv = std::getenv("GVB_LOAD_CONNECTIONS");
+    const int connections = connectionsEnv && *connectionsEnv ? std::atoi(connectionsEnv) : 16;
     const double window = minutes * 60;
     if (window < 30 || rate <= 0) {
         std::fprintf(stderr, "bench_load: GVB_LOAD_MINUTES must give at least 30 s and GVB_LOAD_RATE be positive\n");
+        return 2;
+    }
+    if (connections < 1 || connections > 256) {
+        std::fprintf(stderr, "bench_load: GVB_LOAD_CONNECTIONS must be 1..256\n");
         return 2;
     }
     DbBench b("bench_load");
@@ -304,7 +311,7 @@ int main(int argc, char** argv) {
     gvb::sim::Options options;
     options.mode = gvb::sim::Mode::Live;
     options.rate = rate;
-    options.connections = 16;
+    options.connections = connections;
     options.seconds = window;
     options.seed = 54;
     options.quiet = true;
@@ -609,6 +616,12 @@ int main(int argc, char** argv) {
                                           " AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = r.id_ren)");
     check(soldLate == 0 && pricedLate == 0, "no line sold after its draw closed (" + std::to_string(soldLate) +
                                                 "), none priced (" + std::to_string(pricedLate) + ")");
+    // The live monitor's running totals of today, folded once more, against a fresh aggregate of the lines.
+    b.must("CALL b_monitoreo_plegar()");
+    const long long totalsOff = b.number("SELECT COUNT(*) FROM mon_desacordes");
+    const std::string totalsSum = b.value("SELECT IFNULL(SUM(mt), 0) FROM mon_total WHERE fecha = hoy()");
+    check(totalsOff == 0, "the monitor's totals equal the lines' aggregate to the cent (" + std::to_string(totalsOff) +
+                              " groups differ; " + totalsSum + " today)");
 
     // ---- The figures.
     std::vector<Figure> figures;
@@ -681,7 +694,7 @@ int main(int argc, char** argv) {
                              {{"database", database},
                               {"minutes", std::to_string(minutes)},
                               {"rate", std::to_string(rate)},
-                              {"connections", "16"},
+                              {"connections", std::to_string(connections)},
                               {"tickets", std::to_string(acks.size())},
                               {"lines", std::to_string(sales.lines)},
                               {"draws_settled", std::to_string(settledCount)},

@@ -6,7 +6,10 @@
 // same pass, its ticket and agency read for the rows shown. Goal: at most twice the floor. Again for
 // the sub-bank whose sub-tree holds closest to 200 agencies: the routine gets its code, the floor
 // those agencies as a literal list. Both members must answer the same rows, every column.
-// The absolute time of one refresh is printed beside the monitor's 30-second period.
+// The absolute time of one refresh is printed beside the monitor's 30-second period. The whole bank
+// reads today's running totals; today's scan of the lines (the same call inside a transaction, where
+// it cannot fold) is measured beside it as a third pair, and the first fold of the deltas the data's
+// sales left is timed once.
 //
 // "Abiertas" selects the lotteries still open now; the data is written with the bank's closing
 // hours, so when most of today's lotteries have closed by the time this runs, today's closing hour of
@@ -164,7 +167,32 @@ int main(int argc, char** argv) {
         gvb::bench::printFigure(fig);
         figures.push_back(fig);
     };
+    // The deltas the data's sales left are folded by the first refresh of the whole bank.
+    const long long pending = b.number("SELECT COUNT(*) FROM mon_delta");
+    const double firstFold = gvb::bench::measure([&] { b.must("CALL b_monitoreo_plegar()"); }).wall;
+    std::printf("first fold: %lld deltas in %.3f s\n", pending, firstFold);
     measureOne("monitor refresh, whole bank", "Todos", "", std::to_string(openLines));
+    {
+        // The whole bank's refresh from the running totals beside today's scan of the lines: the same
+        // call inside a transaction of the caller, where the routine cannot fold and sums the lines.
+        const std::string ourSql = call("Todos");
+        auto scan = [&] {
+            if (!console.execute("START TRANSACTION")) b.die(console.lastError().message);
+            Rows r = monitorRows(b, console, ourSql);
+            if (!console.execute("COMMIT")) b.die(console.lastError().message);
+            return r;
+        };
+        const bool same = monitorSame(monitorRows(b, console, ourSql), scan(), "totals against the scan");
+        const auto pair = gvb::bench::measurePair(
+            runs, [] {}, [&] { monitorRows(b, console, ourSql); }, [&] { scan(); });
+        char note[200];
+        std::snprintf(note, sizeof note, "%lld lines; totals %.4f s against 0.3 s, scan %.3f s (floor column)", openLines,
+                      gvb::bench::median(pair.ours), gvb::bench::median(pair.floor));
+        Figure fig{"monitor refresh, whole bank: totals against today's scan", gvb::bench::median(pair.ours),
+                   gvb::bench::median(pair.floor), pair.ratio(), 0.0, same, note};
+        gvb::bench::printFigure(fig);
+        figures.push_back(fig);
+    }
     measureOne("monitor refresh, sub-bank " + subBank, subBank, agencyList, std::to_string(subLines));
 
     // A lottery that closed while the pairs ran leaves the floor's literal list stale: the figures are void.

@@ -186,8 +186,9 @@ std::string usage() {
            "  gvb-sim vivo    --cnf TERMINAL.cnf [--tasa T/s] [--conexiones N] [--segundos S]\n"
            "                  [--conexion-cada S] [--disponibilidad]\n"
            "  gvb-sim pagar   --cnf TERMINAL.cnf\n"
-           "  gvb-sim escala  --cnf ADMIN.cnf [--divisor N]   (benchmarks only: a big bank;\n"
-           "                  N divides every line target, for a quicker run of the same shape)\n"
+           "  gvb-sim escala  --cnf ADMIN.cnf [--divisor N | --multiplicador M]   (benchmarks only: a big\n"
+           "                  bank; N divides every line target, for a quicker run of the same shape; M makes\n"
+           "                  the agencies, sub-banks and every line target M times as many)\n"
            "\n"
            "Common: --semilla N (every choice follows it), --jugadas FILE (the play mix, see jugadas.conf),\n"
            "        --base DB (the database; default: the settings file's), --silencio.\n"
@@ -209,6 +210,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out, std
     else if (m == "pagar") o.mode = Mode::Pay;
     else if (m == "escala") o.mode = Mode::Scale;
     else return "unknown mode \"" + m + "\"\n" + usage();
+    bool divisorGiven = false, multiplierGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) -> bool {
@@ -271,6 +273,11 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out, std
         } else if (a == "--divisor") {
             if (!wholeNumber(v, 1, 1000, n)) return "--divisor: 1..1000";
             o.divisor = static_cast<int>(n);
+            divisorGiven = true;
+        } else if (a == "--multiplicador") {
+            if (!wholeNumber(v, 1, 50, n)) return "--multiplicador: 1..50";
+            o.multiplier = static_cast<int>(n);
+            multiplierGiven = true;
         } else if (a == "--conexion-cada") {
             if (!positiveReal(v, r)) return "--conexion-cada: seconds, more than 0";
             o.connectionEvery = r;
@@ -280,8 +287,22 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out, std
     }
     if (o.cnf.empty()) return "--cnf: the client settings file of the account to use is required";
     if (o.mode == Mode::Network && o.depth > o.subBanks) return "--profundidad cannot exceed --receptores";
+    if (divisorGiven && multiplierGiven) return "--divisor and --multiplicador exclude each other";
     out = o;
     return {};
+}
+
+ScaleSize scaleSize(const Options& o) {
+    ScaleSize s;
+    const long long m = o.multiplier, d = o.divisor;
+    s.subBanks = 60 * o.multiplier;   // about 33 agencies a sub-bank at every size
+    s.depth = 4;
+    s.agencies = 2000 * o.multiplier;
+    s.lotteries = 40;
+    s.historyDayLines = 200000 * m / d;
+    s.drawLines = 1000000 * m / d;
+    s.todayLines = 2000000 * m / d;
+    return s;
 }
 
 std::string readClientSettings(const std::string& path, ClientSettings& out) {

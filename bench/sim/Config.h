@@ -66,9 +66,20 @@ struct Options {
     double connectionEvery = 60;   // seconds between a device's connection rows
     bool askAvailability = false;  // every play asks age_disp_num first
     bool quiet = false;
-    // escala: every line target divided by this (a smaller bank of the same shape, for a quick run)
+    // escala: every line target divided by this (a smaller bank of the same shape, for a quick run),
+    // or the whole bank this many times larger (agencies, sub-banks and every line target); not both
     int divisor = 1;
+    int multiplier = 1;
 };
+
+// The escala bank for the options' divisor or multiplier: its network and the lines of each part.
+// At 1 and 1: 60 sub-banks four levels deep, 2,000 agencies, 40 lotteries; 30 days of 200,000 lines;
+// one draw of 1,000,000 lines (yesterday's "TRIPLE B"); a today of 2,000,000 lines.
+struct ScaleSize {
+    int subBanks = 0, depth = 0, agencies = 0, lotteries = 0;
+    long long historyDayLines = 0, drawLines = 0, todayLines = 0;
+};
+ScaleSize scaleSize(const Options& o);
 
 // Parses argv; answers the fault ("" when none). "--help" sets mode None and fills help.
 std::string parseOptions(const std::vector<std::string>& args, Options& out, std::string* help = nullptr);

@@ -91,13 +91,13 @@ int main(int argc, char** argv) {
         return finish(e, sum, "pagar");
     }
     case Mode::Scale: {
-        // The benchmarks' bank: 2,000 agencies and 40 lotteries; 30 days of history; one draw of
-        // 1,000,000 lines (yesterday's "TRIPLE B"); a today of 2,000,000 lines.
+        // The benchmarks' bank (see ScaleSize).
+        const ScaleSize size = scaleSize(o);
         Options net = o;
-        net.subBanks = 60;
-        net.depth = 4;
-        net.agencies = 2000;
-        net.lotteries = 40;
+        net.subBanks = size.subBanks;
+        net.depth = size.depth;
+        net.agencies = size.agencies;
+        net.lotteries = size.lotteries;
         if (std::string e = network(params, net); !e.empty()) return fail(e, 1);
         // Every day of it is written in bulk by the administrator: the terminals' account sells only
         // what is still open on the server's clock.
@@ -111,17 +111,17 @@ int main(int argc, char** argv) {
         past.days = 30;
         past.date = yesterday;
         past.batchTickets = 2000;
-        past.targetLines = 200000 / o.divisor;
-        Options draw = past;   // one draw of a million lines
+        past.targetLines = size.historyDayLines;
+        Options draw = past;   // one big draw
         draw.days = 1;
         draw.onlyLottery = "TRIPLE B";
-        draw.targetLines = 1000000 / o.divisor;
+        draw.targetLines = size.drawLines;
         Options today = o;   // today's lines, for the day close
         today.history = false;
         today.days = 1;
         today.date.clear();
         today.batchTickets = 2000;
-        today.targetLines = 2000000 / o.divisor;
+        today.targetLines = size.todayLines;
         std::string e = runDays(params, past, mix, sum);
         if (e.empty()) e = runDays(params, draw, mix, sum);
         if (e.empty()) e = runDays(params, today, mix, sum);

@@ -329,4 +329,134 @@ TEST_F(Monitoreo, RefreshesWhileSalesAreCommitted) {
     expectSame(monitor("Todos", "TERMINAL", "T", "Todos"), hand("r.cod_loteria = 'TERMINAL'"));
 }
 
+// The whole bank's running totals through every way a line enters or leaves the count, each step
+// followed by a refresh (which folds the deltas): the totals equal a fresh aggregate of the lines, the
+// refresh's rows equal the hand's, and no delta is left. The steps run on the administrator's
+// connection as the terminals' statements would; "refused" marks a step whose statement fails.
+TEST_F(Monitoreo, TotalsFollowEveryChangeOfTheLines) {
+    signInAs("0001", "red");
+    const std::string open10 = "l.estado_lot = 'A'";
+    auto exact = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        expectSame(monitor("Todos", "Abiertas", "T", "Todos"), hand(open10));
+        EXPECT_EQ(rows("SELECT * FROM mon_desacordes"), Rows{});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM mon_delta"), "0");
+    };
+    exact("the morning's sales");
+    const std::string sale9001 =
+        "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
+        "(9001, 'A2', '2026-12-14', 'TRIPLE A', '123', 'LEO', 40), (9001, 'A2', '2026-12-14', 'TERMINAL', '45', '', 7.5), "
+        "(9001, 'A2', '2026-12-14', 'LOTTO 1', '05', '', 3)";
+    const std::string ticket9001 = "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A2', 9001, '2026-12-14', 'N')";
+    const std::string key9002 = "cod_agencia = 'A1' AND nro_ticket = 9002";
+    // The largest line of the busiest group of TERMINAL, as it stands when the step runs.
+    const std::string largest =
+        "(SELECT id_ren FROM (SELECT r.id_ren FROM ren_tickets r JOIN tickets t USING (cod_agencia, nro_ticket) "
+        " WHERE r.cod_loteria = 'TERMINAL' AND r.numero = '45' AND r.anulado = 'N' AND t.anulado = 'N' "
+        " ORDER BY r.monto DESC, r.id_ren LIMIT 1) x)";
+    struct Step {
+        const char* name;
+        std::vector<std::string> sql;
+        bool refused;
+    } steps[] = {
+        {"a sale written lines first", {"START TRANSACTION", sale9001, ticket9001, "COMMIT"}, false},
+        {"a sale written ticket first",
+         {"START TRANSACTION", "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 9002, '2026-12-14', 'N')",
+          "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
+          "(9002, 'A1', '2026-12-14', 'TERMINAL', '45', '', 60), (9002, 'A1', '2026-12-14', 'TERMINAL', '12', '', 2)",
+          "COMMIT"},
+         false},
+        {"a ticket written as annulled after its lines",
+         {"START TRANSACTION", "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+          "VALUES (9003, 'A2', '2026-12-14', 'TERMINAL', '45', 99)",
+          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A2', 9003, '2026-12-14', 'S')", "COMMIT"},
+         false},
+        {"the re-sent sale refused by its key", {"START TRANSACTION", sale9001, ticket9001}, true},
+        {"an annulment requested ('N' to 'X')", {"UPDATE tickets SET anulado = 'X' WHERE " + key9002}, false},
+        {"the request given up ('X' back to 'N')", {"UPDATE tickets SET anulado = 'N' WHERE " + key9002}, false},
+        {"the annulment completed ('X', then 'S' with its lines)",
+         {"START TRANSACTION", "UPDATE tickets SET anulado = 'X' WHERE " + key9002,
+          "UPDATE tickets SET anulado = 'S' WHERE " + key9002, "UPDATE ren_tickets SET anulado = 'S' WHERE " + key9002,
+          "COMMIT"},
+         false},
+        {"an annulled ticket valid again", {"UPDATE tickets SET anulado = 'N' WHERE " + key9002}, false},
+        {"one line annulled", {"UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 9001 AND numero = '45'"}, false},
+        {"a line's amount, number and lottery changed",
+         {"UPDATE ren_tickets SET monto = 12.25 WHERE nro_ticket = 9001 AND numero = '05'",
+          "UPDATE ren_tickets SET numero = '124' WHERE nro_ticket = 9001 AND numero = '123'",
+          "UPDATE ren_tickets SET cod_loteria = 'LOTTO 1', numero = '12', signo = '' WHERE nro_ticket = 9002 AND numero = '12'"},
+         false},
+        {"the largest line of a group removed", {"DELETE FROM ren_tickets WHERE id_ren = " + largest}, false},
+        {"the largest line of a group annulled", {"UPDATE ren_tickets SET anulado = 'S' WHERE id_ren = " + largest}, false},
+        {"a ticket removed", {"DELETE FROM tickets WHERE cod_agencia = 'A2' AND nro_ticket = 9001"}, false},
+        {"a line moved to another ticket", {"UPDATE ren_tickets SET nro_ticket = 5005 WHERE nro_ticket = 9001 AND numero = '124'"}, false},
+    };
+    for (const Step& st : steps) {
+        bool failed = false;
+        for (const std::string& sql : st.sql)
+            if (!db().admin().execute(sql)) failed = true;
+        if (st.refused) db().admin().execute("ROLLBACK");
+        EXPECT_EQ(failed, st.refused) << st.name << ": " << db().admin().lastError().message;
+        exact(st.name);
+    }
+    // The console's annulment of a whole ticket.
+    ASSERT_EQ(consoleCall("CALL anularb('5001', 'A11', 'red', '0001', " + q(tokenOf("0001")) + ")"), "");
+    ASSERT_EQ(scalar("SELECT anulado FROM tickets WHERE cod_agencia = 'A11' AND nro_ticket = 5001"), "S");
+    exact("the console's annulment");
+}
+
+// The day's totals rebuilt from the lines while sales wait unfolded: the rebuild leaves their deltas
+// for the fold, which then counts each sale once; the fold drops totals of earlier days. A line of
+// an earlier day removed (as the day close removes them) writes no delta.
+TEST_F(Monitoreo, RebuildAndEarlierDays) {
+    signInAs("0001", "red");
+    monitor("Todos", "Abiertas", "T", "Todos");
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 9101, '2026-12-14', 'N')");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
+         "(9101, 'A1', '2026-12-14', 'TERMINAL', '45', 500), (9101, 'A1', '2026-12-14', 'TERMINAL', '77', 1)");
+    exec("UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 5003 AND cod_agencia = 'A1111'");
+    EXPECT_EQ(scalar("SELECT COUNT(*) > 0 FROM mon_delta"), "1");
+    exec("UPDATE mon_total SET mt = mt + 1000, cuenta = cuenta + 3 WHERE cod_loteria = 'TERMINAL'");   // any damage
+    exec("INSERT INTO mon_total (fecha, cod_loteria, numero, signo, mt, cuenta) VALUES ('2026-12-13', 'TERMINAL', '45', '', 5, 1)");
+    exec("CALL b_monitoreo_reconstruir('2026-12-14')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) > 0 FROM mon_delta"), "1");
+    expectSame(monitor("Todos", "Abiertas", "T", "Todos"), hand("l.estado_lot = 'A'"));
+    EXPECT_EQ(rows("SELECT * FROM mon_desacordes"), Rows{});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mon_total WHERE fecha < '2026-12-14'"), "0");
+
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 9102, '2026-12-13', 'N')");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
+         "(9102, 'A1', '2026-12-13', 'TERMINAL', '45', 5)");
+    exec("DELETE FROM ren_tickets WHERE fecha < '2026-12-14'");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mon_delta"), "0");
+}
+
+// Two sales with the same numbers written in opposite order, their transactions open side by side:
+// neither waits on the other (a wait would end in the short lock time-out set here), both count.
+TEST_F(Monitoreo, SalesOfTheSameNumbersDoNotWaitOnEachOther) {
+    signInAs("0001", "red");
+    monitor("Todos", "Abiertas", "T", "Todos");
+    gvb::db::Connection a, b;
+    ASSERT_TRUE(a.connect(db().adminParams()));
+    ASSERT_TRUE(b.connect(db().adminParams()));
+    auto run = [](gvb::db::Connection& c, const std::string& sql) { EXPECT_TRUE(c.execute(sql)) << sql << ": " << c.lastError().message; };
+    auto line = [](const char* nro, const char* numero) {
+        return std::string("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (") +
+               nro + ", 'A1', '2026-12-14', 'TERMINAL', '" + numero + "', 3)";
+    };
+    for (auto* c : {&a, &b}) run(*c, "SET SESSION innodb_lock_wait_timeout = 2");
+    run(a, "START TRANSACTION");
+    run(b, "START TRANSACTION");
+    run(a, "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 9201, '2026-12-14', 'N')");
+    run(b, "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A1', 9202, '2026-12-14', 'N')");
+    run(a, line("9201", "45"));
+    run(b, line("9202", "12"));
+    run(a, line("9201", "12"));
+    run(b, line("9202", "45"));
+    run(a, "COMMIT");
+    run(b, "COMMIT");
+    expectSame(monitor("Todos", "Abiertas", "T", "Todos"), hand("l.estado_lot = 'A'"));
+    EXPECT_EQ(rows("SELECT * FROM mon_desacordes"), Rows{});
+}
+
 }  // namespace

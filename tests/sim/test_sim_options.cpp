@@ -21,6 +21,8 @@ TEST(SimOptions, BadOptionsAreRefusedWithAMessage) {
         {"dia", "--cnf", "x.cnf", "--semilla"},
         {"dia", "--cnf", "x.cnf", "--cnf-terminal", "y.cnf"},
         {"dia", "--cnf", "x.cnf", "--desconocida", "1"},
+        {"escala", "--cnf", "x.cnf", "--multiplicador", "0"},
+        {"escala", "--cnf", "x.cnf", "--divisor", "1", "--multiplicador", "10"},   // one or the other
     };
     for (const auto& args : bad) {
         sim::Options o;
@@ -35,6 +37,43 @@ TEST(SimOptions, BadOptionsAreRefusedWithAMessage) {
     EXPECT_EQ(o.connections, 4);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_TRUE(o.askAvailability);
+}
+
+// The escala bank: a divisor shrinks only the lines; a multiplier grows the network with them, so
+// that each agency sells as much at every size.
+TEST(SimOptions, TheScalePresetDividesTheLinesOrMultipliesTheWholeBank) {
+    struct Case {
+        std::vector<std::string> size;
+        int subBanks, agencies;
+        long long historyDay, draw, today;
+    };
+    const std::vector<Case> cases = {
+        {{}, 60, 2000, 200000, 1000000, 2000000},
+        {{"--divisor", "20"}, 60, 2000, 10000, 50000, 100000},
+        {{"--divisor", "7"}, 60, 2000, 28571, 142857, 285714},
+        {{"--multiplicador", "10"}, 600, 20000, 2000000, 10000000, 20000000},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"escala", "--cnf", "x.cnf"};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        sim::Options o;
+        ASSERT_EQ(sim::parseOptions(args, o), "") << ::testing::PrintToString(args);
+        const sim::ScaleSize s = sim::scaleSize(o);
+        EXPECT_EQ(s.subBanks, c.subBanks) << ::testing::PrintToString(c.size);
+        EXPECT_EQ(s.agencies, c.agencies) << ::testing::PrintToString(c.size);
+        EXPECT_EQ(s.depth, 4);
+        EXPECT_EQ(s.lotteries, 40);
+        EXPECT_EQ(s.historyDayLines, c.historyDay) << ::testing::PrintToString(c.size);
+        EXPECT_EQ(s.drawLines, c.draw) << ::testing::PrintToString(c.size);
+        EXPECT_EQ(s.todayLines, c.today) << ::testing::PrintToString(c.size);
+        // The network the preset makes passes the network's own checks.
+        sim::Options net;
+        ASSERT_EQ(sim::parseOptions({"red", "--cnf", "x.cnf", "--receptores", std::to_string(s.subBanks), "--profundidad",
+                                     std::to_string(s.depth), "--agencias", std::to_string(s.agencies), "--loterias",
+                                     std::to_string(s.lotteries)},
+                                    net),
+                  "");
+    }
 }
 
 TEST(SimOptions, BadMixLinesAreRefusedAndTheShippedFileIsTheDefault) {

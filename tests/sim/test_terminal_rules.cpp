@@ -159,5 +159,39 @@ TEST_F(TerminalRules, ALineWrittenIntoTheHistoryIsClassifiedWhateverItsWriterSen
     }
 }
 
+// The monitor's running totals count every line a terminal sells, whatever its session's variables
+// say: the variables the triggers keep for the administrator's bulk statements, set by the terminal
+// itself in the very statement that writes its lines, and a sale written lines first.
+TEST_F(TerminalRules, ATerminalsOwnVariablesHideNoSaleFromTheMonitor) {
+    makeNetwork(4, 12, 31);
+    fixClock("2026-12-14", "08:00:00");
+    const std::string open = scalar("SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
+                                    "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca")), O = db().quote(open);
+    ASSERT_FALSE(open.empty());
+    exec("CALL b_monitoreo_plegar()");
+    db::Connection t;
+    ASSERT_TRUE(t.connect(terminal())) << t.lastError().message;
+    for (const std::string& sql : {
+             // ticket first, the day the triggers keep for a statement forged within that statement
+             "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 71, '2026-12-14', 10)",
+             "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+             "SELECT 71, " + A + ", '2026-12-14', " + O + ", '123', 10 "
+             "FROM (SELECT @b_mon_en := NOW(6) + 0, @b_mon_hoy := 0) x",
+             // lines first, then the marker a session variable once was cleared before the ticket
+             std::string("START TRANSACTION"),
+             "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (72, " + A +
+                 ", '2026-12-14', " + O + ", '45', 7)",
+             std::string("SET @b_mon_lineas_antes = NULL, @b_mon_en = NULL"),
+             "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 72, '2026-12-14', 7)",
+             std::string("COMMIT")})
+        EXPECT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
+    exec("CALL b_monitoreo_plegar()");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mon_desacordes"), "0");
+    EXPECT_EQ(scalar("SELECT CONCAT(SUM(cuenta), '/', SUM(mt)) FROM mon_total WHERE fecha = '2026-12-14' AND cod_loteria = " + O),
+              "2/17.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mon_sin_ticket"), "0");
+}
+
 }  // namespace
 }  // namespace gvb::test

@@ -7,6 +7,7 @@ CREATE OR REPLACE PROCEDURE b_tras_carga()
   MODIFIES SQL DATA
 BEGIN
   CALL b_historia_pendiente();
+  CALL b_monitoreo_pendiente();
 END$$
 
 DELIMITER ;

@@ -27,9 +27,12 @@
 --   Columns: cod_loteria, sorte (the lottery's kind letter), signo, numero, mt (the sum), cuenta (the
 --   lines), maxm (the largest line), av (the average, 2 decimals), var (the population variance, 4
 --   decimals), and nro_ticket, cod_agencia, fecha, nombre of the largest line (the first written on a
---   tie). Largest sum first. It reads the classification columns of the lines and the sub-tree from
---   arbol_rec: no function runs per line. It writes nothing but the audit row of a refusal; every
---   refusal raises SQLSTATE '45000'. Right 1.
+--   tie). Largest sum first. The whole bank is read from today's running totals (mon_total,
+--   db/routines/sales/monitoreo_totales.sql), once the deltas written so far are folded into them
+--   (b_monitoreo_plegar): its cost does not grow with the day's lines. Inside a transaction of the
+--   caller, where the fold cannot run, it sums today's lines as that transaction sees them. A sub-bank aggregates its own agencies' lines, reading their classification columns
+--   and the sub-tree from arbol_rec: no function runs per line. Apart from the fold it writes nothing
+--   but the audit row of a refusal; every refusal raises SQLSTATE '45000'. Right 1.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE bl_lote_usu(IN p_usuario TEXT, IN p_banca TEXT, IN p_modo TEXT)
@@ -56,7 +59,7 @@ END$$
 CREATE OR REPLACE PROCEDURE bl_monitoreo_linea(IN p_receptor TEXT, IN p_loterias TEXT, IN p_signo TEXT,
                                                IN p_clase TEXT, IN p_minimo TEXT, IN p_tope TEXT,
                                                IN p_banca TEXT, IN p_usuario TEXT, IN p_token TEXT)
-  READS SQL DATA
+  MODIFIES SQL DATA
 BEGIN
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT_WS(' ', 'bl_monitoreo_linea', p_receptor, p_loterias, p_signo, p_clase,
                                               p_minimo, p_tope), 1000);
@@ -72,8 +75,10 @@ BEGIN
   DECLARE v_tope_txt VARCHAR(20) DEFAULT TRIM(IFNULL(LEFT(p_tope, 20), ''));
   DECLARE v_tope INT DEFAULT 0;
   DECLARE v_salto INT DEFAULT 0;
+  DECLARE v_fin INT DEFAULT 0;
   DECLARE v_raiz VARCHAR(60);
   DECLARE v_todo TINYINT DEFAULT 0;
+  DECLARE v_totales TINYINT DEFAULT 0;
   DECLARE v_lotes VARCHAR(1000) DEFAULT '';
   DECLARE v_hoy DATE DEFAULT hoy();
 
@@ -113,9 +118,15 @@ BEGIN
   SET v_raiz = IF(v_rece IN ('', 'Todos'), p_banca, v_rece);
   SET v_todo = STRCMP(v_raiz, '0001') = 0;
   SET v_abiertas = STRCMP(TRIM(v_lista), 'Abiertas') = 0;
-  SET v_salto = GREATEST(v_tope - 1000, 0), v_tope = v_tope - v_salto;
+  SET v_salto = GREATEST(v_tope - 1000, 0), v_fin = v_tope, v_tope = v_tope - v_salto;
   SET v_lotes = IFNULL((SELECT REPLACE(usu_lote, ' ', '') FROM usuarios_banca
                          WHERE codigo_ban = p_banca AND usuario_ban = p_usuario), '');
+  -- Inside a transaction of the caller the fold cannot run: the whole bank is then summed from the
+  -- lines, as the caller's snapshot holds them.
+  SET v_totales = v_todo AND @@in_transaction = 0;
+  IF v_totales THEN
+    CALL b_monitoreo_plegar();
+  END IF;
 
   WITH RECURSIVE piezas (pieza, resto, n) AS (
     SELECT SUBSTRING_INDEX(v_lista, ',', 1),
@@ -140,26 +151,40 @@ BEGIN
        AND (v_lotes = '' OR FIND_IN_SET(l.id, v_lotes) > 0)
        AND (v_signo = 'T' OR LEFT(l.signo_lot, 1) = v_signo)
   ), sumas AS (
-    -- One row per group of the counted lines. The whole bank is read lottery by lottery; a sub-bank
-    -- through the lines of its own agencies, so that a small sub-tree reads only its share of the
-    -- day (the branch that does not apply is cut before any row is read). The largest line of each
-    -- group comes from the same pass: the largest monto * 10^20 - id_ren is the largest monto and,
-    -- among the equal ones, the first written (any id_ren stays below 10^20). The join order and the
-    -- indexes are fixed: on a full day the sampled statistics of the lines' low-cardinality columns
-    -- led the optimiser to read every line of the lotteries (both days in the table) for a sub-bank,
-    -- and to walk the number index instead of today's lines for the whole bank.
+    -- One row per group of the counted lines, with the id_ren of its largest line. The whole bank
+    -- reads the totals' rows of the chosen lotteries, whose llave is monto * 10^22 - id_ren of the
+    -- largest line, in the order of the page from their key up to its last row (in a caller's
+    -- transaction, today's lines lottery by lottery); a sub-bank reads the
+    -- lines of its own agencies, so that a small sub-tree reads only its share of the day (the
+    -- branches that do not apply are cut before any row is read). On the lines the largest line comes
+    -- from the same pass: the largest monto * 10^20 - id_ren is the largest monto
+    -- and, among the equal ones, the first written (any id_ren stays below 10^20). The join order and
+    -- the index are fixed: on a full day the sampled statistics of the lines' low-cardinality columns
+    -- led the optimiser to read every line of the lotteries (both days in the table) for a sub-bank.
+   (SELECT STRAIGHT_JOIN t.cod_loteria, t.numero, t.signo, t.mt, t.cuenta,
+           CEILING(t.llave / 100000000000000000000) / 100 AS maxm, t.m2,
+           CAST(CEILING(t.llave / 100000000000000000000) * 100000000000000000000 - t.llave AS UNSIGNED) AS id_max
+      FROM mon_total t FORCE INDEX (mon_total_orden)
+      JOIN lotes l ON l.codigo_lot = t.cod_loteria
+     WHERE v_totales = 1 AND t.fecha = v_hoy AND t.cuenta > 0 AND (v_cifras = 0 OR t.cifras = v_cifras)
+       AND t.mt > v_minimo
+     ORDER BY t.mt DESC, t.cod_loteria, t.numero, t.signo
+     LIMIT v_fin)
+     UNION ALL
     SELECT r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
-           SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
+           SUM(r.monto * r.monto) AS m2,
+           CAST(MAX(r.monto) * 100000000000000000000 - MAX(r.monto * 100000000000000000000 - r.id_ren) AS UNSIGNED) AS id_max
       FROM lotes l
       JOIN ren_tickets r FORCE INDEX (ren_tickets_loteria)
         ON r.cod_loteria = l.codigo_lot AND r.fecha = v_hoy AND r.anulado = 'N' AND r.valida = 1
       JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
-     WHERE v_todo = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
+     WHERE v_todo = 1 AND v_totales = 0 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
        AND (v_cifras = 0 OR r.cifras = v_cifras)
      GROUP BY r.cod_loteria, r.numero, r.signo
      UNION ALL
     SELECT STRAIGHT_JOIN r.cod_loteria, r.numero, r.signo, SUM(r.monto) AS mt, COUNT(*) AS cuenta, MAX(r.monto) AS maxm,
-           SUM(r.monto * r.monto) AS m2, MAX(r.monto * 100000000000000000000 - r.id_ren) AS llave
+           SUM(r.monto * r.monto) AS m2,
+           CAST(MAX(r.monto) * 100000000000000000000 - MAX(r.monto * 100000000000000000000 - r.id_ren) AS UNSIGNED) AS id_max
       FROM arbol_rec s
       JOIN agencias_banca a ON a.codigo_ban = s.codigo
       JOIN ren_tickets r FORCE INDEX (ren_tickets_agencia)
@@ -181,7 +206,7 @@ BEGIN
          r.nro_ticket, r.cod_agencia, r.fecha, IFNULL(a.nombre_age, '') AS nombre
     FROM grupos m
     JOIN lotes l ON l.codigo_lot = m.cod_loteria
-    JOIN ren_tickets r ON r.id_ren = CAST(m.maxm * 100000000000000000000 - m.llave AS UNSIGNED)
+    JOIN ren_tickets r ON r.id_ren = m.id_max
     LEFT JOIN agencias_banca a ON a.codigo_age = r.cod_agencia
    ORDER BY m.mt DESC, m.cod_loteria, m.numero, m.signo;
 END$$
