@@ -103,6 +103,9 @@ BEGIN
      AND (v_todas OR cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
                                        COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
 
+  -- The groups of a day (one per agency and lottery, about 70,000 at full size) are summed in memory:
+  -- past the server's default 16 MB the grouping moves to a table on disk and takes three times as long.
+  SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
   INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, brutas, brutas_ter, b2, b3, b4,
                                    premios, premios_ter, p2, p3, p4, pct_tri, pct_ter, pct_gan)
   SELECT p_fecha, s.cod_agencia, IFNULL(ag.codigo_ban, ''), s.cod_loteria, s.b, s.bt, s.b2, s.b3, s.b4,
