@@ -630,7 +630,7 @@ int main(int argc, char** argv) {
         figures.push_back(std::move(f));
     };
     std::printf("figures:\n");
-    char note[160];
+    char note[256];
     std::snprintf(note, sizeof note, "%zu writes; p95 %.4f s, p99 %.4f s, max %.4f s", writes.size(),
                   loadPercentile(writes, 0.95), loadPercentile(writes, 0.99), loadMax(writes));
     add(gvb::bench::timeOnly("ticket write, p50", loadPercentile(writes, 0.5), note));
@@ -646,9 +646,16 @@ int main(int argc, char** argv) {
     std::snprintf(note, sizeof note, "%zu runs, max %.3f s", reportLoad.size(), loadMax(reportLoad));
     add(gvb::bench::timeOnly("global report, under load (median)", gvb::bench::median(reportLoad), note));
     std::vector<double> prizeTimes;
+    const LoadDraw* slowest = nullptr;
     for (const auto& d : draws)
-        if (d.answer == "X") prizeTimes.push_back(d.took);
-    std::snprintf(note, sizeof note, "%zu draws, max %.3f s, %lld prize rows", prizeTimes.size(), loadMax(prizeTimes), prizeRows);
+        if (d.answer == "X") {
+            prizeTimes.push_back(d.took);
+            if (!slowest || d.took > slowest->took) slowest = &d;
+        }
+    // The slowest draw, with when it ran against the close of the past day.
+    std::snprintf(note, sizeof note, "%zu draws, max %.3f s (%s, begun at %.1f s; the close ran from %.1f s for %.1f s), %lld prize rows",
+                  prizeTimes.size(), loadMax(prizeTimes), slowest ? slowest->lottery.c_str() : "-",
+                  slowest ? slowest->began : 0.0, closeSpan.at, closeSpan.took, prizeRows);
     add(gvb::bench::timeOnly("premiation of a draw, under load (median)", gvb::bench::median(prizeTimes), note));
     // The terminals' payments and the console's annulments that ran while a draw was being settled.
     std::vector<double> heldWaits;
