@@ -283,6 +283,9 @@ BEGIN
      WHERE w.gana IS NOT NULL;
 
     -- Pletas of every animal draw of the product: each line against the loaded results of its window.
+    -- Late in the day that is hundreds of thousands of pairs: their groups are kept in memory (past the
+    -- server's default 16 MB they went to disk, twice as slow).
+    SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
     INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
                                  signo, cliente, monto, factor, tipo)
     WITH sorteos AS (
@@ -305,18 +308,28 @@ BEGIN
        WHERE h.fecha = p_fecha
     ), lineas AS (
       SELECT l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero) AS numero, l.signo, l.monto, l.tipo
-        FROM ren_tickets l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
+        -- Forced: the optimiser takes the number index and reads every line of the product's lotteries.
+        FROM abiertos s STRAIGHT_JOIN ren_tickets l FORCE INDEX (ren_tickets_loteria) ON s.codigo_lot = l.cod_loteria
        WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
       UNION ALL
       SELECT l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
         FROM historico_ren_tickets l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
        WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
-    ), pares AS (
-      SELECT DISTINCT l.id_ren, l.cod_loteria, l.tipo, n.i, (CHAR_LENGTH(l.numero) - 1) DIV 2 AS k,
-             canon(SUBSTRING(l.numero, 2 * n.i, 2), s.cero) AS animal
+    ), crudos AS (
+      SELECT l.id_ren, l.cod_loteria, l.tipo, n.i, (CHAR_LENGTH(l.numero) - 1) DIV 2 AS k,
+             SUBSTRING(l.numero, 2 * n.i, 2) AS par, s.cero
         FROM lineas l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
         JOIN (SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
               UNION ALL SELECT 6) n ON n.i <= (CHAR_LENGTH(l.numero) - 1) DIV 2
+    ), animales AS (
+      -- canon() once for each distinct pair of characters (a few dozen), not once for each pair of each
+      -- line: late in the day a product's pletas hold hundreds of thousands of pairs. Both DISTINCTs
+      -- keep the table computed once, not merged into the join below.
+      SELECT DISTINCT x.par, x.cero, canon(x.par, x.cero) AS animal
+        FROM (SELECT DISTINCT par, cero FROM crudos) x
+    ), pares AS (
+      SELECT DISTINCT c.id_ren, c.cod_loteria, c.tipo, c.i, c.k, a.animal
+        FROM crudos c JOIN animales a ON a.par = c.par AND a.cero = c.cero
     ), ganan AS (
       -- A join, not a correlated EXISTS: the EXISTS re-ran the window and the results (canon() of
       -- every result) for each animal of each pleta, ten times slower on a full day.
