@@ -324,12 +324,13 @@ BEGIN
     ), animales AS (
       -- canon() once for each distinct pair of characters (a few dozen), not once for each pair of each
       -- line: late in the day a product's pletas hold hundreds of thousands of pairs. Both DISTINCTs
-      -- keep the table computed once, not merged into the join below.
+      -- keep the table computed once, not merged into the join below; the pairs compare as bytes, so
+      -- each gets the animal canon() gives it.
       SELECT DISTINCT x.par, x.cero, canon(x.par, x.cero) AS animal
-        FROM (SELECT DISTINCT par, cero FROM crudos) x
+        FROM (SELECT DISTINCT par COLLATE utf8mb4_bin AS par, cero FROM crudos) x
     ), pares AS (
       SELECT DISTINCT c.id_ren, c.cod_loteria, c.tipo, c.i, c.k, a.animal
-        FROM crudos c JOIN animales a ON a.par = c.par AND a.cero = c.cero
+        FROM crudos c JOIN animales a ON a.par = c.par COLLATE utf8mb4_bin AND a.cero = c.cero
     ), ganan AS (
       -- A join, not a correlated EXISTS: the EXISTS re-ran the window and the results (canon() of
       -- every result) for each animal of each pleta, ten times slower on a full day.
