@@ -188,6 +188,89 @@ TEST_F(Historia, TheMoveTakesEveryLineOnceWhateverItsChunks) {
     }
 }
 
+TEST_F(Historia, TheDayPassesWholeFromTableToTableByItsPartition) {
+    const std::string d = "2026-12-12";
+    sell("A2", 7401, d, {{"TERMINAL", "123", "1.00"}, {"LOTTO 1", "05", "2.00"}, {"TERMINAL", "12", "3.00"}});
+    sell("A1", 7402, kYesterday, {{"TERMINAL", "45", "4.00"}});
+    sell("A1", 7403, kFixtureDate, {{"TERMINAL", "7", "7.00"}});
+    const std::string cols = "SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado, "
+                             "valida, tipo, familia, cifras FROM ";
+    const Rows day = rows(cols + "ren_tickets WHERE fecha = " + q(d) + " ORDER BY id_ren");
+    const Rows yesterday = rows(cols + "ren_tickets WHERE fecha = " + q(kYesterday) + " ORDER BY id_ren");
+    const Rows today = rows(cols + "ren_tickets WHERE fecha = " + q(kFixtureDate) + " ORDER BY id_ren");
+
+    // The hand-over: the day's partition moves whole, its lines as they were; the day stays marked.
+    const Rows others = rows(cols + "ren_tickets WHERE fecha <> " + q(d) + " ORDER BY id_ren");
+    ASSERT_TRUE(tryExec("CALL b_cierre_intercambio(" + q(d) + ", @n)")) << lastError();
+    EXPECT_EQ(scalar("SELECT @n"), "3");
+    EXPECT_EQ(rows(cols + "historico_ren_tickets WHERE fecha = " + q(d) + " ORDER BY id_ren"), day);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = " + q(d)), "0");
+    EXPECT_EQ(rows(cols + "ren_tickets WHERE fecha <> " + q(d) + " ORDER BY id_ren"), others);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets_cierre"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_en_curso WHERE fecha = " + q(d)), "1");
+
+    // While another connection's close holds the day, its history and settlement wait for the end.
+    exec("UPDATE cierre_en_curso SET conexion = 0");
+    const std::string refused = "El dia 2026-12-12 se esta cerrando: intente de nuevo al terminar el cierre";
+    EXPECT_FALSE(tryExec("CALL b_historia_dia(" + q(d) + ", NULL, NULL, 0)"));
+    EXPECT_EQ(lastError(), refused);
+    EXPECT_FALSE(tryExec("CALL b_pre_liquidar(" + q(d) + ", 'TERMINAL', @a, @b, @c, @e, @f)"));
+    EXPECT_EQ(lastError(), refused);
+
+    // That close's connection is gone: the next close clears its mark and ends the day.
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia(" + q(d) + ")")) << lastError();
+    EXPECT_EQ(rows(cols + "historico_ren_tickets WHERE fecha = " + q(d) + " ORDER BY id_ren"), day);
+    EXPECT_EQ(rows("SELECT cod_agencia, SUM(brutas) FROM historico_ganancias WHERE fecha = " + q(d) + " GROUP BY cod_agencia"),
+              (Rows{{"A2", "6.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_en_curso"), "0");
+
+    // A close stopped between the two tables left yesterday's lines in the staging table: the next
+    // close puts them in the history, ids and classification kept.
+    const Rows closedYesterday = rows(cols + "historico_ren_tickets WHERE fecha = " + q(kYesterday) + " ORDER BY id_ren");
+    Rows allYesterday = closedYesterday;
+    allYesterday.insert(allYesterday.end(), yesterday.begin(), yesterday.end());
+    const std::string brutas = scalar("SELECT SUM(monto) FROM (SELECT monto FROM ren_tickets WHERE fecha = " + q(kYesterday) +
+                                      " AND anulado = 'N' UNION ALL SELECT monto FROM historico_ren_tickets WHERE fecha = " +
+                                      q(kYesterday) + " AND anulado = 'N') x");
+    exec("INSERT INTO ren_tickets_cierre SELECT * FROM ren_tickets WHERE fecha = " + q(kYesterday));
+    exec("DELETE FROM ren_tickets WHERE fecha = " + q(kYesterday));
+    exec("INSERT INTO cierre_en_curso (fecha, conexion, desde) VALUES (" + q(kYesterday) + ", 0, NOW())");
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia(" + q(kYesterday) + ")")) << lastError();
+    EXPECT_EQ(rows(cols + "historico_ren_tickets WHERE fecha = " + q(kYesterday) + " ORDER BY id_ren"), allYesterday);
+    EXPECT_EQ(scalar("SELECT SUM(brutas) FROM historico_ganancias WHERE fecha = " + q(kYesterday)), brutas);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets_cierre"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_en_curso"), "0");
+    EXPECT_EQ(rows(cols + "ren_tickets ORDER BY id_ren"), today);
+
+    // A day the history already holds lines of is moved row by row, all of it.
+    sell("A1", 7404, "2026-12-11", {{"TERMINAL", "88", "8.00"}}, "historico_ren_tickets");
+    sell("A1", 7405, "2026-12-11", {{"TERMINAL", "89", "9.00"}});
+    ASSERT_TRUE(tryExec("CALL b_cierre_intercambio('2026-12-11', @n)")) << lastError();
+    EXPECT_EQ(scalar("SELECT @n IS NULL"), "1");
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia('2026-12-11')")) << lastError();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM historico_ren_tickets WHERE fecha = '2026-12-11'"),
+              "88,89");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = '2026-12-11'"), "0");
+}
+
+TEST_F(Historia, ALineIdSentByItsWriterMustBeNew) {
+    const std::string old = sell("A1", 7501, "2026-12-12", {{"TERMINAL", "12", "1.00"}});
+    const std::string open = sell("A1", 7502, kYesterday, {{"TERMINAL", "13", "1.00"}});
+    ASSERT_TRUE(tryExec("CALL b_cierre_dia('2026-12-12')")) << lastError();
+    struct Case { std::string id; const char* error; };
+    for (const Case& c : {Case{old, "El id_ren de la linea ya existe en el historico"},
+                          Case{open, "El id_ren de la linea ya existe"}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_FALSE(tryExec("INSERT INTO ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+                             "VALUES (" + c.id + ", 7503, 'A1', " + q(kFixtureDate) + ", 'TERMINAL', '14', 1)"));
+        EXPECT_EQ(lastError(), c.error);
+    }
+    // The sequence's own ids pass, one statement of many lines too.
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
+         "(7503, 'A1', " + q(kFixtureDate) + ", 'TERMINAL', '14', 1), (7503, 'A1', " + q(kFixtureDate) + ", 'TERMINAL', '15', 1)");
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT id_ren) FROM ren_tickets WHERE nro_ticket = 7503"), "2");
+}
+
 TEST_F(Historia, AMissingRowTakesTheNearestAncestors) {
     // The worked example with RX's row held by its parent RP only: RX is priced as if the row were its own.
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, porcentaje_2_ban) VALUES "
@@ -437,7 +520,7 @@ TEST_F(HistoriaDias, TheLoadRebuildsHistoryBuiltWithZerosFromAMissingRow) {
 TEST_F(HistoriaDias, TheCloseCatchesUpEveryOpenDayOldestFirst) {
     // Today is the 14th; the 11th to the 13th are open. A close that fails on the 12th stops there.
     fixClock("2026-12-14", "00:05:00");
-    exec("CREATE TRIGGER t_falla_cierre BEFORE INSERT ON historico_ren_tickets FOR EACH ROW "
+    exec("CREATE TRIGGER t_falla_cierre BEFORE INSERT ON cierre_dia FOR EACH ROW "
          "IF NEW.fecha = '2026-12-12' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla de prueba'; END IF");
     EXPECT_FALSE(tryExec("CALL b_cierre_pendientes()"));
     EXPECT_EQ(rows("SELECT fecha FROM cierre_dia ORDER BY fecha"), (Rows{{"2026-12-11"}}));

@@ -177,6 +177,8 @@ BEGIN
   DECLARE v_sin_valores VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_mensaje VARCHAR(128);
 
+  -- Not while a close hands the day's lines from one table to the other.
+  CALL b_cierre_en_curso(p_fecha);
   SELECT codigo_lot, UPPER(signo_lot), LEFT(UPPER(signo_lot), 1), producto, SUBSTRING(lote_cfg, 9, 1) = '1'
     INTO v_lot, v_clase, v_k, v_prod, v_cero
     FROM loterias_banca2 WHERE codigo_lot = p_loteria;

@@ -6,7 +6,10 @@
 --                          1. the snapshot of the tree, owners and sub-bank values (b_historia_foto;
 --                             a day closed again keeps the snapshot it was first built with);
 --                          2. moves the lines of d from ren_tickets to historico_ren_tickets with their
---                             ids and classification, in chunks (b_cierre_mover; tickets keeps every day);
+--                             ids and classification (tickets keeps every day): the day's partition
+--                             passes from one table to the other (b_cierre_intercambio, before the
+--                             transaction), and what is left, or all of it when the partitions do
+--                             not allow that, is moved row by row in chunks (b_cierre_mover);
 --                          3-4. the agency and sub-bank rows of d (b_historia_dia);
 --                          5. records the close in cierre_dia and sets datos_banca.fecha_pre to d
 --                             (never back to an earlier day when an older day is closed again);
@@ -15,10 +18,20 @@
 --                          7. opens every day up to today not opened yet (acc_abrir_dias);
 --                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
 --                             to d; the manual ones stay;
---                        and one audit row. Running it again changes no history, line or money row.
---                        One transaction, so that the reports (which read a past day from the history
---                        only) and the checks that read ren_tickets only see the whole day on one side.
---   b_cierre_pendientes() closes every day before hoy() that is not closed yet, oldest first, each by
+--                        and one audit row, then keeps ren_tickets' partitions (b_lineas_particiones).
+--                        Running it again changes no history, line or money row.
+--                        Steps 1 and 3-8 are one transaction. The hand-over of step 2 runs before it,
+--                        as two statements that each move the whole day at once: the reports (which
+--                        read a past day from the history only) and the checks that read ren_tickets
+--                        only see the whole day on one side. Between the two the day's lines are in
+--                        ren_tickets_cierre alone, for a few milliseconds; cierre_en_curso names the
+--                        day from before the first to the end of the transaction, and the settlement
+--                        and history of that day are refused meanwhile (b_cierre_en_curso). A close
+--                        that stops half-way leaves the lines where one of its steps put them; the
+--                        next close puts lines found in ren_tickets_cierre into the history
+--                        (b_cierre_recobrar) and carries on.
+--   b_cierre_pendientes() keeps ren_tickets' partitions (b_lineas_particiones), then
+--                        closes every day before hoy() that is not closed yet, oldest first, each by
 --                        b_cierre_dia: the days that still hold lines in ren_tickets and every day
 --                        after the last closed one (yesterday when none was ever closed). A day the
 --                        server missed is caught up at the next run; a day whose close fails stops
@@ -60,7 +73,7 @@ BEGIN
   SET v_desde = (SELECT MIN(id_ren) FROM ren_tickets WHERE fecha = p_fecha);
   SET @b_cierre_mueve = 1;
   WHILE v_desde IS NOT NULL DO
-    SET v_hasta = (SELECT id_ren FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
+    SET v_hasta = (SELECT id_ren FROM ren_tickets FORCE INDEX (ren_tickets_id)
                     WHERE fecha = p_fecha AND id_ren >= v_desde ORDER BY id_ren LIMIT v_salto, 1);
     IF v_hasta IS NULL THEN
       SET v_hasta = (SELECT MAX(id_ren) FROM ren_tickets WHERE fecha = p_fecha);
@@ -72,7 +85,7 @@ BEGIN
     CREATE TEMPORARY TABLE b_cierre_lineas ENGINE=InnoDB AS
       SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado,
              valida, tipo, familia, cifras
-        FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
+        FROM ren_tickets FORCE INDEX (ren_tickets_id)
        WHERE fecha = p_fecha AND id_ren BETWEEN v_desde AND v_hasta;
     INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto,
                                        anulado, valida, tipo, familia, cifras)
@@ -81,16 +94,171 @@ BEGIN
         FROM b_cierre_lineas;
     SET v_copiadas = ROW_COUNT();
     DROP TEMPORARY TABLE b_cierre_lineas;
-    DELETE r FROM ren_tickets r FORCE INDEX (ren_tickets_fecha)
+    DELETE r FROM ren_tickets r FORCE INDEX (ren_tickets_id)
      WHERE r.fecha = p_fecha AND r.id_ren BETWEEN v_desde AND v_hasta;
     IF ROW_COUNT() <> v_copiadas THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Las lineas del dia cambiaron durante el cierre';
     END IF;
     SET p_lineas = p_lineas + v_copiadas;
-    SET v_desde = (SELECT MIN(id_ren) FROM ren_tickets FORCE INDEX (ren_tickets_fecha)
+    SET v_desde = (SELECT MIN(id_ren) FROM ren_tickets FORCE INDEX (ren_tickets_id)
                     WHERE fecha = p_fecha AND id_ren > v_hasta);
   END WHILE;
   SET @b_cierre_mueve = NULL;
+END$$
+
+-- Internal: whether day d's lines are being handed over by a close on another connection; a locking
+-- read (the newest state, and a close that has not marked the day yet waits for the caller's
+-- transaction). The settlement and the history of a day refuse meanwhile.
+CREATE OR REPLACE PROCEDURE b_cierre_en_curso(IN p_fecha DATE)
+  READS SQL DATA
+BEGIN
+  DECLARE v_n INT;
+  DECLARE v_msg VARCHAR(200);
+  SELECT COUNT(*) INTO v_n FROM cierre_en_curso WHERE fecha = p_fecha AND conexion <> CONNECTION_ID() LOCK IN SHARE MODE;
+  IF v_n > 0 THEN
+    SET v_msg = CONCAT('El dia ', p_fecha, ' se esta cerrando: intente de nuevo al terminar el cierre');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_msg;
+  END IF;
+END$$
+
+-- Internal: what a close that stopped half-way left. Lines in ren_tickets_cierre (their day's
+-- partition had left ren_tickets and not reached the history) go into the history with their ids and
+-- classification; the marks of closes whose connection is gone, or is this one, are removed. Runs in
+-- the caller's transaction, under the lock row 'cierre'.
+CREATE OR REPLACE PROCEDURE b_cierre_recobrar()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    SET @b_cierre_mueve = NULL;
+    RESIGNAL;
+  END;
+  IF EXISTS (SELECT 1 FROM ren_tickets_cierre) THEN
+    SET @b_cierre_mueve = 1;
+    INSERT INTO historico_ren_tickets SELECT * FROM ren_tickets_cierre;
+    SET @b_cierre_mueve = NULL;
+    DELETE FROM ren_tickets_cierre;
+  END IF;
+  DELETE c FROM cierre_en_curso c
+   WHERE c.conexion = CONNECTION_ID()
+      OR NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p WHERE p.ID = c.conexion);
+END$$
+
+-- Internal: one exchange of a line table's partition (a name b_lineas_aislar read from the catalog)
+-- with ren_tickets_cierre, waiting at most a second for the transactions that hold the table (its
+-- writers queue behind it meanwhile); p_ok 0 when it waited in vain.
+CREATE OR REPLACE PROCEDURE b_cierre_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), OUT p_ok TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
+  SET p_ok = 0;
+  IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
+  END IF;
+  EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
+                           ' WAIT 1 EXCHANGE PARTITION ', p_parte, ' WITH TABLE ren_tickets_cierre');
+  SET p_ok = 1;
+END$$
+
+-- Internal: a close that failed after its hand-over gives the day back: the history's partition of
+-- the day (which held nothing before the hand-over) passes through ren_tickets_cierre to ren_tickets'
+-- partition of the day, while that is still empty. Otherwise the lines stay in the history, where the
+-- next close finds them.
+CREATE OR REPLACE PROCEDURE b_cierre_devolver(IN p_fecha DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_parte_r, v_parte_h VARCHAR(64);
+  DECLARE v_hecho TINYINT DEFAULT 0;
+  CALL b_lineas_aislar(1, p_fecha, 1, v_parte_h);
+  CALL b_lineas_aislar(0, p_fecha, 1, v_parte_r);
+  IF v_parte_h IS NOT NULL AND v_parte_r IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ren_tickets_cierre)
+     AND NOT EXISTS (SELECT 1 FROM ren_tickets WHERE fecha = p_fecha) THEN
+    CALL b_cierre_cambiar(1, v_parte_h, v_hecho);
+    IF v_hecho THEN
+      CALL b_cierre_cambiar(0, v_parte_r, v_hecho);
+    END IF;
+  END IF;
+END$$
+
+-- Internal: step 2 where the partitions allow it. Day d gets a partition of its own in both tables
+-- (b_lineas_aislar: an empty one of the history, and in ren_tickets one split off a partition of fewer
+-- than 10,000 lines when it has none), and ren_tickets' partition passes through ren_tickets_cierre
+-- to the history's: two ALTER TABLE ... EXCHANGE PARTITION, which move no row. Each is tried again
+-- for about a minute while its table stays busy (b_cierre_cambiar); a history that stays busy takes
+-- the lines row by row from ren_tickets_cierre. p_lineas: the lines handed over; NULL when nothing
+-- was (the day's partition holds other days' lines, the history holds lines of the day, or
+-- ren_tickets stayed busy): the caller moves them row by row. Another close handing over its lines
+-- refuses this one. Each step commits; the mark in cierre_en_curso stays for the caller to remove.
+CREATE OR REPLACE PROCEDURE b_cierre_intercambio(IN p_fecha DATE, OUT p_lineas BIGINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_clave VARCHAR(80) DEFAULT CONCAT('cierre:', p_fecha);
+  DECLARE v_parte_r, v_parte_h VARCHAR(64);
+  DECLARE v_hecho TINYINT DEFAULT 0;
+  DECLARE v_intentos INT DEFAULT 0;
+  DECLARE v_otro DATE;
+  DECLARE v_msg VARCHAR(200);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    SET @b_cierre_mueve = NULL;
+    ROLLBACK;
+    -- Lines taken out of ren_tickets and not yet in the history go back.
+    IF v_parte_r IS NOT NULL AND EXISTS (SELECT 1 FROM ren_tickets_cierre) THEN
+      CALL b_cierre_cambiar(0, v_parte_r, v_hecho);
+    END IF;
+    RESIGNAL;
+  END;
+  SET p_lineas = NULL;
+
+  -- The mark, under the day's lock row (a settlement of the day under way ends first) and the row
+  -- 'cierre' (one staging table: one hand-over at a time).
+  START TRANSACTION;
+  INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave), ('cierre');
+  SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+  SELECT clave INTO v_clave FROM bloqueos WHERE clave = 'cierre' FOR UPDATE;
+  CALL b_cierre_recobrar();
+  SET v_otro = (SELECT MIN(fecha) FROM cierre_en_curso);
+  IF v_otro IS NOT NULL THEN
+    SET v_msg = CONCAT('Otro cierre entrega las lineas del dia ', v_otro, ': intente de nuevo al terminar');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_msg;
+  END IF;
+  INSERT INTO cierre_en_curso (fecha, conexion, desde) VALUES (p_fecha, CONNECTION_ID(), NOW());
+  COMMIT;
+
+  IF EXISTS (SELECT 1 FROM ren_tickets WHERE fecha = p_fecha) THEN
+    CALL b_lineas_aislar(1, p_fecha, 10000, v_parte_h);
+    IF v_parte_h IS NOT NULL AND b_lineas_cuantas(1, p_fecha, p_fecha + INTERVAL 1 DAY, 1) = 0 THEN
+      CALL b_lineas_aislar(0, p_fecha, 10000, v_parte_r);
+    END IF;
+  END IF;
+  IF v_parte_r IS NOT NULL THEN
+    WHILE NOT v_hecho AND v_intentos < 60 DO
+      IF v_intentos > 0 THEN
+        DO SLEEP(0.2);
+      END IF;
+      CALL b_cierre_cambiar(0, v_parte_r, v_hecho);
+      SET v_intentos = v_intentos + 1;
+    END WHILE;
+  END IF;
+  IF v_hecho THEN
+    SET p_lineas = (SELECT COUNT(*) FROM ren_tickets_cierre);
+    SET v_hecho = 0, v_intentos = 0;
+    WHILE NOT v_hecho AND v_intentos < 60 DO
+      IF v_intentos > 0 THEN
+        DO SLEEP(0.2);
+      END IF;
+      CALL b_cierre_cambiar(1, v_parte_h, v_hecho);
+      SET v_intentos = v_intentos + 1;
+    END WHILE;
+    IF NOT v_hecho THEN
+      START TRANSACTION;
+      SET @b_cierre_mueve = 1;
+      INSERT INTO historico_ren_tickets SELECT * FROM ren_tickets_cierre;
+      SET @b_cierre_mueve = NULL;
+      DELETE FROM ren_tickets_cierre;
+      COMMIT;
+    END IF;
+  END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE b_cierre_dia(IN p_fecha DATE)
@@ -99,11 +267,18 @@ BEGIN
   DECLARE v_usuario VARCHAR(30) DEFAULT IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30),
                                            b_sesion_usuario());
   DECLARE v_lineas BIGINT DEFAULT 0;
+  DECLARE v_cambiadas BIGINT DEFAULT NULL;
   DECLARE v_clave VARCHAR(80) DEFAULT CONCAT('cierre:', p_fecha);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     SET @b_cierre_mueve = NULL;
     ROLLBACK;
+    -- The day's lines go back to ren_tickets, and its mark goes (lines a hand-over left half-way in
+    -- ren_tickets_cierre stay there for the next close to find).
+    IF v_cambiadas IS NOT NULL THEN
+      CALL b_cierre_devolver(p_fecha);
+    END IF;
+    DELETE FROM cierre_en_curso WHERE conexion = CONNECTION_ID() AND NOT EXISTS (SELECT 1 FROM ren_tickets_cierre);
     RESIGNAL;
   END;
 
@@ -117,6 +292,7 @@ BEGIN
   -- reach the end of the lines' indexes while the day is the last one with lines). A server that logs
   -- statements cannot log read-committed writes; there the close keeps repeatable read.
   COMMIT;
+  CALL b_cierre_intercambio(p_fecha, v_cambiadas);
   IF @@log_bin = 0 OR @@binlog_format <> 'STATEMENT' THEN
     SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   END IF;
@@ -128,7 +304,9 @@ BEGIN
 
   CALL b_historia_foto(p_fecha);
 
+  -- What the hand-over left in ren_tickets (everything when it could not run).
   CALL b_cierre_mover(p_fecha, 50000, v_lineas);
+  SET v_lineas = v_lineas + IFNULL(v_cambiadas, 0);
   -- The history of the day, once its lines are all in one table: building it before the move costs
   -- the move several times its own time (measured by bench/day_close.cpp).
   CALL b_historia_dia(p_fecha, NULL, NULL, 0);
@@ -149,7 +327,9 @@ BEGIN
                  CONCAT('b_cierre_dia ', p_fecha, ' lineas=', v_lineas,
                         ' agencias=', (SELECT COUNT(*) FROM historico_ganancias WHERE fecha = p_fecha),
                         ' receptores=', (SELECT COUNT(*) FROM historico_ganancias_rec WHERE fecha = p_fecha)));
+  DELETE FROM cierre_en_curso WHERE fecha = p_fecha;
   COMMIT;
+  CALL b_lineas_particiones();
 END$$
 
 CREATE OR REPLACE PROCEDURE b_reconstruir(IN p_desde DATE)
@@ -194,6 +374,7 @@ CREATE OR REPLACE PROCEDURE b_cierre_pendientes()
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_dia, v_lineas, v_tras DATE;
+  CALL b_lineas_particiones();
   bucle: LOOP
     SET v_lineas = (SELECT MIN(r.fecha) FROM ren_tickets r WHERE r.fecha < v_hoy
                        AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = r.fecha));

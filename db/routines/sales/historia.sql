@@ -95,6 +95,8 @@ BEGIN
   IF NOT v_todas AND NOT JSON_VALID(p_agencias) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Lista de agencias invalida';
   END IF;
+  -- Not while another connection's close hands the day's lines from one table to the other.
+  CALL b_cierre_en_curso(p_fecha);
   CALL b_historia_foto(p_fecha);
 
   -- Agency rows.
@@ -122,7 +124,7 @@ BEGIN
             FROM (SELECT r.cod_agencia, r.cod_loteria, SUM(r.monto) AS b, SUM(IF(r.familia = 'ter', r.monto, 0)) AS bt,
                          SUM(IF(r.cifras <= 2, r.monto, 0)) AS b2, SUM(IF(r.cifras = 3, r.monto, 0)) AS b3,
                          SUM(IF(r.cifras = 4, r.monto, 0)) AS b4, 0 AS p, 0 AS pt, 0 AS p2, 0 AS p3, 0 AS p4
-                    FROM ren_tickets r FORCE INDEX (ren_tickets_fecha)
+                    FROM ren_tickets r FORCE INDEX (PRIMARY)
                     STRAIGHT_JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
                      AND (p_loteria IS NULL OR r.cod_loteria = p_loteria)

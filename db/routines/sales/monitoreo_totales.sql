@@ -240,7 +240,7 @@ BEGIN
   SELECT p_fecha, x.cod_loteria, x.numero, x.signo, MAX(x.cifras), SUM(x.mt), SUM(x.cuenta), SUM(x.m2), MAX(x.llave)
     FROM (SELECT r.cod_loteria, r.numero, r.signo, MAX(r.cifras) AS cifras, SUM(r.monto) AS mt, COUNT(*) AS cuenta,
                  SUM(r.monto * r.monto) AS m2, MAX(r.monto * 10000000000000000000000 - r.id_ren) AS llave
-            FROM ren_tickets r FORCE INDEX (ren_tickets_fecha)
+            FROM ren_tickets r FORCE INDEX (PRIMARY)
             JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket AND t.anulado = 'N'
            WHERE r.fecha = p_fecha AND r.anulado = 'N' AND r.valida = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
            GROUP BY r.cod_loteria, r.numero, r.signo
