@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     b.must("CREATE TABLE IF NOT EXISTS bench_cierre_sumas (cod_agencia VARCHAR(10) NOT NULL, cod_loteria VARCHAR(40) NOT NULL, "
            "lineas BIGINT NOT NULL, monto DECIMAL(16,2) NOT NULL, PRIMARY KEY (cod_agencia, cod_loteria)) ENGINE=InnoDB");
 
-    // Back to the open day: the lines return to ren_tickets (classified again by its trigger).
+    // Back to the open day: the lines return to ren_tickets.
     auto reset = [&] {
         past.reopen();
         b.must("TRUNCATE TABLE bench_cierre_sumas");
