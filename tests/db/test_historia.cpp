@@ -257,6 +257,7 @@ TEST_F(Historia, ALineIdSentByItsWriterMustBeNew) {
     const std::string old = sell("A1", 7501, "2026-12-12", {{"TERMINAL", "12", "1.00"}});
     const std::string open = sell("A1", 7502, kYesterday, {{"TERMINAL", "13", "1.00"}});
     ASSERT_TRUE(tryExec("CALL b_cierre_dia('2026-12-12')")) << lastError();
+    sell("A1", 7504, kFixtureDate, {{"TERMINAL", "16", "1.00"}});
     struct Case { std::string id; const char* error; };
     for (const Case& c : {Case{old, "El id_ren de la linea ya existe en el historico"},
                           Case{open, "El id_ren de la linea ya existe"}}) {

@@ -132,15 +132,16 @@ END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_clase_alta BEFORE INSERT ON ren_tickets FOR EACH ROW
 BEGIN
-  -- Each table's key holds an id once per day only. An id other than the one the sequence gave this
-  -- connection last (one the writer sent) is looked for in the history too; any id in ren_tickets,
-  -- whose partitions are the open days and the next few.
-  IF NOT (NEW.id_ren <=> PREVIOUS VALUE FOR ren_tickets_id)
-     AND EXISTS (SELECT 1 FROM historico_ren_tickets WHERE id_ren = NEW.id_ren) THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe en el historico';
-  END IF;
-  IF EXISTS (SELECT 1 FROM ren_tickets WHERE id_ren = NEW.id_ren) THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe';
+  -- Each table's key holds an id once per day only. The id the sequence has just given this insert
+  -- (the one it gave this connection last) is new; one the writer sent is looked for in both tables.
+  -- Only then: a read here locks what it reads, and two sales must not wait on each other's ids.
+  IF NOT (NEW.id_ren <=> PREVIOUS VALUE FOR ren_tickets_id) THEN
+    IF EXISTS (SELECT 1 FROM historico_ren_tickets WHERE id_ren = NEW.id_ren) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe en el historico';
+    END IF;
+    IF EXISTS (SELECT 1 FROM ren_tickets WHERE id_ren = NEW.id_ren) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe';
+    END IF;
   END IF;
   CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
 END$$
