@@ -262,9 +262,9 @@ public:
             b_.must("CALL b_lineas_aislar(0, " + d + ", 1, @bench_r)");
             if (b_.number("SELECT @bench_h IS NOT NULL AND @bench_r IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ren_tickets "
                           "WHERE fecha = " + d + ") AND NOT EXISTS (SELECT 1 FROM ren_tickets_cierre)") == 1) {
-                b_.must("CALL b_cierre_cambiar(1, @bench_h, @bench_ok)");
+                b_.must("CALL b_cierre_cambiar(1, @bench_h, 60, @bench_ok)");
                 if (b_.number("SELECT @bench_ok") != 1) b_.die("the history stayed busy; the day was not reopened");
-                b_.must("CALL b_cierre_cambiar(0, @bench_r, @bench_ok)");
+                b_.must("CALL b_cierre_cambiar(0, @bench_r, 60, @bench_ok)");
                 if (b_.number("SELECT @bench_ok") != 1) b_.die("ren_tickets stayed busy; the day's lines are in ren_tickets_cierre");
             }
         }

@@ -144,20 +144,31 @@ BEGIN
       OR NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p WHERE p.ID = c.conexion);
 END$$
 
--- Internal: one exchange of a line table's partition (a name b_lineas_aislar read from the catalog)
--- with ren_tickets_cierre, waiting at most a second for the transactions that hold the table (its
--- writers queue behind it meanwhile); p_ok 0 when it waited in vain.
-CREATE OR REPLACE PROCEDURE b_cierre_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), OUT p_ok TINYINT)
+-- Internal: the exchange of a line table's partition (a name b_lineas_aislar read from the catalog)
+-- with ren_tickets_cierre. Each attempt waits at most a second for the transactions that hold the
+-- table (its writers queue behind it meanwhile), then lets them through for 0.2 s; p_ok 0 when all
+-- `intentos` attempts waited in vain.
+CREATE OR REPLACE PROCEDURE b_cierre_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), IN p_intentos INT,
+                                             OUT p_ok TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
-  SET p_ok = 0;
+  DECLARE i INT DEFAULT 0;
   IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
   END IF;
-  EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
-                           ' WAIT 1 EXCHANGE PARTITION ', p_parte, ' WITH TABLE ren_tickets_cierre');
-  SET p_ok = 1;
+  SET p_ok = 0;
+  WHILE NOT p_ok AND i < GREATEST(IFNULL(p_intentos, 1), 1) DO
+    IF i > 0 THEN
+      DO SLEEP(0.2);
+    END IF;
+    BEGIN
+      DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
+      EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
+                               ' WAIT 1 EXCHANGE PARTITION ', p_parte, ' WITH TABLE ren_tickets_cierre');
+      SET p_ok = 1;
+    END;
+    SET i = i + 1;
+  END WHILE;
 END$$
 
 -- Internal: a close that failed after its hand-over gives the day back: the history's partition of
@@ -173,9 +184,9 @@ BEGIN
   CALL b_lineas_aislar(0, p_fecha, 1, v_parte_r);
   IF v_parte_h IS NOT NULL AND v_parte_r IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ren_tickets_cierre)
      AND NOT EXISTS (SELECT 1 FROM ren_tickets WHERE fecha = p_fecha) THEN
-    CALL b_cierre_cambiar(1, v_parte_h, v_hecho);
+    CALL b_cierre_cambiar(1, v_parte_h, 60, v_hecho);
     IF v_hecho THEN
-      CALL b_cierre_cambiar(0, v_parte_r, v_hecho);
+      CALL b_cierre_cambiar(0, v_parte_r, 60, v_hecho);
     END IF;
   END IF;
 END$$
@@ -195,7 +206,6 @@ BEGIN
   DECLARE v_clave VARCHAR(80) DEFAULT CONCAT('cierre:', p_fecha);
   DECLARE v_parte_r, v_parte_h VARCHAR(64);
   DECLARE v_hecho TINYINT DEFAULT 0;
-  DECLARE v_intentos INT DEFAULT 0;
   DECLARE v_otro DATE;
   DECLARE v_msg VARCHAR(200);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -204,7 +214,7 @@ BEGIN
     ROLLBACK;
     -- Lines taken out of ren_tickets and not yet in the history go back.
     IF v_parte_r IS NOT NULL AND EXISTS (SELECT 1 FROM ren_tickets_cierre) THEN
-      CALL b_cierre_cambiar(0, v_parte_r, v_hecho);
+      CALL b_cierre_cambiar(0, v_parte_r, 60, v_hecho);
     END IF;
     RESIGNAL;
   END;
@@ -232,24 +242,11 @@ BEGIN
     END IF;
   END IF;
   IF v_parte_r IS NOT NULL THEN
-    WHILE NOT v_hecho AND v_intentos < 60 DO
-      IF v_intentos > 0 THEN
-        DO SLEEP(0.2);
-      END IF;
-      CALL b_cierre_cambiar(0, v_parte_r, v_hecho);
-      SET v_intentos = v_intentos + 1;
-    END WHILE;
+    CALL b_cierre_cambiar(0, v_parte_r, 60, v_hecho);
   END IF;
   IF v_hecho THEN
     SET p_lineas = (SELECT COUNT(*) FROM ren_tickets_cierre);
-    SET v_hecho = 0, v_intentos = 0;
-    WHILE NOT v_hecho AND v_intentos < 60 DO
-      IF v_intentos > 0 THEN
-        DO SLEEP(0.2);
-      END IF;
-      CALL b_cierre_cambiar(1, v_parte_h, v_hecho);
-      SET v_intentos = v_intentos + 1;
-    END WHILE;
+    CALL b_cierre_cambiar(1, v_parte_h, 60, v_hecho);
     IF NOT v_hecho THEN
       START TRANSACTION;
       SET @b_cierre_mueve = 1;
