@@ -535,7 +535,10 @@ int main(int argc, char** argv) {
     check(sales.counters.lockConflicts == 0 && payments.counters.lockConflicts == 0 && probeCounters.lockConflicts == 0,
           "no deadlock or lock wait time-out at the terminals (" +
               std::to_string(sales.counters.lockConflicts + payments.counters.lockConflicts +
-                             probeCounters.lockConflicts) + ")");
+                             probeCounters.lockConflicts) + ")" +
+              (sales.counters.lastConflict.empty() ? "" : "; the sales' last: " + sales.counters.lastConflict) +
+              (payments.counters.lastConflict.empty() ? "" : "; the payments' last: " + payments.counters.lastConflict) +
+              (probeCounters.lastConflict.empty() ? "" : "; the probe's last: " + probeCounters.lastConflict));
     check(shared.failures == 0, "no console statement failed (" + std::to_string(shared.failures) + ")");
     for (const auto& f : shared.faults) std::printf("    %s\n", f.c_str());
     const std::string closedLines = b.value("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + q(past.day()));

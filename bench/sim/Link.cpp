@@ -16,6 +16,11 @@ void Link::countError() {
     n_.lastError = std::to_string(last_.number) + " " + last_.message;
 }
 
+void Link::conflict(const std::string& sql) {
+    ++n_.lockConflicts;
+    n_.lastConflict = std::to_string(last_.number) + " " + last_.message + " in: " + sql.substr(0, 80);
+}
+
 bool Link::ensure() {
     if (c_.isOpen() && !c_.goneWhileIdle()) return true;
     for (int i = 0; i < kTries; ++i) {
@@ -37,7 +42,7 @@ bool Link::read(const std::string& sql, std::vector<db::ResultSet>* rs) {
         if (rs) rs->clear();
         if (c_.execute(sql, rs)) return true;
         last_ = c_.lastError();
-        if (last_.number == kLockWait || last_.number == kDeadlock) ++n_.lockConflicts;
+        if (last_.number == kLockWait || last_.number == kDeadlock) conflict(sql);
         if (!last_.isConnectionLoss() && last_.number != kLockWait && last_.number != kDeadlock) {
             countError();
             return false;
@@ -90,7 +95,7 @@ Link::Tx Link::transaction(const std::vector<std::string>& statements, const std
             }
             last_ = c_.lastError();
             broke = true;
-            if (last_.number == kLockWait || last_.number == kDeadlock) ++n_.lockConflicts;
+            if (last_.number == kLockWait || last_.number == kDeadlock) conflict(s);
             if (last_.isConnectionLoss()) {
                 c_.close();   // the server rolls the open transaction back
             } else {

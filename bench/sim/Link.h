@@ -13,6 +13,7 @@ namespace gvb::sim {
 struct Counters {
     long long reconnects = 0, resent = 0, lookedUp = 0, errors = 0;
     long long lockConflicts = 0;   // deadlocks and lock wait time-outs met (each retried, so not in errors)
+    std::string lastConflict;      // the last one's text and the start of its statement
     long long refused = 0;         // transactions the server's rules refused ('45000'; not errors)
     std::string lastRefusal;       // the text of the last one
     std::string lastError;   // number and text of the last error counted
@@ -43,6 +44,7 @@ public:
 
 private:
     void countError();
+    void conflict(const std::string& sql);
     db::ConnectParams params_;
     Counters& n_;
     db::Connection c_;

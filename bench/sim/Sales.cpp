@@ -128,6 +128,7 @@ void Summary::add(const Summary& o) {
     counters.lockConflicts += o.counters.lockConflicts;
     counters.refused += o.counters.refused;
     if (!o.counters.lastRefusal.empty()) counters.lastRefusal = o.counters.lastRefusal;
+    if (!o.counters.lastConflict.empty()) counters.lastConflict = o.counters.lastConflict;
     if (!o.counters.lastError.empty()) counters.lastError = o.counters.lastError;
 }
 
