@@ -18,8 +18,7 @@
 --                          7. opens every day up to today not opened yet (acc_abrir_dias);
 --                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
 --                             to d; the manual ones stay;
---                        and one audit row, then keeps ren_tickets' partitions (b_lineas_particiones).
---                        Running it again changes no history, line or money row.
+--                        and one audit row. Running it again changes no history, line or money row.
 --                        Steps 1 and 3-8 are one transaction. The hand-over of step 2 runs before it,
 --                        as two statements that each move the whole day at once: the reports (which
 --                        read a past day from the history only) and the checks that read ren_tickets
@@ -326,7 +325,6 @@ BEGIN
                         ' receptores=', (SELECT COUNT(*) FROM historico_ganancias_rec WHERE fecha = p_fecha)));
   DELETE FROM cierre_en_curso WHERE fecha = p_fecha;
   COMMIT;
-  CALL b_lineas_particiones();
 END$$
 
 CREATE OR REPLACE PROCEDURE b_reconstruir(IN p_desde DATE)

@@ -13,8 +13,9 @@
 --   b_lineas_particiones() keeps ren_tickets' days ahead and behind: today and the next 14 days each
 --                        get their partition while the partition that covers them is empty (it always
 --                        is, unless lines dated further ahead were written); the empty partitions of
---                        days before today are merged into one. The close runs it after every day
---                        it closes, the daily close event and every load before anything else. No
+--                        days before today are merged into one. The daily close event (before its
+--                        closes, at the quiet hour) and every load run it; not each close, whose
+--                        sales would meet more changes of ren_tickets' definition. No
 --                        line is ever dropped: partitions are only split and merged, which copies what
 --                        they hold.
 --
