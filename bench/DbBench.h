@@ -252,22 +252,13 @@ public:
     const std::string& day() const { return day_; }
     static std::string columns() { return "id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado"; }
     // Back to the open day; bench_cierre_lineas is left empty. The day's partition goes back whole
-    // (the way b_cierre_dia hands it over) when both tables give the day one of its own and
-    // ren_tickets holds no line of it; otherwise its lines are copied back.
+    // (b_cierre_devolver, as a failed close gives it back) when both tables give the day one of its
+    // own; otherwise its lines are copied back.
     void reopen() {
         const std::string d = b_.q(day_), cols = columns();
         b_.must("TRUNCATE TABLE bench_cierre_lineas");
-        if (b_.number("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + d) > 0) {
-            b_.must("CALL b_lineas_aislar(1, " + d + ", 1, @bench_h)");
-            b_.must("CALL b_lineas_aislar(0, " + d + ", 1, @bench_r)");
-            if (b_.number("SELECT @bench_h IS NOT NULL AND @bench_r IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ren_tickets "
-                          "WHERE fecha = " + d + ") AND NOT EXISTS (SELECT 1 FROM ren_tickets_cierre)") == 1) {
-                b_.must("CALL b_cierre_cambiar(1, @bench_h, 60, @bench_ok)");
-                if (b_.number("SELECT @bench_ok") != 1) b_.die("the history stayed busy; the day was not reopened");
-                b_.must("CALL b_cierre_cambiar(0, @bench_r, 60, @bench_ok)");
-                if (b_.number("SELECT @bench_ok") != 1) b_.die("ren_tickets stayed busy; the day's lines are in ren_tickets_cierre");
-            }
-        }
+        if (b_.number("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + d) > 0)
+            b_.must("CALL b_cierre_devolver(" + d + ")");
         if (b_.number("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + d) > 0) {
             b_.must("INSERT INTO bench_cierre_lineas SELECT " + cols + ", valida, tipo, familia, cifras "
                     "FROM historico_ren_tickets WHERE fecha = " + d);

@@ -56,7 +56,7 @@ DELIMITER $$
 -- insert trigger keeps the classification of the lines copied here (@b_cierre_mueve, honoured for
 -- no statement of the terminals' account): they carry the one their own table's trigger gave them.
 -- A chunk whose delete does not match its copy (a line of the day written or removed meanwhile by
--- another writer) fails the close, which changes nothing then.
+-- another writer) fails the close, which then gives the day back as it was.
 CREATE OR REPLACE PROCEDURE b_cierre_mover(IN p_fecha DATE, IN p_tramo INT, OUT p_lineas BIGINT)
   MODIFIES SQL DATA
 BEGIN
@@ -122,9 +122,9 @@ END$$
 
 -- Internal: what a close that stopped half-way left. Lines in ren_tickets_cierre (their day's
 -- partition had left ren_tickets and not reached the history) go into the history with their ids and
--- classification; the marks of closes whose connection is gone, or is this one, are removed. Runs in
--- the caller's transaction, under the lock row 'cierre'.
-CREATE OR REPLACE PROCEDURE b_cierre_recobrar()
+-- classification; with p_marcas 1, the marks of closes whose connection is gone, or is this one, are
+-- removed too. Runs in the caller's transaction, under the lock row 'cierre'.
+CREATE OR REPLACE PROCEDURE b_cierre_recobrar(IN p_marcas TINYINT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -139,8 +139,8 @@ BEGIN
     DELETE FROM ren_tickets_cierre;
   END IF;
   DELETE c FROM cierre_en_curso c
-   WHERE c.conexion = CONNECTION_ID()
-      OR NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p WHERE p.ID = c.conexion);
+   WHERE p_marcas AND (c.conexion = CONNECTION_ID()
+                       OR NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p WHERE p.ID = c.conexion));
 END$$
 
 -- Internal: the exchange of a line table's partition (a name b_lineas_aislar read from the catalog)
@@ -225,7 +225,7 @@ BEGIN
   INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave), ('cierre');
   SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
   SELECT clave INTO v_clave FROM bloqueos WHERE clave = 'cierre' FOR UPDATE;
-  CALL b_cierre_recobrar();
+  CALL b_cierre_recobrar(1);
   SET v_otro = (SELECT MIN(fecha) FROM cierre_en_curso);
   IF v_otro IS NOT NULL THEN
     SET v_msg = CONCAT('Otro cierre entrega las lineas del dia ', v_otro, ': intente de nuevo al terminar');
@@ -248,10 +248,7 @@ BEGIN
     CALL b_cierre_cambiar(1, v_parte_h, 60, v_hecho);
     IF NOT v_hecho THEN
       START TRANSACTION;
-      SET @b_cierre_mueve = 1;
-      INSERT INTO historico_ren_tickets SELECT * FROM ren_tickets_cierre;
-      SET @b_cierre_mueve = NULL;
-      DELETE FROM ren_tickets_cierre;
+      CALL b_cierre_recobrar(0);
       COMMIT;
     END IF;
   END IF;

@@ -107,7 +107,6 @@ BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
   DECLARE v_parte VARCHAR(64);
   DECLARE i INT DEFAULT 0;
-  DECLARE v_primera, v_ultima VARCHAR(64);
   DECLARE v_nombres TEXT;
   DECLARE v_hasta DATE;
   DECLARE v_orden INT DEFAULT 0;
