@@ -6,6 +6,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('por_sistemas_age_copia', 'consola', '83', ''),
   ('por_sistemas_rec',       'consola', '84', ''),
   ('por_sistemas_rec_copia', 'consola', '84', ''),
+  ('his_sistemas_lote',      'consola', '85', ''),
   ('his_sistemas_pro',       'consola', '85', ''),
   ('his_sistemas_fin',       'consola', '85,88', ''),
   ('ots_token',              'interna', '', ''),
@@ -32,4 +33,10 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_bloquear_codigos',   'interna', '', ''),
   ('ots_por_codigo',         'interna', '', ''),
   ('ots_cerrar',             'interna', '', ''),
-  ('ots_borrar',             'interna', '', '');
+  ('ots_borrar',             'interna', '', ''),
+  ('ots_lote_sesion',        'interna', '', ''),
+  ('ots_codigo',             'interna', '', ''),
+  ('ots_en_red',             'interna', '', ''),
+  ('ots_import_error',       'interna', '', ''),
+  ('ots_alcance',            'interna', '', ''),
+  ('ots_rehacer_dia',        'interna', '', '');

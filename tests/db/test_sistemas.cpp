@@ -66,9 +66,8 @@ TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
          {"900", "100", "100"}, "1000.00|100.00|100.00|0.00|800.00|800.00|0"},
         // a division by 0 gives 0 and the flag; a missing C is 0
         {"C2", "C2/C5", "C9", "", "", "0", "0", "0", "0", {"500", "7"}, "500.00|0.00|0.00|0.00|500.00|500.00|1"},
-        // a value that does not read counts 0 and flags the row when a formula uses it
-        {"C2", "0", "C3", "", "", "0", "0", "50", "0", {"100", "abc"}, "100.00|0.00|0.00|0.00|100.00|50.00|1"},
-        {"C2", "0", "0", "", "", "0", "0", "50", "0", {"100", "abc"}, "100.00|0.00|0.00|0.00|100.00|50.00|0"},
+        // an empty value is 0
+        {"C2", "0", "C3", "", "", "0", "0", "50", "0", {"100", ""}, "100.00|0.00|0.00|0.00|100.00|50.00|0"},
         // decimal commas and signs as the number rule reads them; a loss keeps its sign
         {"C2", "C3", "C4*2", "", "", "0", "0", "10", "0", {"1000,5", "-0.5", "600.25"},
          "1000.50|-0.50|1200.50|0.00|-199.50|-179.55|0"},
@@ -76,7 +75,6 @@ TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
         {"C2-C3*C4/4", "-(-C3)", "-C3+C4", "", "(C2-C3)*(C4-C3)/C10+1", "0", "0", "0", "0", {"10", "2", "6"},
          "7.00|2.00|4.00|0.00|1.00|1.00|1"},
     };
-    exec("DELETE FROM historico_sistemas_age");
     for (const Case& k : cases) {
         exec("DELETE FROM porcentaje_sistemas_age WHERE cod_agencia = 'A1' AND ide_sistema = 16");
         exec("INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
@@ -85,52 +83,177 @@ TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
              q(k.gan) + "," + q(k.cqueda) + "," + q(k.cutilidad) + ")");
         ASSERT_EQ(importa("16", "2026-12-13", "X-A1", k.c), "") << k.expected;
         EXPECT_EQ(scalar("SELECT CONCAT_WS('|', ventas, comision, premios, queda, utilidad, utilidad_total, "
-                         "error_formula) FROM historico_sistemas_age WHERE cod_agencia = 'A1' AND fecha = '2026-12-13'"),
+                         "error_formula) FROM sistemas_lote WHERE cod_agencia = 'A1' AND fecha = '2026-12-13'"),
                   k.expected)
             << k.cventas << " / " << k.ccomision << " / " << k.cutilidad;
     }
 }
 
-TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTree) {
-    // An agency's line and a sub-bank's line, as the fixture imported them; the unknown code is kept apart.
-    EXPECT_EQ(rows("SELECT cod_agencia, cod_banca, ventas, utilidad_total FROM historico_sistemas_age WHERE "
-                   "cod_agencia IN ('A1', 'A2') ORDER BY 1"),
-              (Rows{{"A1", "R1", "1000.00", "480.00"}, {"A2", "R2", "400.00", "-140.00"}}));
-    EXPECT_EQ(recRows(), (Rows{{"R111", "R11", "3", "I", "X-R111", "800.00", "80.00", "200.00", "520.00", "260.00",
-                                "0.00"}}));
-    EXPECT_EQ(rows("SELECT cod_2, banca, motivo, valores FROM sistemas_sin_codigo"),
-              (Rows{{"X-ZZ", "0001", "Codigo alterno desconocido", "70|1|||||||"}}));
+TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClosing) {
+    // The fixture's lines wait in the console's batch: nothing is in the history yet.
+    EXPECT_EQ(rows("SELECT clase, cod_agencia, cod_banca, ventas, utilidad_total FROM sistemas_lote WHERE "
+                   "cod_agencia IN ('A1', 'A2', 'R111') ORDER BY 2"),
+              (Rows{{"A", "A1", "R1", "1000.00", "480.00"},
+                    {"A", "A2", "R2", "400.00", "-140.00"},
+                    {"R", "R111", "R11", "800.00", "260.00"}}));
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM "
+                     "historico_sistemas_rec)"),
+              "0");
 
-    // The same line again, and then corrected: one row, the last figures.
+    // The same line again, and then corrected: one line, the last figures.
     ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1100", "300"}), "");
-    EXPECT_EQ(rows("SELECT COUNT(*), SUM(ventas) FROM historico_sistemas_age WHERE cod_agencia = 'A1'"),
-              (Rows{{"1", "1100.00"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*), SUM(ventas) FROM sistemas_lote WHERE cod_agencia = 'A1'"), (Rows{{"1", "1100.00"}}));
 
-    // A sub-bank console: a code of another tree goes apart, its own codes count.
+    // Refused, nothing written: a failed identity, an id that is no system, a future day, a code no one
+    // carries, a code of another tree, an amount that does not read, a date or a text in an amount.
     signInAs("R11", "redr");
-    ASSERT_EQ(importa("16", "2026-12-13", "X-A2", {"400", "1"}, "redr", "R11"), "");
-    ASSERT_EQ(importa("16", "2026-12-13", "X-A111", {"10", "1"}, "redr", "R11"), "");
-    EXPECT_EQ(rows("SELECT cod_2, banca, motivo FROM sistemas_sin_codigo WHERE fecha = '2026-12-13'"),
-              (Rows{{"X-A2", "R11", "Codigo fuera de su red"}}));
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM historico_sistemas_age WHERE fecha = '2026-12-13'"), "A111");
-    // The unknown line becomes a row once the code carries it; nothing reached the accounts.
-    signInAs("0001", "red");
-    ASSERT_EQ(porSistemas("age", params("16", "A3", "X-ZZ", "A")), "1");
-    ASSERT_EQ(importa("16", kSistemasDia, "X-ZZ", {"70", "1"}), "");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo WHERE fecha = " + q(kSistemasDia)), "0");
+    struct Case {
+        std::string call;
+        std::string answer;
+    } cases[] = {
+        {"CALL his_sistemas_pro('16', '2026-12-12', 'X-A1', '1', '', '', '', '', '', '', '', '', 'redr', 'R11', "
+         "'TOK-R1')",
+         "45000: Equipo no autorizado para esta banca"},
+        {"CALL his_sistemas_pro('10', '2026-12-12', 'X-A111', '1', '', '', '', '', '', '', '', '', 'redr', 'R11', " +
+             q(tokenOf("R11")) + ")",
+         "45000: El sistema no existe"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(consoleCall(k.call), k.answer) << k.call;
+    struct Line {
+        std::string cod2;
+        std::vector<std::string> values;
+        std::string answer;
+    } lines[] = {
+        {"X-A111", {"1"}, ""},
+        {"X-ZZ", {"70", "1"}, "45000: Codigo alterno desconocido: X-ZZ"},
+        {"X-A2", {"400", "1"}, "45000: Codigo alterno fuera de su red: X-A2"},
+        {"X-A1", {"400", "1"}, "45000: Codigo alterno fuera de su red: X-A1"},
+        {"", {"400", "1"}, "45000: Codigo alterno invalido"},
+        {"X-A111", {"1.234.50", "1"},
+         "45000: X-A111: C2: \"1.234.50\" no es un número válido (decimales con punto, miles con coma)"},
+        {"X-A111", {"10", "12/12/2026"},
+         "45000: X-A111: C3: \"12/12/2026\" no es un número válido (decimales con punto, miles con coma)"},
+        {"X-A111", {"10", "", "", "", "", "", "", "", "0.125"}, "45000: X-A111: C10 admite 2 decimales: \"0.125\""},
+    };
+    for (const Line& k : lines) EXPECT_EQ(importa("16", "2026-12-13", k.cod2, k.values, "redr", "R11"), k.answer) << k.cod2;
+    EXPECT_EQ(importa("16", "2026-12-15", "X-A111", {"1"}, "redr", "R11"),
+              "45000: No puede importar resultados de dias futuros");
+    EXPECT_EQ(rows("SELECT banca, cod_2, ventas FROM sistemas_lote WHERE fecha = '2026-12-13'"),
+              (Rows{{"R11", "X-A111", "1.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "0");
     EXPECT_EQ(postings(), Rows{});
+}
 
-    // Refused, nothing written: a failed identity, an id that is no system, a future day.
-    const std::string before = scalar("SELECT COUNT(*) FROM historico_sistemas_age");
-    EXPECT_EQ(consoleCall("CALL his_sistemas_pro('16', '2026-12-12', 'X-A1', '1', '', '', '', '', '', '', '', '', "
-                          "'red', '0001', 'TOK-R1')"),
-              "45000: Equipo no autorizado para esta banca");
-    EXPECT_EQ(consoleCall("CALL his_sistemas_pro('10', '2026-12-12', 'X-A1', '1', '', '', '', '', '', '', '', '', "
-                          "'red', '0001', 'TOK-0001')"),
-              "45000: El sistema no existe");
-    EXPECT_EQ(importa("16", "2026-12-15", "X-A1", {"1"}), "45000: No puede importar resultados de dias futuros");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age"), before);
+// A sub-bank console cannot reach rows of another tree through the import: the probe of a line with
+// another tree's code refuses before anything is deleted, whatever was closed there.
+TEST_F(Sistemas, AnImportOfAnotherTreesCodeTouchesNothing) {
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    const Rows rec = recRows(), posted = postings(), accounts = accountRows();
+    const std::string age = scalar("SELECT GROUP_CONCAT(cod_agencia, ventas ORDER BY cod_agencia) FROM "
+                                   "historico_sistemas_age");
+    signInAs("R11", "redr");
+    EXPECT_EQ(importa("16", kSistemasDia, "X-A2", {"1", "1"}, "redr", "R11"),
+              "45000: Codigo alterno fuera de su red: X-A2");
+    EXPECT_EQ(importa("16", kSistemasDia, "X-A1", {"1", "1"}, "redr", "R11"),
+              "45000: Codigo alterno fuera de su red: X-A1");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "0");
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia, ventas ORDER BY cod_agencia) FROM historico_sistemas_age"), age);
+    EXPECT_EQ(recRows(), rec);
+    EXPECT_EQ(postings(), posted);
+    EXPECT_EQ(accountRows(), accounts);
+}
+
+// What a closing does not make leaves nothing: a refused closing, and an import started again.
+TEST_F(Sistemas, APendingImportIsDroppedWhenItsClosingIsRefusedOrItStartsAgain) {
+    // Refused (the day lies before the user's window for charges): the batch goes with it.
+    exec("UPDATE usuarios_banca SET dia_cargo = 1 WHERE usuario_ban = 'red'");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0");
+    exec("UPDATE usuarios_banca SET dia_cargo = 999 WHERE usuario_ban = 'red'");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "0") << "nothing left to close";
+
+    // An import that stopped part-way is dropped by the next start; the closing takes only what the
+    // new import sent.
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "500"}), "");
+    EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " + q(tokenOf("0001")) +
+                          ")"),
+              "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM historico_sistemas_age"), "A1");
+    EXPECT_EQ(postings(), (Rows{{"A", "A1", kSistemasDia, "480.00"}, {"R", "R1", kSistemasDia, "360.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A corrected file imported and closed again replaces the day of its tree: a line it no longer has
+// goes, with its posting.
+TEST_F(Sistemas, ACorrectedReimportReplacesTheDay) {
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    ASSERT_EQ(scalar("SELECT monto FROM cargos_varios WHERE cod_agencia = 'A11' AND tipo_car = 16"), "280.00");
+    for (const auto& [cod2, c2, c3] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"X-A1", "1000", "300"}, {"X-A111", "200", "50"}, {"X-A1111", "100", "0"}, {"X-R111", "800", "200"},
+             {"X-A2", "400", "500"}})
+        ASSERT_EQ(importa("16", kSistemasDia, cod2, {c2, c3}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE cod_agencia = 'A11'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE cod_agencia = 'A11' AND tipo_car = 16"), "0");
+    EXPECT_EQ(scalar("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A11' AND fecha = " + q(kSistemasDia)),
+              "0.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age h LEFT JOIN cargos_varios c ON c.id = h.id_cargo "
+                     "WHERE c.monto IS NULL OR c.monto <> h.utilidad_total"),
+              "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// Two trees import and close one system on one day: neither blocks, replaces nor deletes the other's.
+TEST_F(Sistemas, TwoTreesWorkOneSystemOnOneDaySideBySide) {
+    exec("DELETE FROM sistemas_lote");
+    addUser("R2", "redsur", "clave-redsur", allRights(false));
+    auto day = [&] {
+        return rows("SELECT cod_agencia, ventas, id_cargo IS NOT NULL FROM historico_sistemas_age WHERE "
+                    "id_sistema = 16 ORDER BY 1");
+    };
+    signInAs("R11", "redr");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}, "redr", "R11"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
+    signInAs("R2", "redsur");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "500"}, "redsur", "R2"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redsur", "R2"), "1");
+    EXPECT_EQ(day(), (Rows{{"A111", "200.00", "1"}, {"A2", "400.00", "1"}}));
+    const std::string r2 = scalar("SELECT monto FROM cargos_varios WHERE cod_agencia = 'A2' AND tipo_car = 16");
+    EXPECT_EQ(r2, "-140.00");
+
+    // R11 corrects its line and closes again; then deletes its closing: R2's line and posting stay.
+    signInAs("R11", "redr");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"300", "50"}, "redr", "R11"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
+    EXPECT_EQ(day(), (Rows{{"A111", "300.00", "1"}, {"A2", "400.00", "1"}}));
+    EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16 ORDER BY 1"), (Rows{{"R11"}, {"R2"}}));
+    // The sub-banks above R11 sum its new line.
+    EXPECT_EQ(rows("SELECT cod_agencia, ventas FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_agencia IN "
+                   "('R1', 'R11', 'R2') ORDER BY 1"),
+              (Rows{{"R1", "300.00"}, {"R11", "300.00"}, {"R2", "400.00"}}));
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "3");
+    EXPECT_EQ(day(), (Rows{{"A2", "400.00", "1"}}));
+    EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE cod_agencia = 'A2' AND tipo_car = 16"), r2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE cod_agencia = 'A111' AND tipo_car = 16"), "0");
+    EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16"), (Rows{{"R2"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia FROM historico_sistemas_rec WHERE id_sistema = 16 ORDER BY 1"), (Rows{{"R2"}}));
+    EXPECT_EQ(account::breaches(db()), Rows{});
+
+    // A system of R1's is not R2's to import, close or give parameters.
+    signInAs("R2", "redsur");
+    EXPECT_EQ(importa("20", kSistemasDia, "Y-A11", {"1"}, "redsur", "R2"), "45000: El sistema no existe");
+    EXPECT_EQ(fin(kSistemasDia, "20", "A", "redsur", "R2"), "0");
+    auto r2params = params("20", "A2", "Y-A2", "A");
+    r2params[13] = "redsur";
+    r2params[14] = "R2";
+    r2params[15] = tokenOf("R2");
+    EXPECT_EQ(porSistemas("age", r2params), "El sistema no existe");
 }
 
 TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
@@ -168,10 +291,11 @@ TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
     EXPECT_EQ(consoleCall("CALL borracarvar(" + q(id) + ")"),
               "45000: Es un cargo de otro sistema: se elimina con el cierre de ese sistema");
 
-    // Imported again and closed again: the same rows and postings.
+    // The same file imported again and closed again: the same rows and postings.
     const Rows rec = recRows(), posted = postings(), accounts = accountRows();
     for (const auto& [cod2, c2, c3] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"X-A1", "1000", "300"}, {"X-R111", "800", "200"}, {"X-A2", "400", "500"}})
+             {"X-A1", "1000", "300"}, {"X-A11", "500", "100"}, {"X-A111", "200", "50"}, {"X-A1111", "100", "0"},
+             {"X-R111", "800", "200"}, {"X-A2", "400", "500"}})
         ASSERT_EQ(importa("16", kSistemasDia, cod2, {c2, c3}), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
     EXPECT_EQ(recRows(), rec);
@@ -215,14 +339,15 @@ TEST_F(Sistemas, QuedaIsReleasedOnItsDay) {
         exec("DELETE FROM historico_sistemas_age WHERE id_sistema = 20");
         const std::string d = k.day;
         int n = 0;
+        std::vector<std::string> days;
         for (const char* offset : {"2", "1", "0"}) {
-            const std::string day = scalar("SELECT " + q(d) + " - INTERVAL " + offset + " DAY");
-            ASSERT_EQ(importa("20", day, "Q-A1", {"100", std::to_string(10 * ++n)}), "") << day;
+            days.push_back(scalar("SELECT " + q(d) + " - INTERVAL " + offset + " DAY"));
+            ASSERT_EQ(importa("20", days.back(), "Q-A1", {"100", std::to_string(10 * ++n)}), "") << days.back();
+            ASSERT_EQ(fin(days.back(), "20", "A"), "1") << k.dia << " " << days.back();
         }
-        ASSERT_EQ(fin(d, "20", "A"), "1") << k.dia << " " << d;
         EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 20 AND fecha = " + q(d)), k.posted)
             << k.dia << " " << d;
-        ASSERT_EQ(fin(d, "20", "E"), "3");
+        for (const std::string& day : days) ASSERT_EQ(fin(day, "20", "E"), "3");
     }
 }
 

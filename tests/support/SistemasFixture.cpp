@@ -17,7 +17,7 @@ void SistemasDb::SetUp() {
     ASSERT_EQ(porSistemas("rec", params("16", "R1", "X-R1", "A", "10", "40")), "1");
     for (const auto& [cod2, c2, c3] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"X-A1", "1000", "300"}, {"X-A11", "500", "100"}, {"X-A111", "200", "50"}, {"X-A1111", "100", "0"},
-             {"X-R111", "800", "200"}, {"X-A2", "400", "500"}, {"X-ZZ", "70", "1"}})
+             {"X-R111", "800", "200"}, {"X-A2", "400", "500"}})
         ASSERT_EQ(importa("16", kSistemasDia, cod2, {c2, c3}), "") << cod2;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Other systems on top of the accounts (AccountsFixture.h): two systems with parameters for agencies and
 // sub-banks, written through their writers by the head office's console user "red", and one day's lines
-// imported (not closed). Business date Monday 2026-12-14. What it adds:
+// imported (pending in the console's batch, not closed). Business date Monday 2026-12-14. What it adds:
 //
 //   systems    16 "SISTEMA X" of the head office (from AccountsDb) and 20 "SISTEMA R1" of R1.
 //   params     system 16, formulas ventas C2, comision C2*POR/100, premios C3, no retention:
@@ -10,8 +10,8 @@
 //                R11, R1111 and R2 have none: they roll up transparently.
 //              system 20: A11 Y-A11 (ventas C2, comision C4, premios C3, GAN 25).
 //   lines      system 16 on Saturday 2026-12-12 (kSistemasDia), C2 and C3 of each: X-A1 1000/300,
-//              X-A11 500/100, X-A111 200/50, X-A1111 100/0, X-R111 800/200, X-A2 400/500, and X-ZZ (a code
-//              no one carries).
+//              X-A11 500/100, X-A111 200/50, X-A1111 100/0, X-R111 800/200, X-A2 400/500, all sent by "red"
+//              of the head office on the fixture's console: they reach the history with its closing.
 //
 // Each test adds only its own rows.
 #include "tests/support/AccountsFixture.h"
@@ -26,7 +26,8 @@ class SistemasDb : public AccountsDb {
 protected:
     void SetUp() override;
     // The console's calls, as "red" of the head office unless told: the writers' answers, and the
-    // import's outcome ("" or "SQLSTATE: message").
+    // import's outcome ("" or "SQLSTATE: message"). The lines of an import wait in the session's batch
+    // (sistemas_lote) until fin() closes their day.
     std::string porSistemas(const std::string& kind, const std::vector<std::string>& sixteen);
     std::string copia(const std::string& kind, const std::vector<std::string>& eight);
     std::string importa(const std::string& sis, const std::string& day, const std::string& cod2,

@@ -1,34 +1,40 @@
--- The closing of an other system's day, and its deletion.
+-- The closing of an other system's day, and its deletion, by tree: a bank closes and deletes the rows
+-- of its own sub-tree, and two trees working one system on one day neither block nor undo each other.
 --
 --   his_sistemas_fin(day, system, summary, mode, user, bank, token) -> read as "baca"
 --       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: every check comes before the first
 --       write, a refusal is audited and answered '0', and an error part-way undoes the whole statement.
---     'A' answers '1'. Refused: the session or the identity, an id that is no system, a day that does not
---       read or lies outside the user's window for charges (b_usu_dia_cargo .. today), no line imported
---       for (system, day), an imported row outside the bank's sub-tree, or a closing of that day made by
---       a bank outside it. Then:
---       1. the rows are brought to today's tree (owner, parent, level) and every sub-bank without an
+--     'A' answers '1'. Refused: the session or the identity, an id that is no system offered to the
+--       bank, a day that does not read or lies outside the user's window for charges
+--       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), or a
+--       pending line whose code now lies outside the bank's sub-tree. A refusal drops the batch. Then:
+--       1. the history rows of (system, day) in the bank's sub-tree (agencies by their sub-bank,
+--          sub-banks' imported rows) give way to the batch: a re-import replaces every line of its tree,
+--          and a line it no longer has goes with its posting;
+--       2. the rows are brought to today's tree (owner, parent, level) and every sub-bank without an
 --          imported row but with rows below it gets a rolled-up row ('R'), deepest level first: the sums
 --          of its direct agencies' and child sub-banks' rows; utilidad_total with its own valor_gan when
 --          it has parameters for the system, else the sum of its children's (transparent). A rolled-up
 --          row retains nothing (queda 0): a retention belongs to the line that carries it. An imported
---          sub-bank row is kept as it came, and what lies below it is not added to it.
---       2. the 'acc:' rows of every code posted now or by an earlier closing of the day are taken in
---          ascending order; the earlier postings go; one various charge is posted per code with a row
---          (cargos_varios for agencies, cargos_varios_rec for sub-banks), under the system's concept,
---          dated the day, of utilidad_total + queda - released, and its id kept in the row's id_cargo.
---          released is, on the code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last
---          day of the month), the queda of the code's rows of the system after its previous release day
---          up to this day; on any other day, or with dia_queda 0, nothing.
---       3. cierres_sistemas of (system, day) written with this bank, now, the user and the summary; the
---          posted codes' day rows recomputed from the day.
---     'E' answers '3'. Refused ('0'): the session or the identity, no closing of (system, day), or a
---       closing made by a bank outside the caller's sub-tree. It removes the day's postings, imported and
---       rolled-up rows, unknown lines and the closing, and recomputes the codes that had postings.
+--          sub-bank row is kept as it came, and what lies below it is not added to it;
+--       3. the postings of the codes in reach (the sub-tree, and the sub-banks above the bank, whose
+--          rolled-up rows sum it) are made again: their 'acc:' rows taken in ascending order, their
+--          earlier postings of the day gone, one various charge per code with a row (cargos_varios for
+--          agencies, cargos_varios_rec for sub-banks) under the system's concept, dated the day, of
+--          utilidad_total + queda - released, its id kept in the row's id_cargo. released is, on the
+--          code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last day of the month),
+--          the queda of the code's rows of the system after its previous release day up to this day; on
+--          any other day, or with dia_queda 0, nothing. Codes of other trees keep their postings;
+--       4. the bank's closing of (system, day) written with now, the user and the summary; the closings
+--          of banks below it, whose rows it replaced, go; the posted codes' day rows recomputed.
+--     'E' answers '3'. Refused ('0'): the session or the identity, or no closing of (system, day) by the
+--       bank or a bank below it. It removes, for the bank's sub-tree only, the day's rows, unknown lines
+--       and closings, makes the rolled-up rows above it again, and reposts and recomputes as in 'A'.
 --
--- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day), the writes (the
--- demo's loader calls ots_cerrar as the administrator); ots_liberado(system, kind, code, day) the queda
--- released; ots_bloquear_codigos and ots_por_codigo, the codes a closing touches.
+-- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
+-- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
+-- with batch) what both share; ots_liberado(system, kind, code, day) the queda released;
+-- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_alcance(kind, code, bank).
 DELIMITER $$
 
 -- 1 when p_dia is a release day of dia_queda p_dq (1..7 a weekday, 1 = Sunday; 8 the last day of a month).
@@ -58,16 +64,32 @@ BEGIN
                   WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha <= p_dia), 0);
 END$$
 
--- The codes whose accounts a closing of (system, day) touches: those with a row of the day and those
--- holding a posting of the day, as a JSON array in ascending order, their 'acc:' rows taken in that order.
-CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, OUT p_codigos LONGTEXT)
+-- 1 when a closing by the bank reposts the code: agencies and sub-banks of its sub-tree, and the
+-- sub-banks above it (their rolled-up rows sum its own). An agency the network no longer knows counts
+-- by the sub-bank its row last carried (p_respaldo).
+CREATE OR REPLACE FUNCTION ots_alcance(p_clase CHAR(1), p_codigo TEXT, p_respaldo TEXT, p_banca TEXT) RETURNS TINYINT
+  READS SQL DATA
+  RETURN p_banca = '0001'
+      OR IF(p_clase = 'A',
+            b_subarbol(IFNULL((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo), p_respaldo), p_banca),
+            b_subarbol(p_codigo, p_banca) OR b_subarbol(p_banca, p_codigo))$$
+
+-- The codes whose accounts a closing of (system, day) by the bank touches: those in its reach with a row
+-- of the day or holding a posting of the day, as a JSON array in ascending order, their 'acc:' rows
+-- taken in that order.
+CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT,
+                                                 OUT p_codigos LONGTEXT)
   MODIFIES SQL DATA
 BEGIN
   SELECT IFNULL(JSON_ARRAYAGG(cod ORDER BY cod), '[]') INTO p_codigos
-    FROM (SELECT cod_agencia AS cod FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia
-          UNION SELECT cod_agencia FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia
-          UNION SELECT cod_agencia FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia
-          UNION SELECT cod_agencia FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c;
+    FROM (SELECT cod_agencia AS cod FROM historico_sistemas_age
+           WHERE id_sistema = p_sis AND fecha = p_dia AND ots_alcance('A', cod_agencia, cod_banca, p_banca)
+          UNION SELECT cod_agencia FROM historico_sistemas_rec
+           WHERE id_sistema = p_sis AND fecha = p_dia AND ots_alcance('R', cod_agencia, '', p_banca)
+          UNION SELECT cod_agencia FROM cargos_varios
+           WHERE tipo_car = p_sis AND fecha = p_dia AND ots_alcance('A', cod_agencia, '', p_banca)
+          UNION SELECT cod_agencia FROM cargos_varios_rec
+           WHERE tipo_car = p_sis AND fecha = p_dia AND ots_alcance('R', cod_agencia, '', p_banca)) c;
   CALL ots_por_codigo(p_codigos, p_dia, 0);
 END$$
 
@@ -97,8 +119,10 @@ BEGIN
   CLOSE cur;
 END$$
 
-CREATE OR REPLACE PROCEDURE ots_cerrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_resumen TEXT, IN p_usuario TEXT,
-                                       IN p_banca TEXT)
+-- The day of a system made again for the bank's sub-tree: its rows replaced by this session's batch
+-- (p_lote 1) or removed (0), the rolled-up rows summed again, the codes in reach reposted.
+CREATE OR REPLACE PROCEDURE ots_rehacer_dia(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT, IN p_usuario TEXT,
+                                            IN p_lote TINYINT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_niv INT;
@@ -106,10 +130,41 @@ BEGIN
                                                   ' ', p_dia), 200);
   DECLARE v_ahora DATETIME DEFAULT TIMESTAMP(hoy(), ahora());
   DECLARE v_codigos LONGTEXT;
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT ots_lote_sesion();
 
   CALL ots_bloquear_dia(p_sis, p_dia);
-  -- 1. Today's tree, then the roll-up from the deepest level.
+  -- 1. The sub-tree's rows give way to the batch; the rolled-up rows are summed again below.
   DELETE FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'R';
+  DELETE FROM historico_sistemas_age
+   WHERE id_sistema = p_sis AND fecha = p_dia AND ots_alcance('A', cod_agencia, cod_banca, p_banca);
+  DELETE FROM historico_sistemas_rec
+   WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND ots_en_red('R', cod_agencia, p_banca);
+  IF p_lote THEN
+    INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
+                                        utilidad, utilidad_total, queda, error_formula, origen)
+    SELECT id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios, utilidad, utilidad_total,
+           queda, error_formula, 'I'
+      FROM sistemas_lote
+     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND clase = 'A'
+    ON DUPLICATE KEY UPDATE cod_banca = VALUES(cod_banca), cod_2 = VALUES(cod_2), ventas = VALUES(ventas),
+      comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
+      utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
+      id_cargo = NULL;
+    INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
+                                        premios, utilidad, utilidad_total, queda, error_formula, origen)
+    SELECT id_sistema, fecha, cod_agencia, cod_banca, b_niv_rec(cod_agencia), cod_2, ventas, comision, premios,
+           utilidad, utilidad_total, queda, error_formula, 'I'
+      FROM sistemas_lote
+     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND clase = 'R'
+    ON DUPLICATE KEY UPDATE cod_padre = VALUES(cod_padre), niv_ban = VALUES(niv_ban), cod_2 = VALUES(cod_2),
+      ventas = VALUES(ventas), comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
+      utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
+      origen = 'I', id_cargo = NULL;
+    DELETE FROM sistemas_lote
+     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
+  END IF;
+
+  -- 2. Today's tree, then the roll-up from the deepest level.
   UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
      SET h.cod_banca = a.codigo_ban
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
@@ -139,48 +194,54 @@ BEGIN
     SET v_niv = v_niv - 1;
   END WHILE;
 
-  -- 2. The accounts: locks, the earlier postings out, one posting per row.
-  CALL ots_bloquear_codigos(p_sis, p_dia, v_codigos);
-  DELETE FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia;
-  DELETE FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia;
+  -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row.
+  CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, v_codigos);
+  DELETE FROM cargos_varios
+   WHERE tipo_car = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia));
+  DELETE FROM cargos_varios_rec
+   WHERE tipo_car = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia));
   INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
          utilidad_total + queda - ots_liberado(p_sis, 'A', cod_agencia, p_dia), v_desc
-    FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia ORDER BY cod_agencia;
+    FROM historico_sistemas_age
+   WHERE id_sistema = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia))
+   ORDER BY cod_agencia;
+  INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
+  SELECT cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
+         utilidad_total + queda - ots_liberado(p_sis, 'R', cod_agencia, p_dia), v_desc
+    FROM historico_sistemas_rec
+   WHERE id_sistema = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia))
+   ORDER BY cod_agencia;
+  -- Every row of the day names its posting again (the rolled-up rows of other trees were summed anew).
   UPDATE historico_sistemas_age h JOIN cargos_varios c
       ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
-  INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
-  SELECT cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
-         utilidad_total + queda - ots_liberado(p_sis, 'R', cod_agencia, p_dia), v_desc
-    FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia ORDER BY cod_agencia;
   UPDATE historico_sistemas_rec h JOIN cargos_varios_rec c
       ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
-
-  -- 3. The closing, and the day rows.
-  INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje, quien, resumen)
-  VALUES (p_sis, p_dia, p_banca, NOW(), p_usuario, p_resumen)
-  ON DUPLICATE KEY UPDATE banca = VALUES(banca), fecha_eje = VALUES(fecha_eje), quien = VALUES(quien),
-    resumen = VALUES(resumen);
   CALL ots_por_codigo(v_codigos, p_dia, 1);
 END$$
 
-CREATE OR REPLACE PROCEDURE ots_borrar(IN p_sis INT UNSIGNED, IN p_dia DATE)
+CREATE OR REPLACE PROCEDURE ots_cerrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_resumen TEXT, IN p_usuario TEXT,
+                                       IN p_banca TEXT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_codigos LONGTEXT;
-  CALL ots_bloquear_dia(p_sis, p_dia);
-  CALL ots_bloquear_codigos(p_sis, p_dia, v_codigos);
-  DELETE FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia;
-  DELETE FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia;
-  DELETE FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia;
-  DELETE FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia;
-  DELETE FROM sistemas_sin_codigo WHERE id_sistema = p_sis AND fecha = p_dia;
-  DELETE FROM cierres_sistemas WHERE ide_sistema = p_sis AND fecha = p_dia;
-  CALL ots_por_codigo(v_codigos, p_dia, 1);
+  CALL ots_rehacer_dia(p_sis, p_dia, p_banca, p_usuario, 1);
+  DELETE FROM cierres_sistemas
+   WHERE ide_sistema = p_sis AND fecha = p_dia AND banca <> p_banca AND ots_en_red('R', banca, p_banca);
+  INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje, quien, resumen)
+  VALUES (p_sis, p_dia, p_banca, NOW(), p_usuario, p_resumen)
+  ON DUPLICATE KEY UPDATE fecha_eje = VALUES(fecha_eje), quien = VALUES(quien), resumen = VALUES(resumen);
+END$$
+
+CREATE OR REPLACE PROCEDURE ots_borrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  CALL ots_rehacer_dia(p_sis, p_dia, p_banca, '', 0);
+  DELETE FROM sistemas_sin_codigo WHERE id_sistema = p_sis AND fecha = p_dia AND ots_en_red('R', banca, p_banca);
+  DELETE FROM cierres_sistemas WHERE ide_sistema = p_sis AND fecha = p_dia AND ots_en_red('R', banca, p_banca);
 END$$
 
 CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen TEXT, p_modo TEXT, p_usuario TEXT,
@@ -190,9 +251,10 @@ CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen 
 BEGIN
   DECLARE v_modo VARCHAR(5) DEFAULT UPPER(TRIM(IFNULL(p_modo, '')));
   DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_sesion_ok TINYINT DEFAULT 0;
   DECLARE v_sis INT UNSIGNED;
   DECLARE v_dia DATE;
-  DECLARE v_cierre VARCHAR(10);
+  DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
@@ -201,37 +263,38 @@ BEGIN
     SET v_err = 'Modo invalido';
   ELSE
     SET v_err = b_identidad(p_usuario, p_banca, p_token, NULL, IF(v_modo = 'E', 88, 85));
+    SET v_sesion_ok = 1, v_sesion = ots_lote_sesion();
   END IF;
-  IF v_err = '' AND NOT ots_sistema_ok(p_sis) THEN
+  IF v_err = '' AND NOT ots_sistema_ok(p_sis, p_banca) THEN
     SET v_err = 'El sistema no existe';
   END IF;
   IF v_err = '' THEN
     SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
-    SET v_cierre = (SELECT banca FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia);
     IF v_dia IS NULL THEN
       SET v_err = 'Fecha invalida';
-    ELSEIF v_modo = 'E' AND v_cierre IS NULL THEN
+    ELSEIF v_modo = 'E' AND NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia) THEN
       SET v_err = 'No existe el cierre';
-    ELSEIF v_cierre IS NOT NULL AND p_banca <> '0001' AND NOT b_subarbol(v_cierre, p_banca) THEN
+    ELSEIF v_modo = 'E' AND NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia
+                                                                           AND ots_en_red('R', banca, p_banca)) THEN
       SET v_err = 'El cierre es de una banca fuera de su red';
     ELSEIF v_modo = 'A' AND v_dia > hoy() THEN
       SET v_err = 'No puede cerrar dias futuros';
     ELSEIF v_modo = 'A' AND v_dia < b_usu_dia_cargo(p_usuario, p_banca) THEN
       SET v_err = 'La fecha es anterior a la permitida para cargos';
-    ELSEIF v_modo = 'A' AND NOT EXISTS (SELECT 1 FROM historico_sistemas_age WHERE id_sistema = v_sis AND fecha = v_dia)
-       AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec WHERE id_sistema = v_sis AND fecha = v_dia AND origen = 'I') THEN
+    ELSEIF v_modo = 'A' AND NOT EXISTS (SELECT 1 FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis
+                                                                      AND fecha = v_dia AND banca = p_banca) THEN
       SET v_err = 'No hay lineas importadas para ese dia';
-    ELSEIF v_modo = 'A' AND p_banca <> '0001' AND (
-             EXISTS (SELECT 1 FROM historico_sistemas_age h LEFT JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
-                      WHERE h.id_sistema = v_sis AND h.fecha = v_dia
-                        AND NOT b_subarbol(IFNULL(a.codigo_ban, h.cod_banca), p_banca))
-          OR EXISTS (SELECT 1 FROM historico_sistemas_rec h
-                      WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND h.origen = 'I'
-                        AND NOT b_subarbol(h.cod_agencia, p_banca))) THEN
+    ELSEIF v_modo = 'A' AND EXISTS (SELECT 1 FROM sistemas_lote
+                                     WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia
+                                       AND banca = p_banca AND NOT ots_en_red(clase, cod_agencia, p_banca)) THEN
       SET v_err = 'Hay lineas importadas de codigos fuera de su red';
     END IF;
   END IF;
   IF v_err <> '' THEN
+    -- A refused closing leaves nothing of its import behind.
+    IF v_modo = 'A' AND v_sesion_ok AND v_sis IS NOT NULL AND v_dia IS NOT NULL THEN
+      DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
+    END IF;
     CALL b_auditar('', IF(b_sesion_banca() = '', p_banca, b_sesion_banca()),
                    IF(b_sesion_usuario() = '', p_usuario, b_sesion_usuario()), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
     RETURN '0';
@@ -239,7 +302,7 @@ BEGIN
   IF v_modo = 'A' THEN
     CALL ots_cerrar(v_sis, v_dia, p_resumen, p_usuario, p_banca);
   ELSE
-    CALL ots_borrar(v_sis, v_dia);
+    CALL ots_borrar(v_sis, v_dia, p_banca);
   END IF;
   CALL b_auditar('', p_banca, p_usuario, v_texto);
   RETURN IF(v_modo = 'A', '1', '3');

@@ -1,26 +1,33 @@
--- The import of one line of an other system's results.
+-- The import of an other system's results: one call per line, the lines waiting as one batch until
+-- the day's closing (cierre.sql) stores and posts them all, or drops them.
 --
+--   his_sistemas_lote(system, day, user, bank, token)                          procedure, right 85
+--       Starts an import: drops what this session left pending for (system, day) (an import that
+--       stopped part-way), and every batch older than a day. Refused as his_sistemas_pro.
 --   his_sistemas_pro(system, day, cod_2, C2..C10, user, bank, token)          procedure, right 85
 --       Refused ('45000' with the text, nothing written): the session, a failed identity, an id that is
---       no system (es_sist > 0), a day that does not read or lies in the future, an empty cod_2.
---       cod_2 is looked up among the system's agencies, then its sub-banks. A code outside the bank's
---       sub-tree, or no code at all, sends the line to sistemas_sin_codigo, counted nowhere. Otherwise the
---       code's formulas give its figures (ots_figuras) and its row of (system, day) is written, replacing
---       whatever the same cod_2 left there before: sending a grid again counts each line once. Nothing
---       reaches the accounts until the closing (his_sistemas_fin). Rows of a day already closed keep
---       their id_cargo until the closing is made again or deleted.
+--       no system offered to the bank (ots_sistema_ok), a day that does not read or lies in the future,
+--       an empty cod_2, a cod_2 that no code of the system carries, a code outside the bank's sub-tree,
+--       or a value C2..C10 that the one amount rule does not read (an empty one is 0). Otherwise the
+--       code's formulas give its figures (ots_figuras) and the line joins the batch of this session,
+--       bank, system and day, replacing what the same cod_2 left there: sending a grid again counts
+--       each line once. Nothing reaches the history or the accounts until the closing.
 --
 -- Internal:
 --   ots_importar(system, day, cod_2, C2..C10 as read, user, bank)   the write, checks done; the demo's
---       loader calls it as the administrator.
+--       loader calls it as the administrator (session 0), and a line whose code is unknown or outside
+--       the bank's sub-tree then goes to sistemas_sin_codigo, counted nowhere.
 --   ots_figuras(kind, system, code, values JSON, OUT ventas, comision, premios, queda, utilidad,
 --       utilidad_total, error): the figures of a line through the code's parameters, in this order:
 --       VENTAS = cventas, COMISION = ccomision, PREMIOS = cpremios, QUEDA = cqueda when dia_queda is not
 --       0 (else 0), utilidad = cutilidad or, when empty, VENTAS - COMISION - PREMIOS; each formula sees
 --       C2..C10, POR, QUE, GAN and the figures computed before it (0 until then). utilidad_total =
 --       utilidad - ROUND(utilidad x GAN / 100, 2).
---   ots_bloquear_dia(system, day)   the 'sis:<id>:<day>' row of bloqueos: imports and closings of one
+--   ots_bloquear_dia(system, day)   the 'sis:<id>:<day>' row of bloqueos: closings and deletions of one
 --       system and day run one at a time. Taken before any 'acc:' row.
+--   ots_codigo(system, cod_2, OUT kind, OUT code, OUT owner)   the code that carries cod_2: an agency
+--       ('A', its sub-bank) or a sub-bank ('R', its parent, '' under the head bank); NULLs when none.
+--   ots_lote_sesion()   the session a batch belongs to (0 without one: the administrator's loads).
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE ots_bloquear_dia(IN p_sis INT UNSIGNED, IN p_dia DATE)
@@ -70,6 +77,38 @@ BEGIN
   SET p_total = p_utilidad - ROUND(p_utilidad * v_gan / 100, 2);
 END$$
 
+CREATE OR REPLACE FUNCTION ots_lote_sesion() RETURNS BIGINT UNSIGNED
+  READS SQL DATA
+  RETURN IFNULL(b_sesion_id(), 0)$$
+
+CREATE OR REPLACE PROCEDURE ots_codigo(IN p_sis INT UNSIGNED, IN p_cod2 VARCHAR(30), OUT p_clase CHAR(1),
+                                       OUT p_codigo VARCHAR(10), OUT p_duenio VARCHAR(10))
+  READS SQL DATA
+BEGIN
+  SET p_clase = NULL, p_duenio = NULL;
+  SET p_codigo = (SELECT cod_agencia FROM porcentaje_sistemas_age WHERE ide_sistema = p_sis AND cod_2 = p_cod2);
+  IF p_codigo IS NOT NULL THEN
+    SET p_clase = 'A', p_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo);
+  ELSE
+    SET p_codigo = (SELECT cod_agencia FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis AND cod_2 = p_cod2);
+    SET p_duenio = (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_codigo);
+    IF p_duenio IS NOT NULL THEN
+      SET p_clase = 'R', p_duenio = (SELECT IF(codigo_pad = '0001', '', codigo_pad) FROM datos_banca
+                                       WHERE codigo_ban = p_codigo);
+    END IF;
+  END IF;
+  IF p_clase IS NULL OR p_duenio IS NULL THEN
+    SET p_clase = NULL, p_codigo = NULL, p_duenio = NULL;
+  END IF;
+END$$
+
+-- 1 when the code of kind p_clase lies in the bank's sub-tree (an agency by its sub-bank).
+CREATE OR REPLACE FUNCTION ots_en_red(p_clase CHAR(1), p_codigo TEXT, p_banca TEXT) RETURNS TINYINT
+  READS SQL DATA
+  RETURN p_banca = '0001'
+      OR IF(p_clase = 'A', b_subarbol((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo), p_banca),
+            b_subarbol(p_codigo, p_banca))$$
+
 CREATE OR REPLACE PROCEDURE ots_importar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_cod2 VARCHAR(30),
                                          IN p_c2 TEXT, IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT,
                                          IN p_c7 TEXT, IN p_c8 TEXT, IN p_c9 TEXT, IN p_c10 TEXT,
@@ -84,30 +123,21 @@ BEGIN
   DECLARE v_c TEXT;
   DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
   DECLARE v_error TINYINT;
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT ots_lote_sesion();
 
-  SET v_codigo = (SELECT cod_agencia FROM porcentaje_sistemas_age WHERE ide_sistema = p_sis AND cod_2 = p_cod2);
-  IF v_codigo IS NOT NULL THEN
-    SET v_clase = 'A', v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = v_codigo);
-  ELSE
-    SET v_codigo = (SELECT cod_agencia FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis AND cod_2 = p_cod2);
-    SET v_clase = 'R', v_duenio = (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = v_codigo);
-  END IF;
+  CALL ots_codigo(p_sis, p_cod2, v_clase, v_codigo, v_duenio);
+  DELETE FROM sistemas_lote
+   WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_2 = p_cod2;
 
-  CALL ots_bloquear_dia(p_sis, p_dia);
-  -- Whatever this cod_2 left for the day goes first: the same line sent again replaces itself.
-  DELETE FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia AND cod_2 = p_cod2;
-  DELETE FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND cod_2 = p_cod2 AND origen = 'I';
-  DELETE FROM sistemas_sin_codigo WHERE id_sistema = p_sis AND fecha = p_dia AND cod_2 = p_cod2;
-
-  IF v_duenio IS NULL OR (p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca)) THEN
+  IF v_codigo IS NULL OR NOT ots_en_red(v_clase, v_codigo, p_banca) THEN
+    DELETE FROM sistemas_sin_codigo WHERE id_sistema = p_sis AND fecha = p_dia AND cod_2 = p_cod2;
     INSERT INTO sistemas_sin_codigo (id_sistema, fecha, cod_2, banca, usuario, motivo, valores, fecha_car)
     VALUES (p_sis, p_dia, p_cod2, p_banca, p_usuario,
-            IF(v_duenio IS NULL, 'Codigo alterno desconocido', 'Codigo fuera de su red'),
+            IF(v_codigo IS NULL, 'Codigo alterno desconocido', 'Codigo fuera de su red'),
             LEFT(CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10), 1000),
             TIMESTAMP(hoy(), ahora()));
   ELSE
-    -- C2..C10 as numbers: an empty field is 0, one that does not read is JSON null (0, and the row
-    -- flagged, if a formula uses it).
+    -- C2..C10 as numbers: an empty field is 0 (his_sistemas_pro refuses one that does not read).
     WHILE v_i <= 10 DO
       SET v_c = ELT(v_i - 1, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
       SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i),
@@ -116,44 +146,21 @@ BEGIN
     END WHILE;
     CALL ots_figuras(v_clase, p_sis, v_codigo, v_vals, v_ventas, v_comision, v_premios, v_queda, v_utilidad,
                      v_total, v_error);
-    IF v_clase = 'A' THEN
-      INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
-                                          utilidad, utilidad_total, queda, error_formula, origen)
-      VALUES (p_sis, p_dia, v_codigo, v_duenio, p_cod2, v_ventas, v_comision, v_premios, v_utilidad, v_total, v_queda,
-              v_error, 'I')
-      ON DUPLICATE KEY UPDATE cod_banca = VALUES(cod_banca), cod_2 = VALUES(cod_2), ventas = VALUES(ventas),
-        comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
-        utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula);
-    ELSE
-      INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
-                                          premios, utilidad, utilidad_total, queda, error_formula, origen)
-      SELECT p_sis, p_dia, v_codigo, IF(d.codigo_pad = '0001', '', d.codigo_pad), b_niv_rec(v_codigo), p_cod2,
-             v_ventas, v_comision, v_premios, v_utilidad, v_total, v_queda, v_error, 'I'
-        FROM datos_banca d WHERE d.codigo_ban = v_codigo
-      ON DUPLICATE KEY UPDATE cod_padre = VALUES(cod_padre), niv_ban = VALUES(niv_ban), cod_2 = VALUES(cod_2),
-        ventas = VALUES(ventas), comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
-        utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
-        origen = 'I';
-    END IF;
+    INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
+                               ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
+    VALUES (v_sesion, p_sis, p_dia, p_cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), v_clase, v_codigo, v_duenio,
+            v_ventas, v_comision, v_premios, v_utilidad, v_total, v_queda, v_error, NOW());
   END IF;
 END$$
 
-CREATE OR REPLACE PROCEDURE his_sistemas_pro(IN p_sis TEXT, IN p_fecha TEXT, IN p_cod2 TEXT, IN p_c2 TEXT,
-                                             IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT, IN p_c7 TEXT,
-                                             IN p_c8 TEXT, IN p_c9 TEXT, IN p_c10 TEXT, IN p_usuario TEXT,
-                                             IN p_banca TEXT, IN p_token TEXT)
-  MODIFIES SQL DATA
+-- The checks his_sistemas_pro and his_sistemas_lote share: '' or the refusal.
+CREATE OR REPLACE FUNCTION ots_import_error(p_sis TEXT, p_fecha TEXT, p_usuario TEXT, p_banca TEXT, p_token TEXT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
 BEGIN
-  DECLARE v_err VARCHAR(200);
+  DECLARE v_err VARCHAR(200) DEFAULT b_identidad(p_usuario, p_banca, p_token, NULL, 85);
   DECLARE v_dia DATE;
-  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ',
-                                           IFNULL(p_cod2, ''), ' [', CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6,
-                                                                               p_c7, p_c8, p_c9, p_c10), ']'), 1000);
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-
-  CALL b_sesion_exige('his_sistemas_pro', 85);
-  SET v_err = b_identidad(p_usuario, p_banca, p_token, NULL, 85);
-  IF v_err = '' AND NOT ots_sistema_ok(p_sis) THEN
+  IF v_err = '' AND NOT ots_sistema_ok(p_sis, p_banca) THEN
     SET v_err = 'El sistema no existe';
   END IF;
   IF v_err = '' THEN
@@ -164,15 +171,73 @@ BEGIN
       SET v_err = 'No puede importar resultados de dias futuros';
     END IF;
   END IF;
-  IF v_err = '' AND (TRIM(IFNULL(p_cod2, '')) = '' OR CHAR_LENGTH(TRIM(p_cod2)) > 30) THEN
-    SET v_err = 'Codigo alterno invalido';
-  END IF;
+  RETURN v_err;
+END$$
+
+CREATE OR REPLACE PROCEDURE his_sistemas_lote(IN p_sis TEXT, IN p_fecha TEXT, IN p_usuario TEXT, IN p_banca TEXT,
+                                              IN p_token TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(200);
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_lote ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('his_sistemas_lote', 85);
+  SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
   START TRANSACTION;
-  CALL ots_importar(CAST(p_sis AS UNSIGNED), v_dia, TRIM(p_cod2), p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9,
-                    p_c10, p_usuario, p_banca);
+  DELETE FROM sistemas_lote
+   WHERE sesion = ots_lote_sesion() AND id_sistema = CAST(p_sis AS UNSIGNED) AND fecha = b_pre_fecha(p_fecha);
+  DELETE FROM sistemas_lote WHERE recibido < NOW() - INTERVAL 1 DAY;
+  COMMIT;
+END$$
+
+CREATE OR REPLACE PROCEDURE his_sistemas_pro(IN p_sis TEXT, IN p_fecha TEXT, IN p_cod2 TEXT, IN p_c2 TEXT,
+                                             IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT, IN p_c7 TEXT,
+                                             IN p_c8 TEXT, IN p_c9 TEXT, IN p_c10 TEXT, IN p_usuario TEXT,
+                                             IN p_banca TEXT, IN p_token TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(200);
+  DECLARE v_cod2 TEXT DEFAULT TRIM(IFNULL(p_cod2, ''));
+  DECLARE v_clase CHAR(1);
+  DECLARE v_codigo VARCHAR(10);
+  DECLARE v_duenio VARCHAR(10);
+  DECLARE v_i INT DEFAULT 2;
+  DECLARE v_c TEXT;
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ',
+                                           IFNULL(p_cod2, ''), ' [', CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6,
+                                                                               p_c7, p_c8, p_c9, p_c10), ']'), 1000);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('his_sistemas_pro', 85);
+  SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
+  IF v_err = '' AND (v_cod2 = '' OR CHAR_LENGTH(v_cod2) > 30) THEN
+    SET v_err = 'Codigo alterno invalido';
+  END IF;
+  IF v_err = '' THEN
+    CALL ots_codigo(CAST(p_sis AS UNSIGNED), v_cod2, v_clase, v_codigo, v_duenio);
+    IF v_codigo IS NULL THEN
+      SET v_err = CONCAT('Codigo alterno desconocido: ', LEFT(v_cod2, 30));
+    ELSEIF NOT ots_en_red(v_clase, v_codigo, p_banca) THEN
+      SET v_err = CONCAT('Codigo alterno fuera de su red: ', LEFT(v_cod2, 30));
+    END IF;
+  END IF;
+  WHILE v_err = '' AND v_i <= 10 DO
+    SET v_c = ELT(v_i - 1, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
+    IF TRIM(IFNULL(v_c, '')) <> '' AND b_importe_falla(v_c, 12, 2, 1) <> '' THEN
+      SET v_err = CONCAT(LEFT(v_cod2, 30), ': ', b_importe_mensaje(CONCAT('C', v_i), v_c, 12, 2, 1));
+    END IF;
+    SET v_i = v_i + 1;
+  END WHILE;
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+  START TRANSACTION;
+  CALL ots_importar(CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7,
+                    p_c8, p_c9, p_c10, p_usuario, p_banca);
   CALL b_auditar('', p_banca, p_usuario, v_texto);
   COMMIT;
 END$$

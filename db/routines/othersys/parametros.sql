@@ -12,21 +12,26 @@
 -- Stored functions read as "baca": '1' done, '0' nothing done, or a message for the user (longer than
 -- two characters). Every call is audited, refusals too. Checked before anything is written: the session
 -- and the identity (the code, and for a copy the origin, in the bank's sub-tree), a code the network
--- knows (an agency, or a sub-bank other than the head bank), the system (es_sist > 0), and for 'A', 'M'
--- and the copy: a non-empty cod_2 of at most 30 characters that no other code of the system carries in
--- either table, percentages 0..100, dia_queda 0..8, and the formulas (ventas, comision and premios
+-- knows (an agency, or a sub-bank other than the head bank), the system (es_sist > 0, offered to the
+-- bank), and for 'A', 'M' and the copy: a non-empty cod_2 of at most 30 characters that no other code
+-- of the system carries in either table, percentages 0..100, dia_queda 0..8, and the formulas (ventas, comision and premios
 -- required; queda and utilidad may be empty: no retention, and ventas - comision - premios).
 --
 -- Internal: ots_param(kind 'A'|'R', the sixteen values, OUT answer) and ots_param_copia(kind, the eight
 -- values, OUT answer), the bodies of both pairs; ots_param_leer(kind, system, code, OUT the row's values);
--- ots_sistema_ok(id); ots_cod2_libre(system, cod_2, kind, code); ots_porcentaje(text); ots_sesion_rechazo.
+-- ots_sistema_ok(id, bank); ots_cod2_libre(system, cod_2, kind, code); ots_porcentaje(text); ots_sesion_rechazo.
 DELIMITER $$
 
--- 1 when id names another system (a concept with es_sist > 0).
-CREATE OR REPLACE FUNCTION ots_sistema_ok(p_id TEXT) RETURNS TINYINT
+-- 1 when id names another system (a concept with es_sist > 0) that is offered to the bank: the head
+-- bank works every system; a sub-bank its own, and those of the banks above it (the head bank's
+-- included) that they make available below them (disponible 0).
+CREATE OR REPLACE FUNCTION ots_sistema_ok(p_id TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
   RETURN IFNULL(p_id, '') REGEXP '^[0-9]{1,9}$'
-     AND EXISTS (SELECT 1 FROM cargos_concepto WHERE id = CAST(p_id AS UNSIGNED) AND es_sist > 0)$$
+     AND EXISTS (SELECT 1 FROM cargos_concepto c
+                  WHERE c.id = CAST(p_id AS UNSIGNED) AND c.es_sist > 0
+                    AND (p_banca = '0001' OR c.cod_banca = p_banca
+                         OR (c.disponible = 0 AND (c.cod_banca = '0001' OR b_subarbol(p_banca, c.cod_banca)))))$$
 
 -- 1 when no code of the system other than (kind, code) carries cod_2, in either table.
 CREATE OR REPLACE FUNCTION ots_cod2_libre(p_sis INT UNSIGNED, p_cod2 TEXT, p_clase CHAR(1), p_codigo TEXT) RETURNS TINYINT
@@ -138,7 +143,7 @@ BEGIN
   IF p_resp = '' AND v_modo NOT IN ('A', 'M', 'E') THEN
     SET p_resp = 'Modo invalido';
   END IF;
-  IF p_resp = '' AND NOT ots_sistema_ok(p_sis) THEN
+  IF p_resp = '' AND NOT ots_sistema_ok(p_sis, p_banca) THEN
     SET p_resp = 'El sistema no existe';
   END IF;
   IF p_resp = '' AND v_duenio IS NULL THEN
@@ -225,7 +230,7 @@ BEGIN
   IF p_resp = '' AND UPPER(TRIM(IFNULL(p_modo, ''))) <> 'C' THEN
     SET p_resp = 'Modo invalido';
   END IF;
-  IF p_resp = '' AND NOT ots_sistema_ok(p_sis) THEN
+  IF p_resp = '' AND NOT ots_sistema_ok(p_sis, p_banca) THEN
     SET p_resp = 'El sistema no existe';
   END IF;
   IF p_resp = '' AND v_duenio IS NULL THEN
