@@ -1,5 +1,6 @@
 #include "othersys/ImportPreview.h"
 
+#include "platform/base/Amount.h"
 #include "platform/base/XlsxReader.h"
 
 #include <nlohmann/json.hpp>
@@ -82,6 +83,7 @@ public:
             if (c.kind == xlsx::CellKind::Empty) continue;
             std::string t = text(c);
             if (t.empty()) continue;
+            if (!badRow_ && badText(t)) badRow_ = r.index, badColumn_ = c.column;
             bytes_ += t.size();
             cells.emplace_back(c.column, std::move(t));
         }
@@ -93,11 +95,16 @@ public:
     // The used range's lines by used-range position.
     SheetResult sheet(const xlsx::UsedRange& used, int firstRow) {
         if (over_) return {std::nullopt, tooLarge()};
+        if (badRow_)
+            return {std::nullopt, "Fila " + std::to_string(badRow_) + ", columna " + xlsx::columnLetters(badColumn_) +
+                                      ": la celda tiene caracteres no validos (NUL o texto que no es UTF-8)"};
         if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(firstRow, 0)) || used.columns() < 1)
             return {std::nullopt, "El archivo no tiene suficientes datos"};
         Sheet s;
         s.rows = used.rows();
         s.columns = used.columns();
+        s.firstRow = used.firstRow;
+        s.firstColumn = used.firstColumn;
         for (auto& [index, cells] : lines_) {
             if (index < used.firstRow || index > used.lastRow) continue;
             std::erase_if(cells, [&](const auto& c) { return c.first < used.firstColumn || c.first > used.lastColumn; });
@@ -111,6 +118,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::vector<std::pair<std::uint32_t, std::string>>>> lines_;
     std::size_t cells_ = 0, bytes_ = 0;
     bool over_ = false;
+    std::uint32_t badRow_ = 0, badColumn_ = 0;   // the first cell with NUL or text that is not UTF-8
 };
 
 SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
@@ -170,11 +178,88 @@ std::string sentText(const std::string& cell) {
     return s;
 }
 
+namespace {
+
+// The rule the server reads C2..C10 by: twelve whole digits, two decimals, a sign.
+constexpr amount::Rule kAmountRule{.integers = 12, .places = 2, .sign = true};
+
+void totalize(Preview& p) {
+    p.totals = {};
+    for (std::size_t r = 0; r < p.rows.size(); ++r)
+        if (p.marks[r].empty())
+            for (int i = 2; i <= 10; ++i) p.totals[i] += amountOf(p.rows[r][i]);
+}
+
+void mark(Preview& p, std::size_t row, const std::string& why) {
+    std::string& m = p.marks[row];
+    m += (m.empty() ? "" : "; ") + why;
+}
+
+}  // namespace
+
 Decimal amountOf(const std::string& cell) {
-    const std::string s = sentText(trimmed(cell));
-    // Only plain decimal text: the parser's thousands commas are not what the sent text means.
-    if (s.find(',') != std::string::npos) return {};
-    return Decimal::parse(s).value_or(Decimal());
+    const amount::Reading r = amount::read(sentText(trimmed(cell)), kAmountRule);
+    return r ? r.value : Decimal();
+}
+
+std::string amountFault(int column, const std::string& cell) {
+    const std::string sent = sentText(trimmed(cell));
+    if (sent.empty()) return {};
+    const amount::Reading r = amount::read(sent, kAmountRule);
+    return r ? std::string() : amount::message("C" + std::to_string(column), sent, r.fault, kAmountRule);
+}
+
+bool badText(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c == 0) return true;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
+        else return true;
+        if (i + len > n) return true;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return true;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond the last code point.
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return true;
+        i += len;
+    }
+    return false;
+}
+
+int Preview::marked() const {
+    return static_cast<int>(std::count_if(marks.begin(), marks.end(), [](const std::string& m) { return !m.empty(); }));
+}
+
+std::vector<std::string> Preview::markedLines(const Layout& layout) const {
+    std::vector<std::string> out;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (!marks[r].empty())
+            out.push_back("Fila " + std::to_string(lines[r]) + " (" + rows[r][layout.codeColumn] + "): " + marks[r]);
+    return out;
+}
+
+void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
+    for (std::size_t r = 0; r < p.rows.size(); ++r) {
+        const std::string& code = p.rows[r][layout.codeColumn];
+        if (code.empty()) continue;   // marked by build()
+        const auto c = codes.find(code);
+        if (c == codes.end()) mark(p, r, "Codigo alterno desconocido: " + code);
+        else if (!c->second) mark(p, r, "Codigo alterno fuera de su red: " + code);
+    }
+    totalize(p);
 }
 
 LayoutResult layoutOf(const LayoutRow& row) {
@@ -287,10 +372,18 @@ Preview build(const Layout& layout, const Sheet& sheet) {
             std::string t = trimmed(text);
             if (!t.empty()) row[column++] = std::move(t);
         }
-        for (int i = 2; i <= 10; ++i) p.totals[i] += amountOf(row[i]);
+        std::string why = row[layout.codeColumn].empty() ? "Sin codigo alterno" : std::string();
+        for (int i = 2; i <= 10; ++i) {
+            if (layout.sent[i] < 1) continue;
+            const std::string fault = amountFault(i, row[i]);
+            if (!fault.empty()) why += (why.empty() ? "" : "; ") + fault;
+        }
         p.rows.push_back(std::move(row));
+        p.lines.push_back(sheet.firstRow + it->first - 1);
+        p.marks.push_back(std::move(why));
     }
     p.ignored += static_cast<int>(sheet.rows + 1 - next);
+    totalize(p);
     return p;
 }
 

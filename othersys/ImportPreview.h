@@ -9,6 +9,8 @@
 //   if (!sheet.problem.empty()) ...                                 // the file's message
 //   auto p = gvb::othersys::preview::build(*layout.layout, *sheet.sheet);
 //   if (!p.problem.empty()) ...                                     // a column beyond the used range
+//   markCodes(p, *layout.layout, codes);                            // the system's codes in reach
+//   for (i : p.rows) if (!p.marks[i].empty()) ...                   // a line that is not sent
 //
 // The sheet is the used range as a spreadsheet program reports it: row r, column c (both from 1)
 // is the sheet's cell at (first used row + r - 1, first used column + c - 1). For each row from the
@@ -17,6 +19,13 @@
 // matches nothing), ignores the line; otherwise a gross cell that is exactly "0" once trimmed keeps
 // the line only when the layout keeps zero amounts, and any other gross cell (an empty one too)
 // keeps it. A kept line's non-empty trimmed cells, in sheet order, fill grid columns 1 to 12.
+//
+// Nothing is sent that the staff did not see: a kept line is marked when its alternate code is
+// empty, unknown to the system or outside the console's tree, or when a column it sends does not
+// read as an amount by the one amount rule (the text that would be sent: its first comma a point).
+// The server refuses each of these the same way; a marked line counts in no total and is left out of
+// the process. A cell holding NUL or text that is not UTF-8 refuses the whole file, naming its sheet
+// row and column.
 #include "platform/base/NumberMask.h"
 
 #include <array>
@@ -59,6 +68,7 @@ LayoutResult layoutOf(const LayoutRow& row);
 // The used range's cells that hold a text, by used-range row and column.
 struct Sheet {
     std::uint32_t rows = 0, columns = 0;
+    std::uint32_t firstRow = 1, firstColumn = 1;   // the used range's first sheet row and column
     std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::string>>> lines;   // row -> (column, text)
     const std::string* cell(std::uint32_t row, std::uint32_t column) const;
 };
@@ -78,17 +88,34 @@ using GridRow = std::array<std::string, kGridColumns>;
 
 struct Preview {
     std::vector<GridRow> rows;
+    std::vector<std::uint32_t> lines;           // each row's sheet row
+    std::vector<std::string> marks;             // why a row is not sent; empty when it is
     int ignored = 0;                            // xno
-    std::array<Decimal, 11> totals{};           // of grid columns 2 .. 10
+    std::array<Decimal, 11> totals{};           // of grid columns 2 .. 10, over the rows that are sent
     std::string problem;                        // a layout column beyond the used range
+    int marked() const;
+    // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", one per marked row.
+    std::vector<std::string> markedLines(const Layout& layout) const;
 };
 Preview build(const Layout& layout, const Sheet& sheet);
+
+// The system's alternate codes: cod_2 -> whether its agency or sub-bank lies in the console's tree.
+using Codes = std::map<std::string, bool>;
+// Marks the rows whose code the system does not know or the console may not import, and totals the
+// rows left unmarked again.
+void markCodes(Preview& p, const Layout& layout, const Codes& codes);
 
 // Trimmed of blanks and control characters at both ends.
 std::string trimmed(const std::string& text);
 // A cell's text as it is sent: its first comma turned into a point.
 std::string sentText(const std::string& cell);
-// The number a cell counts in a total: what its sent text spells, 0 when it spells none.
+// The number a cell counts in a total: what its sent text spells by the one amount rule, 0 when it
+// spells none.
 Decimal amountOf(const std::string& cell);
+// Why a sent cell is no amount ("C4: \"1.234.50\" no es un número válido ..."), or empty: an empty
+// cell is 0.
+std::string amountFault(int column, const std::string& cell);
+// 1 when the text holds NUL or is not valid UTF-8.
+bool badText(const std::string& text);
 
 }  // namespace gvb::othersys::preview

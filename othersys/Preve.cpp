@@ -3,6 +3,7 @@
 #include "core/Diro.h"
 #include "core/Identity.h"
 #include "core/Pickers.h"
+#include "core/QueryThread.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -10,6 +11,8 @@
 #include "platform/QtRegional.h"
 #include "reports/ReportForm.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -17,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -116,8 +120,14 @@ TfrmPreve::TfrmPreve(QWidget* parent) : TForm(parent) {
 
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
     systems.onChoose([this] { ajustesChange(); });
-    on(fecha, &QDateEdit::dateChanged, [this] { Lista->ClearRows(); });
-    on(xruta, &QLineEdit::textChanged, [this] { Lista->ClearRows(); });
+    on(fecha, &QDateEdit::dateChanged, [this] {
+        Lista->ClearRows();
+        preview_ = {};
+    });
+    on(xruta, &QLineEdit::textChanged, [this] {
+        Lista->ClearRows();
+        preview_ = {};
+    });
 }
 
 TfrmPreve::~TfrmPreve() {
@@ -128,6 +138,7 @@ void TfrmPreve::limpio() {
     Panel4->hide();
     proce->setEnabled(false);
     Lista->ClearRows();
+    preview_ = {};
     for (int i = 2; i <= 10; ++i) xt[i]->clear();
 }
 
@@ -199,7 +210,52 @@ void TfrmPreve::ajustesChange() {
     }
 }
 
+// The preview's work in the query thread: the file read by the layout, the system's codes read on a
+// connection of its own, the lines marked.
+struct TfrmPreve::PreviewJob {
+    pv::Layout layout;
+    std::string path;
+    std::string codesSql;
+    gvb::db::ConnectParams params;
+    pv::Preview preview;
+    std::string problem;   // the file's or the layout's message
+    gvb::db::Error error;  // the codes could not be read
+
+    void run() {
+        const pv::SheetResult s = pv::readSheet(path, layout.firstRow);
+        if (!s.sheet) {
+            problem = s.problem;
+            return;
+        }
+        preview = pv::build(layout, *s.sheet);
+        if (!preview.problem.empty()) {
+            problem = preview.problem;
+            return;
+        }
+        pv::Codes codes;
+        try {
+            for (const gvb::db::ResultSet& rs : gvb::QueryOnOwnConnection(params, codesSql))
+                for (const gvb::db::Row& r : rs.rows)
+                    if (r.size() >= 2 && r[0]) codes[*r[0]] = r[1].value_or(std::string()) == "SI";
+        } catch (const gvb::QueryFailed& e) {
+            error = e.error();
+            return;
+        }
+        pv::markCodes(preview, layout, codes);
+    }
+};
+
+void TfrmPreve::setBusy(bool busy) {
+    if (busy) proceWas_ = proce->isEnabled();
+    busy_ = busy;
+    for (QWidget* w : std::initializer_list<QWidget*>{busco, Button2, BitBtn1, cmdCerrar, xbr, systems.ajustes, fecha,
+                                                      xruta})
+        w->setEnabled(!busy);
+    proce->setEnabled(!busy && proceWas_);
+}
+
 void TfrmPreve::buscoClick() {
+    if (busy_) return;
     if (!systems.chosen()) {
         ShowMessage(QStringLiteral("Debe seleccionar un Sistema Alterno..."));
         return;
@@ -208,28 +264,78 @@ void TfrmPreve::buscoClick() {
         ShowMessage(layoutProblem_);
         return;
     }
-    const pv::SheetResult s = pv::readSheet(xruta->text().toStdString(), layout_->firstRow);
-    if (!s.sheet) {
-        ShowMessage(QString::fromStdString(s.problem));
+    TfrmData& d = data();
+    // The system's codes, each with whether it lies in this console's tree (the lines go as its bank).
+    const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id());
+    auto job = std::make_shared<PreviewJob>();
+    job->layout = *layout_;
+    job->path = xruta->text().toStdString();
+    job->codesSql = (QStringLiteral("select cod_2,esmiag(cod_agencia,") + bank +
+                     QStringLiteral(") as red from porcentaje_sistemas_age where ide_sistema=") + id +
+                     QStringLiteral(" union all select cod_2,esmiag(cod_agencia,") + bank +
+                     QStringLiteral(") from porcentaje_sistemas_rec where ide_sistema=") + id)
+                        .toStdString();
+    job->params = d.connectParams();
+    setBusy(true);
+    QPointer<TfrmPreve> self(this);
+    TQueryThread::Create([job] { job->run(); },
+                         [self, job] {
+                             if (self) self->previewDone(*job);
+                         },
+                         [self](const QString& message) {
+                             if (!self) return;
+                             self->setBusy(false);
+                             ShowMessage(message);
+                         });
+}
+
+void TfrmPreve::previewDone(PreviewJob& job) {
+    setBusy(false);
+    if (!job.error.empty()) {
+        gvb::showFailure(gvb::Outcome(job.error.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed,
+                                      nullptr, job.error));
         return;
     }
-    const pv::Preview p = pv::build(*layout_, *s.sheet);
-    if (!p.problem.empty()) {
-        ShowMessage(QString::fromStdString(p.problem));
+    if (!job.problem.empty()) {
+        ShowMessage(QString::fromStdString(job.problem));
         return;
     }
-    Lista->BeginUpdate();
-    const auto resume = qScopeGuard([this] { Lista->EndUpdate(); });
-    Lista->ClearRows();
-    xno = p.ignored;
-    for (const pv::GridRow& line : p.rows) {
-        const int row = Lista->AddRow();
-        Lista->Cells(QStringLiteral("M"), row) = QStringLiteral("0");
-        for (int i = 1; i < pv::kGridColumns - 1; ++i)
-            if (!line[i].empty()) Lista->Cells(i, row) = QString::fromStdString(line[i]);
+    preview_ = std::move(job.preview);
+    const pv::Preview& p = preview_;
+    {
+        Lista->BeginUpdate();
+        const auto resume = qScopeGuard([this] { Lista->EndUpdate(); });
+        Lista->ClearRows();
+        xno = p.ignored;
+        for (std::size_t i = 0; i < p.rows.size(); ++i) {
+            const pv::GridRow& line = p.rows[i];
+            const int row = Lista->AddRow();
+            const bool marked = !p.marks[i].empty();
+            Lista->Cells(QStringLiteral("M"), row) = QString::number(marked ? 1 : 0);
+            for (int c = 1; c < pv::kGridColumns - 1; ++c) {
+                if (!line[c].empty()) Lista->Cells(c, row) = QString::fromStdString(line[c]);
+                if (marked) Lista->Cells(c, row).setFontColor(QColor(Qt::red));
+            }
+        }
     }
     proce->setEnabled(Lista->RowCount() >= 2);
     for (int i = 2; i <= 10; ++i) xt[i]->setText(gvb::rep::money(p.totals[i]));
+    if (p.marked() > 0) {
+        // Named now, before "Procesar": these lines will not be sent.
+        const QStringList lines = markedLines();
+        constexpr int kShown = 30;
+        QString text = QStringLiteral("Filas marcadas en rojo, que no se procesaran (%1):").arg(lines.size());
+        for (int i = 0; i < lines.size() && i < kShown; ++i) text += QStringLiteral("\r\n") + lines[i];
+        if (lines.size() > kShown) text += QStringLiteral("\r\n... y %1 mas").arg(lines.size() - kShown);
+        ShowMessage(text);
+    }
+}
+
+QStringList TfrmPreve::markedLines() const {
+    QStringList out;
+    if (!layout_) return out;
+    for (const std::string& l : preview_.markedLines(*layout_)) out << QString::fromStdString(l);
+    return out;
 }
 
 void TfrmPreve::Button2Click() {
@@ -241,22 +347,73 @@ void TfrmPreve::Button2Click() {
 }
 
 QString TfrmPreve::summary() const {
+    const QStringList marked = markedLines();
     QString s = QStringLiteral("Procesado el archivo : ") + xruta->text() + QStringLiteral(" para el Sitema : ") +
                 systems.name() + QStringLiteral(" en la fecha : ") + gvb::regional::shortDate(fecha->Date()) +
-                QStringLiteral(" Filas Ignoradas = ") + QString::number(xno) +
+                QStringLiteral(" Filas Ignoradas = ") + QString::number(xno + marked.size()) +
                 QStringLiteral(" Con los siguientes Totales : C2= ") + xt[2]->text();
     for (int i = 3; i <= 10; ++i) s += QStringLiteral(" C%1= ").arg(i) + xt[i]->text();
+    if (!marked.isEmpty()) s += QStringLiteral(" Filas no procesadas: ") + marked.join(QStringLiteral(" | "));
     return s;
 }
 
+// The process's work in the query thread: on one connection of its own the import is started, each
+// line sent, and the day closed; the gauge follows the lines.
+struct TfrmPreve::SendJob {
+    gvb::db::ConnectParams params;
+    std::string start;                 // his_sistemas_lote: what an earlier attempt left goes
+    std::vector<std::string> lines;    // his_sistemas_pro, one per line sent
+    QStringList labels;                // "Fila 9 (X-A1)" of each line
+    std::string finish;                // his_sistemas_fin 'A'
+    std::function<void(int)> progress; // lines sent so far, posted to the window
+    int failedAt = -1;                 // the line that failed or was refused; -1 none
+    bool failedBefore = false;         // the connection or the start failed
+    gvb::db::Error error;
+    std::string baca;
+
+    void run() {
+        gvb::db::Connection c;
+        if (!c.connect(params) || !c.execute(start)) {
+            failedBefore = true;
+            error = c.lastError();
+            return;
+        }
+        const int n = static_cast<int>(lines.size());
+        const int step = std::max(1, n / 200);
+        for (int i = 0; i < n; ++i) {
+            if (!c.execute(lines[i])) {
+                failedAt = i;
+                error = c.lastError();
+                // Nothing of this import stays pending (the connection may be gone: then the next
+                // import's start drops it).
+                if (!error.isConnectionLoss()) c.execute(start);
+                return;
+            }
+            if ((i + 1) % step == 0 || i + 1 == n) progress(i + 1);
+        }
+        std::vector<gvb::db::ResultSet> sets;
+        if (!c.execute(finish, &sets)) {
+            error = c.lastError();
+            return;
+        }
+        if (!sets.empty() && !sets.front().rows.empty() && !sets.front().rows.front().empty())
+            baca = sets.front().rows.front().front().value_or(std::string());
+    }
+};
+
 void TfrmPreve::proceClick() {
+    if (busy_) return;
     TfrmData& d = data();
-    const QString code = TfrmData::mino(cLoteriar->text());
     const QDate day = fecha->Date();
+    const QString bank = gvb::identity::bank(d);
+    // The closing this import replaces: the latest of the day by this bank or a bank of its tree.
     const gvb::Outcome before = d.select(gvb::Retry::Read, d.Query1,
                                          QStringLiteral("select * from cierres_sistemas where ide_sistema=") +
                                              d.Q(systems.id()) + QStringLiteral(" and fecha=") + d.Q(day) +
-                                             QStringLiteral(" and banca=") + d.Q(code));
+                                             QStringLiteral(" and (banca=") + d.Q(bank) +
+                                             QStringLiteral(" or esmirec(banca,") + d.Q(bank) +
+                                             QStringLiteral(")=") + d.Q("SI") +
+                                             QStringLiteral(") order by fecha_eje desc limit 1"));
     if (!before) {
         gvb::showFailure(before);
         return;
@@ -272,8 +429,16 @@ void TfrmPreve::proceClick() {
         ask.xquien->setText(QStringLiteral("Ejecutado Por : ") + q.FieldByName("quien").AsString());
     }
     q.Close();
+    const QStringList marked = Lista->RowCount() > 0 ? markedLines() : QStringList();
+    if (!marked.isEmpty() &&
+        !Confirm(QStringLiteral("Advertencia"),
+                 QStringLiteral("Hay %1 filas marcadas que no se procesaran (los importes que no se leen o los codigos "
+                                "que no se reconocen no se cuentan como 0).\r\nProcesar el dia sin ellas?")
+                     .arg(marked.size()),
+                 gvb::ui::Icon::Warning, false))
+        return;
     ask.xsistema->setText(systems.name() + QStringLiteral(" Para Fecha : ") + gvb::regional::shortDate(day));
-    ask.xfilas->setText(QStringLiteral("FILAS IGNORADAS : ") + QString::number(xno));
+    ask.xfilas->setText(QStringLiteral("FILAS IGNORADAS : ") + QString::number(xno + marked.size()));
     ask.ShowModal();
     if (ask.marca != 1) {
         limpio();
@@ -282,39 +447,77 @@ void TfrmPreve::proceClick() {
 
     const int sent = layout_ ? layout_->codeColumn : 1;
     const std::array<int, 11> xc = layout_ ? layout_->sent : std::array<int, 11>{};
-    Panel4->show();
-    Ga->resize(406, 46);
-    Ga->setRange(0, Lista->RowCount());
-    Ga->setValue(0);
-    const auto hide = qScopeGuard([this] { Panel4->hide(); });
+    const QString user = gvb::identity::cheuser(d), token = gvb::identity::token(d);
+    const auto quote = [&d](const QString& v) { return d.Q(v); };
+    auto job = std::make_shared<SendJob>();
+    job->params = d.connectParams();
+    job->start = gvb::callText(QStringLiteral("his_sistemas_lote"), {systems.id(), day, user, bank, token}, quote)
+                     .toStdString();
+    const bool previewed = !preview_.rows.empty() && static_cast<int>(preview_.rows.size()) == Lista->RowCount();
     for (int row = 0; row < Lista->RowCount(); ++row) {
+        if (previewed && !preview_.marks[static_cast<std::size_t>(row)].empty()) continue;
         gvb::SqlArgs args{systems.id(), day, Lista->text(columnName(sent), row)};
         for (int i = 2; i <= 10; ++i)
             args.emplace_back(xc[i] >= 1 ? TfrmData::cambio(Lista->text(columnName(i), row)) : QString());
-        args.emplace_back(gvb::identity::cheuser(d));
-        args.emplace_back(gvb::identity::bank(d));
-        args.emplace_back(gvb::identity::token(d));
-        const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("his_sistemas_pro"), args);
-        if (!r) {
-            // Nothing is closed: the preview stays, to be sent again whole.
-            gvb::showFailure(r, QStringLiteral("Fila %1 (%2)").arg(row + 1).arg(Lista->text(columnName(sent), row)));
-            return;
-        }
-        Ga->setValue(row + 1);
+        args.emplace_back(user);
+        args.emplace_back(bank);
+        args.emplace_back(token);
+        job->lines.push_back(gvb::callText(QStringLiteral("his_sistemas_pro"), args, quote).toStdString());
+        job->labels << QStringLiteral("Fila %1 (%2)")
+                           .arg(previewed ? preview_.lines[static_cast<std::size_t>(row)] : row + 1)
+                           .arg(Lista->text(columnName(sent), row));
     }
-    Panel4->hide();
+    job->finish = gvb::functionText(QStringLiteral("his_sistemas_fin"),
+                                    {day, systems.id(), summary(), QStringLiteral("A"), user, bank, token},
+                                    QStringLiteral("baca"), quote)
+                      .toStdString();
+    QPointer<QProgressBar> gauge(Ga);
+    job->progress = [gauge](int done) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [gauge, done] {
+                if (gauge) gauge->setValue(done);
+            },
+            Qt::QueuedConnection);
+    };
+    Panel4->show();
+    Ga->resize(406, 46);
+    Ga->setRange(0, static_cast<int>(job->lines.size()));
+    Ga->setValue(0);
+    setBusy(true);
+    QPointer<TfrmPreve> self(this);
+    TQueryThread::Create([job] { job->run(); },
+                         [self, job] {
+                             if (self) self->sendDone(*job);
+                         },
+                         [self](const QString& message) {
+                             if (!self) return;
+                             self->Panel4->hide();
+                             self->setBusy(false);
+                             ShowMessage(message);
+                         });
+}
 
-    const gvb::Outcome fin = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("his_sistemas_fin"),
-                                        {day, systems.id(), summary(), QStringLiteral("A"), gvb::identity::cheuser(d),
-                                         gvb::identity::bank(d), gvb::identity::token(d)},
-                                        QStringLiteral("baca"));
-    if (!fin) {
-        gvb::showFailure(fin);
+void TfrmPreve::sendDone(SendJob& job) {
+    Panel4->hide();
+    setBusy(false);
+    if (!job.error.empty()) {
+        // Nothing of the import is stored: the preview stays, to be sent again whole.
+        const gvb::Outcome o(job.error.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed,
+                             nullptr, job.error);
+        gvb::showFailure(o, job.failedAt >= 0 ? job.labels.value(job.failedAt) : QString());
         return;
     }
-    const QString baca = fin.value();
-    if (baca == u"0") ShowMessage(QStringLiteral("No se Realizo el Cierre..."));
-    else if (baca == u"1") ShowMessage(QStringLiteral("Se Ejecutaron Correctamente los Calculos..."));
+    const QStringList marked = markedLines();
+    if (job.baca == "0") {
+        ShowMessage(QStringLiteral("No se Realizo el Cierre..."));
+    } else if (job.baca == "1") {
+        QString text = QStringLiteral("Se Ejecutaron Correctamente los Calculos...");
+        if (!marked.isEmpty())
+            text += QStringLiteral("\r\nFilas no procesadas (%1):\r\n").arg(marked.size()) +
+                    marked.join(QStringLiteral("\r\n"));
+        ShowMessage(text);
+    }
     limpio();
 }
 

@@ -4,12 +4,20 @@
 // typed confirmation of TfrmPreve1, sent line by line (his_sistemas_pro) and closed for the day
 // (his_sistemas_fin 'A').
 //
-// The sub-bank (xbr, cLoteriar) decides which systems are offered and whose previous closing the
-// confirmation names; the lines and the closing are always sent as the console's own bank. The
-// layout comes from the chosen system's row; without a usable one "Pre-Visualizar" says what is
-// missing and reads nothing. Sending stops at the first line the server refuses or that fails: the
-// day is then not closed and the preview stays, so "Procesar" can send it all again (the server
-// counts each line once).
+// The sub-bank (xbr, cLoteriar) decides which systems are offered; the lines and the closing are
+// always sent as the console's own bank, and replace the day's lines of that bank's tree (the
+// confirmation names the closing they replace). The layout comes from the chosen system's row;
+// without a usable one "Pre-Visualizar" says what is missing and reads nothing.
+//
+// The preview reads the file and the system's codes in a query thread; "Procesar" sends the lines
+// and the closing in one too, on a connection of its own, while the gauge moves: the window keeps
+// painting and answering, and the form's commands rest until it ends (busy()). Lines that would not
+// be stored as shown (an amount that does not read, a code unknown or outside the tree, no code) are
+// marked in red (column M = 1) and named before "Procesar"; they are never sent: the day is processed
+// without them once the user agrees, and the closing's summary (so the audit) and the final message
+// name them.
+// The server keeps the lines pending until the closing: a line refused or a connection lost part-way,
+// or a refused closing, leaves nothing of the import stored, and the preview stays to be sent again.
 #include "othersys/ImportPreview.h"
 #include "othersys/SystemChoice.h"
 #include "core/TypedConfirm.h"
@@ -71,15 +79,27 @@ public:
     void BitBtn1Click();
     // The summary the closing records, from the path, system, day, xno and the total labels.
     QString summary() const;
+    // A preview or a process is running in a query thread.
+    bool busy() const { return busy_; }
 
 protected:
     void FormShow() override;
 
 private:
+    struct PreviewJob;
+    struct SendJob;
     void limpio();
     void showFileDate();
+    void setBusy(bool busy);
+    void previewDone(PreviewJob& job);
+    void sendDone(SendJob& job);
+    // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", one per marked line of the preview.
+    QStringList markedLines() const;
     std::optional<gvb::othersys::preview::Layout> layout_;
     QString layoutProblem_;
+    gvb::othersys::preview::Preview preview_;   // the grid's lines: their sheet rows and marks
+    bool busy_ = false;
+    bool proceWas_ = false;
 };
 
 extern TfrmPreve* frmPreve;

@@ -1,5 +1,6 @@
 #include "othersys/RotroSis2.h"
 
+#include "core/Data.h"
 #include "core/GridFill.h"
 #include "othersys/Rotrosis21.h"
 #include "othersys/Rotrosis3.h"

@@ -5,7 +5,10 @@
 // A new window for every opening, released when it closes. A double click on a sub-bank opens its
 // own sub-level; on an agency, its days over all systems (TfrmRotrosis21). "Reporte x Fecha" lists
 // the day rows of the selected code.
-#include "othersys/RotroSis.h"
+#include "othersys/OtherSales.h"
+
+#include <QDate>
+#include <QString>
 
 struct OtherSalesLevel {
     QString code, name;

@@ -1,5 +1,6 @@
 #include "othersys/Rotrosis21.h"
 
+#include "core/Data.h"
 #include "core/GridFill.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"

@@ -1,7 +1,7 @@
 #pragma once
 // ".:: Rerporte por Fecha Otros Sistemas ::.": one agency's results summed per day over every system,
 // read from the agencies' rows the import writes.
-#include "othersys/RotroSis.h"
+#include "othersys/OtherSales.h"
 
 class TfrmRotrosis21 : public TForm {
     Q_OBJECT

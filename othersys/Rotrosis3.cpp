@@ -1,5 +1,6 @@
 #include "othersys/Rotrosis3.h"
 
+#include "core/Data.h"
 #include "core/GridFill.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"

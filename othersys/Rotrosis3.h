@@ -2,7 +2,7 @@
 // ".:: Reporte por Fecha Otros sistemas ::.": the day rows of one code for one system: a sub-bank's
 // from the sub-banks' rows, an agency's (agency set) from the agencies' rows; "No existen Datos!!!"
 // without any.
-#include "othersys/RotroSis.h"
+#include "othersys/OtherSales.h"
 
 class TfrmRotrosis3 : public TForm {
     Q_OBJECT

@@ -97,10 +97,56 @@ TEST(ImportPreview, TotalsCountWhatTheSentTextSpells) {
     EXPECT_EQ(sentText("1,234,5"), "1.234,5") << "a second comma stays a comma";
     EXPECT_EQ(p.totals[2].toString(), "975.75");
     EXPECT_EQ(p.totals[3].toString(), "4.5") << "\"1,234,5\" spells no number and counts 0";
-    EXPECT_EQ(p.totals[4].toString(), "100") << "\"x\" and \"1.000.5\" count 0, 1e2 (moved left) 100";
+    EXPECT_EQ(p.totals[4].toString(), "0") << "\"x\", \"1.000.5\" and 1e2 (moved left) spell no amount";
     EXPECT_EQ(p.totals[5].toString(), "5");
     EXPECT_EQ(p.rows[1][4], "1e2");
     EXPECT_EQ(p.rows[1][3], "1.5");
+}
+
+// A line is marked, named by its sheet row and left out of the totals, for what the server would refuse:
+// a sent column that is no amount by the one amount rule, no code, a code the system does not know or
+// one outside the console's tree. Columns that are not sent are not read as amounts.
+TEST(ImportPreview, MarksTheLinesTheServerWouldRefuse) {
+    Sheet s = sheetOf({{"H"},
+                       {"X-A1", "1000", "300", "nombre"},
+                       {"X-A2", "1.234,50", "100", "x"},
+                       {"X-A3", "12/12/2026", "0,5"},
+                       {"X-A4", "1", "0.125"},
+                       {"X-ZZ", "70", "1"},
+                       {"X-R9", "5", "1"},
+                       {"X-A5", "875,5", "-2", "TRUE"}});
+    s.firstRow = 4;   // the used range starts at the sheet's row 4
+    Layout l = layout({}, false, 2);
+    l.sent[2] = l.sent[3] = 1;
+    Preview p = build(l, s);
+    ASSERT_EQ(p.rows.size(), 7u);
+    EXPECT_EQ(p.marked(), 3) << "the amounts are read before the codes";
+    markCodes(p, l, {{"X-A1", true}, {"X-A2", true}, {"X-A3", true}, {"X-A4", true}, {"X-R9", false}, {"X-A5", true}});
+    EXPECT_EQ(p.markedLines(l),
+              (std::vector<std::string>{
+                  "Fila 6 (X-A2): C2: \"1.234.50\" no es un número válido (decimales con punto, miles con coma)",
+                  "Fila 7 (X-A3): C2: \"12/12/2026\" no es un número válido (decimales con punto, miles con coma)",
+                  "Fila 8 (X-A4): C3 admite 2 decimales: \"0.125\"",
+                  "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ",
+                  "Fila 10 (X-R9): Codigo alterno fuera de su red: X-R9"}));
+    EXPECT_EQ(p.totals[2].toString(), "1875.5") << "only the lines that are sent";
+    EXPECT_EQ(p.totals[3].toString(), "298");
+
+    // No code in the code column.
+    l.codeColumn = 4;
+    p = build(l, sheetOf({{"H"}, {"X-A1", "1", "2", "A1"}, {"X-A2", "1", "2"}}));
+    EXPECT_EQ(p.marks, (std::vector<std::string>{"", "Sin codigo alterno"}));
+}
+
+TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {
+    for (const std::string& bad : {std::string("a\0b", 3), std::string("\xf1"), std::string("\xc3"),
+                                   std::string("\xc0\xaf"), std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80")})
+        EXPECT_TRUE(badText(bad)) << bad;
+    for (const std::string& good : {std::string("Año ñandú"), std::string("€ 5"), std::string("\xf0\x9f\x98\x80"), std::string()})
+        EXPECT_FALSE(badText(good)) << good;
+    const SheetResult r = readSheetBytes("a,b\nX-A1,1\nX-A2,4" + std::string(1, '\0') + "0\n", ".csv", 2);
+    EXPECT_FALSE(r.sheet);
+    EXPECT_EQ(r.problem, "Fila 3, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)");
 }
 
 TEST(ImportPreview, ColumnsBeyondTheUsedRangeAreNamed) {

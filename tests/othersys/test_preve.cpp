@@ -1,11 +1,15 @@
-// The import of an other system's day: the layout of the chosen system, the preview of a file, the
-// confirmation, the lines sent and the closing, on a console signed in for real; a refused line and
-// a lost connection stop before the closing and keep the preview; a declined confirmation drops it.
+// The import of an other system's day: the layout of the chosen system, the preview of a file (read in
+// a query thread), the lines that are marked and left out, the confirmation, the lines sent and the
+// closing (in a query thread, the gauge moving), on a console signed in for real; a refused line and a
+// lost connection store nothing and keep the preview; a declined confirmation drops it. Workbooks that
+// LibreOffice wrote: text amounts, dates in an amount column and unknown codes are marked and never
+// priced at 0; a corrected file replaces the day; two trees import and close one day side by side.
 #include "core/Diro.h"
 #include "othersys/OtherSystemsForms.h"
 #include "othersys/Preve.h"
 #include "platform/Controls.h"
 #include "platform/base/XlsxReader.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/FormDriver.h"
 #include "tests/support/FormsFixture.h"
 #include "tests/support/SistemasFixture.h"
@@ -19,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 
 namespace gvb::test {
 namespace {
@@ -45,6 +50,7 @@ class Preve : public WithWorkbooks<FormsOn<SistemasDb, registerOtherSystemsForms
 protected:
     void seed() override {
         // The day starts with nothing imported: the file decides.
+        exec("DELETE FROM sistemas_lote");
         exec("DELETE FROM historico_sistemas_age");
         exec("DELETE FROM historico_sistemas_rec");
         exec("DELETE FROM sistemas_sin_codigo");
@@ -63,6 +69,25 @@ protected:
         return path;
     }
     TfrmPreve& form() { return ui::single<TfrmPreve>(); }
+    // The preview or the process ran in its query thread and came back.
+    static void settle(TfrmPreve& f) { EXPECT_TRUE(QTest::qWaitFor([&] { return !f.busy(); }, 30000)); }
+    static void preview(TfrmPreve& f) {
+        f.busco->click();
+        EXPECT_TRUE(f.busy() || f.Lista->RowCount() >= 0);
+        settle(f);
+    }
+    // "Procesar", answering the question on marked lines with `leaveOut` and the confirmation `word`.
+    void process(TfrmPreve& f, const QString& word, bool leaveOut = true) {
+        FormDriver drive;
+        answer(drive, word);
+        boxes.confirmAnswers.push_back(leaveOut);
+        f.proce->click();
+        settle(f);
+        boxes.confirmAnswers.clear();
+    }
+    static QString workbook(const char* name) {
+        return QString::fromStdString(buildDir() + "/tests/othersys_workbooks/" + name + ".xlsx");
+    }
     void choose(TfrmPreve& f, const QString& name) {
         const int i = f.systems.ajustes->findText(name);
         ASSERT_GE(i, 0) << name.toStdString();
@@ -118,6 +143,8 @@ protected:
     std::string auditFrom;
 };
 
+const char* const kMarked = "Fila 10 (X-ZZ): Codigo alterno desconocido: X-ZZ";
+
 TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
     console(kHeadOffice);
     const Rows before = accountRows();
@@ -126,24 +153,34 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
         EXPECT_EQ(f.systems.id(), "16");
         EXPECT_EQ(f.xruta->text(), file);
         EXPECT_FALSE(f.xfecha->text().isEmpty());
-        f.busco->click();
-        EXPECT_EQ(boxes.texts(), QStringList{});
+        preview(f);
+        // The unknown code is marked, named, and counts in no total.
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{QStringLiteral("Filas marcadas en rojo, que no se procesaran (1):\r\n") + kMarked});
         EXPECT_EQ(column(*f.Lista, "c1"),
                   (QStringList{"X-A1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2", "X-ZZ"}));
         EXPECT_EQ(column(*f.Lista, "c2"), (QStringList{"1000", "500", "200", "100", "800", "400,5", "70"}));
         EXPECT_EQ(column(*f.Lista, "c0"), QStringList(7, QString()));
+        EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"0", "0", "0", "0", "0", "0", "1"}));
+        EXPECT_EQ(f.Lista->Cells(1, 6).fontColor(), QColor(Qt::red));
         EXPECT_EQ(f.xno, 3) << "the empty line, the zero line and the total";
-        EXPECT_EQ(f.xt[2]->text(), "3,070.50");
-        EXPECT_EQ(f.xt[3]->text(), "1,151.00");
+        EXPECT_EQ(f.xt[2]->text(), "3,000.50");
+        EXPECT_EQ(f.xt[3]->text(), "1,150.00");
         EXPECT_EQ(f.xt[4]->text(), "0.00");
         EXPECT_TRUE(f.proce->isEnabled());
 
-        FormDriver drive;
-        answer(drive, "si");
-        f.proce->click();
+        boxes.clear();
+        int moved = 0;
+        auto c = QObject::connect(f.Ga, &QProgressBar::valueChanged, [&](int v) { moved = std::max(moved, v); });
+        process(f, "si");
+        QObject::disconnect(c);
+        EXPECT_EQ(moved, 6) << "the gauge follows the lines sent";
         EXPECT_EQ(asked, (QStringList{"Por Primera Vez...", "", "SISTEMA X Para Fecha : 12/12/2026",
-                                      "FILAS IGNORADAS : 3"}));
-        EXPECT_EQ(boxes.texts(), QStringList{"Se Ejecutaron Correctamente los Calculos..."});
+                                      "FILAS IGNORADAS : 4"}));
+        ASSERT_EQ(boxes.texts().size(), 2);
+        EXPECT_TRUE(boxes.texts()[0].startsWith("Hay 1 filas marcadas que no se procesaran")) << boxes.texts()[0].toStdString();
+        EXPECT_EQ(boxes.texts()[1], QStringLiteral("Se Ejecutaron Correctamente los Calculos...\r\nFilas no "
+                                                   "procesadas (1):\r\n") + kMarked);
         EXPECT_EQ(f.Lista->RowCount(), 0) << "the form is cleared after the closing";
         EXPECT_FALSE(f.proce->isEnabled());
     });
@@ -152,30 +189,33 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
                                  {"his_sistemas_pro 16 2026-12-12 X-A111 [200|50|||||||]"},
                                  {"his_sistemas_pro 16 2026-12-12 X-A1111 [100|0|||||||]"},
                                  {"his_sistemas_pro 16 2026-12-12 X-R111 [800|200|||||||]"},
-                                 {"his_sistemas_pro 16 2026-12-12 X-A2 [400.5|500|||||||]"},
-                                 {"his_sistemas_pro 16 2026-12-12 X-ZZ [70|1|||||||]"}}));
+                                 {"his_sistemas_pro 16 2026-12-12 X-A2 [400.5|500|||||||]"}}));
+    const std::string summary = "Procesado el archivo : " + file.toStdString() +
+                                " para el Sitema : SISTEMA X en la fecha : 12/12/2026 Filas Ignoradas = 4 Con los "
+                                "siguientes Totales : C2= 3,000.50 C3= 1,150.00 C4= 0.00 C5= 0.00 C6= 0.00 C7= 0.00 "
+                                "C8= 0.00 C9= 0.00 C10= 0.00 Filas no procesadas: " +
+                                kMarked;
     EXPECT_EQ(rows("SELECT banca, quien, resumen FROM cierres_sistemas WHERE ide_sistema = 16"),
-              (Rows{{"0001", "red",
-                     "Procesado el archivo : " + file.toStdString() +
-                         " para el Sitema : SISTEMA X en la fecha : 12/12/2026 Filas Ignoradas = 3 Con los siguientes "
-                         "Totales : C2= 3,070.50 C3= 1,151.00 C4= 0.00 C5= 0.00 C6= 0.00 C7= 0.00 C8= 0.00 C9= 0.00 "
-                         "C10= 0.00"}}));
+              (Rows{{"0001", "red", summary}}));
+    // The audit names the lines left out.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fin A 16 2026-12-12 %' AND "
+                     "operacion LIKE '%Filas no procesadas: Fila 10 (X-ZZ)%' AND id > " + auditFrom),
+              "1");
     EXPECT_EQ(scalar("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               "480.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "0");
     EXPECT_NE(accountRows(), before);
     EXPECT_FALSE(postings().empty());
     rec = dayRows(), posted = postings(), accounts = accountRows();
 
     boxes.clear();
     withForm([&](TfrmPreve& f) {
-        f.busco->click();
-        FormDriver drive;
-        answer(drive, "SI");
-        f.proce->click();
+        preview(f);
+        process(f, "SI");
         ASSERT_EQ(asked.size(), 4);
         EXPECT_TRUE(asked[0].startsWith("Reemplazara al Cierre del : 14/12/2026")) << asked[0].toStdString();
         EXPECT_EQ(asked[1], "Ejecutado Por : red");
-        EXPECT_EQ(boxes.texts(), QStringList{"Se Ejecutaron Correctamente los Calculos..."});
+        EXPECT_TRUE(boxes.last().startsWith("Se Ejecutaron Correctamente los Calculos...")) << boxes.last().toStdString();
     });
     EXPECT_EQ(dayRows(), rec);
     EXPECT_EQ(postings(), posted);
@@ -189,83 +229,199 @@ TEST_F(Preve, ADeclinedConfirmationDropsThePreviewAndSendsNothing) {
         SCOPED_TRACE(word.toStdString());
         boxes.clear();
         withForm([&](TfrmPreve& f) {
-            f.busco->click();
+            preview(f);
             ASSERT_EQ(f.Lista->RowCount(), 7);
-            FormDriver drive;
-            answer(drive, word);
-            f.proce->click();
+            boxes.clear();
+            process(f, word);
             EXPECT_EQ(f.Lista->RowCount(), 0);
             EXPECT_FALSE(f.proce->isEnabled());
             EXPECT_EQ(f.xt[2]->text(), "");
         });
-        EXPECT_EQ(boxes.texts(), word == "Si" ? QStringList{"Debe Escribir SI o NO.."} : QStringList{});
+        EXPECT_EQ(boxes.texts().size(), word == "Si" ? 2 : 1);
+        if (word == "Si") EXPECT_EQ(boxes.last(), "Debe Escribir SI o NO..");
     }
+    // Declining to leave the marked lines out keeps the preview and asks nothing more.
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        asked.clear();
+        process(f, "si", false);
+        EXPECT_EQ(asked, QStringList{});
+        EXPECT_EQ(f.Lista->RowCount(), 7);
+        EXPECT_TRUE(f.proce->isEnabled());
+    });
     EXPECT_EQ(sentLines(), Rows{});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas"), "0");
 }
 
-TEST_F(Preve, ARefusedLineStopsBeforeTheClosingAndKeepsThePreview) {
+// The server refuses a line the preview accepted (its code lost its parameters meanwhile): nothing of
+// the import is stored, the preview stays, and the refusal names the line.
+TEST_F(Preve, ARefusedLineStoresNothingAndKeepsThePreview) {
     console(kHeadOffice);
-    const std::string longCode(31, 'X');
-    file = write("dia.csv", QByteArray("a\nb\nX-A1,1000,300\n") + longCode.c_str() + ",5,1\nX-A2,400,500\n");
+    file = write("dia.csv", QByteArray("a\nb\nX-A1,1000,300\nX-A11,5,1\nX-A2,400,500\n"));
     withForm([&](TfrmPreve& f) {
-        f.busco->click();
+        preview(f);
         ASSERT_EQ(f.Lista->RowCount(), 3);
-        FormDriver drive;
-        answer(drive, "si");
-        f.proce->click();
-        ASSERT_EQ(boxes.texts().size(), 1);
-        EXPECT_TRUE(boxes.texts()[0].contains("Codigo alterno invalido")) << boxes.texts()[0].toStdString();
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        exec("DELETE FROM porcentaje_sistemas_age WHERE ide_sistema = 16 AND cod_agencia = 'A11'");
+        process(f, "si");
+        EXPECT_EQ(boxes.texts(), QStringList{"Fila 4 (X-A11): Codigo alterno desconocido: X-A11"});
         EXPECT_EQ(f.Lista->RowCount(), 3);
         EXPECT_TRUE(f.proce->isEnabled());
         EXPECT_FALSE(f.Panel4->isVisible());
     });
-    // The first line was written, the second refused (the refusal is in the trail), the third never sent.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16"), "1");
-    for (const auto& line : sentLines()) EXPECT_EQ(line[0].find("X-A2"), std::string::npos);
+    const Rows trail = sentLines();
+    ASSERT_EQ(trail.size(), 2u) << "the first line, and the refusal of the second; the third was never sent";
+    EXPECT_NE(trail[1][0].find("X-A11"), std::string::npos);
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM sistemas_lote) + "
+                     "(SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16)"),
+              "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas"), "0");
 }
 
-TEST_F(Preve, ALostConnectionKeepsThePreviewAndASecondProcessCountsEveryLineOnce) {
+TEST_F(Preve, ALostConnectionStoresNothingAndASecondProcessCountsEveryLineOnce) {
     console(kHeadOffice);
     const auto params = db().consoleParams();
     withForm([&](TfrmPreve& f) {
-        f.busco->click();
+        preview(f);
         ASSERT_EQ(f.Lista->RowCount(), 7);
-        // After the second line the server is gone.
-        bool cut = false;
-        auto c = QObject::connect(f.Ga, &QProgressBar::valueChanged, [&](int v) {
-            if (v != 2 || cut) return;
-            cut = true;
-            killConnection(data->Loteria);
-            auto none = params;
-            none.port = 1;
-            data->setConnectParams(none);
-        });
         {
+            // The server is out of reach once the confirmation is given, when the lines are to go.
             FormDriver drive;
-            answer(drive, "si");
+            drive.when("TfrmPreve1", [&](TForm&) {
+                auto none = params;
+                none.port = 1;
+                data->setConnectParams(none);
+                auto& c = ui::single<TfrmPreve1>();
+                c.Edit1->setText("si");
+                c.cmdAceptar->click();
+            });
+            boxes.confirmAnswers.push_back(true);
             f.proce->click();
+            settle(f);
             EXPECT_EQ(drive.openedNames(), (QStringList{"TfrmPreve1", "TfrmNo_conexion"}));
         }
-        QObject::disconnect(c);
         EXPECT_EQ(f.Lista->RowCount(), 7);
+        EXPECT_TRUE(f.proce->isEnabled());
+        EXPECT_TRUE(f.cmdCerrar->isEnabled());
+        EXPECT_FALSE(f.Panel4->isVisible());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas"), "0");
-        EXPECT_EQ(sentLines().size(), 2u);
 
         data->setConnectParams(params);
         boxes.clear();
-        FormDriver drive;
-        answer(drive, "si");
-        f.proce->click();
+        process(f, "si");
         EXPECT_EQ(asked.value(0), "Por Primera Vez...");
-        EXPECT_EQ(boxes.texts(), QStringList{"Se Ejecutaron Correctamente los Calculos..."});
+        EXPECT_TRUE(boxes.last().startsWith("Se Ejecutaron Correctamente los Calculos...")) << boxes.last().toStdString();
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16"), "5");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_rec WHERE id_sistema = 16 AND origen = 'I'"), "1");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0");
     EXPECT_EQ(scalar("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               "480.00");
+}
+
+// The window keeps answering while the lines go: the form's commands rest, and come back after.
+TEST_F(Preve, TheFormAnswersWhileTheLinesGo) {
+    console(kHeadOffice);
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        FormDriver drive;
+        answer(drive, "si");
+        boxes.confirmAnswers.push_back(true);
+        f.proce->click();
+        // Back from the click before the lines are all sent: the event loop turns.
+        EXPECT_TRUE(f.busy());
+        EXPECT_TRUE(f.Panel4->isVisible());
+        EXPECT_FALSE(f.cmdCerrar->isEnabled());
+        EXPECT_FALSE(f.busco->isEnabled());
+        f.busco->click();   // resting: nothing happens
+        settle(f);
+        EXPECT_TRUE(f.cmdCerrar->isEnabled());
+        EXPECT_FALSE(f.Panel4->isVisible());
+        EXPECT_EQ(f.Ga->value(), 6);
+    });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas"), "1");
+}
+
+// Workbooks LibreOffice wrote: a text amount, dates in the sales column and an unknown code are marked
+// and left out; nothing is priced at 0.
+TEST_F(Preve, AWorkbooksUnreadableAmountsAndUnknownCodesAreMarkedAndLeftOut) {
+    console(kHeadOffice);
+    exec("UPDATE cargos_concepto SET ruta_def = " + q(workbook("sistema_marcas").toStdString()) + " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        EXPECT_EQ(column(*f.Lista, "c1"), (QStringList{"X-A1", "X-A11", "X-A111", "X-A1111", "X-ZZ", "X-A2"}));
+        EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"0", "1", "1", "1", "1", "0"}));
+        ASSERT_EQ(boxes.texts().size(), 1);
+        const QString named = boxes.texts()[0];
+        EXPECT_TRUE(named.startsWith("Filas marcadas en rojo, que no se procesaran (4):")) << named.toStdString();
+        for (const char* line :
+             {"Fila 4 (X-A11): C2: \"1.234.50\" no es un número válido", "Fila 5 (X-A111): C2: \"12/12/2026\" no es un",
+              "Fila 6 (X-A1111): C2: \"12/12/2026\" no es un", "Fila 7 (X-ZZ): Codigo alterno desconocido: X-ZZ"})
+            EXPECT_TRUE(named.contains(QString::fromUtf8(line))) << line << "\n" << named.toStdString();
+        EXPECT_EQ(f.xt[2]->text(), "1,400.00");
+        EXPECT_EQ(f.xt[3]->text(), "800.00");
+        boxes.clear();
+        process(f, "si");
+        EXPECT_EQ(asked.value(3), "FILAS IGNORADAS : 5");
+    });
+    EXPECT_EQ(rows("SELECT cod_agencia, ventas FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A1", "1000.00"}, {"A2", "400.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia IN ('A11', 'A111', "
+                     "'A1111')"),
+              "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "0");
+}
+
+// A corrected workbook imported again after "Reemplazara al Cierre del" replaces the day: the line it
+// no longer has goes, with its posting.
+TEST_F(Preve, ACorrectedWorkbookReplacesTheDay) {
+    console(kHeadOffice);
+    exec("UPDATE cargos_concepto SET ruta_def = " + q(workbook("sistema_dia").toStdString()) + " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        ASSERT_EQ(f.Lista->RowCount(), 4);
+        process(f, "si");
+    });
+    ASSERT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A11'"), "280.00");
+    exec("UPDATE cargos_concepto SET ruta_def = " + q(workbook("sistema_corregido").toStdString()) + " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        ASSERT_EQ(f.Lista->RowCount(), 3);
+        process(f, "si");
+        EXPECT_TRUE(asked.value(0).startsWith("Reemplazara al Cierre del : ")) << asked.value(0).toStdString();
+    });
+    EXPECT_EQ(rows("SELECT cod_agencia, ventas FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A1", "1000.00"}, {"A111", "250.00"}, {"A2", "400.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A11'"), "0");
+    EXPECT_EQ(scalar("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A11' AND fecha = " + q(kSistemasDia)),
+              "0.00");
+}
+
+// Two trees import and close one system on one day through the form: neither blocks, replaces nor
+// deletes the other's lines.
+TEST_F(Preve, TwoTreesImportAndCloseOneDaySideBySide) {
+    addUser("R2", "redsur", "clave-redsur", allRights(false));
+    const QString r11 = write("r11.csv", "a\nb\nX-A111,200,50\nX-A1111,100,0\n");
+    const QString r2 = write("r2.csv", "a\nb\nX-A2,400,500\nX-A2,400,500\n");
+    auto run = [&](const ConsoleIdentity& who, const QString& path, bool replaces) {
+        console(who);
+        withForm([&](TfrmPreve& f) {
+            f.xruta->setText(path);
+            preview(f);
+            ASSERT_EQ(f.Lista->RowCount(), 2);
+            process(f, "si");
+            EXPECT_EQ(asked.value(0).startsWith("Reemplazara"), replaces) << asked.value(0).toStdString();
+            EXPECT_TRUE(boxes.last().startsWith("Se Ejecutaron Correctamente los Calculos...")) << boxes.last().toStdString();
+        });
+    };
+    run(kSubBank, r11, false);
+    run({"R2", "redsur"}, r2, false);
+    run(kSubBank, r11, true);
+    EXPECT_EQ(rows("SELECT cod_agencia, id_cargo IS NOT NULL FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A111", "1"}, {"A1111", "1"}, {"A2", "1"}}));
+    EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas ORDER BY 1"), (Rows{{"R11"}, {"R2"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, monto FROM cargos_varios WHERE tipo_car = 16 ORDER BY 1"),
+              (Rows{{"A111", "104.00"}, {"A1111", "72.00"}, {"A2", "-140.00"}}));
 }
 
 TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
@@ -279,7 +435,7 @@ TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
 
         // A good layout first: a system without one must not preview with it.
         choose(f, "SISTEMA X");
-        f.busco->click();
+        preview(f);
         EXPECT_EQ(f.Lista->RowCount(), 7);
         boxes.clear();
         choose(f, "SIN FORMATO");
@@ -301,13 +457,15 @@ TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
              "como libro de Excel (.xlsx) o como texto (.txt, .csv)\r\nVerifica que:\r\n1. El archivo no esté "
              "abierto\r\n2. La ruta sea correcta\r\n3. Tengas permisos de lectura"},
             {write("corto.csv", "Codigo,Ventas\n"), "El archivo no tiene suficientes datos"},
+            {write("nul.csv", QByteArray("a\nb\nX-A1,1000,300\nX-A2,4") + QByteArray(1, '\0') + "0,5\n"),
+             "Fila 4, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)"},
         };
         choose(f, "SISTEMA X");
         for (const Case& k : cases) {
             SCOPED_TRACE(k.path.toStdString());
             boxes.clear();
             f.xruta->setText(k.path);
-            f.busco->click();
+            preview(f);
             EXPECT_EQ(boxes.texts(), QStringList{k.message});
             EXPECT_EQ(f.Lista->RowCount(), 0);
         }
@@ -319,7 +477,7 @@ TEST_F(Preve, TheExportHoldsAllThirteenHeaders) {
     console(kHeadOffice);
     const QString out = QDir::current().filePath("Ventas Global Sistemas Consolidados 14-12-2026.xlsx");
     withForm([&](TfrmPreve& f) {
-        f.busco->click();
+        preview(f);
         boxes.fileAnswers.push_back(out);
         f.BitBtn1->click();
     });
