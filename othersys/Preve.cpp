@@ -37,6 +37,11 @@ namespace {
 
 QString columnName(int i) { return QStringLiteral("c%1").arg(i); }
 
+// What a statement of a query thread came to, as a call on this thread would have said it.
+gvb::Outcome outcomeOf(const gvb::db::Error& e) {
+    return {e.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, nullptr, e};
+}
+
 }  // namespace
 
 TfrmPreve1::TfrmPreve1(QWidget* parent)
@@ -276,14 +281,20 @@ void TfrmPreve::buscoClick() {
                      QStringLiteral(") from porcentaje_sistemas_rec where ide_sistema=") + id)
                         .toStdString();
     job->params = d.connectParams();
+    runJob(job, &TfrmPreve::previewDone);
+}
+
+template <typename Job>
+void TfrmPreve::runJob(std::shared_ptr<Job> job, void (TfrmPreve::*done)(Job&)) {
     setBusy(true);
     QPointer<TfrmPreve> self(this);
     TQueryThread::Create([job] { job->run(); },
-                         [self, job] {
-                             if (self) self->previewDone(*job);
+                         [self, job, done] {
+                             if (self) (self->*done)(*job);
                          },
                          [self](const QString& message) {
                              if (!self) return;
+                             self->Panel4->hide();
                              self->setBusy(false);
                              ShowMessage(message);
                          });
@@ -292,8 +303,7 @@ void TfrmPreve::buscoClick() {
 void TfrmPreve::previewDone(PreviewJob& job) {
     setBusy(false);
     if (!job.error.empty()) {
-        gvb::showFailure(gvb::Outcome(job.error.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed,
-                                      nullptr, job.error));
+        gvb::showFailure(outcomeOf(job.error));
         return;
     }
     if (!job.problem.empty()) {
@@ -484,18 +494,7 @@ void TfrmPreve::proceClick() {
     Ga->resize(406, 46);
     Ga->setRange(0, static_cast<int>(job->lines.size()));
     Ga->setValue(0);
-    setBusy(true);
-    QPointer<TfrmPreve> self(this);
-    TQueryThread::Create([job] { job->run(); },
-                         [self, job] {
-                             if (self) self->sendDone(*job);
-                         },
-                         [self](const QString& message) {
-                             if (!self) return;
-                             self->Panel4->hide();
-                             self->setBusy(false);
-                             ShowMessage(message);
-                         });
+    runJob(job, &TfrmPreve::sendDone);
 }
 
 void TfrmPreve::sendDone(SendJob& job) {
@@ -503,9 +502,7 @@ void TfrmPreve::sendDone(SendJob& job) {
     setBusy(false);
     if (!job.error.empty()) {
         // Nothing of the import is stored: the preview stays, to be sent again whole.
-        const gvb::Outcome o(job.error.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed,
-                             nullptr, job.error);
-        gvb::showFailure(o, job.failedAt >= 0 ? job.labels.value(job.failedAt) : QString());
+        gvb::showFailure(outcomeOf(job.error), job.failedAt >= 0 ? job.labels.value(job.failedAt) : QString());
         return;
     }
     const QStringList marked = markedLines();

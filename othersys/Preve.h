@@ -25,6 +25,7 @@
 #include "platform/Grid.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QFrame;
@@ -93,6 +94,9 @@ private:
     void setBusy(bool busy);
     void previewDone(PreviewJob& job);
     void sendDone(SendJob& job);
+    // Runs job->run() in a query thread with the form's commands at rest; `done` follows on this thread.
+    template <typename Job>
+    void runJob(std::shared_ptr<Job> job, void (TfrmPreve::*done)(Job&));
     // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", one per marked line of the preview.
     QStringList markedLines() const;
     std::optional<gvb::othersys::preview::Layout> layout_;

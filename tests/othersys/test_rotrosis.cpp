@@ -81,10 +81,14 @@ TEST_F(RotroSis, TheTopLevelOfEachConsole) {
         golden.line("head office, system 16");
         golden.grid(*f.Tabla);
         golden.line("totals | " + totals(f.sums).join(" | "));
+        // Without a system the report asks for one, the grid and the print alike.
         f.systems.ajustes->setCurrentIndex(-1);
         f.cmdProcesar->click();
-        EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"}) << "without a system";
+        f.cmdImprimir->click();
+        EXPECT_EQ(boxes.texts(), QStringList(2, "Debe seleccionar un Sistema Alterno..."));
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
         boxes.clear();
+        f.systems.ajustes->setCurrentIndex(f.systems.ajustes->findText("SISTEMA X"));
         f.fecha->setDate(QDate(2026, 11, 30));
         f.cmdProcesar->click();
         EXPECT_EQ(boxes.texts(), QStringList{"No puede Consultar Fechas menores a : 01/12/2026"});
