@@ -279,6 +279,8 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
 }
 
 TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
+    // An identical expense booked before: the reversal still cancels the one chosen.
+    addExpense(12, "2026-03-03", "Resmas", "2750.40", 7);
     onList("USD", [&](TFrmGastosvar& f) {
         f.cmdProcesar->click();
         const int row = rowOf(f, "15");
@@ -300,10 +302,11 @@ TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
             f.RevertirClick();
         };
         reverse({});   // the receipt opens (closed unscripted)
-        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, tip_gas, fecha, id_revierte) FROM gastosgene WHERE id_revierte IS NOT NULL"),
-                  "-2750.40|7|2026-03-03|15");
+        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, tip_gas, fecha, id_revierte, gasto_data) FROM gastosgene "
+                         "WHERE id_revierte IS NOT NULL"),
+                  "-2750.40|7|2026-03-03|15|{\"moneda\" : \"USD\", \"revierte\" : \"15\" }");
         reverse("No se introdujo el gasto...");
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene"), "2");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene"), "3");
         // The reversal's own row offers nothing.
         const int rev = rowOf(f, "16");
         ASSERT_GE(rev, 0);
