@@ -25,18 +25,19 @@ CREATE OR REPLACE FUNCTION gas_id(p_texto LONGTEXT) RETURNS INT UNSIGNED
 CREATE OR REPLACE FUNCTION esmigasto(p_concepto TEXT, p_ancestro TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
 BEGIN
-  DECLARE v_id INT UNSIGNED DEFAULT gas_id(p_concepto);
-  DECLARE v_anc INT UNSIGNED DEFAULT gas_id(p_ancestro);
+  -- The summaries ask this of every expense against every bank's concepts: an ancestor of another bank
+  -- is answered by one look-up, before any other call (gas_id's rule written out here for that reason).
+  DECLARE v_anc INT UNSIGNED DEFAULT IF(TRIM(IFNULL(p_ancestro, '')) REGEXP '^[0-9]{1,9}$',
+                                        CAST(TRIM(p_ancestro) AS UNSIGNED), NULL);
+  DECLARE v_id INT UNSIGNED;
   DECLARE v_pad INT UNSIGNED;
   DECLARE v_pasos INT DEFAULT 0;
-  IF v_id IS NULL OR v_anc IS NULL THEN
+  IF v_anc IS NULL
+     OR (v_anc <> 0 AND NOT EXISTS (SELECT 1 FROM gastos_concepto WHERE id = v_anc AND banca = p_banca)) THEN
     RETURN 0;
   END IF;
-  -- An ancestor of another bank answers at once: the summaries ask about every bank's concepts.
-  IF v_anc <> 0 AND NOT EXISTS (SELECT 1 FROM gastos_concepto WHERE id = v_anc AND banca = p_banca) THEN
-    RETURN 0;
-  END IF;
-  IF NOT EXISTS (SELECT 1 FROM gastos_concepto WHERE id = v_id AND banca = p_banca) THEN
+  SET v_id = gas_id(p_concepto);
+  IF v_id IS NULL OR NOT EXISTS (SELECT 1 FROM gastos_concepto WHERE id = v_id AND banca = p_banca) THEN
     RETURN 0;
   END IF;
   IF v_anc = 0 THEN
