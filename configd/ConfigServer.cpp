@@ -499,6 +499,9 @@ ConfigServer::Done ConfigServer::runJob(Job& job, db::Connection& conn) {
         conn.close();
         return {job.id, {}, ref + "database failure: " + error};
     }
+    // An installation met here without its authorisation (withdrawn, without a bank code, or its row
+    // deleted and the machine back as a new one) may still hold an account: the sweep runs now.
+    if (!decision->authorised) sweepSoon_.store(true);
     ConfigRecord record;
     if (decision->authorised) {
         auto account = installationAccount(conn, job.machine.token, settings_.accountKey, &error);
@@ -525,9 +528,11 @@ ConfigServer::Done ConfigServer::runJob(Job& job, db::Connection& conn) {
 
 void ConfigServer::sweeper() {
     // The accounts of installations whose authorisation was withdrawn (or whose row was deleted) are
-    // dropped, and their connections ended, at every period.
+    // dropped, and their connections ended, at every period (15 s at most), and at once after an
+    // exchange met an installation that is not authorised.
     const auto period = std::chrono::seconds(settings_.sweepSeconds);
     while (!stopping_.load()) {
+        sweepSoon_.store(false);
         db::Connection conn;
         std::string error;
         int dropped = 0;
@@ -536,7 +541,7 @@ void ConfigServer::sweeper() {
         conn.close();
         if (!error.empty()) log_("withdrawn installations: " + error);
         else if (dropped > 0) log_("withdrawn installations: " + std::to_string(dropped) + " accounts dropped");
-        for (auto until = Clock::now() + period; !stopping_.load() && Clock::now() < until;)
+        for (auto until = Clock::now() + period; !stopping_.load() && !sweepSoon_.load() && Clock::now() < until;)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }

@@ -100,6 +100,7 @@ private:
     int wake_[2] = {-1, -1};
     unsigned port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> sweepSoon_{false};   // an exchange met an installation that is not authorised
     // Owned by the thread in serve().
     std::unordered_map<unsigned long, Conn> conns_;
     std::map<std::string, unsigned> connsByPeer_;

@@ -91,7 +91,8 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
     s.accountDatabase = r.text("account/database", true);
     if (s.accountDatabase.find(exchange::kRecordSeparator) != std::string::npos)
         r.fail("account/database must not contain \":::\"");
-    s.sweepSeconds = r.number("account/sweep_s", s.sweepSeconds, 1, 86400);
+    // A withdrawal takes effect within 15 seconds.
+    s.sweepSeconds = r.number("account/sweep_s", s.sweepSeconds, 1, 15);
 
     s.secrets.secret = r.text("exchange/secret");
     s.secrets.suffix = r.text("exchange/suffix");

@@ -21,7 +21,8 @@
 //               administrator's routines that make and drop the installations' accounts
 //   [account]   key: the secret the installations' account passwords are derived from (at least
 //               32 characters); database: the database handed to authorised consoles;
-//               sweep_s=60: how often the accounts of withdrawn installations are dropped
+//               sweep_s=5: how often (1 to 15 seconds) the accounts of withdrawn installations are
+//               dropped; an exchange that meets one not authorised drops them at once
 //   [exchange]  secret, suffix: the deployment's secrets, the same as in the consoles' console.ini
 //               (a suffix shorter than 32 characters is accepted with a warning)
 #include "configd/Installations.h"
@@ -45,7 +46,7 @@ struct ServerSettings {
     PendingLimits pending;
     db::ConnectParams database;
     std::string accountKey, accountDatabase;
-    unsigned sweepSeconds = 60;
+    unsigned sweepSeconds = 5;
     exchange::Secrets secrets;
 };
 

@@ -11,7 +11,8 @@
 // codigo_ban ('rrrr' for a console shared by sub-banks). An authorised installation gets a database
 // account of its own (holding the console role), handed out in the exchange; withdrawing the
 // authorisation (estado 'I', or deleting the row) drops the account and ends its connections within
-// [account] sweep_s seconds, or at once with CALL b_instalacion_cuentas_depura() as administrator. How many machines may be pending, how many
+// [account] sweep_s seconds (15 at most), at once when an exchange meets that installation, or at once
+// with CALL b_instalacion_cuentas_depura() as administrator. How many machines may be pending, how many
 // sessions run at once and how many connections wait are limited in configd.ini's [limits]; the
 // service listens on loopback unless [listen] address names another. Log lines go to standard error.
 #include "configd/ConfigServer.h"

@@ -3,8 +3,12 @@
 #include "core/Data.h"
 #include "core/ReceiverTree.h"
 #include "core/qespSearchTreeview.h"
+#include "platform/Grid.h"
 
+#include <QPalette>
 #include <QSet>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -77,12 +81,25 @@ bool buildConceptTree(TQespSearchTreeview& tree, const QString& statement) {
     return true;
 }
 
+QColor conceptInk(bool final, const QColor& background) {
+    QColor ink = final ? QColor(Qt::red) : QColor(Qt::blue);
+    // The same hue, lighter on a dark background and darker on a light one, until it reads.
+    const bool dark = background.lightnessF() < 0.5;
+    for (int step = 0; step < 20 && gvb::ui::contrastRatio(ink, background) < gvb::ui::kReadableContrast; ++step) {
+        float h = 0, sat = 0, light = 0;
+        ink.getHslF(&h, &sat, &light);
+        const QColor next = QColor::fromHslF(h, sat, dark ? std::min(1.0f, light + 0.05f) : std::max(0.0f, light - 0.05f));
+        ink = QColor(next.red(), next.green(), next.blue());   // a plain RGB colour, as drawn
+    }
+    return ink;
+}
+
 void paintConceptTree(TQespSearchTreeview& tree, std::function<const ConceptLookup*()> lookup) {
-    gvb::paintReceiverTree(tree, [lookup = std::move(lookup)](const QVariantMap&, const QString& text) {
+    gvb::paintReceiverTree(tree, [&tree, lookup = std::move(lookup)](const QVariantMap&, const QString& text) {
         const ConceptLookup* l = lookup ? lookup() : nullptr;
         const bool final = l && l->value(conceptIdOf(text)).tipo == u"1";
         return std::optional<gvb::ReceiverNodeLook>(
-            gvb::ReceiverNodeLook{QColor(), final ? QColor(Qt::red) : QColor(Qt::blue), true, 9});
+            gvb::ReceiverNodeLook{QColor(), conceptInk(final, tree.palette().color(QPalette::Base)), true, 9});
     });
 }
 

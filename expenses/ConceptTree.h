@@ -9,6 +9,7 @@
 //
 // Node text: id, " - ", descripcion. The id is read back from a node text (or from a parent text
 // "id -descripcion") as what stands before the first hyphen, less the one character before it.
+#include <QColor>
 #include <QHash>
 #include <QString>
 
@@ -34,7 +35,11 @@ QString conceptIdOf(const QString& nodeText);
 bool buildConceptTree(TQespSearchTreeview& tree, const QString& statement);
 
 // Draws a final concept red and any other blue, bold, size 9, by the lookup `lookup` gives (nullptr:
-// every node blue).
+// every node blue), each in the shade conceptInk gives for the tree's background.
 void paintConceptTree(TQespSearchTreeview& tree, std::function<const ConceptLookup*()> lookup);
+
+// Red (a final concept) or blue (any other) in a shade that reads on `background`: the pure colour
+// when it does, else lighter on a dark background and darker on a light one.
+QColor conceptInk(bool final, const QColor& background);
 
 }  // namespace gvb::expenses

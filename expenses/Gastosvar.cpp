@@ -79,6 +79,7 @@ void TFrmGastosvar::RevertirClick() {
     entry.Edit3->setText(Tabla->text(QStringLiteral("des"), row));
     entry.traigo->setText(QStringLiteral("0"));
     entry.Label1->setText(Tabla->text(QStringLiteral("tip_gas"), row));
+    entry.revierte->setText(id);
     entry.fecha->setDate(Tabla->value(Tabla->ColumnOf(QStringLiteral("fecha")), row).toDate());
     entry.mone->setText(xmoneda->currentText());
     entry.ShowModal();

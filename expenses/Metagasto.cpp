@@ -32,9 +32,10 @@ Tfrmmetagasto::Tfrmmetagasto(QWidget* parent) : TForm(parent) {
     resize(720, 520);
     traigo = named(new QLabel(this), QStringLiteral("traigo"));
     Label1 = named(new QLabel(this), QStringLiteral("Label1"));
+    revierte = named(new QLabel(this), QStringLiteral("revierte"));
     mone = named(new QLabel(this), QStringLiteral("mone"));
     fec1 = named(new QLineEdit(this), QStringLiteral("fec1"));
-    for (QWidget* w : std::initializer_list<QWidget*>{traigo, Label1, mone, fec1}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{traigo, Label1, revierte, mone, fec1}) w->hide();
     Label5 = named(new QLabel(this), QStringLiteral("Label5"));
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
     Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
@@ -112,6 +113,7 @@ void Tfrmmetagasto::FormShow() {
 }
 
 void Tfrmmetagasto::clearFields() {
+    revierte->clear();
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();
@@ -168,7 +170,11 @@ void Tfrmmetagasto::cmdAceptarClick() {
     Edit2->setText(Edit2->amountText());
     const bool nuevo = traigo->text() != u"0";
     const QString concepto = nuevo ? gvb::expenses::conceptIdOf(Edit3->text()) : Label1->text();
-    const QString gastoData = gvb::json::Writer(gvb::json::kAgencyLayout).text(QStringLiteral("moneda"), Label5->text()).document();
+    // A reversal names the expense it cancels by its id.
+    gvb::json::Writer doc(gvb::json::kAgencyLayout);
+    doc.text(QStringLiteral("moneda"), Label5->text());
+    if (!nuevo) doc.text(QStringLiteral("revierte"), revierte->text());
+    const QString gastoData = doc.document();
     const std::optional<QString> bb = gvb::expenses::writerAnswer(
         d, QStringLiteral("b_gasto_carga"),
         {gvb::identity::bank(d), fec1->text(), Edit1->text(), Edit2->text(), gvb::identity::cheuser(d), concepto, gastoData},

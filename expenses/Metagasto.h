@@ -1,6 +1,6 @@
 #pragma once
 // ".:: Cargar Gastos ::.": enters one expense (traigo "1") or the reversal of a listed one (traigo "0",
-// the fields set by the list and locked) through b_gasto_carga, opens its receipt, and shows the
+// the fields set by the list and locked, the reversed expense named by its id) through b_gasto_carga, opens its receipt, and shows the
 // expenses of the chosen day in the caller's currency (mone).
 #include "expenses/ConceptTree.h"
 #include "platform/Form.h"
@@ -23,6 +23,7 @@ public:
 
     QLabel* traigo = nullptr;   // hidden: "1" a new expense, "0" a reversal
     QLabel* Label1 = nullptr;   // hidden: the concept of the expense reversed
+    QLabel* revierte = nullptr; // hidden: the id of the expense reversed (sent under "revierte")
     QLabel* mone = nullptr;     // the caller's currency
     QLabel* Label5 = nullptr;   // the currency shown
     gvb::ui::DatePicker* fecha = nullptr;

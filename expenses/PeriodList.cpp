@@ -146,7 +146,7 @@ void PeriodList::buildReport(gvb::report::Report& r, const Spec& spec, const Pri
     ph.label(186, y, 10, QStringLiteral("DF")).bold();
     auto& det = r.detail(5);
     det.field(0, 0, 14, QStringLiteral("id"));
-    det.field(14, 0, 20, QStringLiteral("fecha"));
+    det.field(14, 0, 20, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     det.field(34, 0, 60, QStringLiteral("descripcion"));
     det.field(94, 0, 25, QStringLiteral("monto")).mask(money).right();
     det.field(121, 0, 12, QStringLiteral("tip_gas"));

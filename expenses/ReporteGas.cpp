@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "expenses/ExpenseKit.h"
 #include "expenses/GraficoGasto.h"
 #include "expenses/ReporteGas2.h"
@@ -127,7 +128,7 @@ void TfrmReporteGas::Rellenar(const QString&) {
     totals.clear();
     if (gvb::expenses::dateRefused(d, fecha->Date())) return;
     Tabla->ClearRows();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, gvb::expenses::levelStatement(d, filter(), QStringLiteral("0"))),
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query1, gvb::expenses::levelStatement(d, filter(), QStringLiteral("0"))),
                          gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::fillGrid(*Tabla, *q, [&](int) { totals.add(0, q->FieldByName(QStringLiteral("monto")).AsDecimal()); });
@@ -159,7 +160,7 @@ void TfrmReporteGas::ReportexFecha1Click() { openDrill(Tabla->SelectedRow(), Tfr
 
 void TfrmReporteGas::cmdReporteClick() {
     TfrmData& d = data();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, gvb::expenses::levelStatement(d, filter(), QStringLiteral("0"))),
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query1, gvb::expenses::levelStatement(d, filter(), QStringLiteral("0"))),
                          gvb::rep::kNoExistenRegistros);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "expenses/ExpenseKit.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
@@ -125,7 +126,7 @@ void TfrmReporteGas2::Rellenar(const QString&) {
     gvb::ui::Grid& grid = expenseList ? *Tabla : *Tabla2;
     // An empty result says nothing (an empty level turns into the expense list below); a failed read
     // is shown as what it is.
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement(expenseList));
+    const gvb::Outcome r = gvb::selectLong(*this, d, d.Query1, statement(expenseList));
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -155,7 +156,7 @@ void TfrmReporteGas2::cmdReporteClick() {
     const bool expenseList = in_.sele != kNextLevel;
     const std::optional<QString> voy = gvb::expenses::serverTime(d);
     if (!voy) return;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement(expenseList)), gvb::rep::kNoExistenRegistros);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query1, statement(expenseList)), gvb::rep::kNoExistenRegistros);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     d.Query1->Close();

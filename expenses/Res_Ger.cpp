@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "core/base/Scope.h"
 #include "expenses/ExpenseKit.h"
 #include "expenses/ManagementSql.h"
@@ -123,7 +124,7 @@ void TfrmRes_Ger::Rellenar(const QString&) {
     d.Query1->Close();
     Tabla->ClearRows();
     totales->clear();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const bool days = dayMode();
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -165,7 +166,7 @@ void TfrmRes_Ger::BitBtn2Click() {
 
 void TfrmRes_Ger::cmdReporteClick() {
     TfrmData& d = data();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     d.Query->Close();

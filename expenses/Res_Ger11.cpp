@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "expenses/ExpenseKit.h"
 #include "expenses/ManagementSql.h"
 #include "platform/Grid.h"
@@ -87,7 +88,7 @@ void TfrmRES_GER11::Rellenar(const QString&) {
     TfrmData& d = data();
     totales->clear();
     Tabla->ClearRows();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         Tabla->Cells(QStringLiteral("codigo"), row) = q->FieldByName(QStringLiteral("cod_agencia")).AsString();
@@ -117,7 +118,7 @@ void TfrmRES_GER11::apar1Click() {
 
 void TfrmRES_GER11::cmdReporteClick() {
     TfrmData& d = data();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     d.Query->Close();

@@ -317,6 +317,9 @@ TEST(ConfigServiceSettings, ServiceRefusesToStartWithoutUsableSettings) {
          "max_per_address must be a number from 1 to 8"},
         {std::regex_replace(serviceIni(kSecrets), std::regex("pending_expiry_hours=3"), "pending_expiry_hours=0"),
          "pending_expiry_hours must be a number from 1"},
+        // A withdrawal takes effect within 15 seconds.
+        {std::regex_replace(serviceIni(kSecrets), std::regex("sweep_s=1"), "sweep_s=60"),
+         "account/sweep_s must be a number from 1 to 15"},
     };
     for (const auto& c : cases) {
         std::ofstream(ini, std::ios::trunc) << c.text;
@@ -725,4 +728,47 @@ TEST_F(ConfigService, AuthoriseModeAuthorisesTheConsoleOfAFolder) {
     EXPECT_EQ(rows("SELECT codigo_ban, estado, identidad = " + db().quote(here->machine) + " FROM instalaciones"),
               (test::Rows{{"0001", "A", "1"}}));
     EXPECT_FALSE(service().authorise(work.path().toStdString(), "", &out));
+}
+
+// A service whose sweep waits its longest period, and no other service on the database: an exchange that
+// meets a withdrawn installation drops its account there and then, long before the period ends.
+class SlowSweep : public DbTest {};
+
+TEST_F(SlowSweep, WithdrawnInstallationLosesItsAccountWhenTheServiceMeetsIt) {
+    const auto start = std::chrono::steady_clock::now();
+    Service slow(kSecrets, kServiceTimeoutMs, kLimits, 15);
+    auto recordFrom = [&](const IdentityFields& f) {
+        ExchangeClient client({kSecrets, slow.port(), 5000});
+        client.setFieldsSource([f](std::string*) -> std::optional<IdentityFields> { return f; });
+        const auto out = client.run("127.0.0.1");
+        EXPECT_TRUE(out.ok()) << out.detail;
+        return splitRecord(out.record).value_or(ConfigRecord{});
+    };
+    auto accounts = [&](const std::string& user) {
+        return scalar("SELECT COUNT(*) FROM mysql.global_priv WHERE User = " + db().quote(user));
+    };
+    const auto revoked = machine("caja-revocada"), deleted = machine("caja-borrada");
+    for (const auto& pc : {revoked, deleted})
+        exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado, confirmacion, nombre_equipo, ip, creado) "
+             "VALUES (" + db().quote(pc.token) + ", " + db().quote(pc.machine) + ", '0001', 'A', '', 'registrado', "
+             "'10.0.0.9', TIMESTAMP(hoy(), ahora()))");
+    const ConfigRecord a = recordFrom(revoked), b = recordFrom(deleted);
+    ASSERT_EQ(accounts(a.user), "1");
+    ASSERT_EQ(accounts(b.user), "1");
+
+    // Revoked, then met: its account goes at once, the other stays.
+    exec("UPDATE instalaciones SET estado = 'I' WHERE token = " + db().quote(revoked.token));
+    std::size_t offset = slow.log().size();
+    EXPECT_EQ(recordFrom(revoked).user, "");
+    slow.waitForLog(offset, "withdrawn installations: 1 accounts dropped", 5000);
+    EXPECT_EQ(accounts(a.user), "0");
+    EXPECT_EQ(accounts(b.user), "1");
+    // A deleted row's machine comes back as a new one: pending, and its old account goes.
+    exec("DELETE FROM instalaciones WHERE token = " + db().quote(deleted.token));
+    offset = slow.log().size();
+    EXPECT_EQ(recordFrom(deleted).user, "");
+    slow.waitForLog(offset, "withdrawn installations: 1 accounts dropped", 5000);
+    EXPECT_EQ(accounts(b.user), "0");
+    // All of it before the service's period came round.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(14));
 }

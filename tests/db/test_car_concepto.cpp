@@ -3,6 +3,7 @@
 // ids 1 to 7, the owner's sub-tree, the kinds and texts it refuses, and the concepts still in use.
 #include "tests/support/NetworkFixture.h"
 
+#include <array>
 #include <vector>
 
 namespace gvb::test {
@@ -155,6 +156,33 @@ TEST_F(CarConcepto, AConceptStillNamedByAChargeOrAnOtherSystemsRowIsNotDeleted) 
     EXPECT_EQ(call(deletion("10")), "Cargo eliminado 10");
     EXPECT_EQ(ids(), "1,2,3,4,5,6,7,8,9,11,12");
     EXPECT_EQ(auditCount("car_concepto id=10 eliminar%Cargo eliminado id=10"), 1);
+}
+
+TEST_F(CarConcepto, AConceptInUseKeepsItsKind) {
+    signInAs("0001", "red");
+    // A charge concept that a manual charge names, a system closed on a day, and one named by nothing.
+    exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist) VALUES (8, 'MANUAL', '0001', 0), "
+         "(9, 'SISTEMA', '0001', 1), (10, 'LIBRE', '0001', 0)");
+    exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, tipo_car, monto) VALUES "
+         "('A1', '2026-12-13', '2026-12-13 09:00', '0001', 8, 12.50)");
+    exec("INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje) VALUES (9, '2026-12-13', '0001', NOW())");
+    auto kind = [](const std::string& id, const std::string& name, const std::string& sist) {
+        auto v = row(id, name, "0001");
+        v[3] = sist;
+        return v;
+    };
+    const std::string before = scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', id, es_sist, linea_ini) ORDER BY id) FROM cargos_concepto");
+    for (const auto& [id, name, sist] : std::vector<std::array<std::string, 3>>{
+             {"8", "MANUAL", "1"}, {"8", "MANUAL", "3"}, {"9", "SISTEMA", "0"}, {"9", "SISTEMA", "2"}})
+        EXPECT_EQ(call(kind(id, name, sist)), "45000: No se puede cambiar la captura: el cargo esta en uso") << id << sist;
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', id, es_sist, linea_ini) ORDER BY id) FROM cargos_concepto"), before);
+    EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 8"), "12.50");
+    // The rest of a concept in use may change while its kind stays; a concept named by nothing changes its kind.
+    EXPECT_EQ(call(kind("8", "MANUAL", "0")), "Cargo modificado 8");
+    EXPECT_EQ(call(kind("9", "SISTEMA", "1")), "Cargo modificado 9");
+    EXPECT_EQ(call(kind("10", "LIBRE", "2")), "Cargo modificado 10");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', id, es_sist, linea_ini) ORDER BY id) FROM cargos_concepto WHERE id > 7"),
+              "8|0|3,9|1|3,10|2|3");
 }
 
 }  // namespace

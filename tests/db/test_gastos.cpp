@@ -2,6 +2,9 @@
 // the conciliation state.
 #include "tests/support/ExpensesFixture.h"
 
+#include <array>
+#include <vector>
+
 namespace gvb::test {
 namespace {
 
@@ -103,7 +106,7 @@ TEST_F(Gastos, BranchTestNameAndKind) {
         {"3", "3", "0001", "0"}, {"3", "2", "0001", "1"}, {"3", "1", "0001", "1"}, {"2", "3", "0001", "0"},
         {"4", "1", "0001", "0"}, {"3", "0", "0001", "1"}, {"4", "0", "0001", "1"}, {"9", "0", "0001", "0"},
         {"9", "0", "R11", "1"},  {"3", "1", "R11", "0"},  {"7", "1", "0001", "0"}, {"7", "8", "0001", "1"},
-        {"", "0", "0001", "0"},  {"3", "x", "0001", "0"},
+        {"", "0", "0001", "0"},  {"3", "x", "0001", "0"},  {"3", "9", "0001", "0"}, {"9", "1", "R11", "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(consoleScalar("SELECT esmigasto(" + q(c.node) + "," + q(c.ancestor) + "," + q(c.bank) + ")"),
@@ -126,17 +129,31 @@ TEST_F(Gastos, ExpenseIsRecordedPendingAndReversedOnce) {
     const std::string bs = expense("2026-03-03", "Resmas", "2750.40", "7", "BS");
     ASSERT_NE(bs, "0");
 
-    // A reversal matches bank, concept, date, currency and amount, and cancels once.
-    EXPECT_EQ(expense("2026-03-03", "Revertir", "-2750.41", "7"), "0");
-    EXPECT_EQ(expense("2026-03-04", "Revertir", "-2750.40", "7"), "0");
-    const std::string rev = expense("2026-03-03", "Revertir Gasto : " + id + " de Papeleria", "-2,750.40", "7");
+    // A reversal names the expense it cancels: the one named, not the first identical one, and only
+    // when bank, concept, date, currency and amount match; each expense is reversed once.
+    const std::string twin = expense("2026-03-03", "Resmas", "2750.40", "7");
+    ASSERT_NE(twin, "0");
+    for (const auto& [day, amount, reverses, currency] : std::vector<std::array<std::string, 4>>{
+             {"2026-03-03", "-2750.40", "", "USD"},        // names none
+             {"2026-03-03", "-2750.40", "x", "USD"},       // names no id
+             {"2026-03-03", "-2750.41", twin, "USD"},
+             {"2026-03-04", "-2750.40", twin, "USD"},
+             {"2026-03-03", "-2750.40", bs, "USD"},         // another currency's
+             {"2026-03-03", "-2750.40", twin, "BS"}}) {
+        EXPECT_EQ(reversal(day, "Revertir", amount, "7", reverses, currency), "0") << day << amount << reverses << currency;
+    }
+    EXPECT_GE(auditCount("b_gasto_carga % | RECHAZADO: Los datos del gasto no indican el gasto que se revierte"), 2);
+    const std::string rev = reversal("2026-03-03", "Revertir Gasto : " + twin + " de Papeleria", "-2,750.40", "7", twin);
     ASSERT_NE(rev, "0");
-    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, id_revierte) FROM gastosgene WHERE id = " + rev), "-2750.40|" + id);
-    EXPECT_EQ(expense("2026-03-03", "Otra vez", "-2750.40", "7"), "0");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, id_revierte) FROM gastosgene WHERE id = " + rev), "-2750.40|" + twin);
+    EXPECT_EQ(reversal("2026-03-03", "Otra vez", "-2750.40", "7", twin), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene WHERE id_revierte = " + id), "0");
+    const std::string revFirst = reversal("2026-03-03", "Revertir", "-2750.40", "7", id);
+    EXPECT_EQ(scalar("SELECT id_revierte FROM gastosgene WHERE id = " + revFirst), id);
     // The bolivar expense is still there to be reversed, once.
-    const std::string revBs = expense("2026-03-03", "Revertir", "-2750.40", "7", "BS");
+    const std::string revBs = reversal("2026-03-03", "Revertir", "-2750.40", "7", bs, "BS");
     EXPECT_EQ(scalar("SELECT id_revierte FROM gastosgene WHERE id = " + revBs), bs);
-    EXPECT_EQ(expense("2026-03-03", "Revertir", "-2750.40", "7", "BS"), "0");
+    EXPECT_EQ(reversal("2026-03-03", "Revertir", "-2750.40", "7", bs, "BS"), "0");
 
     exec("UPDATE usuarios_banca SET dia_con = 10 WHERE usuario_ban = 'red'");
     struct Case {
@@ -152,6 +169,8 @@ TEST_F(Gastos, ExpenseIsRecordedPendingAndReversedOnce) {
         {"2026-12-14", " ", "5", "7", "USD", "Ingrese la descripcion"},
         {"2026-12-14", "x", "5", "7", "", "moneda"},
         {"2026-02-30", "x", "5", "7", "USD", "Fecha invalida"},
+        {"2026-12-15", "x", "5", "7", "USD", "No puede registrar gastos de dias futuros"},
+        {"2099-01-01", "x", "5", "7", "USD", "No puede registrar gastos de dias futuros"},
     };
     for (const Case& c : cases) {
         const std::string data = std::string(c.data).empty() ? "{\"otra\" : 1}" : "{\"moneda\" : \"USD\" }";
@@ -161,6 +180,21 @@ TEST_F(Gastos, ExpenseIsRecordedPendingAndReversedOnce) {
         EXPECT_GE(auditCount(std::string("b_gasto_carga % | RECHAZADO: %") + c.expected + "%"), 1) << c.expected;
     }
     EXPECT_EQ(expense("2026-12-04", "Dentro del plazo", "5", "7"), scalar("SELECT MAX(id) + 1 FROM gastosgene"));
+
+    // A text of any length reaches the checks and is refused by them, never by the column.
+    const std::string big(100 * 1024, 'x');
+    const std::string longData = "{\"moneda\" : \"USD\", \"nota\" : \"" + big + "\" }";
+    for (const auto& [desc, amount, data, expected] : std::vector<std::array<std::string, 4>>{
+             {big, "5", "{\"moneda\" : \"USD\" }", "La descripcion admite 200 caracteres"},
+             {"x", big, "{\"moneda\" : \"USD\" }", "Los datos del gasto son demasiado largos"},
+             {"x", "5", longData, "Los datos del gasto son demasiado largos"}}) {
+        db::Connection& c = console();
+        std::vector<db::ResultSet> rs;
+        ASSERT_TRUE(c.execute("SELECT b_gasto_carga('0001','2026-12-14'," + q(desc) + "," + q(amount) + ",'red','7'," +
+                                  q(data) + ") AS bb", &rs)) << c.lastError().message;
+        EXPECT_EQ(rs.at(0).rows.at(0).at(0).value_or(""), "0") << expected;
+        EXPECT_GE(auditCount("b_gasto_carga % | RECHAZADO: " + expected), 1) << expected;
+    }
 
     // The sent user must be this connection's session user; the text is stored as typed.
     EXPECT_EQ(expense("2026-12-14", "x", "5", "7", "USD", "0001", "jefe"), "0");

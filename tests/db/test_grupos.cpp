@@ -195,4 +195,24 @@ TEST_F(Grupos, ZonesAreCreatedAndDeletedByTheHeadOfficeOnly) {
     EXPECT_EQ(auditCount("b_zon_eli z3"), 1);
 }
 
+TEST_F(Grupos, CodeAndDescriptionAreOneLineOfText) {
+    signInAs("0001", "red");
+    // The documents as a JSON writer escapes them: NUL, CR/LF and a tab arrive as control characters.
+    auto document = [](const std::string& grupo, const std::string& escapedDesc) {
+        return "{\"grupo\":\"" + grupo + "\",\"descripcion\":\"" + escapedDesc +
+               "\",\"cobranza\":\"1\",\"ban\":\"0001\",\"usu\":\"red\",\"tok\":\"TOK-0001\"}";
+    };
+    const std::string before = scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', grupo, descripcion) ORDER BY grupo) FROM grupos_agencias");
+    for (const char* desc : {"UNO\\r\\nDOS", "NUL\\u0000X", "TAB\\tX", "\\u0000"}) {
+        EXPECT_EQ(edit(document("07", desc)), "45000: La descripcion no admite caracteres de control") << desc;
+        EXPECT_EQ(add(document("30", desc)), "El codigo y la descripcion no admiten caracteres de control") << desc;
+    }
+    EXPECT_EQ(add(document("3\\u00001", "BIEN")), "El codigo y la descripcion no admiten caracteres de control");
+    EXPECT_EQ(add(document("3\\n1", "BIEN")), "El codigo y la descripcion no admiten caracteres de control");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', grupo, descripcion) ORDER BY grupo) FROM grupos_agencias"), before);
+    // Accents and quotes are text.
+    ASSERT_EQ(edit(document("07", "A\u00f1o \\\"uno\\\"")), "");
+    EXPECT_EQ(group("07"), "A\u00f1o \"uno\"|0001|1");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // its receipt and its one reversal from the list; the list's messages, print and workbook.
 #include "core/Data.h"
 #include "core/qespSearchTreeview.h"
+#include "expenses/ConceptTree.h"
 #include "expenses/ExpenseForms.h"
 #include "expenses/Gastocon.h"
 #include "expenses/Gastosvar.h"
@@ -28,9 +29,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace gvb::test;
 
@@ -68,16 +73,20 @@ protected:
         EXPECT_FALSE(drive.pending());
     }
     // The pure red or blue the node's text is drawn in (the tree as shown, without focus).
+    // Qt::red or Qt::blue after the ink the node is drawn in: the concept tree's red or blue for the
+    // tree's background.
     static QColor inkOf(QTreeWidget& tv, const QString& text) {
         tv.resize(400, 300);
         const QImage image = tv.viewport()->grab().toImage();
         const QRect rect = tv.visualItemRect(nodeOf(tv, text));
+        const QColor base = tv.palette().color(QPalette::Base);
+        const QColor redInk = gvb::expenses::conceptInk(true, base), blueInk = gvb::expenses::conceptInk(false, base);
         int red = 0, blue = 0;
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x <= rect.right(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                red += c == QColor(Qt::red);
-                blue += c == QColor(Qt::blue);
+                red += c == redInk;
+                blue += c == blueInk;
             }
         return red > blue ? QColor(Qt::red) : blue > red ? QColor(Qt::blue) : QColor();
     }
@@ -97,6 +106,19 @@ TEST_F(ExpenseForms, TreeShowsTheBanksConceptsParentsFirstAndItsFileAndSearch) {
         EXPECT_EQ(inkOf(*f.tv, "1 - Oficina"), QColor(Qt::blue));
         EXPECT_EQ(inkOf(*f.tv, "2 - Papeleria"), QColor(Qt::red));
         EXPECT_EQ(inkOf(*f.tv, "9 - Utiles"), QColor(Qt::blue));
+        // On the console's dark look as on a light one, both inks read on the tree and keep their hue.
+        QPalette dark = f.tv->palette();
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        f.tv->setPalette(dark);
+        EXPECT_EQ(inkOf(*f.tv, "1 - Oficina"), QColor(Qt::blue));
+        EXPECT_EQ(inkOf(*f.tv, "2 - Papeleria"), QColor(Qt::red));
+        for (const QColor& base : {QColor(30, 30, 30), QColor(45, 45, 48), QColor(Qt::white), QColor(240, 240, 240)})
+            for (bool final : {true, false}) {
+                const QColor ink = gvb::expenses::conceptInk(final, base);
+                EXPECT_GE(gvb::ui::contrastRatio(ink, base), gvb::ui::kReadableContrast) << base.name().toStdString() << final;
+                const int off = std::abs(ink.hslHue() - (final ? 0 : 240));
+                EXPECT_LE(std::min(off, 360 - off), 2) << base.name().toStdString();
+            }
         QFile file(gvb::ui::ArbolFile());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -279,6 +301,8 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
 }
 
 TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
+    // An identical expense booked before: the reversal still cancels the one chosen.
+    addExpense(12, "2026-03-03", "Resmas", "2750.40", 7);
     onList("USD", [&](TFrmGastosvar& f) {
         f.cmdProcesar->click();
         const int row = rowOf(f, "15");
@@ -300,10 +324,11 @@ TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
             f.RevertirClick();
         };
         reverse({});   // the receipt opens (closed unscripted)
-        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, tip_gas, fecha, id_revierte) FROM gastosgene WHERE id_revierte IS NOT NULL"),
-                  "-2750.40|7|2026-03-03|15");
+        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, tip_gas, fecha, id_revierte, gasto_data) FROM gastosgene "
+                         "WHERE id_revierte IS NOT NULL"),
+                  "-2750.40|7|2026-03-03|15|{\"moneda\" : \"USD\", \"revierte\" : \"15\" }");
         reverse("No se introdujo el gasto...");
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene"), "2");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene"), "3");
         // The reversal's own row offers nothing.
         const int rev = rowOf(f, "16");
         ASSERT_GE(rev, 0);

@@ -33,23 +33,24 @@ std::string configdProgram() {
     return (QCoreApplication::applicationDirPath() + "/../gvb-configd").toStdString();
 }
 
-std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits) {
+std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits, int sweepSeconds) {
     const auto admin = TestDb::instance().adminParams();
     std::ostringstream ini;
     ini << "[listen]\naddress=127.0.0.1\nport=0\n"
         << "[limits]\ntimeout_ms=" << timeoutMs << "\n" << limits
         << "[database]\nhost=" << admin.host << "\nport=" << admin.port << "\nuser=" << admin.user << "\npassword=\""
         << admin.password << "\"\nname=" << admin.database << "\nca_file=" << admin.caFile << "\n"
-        << "[account]\nkey=" << kConfigdAccountKey << "\ndatabase=" << admin.database << "\nsweep_s=1"
+        << "[account]\nkey=" << kConfigdAccountKey << "\ndatabase=" << admin.database << "\nsweep_s=" << sweepSeconds
         << "\n[exchange]\nsecret=" << secrets.secret << "\nsuffix=" << secrets.suffix << "\n";
     return ini.str();
 }
 
-ConfigdService::ConfigdService(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits) {
+ConfigdService::ConfigdService(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits,
+                               int sweepSeconds) {
     EXPECT_TRUE(dir_.isValid());
     ini_ = dir_.path().toStdString() + "/configd.ini";
     log_ = dir_.path().toStdString() + "/configd.log";
-    std::ofstream(ini_) << configdIni(secrets, timeoutMs, limits);
+    std::ofstream(ini_) << configdIni(secrets, timeoutMs, limits, sweepSeconds);
     ::chmod(ini_.c_str(), 0600);
     proc_.setStandardErrorFile(QString::fromStdString(log_));
     proc_.start(QString::fromStdString(configdProgram()), {"--config", QString::fromStdString(ini_)});

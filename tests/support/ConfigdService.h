@@ -20,13 +20,15 @@ inline const std::string kConfigdAccountKey = "clave-de-las-cuentas-de-prueba-01
 // The gvb-configd program of this build.
 std::string configdProgram();
 // configd.ini for the test database, with the given secrets and read limit; limits holds further
-// lines of the [limits] section ("key=value\n" each).
-std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits = kConfigdLimits);
+// lines of the [limits] section ("key=value\n" each); the withdrawn installations' accounts are
+// swept every sweepSeconds.
+std::string configdIni(const exchange::Secrets& secrets, int timeoutMs, const std::string& limits = kConfigdLimits,
+                       int sweepSeconds = 1);
 
 class ConfigdService {
 public:
     explicit ConfigdService(const exchange::Secrets& secrets, int timeoutMs = 1500,
-                            const std::string& limits = kConfigdLimits);
+                            const std::string& limits = kConfigdLimits, int sweepSeconds = 1);
     ~ConfigdService();   // SIGTERM: the service stops once its sessions end
     ConfigdService(const ConfigdService&) = delete;
     ConfigdService& operator=(const ConfigdService&) = delete;

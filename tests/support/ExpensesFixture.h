@@ -23,6 +23,14 @@ protected:
                              q(user) + "," + q(conceptId) + "," + q("{\"moneda\" : \"" + currency + "\" }") +
                              ") AS bb");
     }
+    // The reversal of expense `reverses` as the console sends it: the id under "revierte" ("" sends none).
+    std::string reversal(const std::string& day, const std::string& desc, const std::string& amount,
+                         const std::string& conceptId, const std::string& reverses, const std::string& currency = "USD") {
+        const std::string data = "{\"moneda\" : \"" + currency + "\"" +
+                                 (reverses.empty() ? "" : ", \"revierte\" : \"" + reverses + "\"") + " }";
+        return consoleScalar("SELECT b_gasto_carga('0001'," + q(day) + "," + q(desc) + "," + q(amount) + ",'red'," +
+                             q(conceptId) + "," + q(data) + ") AS bb");
+    }
     // A concept row written directly (fixed id).
     void addConcept(int id, const std::string& desc, int parent, char tipo, const std::string& bank = "0001") {
         exec("INSERT INTO gastos_concepto (id, descripcion, banca, id_pad, tipo) VALUES (" + std::to_string(id) + "," +

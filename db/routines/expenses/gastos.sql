@@ -9,27 +9,35 @@
 --   b_gastos_concepto(id, descripcion, parent, tipo, 'A'|'M'|'E', user, bank, token) -> the text for
 --                                    the user, success or refusal alike.
 --   b_gasto_carga(bank, date, descripcion, amount, user, concept, gasto_data) -> the new expense's id, 0
---                                    when nothing was recorded. A negative amount is the reversal of an
---                                    expense of the same bank, concept, date and currency with that amount
---                                    and no reversal yet.
+--                                    when nothing was recorded (the reason in the audit row). A date after
+--                                    today is refused. A negative amount is the reversal of the expense
+--                                    whose id gasto_data names under "revierte": of the same bank, concept,
+--                                    date and currency, with that amount and no reversal yet.
 --   gas_rechazo(bank, user, text, refusal)  the audit row of a refused call (internal).
 --   b_gasto_concilia(id, state, user, bank, token) -> 'N' when nothing changed, 'S' when est and
 --                                    fecha_est were set.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION gas_id(p_texto TEXT) RETURNS INT UNSIGNED
+CREATE OR REPLACE FUNCTION gas_id(p_texto LONGTEXT) RETURNS INT UNSIGNED
   DETERMINISTIC NO SQL
   RETURN IF(TRIM(IFNULL(p_texto, '')) REGEXP '^[0-9]{1,9}$', CAST(TRIM(p_texto) AS UNSIGNED), NULL)$$
 
 CREATE OR REPLACE FUNCTION esmigasto(p_concepto TEXT, p_ancestro TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
 BEGIN
-  DECLARE v_id INT UNSIGNED DEFAULT gas_id(p_concepto);
-  DECLARE v_anc INT UNSIGNED DEFAULT gas_id(p_ancestro);
+  -- The summaries ask this of every expense against every bank's concepts: an ancestor of another bank
+  -- is answered by one look-up, before any other call (gas_id's rule written out here for that reason).
+  DECLARE v_anc INT UNSIGNED DEFAULT IF(TRIM(IFNULL(p_ancestro, '')) REGEXP '^[0-9]{1,9}$',
+                                        CAST(TRIM(p_ancestro) AS UNSIGNED), NULL);
+  DECLARE v_id INT UNSIGNED;
   DECLARE v_pad INT UNSIGNED;
   DECLARE v_pasos INT DEFAULT 0;
-  IF v_id IS NULL OR v_anc IS NULL
-     OR NOT EXISTS (SELECT 1 FROM gastos_concepto WHERE id = v_id AND banca = p_banca) THEN
+  IF v_anc IS NULL
+     OR (v_anc <> 0 AND NOT EXISTS (SELECT 1 FROM gastos_concepto WHERE id = v_anc AND banca = p_banca)) THEN
+    RETURN 0;
+  END IF;
+  SET v_id = gas_id(p_concepto);
+  IF v_id IS NULL OR NOT EXISTS (SELECT 1 FROM gastos_concepto WHERE id = v_id AND banca = p_banca) THEN
     RETURN 0;
   END IF;
   IF v_anc = 0 THEN
@@ -155,13 +163,14 @@ BEGIN
   RETURN CONCAT('Gasto ', v_id, ' eliminado');
 END$$
 
-CREATE OR REPLACE FUNCTION b_gasto_carga(p_banca TEXT, p_fecha TEXT, p_desc TEXT, p_monto TEXT, p_usuario TEXT,
-                                         p_concepto TEXT, p_data TEXT) RETURNS BIGINT UNSIGNED
+-- The arguments are LONGTEXT so that any text sent reaches the checks and is refused by them.
+CREATE OR REPLACE FUNCTION b_gasto_carga(p_banca LONGTEXT, p_fecha LONGTEXT, p_desc LONGTEXT, p_monto LONGTEXT,
+                                         p_usuario LONGTEXT, p_concepto LONGTEXT, p_data LONGTEXT) RETURNS BIGINT UNSIGNED
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_concepto INT UNSIGNED DEFAULT gas_id(p_concepto);
-  DECLARE v_desc TEXT DEFAULT IFNULL(p_desc, '');
+  DECLARE v_desc LONGTEXT DEFAULT IFNULL(p_desc, '');
   DECLARE v_valor DECIMAL(14,2);
   DECLARE v_dia DATE;
   DECLARE v_moneda TEXT;
@@ -175,6 +184,9 @@ BEGIN
     SET v_err = b_sesion_ok('b_gasto_carga', 53);
   ELSEIF BINARY IFNULL(p_usuario, '') <> BINARY b_sesion_usuario() OR IFNULL(p_banca, '') <> b_sesion_banca() THEN
     SET v_err = 'La sesion de esta conexion no es la de ese usuario';
+  ELSEIF CHAR_LENGTH(IFNULL(p_fecha, '')) > 30 OR CHAR_LENGTH(IFNULL(p_monto, '')) > 40
+         OR CHAR_LENGTH(IFNULL(p_data, '')) > 1000 THEN
+    SET v_err = 'Los datos del gasto son demasiado largos';
   END IF;
   IF v_err = '' AND (v_concepto IS NULL OR NOT EXISTS (SELECT 1 FROM gastos_concepto
                                                          WHERE id = v_concepto AND banca = p_banca AND tipo = '1')) THEN
@@ -193,6 +205,8 @@ BEGIN
     SET v_dia = b_pre_fecha(p_fecha);
     IF v_dia IS NULL THEN
       SET v_err = 'Fecha invalida';
+    ELSEIF v_dia > hoy() THEN
+      SET v_err = 'No puede registrar gastos de dias futuros';
     ELSEIF v_dia < b_usu_dia(p_usuario, p_banca) THEN
       SET v_err = 'La fecha es anterior a la permitida';
     END IF;
@@ -213,14 +227,21 @@ BEGIN
     END IF;
   END IF;
   IF v_err = '' AND v_valor < 0 THEN
-    -- The expense this reversal cancels: same bank, concept, date, currency and amount, not reversed yet.
-    SET v_revierte = (SELECT g.id FROM gastosgene g
-                       WHERE g.codigo_ban = p_banca AND g.tip_gas = v_concepto AND g.fecha = v_dia
-                         AND g.monto = -v_valor AND g.id_revierte IS NULL AND exjs(g.gasto_data, 'moneda') = v_moneda
-                         AND NOT EXISTS (SELECT 1 FROM gastosgene r WHERE r.id_revierte = g.id)
-                       ORDER BY g.id LIMIT 1 FOR UPDATE);
+    -- The expense this reversal cancels, named by its id: same bank, concept, date, currency and amount,
+    -- not reversed yet.
+    SET v_revierte = gas_id(exjs(p_data, 'revierte'));
     IF v_revierte IS NULL THEN
-      SET v_err = 'No hay un gasto sin reversar con ese concepto, fecha, moneda y monto';
+      SET v_err = 'Los datos del gasto no indican el gasto que se revierte';
+    ELSE
+      SET v_revierte = (SELECT g.id FROM gastosgene g
+                         WHERE g.id = v_revierte AND g.codigo_ban = p_banca AND g.tip_gas = v_concepto
+                           AND g.fecha = v_dia AND g.monto = -v_valor AND g.id_revierte IS NULL
+                           AND exjs(g.gasto_data, 'moneda') = v_moneda
+                           AND NOT EXISTS (SELECT 1 FROM gastosgene r WHERE r.id_revierte = g.id)
+                         FOR UPDATE);
+      IF v_revierte IS NULL THEN
+        SET v_err = 'No hay un gasto sin reversar con ese concepto, fecha, moneda y monto';
+      END IF;
     END IF;
   END IF;
   IF v_err <> '' THEN

@@ -4,7 +4,8 @@
 -- group is then created for the bank in "ban", which the identity check ties to this connection's
 -- session. grupo_data keeps "cobranza" as "1" (collected) or "0". A code names one group across every
 -- bank and goes between slashes in the agencies' groups text, so it is refused when empty, taken,
--- holding a "/" or too long. Every call is audited, refusals included.
+-- holding a "/" or too long; code and description are one line of text each (no control character).
+-- Every call is audited, refusals included.
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION AddGrp(p_doc LONGTEXT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -41,6 +42,8 @@ BEGIN
       SET v_err = 'El codigo del grupo admite hasta 20 caracteres';
     ELSEIF CHAR_LENGTH(v_desc) > 100 THEN
       SET v_err = 'La descripcion admite hasta 100 caracteres';
+    ELSEIF NOT (b_texto_linea(v_grupo) AND b_texto_linea(v_desc)) THEN
+      SET v_err = 'El codigo y la descripcion no admiten caracteres de control';
     ELSEIF EXISTS (SELECT 1 FROM grupos_agencias WHERE grupo = v_grupo) THEN
       SET v_err = 'El codigo de grupo ya existe';
     END IF;

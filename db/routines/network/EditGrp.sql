@@ -1,7 +1,8 @@
 -- EditGrp(document): changes the description and the collection flag of a group. The document is the
 -- group editor's {"grupo","descripcion","cobranza","ban","usu","tok"}; the caller's identity (usu,
 -- ban, tok) is checked first, and the group must belong to that bank or to a sub-bank below it. The
--- code itself never changes; grupo_data keeps its other keys, "cobranza" becomes "1" or "0". One
+-- code itself never changes; the description is one line of text (no control character); grupo_data
+-- keeps its other keys, "cobranza" becomes "1" or "0". One
 -- transaction; audited; a refusal changes nothing and raises SQLSTATE '45000' with the text for the user.
 DELIMITER $$
 
@@ -36,6 +37,8 @@ BEGIN
       SET v_err = 'El grupo no pertenece a su red';
     ELSEIF CHAR_LENGTH(v_desc) > 100 THEN
       SET v_err = 'La descripcion admite hasta 100 caracteres';
+    ELSEIF NOT b_texto_linea(v_desc) THEN
+      SET v_err = 'La descripcion no admite caracteres de control';
     END IF;
   END IF;
   IF v_err <> '' THEN

@@ -11,6 +11,8 @@
 -- be another owner's row never overwrites it.
 -- Delete: the id, the name 'eliminar', an empty owner and kind (every other text empty), with the caller in
 -- the last three places; refused while a various charge or an other system's row names the concept.
+-- A concept in use keeps its kind as well: a modify may not turn a charge concept that charges name into
+-- a system (a closing would then replace those charges with its postings), nor a system into a charge.
 -- Every call answers one row: resul and the id written.
 DELIMITER $$
 
@@ -32,6 +34,7 @@ BEGIN
   DECLARE v_existe TINYINT DEFAULT 0;
   DECLARE v_nombre_act VARCHAR(100);
   DECLARE v_duenio_act VARCHAR(10);
+  DECLARE v_sist_act TINYINT UNSIGNED;
   DECLARE v_usado TINYINT DEFAULT 0;
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_resul VARCHAR(60);
@@ -53,8 +56,20 @@ BEGIN
   SET v_id = CAST(TRIM(p_id) AS UNSIGNED);
 
   START TRANSACTION;
-  SELECT 1, nombre, cod_banca INTO v_existe, v_nombre_act, v_duenio_act
+  SELECT 1, nombre, cod_banca, es_sist INTO v_existe, v_nombre_act, v_duenio_act, v_sist_act
     FROM cargos_concepto WHERE id = v_id FOR UPDATE;
+  -- In use: a various charge or an other system's row names the concept. Asked only of a delete and of a
+  -- change of kind, the two things it forbids.
+  IF v_existe AND (v_borra OR IFNULL(p_es_sist, '') <> CAST(v_sist_act AS CHAR)) THEN
+    SET v_usado = EXISTS (SELECT 1 FROM cargos_varios WHERE tipo_car = v_id)
+                  OR EXISTS (SELECT 1 FROM cargos_varios_rec WHERE tipo_car = v_id)
+                  OR EXISTS (SELECT 1 FROM porcentaje_sistemas_age WHERE ide_sistema = v_id)
+                  OR EXISTS (SELECT 1 FROM porcentaje_sistemas_rec WHERE ide_sistema = v_id)
+                  OR EXISTS (SELECT 1 FROM historico_sistemas_age WHERE id_sistema = v_id)
+                  OR EXISTS (SELECT 1 FROM historico_sistemas_rec WHERE id_sistema = v_id)
+                  OR EXISTS (SELECT 1 FROM sistemas_sin_codigo WHERE id_sistema = v_id)
+                  OR EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_id);
+  END IF;
 
   IF v_borra THEN
     IF v_id <= 7 THEN
@@ -63,18 +78,8 @@ BEGIN
       SET v_err = 'El cargo no existe';
     ELSEIF p_banca <> '0001' AND NOT b_subarbol(v_duenio_act, p_banca) THEN
       SET v_err = 'El cargo no pertenece a su red';
-    ELSE
-      SET v_usado = EXISTS (SELECT 1 FROM cargos_varios WHERE tipo_car = v_id)
-                    OR EXISTS (SELECT 1 FROM cargos_varios_rec WHERE tipo_car = v_id)
-                    OR EXISTS (SELECT 1 FROM porcentaje_sistemas_age WHERE ide_sistema = v_id)
-                    OR EXISTS (SELECT 1 FROM porcentaje_sistemas_rec WHERE ide_sistema = v_id)
-                    OR EXISTS (SELECT 1 FROM historico_sistemas_age WHERE id_sistema = v_id)
-                    OR EXISTS (SELECT 1 FROM historico_sistemas_rec WHERE id_sistema = v_id)
-                    OR EXISTS (SELECT 1 FROM sistemas_sin_codigo WHERE id_sistema = v_id)
-                    OR EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_id);
-      IF v_usado THEN
-        SET v_err = 'No se puede eliminar: el cargo esta en uso';
-      END IF;
+    ELSEIF v_usado THEN
+      SET v_err = 'No se puede eliminar: el cargo esta en uso';
     END IF;
     IF v_err <> '' THEN
       CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
@@ -98,6 +103,8 @@ BEGIN
       SET v_err = LEFT(CONCAT('El codigo ', v_duenio, ' no pertenece a su red'), 200);
     ELSEIF IFNULL(p_es_sist, '') NOT REGEXP '^[0-3]$' THEN
       SET v_err = 'Captura invalida';
+    ELSEIF v_existe AND v_usado THEN
+      SET v_err = 'No se puede cambiar la captura: el cargo esta en uso';
     ELSEIF IFNULL(p_disponible, '') NOT REGEXP '^[0-1]$' THEN
       SET v_err = 'Disponibilidad invalida';
     ELSEIF IFNULL(p_niveles, '') NOT REGEXP '^[0-2]$' THEN

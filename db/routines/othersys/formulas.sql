@@ -75,7 +75,8 @@ BEGIN
   DECLARE v_operando TINYINT DEFAULT 1;   -- 1: an operand is expected next
   DECLARE v_nivel INT DEFAULT 0;
   DECLARE v_ok TINYINT DEFAULT 1;
-  IF CHAR_LENGTH(IFNULL(p_txt, '')) > 200 THEN
+  -- A control character (NUL, a line break, a tab) is no part of a formula, not even as a blank.
+  IF CHAR_LENGTH(IFNULL(p_txt, '')) > 200 OR NOT b_texto_linea(p_txt) THEN
     SET v_ok = 0;
   END IF;
   lee: WHILE v_ok DO
@@ -103,7 +104,7 @@ BEGIN
       END IF;
     END IF;
   END WHILE;
-  RETURN IF(v_ok, '', LEFT(CONCAT('Formula invalida: ', IFNULL(p_txt, '')), 300));
+  RETURN IF(v_ok, '', LEFT(CONCAT('Formula invalida: ', REGEXP_REPLACE(IFNULL(p_txt, ''), '[[:cntrl:]]', '?')), 300));
 END$$
 
 -- Pops the top of a stack kept as items joined by '|' (the top last).
