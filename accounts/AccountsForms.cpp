@@ -66,4 +66,5 @@ void registerAccountsForms() {
     gvb::ui::registerForm(frmRPTVencidos);
     gvb::ui::registerForm(frmRPTVencidos_rece);
     gvb::ui::registerForm(frmRPTPendientes);
+    registerAccountsPrints();
 }

@@ -89,10 +89,10 @@ void TfrmCargopago3::cmdCerrarClick() {
 }
 
 void TfrmCargopago3::cmdBuscarClick() {
-    if (!gvb::acc::paymentReady(paymentMode(), xmoto->text())) return;
+    if (!gvb::acc::paymentReady(paymentMode(), *xmoto)) return;
     TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_pago_envio_age"),
-                                      {agencyCode(), compactDate(), xmoto->text(), cCobrador->text(),
+                                      {agencyCode(), compactDate(), xmoto->amountText(), cCobrador->text(),
                                        gvb::identity::cheuser(d), gvb::identity::bank(d), elid->text(),
                                        nro_docu->text(), sema->text(), gvb::identity::token(d)},
                                       QStringLiteral("b_pago_en"));
@@ -130,7 +130,7 @@ void TfrmCargopago3::printReceipt(const QString& id, const QString& time) {
     TfrmData& d = data();
     gvb::report::Report rep;
     buildReceipt(rep, {id, gvb::rep::shortDate(d.SDate()), time, cCodagencia->text(), Label4->text(), cCobrador->text(),
-                       xmoto->text(), d.NombreBanca});
+                       xmoto->amountText(), d.NombreBanca});
     gvb::report::printDirect(rep.layout({}), this);
 }
 
@@ -159,9 +159,10 @@ void TfrmCargopago3::buildReceipt(gvb::report::Report& r, const ReceiptTexts& t)
     r.printIfEmpty = true;
     auto& b = r.titleBand(150);
     double y = 0;
+    // A caption and its value a little apart; a long value is cut short of the edge with "…".
     const auto row = [&](const QString& caption, const QString& value, double step = 5) {
-        b.label(0, y, 30, caption);
-        b.label(30, y, 45, value);
+        b.label(0, y, 31, caption);
+        b.label(32, y, 43, value).elide();
         y += step;
     };
     const auto dashes = [&] {
@@ -205,7 +206,7 @@ void TfrmCargopago3::buildTicket(gvb::report::Report& r, const TicketTexts& t) {
     double y = 0;
     const auto text = [&](const QString& caption, const QString& value) {
         b.label(0, y, 35, caption);
-        b.label(35, y, 40, value);
+        b.label(35, y, 40, value).elide();
         y += 5;
     };
     const auto field = [&](const QString& caption, const char* column) {
@@ -217,11 +218,11 @@ void TfrmCargopago3::buildTicket(gvb::report::Report& r, const TicketTexts& t) {
     y += 6;
     text(QStringLiteral("Agencia:"), t.agency);
     b.label(0, y, 35, QStringLiteral("Receptor: "));
-    b.field(35, y, 12, QStringLiteral("cod_banca"));
-    b.field(47, y, 28, QStringLiteral("nomre"));
+    b.field(35, y, 18, QStringLiteral("cod_banca")).elide();
+    b.field(54, y, 21, QStringLiteral("nomre")).elide();
     y += 5;
     b.label(0, y, 35, QStringLiteral("Cobrador:"));
-    b.field(35, y, 40, QStringLiteral("cobra"));
+    b.field(35, y, 40, QStringLiteral("cobra")).elide();
     y += 5;
     text(QStringLiteral("Fecha Emisión:"), t.date);
     text(QStringLiteral("Hora de Emisión:"), t.time);

@@ -30,8 +30,6 @@ Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : PaymentEntryDialog(p
             {{}, nro_docu, Label7},
             {QStringLiteral("Descripcion.....:"), cCobrador}},
            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
-
-    gvb::acc::chargeAmountKeys(xmoto);
 }
 
 Tfrmcargopago3_rece::~Tfrmcargopago3_rece() {
@@ -65,10 +63,10 @@ void Tfrmcargopago3_rece::cmdCerrarClick() {
 }
 
 void Tfrmcargopago3_rece::cmdBuscarClick() {
-    if (!gvb::acc::paymentReady(paymentMode(), xmoto->text())) return;
+    if (!gvb::acc::paymentReady(paymentMode(), *xmoto)) return;
     TfrmData& d = data();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_pagos_envios_rec"),
-                                  {code(), compactDate(), xmoto->text(), cCobrador->text(), gvb::identity::cheuser(d),
+                                  {code(), compactDate(), xmoto->amountText(), cCobrador->text(), gvb::identity::cheuser(d),
                                    gvb::identity::bank(d), elid->text(), nro_docu->text(), sema->text()});
     if (!r) {
         // The entries stay for another try; after a lost answer the list tells whether it was recorded.

@@ -1,6 +1,5 @@
 #include "accounts/CargosFijos.h"
 
-#include "accounts/LoanKit.h"
 #include "core/Data.h"
 #include "core/DayMask.h"
 #include "core/GridFill.h"
@@ -65,7 +64,7 @@ TfrmAgrCargo::TfrmAgrCargo(QWidget* parent) : TForm(parent) {
     cCodAgencia = named(new QComboBox(this), QStringLiteral("cCodAgencia"));
     Concepto = named(new QLineEdit(this), QStringLiteral("Concepto"));
     Concepto->setMaxLength(200);
-    Monto = gvb::acc::zeroKeyAmount(this, QStringLiteral("Monto"), QStringLiteral("Monto"));
+    Monto = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2}), QStringLiteral("Monto"));
     Monto->setText(QStringLiteral("0"));
     Listado = gvb::days::makeDayList(this);
     ccEstado = named(new QComboBox(this), QStringLiteral("ccEstado"));
@@ -111,11 +110,11 @@ void TfrmAgrCargo::cmdAgregarClick() {
     DiaLoteria->setText(QString::number(mask));
     const QString agency = cCodAgencia->currentText();
     if (Monto->text().isEmpty() || agency.isEmpty()) {
-        ShowMessage(kFillFields);
+        ShowMessage(Monto->text().isEmpty() ? Monto->withField(kFillFields) : kFillFields + QStringLiteral(" (Agencia)"));
         return;
     }
-    // The amount goes into the call as a number, so it must read as one first.
-    const auto amount = gvb::acc::amountAboveZero(*Monto, QStringLiteral("El Monto del Cargo debe ser mayor a Cero"));
+    // The amount goes into the call as a number, so it must read as one above zero first.
+    const auto amount = Monto->takeNonZero(QStringLiteral("El Monto del Cargo debe ser mayor a Cero"));
     if (!amount) return;
     const QString state = ccEstado->currentText();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("AgrCarAge"),

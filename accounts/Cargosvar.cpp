@@ -47,7 +47,6 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : EntryDialog(parent, gvb::acc::Da
             {QStringLiteral("Descripcion:"), cCobrador}},
            {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
-    gvb::acc::chargeAmountKeys(xmoto);
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
 }
 
@@ -101,7 +100,7 @@ void TfrmCargosvar::cmdCerrarClick() {
 }
 
 void TfrmCargosvar::cmdBuscarClick() {
-    if (gvb::acc::amountRefused(xmoto->text())) return;
+    if (!gvb::acc::amountTaken(*xmoto)) return;
     if (cCodAgencia->text().isEmpty()) {
         ShowMessage(QStringLiteral("Debe Seleccionar una Agencia.."));
         return;
@@ -109,7 +108,7 @@ void TfrmCargosvar::cmdBuscarClick() {
     TfrmData& d = data();
     const gvb::Outcome r =
         d.call(gvb::Retry::Write, d.Query1, QStringLiteral("cargo_var"),
-               {agencyCode(), compactDate(), xmoto->text(), cCobrador->text(), gvb::identity::cheuser(d),
+               {agencyCode(), compactDate(), xmoto->amountText(), cCobrador->text(), gvb::identity::cheuser(d),
                 gvb::identity::bank(d), elid->text()});
     if (!r) {
         // The entries stay for another try; after a lost answer the list tells whether it was recorded.

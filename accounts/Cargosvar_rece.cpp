@@ -39,7 +39,6 @@ TfrmCargosvar_rece::TfrmCargosvar_rece(QWidget* parent) : EntryDialog(parent, gv
             {QStringLiteral("Ajuste Por..:"), conceptRow}},
            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
-    gvb::acc::chargeAmountKeys(xmoto);
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
 }
 
@@ -97,11 +96,11 @@ void TfrmCargosvar_rece::cmdCerrarClick() {
 }
 
 void TfrmCargosvar_rece::cmdBuscarClick() {
-    if (gvb::acc::amountRefused(xmoto->text())) return;
+    if (!gvb::acc::amountTaken(*xmoto)) return;
     TfrmData& d = data();
     const gvb::Outcome r =
         d.call(gvb::Retry::Write, d.Query1, QStringLiteral("cargo_var_rec"),
-               {code(), compactDate(), xmoto->text(), cCobrador->text(), gvb::identity::cheuser(d), gvb::identity::bank(d),
+               {code(), compactDate(), xmoto->amountText(), cCobrador->text(), gvb::identity::cheuser(d), gvb::identity::bank(d),
                 elid->text()});
     if (!r) {
         // The entries stay for another try; after a lost answer the list tells whether it was recorded.

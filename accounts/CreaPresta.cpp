@@ -1,6 +1,5 @@
 #include "accounts/CreaPresta.h"
 
-#include "accounts/LoanKit.h"
 #include "core/Data.h"
 #include "core/DayMask.h"
 #include "core/Identity.h"
@@ -60,15 +59,8 @@ TfrmCreaPresta::TfrmCreaPresta(QWidget* parent, Kind kind) : TForm(parent), kind
     }
     Concepto = named(new QLineEdit(this), QStringLiteral("Concepto"));
     Concepto->setMaxLength(200);
-    if (agency) {
-        Monto = gvb::acc::zeroKeyAmount(this, QStringLiteral("Monto"), QStringLiteral("Monto"));
-        Abono = gvb::acc::zeroKeyAmount(this, QStringLiteral("Abono"), QStringLiteral("Abono"));
-    } else {
-        Monto = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2}),
-                      QStringLiteral("Monto"));
-        Abono = named(new gvb::ui::AmountBox(this, QStringLiteral("Abono"), {.integers = 12, .places = 2}),
-                      QStringLiteral("Abono"));
-    }
+    Monto = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2}), QStringLiteral("Monto"));
+    Abono = named(new gvb::ui::AmountBox(this, QStringLiteral("Abono"), {.integers = 12, .places = 2}), QStringLiteral("Abono"));
     Monto->setText(QStringLiteral("0"));
     Abono->setText(QStringLiteral("0"));
     Listado = gvb::days::makeDayList(this);
@@ -140,20 +132,20 @@ void TfrmCreaPresta::cmdAgregarClick() {
     DiaLoteria->setText(QString::number(mask));
     const bool agency = kind_ == Kind::Agency;
     const QString borrowerText = agency ? cCodAgencia2->text() : xbr->text();
-    if (agency ? (Monto->text().isEmpty() || Abono->text().isEmpty() || borrowerText.isEmpty())
-               : (Monto->text().isEmpty() || Abono->text().isEmpty() || borrowerText.isEmpty() ||
-                  Concepto->text().isEmpty())) {
-        ShowMessage(agency ? QStringLiteral("Debe rellenar los campos") : QStringLiteral("Debe rellenar Todos los campos"));
+    // The first empty field is named; then each amount must read as one above zero before the call.
+    QString empty;
+    if (Monto->text().isEmpty()) empty = Monto->field();
+    else if (Abono->text().isEmpty()) empty = Abono->field();
+    else if (borrowerText.isEmpty()) empty = agency ? QStringLiteral("Agencia") : QStringLiteral("Receptor");
+    else if (!agency && Concepto->text().isEmpty()) empty = QStringLiteral("Concepto");
+    if (!empty.isEmpty()) {
+        ShowMessage((agency ? QStringLiteral("Debe rellenar los campos") : QStringLiteral("Debe rellenar Todos los campos")) +
+                    QStringLiteral(" (") + empty + u')');
         return;
     }
-    // Amount, instalment and loan number go into the call as numbers, so each must read as one first.
-    if (Monto->text() == QLatin1String("0") || Abono->text() == QLatin1String("0")) {
-        ShowMessage(kNotAboveZero);
-        return;
-    }
-    const auto monto = gvb::acc::amountAboveZero(*Monto, kNotAboveZero);
+    const auto monto = Monto->takeNonZero(kNotAboveZero);
     if (!monto) return;
-    const auto abono = gvb::acc::amountAboveZero(*Abono, kNotAboveZero);
+    const auto abono = Abono->takeNonZero(kNotAboveZero);
     if (!abono) return;
     bool idOk = false;
     const qint64 id = Elid->text().trimmed().toLongLong(&idOk);

@@ -89,27 +89,25 @@ void buildTicketReport(report::Report& r, const TicketPrint& t) {
     r.title = QStringLiteral("Ticket Final (") + t.day + QLatin1Char(')');
     auto& b = r.detail(56);
     const double w = r.page.contentWidth();
-    // The agency's amounts in the money format; the sub-bank's as the server wrote them.
+    // Every amount in the money format, with its thousands.
     const auto amount = [&](double x, double y, double width, const QString& column) -> report::Element& {
-        auto& e = b.field(x, y, width, column).right();
-        if (!t.subBanks) e.mask(t.mask);
-        return e;
+        return b.field(x, y, width, column).right().mask(t.mask);
     };
     if (t.subBanks) {
         b.label(0, 0, 18, QStringLiteral("Receptor: "));
         b.computed(18, 0, 120, [](const Row& row) -> QVariant {
             return row.text(QStringLiteral("cod_agencia")) + QStringLiteral("     ") +
                    row.text(QStringLiteral("cualnombre_rec(cod_agencia)"));
-        });
+        }).elide();
     } else {
         b.label(0, 0, 16, QStringLiteral("Agencia:"));
-        b.computed(16, 0, 84, [](const Row& row) -> QVariant {
+        b.computed(16, 0, 82, [](const Row& row) -> QVariant {
             return row.text(QStringLiteral("cod_agencia")) + QStringLiteral(" - ") + row.text(QStringLiteral("nombre_age"));
-        });
+        }).elide();
         b.label(100, 0, 18, QStringLiteral("Receptor: "));
-        b.field(118, 0, 20, QStringLiteral("reso"));
+        b.field(118, 0, 20, QStringLiteral("reso")).elide();
         b.label(140, 0, 18, QStringLiteral("Cobrador:"));
-        b.label(158, 0, w - 158, t.collector);
+        b.label(158, 0, w - 158, t.collector).elide();
     }
     b.label(0, 6, 28, QStringLiteral("Hora de Emisión:"));
     b.label(28, 6, 25, t.time);
@@ -136,8 +134,8 @@ void buildTicketReport(report::Report& r, const TicketPrint& t) {
     amount(x + 28, 25, 28, QStringLiteral("pagos"));
     b.label(x + 60, 25, 12, QStringLiteral("Saldo:")).bold();
     amount(x + 72, 25, 28, QStringLiteral("saldo")).bold();
-    b.label(150, 25, 16, QStringLiteral("Usuario :"));
-    b.label(166, 25, w - 166, t.user);
+    b.label(x + 103, 25, 14, QStringLiteral("Usuario :"));
+    b.label(x + 117, 25, w - x - 117, t.user).elide();
 
     b.label(0, 38, 22, QStringLiteral("Rec/Enviado:"));
     b.line(22, 42, 70);

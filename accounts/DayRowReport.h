@@ -60,8 +60,8 @@ private:
     std::optional<BalanceChoice> balance_;
 };
 
-// The final tickets, one band of fixed height per row with a rule under it: an agency's lines with the
-// money format, or a sub-bank's with "Ganan/Perd." and the amounts as the server's texts.
+// The final tickets, one band of fixed height per row with a rule under it: an agency's lines, or a
+// sub-bank's with "Ganan/Perd.", every amount in the money format `mask`.
 struct TicketPrint {
     bool subBanks = false;
     QString day, issued, time, user, collector, mask;

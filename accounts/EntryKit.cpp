@@ -5,7 +5,7 @@
 #include "core/base/Statement.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
-#include "platform/KeyFilter.h"
+#include "platform/AmountBox.h"
 #include "platform/base/NumberMask.h"
 
 #include "platform/Controls.h"
@@ -22,16 +22,7 @@
 
 namespace gvb::acc {
 
-void chargeAmountKeys(QLineEdit* amount) {
-    gvb::ui::KeyFilter::install(amount, gvb::ui::KeyFilter::withControl(gvb::ui::KeyFilter::digits() + QStringLiteral("-.")),
-                                gvb::ui::KeyFilter::DropMessage, kOnlyNumbers);
-}
-
-bool amountRefused(const QString& typed) {
-    if (!typed.isEmpty() && typed != QStringLiteral("0")) return false;
-    ShowMessage(kAmountRefused);
-    return true;
-}
+bool amountTaken(gvb::ui::AmountBox& amount) { return amount.takeNonZero(kAmountRefused).has_value(); }
 
 QString codeOf(const QString& text) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
@@ -158,13 +149,13 @@ void applyPaymentMode(TfrmData& d, const PaymentMode& m, int index) {
     m.sema->setText(QString::number(std::max(index, 0)));
 }
 
-bool paymentReady(const PaymentMode& m, const QString& amount) {
+bool paymentReady(const PaymentMode& m, gvb::ui::AmountBox& amount) {
     const bool cash = m.sema->text() == QStringLiteral("0");
     if (!cash && m.document->text().isEmpty()) {
         ShowMessage(QStringLiteral("El Nro de Documento es Obligatorio..."));
         return false;
     }
-    if (amountRefused(amount)) return false;
+    if (!amountTaken(amount)) return false;
     if (cash) m.elid->setText(QStringLiteral("0"));
     return true;
 }
@@ -263,7 +254,8 @@ EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
     Label10 = named(new QLabel(this), QStringLiteral("Label10"));
     Label12 = named(new QLabel(this), QStringLiteral("Label12"));
     Label14 = named(new QLabel(this), QStringLiteral("Label14"));
-    xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
+    xmoto = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2, .sign = true}),
+                  QStringLiteral("xmoto"));
     cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     if (kind == DayListKind::Payments)

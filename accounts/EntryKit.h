@@ -1,16 +1,17 @@
 #pragma once
 // The pieces the payment and charge entry dialogs share (agencies here, the sub-banks' twins too):
 //
-//   gvb::acc::chargeAmountKeys(xmoto);                  // digits, "-", ".", Backspace, Enter
-//   if (gvb::acc::amountRefused(xmoto->text())) return; // "Monto Incorrecto para Procesar "
+//   if (!gvb::acc::amountTaken(*xmoto)) return;         // "Monto Incorrecto para Procesar (Monto)"
 //   gvb::acc::enterMovesTo({xmoto}, cCobrador);          // the Enter focus chain
 //   gvb::acc::fillDayList(d, *Tabla, xb, statement);     // the day's rows and their total
 //   gvb::acc::leaveOpenerAsItWas(sheetLabel);            // "Cerrar": the opener does not refill
 //
-// The amount is sent as the user typed it: the server reads it by the amount rule and refuses it.
+// The amount is an AmountBox read by the one amount rule; the routine gets its plain text
+// (amountText()) and reads it by the same rule.
 #include <QString>
 #include <QStringList>
 
+#include "platform/AmountBox.h"
 #include "platform/Form.h"
 
 #include <functional>
@@ -34,15 +35,11 @@ namespace gvb::acc {
 // The mask of the entry dialogs' amounts and totals.
 inline const QString kEntryMask = QStringLiteral("###,###,##0.00");
 inline const QString kAmountRefused = QStringLiteral("Monto Incorrecto para Procesar ");
-inline const QString kOnlyNumbers = QStringLiteral("Por favor introduzca numeros");
 inline const QString kCash = QStringLiteral("Efectivo");
 
-// The amount edit of a charge takes digits, "-", ".", Backspace and Enter; any other key is
-// dropped with "Por favor introduzca numeros".
-void chargeAmountKeys(QLineEdit* amount);
-
-// An empty amount or exactly "0" is refused with "Monto Incorrecto para Procesar " (shown): true.
-bool amountRefused(const QString& typed);
+// The entry's amount, checked before anything is sent: empty or zero is "Monto Incorrecto para
+// Procesar" with the field's caption, a text the amount rule refuses its message (shown; false).
+bool amountTaken(gvb::ui::AmountBox& amount);
 
 // The code at the head of a "code name" text: the text before its first blank, or all of it.
 QString codeOf(const QString& text);
@@ -103,7 +100,7 @@ void resetPaymentMode(TfrmData& d, const PaymentMode& m);
 void applyPaymentMode(TfrmData& d, const PaymentMode& m, int index);
 // "Aceptar"'s checks before anything is sent: a document for any mode but cash ("El Nro de Documento
 // es Obligatorio..."), then the amount; cash goes with account "0". False after a message.
-bool paymentReady(const PaymentMode& m, const QString& amount);
+bool paymentReady(const PaymentMode& m, gvb::ui::AmountBox& amount);
 
 // The charge concepts a code's owner may use (`owner` a sub-bank code): the head office's available to
 // all, those of a bank above the owner available to all, the owner's own; niveles 1 and other systems'
@@ -143,7 +140,7 @@ EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<E
                          std::function<void()> accept, std::function<void()> close);
 
 // The base of the entry dialogs: the controls every one has, made and named (the day Label4, large
-// and red; the balance lines Label10, Label12, Label14; the amount xmoto, sent as typed; the
+// and red; the balance lines Label10, Label12, Label14; the amount box xmoto ("Monto", signed); the
 // description cCobrador; the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
 // "Cerrar" cmdCerrar), the one layout and the Enter chain. A dialog makes its own controls, then calls
 // layOut with its fields in their order.
@@ -156,7 +153,7 @@ public:
     QLabel* Label10 = nullptr;          // pendiente
     QLabel* Label12 = nullptr;          // the second figure (the payments' "Ajustes", the charges' "Pago/Envio")
     QLabel* Label14 = nullptr;          // saldo
-    QLineEdit* xmoto = nullptr;         // the amount
+    gvb::ui::AmountBox* xmoto = nullptr;   // the amount
     QLineEdit* cCobrador = nullptr;     // description
     gvb::ui::Grid* Tabla = nullptr;     // the day list
     QLabel* xb = nullptr;               // its total

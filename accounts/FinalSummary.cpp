@@ -61,20 +61,22 @@ QString subBankSummaryStatement(const TfrmData& d, const SummaryFilter& f) {
 
 void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
     using report::Row;
-    r.page = {report::Paper::Letter, report::Orientation::Portrait, 10, 10, 10, 10};
+    // Landscape: eight or nine amount columns each wide enough for ten millions and their totals.
+    r.page = {report::Paper::Letter, report::Orientation::Landscape, 10, 10, 10, 10};
     const QString title = p.subBanks ? QStringLiteral("Resumen Final De Ventas (Receptor)")
                                      : QStringLiteral("Resumen Final De Ventas (Agencias)");
     r.title = title;
     auto& ph = r.pageHeader(34);
     ph.label(50, 0, 96, title).bold().size(12).center();
-    ph.pageNumber(150, 0, 46, p.subBanks ? QStringLiteral("Pagina :%1") : QStringLiteral("Pagina : %1")).right();
+    const double right = r.page.contentWidth();
+    ph.pageNumber(right - 46, 0, 46, p.subBanks ? QStringLiteral("Pagina :%1") : QStringLiteral("Pagina : %1")).right();
     ph.label(0, 6, 20, QStringLiteral("BANCA")).bold();
-    ph.label(20, 6, 80, p.bankName);
+    ph.label(20, 6, 110, p.bankName).elide();
     ph.label(0, 11, 20, QStringLiteral("Receptor:"));
-    ph.label(20, 11, 80, p.receiver);
+    ph.label(20, 11, 110, p.receiver).elide();
     if (!p.subBanks) {
         ph.label(0, 16, 20, QStringLiteral("Agencia:"));
-        ph.label(20, 16, 80, p.agency);
+        ph.label(20, 16, 110, p.agency).elide();
     }
     ph.label(0, 21, 20, QStringLiteral("Desde:"));
     ph.label(20, 21, 25, p.from);
@@ -85,8 +87,8 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
                                                  {QStringLiteral("Usuario :"), p.user}};
     double y = 6;
     for (const auto& [caption, value] : issue) {
-        ph.label(140, y, 30, caption);
-        ph.label(170, y, 26, value).right();
+        ph.label(right - 56, y, 30, caption);
+        ph.label(right - 26, y, 26, value).right().elide();
         y += 5;
     }
 
@@ -96,7 +98,7 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
     auto& det = r.detail(5);
     if (byDay) det.field(0, 0, 20, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     else det.field(0, 0, 20, QStringLiteral("cod_agencia"));
-    if (!byDay) det.field(20, 0, 32, p.subBanks ? kSubBankName : QStringLiteral("nombre_age")).maxChars(20);
+    if (!byDay) det.field(20, 0, 30, p.subBanks ? kSubBankName : QStringLiteral("nombre_age")).maxChars(20).elide();
 
     // The amount columns: caption, column ("" for the profit), red below 0, total printed.
     struct Col {
@@ -114,23 +116,25 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
     cols.push_back({QStringLiteral("Saldo Final"), QStringLiteral("saldo"), true, p.balanceTotals});
 
     const QString& mask = p.mask;
+    // Nine columns of tens of millions and their totals fit the landscape page at 7 points.
+    constexpr double kAmountPoints = 7;
     auto& sum = r.summary(12);
     sum.line(0, 0, r.page.contentWidth());
-    sum.label(20, 1, 32, p.subBanks ? QStringLiteral("Total:") : QStringLiteral("Totales:")).bold();
+    sum.label(20, 1, 30, p.subBanks ? QStringLiteral("Total:") : QStringLiteral("Totales:")).bold();
     const double x0 = 52, w = (r.page.contentWidth() - x0) / double(cols.size());
     for (std::size_t i = 0; i < cols.size(); ++i) {
         const Col& c = cols[i];
         const double x = x0 + double(i) * w;
         ph.label(x, 28, w, c.head).bold().right();
         auto& e = c.column.isEmpty() ? det.computed(x, 0, w, profit) : det.field(x, 0, w, c.column);
-        e.mask(mask).right();
+        e.mask(mask).right().size(kAmountPoints);
         if (c.red) e.redNegative();
         if (!c.total) {
-            sum.label(x, 1, w, QStringLiteral("0")).right().bold();
+            sum.label(x, 1, w, QStringLiteral("0")).right().bold().size(kAmountPoints);
             continue;
         }
         auto& t = c.column.isEmpty() ? sum.sum(x, 1, w, profit) : sum.sum(x, 1, w, c.column);
-        t.mask(mask).right().bold();
+        t.mask(mask).right().bold().size(kAmountPoints);
         if (c.red) t.redNegative();
     }
     sum.count(0, 6, 52).prefix(QStringLiteral("Total Items ..: "));

@@ -197,27 +197,28 @@ void TfrmPrestamos::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     ph.label(120, 12, 35, QStringLiteral("Usuario :"));
     ph.label(155, 12, 35, t.user);
     const double y = 22;
-    ph.label(0, y, 16, QStringLiteral("Codigo")).bold();
-    ph.label(16, y, 40, QStringLiteral("Nombre")).bold();
-    ph.label(56, y, 24, QStringLiteral("Monto")).bold().right();
-    ph.label(80, y, 20, QStringLiteral("Abono")).bold().right();
-    ph.label(100, y, 24, QStringLiteral("Saldo")).bold().right();
-    ph.label(126, y, 20, QStringLiteral("FECHA")).bold();
+    // Amounts wide enough for ten millions; codes and texts cut with "…" short of the next column.
+    ph.label(0, y, 17, QStringLiteral("Codigo")).bold();
+    ph.label(18, y, 36, QStringLiteral("Nombre")).bold();
+    ph.label(55, y, 23, QStringLiteral("Monto")).bold().right();
+    ph.label(78, y, 22, QStringLiteral("Abono")).bold().right();
+    ph.label(100, y, 23, QStringLiteral("Saldo")).bold().right();
+    ph.label(126, y, 19, QStringLiteral("FECHA")).bold();
     ph.label(146, y, 16, QStringLiteral("LMMJVSD")).bold();
-    ph.label(162, y, 36, QStringLiteral("DESCRIPCION")).bold();
+    ph.label(163, y, 33, QStringLiteral("DESCRIPCION")).bold();
     auto& det = r.detail(5);
-    det.field(0, 0, 16, QStringLiteral("cod"));
-    det.field(16, 0, 40, QStringLiteral("nombre")).maxChars(22);
-    det.field(56, 0, 24, QStringLiteral("monto")).mask(kPrinted).right();
-    det.field(80, 0, 20, QStringLiteral("abono")).mask(kPrinted).right();
-    det.field(100, 0, 24, QStringLiteral("saldo")).mask(kPrinted).right();
-    det.field(126, 0, 20, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
+    det.field(0, 0, 17, QStringLiteral("cod")).elide();
+    det.field(18, 0, 36, QStringLiteral("nombre")).maxChars(22).elide();
+    det.field(55, 0, 23, QStringLiteral("monto")).mask(kPrinted).right();
+    det.field(78, 0, 22, QStringLiteral("abono")).mask(kPrinted).right();
+    det.field(100, 0, 23, QStringLiteral("saldo")).mask(kPrinted).right();
+    det.field(126, 0, 19, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     det.field(146, 0, 16, QStringLiteral("LMMJVSD"));
-    det.field(162, 0, 36, QStringLiteral("descripcion")).maxChars(20);
+    det.field(163, 0, 33, QStringLiteral("descripcion")).maxChars(20).elide();
     auto& s = r.summary(10);
     s.label(20, 2, 30, QStringLiteral("Totales:")).bold();
-    s.sum(56, 2, 24, QStringLiteral("monto")).mask(kPrinted).right().bold();
-    s.sum(100, 2, 24, QStringLiteral("saldo")).mask(kPrinted).right().bold();
+    s.sum(51, 2, 27, QStringLiteral("monto")).mask(kPrinted).right().bold();
+    s.sum(96, 2, 27, QStringLiteral("saldo")).mask(kPrinted).right().bold();
 }
 
 void TfrmPrestamos::cmdReporteClick() {

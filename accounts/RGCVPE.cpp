@@ -269,6 +269,8 @@ void TfrmRGCVPE::cmdReporteClick() {
     gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 
+QString TfrmRGCVPE::printTitle(Kind kind) { return textsOf(kind).printTitle; }
+
 void TfrmRGCVPE::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     r.title = t.title;
@@ -288,10 +290,11 @@ void TfrmRGCVPE::buildReport(gvb::report::Report& r, const PrintTexts& t) {
         const char* head;
         const char* field;
     };
-    const Col cols[] = {{0, 18, "Cod. Age.", "cod_agencia"}, {18, 18, "Usuario", "usuario"},
-                        {36, 46, "Decripcion", "desc_pago"},  {82, 24, "Monto", "monto"},
-                        {106, 20, "Fecha", "fecha"},           {126, 30, "Fecha Cargo", "fecha_car"},
-                        {156, 10, "D.F.", "dias"},             {166, 30, "Agencia", "nombre"}};
+    // Each column ends short of the next; names too long for theirs are cut with "…".
+    const Col cols[] = {{0, 17, "Cod. Age.", "cod_agencia"}, {18, 18, "Usuario", "usuario"},
+                        {37, 41, "Decripcion", "desc_pago"},  {79, 22, "Monto", "monto"},
+                        {104, 18, "Fecha", "fecha"},           {123, 26, "Fecha Cargo", "fecha_car"},
+                        {150, 9, "D.F.", "dias"},              {161, 35, "Agencia", "nombre"}};
     auto& heads = r.columnHeader(6);
     auto& det = r.detail(5);
     for (const Col& c : cols) {
@@ -305,11 +308,16 @@ void TfrmRGCVPE::buildReport(gvb::report::Report& r, const PrintTexts& t) {
             e.dateFormat(QStringLiteral("dd/MM/yyyy"));
         } else if (field == QStringLiteral("fecha_car")) {
             e.dateFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
+        } else if (field == QStringLiteral("dias")) {
+            head.right();
+            e.right();
+        } else {
+            e.elide();
         }
     }
     auto& s = r.summary(8);
-    s.label(36, 1, 46, QStringLiteral("Totales:")).bold();
-    s.sum(82, 1, 24, QStringLiteral("monto")).mask(t.mask).right().bold();
+    s.label(37, 1, 30, QStringLiteral("Totales:")).bold();
+    s.sum(69, 1, 32, QStringLiteral("monto")).mask(t.mask).right().bold();
 }
 
 void TfrmRGCVPE::BitBtn1Click() {

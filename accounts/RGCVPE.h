@@ -70,6 +70,7 @@ public:
         QString mask;                     // the money mask (formato)
     };
     static void buildReport(gvb::report::Report& r, const PrintTexts& t);
+    static QString printTitle(Kind kind);
 
 protected:
     void FormShow() override;

@@ -57,7 +57,7 @@ void TfrmRPTPendientes::buildReport(gvb::report::Report& r, const PrintTexts& t)
     double y = 11;
     for (const auto& [caption, value] : left) {
         ph.label(0, y, 20, caption);
-        ph.label(20, y, 100, value);
+        ph.label(20, y, 100, value).elide();
         y += 5;
     }
     ph.label(140, 6, 30, QStringLiteral("Fecha de emisión:"));
@@ -70,9 +70,10 @@ void TfrmRPTPendientes::buildReport(gvb::report::Report& r, const PrintTexts& t)
         double x, width;
         QString head, column;
     };
-    const Col cols[] = {{0, 20, QStringLiteral("Cod. Rece."), QStringLiteral("reso")},
-                        {20, 22, QStringLiteral("Cod. Agencia"), QStringLiteral("cod_agencia")},
-                        {42, 60, QStringLiteral("Nombre"), QStringLiteral("nombre_age")},
+    // The codes and the name are cut with "…" short of the next column.
+    const Col cols[] = {{0, 19, QStringLiteral("Cod. Rece."), QStringLiteral("reso")},
+                        {20, 21, QStringLiteral("Cod. Agencia"), QStringLiteral("cod_agencia")},
+                        {42, 59, QStringLiteral("Nombre"), QStringLiteral("nombre_age")},
                         {102, 28, gvb::acc::balanceColumn(t.balance), amount},
                         {136, 28, QStringLiteral("Cancelo"), QString()},
                         {168, w - 168, QStringLiteral("Firma"), QString()}};
@@ -84,11 +85,13 @@ void TfrmRPTPendientes::buildReport(gvb::report::Report& r, const PrintTexts& t)
         if (c.column == amount) {
             h.right();
             e.mask(t.mask).right().redNegative();
+        } else {
+            e.elide();
         }
     }
     det.label(0, 5, w, QString(130, QLatin1Char('-')));
     auto& sum = r.summary(12);
     sum.count(0, 2, 60).prefix(QStringLiteral("Total Items ..: "));
     sum.label(0, 7, 20, QStringLiteral("Seguridad: "));
-    sum.label(20, 7, 100, t.fingerprint);
+    sum.label(20, 7, w - 20, t.fingerprint);
 }

@@ -26,6 +26,6 @@ void TfrmRPTVencidos_rece::print(const gvb::report::DataSet& rows, const QString
     const TfrmData& d = data();
     gvb::report::Report r;
     gvb::acc::buildTicketReport(r, {true, gvb::rep::shortDate(fecha->Date()), gvb::rep::shortDate(d.SDate()), time,
-                                    d.cheuser2, QString(), QString()});
+                                    d.cheuser2, QString(), d.formato});
     gvb::report::preview(r.layout(rows), gvb::report::PreviewWindow::Maximized, this);
 }

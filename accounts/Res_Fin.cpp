@@ -132,11 +132,12 @@ void TfrmRes_Fin::cmdReporteClick() {
 void TfrmRes_Fin::buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money) {
     using namespace gvb::report;
     r.title = QStringLiteral("Resumen Final Especifico");
-    r.page = {Paper::Letter, Orientation::Portrait, 8, 10, 8, 10};
+    // Landscape: eight amount columns wide enough for ten millions and their totals.
+    r.page = {Paper::Letter, Orientation::Landscape, 8, 10, 8, 10};
     auto& ph = r.pageHeader(34);
     gvb::rep::addBalancePrintHeader(ph, {QStringLiteral("Resumen Final Especifico"), t.bank, t.issued, t.time, t.receiver, t.from,
                                          t.to, t.user});
-    const double y = 27, w = 22;
+    const double y = 27, w = 28;
     const QStringList headings{"Pendiente", "Brutas", "Porcen.", "Premios", "Util.Dia", "Ajustes", "Pagos/Envi", "Saldo"};
     ph.label(0, y, 20, QStringLiteral("Fecha")).bold();
     for (int i = 0; i < headings.size(); ++i) ph.label(20 + i * w, y, w, headings[i]).bold().right();

@@ -271,11 +271,11 @@ gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const P
     auto& ph = r.pageHeader(34);
     ph.label(50, 0, 96, h.title).bold().size(12).center();
     ph.label(0, 0, 45, QStringLiteral("BANCA")).bold();
-    ph.label(0, 5, 60, h.bankName);
+    ph.label(0, 5, 48, h.bankName).elide();   // clear of the title
     ph.label(0, 11, 20, QStringLiteral("Receptor:"));
-    ph.label(20, 11, 60, h.receiver);
+    ph.label(20, 11, 64, h.receiver).elide();
     ph.label(85, 11, 20, QStringLiteral("Usuario :"));
-    ph.label(105, 11, 30, h.user);
+    ph.label(105, 11, 34, h.user).elide();
     ph.pageNumber(150, 0, 46, QStringLiteral("Pagina : %1")).right();
     ph.label(140, 6, 30, QStringLiteral("Fecha de emisión:"));
     ph.label(170, 6, 26, h.issued).right();
@@ -292,7 +292,7 @@ gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const P
             head.right();
             e.mask(kSheetPrintMask).right().redNegative();
         } else {
-            e.upper();
+            e.upper().elide();
         }
     }
     return ph;

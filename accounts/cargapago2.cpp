@@ -240,9 +240,9 @@ void Tfrmcargapago2::buildReport(gvb::report::Report& r, const PrintTexts& t) {
                              {172, 24, "Saldo", "saldo"}},
                             3);
     ph.label(0, 16, 20, QStringLiteral("Grupor:"));
-    ph.label(20, 16, 60, t.group);
+    ph.label(20, 16, 60, t.group).elide();
     ph.label(0, 21, 20, QStringLiteral("Cobrador:"));
-    ph.label(20, 21, 60, t.collector);
+    ph.label(20, 21, 60, t.collector).elide();
     addPrintSummary(r, kAgencySheet, {76, 100, 124, 148, 172}, 24, 32, QStringLiteral("Total Agencias: "), t.count);
 }
 

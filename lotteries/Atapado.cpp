@@ -120,7 +120,7 @@ TfrmAtapado::TfrmAtapado(QWidget* parent)
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) digits->attach(e);
 
     cMonto = new gvb::ui::AmountBox(this, QStringLiteral("El % a tapar"), kAtapadoPercent);
-    QHBoxLayout* amount = gvb::limits::percentRow(this, cMonto, 2);
+    QHBoxLayout* amount = gvb::limits::percentRow(this, cMonto, 0);
     QGroupBox* applies = gvb::limits::appliesTo(this, rb1, rb2);
 
     gvb::ui::ButtonRow buttons(this);

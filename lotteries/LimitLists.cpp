@@ -86,7 +86,7 @@ QHBoxLayout* filterRow(TForm* form, QComboBox* choice) {
 
 QHBoxLayout* percentRow(TForm* form, QLineEdit* cMonto, int length) {
     cMonto->setObjectName(QStringLiteral("cMonto"));
-    cMonto->setMaxLength(length);
+    if (length > 0) cMonto->setMaxLength(length);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Disponible por :"), form));
     row->addWidget(cMonto);

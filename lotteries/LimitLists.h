@@ -46,7 +46,8 @@ ReceiverPane receiverPane(TForm* form);
 QLineEdit* receiverBox(TForm* form);
 // "Filtrado:" and the choice of lotteries.
 QHBoxLayout* filterRow(TForm* form, QComboBox* choice);
-// "Disponible por :", the percent box cMonto (named so here, at most `length` characters), "%".
+// "Disponible por :", the percent box cMonto (named so here, at most `length` characters; 0 for an
+// amount box, whose rule bounds what it holds), "%".
 QHBoxLayout* percentRow(TForm* form, QLineEdit* cMonto, int length);
 // "Aplica Para:" with the radios rb1 "Receptores" and rb2 "Agencias" (GroupBox2).
 QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2);

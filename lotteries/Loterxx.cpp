@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "lotteries/LotteryDays.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFilter.h"
@@ -51,13 +52,10 @@ TfrmLoterxx::TfrmLoterxx(QWidget* parent) : TForm(parent) {
     Label1 = named(new QLabel(QStringLiteral("EL FORMATO DE LA HORA ES MILITAR"), this), QStringLiteral("Label1"));
 
     for (QLineEdit* e : hl) e->setMaxLength(kLoterxxHourLength);
-    // A limit box takes digits, Backspace and "."; any other key is refused.
-    KeyFilter* limits = KeyFilter::install(tri[0], KeyFilter::digits() + QChar(8) + u'.', KeyFilter::DropBeep);
+    // A limit box is an amount box: it takes only what can be part of an amount.
     for (int n = 0; n < 7; ++n) {
         tri[n]->setMaxLength(kLoterxxLimitLength);
         ter[n]->setMaxLength(kLoterxxLimitLength);
-        if (n > 0) limits->attach(tri[n]);
-        limits->attach(ter[n]);
     }
     // The first hour box takes digits, Backspace and ":"; any other key is refused.
     KeyFilter::install(hl[0], KeyFilter::digits() + QChar(8) + u':', KeyFilter::DropBeep);
@@ -122,8 +120,13 @@ void TfrmLoterxx::cmdAgregarClick() {
     QStringList args{codilo, mask, estado};
     QString audit = QStringLiteral("Modificar Loteria: ") + codilo + QStringLiteral(",Dia Lot: ") + mask +
                     QStringLiteral(", Estado Lot: ") + estado;
+    // Each limit must read by the amount rule before anything is sent; the routine gets its plain text.
+    for (int n = 0; n < 7; ++n)
+        for (QLineEdit* e : {tri[n], ter[n]})
+            if (!qobject_cast<gvb::ui::AmountBox*>(e)->take()) return;
+    const auto plain = [](QLineEdit* e) { return qobject_cast<gvb::ui::AmountBox*>(e)->amountText(); };
     for (int n = 0; n < 7; ++n) {
-        args << hl[n]->text() << tri[n]->text() << ter[n]->text();
+        args << hl[n]->text() << plain(tri[n]) << plain(ter[n]);
         audit += u',' + hl[n]->text() + u',' + tri[n]->text() + u',' + ter[n]->text();
     }
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("act_loteria"), gvb::argsOf(args));

@@ -29,7 +29,7 @@ public:
     gvb::ui::CheckList* Listado = nullptr;    // the seven days, Monday first
     QLineEdit* dialoteria = nullptr;          // hidden: the day mask as text
     std::array<QLineEdit*, 7> hl{};           // closing hours "hh:mm"; hl1 takes digits and ":" only
-    std::array<QLineEdit*, 7> tri{};          // limits: a refused key is entered as "0"
+    std::array<QLineEdit*, 7> tri{};          // limits: amount boxes (gvb::ui::AmountBox)
     std::array<QLineEdit*, 7> ter{};
     QComboBox* ccEstado = nullptr;            // "Activado", "Desactivado"
     QLabel* Label1 = nullptr;                 // "EL FORMATO DE LA HORA ES MILITAR"

@@ -1,6 +1,7 @@
 #include "lotteries/LotteryDays.h"
 
 #include "core/Query.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
@@ -35,11 +36,15 @@ DayBoxes makeDayBoxes(QWidget* parent, QGridLayout* layout, int firstRow) {
     layout->addWidget(new QLabel(QStringLiteral("Topes Triples:"), parent), firstRow, 2);
     layout->addWidget(new QLabel(QStringLiteral("Topes Terminales:"), parent), firstRow, 3);
     layout->addWidget(b.Listado, firstRow + 1, 0, 7, 1);
+    const char* const days[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
     for (int n = 0; n < 7; ++n) {
         const QString d = QString::number(n + 1);
+        const QString day = QString::fromLatin1(days[n]);
         b.hl[n] = named(new QLineEdit(parent), QStringLiteral("hl") + d);
-        b.tri[n] = named(new QLineEdit(parent), QStringLiteral("tri") + d);
-        b.ter[n] = named(new QLineEdit(parent), QStringLiteral("ter") + d);
+        // The limits are amounts of the column (12 whole digits, 2 decimals), named as the server names them.
+        b.tri[n] = named(new gvb::ui::AmountBox(parent, QStringLiteral("El tope de triples del ") + day), QStringLiteral("tri") + d);
+        b.ter[n] = named(new gvb::ui::AmountBox(parent, QStringLiteral("El tope de terminales del ") + day),
+                         QStringLiteral("ter") + d);
         layout->addWidget(b.hl[n], firstRow + 1 + n, 1);
         layout->addWidget(b.tri[n], firstRow + 1 + n, 2);
         layout->addWidget(b.ter[n], firstRow + 1 + n, 3);

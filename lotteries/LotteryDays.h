@@ -29,7 +29,7 @@ std::optional<int> maskOf(const QString& stored);
 QString hourText(const QString& stored);
 
 // The controls of the seven days: the checklist and the three columns of boxes (row n beside day
-// n), named Listado, hl1..hl7, tri1..tri7, ter1..ter7, laid out with their headings.
+// n), named Listado, hl1..hl7, tri1..tri7, ter1..ter7 (the limits amount boxes), laid out with their headings.
 struct DayBoxes {
     gvb::ui::CheckList* Listado = nullptr;
     std::array<QLineEdit*, 7> hl{};

@@ -8,6 +8,7 @@
 #include "network/Listadorece.h"
 #include "network/Receptor.h"
 #include "network/SelePremia.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -36,13 +37,6 @@ constexpr int kModifiRecePhone = 50;
 
 const QString kModifiReceNo = QStringLiteral("NO");
 const QString kModifiReceSi = QStringLiteral("SI");
-
-// An amount as the server takes it ("." as the point, no grouping); a text that is no number goes as
-// typed, and the server refuses it.
-QString modifiReceAmount(const QString& text) {
-    const auto v = gvb::Decimal::parse(text.trimmed().toStdString());
-    return v ? QString::fromStdString(v->toString(2)) : text;
-}
 
 QChar modifiReceAt(const QString& options, int position) {
     return position <= options.size() ? options.at(position - 1) : QChar();
@@ -75,9 +69,16 @@ TfrmModifiRece::TfrmModifiRece(QWidget* parent) : TForm(parent) {
     xpadre->setReadOnly(true);
     Pmodificar = named(new QPushButton(QStringLiteral("Receptor Padre"), this), QStringLiteral("Pmodificar"));
     ccEstado = combo("ccEstado", {QStringLiteral("Activado"), QStringLiteral("Desactivado")});
-    maxdeuda = edit("maxdeuda", 16);
-    xminnro = edit("xminnro", 16);
-    xminticket = edit("xminticket", 16);
+    // The three amounts, read by the amount rule; the routine gets their plain text.
+    const auto amount = [this](const char* name, const QString& field) {
+        auto* e = named(new gvb::ui::AmountBox(this, field, {.integers = 12, .places = 2, .sign = true}),
+                        QString::fromLatin1(name));
+        e->setMaxLength(16);
+        return e;
+    };
+    maxdeuda = amount("maxdeuda", QStringLiteral("Maximo Deuda"));
+    xminnro = amount("xminnro", QStringLiteral("Minimo x Nro"));
+    xminticket = amount("xminticket", QStringLiteral("Minimo x Ticket"));
     xnivel = edit("xnivel", 0);
     xnivel->setReadOnly(true);
     l8 = named(new QLabel(this), QStringLiteral("l8"));
@@ -165,12 +166,8 @@ TfrmModifiRece::TfrmModifiRece(QWidget* parent) : TForm(parent) {
     outer->addLayout(cuerpo);
     outer->addLayout(buttons.layout());
 
-    // The code takes letters and digits (and Bell, Backspace, Enter); the minimums digits, '-' and '.'.
+    // The code takes letters and digits (and Bell, Backspace, Enter).
     gvb::ui::KeyFilter::install(cCodigo, gvb::ui::KeyFilter::codeChars(), gvb::ui::KeyFilter::DropBeep);
-    auto* minimos = gvb::ui::KeyFilter::install(xminnro, gvb::ui::KeyFilter::withControl(gvb::ui::KeyFilter::digits() + "-."),
-                                                gvb::ui::KeyFilter::DropMessage,
-                                                QStringLiteral("Por favor introduzca numeros"));
-    minimos->attach(xminticket);
 
     on(Pmodificar, &QPushButton::clicked, [this] { PmodificarClick(); });
     on(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
@@ -418,6 +415,8 @@ void TfrmModifiRece::cmdAceptarClick() {
         ShowMessage(QStringLiteral("Para realizar la siguiente acción se recomienda: \r- Ingresar Un Código del Receptor"));
         return;
     }
+    for (gvb::ui::AmountBox* b : {maxdeuda, xminnro, xminticket})
+        if (!b->take()) return;
     const gvb::SqlArgs args{code,
                             cNombre->text(),
                             cDireccion->Text(),
@@ -428,9 +427,9 @@ void TfrmModifiRece::cmdAceptarClick() {
                             opciones,
                             xpadre->text(),
                             xnivel->text(),
-                            modifiReceAmount(maxdeuda->text()),
-                            modifiReceAmount(xminnro->text()),
-                            modifiReceAmount(xminticket->text()),
+                            maxdeuda->amountText(),
+                            xminnro->amountText(),
+                            xminticket->amountText(),
                             create ? QStringLiteral("A") : QStringLiteral("M"),
                             gvb::identity::cheuser2(d),
                             gvb::identity::bank(d),

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace gvb::ui {
+class AmountBox;
 class Memo;
 }
 
@@ -41,9 +42,9 @@ public:
     QLineEdit* xpadre = nullptr;        // read-only: the parent code
     QPushButton* Pmodificar = nullptr;  // "Receptor Padre"
     QComboBox* ccEstado = nullptr;      // "Activado", "Desactivado"
-    QLineEdit* maxdeuda = nullptr;      // "Maximo Deuda"
-    QLineEdit* xminnro = nullptr;       // "Minimo x Nro :"
-    QLineEdit* xminticket = nullptr;    // "Minimo x Ticket :"
+    gvb::ui::AmountBox* maxdeuda = nullptr;     // "Maximo Deuda"
+    gvb::ui::AmountBox* xminnro = nullptr;      // "Minimo x Nro :"
+    gvb::ui::AmountBox* xminticket = nullptr;   // "Minimo x Ticket :"
     QLineEdit* xnivel = nullptr;        // read-only "Nivel :"; 'X' = no parent chosen yet
     QLabel* l8 = nullptr;               // the premia mode's description
     QPushButton* BitBtn1 = nullptr;     // "..."

@@ -9,6 +9,7 @@
 #include "network/SeleGrupo.h"
 #include "network/SeleRece2.h"
 #include "network/UserAge.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -97,8 +98,11 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     Button2 = named(new QPushButton(QStringLiteral("Cobrador"), this), QStringLiteral("Button2"));
     xeli = combo("xeli", {kAgenciaSi, kAgenciaNo});
     cPermuta = edit("cPermuta", 3);
-    maxdeuda = edit("maxdeuda", 15);
-    mvd = edit("mvd", 12);
+    // The two amounts, read by the amount rule; the routine gets their plain text.
+    maxdeuda = named(new gvb::ui::AmountBox(this, QStringLiteral("Maximo Deuda")), QStringLiteral("maxdeuda"));
+    maxdeuda->setMaxLength(15);
+    mvd = named(new gvb::ui::AmountBox(this, QStringLiteral("Maximo Venta x Dia")), QStringLiteral("mvd"));
+    mvd->setMaxLength(15);
     xdiacon = edit("xdiacon", 3);
     mensaje = named(new gvb::ui::Memo(this), QStringLiteral("mensaje"));
     mensaje->setMaxLength(kAgenciaFooter);
@@ -210,11 +214,10 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     outer->addLayout(buttons.layout());
 
     // The code takes ASCII letters and digits (and Bell, Backspace, Enter); anything else is dropped
-    // with a beep. The maximum daily sale and the annulled tickets take digits only.
+    // with a beep. The annulled tickets take digits only.
     gvb::ui::KeyFilter::install(cCodigo, gvb::ui::KeyFilter::codeChars(), gvb::ui::KeyFilter::DropBeep);
-    auto* digitos = gvb::ui::KeyFilter::install(mvd, gvb::ui::KeyFilter::withControl(gvb::ui::KeyFilter::digits()),
-                                                gvb::ui::KeyFilter::Drop);
-    digitos->attach(xanulados);
+    gvb::ui::KeyFilter::install(xanulados, gvb::ui::KeyFilter::withControl(gvb::ui::KeyFilter::digits()),
+                                gvb::ui::KeyFilter::Drop);
     cCodigo->installEventFilter(this);
 
     on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
@@ -685,6 +688,8 @@ void TfrmAgencia::cmdAgregarClick() {
         return;
     }
 
+    for (gvb::ui::AmountBox* b : {maxdeuda, mvd})
+        if (!b->take()) return;
     const bool create = MISION == 1;
     const QString owner = TfrmData::mino(elrece->text());
     const QString estado = ccEstado->currentText().left(1).toUpper();
@@ -704,7 +709,7 @@ void TfrmAgencia::cmdAgregarClick() {
     } else {
         args.insert(args.end(), {cPermuta->text(), footer, groups, QString(), elimina});
     }
-    args.insert(args.end(), {TfrmData::mino(combozona->currentText()), maxdeuda->text(), mvd->text(), xdiacon->text(),
+    args.insert(args.end(), {TfrmData::mino(combozona->currentText()), maxdeuda->amountText(), mvd->amountText(), xdiacon->text(),
                              config, document});
     // Run once: a write is never sent again after it may have reached the server.
     const QString routine = create ? QStringLiteral("b_agre_age") : QStringLiteral("b_age_mod");

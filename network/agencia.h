@@ -29,6 +29,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 namespace gvb::ui {
+class AmountBox;
 class CodeCombo;
 class DatePicker;
 class Memo;
@@ -69,8 +70,8 @@ public:
     QPushButton* Button2 = nullptr;      // "Cobrador"
     QComboBox* xeli = nullptr;           // annul permission "SI"/"NO"
     QLineEdit* cPermuta = nullptr;
-    QLineEdit* maxdeuda = nullptr;
-    QLineEdit* mvd = nullptr;            // maximum daily sale, digits only
+    gvb::ui::AmountBox* maxdeuda = nullptr;
+    gvb::ui::AmountBox* mvd = nullptr;   // maximum daily sale
     QLineEdit* xdiacon = nullptr;        // days of consultation
     gvb::ui::Memo* mensaje = nullptr;    // ticket footer ("Otros Datos")
     // "Configuracion Adicional :"

@@ -44,4 +44,5 @@ void registerOtherSystemsForms() {
     registerForm(frmRPRecG22);
     registerForm(frmApormesesG);
     registerForm(frmApordiasG);
+    registerOtherSystemsPrints();
 }

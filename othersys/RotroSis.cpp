@@ -128,6 +128,8 @@ void TfrmRotroSis::Rellenar(const QString& mode) {
 
 void TfrmRotroSis::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     using gvb::report::Row;
+    // Landscape: six amount columns wide enough for ten millions and their totals, apart from the codes.
+    r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Landscape, 10, 10, 10, 10};
     auto h = t.header;
     h.filters = {{QStringLiteral("Sistema Alterno :"), t.system}};
     gvb::rep::addPrintHeader(r, h);
@@ -143,16 +145,17 @@ void TfrmRotroSis::buildReport(gvb::report::Report& r, const PrintTexts& t) {
         const char* head;
         const char* field;   // "" for a computed gain
         int computed;        // 1 the bank's gain, 2 the sub-bank's
+        bool amount;
     };
-    const Col cols[] = {{0, 16, "Codigo", "codigo", 0},        {16, 40, "Banca", "nombre", 0},
-                        {56, 20, "Ventas B.", "brutas", 0},    {76, 18, "Comision", "netas", 0},
-                        {94, 18, "Premios", "premios", 0},     {112, 20, "Utilidad", "utilidad", 0},
-                        {132, 18, "Gan/Banca", "", 1},         {150, 18, "Gan/Rece", "", 2},
-                        {168, 18, "Codigo 2", "codo2", 0},     {186, 12, "Id.Carg", "idcargo", 0}};
-    sum.label(16, 0, 40, QStringLiteral("Totales:")).bold();
+    const Col cols[] = {{0, 18, "Codigo", "codigo", 0, false},       {20, 52, "Banca", "nombre", 0, false},
+                        {72, 25, "Ventas B.", "brutas", 0, true},    {97, 25, "Comision", "netas", 0, true},
+                        {122, 25, "Premios", "premios", 0, true},    {147, 25, "Utilidad", "utilidad", 0, true},
+                        {172, 25, "Gan/Banca", "", 1, true},         {197, 25, "Gan/Rece", "", 2, true},
+                        {225, 18, "Codigo 2", "codo2", 0, false},    {245, 14, "Id.Carg", "idcargo", 0, false}};
+    sum.label(20, 0, 40, QStringLiteral("Totales:")).bold();
     for (const Col& c : cols) {
         auto& head = heads.label(c.x, 0, c.w, QString::fromLatin1(c.head)).bold();
-        const bool amount = c.x >= 56 && c.x < 168;
+        const bool amount = c.amount;
         if (amount) head.right();
         if (c.computed) {
             const auto fn = c.computed == 1 ? gvb::report::ValueFn([gain](const Row& row) { return gvb::toVariant(gain(row)); })
@@ -162,7 +165,10 @@ void TfrmRotroSis::buildReport(gvb::report::Report& r, const PrintTexts& t) {
             continue;
         }
         auto& e = det.field(c.x, 0, c.w, QString::fromLatin1(c.field));
-        if (!amount) continue;
+        if (!amount) {
+            e.elide();
+            continue;
+        }
         e.mask(mask).right();
         if (std::string(c.field) == "utilidad") e.redNegative();
         sum.sum(c.x, 0, c.w, QString::fromLatin1(c.field)).mask(mask).right();

@@ -37,6 +37,16 @@ std::optional<Decimal> AmountBox::take(std::optional<Decimal> whenEmpty) {
     return std::nullopt;
 }
 
+std::optional<Decimal> AmountBox::takeNonZero(const QString& zeroText) {
+    const amount::Reading r = reading();
+    if (r && !r.value.isZero()) return r.value;
+    ::ShowMessage(r || r.fault == amount::Fault::Empty ? withField(zeroText) : refusal());
+    setFocus();
+    return std::nullopt;
+}
+
+QString AmountBox::withField(const QString& text) const { return text.trimmed() + QStringLiteral(" (") + field_ + u')'; }
+
 QString AmountBox::amountText() const {
     const std::string n = amount::normalized(text().toStdString());
     return n.empty() ? text().trimmed() : QString::fromStdString(n);

@@ -14,19 +14,30 @@ KeyFilter::KeyFilter(const QString& allowed, Refusal refusal, const QString& mes
 KeyFilter::KeyFilter(Accept accept, Refusal refusal, const QString& message, QObject* parent)
     : QObject(parent), accept_(std::move(accept)), refusal_(refusal), message_(message) {}
 
+namespace {
+const char* const kFilterProperty = "gvbKeyFilter";
+}
+
 KeyFilter* KeyFilter::install(QWidget* widget, const QString& allowed, Refusal refusal, const QString& message) {
     auto* f = new KeyFilter(allowed, refusal, message, widget);
-    widget->installEventFilter(f);
+    f->attach(widget);
     return f;
 }
 
 KeyFilter* KeyFilter::install(QWidget* widget, Accept accept, Refusal refusal, const QString& message) {
     auto* f = new KeyFilter(std::move(accept), refusal, message, widget);
-    widget->installEventFilter(f);
+    f->attach(widget);
     return f;
 }
 
-void KeyFilter::attach(QWidget* widget) { widget->installEventFilter(this); }
+void KeyFilter::attach(QWidget* widget) {
+    widget->installEventFilter(this);
+    widget->setProperty(kFilterProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+}
+
+KeyFilter* KeyFilter::of(const QWidget* widget) {
+    return qobject_cast<KeyFilter*>(widget->property(kFilterProperty).value<QObject*>());
+}
 
 KeyFilter* KeyFilter::clone(QObject* parent) const { return new KeyFilter(accept_, refusal_, message_, parent); }
 
@@ -53,7 +64,7 @@ QChar typedChar(const QKeyEvent* k) {
 }
 }  // namespace
 
-bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+bool KeyFilter::eventFilter(QObject*, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     QChar c = typedChar(k);
@@ -62,12 +73,6 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case Drop: break;
     case DropBeep: QApplication::beep(); break;
     case DropMessage: ShowMessage(message_); break;
-    case Zero:
-        if (accept_(QLatin1Char('0'))) {
-            QKeyEvent zero(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
-            QCoreApplication::sendEvent(watched, &zero);
-        }
-        break;
     }
     return true;
 }

@@ -3,8 +3,8 @@
 // A typed character is checked as it arrives (Backspace counts as the character 8 and Enter as 13,
 // so a filter may refuse them too); keys that type nothing (arrows, Delete, Tab, function keys)
 // always pass. A refused character is dropped: silently, with a beep, or with a message through the
-// dialogs facade. Only where a form says so (Zero) is it entered as the digit "0" instead: the loan
-// and fixed-charge amounts, whose users are used to a letter standing for a zero.
+// dialogs facade; it is never replaced by another. An amount is no KeyFilter's business: it is an
+// AmountBox (platform/AmountBox.h).
 #include <QObject>
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace gvb::ui {
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
-    enum Refusal { Drop, DropBeep, DropMessage, Zero };
+    enum Refusal { Drop, DropBeep, DropMessage };
     using Accept = std::function<bool(QChar)>;
 
     // `allowed` lists every character taken; include '\b' and '\r' for Backspace and Enter.
@@ -29,6 +29,8 @@ public:
     static KeyFilter* install(QWidget* widget, Accept accept, Refusal refusal, const QString& message = {});
     // The same rule on one more widget.
     void attach(QWidget* widget);
+    // The filter installed on or attached to a widget, or nullptr.
+    static KeyFilter* of(const QWidget* widget);
     KeyFilter* clone(QObject* parent) const;
 
     bool accepts(QChar c) const { return accept_(c); }

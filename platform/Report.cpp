@@ -1,6 +1,7 @@
 #include "platform/Report.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QApplication>
 #include <QPageLayout>
@@ -11,6 +12,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace gvb::report {
 
 namespace {
@@ -19,6 +22,8 @@ PrintHook& hook() {
     static PrintHook h;
     return h;
 }
+
+constexpr double kElideGap = 1.0;   // millimetres an elided text keeps clear of its item's end
 
 QColor toColor(Rgb c) { return QColor(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)); }
 
@@ -84,13 +89,60 @@ void paintPage(QPainter& p, const Page& page, double k) {
             // A text longer than its field is cut at the field's sides, never run into its neighbour.
             p.save();
             p.setClipRect(QRectF(r.x(), r.y() - r.height(), r.width(), r.height() * 3));
-            p.drawText(r, flags, it.text);
+            // An elided text stops a millimetre short of its item, so it never touches the next one.
+            p.drawText(r, flags, it.elide ? p.fontMetrics().elidedText(it.text, Qt::ElideRight, int(r.width() - kElideGap * k)) : it.text);
             p.restore();
             break;
         }
         }
     }
     p.restore();
+}
+
+double textWidthMm(const QString& text, const Font& font) {
+    // Measured on a device of 1200 dots to the inch, as a printer lays the font out.
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(1200 / 0.0254));
+        i.setDotsPerMeterY(int(1200 / 0.0254));
+        return i;
+    }();
+    return QFontMetricsF(toFont(font), &device).horizontalAdvance(text) * 25.4 / 1200;
+}
+
+QStringList layoutFaults(const Document& doc, double gap) {
+    constexpr double kSlack = 0.05;   // millimetres a measure may be off
+    QStringList faults;
+    for (int n = 0; n < doc.pageCount(); ++n) {
+        struct Drawn {
+            const Item* item;
+            double from, to;   // the text's ink, left to right
+        };
+        std::vector<Drawn> texts;
+        for (const Item& it : doc.pages[n].items) {
+            if (it.kind != Item::Kind::Text || it.text.trimmed().isEmpty()) continue;
+            const double tw = std::min(textWidthMm(it.text, it.font), it.elide ? it.w - kElideGap : 1e9);
+            if (tw > it.w + kSlack)
+                faults << QStringLiteral("page %1: \"%2\" needs %3 mm, its item is %4 mm")
+                              .arg(n + 1).arg(it.text).arg(tw, 0, 'f', 1).arg(it.w, 0, 'f', 1);
+            const double from = it.align == Align::Left    ? it.x
+                                : it.align == Align::Right ? it.x + it.w - tw
+                                                           : it.x + (it.w - tw) / 2;
+            texts.push_back({&it, std::max(from, it.x), std::min(from + tw, it.x + it.w)});
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const Item& a = *texts[i].item;
+                const Item& b = *texts[j].item;
+                if (std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) <= kSlack) continue;   // other lines
+                const auto pair = QStringLiteral("page %1: \"%2\" and \"%3\"").arg(n + 1).arg(a.text, b.text);
+                if (std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > kSlack)
+                    faults << pair + QStringLiteral(" overlap");
+                else if (std::max(texts[i].from, texts[j].from) - std::min(texts[i].to, texts[j].to) < gap)
+                    faults << pair + QStringLiteral(" run together");
+            }
+    }
+    return faults;
 }
 
 bool print(const Document& doc, QPrinter& printer) {

@@ -29,6 +29,13 @@ bool writePdf(const Document& doc, const QString& path, QString* error = nullptr
 // One page as an image on white paper, at the given resolution.
 QImage renderPage(const Document& doc, int page, int dpi = 96);
 
+// The width a text takes on paper at a font, in millimetres.
+double textWidthMm(const QString& text, const Font& font);
+// What keeps a printed page from being read, one line per fault naming the page and the texts: a
+// text wider than its item at its font (it would be cut), two texts whose items overlap, and two
+// texts of one line drawn closer than `gap` millimetres (they read as one).
+QStringList layoutFaults(const Document& doc, double gap = 1.0);
+
 enum class PreviewWindow { Normal, Maximized };
 
 // The modal print preview of the document, from which the user may print it.

@@ -23,14 +23,15 @@ double addPrintHeader(report::Report& r, const PrintHeader& h) {
     const double height = lines * line + 2;
     report::Band& b = h.once ? r.titleBand(height) : r.pageHeader(height);
     const double w = r.page.contentWidth();
-    b.label(0, 0, w * 0.5, h.bankName).bold().size(10);
-    b.label(w * 0.5, 0, w * 0.5, h.title).bold().size(10).right();
+    // The title keeps the wider part; a long bank name is cut short of it.
+    b.label(0, 0, w * 0.4 - 2, h.bankName).bold().size(10).elide();
+    b.label(w * 0.4, 0, w * 0.6, h.title).bold().size(10).right();
     b.label(0, line, 30, QStringLiteral("Fecha de emisión:"));
     b.label(30, line, 25, shortDate(h.issued));
     b.label(60, line, 30, QStringLiteral("Hora de Emisión:"));
     b.label(90, line, 25, h.time);
     b.label(120, line, 15, QStringLiteral("Usuario :"));
-    b.label(135, line, w - 135, h.user);
+    b.label(135, line, w - 135, h.user).elide();
     double y = 2 * line;
     if (h.from) {
         b.label(0, y, 15, QStringLiteral("Desde:"));
@@ -44,7 +45,7 @@ double addPrintHeader(report::Report& r, const PrintHeader& h) {
     for (std::size_t i = 0; i < h.filters.size(); ++i) {
         const double x = (i % 2) * (w / 2);
         b.label(x, y, 30, h.filters[i].first);
-        b.label(x + 30, y, w / 2 - 30, h.filters[i].second);
+        b.label(x + 30, y, w / 2 - 32, h.filters[i].second).elide();
         if (i % 2 == 1) y += line;
     }
     return height;

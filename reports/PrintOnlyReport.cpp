@@ -1,6 +1,7 @@
 #include "reports/PrintOnlyReport.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/base/ReportLayout.h"
@@ -27,7 +28,8 @@ void PrintOnlyReport::layOut(QLayout* controls) {
 void PrintOnlyReport::Rellenar(const QString&) {
     TfrmData& d = data();
     if (!datesAllowed(fecha->Date())) return;
-    gvb::Query* q = rows(d.select(Retry::Read, d.Query, statement()), noRows_);
+    // A final summary over weeks takes seconds: its read runs on the query thread while the window paints.
+    gvb::Query* q = rows(selectLong(*this, d, d.Query, statement()), noRows_);
     if (!q) return;
     const auto printed = report::DataSet::fromResult(q->resultSet());
     q->Close();

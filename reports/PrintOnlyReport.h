@@ -1,8 +1,9 @@
 #pragma once
 // The base of the report forms that only print (no grid): "Reportes" checks the earliest date, runs
-// the form's statement and hands its rows and the server's clock to the form's print; a statement that
-// fails shows its failure, only an empty one the form's "no rows" text. The form lays its controls out
-// above "Reportes" and "Cerrar".
+// the form's statement on the query thread (gvb::selectLong: the window keeps painting under
+// "Consultando...") and hands its rows and the server's clock to the form's print; a statement that
+// fails shows its failure, only an empty one the form's "no rows" text. The form lays its controls
+// out above "Reportes" and "Cerrar".
 #include "reports/ReportForm.h"
 
 class QLayout;

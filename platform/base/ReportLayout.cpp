@@ -341,6 +341,7 @@ void LayoutRun::emitElement(const Element& e, double left, double top, double ba
     it.align = e.align_;
     it.color = e.color_;
     it.thickness = e.thickness_;
+    it.elide = e.elide_;
     it.border = e.border_;
     it.background = e.background_;
     if (e.fillFn_ && r.valid())
@@ -471,6 +472,30 @@ Document LayoutRun::run() {
 }
 
 Document Report::layout(const DataSet& data) const { return LayoutRun(*this, data).run(); }
+
+std::vector<Report::ColumnUse> Report::columnsUsed() const {
+    std::vector<ColumnUse> used;
+    auto visit = [&](const Band* b) {
+        if (!b) return;
+        for (const Element& e : b->elements_) {
+            if ((e.kind_ != Element::Kind::Field && e.kind_ != Element::Kind::Sum) || e.text_.isEmpty()) continue;
+            auto it = std::find_if(used.begin(), used.end(),
+                                   [&](const ColumnUse& u) { return u.column.compare(e.text_, Qt::CaseInsensitive) == 0; });
+            if (it == used.end()) it = used.insert(used.end(), ColumnUse{e.text_, false, false, {}});
+            it->number = it->number || !e.mask_.isEmpty() || e.kind_ == Element::Kind::Sum;
+            if (!e.dateFormat_.isEmpty()) {
+                it->date = true;
+                it->dateFormat = e.dateFormat_;
+            }
+        }
+    };
+    for (const Band* b : {pageHeader_.get(), title_.get(), columnHeader_.get()}) visit(b);
+    for (const Group& g : groups_) visit(g.header_.get());
+    visit(detail_.get());
+    for (auto g = groups_.rbegin(); g != groups_.rend(); ++g) visit(g->footer_.get());
+    for (const Band* b : {summary_.get(), pageFooter_.get()}) visit(b);
+    return used;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading a document

@@ -167,6 +167,9 @@ public:
     Element& dateFormat(const QString& f) { dateFormat_ = f; return *this; }
     Element& upper(bool on = true) { upper_ = on; return *this; }
     Element& maxChars(int n) { maxChars_ = n; return *this; }       // keep the first n characters
+    // A text longer than the item is printed cut with "…" a millimetre short of its end (names in a
+    // column).
+    Element& elide(bool on = true) { elide_ = on; return *this; }
     Element& prefix(const QString& t) { prefix_ = t; return *this; }
     Element& suffix(const QString& t) { suffix_ = t; return *this; }
 
@@ -175,6 +178,7 @@ public:
 private:
     friend class LayoutRun;
     friend class Band;
+    friend class Report;
     Kind kind_;
     double x_, y_, w_, h_;
     QString text_;            // Label text, Field column, PageNumber format
@@ -190,6 +194,7 @@ private:
     double thickness_ = 0.2;
     QString mask_, dateFormat_, prefix_, suffix_;
     bool upper_ = false;
+    bool elide_ = false;
     int maxChars_ = -1;
 };
 
@@ -237,6 +242,7 @@ public:
 
 private:
     friend class LayoutRun;
+    friend class Report;
     Element& add(Element e);
     BandKind kind_;
     double height_;
@@ -257,6 +263,7 @@ public:
 
 private:
     friend class LayoutRun;
+    friend class Report;
     ValueFn key_;
     std::unique_ptr<Band> header_, footer_;
 };
@@ -275,6 +282,7 @@ struct Item {
     std::optional<Rgb> border;
     Align align = Align::Left;
     double thickness = 0.2;
+    bool elide = false;                  // cut to the item's width with "…" when printed
 };
 
 struct Page {
@@ -321,6 +329,17 @@ public:
     Group& groupBy(ValueFn key);
 
     Document layout(const DataSet& data) const;
+
+    // The columns the bands print by name (fields and sums), each once, in the order met; `number`
+    // when an element shows it under a number mask, `date` under a date format. For rows made up
+    // to try a layout (the widest values each column can hold).
+    struct ColumnUse {
+        QString column;
+        bool number = false;
+        bool date = false;
+        QString dateFormat;
+    };
+    std::vector<ColumnUse> columnsUsed() const;
 
 private:
     friend class LayoutRun;

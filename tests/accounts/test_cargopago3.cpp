@@ -69,16 +69,17 @@ TEST_F(Cargopago3, ChecksAndTheCallOfEachMode) {
     };
     const QString a1 = "'A1','20261214'";
     const Case cases[] = {
-        {0, "", "25.00", 3, "", call(a1 + ",'25.00','','red','0001','0','','0'")},
+        {0, "", "25.00", 3, "", call(a1 + ",'25','','red','0001','0','','0'")},
+        {0, "", "1,500.25", 3, "", call(a1 + ",'1500.25','','red','0001','0','','0'")},
         {3, "", "25.00", 3, "El Nro de Documento es Obligatorio...", ""},
-        {3, "CH-9", "25.00", 3, "", call(a1 + ",'25.00','','red','0001','5','CH-9','3'")},
-        {0, "", "0", 3, "Monto Incorrecto para Procesar ", ""},
-        {0, "", "", 1, "Monto Incorrecto para Procesar ", ""},
-        {0, "", "0.00", 3, "Hubo un error y la insercion del pago no fue posible ...revise sus datos..",
-         call(a1 + ",'0.00','','red','0001','0','','0'")},
+        {3, "CH-9", "25.00", 3, "", call(a1 + ",'25','','red','0001','5','CH-9','3'")},
+        {0, "", "0", 3, "Monto Incorrecto para Procesar (Monto)", ""},
+        {0, "", "", 1, "Monto Incorrecto para Procesar (Monto)", ""},
+        {0, "", "0.00", 3, "Monto Incorrecto para Procesar (Monto)", ""},
+        {0, "", "1.500,25", 3, "Monto: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)", ""},
         {0, "", "12", 1, "", call(a1 + ",'12','','red','0001','0','','0'"), 2},
-        {0, "", "12", 2, "Monto Incorrecto para Procesar ", ""},
-        {0, "", "12", 0, "Monto Incorrecto para Procesar ", ""},
+        {0, "", "12", 2, "Monto Incorrecto para Procesar (Monto)", ""},
+        {0, "", "12", 0, "Monto Incorrecto para Procesar (Monto)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.mode).arg(c.doc, c.amount).arg(c.modipago).toStdString());
@@ -113,7 +114,7 @@ TEST_F(Cargopago3, ChecksAndTheCallOfEachMode) {
     // The recorded rows as the dialog sent them: mode, account and document.
     EXPECT_EQ(rows("SELECT monto, tipo, cuenta, nro_documento FROM pagos_envios WHERE cod_agencia = 'A1' "
                    "AND fecha = '2026-12-14' ORDER BY id"),
-              (Rows{{"25.00", "0", "0", ""}, {"25.00", "3", "5", "CH-9"}, {"12.00", "0", "0", ""}}));
+              (Rows{{"25.00", "0", "0", ""}, {"1500.25", "0", "0", ""}, {"25.00", "3", "5", "CH-9"}, {"12.00", "0", "0", ""}}));
 }
 
 TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {

@@ -57,10 +57,10 @@ TEST_F(Cargopago3Rece, ChecksRightsAndTheRowOfEachMode) {
         {0, "", "-10.50", 1, ""},                                   // a send keeps its sign
         {1, "", "25.00", 3, "El Nro de Documento es Obligatorio..."},
         {1, "TR-7", "30", 3, ""},
-        {0, "", "0", 3, "Monto Incorrecto para Procesar "},
-        {0, "", "", 3, "Monto Incorrecto para Procesar "},
-        {0, "", "12", 0, "Monto Incorrecto para Procesar "},       // payments off: no amount can be typed
-        {0, "", "12", 2, "Monto Incorrecto para Procesar "},
+        {0, "", "0", 3, "Monto Incorrecto para Procesar (Monto)"},
+        {0, "", "", 3, "Monto Incorrecto para Procesar (Monto)"},
+        {0, "", "12", 0, "Monto Incorrecto para Procesar (Monto)"},       // payments off: no amount can be typed
+        {0, "", "12", 2, "Monto Incorrecto para Procesar (Monto)"},
         {0, "", "1,5000", 3, "Monto: \"1,5000\" no es un número válido (decimales con punto, miles con coma)"},
     };
     for (const Case& c : cases) {
@@ -111,12 +111,12 @@ TEST_F(Cargopago3Rece, DayListKeysAndTheAccountList) {
         EXPECT_EQ(column(*f.Tabla, "desc_pago"), (QStringList{"dos", "uno"}));
         EXPECT_EQ(f.xb->text(), "24.75");
         EXPECT_EQ(f.Tabla->text("cue", 0).isEmpty(), false);
-        // The amount takes digits, '.', '-' only.
+        // The amount takes only what can be part of an amount.
         boxes.clear();
         f.xmoto->setFocus();
         QTest::keyClicks(f.xmoto, "-1a2.5");
         EXPECT_EQ(f.xmoto->text(), "-12.5");
-        EXPECT_EQ(boxes.texts(), QStringList{"Por favor introduzca numeros"});
+        EXPECT_TRUE(boxes.texts().isEmpty());   // a key that is no part of an amount is not taken
         // The head office's accounts for a non-cash mode; back to cash, the single "Efectivo".
         f.combo_ban->setCurrentIndex(3);
         ASSERT_EQ(f.ajustes->count(), 1);

@@ -59,18 +59,27 @@ TEST_F(FixedCharges, AddWithEveryDayTheAmountAsANumberAndTheServersRefusal) {
         EXPECT_EQ(f.ccEstado->currentText(), "Activado");
         f.Monto->setText("10");
         f.cmdAgregar->click();
-        EXPECT_EQ(boxes.last(), "Debe rellenar los campos");
+        EXPECT_EQ(boxes.last(), "Debe rellenar los campos (Agencia)");
         f.cCodAgencia->setCurrentIndex(0);
-        for (const char* typed : {"0", "1);drop table desc_cargos_fijos", "1e3"}) {
+        f.Monto->clear();
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.last(), "Debe rellenar los campos (Monto)");
+        // Zero is the form's own refusal, named; any other text the amount rule's.
+        const QString notANumber = " no es un número válido (decimales con punto, miles con coma)";
+        for (const auto& [typed, refusal] : std::vector<std::pair<QString, QString>>{
+                 {"0", "El Monto del Cargo debe ser mayor a Cero (Monto)"},
+                 {"1);drop table desc_cargos_fijos", "Monto: \"1);drop table desc_c\"" + notANumber},
+                 {"1e3", "Monto: \"1e3\"" + notANumber},
+                 {"1.005", "Monto admite 2 decimales: \"1.005\""}}) {
             f.Monto->setText(typed);
             f.cmdAgregar->click();
-            EXPECT_EQ(boxes.last(), "El Monto del Cargo debe ser mayor a Cero") << typed;
+            EXPECT_EQ(boxes.last(), refusal) << typed.toStdString();
         }
         EXPECT_TRUE(data->Query->SQL.Text().contains("agencias_banca"));
-        // A letter typed enters "0".
+        // A letter typed is not taken.
         f.Monto->clear();
         QTest::keyClicks(f.Monto, "1y");
-        EXPECT_EQ(f.Monto->text(), "10");
+        EXPECT_EQ(f.Monto->text(), "1");
         f.Monto->setText("1,250.50");
         f.Concepto->setText("Renta");
         boxes.clear();

@@ -155,13 +155,13 @@ TEST_F(Cargosvar, FromTheDayListSeveralChargesOfAPickedAgency) {
         f.cmdBuscar->click();
         EXPECT_EQ(boxes.last(), "Debe Seleccionar una Agencia..");
 
-        // Only the amount's characters are taken; a letter is refused with a message.
+        // Only the amount's characters are taken.
         boxes.clear();
         f.xmoto->clear();
         f.xmoto->setFocus();
         QTest::keyClicks(f.xmoto, "-1x2.5");
         EXPECT_EQ(f.xmoto->text(), "-12.5");
-        EXPECT_EQ(boxes.texts(), QStringList{"Por favor introduzca numeros"});
+        EXPECT_TRUE(boxes.texts().isEmpty());   // a key that is no part of an amount is not taken
 
         pickAgency(drive, "A111");
         f.xba->click();
@@ -197,7 +197,7 @@ TEST_F(Cargosvar, PaymentRightsZeroOrOneForbidCharges) {
         openFromList([&](TfrmCargosvar& f, FormDriver&) {
             EXPECT_FALSE(f.xmoto->isEnabled());
             f.cmdBuscar->click();
-            EXPECT_EQ(boxes.last(), "Monto Incorrecto para Procesar ");
+            EXPECT_EQ(boxes.last(), "Monto Incorrecto para Procesar (Monto)");
             f.cmdCerrar->click();
         });
     }

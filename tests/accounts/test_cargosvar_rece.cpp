@@ -84,7 +84,7 @@ TEST_F(CargosvarRece, FromTheSheetOneChargeThenClosed) {
                 e.cmdCerrar->click();
             });
             Q_EMIT s.Tabla->CellDblClick(s.Tabla->ColumnOf("ajustes"), r2);
-            EXPECT_EQ(boxes.texts(), QStringList{"Monto Incorrecto para Procesar "});
+            EXPECT_EQ(boxes.texts(), QStringList{"Monto Incorrecto para Procesar (Monto)"});
             EXPECT_EQ(s.Label2->text(), "X");
         }
         {

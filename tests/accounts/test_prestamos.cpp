@@ -187,32 +187,35 @@ TEST_F(Loans, AmountsThatAreNoNumbersNeverReachTheServer) {
     create<TfrmCreaPresta>([](auto& e) { newAgencyLoan(e, "Todos"); },
                            [&](TfrmCreaPresta& e) {
                                e.cmdAgregar->click();
-                               EXPECT_EQ(boxes.last(), "Debe rellenar los campos");
+                               EXPECT_EQ(boxes.last(), "Debe rellenar los campos (Agencia)");
                                e.cCodAgencia2->setText("A1 AGENCIA");
                                e.Listado->setChecked(0, true);
-                               // A letter typed into an amount enters "0".
+                               // A letter typed into an amount is not taken; a comma groups thousands.
                                e.Monto->clear();
-                               QTest::keyClicks(e.Monto, "1x5");
-                               EXPECT_EQ(e.Monto->text(), "105");
+                               QTest::keyClicks(e.Monto, "1x,5y00");
+                               EXPECT_EQ(e.Monto->text(), "1,500");
                                e.Abono->setText("10");
                                data->Query9->SQL.Clear();
                                boxes.clear();
-                               for (const char* typed : {"0", "1);drop table prestamos", "1e3", "-5"}) {
+                               // Zero is the form's own refusal, named; any other text the rule's.
+                               for (const char* typed : {"0", "0.0", "1);drop table prestamos", "1e3", "-5"}) {
                                    e.Monto->setText(typed);   // as a paste leaves it
                                    e.cmdAgregar->click();
                                }
                                e.Monto->setText("100");
                                e.Abono->setText("0");
                                e.cmdAgregar->click();
-                               EXPECT_EQ(boxes.texts(), QStringList(5, "El Monto del Prestamo y el Abono deben ser mayores a Cero"));
+                               const QString notANumber = " no es un número válido (decimales con punto, miles con coma)";
+                               EXPECT_EQ(boxes.texts().join(u'|').toStdString(),
+                                         (QStringList{"El Monto del Prestamo y el Abono deben ser mayores a Cero (Monto)",
+                                                      "El Monto del Prestamo y el Abono deben ser mayores a Cero (Monto)",
+                                                      "Monto: \"1);drop table presta\"" + notANumber,
+                                                      "Monto: \"1e3\"" + notANumber, "Monto no puede ser negativo",
+                                                      "El Monto del Prestamo y el Abono deben ser mayores a Cero (Abono)"})
+                                             .join(u'|')
+                                             .toStdString());
                                EXPECT_EQ(sent(), "");
-                               // "0.0" is a number: sent, and the server's refusal shown; no audit.
-                               boxes.clear();
-                               e.Monto->setText("0.0");
-                               e.Abono->setText("10");
-                               e.cmdAgregar->click();
-                               EXPECT_EQ(boxes.texts(), QStringList{"El monto del prestamo debe ser mayor que cero"});
-                               EXPECT_EQ(e.Monto->text(), "0.0");
+                               EXPECT_EQ(e.Abono->text(), "0");
                            });
     // The sub-bank form names every field and takes no key filter.
     create<Tfrmcreapresta_re>(
@@ -224,7 +227,7 @@ TEST_F(Loans, AmountsThatAreNoNumbersNeverReachTheServer) {
             e.Monto->setText("10");
             e.Abono->setText("1");
             e.cmdAgregar->click();
-            EXPECT_EQ(boxes.last(), "Debe rellenar Todos los campos");
+            EXPECT_EQ(boxes.last().toStdString(), "Debe rellenar Todos los campos (Concepto)");
         });
     EXPECT_EQ(loanCount(), before);
     EXPECT_EQ(auditCount("Agrego Prestamo%"), 0);

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 using namespace gvb::test;
 
@@ -47,6 +49,25 @@ TEST_F(RPTPendientes, SheetWithCountAndFingerprint) {
     });
     EXPECT_EQ(printed.last().document.title, "Saldos Pendientes al 05/12/2026");
     EXPECT_TRUE(golden.matches());
+}
+
+// A print-only report reads on the query thread: the window's events keep turning before the print.
+TEST_F(RPTPendientes, TheReadKeepsTheWindowAnswering) {
+    console(kHeadOffice);
+    bool turned = false;
+    std::optional<bool> turnedAtPrint;
+    gvb::report::setPrintHook([&](const gvb::report::PrintJob&) {
+        turnedAtPrint = turned;
+        return true;
+    });
+    const auto restore = qScopeGuard([] { gvb::report::setPrintHook({}); });
+    show<TfrmRPTPendientes>([&](TfrmRPTPendientes& f) {
+        f.fecha->setDate(kTicketDay);
+        QTimer::singleShot(0, &f, [&] { turned = true; });
+        f.cmdReporte->click();
+    });
+    ASSERT_TRUE(turnedAtPrint.has_value());
+    EXPECT_TRUE(*turnedAtPrint);
 }
 
 TEST_F(RPTPendientes, FingerprintFollowsTheListedCodesOnly) {

@@ -211,8 +211,12 @@ TEST_F(LisLot, EditorRefusesABadHourOrLimitAndStaysOpenWithNothingChanged) {
     const Case cases[] = {
         {"hour 25:00", e.hl.data(), 0, "25:00", "La hora del Lunes debe tener el formato hh:mm, de 00:00 a 23:59"},
         {"hour ab", e.hl.data(), 1, "ab", "La hora del Martes debe tener el formato hh:mm, de 00:00 a 23:59"},
-        {"limit 1.2.3", e.tri.data(), 2, "1.2.3", "El tope de triples del Miercoles debe ser un numero mayor o igual a 0"},
-        {"limit empty", e.ter.data(), 6, "", "El tope de terminales del Domingo debe ser un numero mayor o igual a 0"},
+        // A limit is read by the amount rule before anything is sent, named as the server names it.
+        {"limit 1.2.3", e.tri.data(), 2, "1.2.3",
+         "El tope de triples del Miercoles: \"1.2.3\" no es un número válido (decimales con punto, miles con coma)"},
+        {"limit 1.500,25", e.ter.data(), 4, "1.500,25",
+         "El tope de terminales del Viernes: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)"},
+        {"limit empty", e.ter.data(), 6, "", "Ingrese El tope de terminales del Domingo"},
     };
     const std::string before = stored("TERMINAL", "fecha_lot, estado_lot, hora_lot1, hora_lot2, tope_tri3, tope_ter7");
     inList([&](TfrmLisLot& l) {

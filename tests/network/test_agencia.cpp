@@ -3,6 +3,7 @@
 // leak from one showing into the next creation, refusals by the server, and the address cascade.
 #include "network/agencia.h"
 #include "network/UserAge.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "tests/network/AgencyFormsFixture.h"
 

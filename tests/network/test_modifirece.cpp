@@ -8,6 +8,7 @@
 #include "network/ModifiRece.h"
 #include "network/Receptor.h"
 #include "network/SelePremia.h"
+#include "platform/AmountBox.h"
 #include "platform/Controls.h"
 #include "tests/network/NetworkForms.h"
 #include "tests/support/FormDriver.h"
@@ -116,9 +117,9 @@ TEST_F(ModifiRece, RefusalsKeepTheEditorOpenAndAuditNothing) {
         e.cCodigo->setFocus();
         QTest::keyClicks(e.cCodigo, "N-9.");
         EXPECT_EQ(e.cCodigo->text(), "N9");
+        // The minimums are amount boxes: a letter is not taken.
         QTest::keyClicks(e.xminnro, "1a");
         EXPECT_EQ(e.xminnro->text(), "01");
-        EXPECT_EQ(boxes.last(), "Por favor introduzca numeros");
         e.xminnro->setText("0");
 
         struct Case {
