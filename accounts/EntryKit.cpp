@@ -264,7 +264,7 @@ EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
     Label12 = named(new QLabel(this), QStringLiteral("Label12"));
     Label14 = named(new QLabel(this), QStringLiteral("Label14"));
     xmoto = named(new QLineEdit(this), QStringLiteral("xmoto"));
-    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
+    description = named(new QLineEdit(this), QStringLiteral("cCobrador"));
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     if (kind == DayListKind::Payments)
         Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
@@ -295,9 +295,9 @@ void EntryDialog::layOut(const QString& banner, const std::vector<EntryRow>& fie
                                      Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
     cmdBuscar = buttons.accept;
     cmdCerrar = buttons.close;
-    enterMovesTo({xmoto}, cCobrador);
-    for (QLineEdit* e : toDescription) enterMovesTo({e}, cCobrador);
-    enterMovesTo({cCobrador}, cmdBuscar);
+    enterMovesTo({xmoto}, description);
+    for (QLineEdit* e : toDescription) enterMovesTo({e}, description);
+    enterMovesTo({description}, cmdBuscar);
 }
 
 QString EntryDialog::compactDate() const { return TfrmData::lafecha(Label4->text()); }

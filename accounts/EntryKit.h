@@ -3,7 +3,7 @@
 //
 //   gvb::acc::chargeAmountKeys(xmoto);                  // digits, "-", ".", Backspace, Enter
 //   if (gvb::acc::amountRefused(xmoto->text())) return; // "Monto Incorrecto para Procesar "
-//   gvb::acc::enterMovesTo({xmoto}, cCobrador);          // the Enter focus chain
+//   gvb::acc::enterMovesTo({xmoto}, description);        // the Enter focus chain
 //   gvb::acc::fillDayList(d, *Tabla, xb, statement);     // the day's rows and their total
 //   gvb::acc::leaveOpenerAsItWas(sheetLabel);            // "Cerrar": the opener does not refill
 //
@@ -36,6 +36,8 @@ inline const QString kEntryMask = QStringLiteral("###,###,##0.00");
 inline const QString kAmountRefused = QStringLiteral("Monto Incorrecto para Procesar ");
 inline const QString kOnlyNumbers = QStringLiteral("Por favor introduzca numeros");
 inline const QString kCash = QStringLiteral("Efectivo");
+// Said where a list of agencies to choose from would be empty.
+inline const QString kNoAgencies = QStringLiteral("No existen agencias a su cargo");
 
 // The amount edit of a charge takes digits, "-", ".", Backspace and Enter; any other key is
 // dropped with "Por favor introduzca numeros".
@@ -144,7 +146,7 @@ EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<E
 
 // The base of the entry dialogs: the controls every one has, made and named (the day Label4, large
 // and red; the balance lines Label10, Label12, Label14; the amount xmoto, sent as typed; the
-// description cCobrador; the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
+// description (the control "cCobrador"); the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
 // "Cerrar" cmdCerrar), the one layout and the Enter chain. A dialog makes its own controls, then calls
 // layOut with its fields in their order.
 class EntryDialog : public TForm {
@@ -157,7 +159,7 @@ public:
     QLabel* Label12 = nullptr;          // the second figure (the payments' "Ajustes", the charges' "Pago/Envio")
     QLabel* Label14 = nullptr;          // saldo
     QLineEdit* xmoto = nullptr;         // the amount
-    QLineEdit* cCobrador = nullptr;     // description
+    QLineEdit* description = nullptr;   // the movement's description (the control "cCobrador")
     gvb::ui::Grid* Tabla = nullptr;     // the day list
     QLabel* xb = nullptr;               // its total
     QPushButton* cmdBuscar = nullptr;   // "Aceptar"
@@ -172,7 +174,7 @@ protected:
         QString day, pendiente, second, saldo;
     };
     // Banner, fields at the left, figures at the right, the list with "TOTAL:", the buttons; Enter
-    // moves from xmoto and `toDescription` to cCobrador and from there to "Aceptar".
+    // moves from xmoto and `toDescription` to description and from there to "Aceptar".
     void layOut(const QString& banner, const std::vector<EntryRow>& fields, const FigureCaptions& figures,
                 std::initializer_list<QLineEdit*> toDescription = {});
     // The day in the compact form the writers take.

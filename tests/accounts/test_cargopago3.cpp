@@ -147,7 +147,7 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
                 drive.when("TfrmCargopago3", [&](TForm& p) {
                     auto& e = static_cast<TfrmCargopago3&>(p);
                     e.xmoto->setText(c.amount);
-                    e.cCobrador->setText("caja del dia");
+                    e.description->setText("caja del dia");
                     e.cmdBuscar->click();
                 });
                 if (c.choice) chooseToPrint(drive, c.choice);
@@ -232,7 +232,7 @@ TEST_F(Cargopago3, HostileTextsReachTheRowAsTyped) {
     open("14/12/2026", [&](TfrmCargopago3& f) {
         f.combo_ban->setCurrentIndex(1);
         f.nro_docu->setText(hostile);
-        f.cCobrador->setText(hostile);
+        f.description->setText(hostile);
         f.xmoto->setText("5");
         f.cmdBuscar->click();
     });

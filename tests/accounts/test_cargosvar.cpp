@@ -118,11 +118,11 @@ TEST_F(Cargosvar, FromTheSheetOneChargeCloseOrRefusal) {
             inner.when("TfrmCargosvar", [&](TForm& d) {
                 auto& e = static_cast<TfrmCargosvar&>(d);
                 e.xmoto->setText("5");
-                e.cCobrador->setText("otro");
+                e.description->setText("otro");
                 e.cmdBuscar->click();
                 EXPECT_TRUE(e.isVisible());
                 EXPECT_EQ(e.xmoto->text(), "5");
-                EXPECT_EQ(e.cCobrador->text(), "otro");
+                EXPECT_EQ(e.description->text(), "otro");
                 e.cmdCerrar->click();
             });
             Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("ajustes"), f.Tabla->SelectedRow());
@@ -173,7 +173,7 @@ TEST_F(Cargosvar, FromTheDayListSeveralChargesOfAPickedAgency) {
         // Each charge joins the list; a negative one is taken as typed.
         for (const char* amount : {"-12.5", "3"}) {
             f.xmoto->setText(amount);
-            f.cCobrador->setText(hostile);
+            f.description->setText(hostile);
             f.cmdBuscar->click();
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.xmoto->text(), "");
