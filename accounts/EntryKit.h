@@ -37,7 +37,7 @@ inline const QString kAmountRefused = QStringLiteral("Monto Incorrecto para Proc
 inline const QString kOnlyNumbers = QStringLiteral("Por favor introduzca numeros");
 inline const QString kCash = QStringLiteral("Efectivo");
 // Said where a list of agencies to choose from would be empty.
-inline const QString kNoAgencies = QStringLiteral("No existen agencias a su cargo");
+inline const QString kNoAgencies = QStringLiteral("No existen agencias para seleccionar");
 
 // The amount edit of a charge takes digits, "-", ".", Backspace and Enter; any other key is
 // dropped with "Por favor introduzca numeros".
