@@ -66,12 +66,12 @@ inline const QString kSheetPrintMask = QStringLiteral("#,##0.00");
 // field), what the statement selects as that field, the grid's header and width, and the print's
 // caption and place (no caption: not printed).
 struct SheetColumn {
-    QString name, header;
+    QString name{}, header{};
     int width = 100;
-    QString select;              // the expression selected AS name; empty: the table's column `name`
-    QString printCaption;
+    QString select{};            // the expression selected AS name; empty: the table's column `name`
+    QString printCaption{};
     double printX = 0, printWidth = 0;
-    QString total;               // an amount's sum label (its control name)
+    QString total{};             // an amount's sum label (its control name)
     // "expression AS name", or the name alone.
     QString selected() const;
 };
@@ -80,12 +80,12 @@ struct SheetColumn {
 // summed into its own total, and the two amounts named split by sign; the totals are sized from the
 // amounts declared here.
 struct SheetColumns {
-    std::vector<SheetColumn> leading;    // text columns before the amounts (upper-cased)
-    std::vector<SheetColumn> amounts;    // summed, in their order on screen and on paper
-    std::vector<SheetColumn> trailing;   // text columns after the amounts
-    QString adjustments, payments;       // the two amounts split by sign (names among `amounts`)
-    QString searchFirst, searchSecond;   // the columns of pp and pp1
-    QString sortable;                    // the one column whose header sorts
+    std::vector<SheetColumn> leading{};    // text columns before the amounts (upper-cased)
+    std::vector<SheetColumn> amounts{};    // summed, in their order on screen and on paper
+    std::vector<SheetColumn> trailing{};   // text columns after the amounts
+    QString adjustments{}, payments{};     // the two amounts split by sign (names among `amounts`)
+    QString searchFirst{}, searchSecond{};   // the columns of pp and pp1
+    QString sortable{};                    // the one column whose header sorts
     QString countCaption = QStringLiteral("Total Agencias:");
     QString lastEntryCaption = QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: ");
     QString handshakeName = QStringLiteral("Label12");   // the handshake label's control name
