@@ -4,6 +4,7 @@
 // collected and posted by the day opens (LoansDb), and one other system's posting.
 #include "accounts/AccountsForms.h"
 #include "accounts/Cargopago3.h"
+#include "accounts/DayRows.h"
 #include "accounts/RPTVencidos.h"
 #include "accounts/Res_Fin.h"
 #include "accounts/Resumenfinal.h"
@@ -311,6 +312,22 @@ TEST_F(RowsAddUp, FinalTicketsOfAnAgencyAgreeAndAddUp) {
     ASSERT_TRUE(m.hasMatch()) << lines.join('\n').toStdString();
     EXPECT_EQ(str(amount(m.captured(1))), str(entryTicket["Pagos Rec./Env.:"]));
     EXPECT_EQ(str(amount(m.captured(2))), str(entryTicket["Saldo:"]));
+}
+
+// The sub-tree and owner conditions over the day rows pick exactly the rows the per-row functions
+// pick, for every bank, also after an agency moved to another sub-bank.
+TEST_F(RowsAddUp, TreeConditionsPickWhatThePerRowFunctionsPick) {
+    exec("UPDATE agencias_banca SET codigo_ban = 'R2' WHERE codigo_age = 'A111'");
+    const std::string banks = scalar("SELECT GROUP_CONCAT(codigo_ban ORDER BY codigo_ban) FROM datos_banca");
+    for (const QString& bank : QString::fromStdString(banks).split(',')) {
+        SCOPED_TRACE(bank.toStdString());
+        const auto codes = [&](const QString& condition) {
+            return scalar("SELECT IFNULL(GROUP_CONCAT(DISTINCT cod_agencia ORDER BY cod_agencia), '') FROM historico_pendiente "
+                          "WHERE " + condition.toStdString());
+        };
+        EXPECT_EQ(codes(gvb::acc::inSubTree(*data, bank)), codes("esmiag(cod_agencia, " + data->Q(bank) + ") = 'SI'"));
+        EXPECT_EQ(codes(gvb::acc::ownedBy(*data, bank)), codes("cualbanca(cod_agencia) = " + data->Q(bank)));
+    }
 }
 
 }  // namespace
