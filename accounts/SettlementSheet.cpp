@@ -65,6 +65,16 @@ QString SheetColumns::selectList(bool printedOnly) const {
     return out.join(QStringLiteral(", "));
 }
 
+std::vector<SheetColumn> settlementAmounts(const QString& adjustmentsHeader, const QString& charges) {
+    return {{.name = "pendiente", .header = "Pendiente", .printCaption = "Pendiente", .printX = 76, .printWidth = 24, .total = "xp"},
+            {.name = "util_dia", .header = "Utilidad del Dia", .printCaption = "Util.Dia", .printX = 100, .printWidth = 24,
+             .total = "xu"},
+            {.name = "ajustes", .header = adjustmentsHeader, .select = charges, .printCaption = "Ajustes", .printX = 124,
+             .printWidth = 24, .total = "xa"},
+            {.name = "pagos", .header = "Pago/Envio", .printCaption = "Pagos/Envi", .printX = 148, .printWidth = 24, .total = "xe"},
+            {.name = "saldo", .header = "Saldo", .printCaption = "Saldo", .printX = 172, .printWidth = 24, .total = "xs"}};
+}
+
 SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : ReportForm(parent), columns_(std::move(columns)) {
     using gvb::ui::ColumnKind;
     using gvb::ui::named;

@@ -99,6 +99,11 @@ struct SheetColumns {
     QString selectList(bool printedOnly = false) const;
 };
 
+// The five amounts of a day's settlement (pendiente, util_dia, ajustes, pagos, saldo), summed into xp,
+// xu, xa, xe and xs and printed in their places; the adjustments select `charges` (every charge of the
+// day) under `adjustmentsHeader`.
+std::vector<SheetColumn> settlementAmounts(const QString& adjustmentsHeader, const QString& charges);
+
 class SettlementSheet : public gvb::rep::ReportForm {
     Q_OBJECT
 public:
