@@ -124,7 +124,12 @@ TEST_F(Cargapago2, GridColoursTotalsAndPrint) {
     ASSERT_EQ(printed.jobs.size(), 2u);
     const auto& doc = printed.last().document;
     EXPECT_EQ(doc.title, "Pagos y Envios Agencias");
-    EXPECT_EQ(printed.jobs[0].document.lines(), doc.lines());
+    // The same lines, but for the server's clock, which may have turned a second between the runs.
+    const auto withoutClock = [](QStringList lines) {
+        for (QString& l : lines) l.replace(QRegularExpression("\\d\\d:\\d\\d:\\d\\d"), "hh:mm:ss");
+        return lines;
+    };
+    EXPECT_EQ(withoutClock(printed.jobs[0].document.lines()), withoutClock(doc.lines()));
     const QStringList lines = doc.lines();
     // The print splits at 0: the zero adjustment and payment go with the positives, sums unchanged.
     const auto lineWith = [&](const QString& t) {
