@@ -1,6 +1,7 @@
 #include "accounts/Cargopago3.h"
 
 #include "accounts/CajaSele.h"
+#include "accounts/DayRows.h"
 #include "accounts/EntryKit.h"
 #include "accounts/cargapago2.h"
 #include "core/Data.h"
@@ -43,7 +44,7 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : PaymentEntryDialog(parent) {
             {QStringLiteral("Pago en .........:"), combo_ban},
             {{}, ajustes, Label6},
             {{}, nro_docu, Label7},
-            {QStringLiteral("Descripcion.....:"), cCobrador}},
+            {QStringLiteral("Descripcion.....:"), description}},
            {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
 
 }
@@ -92,7 +93,7 @@ void TfrmCargopago3::cmdBuscarClick() {
     if (!gvb::acc::paymentReady(paymentMode(), *xmoto)) return;
     TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_pago_envio_age"),
-                                      {agencyCode(), compactDate(), xmoto->amountText(), cCobrador->text(),
+                                      {agencyCode(), compactDate(), xmoto->amountText(), description->text(),
                                        gvb::identity::cheuser(d), gvb::identity::bank(d), elid->text(),
                                        nro_docu->text(), sema->text(), gvb::identity::token(d)},
                                       QStringLiteral("b_pago_en"));
@@ -128,9 +129,18 @@ void TfrmCargopago3::cmdBuscarClick() {
 
 void TfrmCargopago3::printReceipt(const QString& id, const QString& time) {
     TfrmData& d = data();
+    // The amount the server recorded, which is what the receipt vouches for, not the text typed.
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, QStringLiteral("select monto from pagos_envios where id=") +
+                                                                     d.Q(id.toLongLong()));
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    const QString recorded = r.value(QStringLiteral("monto"));
+    r.query()->Close();
     gvb::report::Report rep;
-    buildReceipt(rep, {id, gvb::rep::shortDate(d.SDate()), time, cCodagencia->text(), Label4->text(), cCobrador->text(),
-                       xmoto->amountText(), d.NombreBanca});
+    buildReceipt(rep, {id, gvb::rep::shortDate(d.SDate()), time, cCodagencia->text(), Label4->text(), description->text(),
+                       recorded, d.NombreBanca});
     gvb::report::printDirect(rep.layout({}), this);
 }
 
@@ -139,7 +149,7 @@ void TfrmCargopago3::printTicket(const QString& time) {
     const QString code = d.Q(agencyCode());
     const gvb::Outcome r =
         d.select(gvb::Retry::Read, d.Query,
-                 QStringLiteral("select *,cualcobra(") + code +
+                 QStringLiteral("select cod_banca,") + gvb::acc::agencyTicketFigures() + QStringLiteral(",cualcobra(") + code +
                      QStringLiteral(") as cobra, cualnombre_rec(cod_banca) as nomre from historico_pendiente where cod_agencia=") +
                      code + QStringLiteral(" and fecha=") + d.Q(compactDate()));
     if (!r) {
@@ -176,13 +186,13 @@ void TfrmCargopago3::buildReceipt(gvb::report::Report& r, const ReceiptTexts& t)
     row(QStringLiteral("Hora:"), t.time);
     dashes();
     row(QStringLiteral("Agencia :"), t.agency);
-    // The sign as typed: the server recorded it, so it is not zero.
-    const bool received = !t.amountTyped.trimmed().startsWith(QLatin1Char('-'));
+    // The server refuses 0, so the sign tells a payment received from a send.
+    const bool received = !t.amount.trimmed().startsWith(QLatin1Char('-'));
     b.label(0, y, 75, received ? QStringLiteral("Recibimos de la Agencia.") : QStringLiteral("Enviamos a la Agencia."));
     y += 5;
     row(QStringLiteral("Fecha Cargo : "), t.day);
     row(QStringLiteral("Descripcion :"), t.description);
-    const QString amount = TfrmData::cambio2(t.amountTyped);
+    const QString amount = TfrmData::cambio2(t.amount);
     row(QStringLiteral("Monto Bsf. :"), amount);
     dashes();
     row(QStringLiteral("YO, "), QStringLiteral("______________________________"), 6);

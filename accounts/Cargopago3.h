@@ -41,7 +41,9 @@ public:
     void printTicket(const QString& time);
 
     struct ReceiptTexts {
-        QString id, date, time, agency, day, description, amountTyped, bankName;
+        QString id, date, time, agency, day, description;
+        QString amount;   // as the server recorded it ("1500.00")
+        QString bankName;
     };
     static void buildReceipt(gvb::report::Report& r, const ReceiptTexts& t);
     struct TicketTexts {

@@ -28,7 +28,7 @@ Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : PaymentEntryDialog(p
             {QStringLiteral("Pago en .........:"), combo_ban},
             {{}, ajustes, Label6},
             {{}, nro_docu, Label7},
-            {QStringLiteral("Descripcion.....:"), cCobrador}},
+            {QStringLiteral("Descripcion.....:"), description}},
            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
 }
 
@@ -66,7 +66,7 @@ void Tfrmcargopago3_rece::cmdBuscarClick() {
     if (!gvb::acc::paymentReady(paymentMode(), *xmoto)) return;
     TfrmData& d = data();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_pagos_envios_rec"),
-                                  {code(), compactDate(), xmoto->amountText(), cCobrador->text(), gvb::identity::cheuser(d),
+                                  {code(), compactDate(), xmoto->amountText(), description->text(), gvb::identity::cheuser(d),
                                    gvb::identity::bank(d), elid->text(), nro_docu->text(), sema->text()});
     if (!r) {
         // The entries stay for another try; after a lost answer the list tells whether it was recorded.

@@ -1,5 +1,7 @@
 #include "accounts/CargosFijos.h"
 
+#include "accounts/DayRows.h"
+#include "accounts/EntryKit.h"
 #include "core/Data.h"
 #include "core/DayMask.h"
 #include "core/GridFill.h"
@@ -28,19 +30,21 @@ namespace {
 
 const QString kFillFields = QStringLiteral("Debe rellenar los campos");
 const QString kAllAgencies = QStringLiteral("TODAS");
+const QString kMoney = QStringLiteral("#,##0.00");
 const QString kChargeColumns = QStringLiteral(
     "select cod_agencia,descripcion,monto,cualnombre(cod_agencia) AS nombre_age,fecha,CualBanca(cod_agencia) as "
-    "codigo_ban from desc_cargos_fijos");
+    "codigo_ban,IF(estado = 'D', 'Desactivado', 'Activado') AS estado from desc_cargos_fijos");
 
-// The agencies hanging directly from the console's bank, added to the combo as `items` says; none
-// chosen afterwards. A failed read is shown.
-void fillOwnAgencies(QComboBox& combo, TfrmData& d, const QString& columns, const gvb::ComboItems& items) {
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
-                                    QStringLiteral("SELECT ") + columns +
-                                        QStringLiteral(" FROM agencias_banca WHERE codigo_ban=") + d.Q(d.BDBANCA));
+// The agencies within the console's reach (every agency at the head office, its sub-tree's at a
+// sub-bank console), added to the combo as `items` says; none chosen afterwards. A failed read is
+// shown, and so is a reach without agencies: the combo is never empty without a word.
+void fillOwnAgencies(QComboBox& combo, TfrmData& d, const gvb::ComboItems& items) {
+    const int before = combo.count();
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, gvb::scope::agenciesOfSubTree(d, QString(), QString()));
     if (r) gvb::fillCombo(combo, *r.query(), items);
     else gvb::showFailure(r);
     combo.setCurrentIndex(-1);
+    if (r && combo.count() == before) ShowMessage(gvb::acc::kNoAgencies);
 }
 
 // "Aceptar"/"Borrar" and "Cerrar" under the form's fields.
@@ -97,8 +101,7 @@ void TfrmAgrCargo::FormShow() {
     TfrmData& d = data();
     Listado->setAllChecked(true);
     cCodAgencia->clear();
-    fillOwnAgencies(*cCodAgencia, d, QStringLiteral("codigo_age,nombre_age"),
-                    {{QStringLiteral("codigo_age"), QStringLiteral("nombre_age")}, QStringLiteral("  "), true});
+    fillOwnAgencies(*cCodAgencia, d, {{QStringLiteral("codigo_age"), QStringLiteral("nombre_age")}, QStringLiteral("  "), true});
     Concepto->clear();
     Monto->setText(QStringLiteral("0"));
     ccEstado->setCurrentIndex(0);
@@ -165,7 +168,7 @@ void TfrmEliCargo::FormShow() {
     Concepto->clear();
     Memo1->clear();
     cCodAgencia->clear();
-    fillOwnAgencies(*cCodAgencia, d, QStringLiteral("*"), {{QStringLiteral("codigo_age")}});
+    fillOwnAgencies(*cCodAgencia, d, {{QStringLiteral("codigo_age")}});
     Concepto->setEditText(QString());
 }
 
@@ -243,16 +246,17 @@ void TfrmRPTCargos::FormShow() {
     TfrmData& d = data();
     cCodAgencia->clear();
     cCodAgencia->addItem(kAllAgencies);
-    fillOwnAgencies(*cCodAgencia, d, QStringLiteral("*"), {{QStringLiteral("codigo_age")}});
+    fillOwnAgencies(*cCodAgencia, d, {{QStringLiteral("codigo_age")}});
+    cCodAgencia->setCurrentIndex(0);   // "TODAS" until the user chooses one agency
 }
 
 QString TfrmRPTCargos::statement() const {
     const TfrmData& d = data();
     const QString chosen = cCodAgencia->currentText();
     if (chosen != kAllAgencies) return kChargeColumns + QStringLiteral(" WHERE cod_agencia=") + d.Q(chosen);
-    // Every charge at the head office; at a sub-bank console those of its own agencies.
+    // Every charge at the head office; at a sub-bank console those of the agencies its lists offer.
     if (!gvb::scope::isSubBankConsole(d)) return kChargeColumns;
-    return kChargeColumns + QStringLiteral(" WHERE CualBanca(cod_agencia)=") + d.Q(d.BDBANCA);
+    return kChargeColumns + QStringLiteral(" WHERE ") + gvb::acc::inSubTree(d, d.BDBANCA);
 }
 
 void TfrmRPTCargos::cmdReporteClick() {
@@ -290,15 +294,17 @@ void TfrmRPTCargos::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     ph.label(0, y, 24, QStringLiteral("Fecha")).bold();
     ph.label(24, y, 24, QStringLiteral("Banca/Rec.")).bold();
     ph.label(48, y, 26, QStringLiteral("Cod. Agencia")).bold();
-    ph.label(76, y, 80, QStringLiteral("Descripción del Cargo")).bold();
+    ph.label(76, y, 60, QStringLiteral("Descripción del Cargo")).bold();
+    ph.label(136, y, 24, QStringLiteral("Estado")).bold();
     ph.label(160, y, 30, QStringLiteral("Monto")).bold().right();
     auto& det = r.detail(5);
     det.field(0, 0, 24, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     det.field(24, 0, 24, QStringLiteral("codigo_ban"));
     det.field(48, 0, 26, QStringLiteral("cod_agencia"));
-    det.field(76, 0, 80, QStringLiteral("descripcion")).maxChars(45);
-    det.field(160, 0, 30, QStringLiteral("monto")).right();
+    det.field(76, 0, 60, QStringLiteral("descripcion")).maxChars(34);
+    det.field(136, 0, 24, QStringLiteral("estado"));
+    det.field(160, 0, 30, QStringLiteral("monto")).mask(kMoney).right();
     auto& s = r.summary(10);
     s.label(120, 2, 30, QStringLiteral("Total:")).bold();
-    s.sum(160, 2, 30, QStringLiteral("monto")).mask(QStringLiteral("#,#00")).right().bold();
+    s.sum(160, 2, 30, QStringLiteral("monto")).mask(kMoney).right().bold();
 }

@@ -6,6 +6,7 @@
 #include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/Pickers.h"
+#include "core/base/Scope.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -44,7 +45,7 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : EntryDialog(parent, gvb::acc::Da
             {QStringLiteral("Agencia:"), xba},
             {QStringLiteral("Monto:"), xmoto},
             {QStringLiteral("Ajuste Por :"), conceptRow},
-            {QStringLiteral("Descripcion:"), cCobrador}},
+            {QStringLiteral("Descripcion:"), description}},
            {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
@@ -64,8 +65,12 @@ void TfrmCargosvar::FormShow() {
         xba->setText(cCodAgencia->text());
     } else {
         xba->setEnabled(true);
-        XSQL = QStringLiteral("SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca WHERE codigo_ban=") +
-               d.Q(cLoteriar->text());
+        // The console's own bank reaches every agency of its tree (the head office has none of its
+        // own); another bank offers its own agencies.
+        XSQL = cLoteriar->text() == d.BDBANCA
+                   ? gvb::scope::agenciesOfSubTree(d, QString(), QString())
+                   : QStringLiteral("SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca WHERE codigo_ban=") +
+                         d.Q(cLoteriar->text());
         cCodAgencia->clear();
         xba->setText(kChooseAgency);
     }
@@ -90,6 +95,19 @@ void TfrmCargosvar::Rellenao() {
 }
 
 void TfrmCargosvar::xbaClick() {
+    // An empty picker is never shown without a word.
+    TfrmData& d = data();
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, XSQL);
+    if (!r) {
+        gvb::showFailure(r);
+        return;
+    }
+    const bool none = r.query()->IsEmpty();
+    r.query()->Close();
+    if (none) {
+        ShowMessage(gvb::acc::kNoAgencies);
+        return;
+    }
     const auto a = gvb::pickAgency(xba, cCodAgencia, {XSQL, this, 200, 150, QString()});
     if (a.chosen()) Rellenao();
 }
@@ -108,7 +126,7 @@ void TfrmCargosvar::cmdBuscarClick() {
     TfrmData& d = data();
     const gvb::Outcome r =
         d.call(gvb::Retry::Write, d.Query1, QStringLiteral("cargo_var"),
-               {agencyCode(), compactDate(), xmoto->amountText(), cCobrador->text(), gvb::identity::cheuser(d),
+               {agencyCode(), compactDate(), xmoto->amountText(), description->text(), gvb::identity::cheuser(d),
                 gvb::identity::bank(d), elid->text()});
     if (!r) {
         // The entries stay for another try; after a lost answer the list tells whether it was recorded.

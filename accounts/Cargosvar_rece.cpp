@@ -35,7 +35,7 @@ TfrmCargosvar_rece::TfrmCargosvar_rece(QWidget* parent) : EntryDialog(parent, gv
     layOut(QStringLiteral("AJUSTES / CARGOS VARIOS      (RECEPTORES)"),
            {{QStringLiteral("Receptor....:"), xbr},
             {QStringLiteral("Monto........:"), xmoto},
-            {QStringLiteral("Descripcion.:"), cCobrador},
+            {QStringLiteral("Descripcion.:"), description},
             {QStringLiteral("Ajuste Por..:"), conceptRow}},
            {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
 
@@ -100,7 +100,7 @@ void TfrmCargosvar_rece::cmdBuscarClick() {
     TfrmData& d = data();
     const gvb::Outcome r =
         d.call(gvb::Retry::Write, d.Query1, QStringLiteral("cargo_var_rec"),
-               {code(), compactDate(), xmoto->amountText(), cCobrador->text(), gvb::identity::cheuser(d), gvb::identity::bank(d),
+               {code(), compactDate(), xmoto->amountText(), description->text(), gvb::identity::cheuser(d), gvb::identity::bank(d),
                 elid->text()});
     if (!r) {
         // The entries stay for another try; after a lost answer the list tells whether it was recorded.

@@ -19,17 +19,20 @@ namespace {
 
 // The list's columns as the sheet base lays them out: text columns, "Monto", text columns.
 const SheetColumns kChargeList{
-    {{"id", "ID", 50}, {"cod_agencia", "Codigo", 80}, {"nombre_age", "Nombre", 200}, {"banca", "Banca", 60},
-     {"usuario", "Usuario", 80}},
-    {{"monto", "Monto", 100}},
-    {{"desc_pago", "Descripcion", 200}, {"fecha_car", "Fecha/Hora", 130}},
-    "monto",
-    "monto",
-    "cod_agencia",
-    "nombre_age",
-    {},
-    QStringLiteral("Total Agencias:"),
-    QStringLiteral("Ultimo Registro Intoroducido: ")};
+    .leading = {{.name = "id", .header = "ID", .width = 50},
+                {.name = "cod_agencia", .header = "Codigo", .width = 80},
+                {.name = "nombre_age", .header = "Nombre", .width = 200},
+                {.name = "banca", .header = "Banca", .width = 60},
+                {.name = "usuario", .header = "Usuario", .width = 80}},
+    .amounts = {{.name = "monto", .header = "Monto", .width = 100}},
+    .trailing = {{.name = "desc_pago", .header = "Descripcion", .width = 200},
+                 {.name = "fecha_car", .header = "Fecha/Hora", .width = 130}},
+    .adjustments = "monto",
+    .payments = "monto",
+    .searchFirst = "cod_agencia",
+    .searchSecond = "nombre_age",
+    .countCaption = "Total Agencias:",
+    .lastEntryCaption = "Ultimo Registro Intoroducido: "};
 
 }  // namespace
 

@@ -75,27 +75,39 @@ QString listedCode(const QComboBox& combo, const QString& allText) {
     return t == allText ? QString() : TfrmData::mino(t);
 }
 
+QString ownedBy(const TfrmData& d, const QString& bank) {
+    return QStringLiteral("cod_agencia IN (SELECT codigo_age FROM agencias_banca WHERE codigo_ban=") + d.Q(bank) +
+           QStringLiteral(")");
+}
+
+QString inSubTree(const TfrmData& d, const QString& bank) {
+    if (bank == scope::kHeadOfficeCode) return QStringLiteral("cod_agencia IN (SELECT codigo_age FROM agencias_banca)");
+    return QStringLiteral("cod_agencia IN (SELECT a.codigo_age FROM arbol_rec r JOIN agencias_banca a ON a.codigo_ban = r.codigo "
+                          "WHERE r.ancestro=") +
+           d.Q(bank) + QStringLiteral(")");
+}
+
 QStringList dayRowConditions(const TfrmData& d, const rep::ReceiverChoice& receiver, const QString& group,
                              const QString& collector) {
     const QString si = d.Q(QStringLiteral("SI"));
     QStringList c;
     // A sub-bank console's start text is its own code: the condition stays, whatever is chosen.
-    if (!receiver.all())
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(receiver.code()) + QStringLiteral(")=") + si;
+    if (!receiver.all()) c << inSubTree(d, receiver.code());
     else if (scope::isSubBankConsole(d))   // never the whole network from a sub-bank console
-        c << QStringLiteral("esmiag(cod_agencia,") + d.Q(d.BDBANCA) + QStringLiteral(")=") + si;
+        c << inSubTree(d, d.BDBANCA);
     if (!group.isEmpty())
         c << QStringLiteral("b_cualgrupo(cod_agencia,") + d.Q(group) + QStringLiteral(")=") + si;
     if (!collector.isEmpty()) c << QStringLiteral("cualcobra(cod_agencia)=") + d.Q(collector);
     return c;
 }
 
+QString agencyTicketFigures() {
+    return QStringLiteral("vb,por,premios,util_dia,cargos,prestamos,(ajustes + varios) AS ajustes,pendiente,pagos,saldo");
+}
+
 QString dayRowsStatement(const TfrmData& d, const QDate& day, Balance b, Sign s, const QStringList& conditions) {
-    QString sql = QStringLiteral(
-                      "select cualbanca(cod_agencia) as reso,fecha,cod_agencia,vb,por,vn,premios,cargos,varios,"
-                      "(ajustes + varios) AS ajustes,prestamos,pendiente,pagos,saldo,cualnombre(cod_agencia) AS "
-                      "nombre_age from historico_pendiente where fecha=") +
-                  d.Q(day) + QStringLiteral(" and ") + balanceColumn(b) + comparison(s) + QStringLiteral(" 0");
+    QString sql = QStringLiteral("select cualbanca(cod_agencia) as reso,fecha,cod_agencia,vn,varios,") + agencyTicketFigures() +
+                  QStringLiteral(",cualnombre(cod_agencia) AS nombre_age from historico_pendiente where fecha=") + d.Q(day) + QStringLiteral(" and ") + balanceColumn(b) + comparison(s) + QStringLiteral(" 0");
     for (const QString& c : conditions) sql += QStringLiteral(" and ") + c;
     return sql + QStringLiteral(" order by reso,cod_agencia,fecha");
 }

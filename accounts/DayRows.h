@@ -61,14 +61,26 @@ Outcome fillCollectorList(QComboBox& combo, TfrmData& d, const QString& allText)
 // The code of a list's chosen item (its text before the first blank), or "" for `allText`.
 QString listedCode(const QComboBox& combo, const QString& allText);
 
+// The agencies of a sub-bank as conditions on a day table's cod_agencia, answered from the owners'
+// column and the tree table in one look-up rather than by a function on every day row: those whose
+// owner is `bank` today (as cualbanca answers), or those of its whole sub-tree (as esmiag answers:
+// every agency for the head office).
+QString ownedBy(const TfrmData& d, const QString& bank);
+QString inSubTree(const TfrmData& d, const QString& bank);
+
 // The conditions of the sub-bank's tree, a group and a collector (codes, "" for all), each without
 // its leading " and ". A sub-bank console keeps its own tree when its choice means all.
 QStringList dayRowConditions(const TfrmData& d, const rep::ReceiverChoice& receiver, const QString& group,
                              const QString& collector);
 
+// The figures of an agency's day row as its final tickets print them: loans and fixed charges on lines
+// of their own, so `ajustes` holds the manual charges and the other systems' postings (ajustes +
+// varios); vb, por, premios, util_dia, cargos, prestamos, pendiente, pagos, saldo as they stand.
+QString agencyTicketFigures();
+
 // One day's agency rows whose balance column compares with 0 as asked, narrowed by the conditions,
-// ordered by sub-bank and agency: reso (the agency's sub-bank), the day row's figures (ajustes holds
-// ajustes + varios) and nombre_age.
+// ordered by sub-bank and agency: reso (the agency's sub-bank), fecha, cod_agencia, vn, varios, the
+// ticket's figures and nombre_age.
 QString dayRowsStatement(const TfrmData& d, const QDate& day, Balance b, Sign s, const QStringList& conditions);
 
 }  // namespace gvb::acc

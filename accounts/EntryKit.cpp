@@ -256,7 +256,7 @@ EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
     Label14 = named(new QLabel(this), QStringLiteral("Label14"));
     xmoto = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2, .sign = true}),
                   QStringLiteral("xmoto"));
-    cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
+    description = named(new QLineEdit(this), QStringLiteral("cCobrador"));
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     if (kind == DayListKind::Payments)
         Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},
@@ -287,9 +287,9 @@ void EntryDialog::layOut(const QString& banner, const std::vector<EntryRow>& fie
                                      Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
     cmdBuscar = buttons.accept;
     cmdCerrar = buttons.close;
-    enterMovesTo({xmoto}, cCobrador);
-    for (QLineEdit* e : toDescription) enterMovesTo({e}, cCobrador);
-    enterMovesTo({cCobrador}, cmdBuscar);
+    enterMovesTo({xmoto}, description);
+    for (QLineEdit* e : toDescription) enterMovesTo({e}, description);
+    enterMovesTo({description}, cmdBuscar);
 }
 
 QString EntryDialog::compactDate() const { return TfrmData::lafecha(Label4->text()); }

@@ -2,7 +2,7 @@
 // The pieces the payment and charge entry dialogs share (agencies here, the sub-banks' twins too):
 //
 //   if (!gvb::acc::amountTaken(*xmoto)) return;         // "Monto Incorrecto para Procesar (Monto)"
-//   gvb::acc::enterMovesTo({xmoto}, cCobrador);          // the Enter focus chain
+//   gvb::acc::enterMovesTo({xmoto}, description);        // the Enter focus chain
 //   gvb::acc::fillDayList(d, *Tabla, xb, statement);     // the day's rows and their total
 //   gvb::acc::leaveOpenerAsItWas(sheetLabel);            // "Cerrar": the opener does not refill
 //
@@ -36,6 +36,8 @@ namespace gvb::acc {
 inline const QString kEntryMask = QStringLiteral("###,###,##0.00");
 inline const QString kAmountRefused = QStringLiteral("Monto Incorrecto para Procesar ");
 inline const QString kCash = QStringLiteral("Efectivo");
+// Said where a list of agencies to choose from would be empty.
+inline const QString kNoAgencies = QStringLiteral("No existen agencias para seleccionar");
 
 // The entry's amount, checked before anything is sent: empty or zero is "Monto Incorrecto para
 // Procesar" with the field's caption, a text the amount rule refuses its message (shown; false).
@@ -141,7 +143,7 @@ EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<E
 
 // The base of the entry dialogs: the controls every one has, made and named (the day Label4, large
 // and red; the balance lines Label10, Label12, Label14; the amount box xmoto ("Monto", signed); the
-// description cCobrador; the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
+// description (the control "cCobrador"); the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
 // "Cerrar" cmdCerrar), the one layout and the Enter chain. A dialog makes its own controls, then calls
 // layOut with its fields in their order.
 class EntryDialog : public TForm {
@@ -154,7 +156,7 @@ public:
     QLabel* Label12 = nullptr;          // the second figure (the payments' "Ajustes", the charges' "Pago/Envio")
     QLabel* Label14 = nullptr;          // saldo
     gvb::ui::AmountBox* xmoto = nullptr;   // the amount
-    QLineEdit* cCobrador = nullptr;     // description
+    QLineEdit* description = nullptr;   // the movement's description (the control "cCobrador")
     gvb::ui::Grid* Tabla = nullptr;     // the day list
     QLabel* xb = nullptr;               // its total
     QPushButton* cmdBuscar = nullptr;   // "Aceptar"
@@ -169,7 +171,7 @@ protected:
         QString day, pendiente, second, saldo;
     };
     // Banner, fields at the left, figures at the right, the list with "TOTAL:", the buttons; Enter
-    // moves from xmoto and `toDescription` to cCobrador and from there to "Aceptar".
+    // moves from xmoto and `toDescription` to description and from there to "Aceptar".
     void layOut(const QString& banner, const std::vector<EntryRow>& fields, const FigureCaptions& figures,
                 std::initializer_list<QLineEdit*> toDescription = {});
     // The day in the compact form the writers take.

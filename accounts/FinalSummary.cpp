@@ -1,5 +1,7 @@
 #include "accounts/FinalSummary.h"
 
+#include "accounts/DayRows.h"
+
 #include "core/Data.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
@@ -22,13 +24,16 @@ namespace gvb::acc {
 
 namespace {
 
-const QString kAgencySelect = QStringLiteral(
-    "select fecha,cod_agencia,sum(vb) as brutas,sum(por) as netas,vn,sum(premios) as premios,cargos,varios,"
-    "sum(ajustes + varios) AS ajustes,sum(prestamos) as presta,sum(pendiente) as pendi,sum(pagos) as pagos,"
-    "sum(saldo) as saldo,cualnombre(cod_agencia) AS nombre_age from historico_pendiente WHERE fecha>=");
-const QString kSubBankSums = QStringLiteral(
-    "sum(vb) as brutas,sum(por) as netas,sum(premios) as premios,sum(pendiente) as pendi,sum(pagos) as pagos,"
-    "sum(util_dia) as gan_per,sum(ajustes) as ajustes,sum(saldo) as saldo");
+// "Ajustes" holds every charge of the day, so that Pendiente + Utilidad (Gan/Per for the sub-banks) +
+// Ajustes - Pagos = Saldo Final.
+const QString kAgencySelect =
+    QStringLiteral("select fecha,cod_agencia,sum(vb) as brutas,sum(por) as netas,vn,sum(premios) as premios,cargos,varios,"
+                   "sum") + rep::kAgencyDayCharges +
+    QStringLiteral(" AS ajustes,sum(prestamos) as presta,sum(pendiente) as pendi,sum(pagos) as pagos,"
+                   "sum(saldo) as saldo,cualnombre(cod_agencia) AS nombre_age from historico_pendiente WHERE fecha>=");
+const QString kSubBankSums =
+    QStringLiteral("sum(vb) as brutas,sum(por) as netas,sum(premios) as premios,sum(pendiente) as pendi,sum(pagos) as pagos,"
+                   "sum(util_dia) as gan_per,sum") + rep::kSubBankDayCharges + QStringLiteral(" as ajustes,sum(saldo) as saldo");
 const QString kSubBankName = QStringLiteral("cualnombre_rec(cod_agencia)");
 
 // "Utilidad": gross sales less commission and prizes.
@@ -44,7 +49,7 @@ QString agencySummaryStatement(const TfrmData& d, const SummaryFilter& f) {
     const bool byDay = f.grouping == SummaryGrouping::Fecha;
     if (!f.receiver.isEmpty()) {
         if (byDay && !f.agency.isEmpty()) s += QStringLiteral(" and cod_agencia=") + d.Q(f.agency);
-        s += QStringLiteral(" and cualbanca(cod_agencia)=") + d.Q(f.receiver);
+        s += QStringLiteral(" and ") + ownedBy(d, f.receiver);
     }
     return s + (byDay ? QStringLiteral(" group by fecha") : QStringLiteral(" group by cod_agencia"));
 }

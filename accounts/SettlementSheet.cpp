@@ -3,6 +3,7 @@
 #include "accounts/Mensa3.h"
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -28,11 +29,51 @@ namespace {
 const QColor kRedCell(255, 0, 0);
 const QColor kEntryFont(0, 128, 0);
 
-// Totals in label order: the five amounts, then the split (adjustments +, payments +, adjustments -,
-// payments -).
-enum Total : std::size_t { SumFirst = 0, AdjPositive = 5, PayPositive = 6, AdjNegative = 7, PayNegative = 8 };
+// The totals after the amounts' sums, in label order: the split of adjustments and payments.
+enum Split : std::size_t { AdjPositive, PayPositive, AdjNegative, PayNegative, SplitCount };
+
+// Where an amount stands among the declared amounts.
+int amountIndex(const SheetColumns& c, const QString& name) {
+    for (std::size_t i = 0; i < c.amounts.size(); ++i)
+        if (c.amounts[i].name == name) return int(i);
+    return -1;
+}
+
+// The slot of a split total: after one slot for each declared amount.
+std::size_t splitSlot(const SheetColumns& c, Split s) { return c.amounts.size() + s; }
 
 }  // namespace
+
+QString SheetColumn::selected() const { return select.isEmpty() ? name : select + QStringLiteral(" AS ") + name; }
+
+std::vector<const SheetColumn*> SheetColumns::all() const {
+    std::vector<const SheetColumn*> out;
+    for (const auto* part : {&leading, &amounts, &trailing})
+        for (const auto& c : *part) out.push_back(&c);
+    return out;
+}
+
+const SheetColumn* SheetColumns::amount(const QString& name) const {
+    const int i = amountIndex(*this, name);
+    return i < 0 ? nullptr : &amounts[std::size_t(i)];
+}
+
+QString SheetColumns::selectList(bool printedOnly) const {
+    QStringList out;
+    for (const SheetColumn* c : all())
+        if (!printedOnly || !c->printCaption.isEmpty()) out << c->selected();
+    return out.join(QStringLiteral(", "));
+}
+
+std::vector<SheetColumn> settlementAmounts(const QString& adjustmentsHeader, const QString& charges) {
+    return {{.name = "pendiente", .header = "Pendiente", .printCaption = "Pendiente", .printX = 76, .printWidth = 24, .total = "xp"},
+            {.name = "util_dia", .header = "Utilidad del Dia", .printCaption = "Util.Dia", .printX = 100, .printWidth = 24,
+             .total = "xu"},
+            {.name = "ajustes", .header = adjustmentsHeader, .select = charges, .printCaption = "Ajustes", .printX = 124,
+             .printWidth = 24, .total = "xa"},
+            {.name = "pagos", .header = "Pago/Envio", .printCaption = "Pagos/Envi", .printX = 148, .printWidth = 24, .total = "xe"},
+            {.name = "saldo", .header = "Saldo", .printCaption = "Saldo", .printX = 172, .printWidth = 24, .total = "xs"}};
+}
 
 SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : ReportForm(parent), columns_(std::move(columns)) {
     using gvb::ui::ColumnKind;
@@ -83,16 +124,21 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     auto* panel = new QWidget(this);
     auto* g = new QGridLayout(panel);
     g->addWidget(new QLabel(QStringLiteral("TOTALES:"), panel), 0, 0);
-    xp = named(new QLabel(panel), QStringLiteral("xp"));
-    xu = named(new QLabel(panel), QStringLiteral("xu"));
-    xa = named(new QLabel(panel), QStringLiteral("xa"));
-    xe = named(new QLabel(panel), QStringLiteral("xe"));
-    xs = named(new QLabel(panel), QStringLiteral("xs"));
+    // One sum label for each declared amount, in the amounts' order.
+    std::vector<QLabel*> bound;
     int col = 1;
-    for (QLabel* l : {xp, xu, xa, xe, xs}) {
+    for (const auto& a : columns_.amounts) {
+        auto* l = named(new QLabel(panel), a.total);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(l, 0, col++);
+        bound.push_back(l);
     }
+    const auto sumLabel = [&](const char* name) { return panel->findChild<QLabel*>(QString::fromLatin1(name)); };
+    xp = sumLabel("xp");
+    xu = sumLabel("xu");
+    xa = sumLabel("xa");
+    xe = sumLabel("xe");
+    xs = sumLabel("xs");
     g->addWidget(new QLabel(QStringLiteral("POSITIVOS..: "), panel), 1, 0);
     auto* negCaption = new QLabel(QStringLiteral("NEGATIVOS..:"), panel);
     negCaption->setStyleSheet(QStringLiteral("color: red"));
@@ -102,15 +148,22 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     xa_n = named(new QLabel(panel), QStringLiteral("xa_n"));
     xp_n = named(new QLabel(panel), QStringLiteral("xp_n"));
     for (QLabel* l : {xa_n, xp_n}) l->setStyleSheet(QStringLiteral("color: red"));
-    g->addWidget(xa_p, 1, 3);
-    g->addWidget(xp_p, 1, 4);
-    g->addWidget(xa_n, 2, 3);
-    g->addWidget(xp_n, 2, 4);
+    // The split stands under the adjustments' and the payments' sums.
+    const int adjCol = 1 + amountIndex(columns_, columns_.adjustments), payCol = 1 + amountIndex(columns_, columns_.payments);
+    g->addWidget(xa_p, 1, adjCol);
+    g->addWidget(xp_p, 1, payCol);
+    g->addWidget(xa_n, 2, adjCol);
+    g->addWidget(xp_n, 2, payCol);
     g->addWidget(new QLabel(columns_.countCaption, panel), 3, 0);
     totage = named(new QLabel(panel), QStringLiteral("totage"));
     g->addWidget(totage, 3, 1);
     totalsPanel_ = panel;
-    totals.bind({xp, xu, xa, xe, xs, xa_p, xp_p, xa_n, xp_n});
+    bound.resize(splitSlot(columns_, SplitCount));
+    bound[splitSlot(columns_, AdjPositive)] = xa_p;
+    bound[splitSlot(columns_, PayPositive)] = xp_p;
+    bound[splitSlot(columns_, AdjNegative)] = xa_n;
+    bound[splitSlot(columns_, PayNegative)] = xp_n;
+    totals.bind(bound);
 
     Label12 = named(new QLabel(this), columns_.handshakeName);
     Label12->hide();
@@ -152,7 +205,9 @@ bool SettlementSheet::fillLastEntry(TfrmData& d, const QString& statement) {
     return true;
 }
 
-gvb::Query* SettlementSheet::sheetRows(const gvb::Outcome& outcome) {
+gvb::Query* SettlementSheet::sheetRows(const QString& statement) {
+    TfrmData& d = data();
+    const gvb::Outcome outcome = gvb::selectLong(*this, d, d.Query1, statement);
     if (!outcome) {
         Limpiar();   // a failure leaves no figures of an earlier fill behind
         gvb::showFailure(outcome);
@@ -173,25 +228,27 @@ void SettlementSheet::fillSheet(gvb::Query& q, const std::function<void(int row)
     gvb::fillGrid(*Tabla, q, [&](int row) {
         for (const auto& c : columns_.leading)
             Tabla->Cells(c.name, row) = q.FieldByName(c.name).AsString().toUpper();
-        std::size_t i = SumFirst;
+        std::size_t slot = 0;
         for (const auto& c : columns_.amounts) {
             const gvb::Decimal v = q.FieldByName(c.name).AsDecimal();
             auto cell = Tabla->Cells(c.name, row);
             cell = v;
             if (v < gvb::Decimal()) cell.setColor(kRedCell);
-            totals.add(i++, v);
+            totals.add(slot++, v);
         }
         const gvb::Decimal adj = q.FieldByName(columns_.adjustments).AsDecimal();
         const gvb::Decimal pay = q.FieldByName(columns_.payments).AsDecimal();
-        totals.add(adj > gvb::Decimal() ? AdjPositive : AdjNegative, adj);
-        totals.add(pay > gvb::Decimal() ? PayPositive : PayNegative, pay);
+        totals.add(splitSlot(columns_, adj > gvb::Decimal() ? AdjPositive : AdjNegative), adj);
+        totals.add(splitSlot(columns_, pay > gvb::Decimal() ? PayPositive : PayNegative), pay);
         for (const auto& c : columns_.trailing) Tabla->Cells(c.name, row) = q.FieldByName(c.name).AsString();
         if (each) each(row);
         totage->setText(QString::number(++count));
     });
     // A split side no row reached still reads 0.00 once the sheet has rows.
-    for (std::size_t i : {std::size_t(AdjPositive), std::size_t(PayPositive), std::size_t(AdjNegative), std::size_t(PayNegative)})
+    for (Split part : {AdjPositive, PayPositive, AdjNegative, PayNegative}) {
+        const std::size_t i = splitSlot(columns_, part);
         totals.set(i, totals.sum(i));
+    }
 }
 
 void SettlementSheet::openEntry(TForm& dialog) {
@@ -242,7 +299,7 @@ void SettlementSheet::exportGrid(const QString& title) {
 void SettlementSheet::printSheet(const QString& statement,
                                  const std::function<void(gvb::report::Report&, const QString& time)>& build) {
     TfrmData& d = data();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query1, statement), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();
@@ -262,8 +319,7 @@ void SettlementSheet::openNotice(const QString& marca) {
     m.ShowModal();
 }
 
-gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const PrintHeader& h,
-                                                 const std::vector<PrintColumn>& columns, std::size_t firstAmount) {
+gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const PrintHeader& h, const SheetColumns& c) {
     using gvb::report::Orientation;
     using gvb::report::Paper;
     r.page = {Paper::Letter, Orientation::Portrait, 10, 10, 10, 10};
@@ -284,11 +340,11 @@ gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const P
     ph.label(140, 16, 30, QStringLiteral("Hora.:"));
     ph.label(170, 16, 26, h.time).right();
     auto& det = r.detail(5);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const PrintColumn& c = columns[i];
-        auto& head = ph.label(c.x, 28, c.width, QString::fromLatin1(c.caption)).bold();
-        auto& e = det.field(c.x, 0, c.width, QString::fromLatin1(c.field));
-        if (i >= firstAmount) {
+    for (const SheetColumn* col : c.all()) {
+        if (col->printCaption.isEmpty()) continue;
+        auto& head = ph.label(col->printX, 28, col->printWidth, col->printCaption).bold();
+        auto& e = det.field(col->printX, 0, col->printWidth, col->name);
+        if (c.amount(col->name) == col) {
             head.right();
             e.mask(kSheetPrintMask).right().redNegative();
         } else {
@@ -298,19 +354,12 @@ gvb::report::Band& SettlementSheet::addPrintPage(gvb::report::Report& r, const P
     return ph;
 }
 
-void SettlementSheet::addPrintSummary(gvb::report::Report& r, const SheetColumns& c, const std::vector<double>& x,
-                                      double width, double captionX, const QString& countCaption, const QString& countText) {
+void SettlementSheet::addPrintSummary(gvb::report::Report& r, const SheetColumns& c, double captionX, const QString& countCaption,
+                                      const QString& countText) {
     using gvb::report::Row;
     auto& s = r.summary(24);
     s.label(captionX, 0, 30, QStringLiteral("Totales:")).bold();
-    std::size_t i = 0;
-    double adjX = 0, payX = 0;
-    for (const auto& a : c.amounts) {
-        const double at = x.at(i++);
-        s.sum(at, 0, width, a.name).mask(kSheetPrintMask).right().redNegative();
-        if (a.name == c.adjustments) adjX = at;
-        if (a.name == c.payments) payX = at;
-    }
+    for (const auto& a : c.amounts) s.sum(a.printX, 0, a.printWidth, a.name).mask(kSheetPrintMask).right().redNegative();
     const auto positive = [](const QString& name) {
         return [name](const Row& row) {
             const gvb::Decimal v = row.number(name);
@@ -323,12 +372,14 @@ void SettlementSheet::addPrintSummary(gvb::report::Report& r, const SheetColumns
             return QVariant::fromValue(v < gvb::Decimal() ? v : gvb::Decimal());
         };
     };
+    const SheetColumn& adj = *c.amount(c.adjustments);
+    const SheetColumn& pay = *c.amount(c.payments);
     s.label(captionX, 6, 30, QStringLiteral("Positivos :"));
-    s.sum(adjX, 6, width, positive(c.adjustments)).mask(kSheetPrintMask).right();
-    s.sum(payX, 6, width, positive(c.payments)).mask(kSheetPrintMask).right();
+    s.sum(adj.printX, 6, adj.printWidth, positive(adj.name)).mask(kSheetPrintMask).right();
+    s.sum(pay.printX, 6, pay.printWidth, positive(pay.name)).mask(kSheetPrintMask).right();
     s.label(captionX, 12, 30, QStringLiteral("Negativos :")).color(gvb::report::kRed);
-    s.sum(adjX, 12, width, negative(c.adjustments)).mask(kSheetPrintMask).right().color(gvb::report::kRed);
-    s.sum(payX, 12, width, negative(c.payments)).mask(kSheetPrintMask).right().color(gvb::report::kRed);
+    s.sum(adj.printX, 12, adj.printWidth, negative(adj.name)).mask(kSheetPrintMask).right().color(gvb::report::kRed);
+    s.sum(pay.printX, 12, pay.printWidth, negative(pay.name)).mask(kSheetPrintMask).right().color(gvb::report::kRed);
     s.label(captionX, 18, 35, countCaption);
     s.label(captionX + 35, 18, 20, countText);
 }

@@ -1,28 +1,32 @@
 #pragma once
-// The settlement sheet, written once: the layout the daily sheets of agencies and sub-banks, the
-// final summary by day and the management summary share. A sheet derives from SettlementSheet and
-// gives its statements, its column names and its texts; the base makes and runs the rest:
+// The settlement sheet, written once: the layout the daily sheets of agencies (cargapago2.cpp) and of
+// sub-banks (cargapago2_rece.cpp) share. A sheet derives from SettlementSheet and declares its columns
+// once (SheetColumns: each column's field, what the statement selects for it, its header and its place
+// on paper); the statements' select lists, the grid, the totals and the print all come from that
+// declaration. The base makes and runs the rest:
 //
 //   - the amount grid (Tabla): the sheet's named columns, amounts as gvb::Decimal under the fixed
-//     mask "###,###,##0.00", a red cell for a value below 0 in the columns the sheet names;
-//   - the totals panel: the exact sums of the five amounts, the split of adjustments and payments
+//     mask "###,###,##0.00", a red cell for an amount below 0;
+//   - the totals panel: the exact sum of every declared amount, the split of adjustments and payments
 //     into positive (> 0) and the rest, and the row count (totage);
 //   - the last-entry grid (Tabla0): replaced only when its statement finds a row, then red with a
 //     green font; otherwise it keeps what it showed;
 //   - the two search edits pp and pp1 over two columns (the one changed last decides; hidden rows
 //     stay in the grid and in the export);
-//   - the entry handshake: Label12 "N" before an entry dialog, the dialog's "Cerrar" sets "X"; a
-//     dialog left any other way refills the sheet and selects the row again;
+//   - the entry handshake: the hidden handshake label "N" before an entry dialog, the dialog's "Cerrar"
+//     sets "X"; a dialog left any other way refills the sheet and selects the row again;
 //   - the print's page (header, column captions, detail) and its summary: the same sums split as a
 //     print splits them (>= 0 against < 0), summed afresh by every run of the layout, so a print from
 //     the preview starts from 0;
 //   - the foot's "Imprimir", "Exportar a Excel" and "Cerrar", and the export of the grid.
 //
+// The day rows and the print rows are read off the window's thread (gvb::selectLong).
+//
 //   class TfrmX : public gvb::acc::SettlementSheet {
 //       TfrmX(QWidget* p) : SettlementSheet(p, kSheetAgencies) {...}
 //       void Rellenar(const QString&) override {
 //           if (!fillLastEntry(d, lastEntryStatement)) return;
-//           gvb::Query* q = sheetRows(d.select(gvb::Retry::Read, d.Query1, statement()));
+//           gvb::Query* q = sheetRows(statement());   // "SELECT " + columns().selectList() + ...
 //           if (!q) return;                               // failure shown, or no rows (sema2)
 //           fillSheet(*q, [&](int row) { ...yellow... });
 //       }
@@ -58,32 +62,55 @@ namespace gvb::acc {
 inline const QString kSheetMask = QStringLiteral("###,###,##0.00");
 inline const QString kSheetPrintMask = QStringLiteral("#,##0.00");
 
-// The statement fields of a sheet: the text columns, the five amounts in total order, which two are
-// split by sign, and which columns the search edits look at.
+// One column of a sheet, declared once: the statement's field (also the grid's column and the print's
+// field), what the statement selects as that field, the grid's header and width, and the print's
+// caption and place (no caption: not printed).
+struct SheetColumn {
+    QString name{}, header{};
+    int width = 100;
+    QString select{};            // the expression selected AS name; empty: the table's column `name`
+    QString printCaption{};
+    double printX = 0, printWidth = 0;
+    QString total{};             // an amount's sum label (its control name)
+    // "expression AS name", or the name alone.
+    QString selected() const;
+};
+
+// The columns of a sheet and what differs between the sheets besides their columns. Every amount is
+// summed into its own total, and the two amounts named split by sign; the totals are sized from the
+// amounts declared here.
 struct SheetColumns {
-    struct Text {
-        QString name, header;
-        int width;
-    };
-    std::vector<Text> leading;        // text columns before the amounts (upper-cased)
-    std::vector<Text> amounts;        // pendiente, util_dia, ajustes, pagos, saldo (their headers)
-    std::vector<Text> trailing;       // text columns after the amounts
-    QString adjustments, payments;    // the two split amounts (names among `amounts`)
-    QString searchFirst, searchSecond;   // the columns of pp and pp1
-    QString sortable;                 // the one column whose header sorts
-    // What differs between the sheets besides their columns.
+    std::vector<SheetColumn> leading{};    // text columns before the amounts (upper-cased)
+    std::vector<SheetColumn> amounts{};    // summed, in their order on screen and on paper
+    std::vector<SheetColumn> trailing{};   // text columns after the amounts
+    QString adjustments{}, payments{};     // the two amounts split by sign (names among `amounts`)
+    QString searchFirst{}, searchSecond{};   // the columns of pp and pp1
+    QString sortable{};                    // the one column whose header sorts
     QString countCaption = QStringLiteral("Total Agencias:");
     QString lastEntryCaption = QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: ");
     QString handshakeName = QStringLiteral("Label12");   // the handshake label's control name
-    bool quietFirstEmpty = true;      // the first fill without rows since the show shows no message
+    bool quietFirstEmpty = true;         // the first fill without rows since the show shows no message
+
+    // Every column in its order.
+    std::vector<const SheetColumn*> all() const;
+    // The declared amount of that name (nullptr when there is none).
+    const SheetColumn* amount(const QString& name) const;
+    // The statement's select list: every column, or only the printed ones.
+    QString selectList(bool printedOnly = false) const;
 };
+
+// The five amounts of a day's settlement (pendiente, util_dia, ajustes, pagos, saldo), summed into xp,
+// xu, xa, xe and xs and printed in their places; the adjustments select `charges` (every charge of the
+// day) under `adjustmentsHeader`.
+std::vector<SheetColumn> settlementAmounts(const QString& adjustmentsHeader, const QString& charges);
 
 class SettlementSheet : public gvb::rep::ReportForm {
     Q_OBJECT
 public:
     SettlementSheet(QWidget* parent, SheetColumns columns);
 
-    // The totals panel: sums of the five amounts, the positive and negative split, the row count.
+    // The totals panel: the sums of the amounts (each label named after its amount's `total`; a sheet
+    // without that amount leaves the member null), the positive and negative split, the row count.
     QLabel* xp = nullptr;
     QLabel* xu = nullptr;
     QLabel* xa = nullptr;
@@ -106,27 +133,22 @@ public:
     // Grid and the ten total labels emptied.
     void Limpiar() override;
 
-    // The print's summary band under columns placed at `x` (by amount name): "Totales:" with the
-    // five sums, "Positivos :" and "Negativos :" (red) with the split of the two split amounts
-    // (>= 0 against < 0), and `countCaption` with `countText`. Summed afresh at every layout run.
-    static void addPrintSummary(gvb::report::Report& r, const SheetColumns& c, const std::vector<double>& x,
-                                double width, double captionX, const QString& countCaption, const QString& countText);
+    // The print's summary band under the declared amounts' places: "Totales:" at `captionX` with the
+    // sums of the amounts, "Positivos :" and "Negativos :" (red) with the split of the adjustments and
+    // the payments (>= 0 against < 0), and `countCaption` with `countText`. Summed afresh at every
+    // layout run.
+    static void addPrintSummary(gvb::report::Report& r, const SheetColumns& c, double captionX, const QString& countCaption,
+                                const QString& countText);
 
     // The print's page header the sheets share (Letter, portrait): the title, "BANCA" and the bank,
     // "Receptor:" with `receiver`, "Usuario :", the page, "Fecha de emisión:", "Fecha:", "Hora.:", and
-    // the column captions over a detail band of the given fields (amounts under the print mask, red
-    // below 0, from `firstAmount` on; the texts before it upper-cased). Returns the header band for a
+    // the captions of the declared printed columns over a detail band of their fields (amounts under
+    // the print mask, red below 0; the texts before them upper-cased). Returns the header band for a
     // sheet's own lines.
     struct PrintHeader {
         QString title, bankName, receiver, user, issued, day, time;
     };
-    struct PrintColumn {
-        double x, width;
-        const char* caption;
-        const char* field;
-    };
-    static gvb::report::Band& addPrintPage(gvb::report::Report& r, const PrintHeader& h,
-                                           const std::vector<PrintColumn>& columns, std::size_t firstAmount);
+    static gvb::report::Band& addPrintPage(gvb::report::Report& r, const PrintHeader& h, const SheetColumns& c);
 
 protected:
     // The widgets the sheet places in its own layout.
@@ -138,16 +160,16 @@ protected:
     // colours it; no row keeps it. False after showing a failure.
     bool fillLastEntry(TfrmData& d, const QString& statement);
 
-    // The rows of the day's statement: nullptr after showing a failure, or when it returned no row
-    // (grid and totals emptied; "No existen Datos!!!", for a quietFirstEmpty sheet not on the first
-    // empty fill since the show).
-    gvb::Query* sheetRows(const gvb::Outcome& outcome);
+    // Runs the day's statement off the window's thread and returns its rows: nullptr after showing a
+    // failure, or when it returned no row (grid and totals emptied; "No existen Datos!!!", for a
+    // quietFirstEmpty sheet not on the first empty fill since the show).
+    gvb::Query* sheetRows(const QString& statement);
     // Every row into the grid: texts upper-cased, amounts as Decimal, red cells below 0, the sums and
     // the count after each row; `each` adds what a sheet colours besides.
     void fillSheet(gvb::Query& q, const std::function<void(int row)>& each = {});
 
-    // The handshake around an entry dialog: Label12 "N", the selected row kept, the dialog shown;
-    // when Label12 still reads "N" afterwards the sheet refills and selects that row again.
+    // The handshake around an entry dialog: the handshake label "N", the selected row kept, the dialog
+    // shown; when it still reads "N" afterwards the sheet refills and selects that row again.
     void openEntry(TForm& dialog);
     // The sheet starts afresh: sema2 emptied, grid and totals empty.
     void resetSheet();
@@ -164,8 +186,8 @@ protected:
     FootButtons layOutSheet(QLayout* top, std::function<void()> print, std::function<void()> exportGrid);
     // The grid into a workbook under `title` and the business date, codes (A:B) as text.
     void exportGrid(const QString& title);
-    // "Imprimir": the rows of `statement` ("No existen Datos!!!" without any), the server's time, then
-    // the preview of the report `build` makes with that time.
+    // "Imprimir": the rows of `statement` read off the window's thread ("No existen Datos!!!" without
+    // any), the server's time, then the preview of the report `build` makes with that time.
     void printSheet(const QString& statement, const std::function<void(gvb::report::Report&, const QString& time)>& build);
     // F8 on a row: the payment notice of its code ("A" an agency, "R" a sub-bank).
     void openNotice(const QString& marca);

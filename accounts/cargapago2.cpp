@@ -26,19 +26,21 @@ Tfrmcargapago2* frmcargapago2 = nullptr;
 
 namespace {
 
+// The agencies' sheet: each column once, for the statements, the grid, the totals and the print.
+// "Ajuste" holds every charge of the day, so that every row adds up to its balance.
 const gvb::acc::SheetColumns kAgencySheet{
-    {{"reso", "Receptor", 70}, {"cod_agencia", "Codigo", 80}, {"nombre_age", "Nombre", 200}},
-    {{"pendiente", "Pendiente", 100},
-     {"util_dia", "Utilidad del Dia", 100},
-     {"ajustes", "Ajuste", 100},
-     {"pagos", "Pago/Envio", 100},
-     {"saldo", "Saldo", 100}},
-    {{"df", "Dias Dif.", 60}},
-    "ajustes",
-    "pagos",
-    "cod_agencia",
-    "nombre_age",
-    "cod_agencia"};
+    .leading = {{.name = "reso", .header = "Receptor", .width = 70, .select = "cualbanca(cod_agencia)",
+                 .printCaption = "Receptor", .printX = 0, .printWidth = 16},
+                {.name = "cod_agencia", .header = "Codigo", .width = 80, .printCaption = "Codigo", .printX = 16, .printWidth = 16},
+                {.name = "nombre_age", .header = "Nombre", .width = 200, .select = "cualnombre(cod_agencia)",
+                 .printCaption = "Nombre", .printX = 32, .printWidth = 44}},
+    .amounts = gvb::acc::settlementAmounts("Ajuste", gvb::rep::kAgencyDayCharges),
+    .trailing = {{.name = "df", .header = "Dias Dif.", .width = 60, .select = "0"}},
+    .adjustments = "ajustes",
+    .payments = "pagos",
+    .searchFirst = "cod_agencia",
+    .searchSecond = "nombre_age",
+    .sortable = "cod_agencia"};
 
 const QColor kYellow(255, 255, 0);
 
@@ -46,6 +48,9 @@ const QColor kYellow(255, 255, 0);
 // is registered.
 const QString kChargeDialog = QStringLiteral("TfrmCargosvar");
 const QString kPaymentDialog = QStringLiteral("TfrmCargopago3");
+// Their agency fields ("code name"), each named as its dialog names it.
+const char* const kChargeAgencyField = "cCodAgencia";
+const char* const kPaymentAgencyField = "cCodagencia";
 
 QString ddmmyyyy(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -118,10 +123,8 @@ QStringList Tfrmcargapago2::conditions() const {
 
 QString Tfrmcargapago2::statement() const {
     const TfrmData& d = data();
-    QString s = QStringLiteral("SELECT cualbanca(cod_agencia) as reso, cod_agencia,cualnombre(cod_agencia) as nombre_age,"
-                               "pendiente,pagos,ajustes,util_dia,saldo,age_max_deuda(cod_agencia) as max ,0 as df "
-                               "from historico_pendiente where fecha=") +
-                d.Q(fec1);
+    QString s = QStringLiteral("SELECT ") + kAgencySheet.selectList() +
+                QStringLiteral(", age_max_deuda(cod_agencia) AS max FROM historico_pendiente WHERE fecha=") + d.Q(fec1);
     for (const QString& c : conditions()) s += QStringLiteral(" and ") + c;
     return s + QStringLiteral(" order by reso,cod_agencia");
 }
@@ -130,8 +133,7 @@ QString Tfrmcargapago2::printStatement() const {
     const TfrmData& d = data();
     QStringList c = conditions();
     c << QStringLiteral("fecha=") + d.Q(fec1);
-    return QStringLiteral("SELECT cualbanca(cod_agencia) as reso, cod_agencia,cualnombre(cod_agencia) as nombre_age,"
-                          "pendiente,pagos,ajustes,util_dia,saldo from historico_pendiente where ") +
+    return QStringLiteral("SELECT ") + kAgencySheet.selectList(true) + QStringLiteral(" FROM historico_pendiente WHERE ") +
            c.join(QStringLiteral(" and "));
 }
 
@@ -145,7 +147,7 @@ void Tfrmcargapago2::Rellenar(const QString&) {
         Limpiar();
         return;
     }
-    gvb::Query* q = sheetRows(d.select(gvb::Retry::Read, d.Query1, statement()));
+    gvb::Query* q = sheetRows(statement());
     if (!q) return;
     fillSheet(*q, [&](int row) {
         if (q->FieldByName(QStringLiteral("saldo")).AsDecimal() > q->FieldByName(QStringLiteral("max")).AsDecimal())
@@ -200,11 +202,11 @@ void Tfrmcargapago2::TablaCellDblClick(int col, int row) {
     TForm& f = gvb::forms::form(dialog);
     if (charge) {
         gvb::forms::setField(f, "Label15", Tabla->text(QStringLiteral("reso"), row));
-        gvb::forms::setField(f, "cCodAgencia", codeName);
+        gvb::forms::setField(f, kChargeAgencyField, codeName);
         gvb::forms::setField(f, "Label12", Tabla->text(QStringLiteral("pagos"), row));
     } else {
         gvb::forms::setField(f, "cLoteriar", receiver.text());
-        gvb::forms::setField(f, "cCodagencia", codeName);
+        gvb::forms::setField(f, kPaymentAgencyField, codeName);
         gvb::forms::setField(f, "Label12", Tabla->text(QStringLiteral("ajustes"), row));
     }
     gvb::forms::setField(f, "Label4", ddmmyyyy(fecha->Date()));
@@ -230,20 +232,12 @@ void Tfrmcargapago2::cmdReporteClick() {
 
 void Tfrmcargapago2::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     auto& ph = addPrintPage(r, {QStringLiteral("Pagos y Envios Agencias"), t.bankName, t.receiver, t.user, t.issued, t.day, t.time},
-                            {{0, 16, "Receptor", "reso"},
-                             {16, 16, "Codigo", "cod_agencia"},
-                             {32, 44, "Nombre", "nombre_age"},
-                             {76, 24, "Pendiente", "pendiente"},
-                             {100, 24, "Util.Dia", "util_dia"},
-                             {124, 24, "Ajustes", "ajustes"},
-                             {148, 24, "Pagos/Envi", "pagos"},
-                             {172, 24, "Saldo", "saldo"}},
-                            3);
+                            kAgencySheet);
     ph.label(0, 16, 20, QStringLiteral("Grupor:"));
     ph.label(20, 16, 60, t.group).elide();
     ph.label(0, 21, 20, QStringLiteral("Cobrador:"));
     ph.label(20, 21, 60, t.collector).elide();
-    addPrintSummary(r, kAgencySheet, {76, 100, 124, 148, 172}, 24, 32, QStringLiteral("Total Agencias: "), t.count);
+    addPrintSummary(r, kAgencySheet, 32, QStringLiteral("Total Agencias: "), t.count);
 }
 
 void Tfrmcargapago2::BitBtn1Click() { exportGrid(QStringLiteral("Pagos Envios Agencia ")); }

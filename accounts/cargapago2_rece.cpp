@@ -23,23 +23,23 @@ Tfrmcargapago2_rece* frmcargapago2_rece = nullptr;
 
 namespace {
 
+// The sub-banks' sheet: each column once, for the statements, the grid, the totals and the print.
+// "Ajustes" holds every charge of the day, so that every row adds up to its balance.
 const gvb::acc::SheetColumns kSubBankSheet{
-    {{"cod_agencia", "Codigo", 80}, {"nombre", "Nombre", 220}},
-    {{"pendiente", "Pendiente", 100},
-     {"util_dia", "Utilidad del Dia", 100},
-     {"ajustes", "Ajustes", 100},
-     {"pagos", "Pago/Envio", 100},
-     {"saldo", "Saldo", 100}},
-    {{"df", "Dias Dif.", 60}},
-    "ajustes",
-    "pagos",
-    "cod_agencia",
-    "nombre",
-    "cod_agencia",
-    QStringLiteral("Total Receptores :"),
-    QStringLiteral("Ultimo Registro Intoroducido: "),
-    QStringLiteral("Label2"),
-    false};
+    .leading = {{.name = "cod_agencia", .header = "Codigo", .width = 80, .printCaption = "Codigo", .printX = 0, .printWidth = 20},
+                {.name = "nombre", .header = "Nombre", .width = 220, .select = "cualnombre_rec(cod_agencia)",
+                 .printCaption = "Nombre", .printX = 20, .printWidth = 56}},
+    .amounts = gvb::acc::settlementAmounts("Ajustes", gvb::rep::kSubBankDayCharges),
+    .trailing = {{.name = "df", .header = "Dias Dif.", .width = 60, .select = "''"}},
+    .adjustments = "ajustes",
+    .payments = "pagos",
+    .searchFirst = "cod_agencia",
+    .searchSecond = "nombre",
+    .sortable = "cod_agencia",
+    .countCaption = "Total Receptores :",
+    .lastEntryCaption = "Ultimo Registro Intoroducido: ",
+    .handshakeName = "Label2",
+    .quietFirstEmpty = false};
 
 }  // namespace
 
@@ -91,12 +91,13 @@ QString Tfrmcargapago2_rece::parent() const {
     return p == QStringLiteral("Todos") ? QString() : p;
 }
 
-QString Tfrmcargapago2_rece::statement() const {
+QString Tfrmcargapago2_rece::statement() const { return dayStatement(xpapa, false); }
+
+QString Tfrmcargapago2_rece::dayStatement(const QString& parentCode, bool printed) const {
     const TfrmData& d = data();
-    return QStringLiteral("select cod_agencia, cualnombre_rec(cod_agencia) as nombre, pendiente, util_dia, ajustes, pagos, "
-                          "saldo, '' as df from historico_pendiente_rec where cod_padre=") +
-           d.Q(xpapa) + QStringLiteral(" and fecha=") + d.Q(fecha->Date().toString(Qt::ISODate)) +
-           QStringLiteral(" order by cod_agencia");
+    return QStringLiteral("SELECT ") + kSubBankSheet.selectList(printed) +
+           QStringLiteral(" FROM historico_pendiente_rec WHERE cod_padre=") + d.Q(parentCode) + QStringLiteral(" and fecha=") +
+           d.Q(fecha->Date().toString(Qt::ISODate)) + QStringLiteral(" order by cod_agencia");
 }
 
 void Tfrmcargapago2_rece::Rellenar(const QString&) {
@@ -110,7 +111,7 @@ void Tfrmcargapago2_rece::Rellenar(const QString&) {
         return;
     }
     xpapa = parent();
-    gvb::Query* q = sheetRows(d.select(gvb::Retry::Read, d.Query1, statement()));
+    gvb::Query* q = sheetRows(statement());
     if (!q) return;
     fillSheet(*q);
 }
@@ -180,10 +181,7 @@ void Tfrmcargapago2_rece::TablaKeyDown(int key) {
 void Tfrmcargapago2_rece::cmdReporteClick() {
     TfrmData& d = data();
     // The rows the screen lists: the same parent and day.
-    const QString sql = QStringLiteral("select cod_agencia, cualnombre_rec(cod_agencia) as nombre, pendiente, pagos, util_dia, "
-                                       "ajustes, saldo from historico_pendiente_rec where cod_padre=") +
-                        d.Q(parent()) + QStringLiteral(" and fecha=") + d.Q(fecha->Date().toString(Qt::ISODate)) +
-                        QStringLiteral(" order by cod_agencia");
+    const QString sql = dayStatement(parent(), true);
     printSheet(sql, [&](gvb::report::Report& rep, const QString& time) {
         buildReport(rep, {d.NombreBanca, gvb::rep::shortDate(d.SDate()), time, gvb::rep::shortDate(fecha->Date()), d.cheuser2,
                           totage->text()});
@@ -193,15 +191,8 @@ void Tfrmcargapago2_rece::cmdReporteClick() {
 void Tfrmcargapago2_rece::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     // "Receptor:" printed empty: the sheet's level is its parent, not one sub-bank.
     addPrintPage(r, {QStringLiteral("Pagos y Envios Receptores"), t.bankName, QString(), t.user, t.issued, t.day, t.time},
-                 {{0, 20, "Codigo", "cod_agencia"},
-                  {20, 56, "Nombre", "nombre"},
-                  {76, 24, "Pendiente", "pendiente"},
-                  {100, 24, "Util.Dia", "util_dia"},
-                  {124, 24, "Ajustes", "ajustes"},
-                  {148, 24, "Pagos/Envi", "pagos"},
-                  {172, 24, "Saldo", "saldo"}},
-                 2);
-    addPrintSummary(r, kSubBankSheet, {76, 100, 124, 148, 172}, 24, 20, QStringLiteral("Total Receptores: "), t.count);
+                 kSubBankSheet);
+    addPrintSummary(r, kSubBankSheet, 20, QStringLiteral("Total Receptores: "), t.count);
 }
 
 void Tfrmcargapago2_rece::BitBtn1Click() { exportGrid(QStringLiteral("Pagos Envios Receptor ")); }

@@ -33,6 +33,8 @@ public:
     void BitBtn1Click();
 
     QString statement() const;          // the day rows below xpapa
+    // The day rows below a parent on the sheet's day: every column, or the printed ones.
+    QString dayStatement(const QString& parentCode, bool printed) const;
 
     struct PrintTexts {
         QString bankName, issued, time, day, user, count;

@@ -8,11 +8,12 @@ namespace gvb::expenses {
 namespace {
 QString day(TfrmData& d, const QDate& date) { return d.Q(TfrmData::lafecha(gvb::rep::shortDate(date))); }
 
-// The sums of a group of day rows, between the two balances.
-QString figures(const QString& first, const QString& last) {
+// The sums of a group of day rows, between the two balances; "ajustes" holds every charge of the day
+// (`charges`, the table's), so that pendiente + util_dia + ajustes - pagos = saldo.
+QString figures(const QString& first, const QString& last, const QString& charges = gvb::rep::kSubBankDayCharges) {
     return first + QStringLiteral(" as pendiente,sum(vb) as brutas,sum(vb-vn) as por,sum(premios) as premios,sum(pagos) as "
-                                  "pagos,sum(ajustes) as ajustes,sum(util_dia) as util_dia,") +
-           last + QStringLiteral(" as saldo");
+                                  "pagos,sum") +
+           charges + QStringLiteral(" as ajustes,sum(util_dia) as util_dia,") + last + QStringLiteral(" as saldo");
 }
 QString balanceAt(const QString& function, const QString& date) {
     return function + QStringLiteral("(") + date + QStringLiteral(",cod_agencia)");
@@ -44,7 +45,8 @@ QString subLevelStatement(TfrmData& d, const QDate& from, const QDate& to, const
            figures(balanceAt(QStringLiteral("b_ult_pen_rec"), a), balanceAfter(QStringLiteral("b_ult_pen_rec"), b)) +
            QStringLiteral(", 1 as tipo from historico_pendiente_rec where fecha between ") + a + QStringLiteral(" and ") + b +
            QStringLiteral(" and cod_padre=") + c + QStringLiteral(" group by cod_agencia UNION select cod_agencia,cualnombre(cod_agencia) as nombre,") +
-           figures(balanceAt(QStringLiteral("b_ult_pen_age"), a), balanceAfter(QStringLiteral("b_ult_pen_age"), b)) +
+           figures(balanceAt(QStringLiteral("b_ult_pen_age"), a), balanceAfter(QStringLiteral("b_ult_pen_age"), b),
+                   gvb::rep::kAgencyDayCharges) +
            QStringLiteral(", 2 as tipo from historico_pendiente where fecha between ") + a + QStringLiteral(" and ") + b +
            QStringLiteral(" and cod_banca=") + c + QStringLiteral(" group by cod_agencia");
 }

@@ -21,6 +21,14 @@ namespace gvb::rep {
 // ---- ticket lines --------------------------------------------------------------------------------
 QString ticketLinesTable(const QDate& day, const QDate& businessDate);
 
+// ---- the accounts' day rows ---------------------------------------------------------------------
+// Every charge of a day in one adjustments figure, as a screen or print with one adjustments column
+// shows it, so that pendiente + util_dia + adjustments - pagos = saldo: the manual charges, the other
+// systems' postings, the fixed charges and the loan instalments of an agency's row; a sub-bank's row
+// has no other systems' column.
+inline const QString kAgencyDayCharges = QStringLiteral("(ajustes + varios + cargos + prestamos)");
+inline const QString kSubBankDayCharges = QStringLiteral("(ajustes + cargos + prestamos)");
+
 // ---- print selection ----------------------------------------------------------------------------
 // " and <column> in ('a','b',...)", each key quoted by d.Q(); empty when there is no key (the form
 // decides what printing nothing ticked means). `column` is the form's own constant, never input.

@@ -192,13 +192,16 @@ bool TfrmEntrada::fillWeek() {
     xn->clear();
     const QString sql =
         gvb::scope::isSubBankConsole(d)
-            ? QStringLiteral("select * from historico_pendiente_rec where fecha between date_sub(hoy(), interval 1 week) and "
-                             "hoy() and cod_agencia=") +
+            ? QStringLiteral("select fecha,cod_agencia,pendiente,vb,por,premios,util_dia,") + gvb::rep::kSubBankDayCharges +
+                  QStringLiteral(" as ajustes,pagos,saldo from historico_pendiente_rec where fecha between "
+                                 "date_sub(hoy(), interval 1 week) and hoy() and cod_agencia=") +
                   d.Q(d.BDBANCA)
             : QStringLiteral("select fecha,cod_agencia,sum(pendiente) as pendiente,sum(vb) as vb,sum(por) as por,sum(premios) as "
-                             "premios,sum(util_dia) as util_dia,sum(ajustes) as ajustes,sum(pagos) as pagos,sum(saldo) as saldo "
-                             "from historico_pendiente_rec where fecha between date_sub(hoy(), interval 1 week) and hoy() and "
-                             "cod_padre=") +
+                             "premios,sum(util_dia) as util_dia,sum") +
+                  gvb::rep::kSubBankDayCharges +
+                  QStringLiteral(" as ajustes,sum(pagos) as pagos,sum(saldo) as saldo "
+                                 "from historico_pendiente_rec where fecha between date_sub(hoy(), interval 1 week) and hoy() and "
+                                 "cod_padre=") +
                   d.Q("") + QStringLiteral(" group by fecha");
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
     if (!r) {

@@ -20,6 +20,7 @@
 // "11" of R11 (A11). The server's clock in a print reads "hh:mm:ss".
 #include "tests/accounts/SheetFixture.h"
 #include "tests/support/FormDriver.h"
+#include "tests/support/GoldenFile.h"
 
 #include "core/BuscoAge.h"
 #include "core/BuscoRece.h"

@@ -41,30 +41,27 @@ protected:
         for (QLabel* l : {f.xp, f.xu, f.xa, f.xe, f.xs, f.xa_p, f.xp_p, f.xa_n, f.xp_n, f.totage}) t << l->text();
         return t;
     }
-    QString lastStatement() const { return data->Query1->SQL.Text(); }
 };
 
 TEST_F(Cargapago2, ConditionsOfEachConsoleAndTheRowsTheyList) {
     struct Case {
         const ConsoleIdentity* console;
         QString receiver, group, collector;   // empty: as the show leaves it
-        QStringList conditions;
-        QStringList absent;
         QStringList agencies;
     };
     const Case cases[] = {
-        {&kHeadOffice, {}, {}, {}, {}, {"esmiag", "b_cualgrupo", "cualcobra"}, {"A1", "A11", "A111", "A2"}},
-        {&kHeadOffice, "R1 SUCURSAL", {}, {}, {"esmiag(cod_agencia,'R1')='SI'"}, {"b_cualgrupo", "cualcobra"}, {"A1", "A11", "A111"}},
-        {&kHeadOffice, {}, "01 COBRADO", {}, {"b_cualgrupo(cod_agencia,'01')='SI'"}, {"esmiag", "cualcobra"}, {"A1", "A2"}},
-        {&kHeadOffice, {}, {}, "C1 PEDRO", {"cualcobra(cod_agencia)='C1'"}, {"esmiag", "b_cualgrupo"}, {"A1"}},
-        {&kHeadOffice, "R1 SUCURSAL", "07 SIN COBRO", "C1 PEDRO",
-         {"esmiag(cod_agencia,'R1')='SI'", "b_cualgrupo(cod_agencia,'07')='SI'", "cualcobra(cod_agencia)='C1'"}, {}, {"A1"}},
+        {&kHeadOffice, {}, {}, {}, {"A1", "A11", "A111", "A2"}},
+        {&kHeadOffice, "R1 SUCURSAL", {}, {}, {"A1", "A11", "A111"}},   // R1's whole tree
+        {&kHeadOffice, {}, "01 COBRADO", {}, {"A1", "A2"}},
+        {&kHeadOffice, {}, {}, "C1 PEDRO", {"A1"}},
+        {&kHeadOffice, "R1 SUCURSAL", "07 SIN COBRO", "C1 PEDRO", {"A1"}},
+        {&kHeadOffice, "R2 ", {}, {}, {"A2"}},
         // A sub-bank console filters on its own code, also when its own code is the chosen receiver.
-        {&kSubBank, {}, {}, {}, {"esmiag(cod_agencia,'R11')='SI'"}, {"b_cualgrupo", "cualcobra"}, {"A11", "A111"}},
-        {&kSubBank, "R11 ", {}, {}, {"esmiag(cod_agencia,'R11')='SI'"}, {}, {"A11", "A111"}},
-        {&kSubBank, "R111 CENTRO", {}, {}, {"esmiag(cod_agencia,'R111')='SI'"}, {}, {"A111"}},
+        {&kSubBank, {}, {}, {}, {"A11", "A111"}},
+        {&kSubBank, "R11 ", {}, {}, {"A11", "A111"}},
+        {&kSubBank, "R111 CENTRO", {}, {}, {"A111"}},
         // Even a text meaning "all" keeps a sub-bank console within its own tree.
-        {&kSubBank, "Todos ", {}, {}, {"esmiag(cod_agencia,'R11')='SI'"}, {}, {"A11", "A111"}},
+        {&kSubBank, "Todos ", {}, {}, {"A11", "A111"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.console->bank + std::string(" ") + c.receiver.toStdString() + "/" + c.group.toStdString() + "/" +
@@ -77,11 +74,7 @@ TEST_F(Cargapago2, ConditionsOfEachConsoleAndTheRowsTheyList) {
             if (!c.group.isEmpty()) f.cGrupo->setCurrentIndex(f.cGrupo->findText(c.group, Qt::MatchStartsWith));
             if (!c.collector.isEmpty()) f.Muestra->setCurrentIndex(f.Muestra->findText(c.collector, Qt::MatchStartsWith));
             process(f);
-            const QString sql = lastStatement();
-            EXPECT_TRUE(sql.contains("from historico_pendiente where fecha='2026-12-05'")) << sql.toStdString();
-            EXPECT_TRUE(sql.endsWith(" order by reso,cod_agencia")) << sql.toStdString();
-            for (const QString& cond : c.conditions) EXPECT_TRUE(sql.contains(" and " + cond)) << sql.toStdString();
-            for (const QString& a : c.absent) EXPECT_FALSE(sql.contains(a)) << sql.toStdString();
+            // Ordered by sub-bank, then agency.
             EXPECT_EQ(column(*f.Tabla, "cod_agencia"), c.agencies);
         });
     }
@@ -131,7 +124,12 @@ TEST_F(Cargapago2, GridColoursTotalsAndPrint) {
     ASSERT_EQ(printed.jobs.size(), 2u);
     const auto& doc = printed.last().document;
     EXPECT_EQ(doc.title, "Pagos y Envios Agencias");
-    EXPECT_EQ(printed.jobs[0].document.lines(), doc.lines());
+    // The same lines, but for the server's clock, which may have turned a second between the runs.
+    const auto withoutClock = [](QStringList lines) {
+        for (QString& l : lines) l.replace(QRegularExpression("\\d\\d:\\d\\d:\\d\\d"), "hh:mm:ss");
+        return lines;
+    };
+    EXPECT_EQ(withoutClock(printed.jobs[0].document.lines()), withoutClock(doc.lines()));
     const QStringList lines = doc.lines();
     // The print splits at 0: the zero adjustment and payment go with the positives, sums unchanged.
     const auto lineWith = [&](const QString& t) {

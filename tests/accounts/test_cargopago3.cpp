@@ -126,11 +126,16 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
         QRadioButton* TfrmCajaSele::*choice;   // nullptr: No to the print question
         QStringList printed;                   // the titles of the documents printed, in order
         QString wording;
+        QString recorded, receipt;             // the amount stored, and as the receipt prints it
     };
     const Case cases[] = {
-        {"2026-12-05", "150.75", &TfrmCajaSele::RadioButton3, {"Recibo de Pago", "Ticket Final"}, "Recibimos de la Agencia."},
-        {"2026-12-05", "-80", &TfrmCajaSele::RadioButton1, {"Recibo de Pago"}, "Enviamos a la Agencia."},
-        {"2026-12-05", "10", nullptr, {}, ""},
+        {"2026-12-05", "150.75", &TfrmCajaSele::RadioButton3, {"Recibo de Pago", "Ticket Final"}, "Recibimos de la Agencia.",
+         "150.75", "150,75"},
+        {"2026-12-05", "-80", &TfrmCajaSele::RadioButton1, {"Recibo de Pago"}, "Enviamos a la Agencia.", "-80.00", "-80,00"},
+        // The receipt vouches for what was recorded, whatever the text typed looked like.
+        {"2026-12-05", "1,500", &TfrmCajaSele::RadioButton1, {"Recibo de Pago"}, "Recibimos de la Agencia.", "1500.00",
+         "1500,00"},
+        {"2026-12-05", "10", nullptr, {}, "", "10.00", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.day + " " + c.amount).toStdString());
@@ -148,7 +153,7 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
                 drive.when("TfrmCargopago3", [&](TForm& p) {
                     auto& e = static_cast<TfrmCargopago3&>(p);
                     e.xmoto->setText(c.amount);
-                    e.cCobrador->setText("caja del dia");
+                    e.description->setText("caja del dia");
                     e.cmdBuscar->click();
                 });
                 if (c.choice) chooseToPrint(drive, c.choice);
@@ -163,7 +168,7 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
             }
         });
         gvb::ui::single<Tfrmcargapago2>().ShowModal();
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios WHERE cod_agencia = 'A1' AND monto = " + c.amount.toStdString() +
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios WHERE cod_agencia = 'A1' AND monto = " + c.recorded.toStdString() +
                          " AND fecha = '" + c.day.toStdString() + "'"),
                   "1");
         QStringList titles;
@@ -172,9 +177,8 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
         if (printed.jobs.empty()) continue;
         const QStringList receipt = printed.jobs[0].document.lines();
         EXPECT_TRUE(receipt.contains(c.wording)) << receipt.join("\n").toStdString();
-        const QString comma = QString(c.amount).replace('.', ',');
-        EXPECT_TRUE(receipt.contains("Monto Bsf. : " + comma)) << receipt.join("\n").toStdString();
-        EXPECT_TRUE(receipt.contains("HE RECIBIDO LA CANTIDAD DE Bsf : " + comma));
+        EXPECT_TRUE(receipt.contains("Monto Bsf. : " + c.receipt)) << receipt.join("\n").toStdString();
+        EXPECT_TRUE(receipt.contains("HE RECIBIDO LA CANTIDAD DE Bsf : " + c.receipt));
         if (printed.jobs.size() == 2) {
             GoldenFile golden("accounts", "cargopago3_ticket");
             // The hour is the server's clock at the print.
@@ -233,7 +237,7 @@ TEST_F(Cargopago3, HostileTextsReachTheRowAsTyped) {
     open("14/12/2026", [&](TfrmCargopago3& f) {
         f.combo_ban->setCurrentIndex(1);
         f.nro_docu->setText(hostile);
-        f.cCobrador->setText(hostile);
+        f.description->setText(hostile);
         f.xmoto->setText("5");
         f.cmdBuscar->click();
     });

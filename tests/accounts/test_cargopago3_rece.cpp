@@ -151,7 +151,7 @@ TEST_F(Cargopago3Rece, FromTheSheetSaveCloseAndRefusal) {
             drive.when("Tfrmcargopago3_rece", [&](TForm& t) {
                 auto& e = static_cast<Tfrmcargopago3_rece&>(t);
                 e.xmoto->setText("100");
-                e.cCobrador->setText("abono");
+                e.description->setText("abono");
                 e.cmdBuscar->click();
                 EXPECT_FALSE(e.isVisible());
             });

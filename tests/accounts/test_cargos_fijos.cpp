@@ -46,6 +46,12 @@ protected:
         for (int i = 0; i < c.count(); ++i) out << c.itemText(i);
         return out;
     }
+    // The codes of the items (their text before the first blank).
+    static QStringList codes(const QComboBox& c) {
+        QStringList out;
+        for (const QString& i : items(c)) out << i.section(' ', 0, 0);
+        return out;
+    }
 };
 
 }  // namespace
@@ -54,7 +60,10 @@ TEST_F(FixedCharges, AddWithEveryDayTheAmountAsANumberAndTheServersRefusal) {
     console(kHeadOffice);
     run<TfrmAgrCargo>([&](TfrmAgrCargo& f) {
         EXPECT_EQ(gvb::days::maskOfTicks(*f.Listado), 127);
-        EXPECT_EQ(items(*f.cCodAgencia), QStringList{"A01  CASA MATRIZ"});
+        // The head office reaches every agency of its tree, not only those hanging from it directly.
+        EXPECT_EQ(codes(*f.cCodAgencia), (QStringList{"A01", "A1", "A11", "A111", "A1111", "A2", "A3"}));
+        EXPECT_EQ(f.cCodAgencia->itemText(0), "A01  CASA MATRIZ");
+        EXPECT_EQ(f.cCodAgencia->currentIndex(), -1);
         EXPECT_EQ(f.Monto->text(), "0");
         EXPECT_EQ(f.ccEstado->currentText(), "Activado");
         f.Monto->setText("10");
@@ -110,7 +119,7 @@ TEST_F(FixedCharges, DeleteFromTheAgencysList) {
     const std::string renta = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Renta'");
     const std::string agua = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Agua'");
     run<TfrmEliCargo>([&](TfrmEliCargo& f) {
-        EXPECT_EQ(items(*f.cCodAgencia), QStringList{"A11"});
+        EXPECT_EQ(items(*f.cCodAgencia), (QStringList{"A11", "A111", "A1111"}));   // its whole tree
         EXPECT_EQ(f.Concepto->count(), 0);
         f.cmdAgregar->click();
         EXPECT_EQ(boxes.last(), "Debe rellenar los campos");
@@ -143,21 +152,20 @@ TEST_F(FixedCharges, ReportOnEachConsole) {
     gvb::report::PrintRecorder printed;
     console(kHeadOffice);
     run<TfrmRPTCargos>([&](TfrmRPTCargos& f) {
-        EXPECT_EQ(items(*f.cCodAgencia), (QStringList{"TODAS", "A01"}));
-        EXPECT_EQ(f.cCodAgencia->currentIndex(), -1);
+        EXPECT_EQ(items(*f.cCodAgencia), (QStringList{"TODAS", "A01", "A1", "A11", "A111", "A1111", "A2", "A3"}));
+        // "TODAS" stands chosen: the first "Reportes" lists every charge.
+        EXPECT_EQ(f.cCodAgencia->currentText(), "TODAS");
         f.cmdReporte->click();
-        EXPECT_EQ(boxes.last(), "No existen registros!!!");
-        f.cCodAgencia->setCurrentIndex(0);
-        f.cmdReporte->click();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
     });
     ASSERT_EQ(printed.jobs.size(), 1u);
     GoldenFile golden("accounts", "cargos_fijos_print");
     golden.document(printed.last().document);
-    // A sub-bank console: its own agencies, and "TODAS" is their charges only.
+    // A sub-bank console: the agencies of its tree, and "TODAS" is their charges only (a deactivated
+    // one says so; the total keeps its cents).
     console(kSubBank);
     run<TfrmRPTCargos>([&](TfrmRPTCargos& f) {
-        EXPECT_EQ(items(*f.cCodAgencia), (QStringList{"TODAS", "A11"}));
-        f.cCodAgencia->setCurrentIndex(0);
+        EXPECT_EQ(items(*f.cCodAgencia), (QStringList{"TODAS", "A11", "A111", "A1111"}));
         f.cmdReporte->click();
     });
     ASSERT_EQ(printed.jobs.size(), 2u);

@@ -23,12 +23,12 @@ namespace {
 
 class Cargosvar : public SheetDb {
 protected:
-    // The dialog as the day list opens it, for receiver R111 on the business date.
-    void openFromList(const std::function<void(TfrmCargosvar&, FormDriver&)>& script) {
+    // The dialog as the day list opens it, for a receiver (R111 unless told) on the business date.
+    void openFromList(const std::function<void(TfrmCargosvar&, FormDriver&)>& script, const QString& receiver = "R111 CENTRO") {
         auto& f = gvb::ui::single<TfrmCargosvar>();
         f.sema->setText("0");
-        f.Label15->setText("R111 CENTRO");
-        f.cLoteriar->setText("R111 CENTRO");
+        f.Label15->setText(receiver);
+        f.cLoteriar->setText(receiver);
         f.Label4->setText("14/12/2026");
         for (QLabel* l : {f.Label10, f.Label12, f.Label14}) l->clear();
         FormDriver drive;
@@ -118,11 +118,11 @@ TEST_F(Cargosvar, FromTheSheetOneChargeCloseOrRefusal) {
             inner.when("TfrmCargosvar", [&](TForm& d) {
                 auto& e = static_cast<TfrmCargosvar&>(d);
                 e.xmoto->setText("5");
-                e.cCobrador->setText("otro");
+                e.description->setText("otro");
                 e.cmdBuscar->click();
                 EXPECT_TRUE(e.isVisible());
                 EXPECT_EQ(e.xmoto->text(), "5");
-                EXPECT_EQ(e.cCobrador->text(), "otro");
+                EXPECT_EQ(e.description->text(), "otro");
                 e.cmdCerrar->click();
             });
             Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("ajustes"), f.Tabla->SelectedRow());
@@ -173,7 +173,7 @@ TEST_F(Cargosvar, FromTheDayListSeveralChargesOfAPickedAgency) {
         // Each charge joins the list; a negative one is taken as typed.
         for (const char* amount : {"-12.5", "3"}) {
             f.xmoto->setText(amount);
-            f.cCobrador->setText(hostile);
+            f.description->setText(hostile);
             f.cmdBuscar->click();
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.xmoto->text(), "");
@@ -201,4 +201,39 @@ TEST_F(Cargosvar, PaymentRightsZeroOrOneForbidCharges) {
             f.cmdCerrar->click();
         });
     }
+}
+
+// The head office's own code reaches every agency of its tree (it owns none directly); a bank without
+// agencies says so instead of opening an empty picker.
+TEST_F(Cargosvar, TheHeadOfficeReachesEveryAgencyAndAnEmptyPickerIsNamed) {
+    console(kHeadOffice);
+    data->modipago = 3;
+    openFromList(
+        [&](TfrmCargosvar& f, FormDriver& drive) {
+            drive.when("TfrmBuscoAge", [](TForm& t) {
+                auto& p = dynamic_cast<gvb::ListPicker&>(t);
+                p.Tabla->flushPending();
+                QStringList listed;
+                for (int r = 0; r < p.Tabla->RowCount(); ++r) listed << p.Tabla->text(0, r);
+                EXPECT_EQ(listed, (QStringList{"A1", "A11", "A111", "A1111", "A2", "A3"}));
+                p.Elegir(listed.indexOf("A1111"));
+            });
+            f.xba->click();
+            EXPECT_EQ(f.cCodAgencia->text().section(' ', 0, 0), "A1111");
+            f.xmoto->setText("2");
+            f.cmdBuscar->click();
+            f.cmdCerrar->click();
+        },
+        "0001 BANCA CENTRAL");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE cod_agencia = 'A1111' AND monto = 2"), "1");
+
+    boxes.clear();
+    openFromList(
+        [&](TfrmCargosvar& f, FormDriver&) {
+            f.xba->click();   // no picker opens
+            EXPECT_EQ(boxes.texts(), QStringList{"No existen agencias para seleccionar"});
+            EXPECT_EQ(f.cCodAgencia->text(), "");
+            f.cmdCerrar->click();
+        },
+        "R12 SIN AGENCIAS");
 }

@@ -132,7 +132,7 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
             EXPECT_EQ(concepts(e), (QStringList{"10", "12"}));
             // Saved before choosing: posted to the console's own code; the dialog stays, newest on top.
             e.xmoto->setText("4");
-            e.cCobrador->setText("propio");
+            e.description->setText("propio");
             e.cmdBuscar->click();
             EXPECT_TRUE(e.isVisible());
             EXPECT_EQ(e.Tabla->text("desc_pago", 0), "propio");

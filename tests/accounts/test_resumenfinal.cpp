@@ -106,13 +106,16 @@ TEST_F(Resumenfinal, AgencyFormControlsAndRefusals) {
         chooseAgency(drive, "A1");
         f.xba->click();
         EXPECT_TRUE(f.fecha2->isEnabled());
-        EXPECT_TRUE(f.statement().contains(" and cod_agencia='A1' and cualbanca(cod_agencia)='R1' group by fecha"))
+        EXPECT_TRUE(f.statement().contains(" and cod_agencia='A1' and cod_agencia IN (SELECT codigo_age FROM agencias_banca "
+                                           "WHERE codigo_ban='R1') group by fecha"))
             << f.statement().toStdString();
         chooseReceiver(drive, "R2");
         f.xbr->click();
         EXPECT_EQ(f.cLoteria->text(), "Todas ");
         EXPECT_EQ(f.xba->text(), "Todas ");
-        EXPECT_TRUE(f.statement().endsWith(" and cualbanca(cod_agencia)='R2' group by fecha")) << f.statement().toStdString();
+        EXPECT_TRUE(f.statement().endsWith(" and cod_agencia IN (SELECT codigo_age FROM agencias_banca WHERE codigo_ban='R2') "
+                                           "group by fecha"))
+            << f.statement().toStdString();
 
         // A start before the user's earliest date, and a range without rows: messages, no preview.
         f.fecha->setDate(QDate(2026, 11, 30));

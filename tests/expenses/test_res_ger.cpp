@@ -302,9 +302,9 @@ TEST_F(Management, PrintsAndWorkbooks) {
     EXPECT_TRUE(golden.matches());
 }
 
-// Loans and fixed charges (LoansDb): a row's balance differs from its pending balance, day profit,
-// adjustments and payments by exactly the instalments collected, the fixed charges posted and the other
-// systems' charges of the range, each read from its own table.
+// Loans and fixed charges (LoansDb): every row adds up to its balance (pendiente + util_dia + ajustes -
+// pagos = saldo), the adjustments holding the instalments collected, the fixed charges posted and the
+// other systems' charges of the range, each read from its own table.
 class ManagementWithLoans : public FormsOn<LoansDb, registerExpenseForms, registerAccountsForms> {
 protected:
     void SetUp() override {
@@ -322,19 +322,28 @@ protected:
                    "WHERE k.es_sist > 0 AND v.cod_agencia = " + q(code) + " AND v.fecha" + range + ")";
         return scalar(sql);
     }
+    // The various charges entered by hand over the same range.
+    std::string manualCharges(const std::string& code, bool subBank) {
+        const std::string range = " BETWEEN '2026-12-07' AND '2026-12-14'";
+        if (subBank)
+            return scalar("SELECT IFNULL(SUM(monto), 0) FROM cargos_varios_rec WHERE cod_agencia = " + q(code) + " AND fecha" + range);
+        return scalar("SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios v JOIN cargos_concepto k ON k.id = v.tipo_car "
+                      "WHERE k.es_sist = 0 AND v.cod_agencia = " + q(code) + " AND v.fecha" + range);
+    }
     void checkRows(gvb::ui::Grid& g, bool levelRows, int& nonZero) {
         for (int r = 0; r < g.RowCount(); ++r) {
             auto v = [&](const char* a) { return g.Cells(a, r).AsDecimal(); };
             const std::string code = g.text("codigo", r).toStdString();
             const bool subBank = !levelRows || g.text("tipo", r) == "1";
-            const gvb::Decimal diff = v("saldo") - (v("pendiente") + v("util_dia") + v("ajustes") - v("pagos"));
-            EXPECT_EQ(diff, *gvb::Decimal::parse(movements(code, subBank))) << code;
-            nonZero += !diff.isZero();
+            EXPECT_EQ(v("saldo"), v("pendiente") + v("util_dia") + v("ajustes") - v("pagos")) << code;
+            const gvb::Decimal moved = *gvb::Decimal::parse(movements(code, subBank));
+            EXPECT_EQ(v("ajustes"), moved + *gvb::Decimal::parse(manualCharges(code, subBank))) << code;
+            nonZero += !moved.isZero();
         }
     }
 };
 
-TEST_F(ManagementWithLoans, DifferencesAreTheLoansAndFixedChargesOfTheRange) {
+TEST_F(ManagementWithLoans, RowsAddUpWithTheLoansAndFixedChargesInTheAdjustments) {
     int nonZero = 0;
     FormDriver drive;
     drive.when("TfrmRes_Ger", [&](TForm& form) {

@@ -65,6 +65,11 @@ protected:
         golden.label("cLoteriar", e.cLoteriar->text());
         golden.grid(*e.Tabla2);
         golden.label("xn", e.xn->text());
+        // Every day of the week adds up: the adjustments hold every charge of the day.
+        for (int r = 0; r < e.Tabla2->RowCount(); ++r) {
+            const auto v = [&](const char* c) { return e.Tabla2->Cells(c, r).AsDecimal(); };
+            EXPECT_EQ(v("saldo"), v("pendiente") + v("util_dia") + v("ajustes") - v("pagos")) << title.toStdString() << " " << r;
+        }
     }
 };
 
