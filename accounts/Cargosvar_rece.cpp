@@ -51,11 +51,12 @@ QString TfrmCargosvar_rece::code() const { return gvb::acc::codeOf(cLoteriar->te
 void TfrmCargosvar_rece::FormShow() {
     TfrmData& d = data();
     if (sema->text() != QStringLiteral("1")) {
-        // From the day list: the console's own code until another sub-bank is picked.
+        // From the day list: no sub-bank until one is picked. The console's own code is none: a bank's
+        // account with its parent is written only from above it.
         openerFlag = nullptr;
         xbr->setEnabled(true);
         XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
-        cLoteriar->setText(d.BDBANCA + QLatin1Char(' '));
+        cLoteriar->clear();
     } else {
         xbr->setEnabled(false);
     }
@@ -81,9 +82,7 @@ void TfrmCargosvar_rece::Rellenao() {
 }
 
 void TfrmCargosvar_rece::xbrClick() {
-    TfrmData& d = data();
-    const QString own = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QString();
-    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 8, 120, own});
+    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 8, 120, QString()});
     if (!a.chosen()) return;
     // The concepts, balances and charges shown are those of the sub-bank the next save posts to.
     relle_ajus();
@@ -97,6 +96,11 @@ void TfrmCargosvar_rece::cmdCerrarClick() {
 
 void TfrmCargosvar_rece::cmdBuscarClick() {
     if (!gvb::acc::amountTaken(*xmoto)) return;
+    if (code().isEmpty()) {
+        ShowMessage(QStringLiteral("Seleccione el receptor del cargo"));
+        xbr->setFocus();
+        return;
+    }
     TfrmData& d = data();
     const gvb::Outcome r =
         d.call(gvb::Retry::Write, d.Query1, QStringLiteral("cargo_var_rec"),

@@ -2,8 +2,8 @@
 // "Cargos Varios (Receptor)": a various charge or adjustment of a sub-bank for one day, of a concept
 // the sub-bank may use, with its balances and its charges of that day. Two openers, told apart by
 // `sema`: the sub-banks' settlement sheet ("1": the sub-bank fixed, one charge, then the dialog
-// closes) and the day list of sub-bank charges ("0": the sub-bank picked here, the console's own code
-// at first, several charges in a row).
+// closes) and the day list of sub-bank charges ("0": the sub-bank picked here, none at first, several
+// charges in a row; a sub-bank console picks among the sub-banks below it, never its own code).
 #include "accounts/EntryKit.h"
 #include "platform/Form.h"
 

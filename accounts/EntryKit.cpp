@@ -237,6 +237,11 @@ bool deleteCharge(TfrmData& d, gvb::ui::Grid& grid, const QString& routine, cons
         return auditPrefix + q + id + q + gap + q + cell("cod_agencia") + q + gap + q + cell("nombre_age") + q + gap + q +
                cell("banca") + q;
     }();
+    // A charge once deleted moves every later balance of its code: the user confirms which one goes.
+    if (!Confirm(QStringLiteral("Información"), QStringLiteral("Esta seguro de eliminar: \r-El Cargo:") + id +
+                                                    QStringLiteral(" de ") + cell("cod_agencia") + QLatin1Char(' ') +
+                                                    cell("nombre_age") + QStringLiteral("\r-Monto: ") + cell("monto")))
+        return false;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, routine, {id});
     if (!r) {
         gvb::showFailure(r);

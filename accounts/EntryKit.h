@@ -118,10 +118,10 @@ bool fillBalances(TfrmData& d, const QString& table, const QString& code, const 
 // name upper-cased, a negative "Monto" red, `xb` their sum. False after showing a failure.
 bool fillChargeDay(TfrmData& d, gvb::ui::Grid& grid, QLabel* xb, const QString& statement);
 
-// "Borra este cargo": the selected row's charge deleted by its id through `routine`, then the audit
-// text `auditPrefix` followed by the row's 'ID', 'Codigo', 'Nombre' and 'Banca', quoted, three blanks
-// apart. Nothing without a selected row; a refusal or failure is shown and nothing audited. True
-// when the server deleted it.
+// "Borra este cargo": after the user confirms it, the selected row's charge deleted by its id through
+// `routine`, then the audit text `auditPrefix` followed by the row's 'ID', 'Codigo', 'Nombre' and
+// 'Banca', quoted, three blanks apart. Nothing without a selected row or when the user says no; a
+// refusal or failure is shown and nothing audited. True when the server deleted it.
 bool deleteCharge(TfrmData& d, gvb::ui::Grid& grid, const QString& routine, const QString& auditPrefix);
 
 // One row of an entry dialog's fields or figures: a caption (its text, or a label of the dialog's own

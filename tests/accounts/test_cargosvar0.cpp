@@ -102,8 +102,9 @@ TEST_F(Cargosvar0, DeleteByTheRowsIdWithItsAudit) {
         f.Tabla->setSelectedRow(-1);
         f.MenuItem1Click();
         EXPECT_EQ(f.Tabla->RowCount(), 2);
-        // The chosen row goes, though the other row has the same user.
+        // The chosen row goes once the user confirms it, though the other row has the same user.
         f.Tabla->setSelectedRow(rowOf(*f.Tabla, "A2"));
+        boxes.confirmAnswers = {true, true};
         f.MenuItem1Click();
         EXPECT_EQ(column(*f.Tabla, "cod_agencia"), QStringList{"A1"});
         EXPECT_EQ(f.xb->text(), "10.00");
@@ -112,7 +113,7 @@ TEST_F(Cargosvar0, DeleteByTheRowsIdWithItsAudit) {
         boxes.clear();
         f.Tabla->setSelectedRow(0);
         f.MenuItem1Click();
-        EXPECT_EQ(boxes.texts(), QStringList{"Es un cargo de otro sistema: se elimina con el cierre de ese sistema"});
+        EXPECT_EQ(boxes.last(), "Es un cargo de otro sistema: se elimina con el cierre de ese sistema");
         EXPECT_EQ(f.Tabla->RowCount(), 1);
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE cod_agencia = 'A2'"), "0");

@@ -1,6 +1,7 @@
 // The sub-bank charge entry and the day list of sub-bank charges: one charge from the sheet, several
-// from the day list with the console's own code first and another sub-bank picked, the payment rights,
-// the list each console sees, the delete by id with its audit, and the date change.
+// from the day list once a sub-bank below the console is picked (never its own code), the payment rights,
+// the list each console sees, the delete by id after a confirmation with its audit (a charge of the bank
+// above refused), and the date change.
 #include "accounts/Cargosvar0_rece.h"
 #include "accounts/Cargosvar_rece.h"
 #include "accounts/cargapago2_rece.h"
@@ -46,14 +47,6 @@ protected:
         std::sort(ids.begin(), ids.end());
         f.ajustes->setCurrentIndex(0);
         return ids;
-    }
-    static void pickReceiver(FormDriver& drive, const QString& code) {
-        drive.when("TfrmBuscoRece", [code](TForm& t) {
-            auto& p = dynamic_cast<gvb::ListPicker&>(t);
-            p.Tabla->flushPending();
-            for (int r = 0; r < p.Tabla->RowCount(); ++r)
-                if (p.Tabla->text(0, r) == code) p.Elegir(r);
-        });
     }
     Rows charges(const std::string& where) {
         return rows("SELECT cod_agencia, monto, banca, usuario, tipo_car FROM cargos_varios_rec WHERE " + where + " ORDER BY id");
@@ -127,34 +120,54 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
             auto& e = static_cast<TfrmCargosvar_rece&>(t);
             EXPECT_EQ(e.sema->text(), "0");
             EXPECT_TRUE(e.xbr->isEnabled());
-            EXPECT_EQ(e.xbr->text(), "R11 ");
             EXPECT_EQ(e.Label4->text(), "14/12/2026");
-            EXPECT_EQ(concepts(e), (QStringList{"10", "12"}));
-            // Saved before choosing: posted to the console's own code; the dialog stays, newest on top.
+            // No sub-bank chosen at first, not even the console's own: "Aceptar" asks for one and sends nothing.
+            EXPECT_EQ(e.xbr->text(), "");
             e.xmoto->setText("4");
             e.description->setText("propio");
+            boxes.clear();
             e.cmdBuscar->click();
+            EXPECT_EQ(boxes.texts(), QStringList{"Seleccione el receptor del cargo"});
             EXPECT_TRUE(e.isVisible());
-            EXPECT_EQ(e.Tabla->text("desc_pago", 0), "propio");
-            EXPECT_EQ(e.xb->text(), "-16.00");
-            // Another sub-bank: its concepts, balances and charges at once.
+            // The picker offers the sub-banks below the console only; one chosen shows its concepts,
+            // balances and charges at once.
             FormDriver picker;
-            pickReceiver(picker, "R111");
+            QStringList offered;
+            picker.when("TfrmBuscoRece", [&](TForm& t2) {
+                auto& p = dynamic_cast<gvb::ListPicker&>(t2);
+                p.Tabla->flushPending();
+                for (int r = 0; r < p.Tabla->RowCount(); ++r) offered << p.Tabla->text(0, r);
+                p.Elegir(static_cast<int>(offered.indexOf("R111")));
+            });
             e.xbr->click();
+            EXPECT_FALSE(offered.contains("R11"));
             EXPECT_EQ(e.xbr->text(), "R111 CENTRO UNO");
             EXPECT_EQ(concepts(e), (QStringList{"10", "12", "14"}));
             EXPECT_EQ(column(*e.Tabla, "desc_pago"), QStringList{"centro"});
             EXPECT_EQ(e.Label14->text().toStdString(),
                       scalar("SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R111' AND fecha = '2026-12-14'"));
+            // Saved: the dialog stays, newest on top.
+            e.cmdBuscar->click();
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.Tabla->text("desc_pago", 0), "propio");
+            EXPECT_EQ(e.xb->text(), "9.00");
             e.ajustes->setCurrentIndex(e.ajustes->findText("DE R111"));
             e.xmoto->setText("2");
             e.cmdBuscar->click();
-            EXPECT_EQ(column(*e.Tabla, "monto"), (QStringList{"2.00", "5.00"}));
+            EXPECT_EQ(column(*e.Tabla, "monto"), (QStringList{"2.00", "4.00", "5.00"}));
         });
         f.cmdInsertar->click();
-        EXPECT_EQ(column(*f.Tabla, "cod_agencia"), (QStringList{"R11", "R11", "R111", "R111"}));
+        EXPECT_EQ(column(*f.Tabla, "cod_agencia"), (QStringList{"R11", "R111", "R111", "R111"}));
         EXPECT_EQ(f.Tabla0->text("cod_agencia", 0), "R111");
         EXPECT_EQ(f.Tabla0->text("monto", 0), "2.00");
+
+        // The head office's credit of R11 is not R11's to take back: it asks, the server refuses.
+        boxes.clear();
+        boxes.confirmAnswers = {true};
+        f.Tabla->setSelectedRow(rowOf(*f.Tabla, "R11"));
+        f.MenuItem1Click();
+        EXPECT_EQ(boxes.last(), "El cargo lo registro la banca 0001: solo ella o una banca superior puede eliminarlo");
+        EXPECT_EQ(f.Tabla->RowCount(), 4);
 
         // A date change empties the list until "Procesar".
         f.fecha->setDate(QDate(2026, 12, 13));
@@ -164,7 +177,8 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
         EXPECT_EQ(column(*f.Tabla, "desc_pago"), QStringList{"ayer"});
     });
     EXPECT_EQ(charges("fecha = '2026-12-14' AND banca = 'R11'"),
-              (Rows{{"R11", "4.00", "R11", "redr", "10"}, {"R111", "2.00", "R11", "redr", "14"}}));
+              (Rows{{"R111", "4.00", "R11", "redr", "10"}, {"R111", "2.00", "R11", "redr", "14"}}));
+    EXPECT_EQ(charges("cod_agencia = 'R11' AND fecha = '2026-12-14'"), (Rows{{"R11", "-20.00", "0001", "caja", "10"}}));
 }
 
 TEST_F(CargosvarRece, HeadOfficeListAndTheDeleteByIdWithItsAudit) {
@@ -173,19 +187,28 @@ TEST_F(CargosvarRece, HeadOfficeListAndTheDeleteByIdWithItsAudit) {
     runList([&](TfrmCargosvar0_rece& f, FormDriver&) {
         EXPECT_EQ(column(*f.Tabla, "cod_agencia"), (QStringList{"R11", "R111", "R2"}));
         EXPECT_EQ(f.Tabla0->text("desc_pago", 0), "ayer");   // the last this console entered
-        // No row chosen: nothing happens.
+        // No row chosen: nothing happens, nothing is asked.
+        boxes.clear();
         f.Tabla->setSelectedRow(-1);
         f.MenuItem1Click();
         EXPECT_EQ(f.Tabla->RowCount(), 3);
+        EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Confirm), 0);
+        // It asks which charge goes; "No" keeps it, "Si" deletes it.
         f.Tabla->setSelectedRow(rowOf(*f.Tabla, "R111"));
+        boxes.confirmAnswers = {false, true};
+        f.MenuItem1Click();
+        EXPECT_EQ(boxes.last(), "Esta seguro de eliminar: \r-El Cargo:" + QString::fromStdString(id) +
+                                    " de R111 CENTRO UNO\r-Monto: 5.00");
+        EXPECT_EQ(f.Tabla->RowCount(), 3);
         f.MenuItem1Click();
         EXPECT_EQ(column(*f.Tabla, "cod_agencia"), (QStringList{"R11", "R2"}));
         // Another system's posting is refused with the server's text and nothing is audited.
         exec("UPDATE cargos_varios_rec SET tipo_car = 16 WHERE desc_pago = 'sur'");
         boxes.clear();
+        boxes.confirmAnswers = {true};
         f.Tabla->setSelectedRow(rowOf(*f.Tabla, "R2"));
         f.MenuItem1Click();
-        EXPECT_EQ(boxes.texts(), QStringList{"Es un cargo de otro sistema: se elimina con el cierre de ese sistema"});
+        EXPECT_EQ(boxes.last(), "Es un cargo de otro sistema: se elimina con el cierre de ese sistema");
         EXPECT_EQ(f.Tabla->RowCount(), 2);
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios_rec WHERE id = " + id), "0");

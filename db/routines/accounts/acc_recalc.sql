@@ -34,12 +34,97 @@
 --   acc_bloquear(code)     takes the 'acc:<code>' row (NULL: every code's, in ascending order).
 --   acc_abrir_dias()       opens every day up to today not opened yet, in date order: its fixed charges
 --                          posted and loan instalments collected (acc_postear_dia, prestamos.sql), then a
---                          row for every agency and sub-bank, carried from the day before.
+--                          row for every agency and sub-bank, carried from the day before
+--                          (acc_recalc_aislado: a code whose figures would leave the rows' range stops
+--                          no other code; it is logged in acc_fuera_rango and recomputed from there on
+--                          by its next acc_recalc).
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE acc_recalc(IN p_codigo VARCHAR(10), IN p_desde DATE)
   MODIFIES SQL DATA
-  CALL acc_recalc_dias(p_codigo, p_desde, NULL)$$
+BEGIN
+  -- A code a close left out of range is recomputed from the first day it could not be; once it fits, it
+  -- is back in range.
+  DECLARE v_fuera DATE DEFAULT NULL;
+  IF p_codigo IS NOT NULL THEN
+    SET v_fuera = (SELECT desde FROM acc_fuera_rango WHERE cod = p_codigo);
+  END IF;
+  CALL acc_recalc_dias(p_codigo, LEAST(p_desde, IFNULL(v_fuera, p_desde)), NULL);
+  IF p_codigo IS NULL THEN
+    DELETE FROM acc_fuera_rango WHERE desde >= p_desde;
+  ELSEIF v_fuera IS NOT NULL THEN
+    DELETE FROM acc_fuera_rango WHERE cod = p_codigo;
+  END IF;
+END$$
+
+-- The recomputation of every code from d0 (to d1, NULL: no end; see acc_recalc_dias) in which one code's
+-- figure that leaves the rows' DECIMAL(14,2) stops no other code: the set-based pass is tried first; when
+-- a figure does not fit, every code is recomputed alone (acc_recalc_uno), and a code that still does not
+-- fit keeps its rows as they were, is logged in acc_fuera_rango and in the audit trail, and the call ends
+-- with a warning naming it. The codes an earlier call left out of range are tried again first. Runs in
+-- the caller's transaction (its own when there is none); the caller holds every 'acc:' row.
+CREATE OR REPLACE PROCEDURE acc_recalc_aislado(IN p_desde DATE, IN p_hasta DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_propia TINYINT DEFAULT @@in_transaction = 0;
+  DECLARE v_falla TINYINT DEFAULT 0;
+  DECLARE v_mal TINYINT;
+  DECLARE v_fuera TEXT DEFAULT '';
+  IF v_propia THEN
+    START TRANSACTION;
+  END IF;
+  FOR m IN (SELECT cod, desde FROM acc_fuera_rango ORDER BY cod) DO
+    CALL acc_recalc_uno(m.cod, m.desde, v_mal);
+  END FOR;
+  SAVEPOINT acc_aislado;
+  BEGIN
+    DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+    CALL acc_recalc_dias(NULL, p_desde, p_hasta);
+  END;
+  IF v_falla THEN
+    ROLLBACK TO SAVEPOINT acc_aislado;
+    FOR c IN (SELECT codigo_age AS cod FROM agencias_banca
+              UNION SELECT codigo_ban FROM datos_banca WHERE codigo_ban <> '0001'
+              UNION SELECT cod_agencia FROM historico_pendiente WHERE fecha >= p_desde
+              UNION SELECT cod_agencia FROM historico_pendiente_rec WHERE fecha >= p_desde
+              ORDER BY 1) DO
+      CALL acc_recalc_uno(c.cod, p_desde, v_mal);
+      IF v_mal THEN
+        SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '), c.cod);
+      END IF;
+    END FOR;
+  END IF;
+  IF v_propia THEN
+    COMMIT;
+  END IF;
+  IF v_fuera <> '' THEN
+    SET v_fuera = LEFT(CONCAT('Cuentas fuera del rango admitido, no recalculadas: ', v_fuera), 128);
+    SIGNAL SQLSTATE '01000' SET MESSAGE_TEXT = v_fuera;
+  END IF;
+END$$
+
+-- One code of acc_recalc_aislado: recomputed from d0 (acc_recalc), or, when a figure would leave the
+-- rows' range, left as it was, logged (acc_fuera_rango, the audit trail) and p_mal = 1.
+CREATE OR REPLACE PROCEDURE acc_recalc_uno(IN p_codigo VARCHAR(10), IN p_desde DATE, OUT p_mal TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_error VARCHAR(200) DEFAULT '';
+  DECLARE EXIT HANDLER FOR SQLSTATE '22003'
+  BEGIN
+    GET DIAGNOSTICS CONDITION 1 v_error = MESSAGE_TEXT;
+    ROLLBACK TO SAVEPOINT acc_uno;
+    INSERT INTO acc_fuera_rango (cod, desde, detectado, error)
+    VALUES (p_codigo, p_desde, TIMESTAMP(hoy(), ahora()), LEFT(v_error, 200))
+    ON DUPLICATE KEY UPDATE desde = LEAST(desde, VALUES(desde)), detectado = VALUES(detectado), error = VALUES(error);
+    CALL b_auditar('', '0001', IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30), b_sesion_usuario()),
+                   LEFT(CONCAT('acc_recalc ', p_codigo, ' desde ', p_desde, ' | FUERA DE RANGO: ', v_error), 1000));
+    SET p_mal = 1;
+  END;
+  SET p_mal = 0;
+  SAVEPOINT acc_uno;
+  CALL acc_recalc(p_codigo, p_desde);
+  RELEASE SAVEPOINT acc_uno;
+END$$
 
 CREATE OR REPLACE PROCEDURE acc_recalc_dias(IN p_codigo VARCHAR(10), IN p_desde DATE, IN p_hasta DATE)
   MODIFIES SQL DATA
@@ -234,12 +319,11 @@ BEGIN
     -- The key's range is read in ascending order, so the rows are locked in that order.
     SELECT COUNT(*) INTO v FROM bloqueos WHERE clave LIKE 'acc:%' FOR UPDATE;
   ELSE
-    -- Inserted only when missing: INSERT IGNORE of an existing key takes a shared lock on it, and two
-    -- writers holding it would deadlock on the FOR UPDATE that follows.
-    IF NOT EXISTS (SELECT 1 FROM bloqueos WHERE clave = CONCAT('acc:', p_codigo)) THEN
-      INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('acc:', p_codigo));
-    END IF;
-    SELECT COUNT(*) INTO v FROM bloqueos WHERE clave = CONCAT('acc:', p_codigo) FOR UPDATE;
+    -- The row is locked exclusively by the first statement that touches it, inserted when missing. No
+    -- read before it: inside a stored function a plain read of the row takes a shared lock, and two
+    -- writers holding that would deadlock on the exclusive one (so would INSERT IGNORE of an existing
+    -- key, which takes a shared lock too).
+    INSERT INTO bloqueos (clave) VALUES (CONCAT('acc:', p_codigo)) ON DUPLICATE KEY UPDATE clave = clave;
   END IF;
 END$$
 
@@ -314,7 +398,7 @@ BEGIN
   WHILE v_dia <= hoy() DO
     INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, NOW());
     CALL acc_postear_dia(v_dia);
-    CALL acc_recalc(NULL, v_dia);
+    CALL acc_recalc_aislado(v_dia, NULL);
     SET v_dia = v_dia + INTERVAL 1 DAY;
   END WHILE;
 END$$

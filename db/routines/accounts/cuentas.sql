@@ -13,7 +13,8 @@
 --       amount is a payment received, a negative one a send.
 --   b_pagos_envios_rec(sub-bank, day, amount, description, user, bank, account, document, mode)
 --       the same for a sub-bank, right 50; a procedure: a refusal raises '45000' with its text. It
---       carries no token: the user and bank must be the session's own.
+--       carries no token: the user and bank must be the session's own. A sub-bank's balance is its debt
+--       to its parent: a session never writes the account of its own bank (payments nor charges).
 --   cargo_var(agency, day, amount, description, user, bank, concept)            rights 43 or 44
 --   cargo_var_rec(sub-bank, day, amount, description, user, bank, concept)     rights 49 or 50
 --       a various charge (+ debt, - credit) under a concept offered to the code's owner: a concept of
@@ -21,8 +22,14 @@
 --       above that owner and available to all, or by that owner itself (for a sub-bank the owner is the
 --       sub-bank itself). The user and bank must be the session's own; the same amount and day rules.
 --   borracarvar(id), borracarvar_rec(id)                                        rights 43 / 49
---       deletes that charge, when its code lies in the session's sub-tree and it is not another
---       system's posting (those go only with the deletion of that system's closing).
+--       deletes that charge, when its code lies in the session's sub-tree, the session's bank entered
+--       it or lies above the bank that did, its day lies in the user's window (as for a posting), and it
+--       is not another system's posting (those go only with the deletion of that system's closing).
+--
+-- Range: the day rows are DECIMAL(14,2). A write whose recomputation would carry a figure of the code
+-- beyond it is refused ('El monto deja el saldo de ... fuera del rango admitido'); the payment function,
+-- which cannot roll back, checks the figures before it writes (acc_pago_rango_error) and refuses a code
+-- a close left out of range (acc_fuera_rango); the procedures refuse what their recomputation raises.
 --
 -- Lookups: age_max_deuda(agency); b_ult_pen_age(day, agency) and b_ult_pen_rec(day, sub-bank), the saldo
 -- of the latest row before the day (0 when none); b_age_ult_venta_fecha / b_rec_ult_venta_fecha (days
@@ -37,6 +44,25 @@ DELIMITER $$
 CREATE OR REPLACE FUNCTION acc_monto(p_texto TEXT, p_signo TINYINT) RETURNS DECIMAL(14,2)
   DETERMINISTIC NO SQL
   RETURN IF(b_importe_falla(p_texto, 12, 2, p_signo) = '', b_importe(p_texto), NULL)$$
+
+-- The day window of every posting and deletion: from the user's earliest charge date up to today.
+CREATE OR REPLACE FUNCTION acc_dia_error(p_dia DATE, p_usuario TEXT, p_banca TEXT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  IF p_dia > hoy() THEN
+    RETURN 'No puede registrar movimientos de dias futuros';
+  END IF;
+  IF p_dia < b_usu_dia_cargo(p_usuario, p_banca) THEN
+    RETURN 'La fecha es anterior a la permitida para cargos';
+  END IF;
+  RETURN '';
+END$$
+
+-- The refusal of a write that would carry a figure of the code's day rows beyond DECIMAL(14,2).
+CREATE OR REPLACE FUNCTION acc_rango_texto(p_codigo TEXT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+  RETURN LEFT(CONCAT('El monto deja el saldo de ', p_codigo, ' fuera del rango admitido'), 128)$$
 
 -- The checks every writer of a movement shares, after the session: the user and bank (the session's
 -- own when p_token is NULL, else the identity with that token), the code of that kind ('A' agency, 'R'
@@ -62,6 +88,9 @@ BEGIN
   IF p_err = '' AND v_duenio IS NULL THEN
     SET p_err = IF(p_clase = 'A', 'La agencia no existe', 'El receptor no existe');
   END IF;
+  IF p_err = '' AND p_clase = 'R' AND v_duenio = p_banca THEN
+    SET p_err = 'Su banca no registra pagos ni cargos en su propia cuenta: los registra la banca de la que depende';
+  END IF;
   IF p_err = '' AND p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca) THEN
     SET p_err = LEFT(CONCAT('El codigo ', p_codigo, ' no pertenece a su red'), 200);
   END IF;
@@ -76,13 +105,7 @@ BEGIN
   END IF;
   IF p_err = '' THEN
     SET p_dia = b_pre_fecha(p_fecha);
-    IF p_dia IS NULL THEN
-      SET p_err = 'Fecha invalida';
-    ELSEIF p_dia > hoy() THEN
-      SET p_err = 'No puede registrar movimientos de dias futuros';
-    ELSEIF p_dia < b_usu_dia_cargo(p_usuario, p_banca) THEN
-      SET p_err = 'La fecha es anterior a la permitida para cargos';
-    END IF;
+    SET p_err = IF(p_dia IS NULL, 'Fecha invalida', acc_dia_error(p_dia, p_usuario, p_banca));
   END IF;
 END$$
 
@@ -125,6 +148,32 @@ BEGIN
   RETURN '';
 END$$
 
+-- Whether a payment (+) or send (-) of p_valor on day p_dia keeps the agency's day rows within their
+-- DECIMAL(14,2): the day's pagos, and the balance of the day and of every later day. Read after the
+-- code's lock with shared locks, so they are the figures the recomputation starts from (when the day has
+-- no row yet, the balance it will carry is the one of the row before). A code that a close left out of
+-- range is refused until a charge or a deletion brings it back: its figures are not known.
+CREATE OR REPLACE FUNCTION acc_pago_rango_error(p_agencia TEXT, p_dia DATE, p_valor DECIMAL(14,2))
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_tope DECIMAL(14,2) DEFAULT 999999999999.99;
+  DECLARE v_desde DATE;
+  DECLARE v_fuera INT DEFAULT 0;
+  SELECT MAX(desde) INTO v_desde FROM acc_fuera_rango WHERE cod = p_agencia LOCK IN SHARE MODE;
+  IF v_desde IS NOT NULL THEN
+    RETURN LEFT(CONCAT('La cuenta de ', p_agencia, ' esta fuera del rango admitido desde el ',
+                       DATE_FORMAT(v_desde, '%d/%m/%Y'), ': corrijala con un cargo'), 128);
+  END IF;
+  SELECT COUNT(*) INTO v_fuera FROM historico_pendiente h
+   WHERE h.cod_agencia = p_agencia
+     AND h.fecha >= IFNULL((SELECT MAX(x.fecha) FROM historico_pendiente x
+                             WHERE x.cod_agencia = p_agencia AND x.fecha <= p_dia), p_dia)
+     AND (ABS(h.saldo - p_valor) > v_tope OR (h.fecha = p_dia AND ABS(h.pagos + p_valor) > v_tope))
+    LOCK IN SHARE MODE;
+  RETURN IF(v_fuera > 0, acc_rango_texto(p_agencia), '');
+END$$
+
 CREATE OR REPLACE FUNCTION b_pago_envio_age(p_agencia TEXT, p_fecha TEXT, p_monto TEXT, p_desc TEXT, p_usuario TEXT,
                                             p_banca TEXT, p_cuenta TEXT, p_doc TEXT, p_modo TEXT, p_token TEXT)
   RETURNS BIGINT UNSIGNED
@@ -149,13 +198,16 @@ BEGIN
   IF v_err = '' THEN
     SET v_err = acc_texto_error(p_desc, p_doc);
   END IF;
+  IF v_err = '' THEN
+    CALL acc_bloquear(p_agencia);
+    SET v_err = acc_pago_rango_error(p_agencia, v_dia, v_valor);
+  END IF;
   IF v_err <> '' THEN
     CALL b_auditar('', IF(b_sesion_banca() = '', p_banca, b_sesion_banca()),
                    IF(b_sesion_usuario() = '', p_usuario, b_sesion_usuario()), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
     RETURN 0;
   END IF;
 
-  CALL acc_bloquear(p_agencia);
   INSERT INTO pagos_envios (cod_agencia, fecha, fecha_car, banca, usuario, monto, desc_pago, tipo, cuenta, nro_documento)
   VALUES (p_agencia, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
           IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
@@ -177,6 +229,8 @@ BEGIN
                                            IFNULL(p_monto, ''), ' modo=', IFNULL(p_modo, ''), ' cuenta=',
                                            IFNULL(p_cuenta, ''), ' doc=', IFNULL(p_doc, '')), 1000);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE EXIT HANDLER FOR SQLSTATE '22003'
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, acc_rango_texto(p_codigo));
 
   CALL b_sesion_exige('b_pagos_envios_rec', 50);
   CALL acc_validar('R', p_codigo, p_fecha, p_monto, p_usuario, p_banca, NULL, 50, v_err, v_valor, v_dia);
@@ -229,6 +283,8 @@ BEGIN
                                            IFNULL(p_monto, ''), ' concepto=', IFNULL(p_concepto, ''), ' ',
                                            IFNULL(p_desc, '')), 1000);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE EXIT HANDLER FOR SQLSTATE '22003'
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, acc_rango_texto(p_codigo));
 
   CALL acc_validar(p_clase, p_codigo, p_fecha, p_monto, p_usuario, p_banca, NULL, NULL, v_err, v_valor, v_dia);
   IF v_err = '' THEN
@@ -292,8 +348,11 @@ BEGIN
   DECLARE v_dia DATE;
   DECLARE v_monto DECIMAL(14,2);
   DECLARE v_sist INT;
+  DECLARE v_quien VARCHAR(10);
+  DECLARE v_err VARCHAR(200);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT(v_rutina, ' ', IFNULL(p_id, '')), 200);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE EXIT HANDLER FOR SQLSTATE '22003' CALL b_rechazo(v_banca, v_usuario, v_texto, acc_rango_texto(v_cod));
 
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
   IF TRIM(IFNULL(p_id, '')) NOT REGEXP '^[0-9]{1,18}$' THEN
@@ -301,14 +360,14 @@ BEGIN
   END IF;
   SET v_id = CAST(TRIM(p_id) AS UNSIGNED);
   IF p_clase = 'A' THEN
-    SELECT v.cod_agencia, v.fecha, v.monto, IFNULL(k.es_sist, 0), a.codigo_ban
-      INTO v_cod, v_dia, v_monto, v_sist, v_duenio
+    SELECT v.cod_agencia, v.fecha, v.monto, IFNULL(k.es_sist, 0), a.codigo_ban, v.banca
+      INTO v_cod, v_dia, v_monto, v_sist, v_duenio, v_quien
       FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
       LEFT JOIN agencias_banca a ON a.codigo_age = v.cod_agencia
      WHERE v.id = v_id;
   ELSE
-    SELECT v.cod_agencia, v.fecha, v.monto, IFNULL(k.es_sist, 0), v.cod_agencia
-      INTO v_cod, v_dia, v_monto, v_sist, v_duenio
+    SELECT v.cod_agencia, v.fecha, v.monto, IFNULL(k.es_sist, 0), v.cod_agencia, v.banca
+      INTO v_cod, v_dia, v_monto, v_sist, v_duenio, v_quien
       FROM cargos_varios_rec v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
      WHERE v.id = v_id;
   END IF;
@@ -318,9 +377,19 @@ BEGIN
   IF v_banca <> '0001' AND (v_duenio IS NULL OR NOT b_subarbol(v_duenio, v_banca)) THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', v_cod, ' no pertenece a su red'), 128));
   END IF;
+  -- Only the bank that entered the charge, or a bank above it, takes it back.
+  IF v_banca <> '0001' AND v_quien <> v_banca AND NOT b_subarbol(v_quien, v_banca) THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto,
+                   LEFT(CONCAT('El cargo lo registro la banca ', v_quien,
+                               ': solo ella o una banca superior puede eliminarlo'), 128));
+  END IF;
   IF v_sist > 0 THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto,
                    'Es un cargo de otro sistema: se elimina con el cierre de ese sistema');
+  END IF;
+  SET v_err = acc_dia_error(v_dia, v_usuario, v_banca);
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
   START TRANSACTION;
   CALL acc_bloquear(v_cod);

@@ -17,6 +17,8 @@
 --       sub-tree. A refusal raises '45000' with its text and changes nothing.
 --   AgrCarAge(agency, concept, amount, mask, state)   right 40: a fixed charge of an agency of the session's
 --       sub-tree, amount > 0, mask 1..127, state "Activado" ('A') or "Desactivado" ('D'), dated today.
+--   A day's instalments of one borrower, and a day's active fixed charges of one agency, are one figure of
+--   its day row (DECIMAL(14,2)): a loan or an active charge that would take their sum beyond it is refused.
 --   EliCarAge(id)                                      right 41: deletes the charge; its postings stay.
 --   AgrCarAge and EliCarAge name no caller: the session supplies it, its right and its bank's scope.
 --
@@ -166,6 +168,12 @@ BEGIN
       SET v_err = 'Debe seleccionar al menos un dia de cobro';
     ELSEIF v_mask IS NULL THEN
       SET v_err = 'Dias de cobro invalidos';
+    ELSEIF v_abono + (SELECT IFNULL(SUM(p.abono), 0) FROM prestamos p
+                       WHERE p.tipo = v_clase AND p.cod = v_cod AND p.id <> IFNULL(v_id, 0)
+                         AND p.monto > (SELECT IFNULL(SUM(c.monto), 0) FROM prestamos_cobros c
+                                         WHERE c.id_prestamo = p.id)) > 999999999999.99 THEN
+      -- The instalments of one day are one figure of the day row (DECIMAL(14,2)).
+      SET v_err = LEFT(CONCAT('Las cuotas de los prestamos de ', v_cod, ' sumarian mas de lo que admite su cuenta'), 128);
     ELSE
       SET v_err = acc_texto_error(p_desc, '');
     END IF;
@@ -226,6 +234,11 @@ BEGIN
     SET v_err = 'Debe seleccionar al menos un dia de cobro';
   ELSEIF IFNULL(p_estado, '') <> 'Activado' AND IFNULL(p_estado, '') <> 'Desactivado' THEN
     SET v_err = 'Estado invalido: Activado o Desactivado';
+  ELSEIF p_estado = 'Activado'
+         AND v_monto + (SELECT IFNULL(SUM(monto), 0) FROM desc_cargos_fijos
+                         WHERE cod_agencia = TRIM(p_agencia) AND estado = 'A') > 999999999999.99 THEN
+    -- The active charges are posted together on a day: one figure of the day row (DECIMAL(14,2)).
+    SET v_err = LEFT(CONCAT('Los cargos fijos activos de ', TRIM(p_agencia), ' sumarian mas de lo que admite su cuenta'), 128);
   ELSE
     SET v_err = acc_texto_error(p_concepto, '');
   END IF;

@@ -14,7 +14,9 @@
 --                          5. records the close in cierre_dia and sets datos_banca.fecha_pre to d
 --                             (never back to an earlier day when an older day is closed again);
 --                          6. recomputes the account day rows of every code of d, and their carry
---                             from d on (acc_recalc_dias, under every 'acc:' row);
+--                             from d on (acc_recalc_aislado, under every 'acc:' row: a code whose
+--                             figures would leave the rows' range is logged and left as it was, and
+--                             stops no other code, here nor in 7.);
 --                          7. opens every day up to today not opened yet (acc_abrir_dias);
 --                          8. deletes the generated blocked numbers (tapados2.tipo 'G...') dated up
 --                             to d; the manual ones stay;
@@ -311,7 +313,7 @@ BEGIN
   -- 6. The accounts: every code's day row of d (the day's result enters it now) and the carry of the
   -- days after it, whose own figures the close does not change; 7. every day up to today opened with a
   -- row for every code.
-  CALL acc_recalc_dias(NULL, p_fecha, p_fecha);
+  CALL acc_recalc_aislado(p_fecha, p_fecha);
   CALL acc_abrir_dias();
 
   DELETE FROM tapados2 WHERE tipo LIKE 'G%' AND fecha <= p_fecha;

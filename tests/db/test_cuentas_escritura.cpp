@@ -1,0 +1,240 @@
+// Who may write which account, writers of one code at the same time, and figures that would leave the
+// day rows' DECIMAL(14,2): a sub-bank never writes its own account, a charge goes back only through the
+// bank that entered it (or one above) and within the user's date window, concurrent postings to one
+// agency all succeed, and an amount that cannot be carried is refused with a text, never by a raw error,
+// while a code the close cannot recompute stops no other code.
+#include "tests/support/AccountInvariants.h"
+#include "tests/support/AccountsFixture.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace gvb::test {
+namespace {
+
+const std::string kMax = "999999999999.99";
+
+class CuentasEscritura : public AccountsDb {
+protected:
+    void SetUp() override {
+        AccountsDb::SetUp();
+        if (HasFatalFailure()) return;
+        // A user of R1 (above R11) with the sub-banks' and agencies' charge rights.
+        addUser("R1", "cajar1", "clave-cajar1", rightsWith({43, 44, 49, 50}), 'A', 999, 999);
+    }
+    std::string money() {
+        return scalar("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM pagos_envios), (SELECT COUNT(*) FROM pagos_envios_rec), "
+                      "(SELECT COUNT(*) FROM cargos_varios), (SELECT COUNT(*) FROM cargos_varios_rec), "
+                      "(SELECT SUM(saldo) FROM historico_pendiente), (SELECT SUM(saldo) FROM historico_pendiente_rec))");
+    }
+    std::string saldo(const std::string& table, const std::string& code, const std::string& day = kFixtureDate) {
+        return scalar("SELECT saldo FROM " + table + " WHERE cod_agencia = " + q(code) + " AND fecha = " + q(day));
+    }
+    // A charge through its writer as user `user` of `bank` (signed in first); its id.
+    std::string charge(const std::string& routine, const std::string& bank, const std::string& user,
+                       const std::string& code, const std::string& day, const std::string& amount) {
+        signInAs(bank, user);
+        EXPECT_EQ(consoleCall("CALL " + routine + "(" + q(code) + ", " + q(day) + ", " + q(amount) + ", 'x', " + q(user) +
+                              ", " + q(bank) + ", '10')"),
+                  "")
+            << routine << " " << code << " by " << bank;
+        return scalar(std::string("SELECT MAX(id) FROM ") +
+                      (routine == "cargo_var" ? "cargos_varios" : "cargos_varios_rec"));
+    }
+    // The code's balance of today brought to the very top of the rows' range, as caja: a payment or send
+    // that leaves it at 0 on `day`, then a charge as large as a row holds.
+    void toTheTop(bool agency, const std::string& code, const std::string& day) {
+        signInAs("0001", "caja");
+        const std::string table = agency ? "historico_pendiente" : "historico_pendiente_rec";
+        const std::string now = saldo(table, code);
+        if (std::stod(now) != 0) {
+            if (agency)
+                ASSERT_NE(pay(code, day, now), "0");
+            else
+                ASSERT_EQ(consoleCall("CALL b_pagos_envios_rec(" + q(code) + ", " + q(day) + ", " + q(now) +
+                                      ", 'x', 'caja', '0001', '0', '', '0')"),
+                          "");
+        }
+        ASSERT_EQ(consoleCall(std::string("CALL ") + (agency ? "cargo_var(" : "cargo_var_rec(") + q(code) + ", " + q(day) +
+                              ", " + q(kMax) + ", 'tope', 'caja', '0001', '10')"),
+                  "");
+        ASSERT_EQ(saldo(table, code), kMax);
+    }
+    std::string adminCall(const std::string& sql) {
+        if (db().admin().execute(sql)) return {};
+        return db().admin().lastError().sqlstate + ": " + db().admin().lastError().message;
+    }
+};
+
+TEST_F(CuentasEscritura, ASubBankNeverWritesItsOwnAccount) {
+    const std::string own = "45000: Su banca no registra pagos ni cargos en su propia cuenta: los registra la banca "
+                            "de la que depende";
+    signInAs("R11", "redr");
+    const std::string before = money();
+    EXPECT_EQ(consoleCall("CALL cargo_var_rec('R11', '2026-12-14', '-500', 'x', 'redr', 'R11', '10')"), own);
+    EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R11', '2026-12-14', '1000', 'x', 'redr', 'R11', '0', '', '0')"), own);
+    EXPECT_EQ(money(), before);
+    EXPECT_EQ(auditCount("cargo_var_rec R11 % | RECHAZADO: Su banca no registra%"), 1);
+    // Its sub-banks' accounts are its to write, and its own is written from above.
+    EXPECT_EQ(consoleCall("CALL cargo_var_rec('R111', '2026-12-14', '-500', 'x', 'redr', 'R11', '10')"), "");
+    EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R111', '2026-12-14', '1000', 'x', 'redr', 'R11', '0', '', '0')"), "");
+    signInAs("R1", "cajar1");
+    EXPECT_EQ(consoleCall("CALL cargo_var_rec('R11', '2026-12-14', '7', 'x', 'cajar1', 'R1', '10')"), "");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+TEST_F(CuentasEscritura, AChargeGoesBackOnlyThroughTheBankThatEnteredItOrOneAbove) {
+    const std::string refused = "45000: El cargo lo registro la banca ";
+    struct Case {
+        const char* what;
+        std::string routine, enteredBank, enteredUser, code, deleterBank, deleterUser;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"its own bank", "cargo_var_rec", "R11", "redr", "R111", "R11", "redr", true},
+        {"the bank above", "cargo_var_rec", "R11", "redr", "R111", "R1", "cajar1", true},
+        {"the head office", "cargo_var", "R11", "redr", "A111", "0001", "caja", true},
+        {"the parent's charge on the sub-bank", "cargo_var_rec", "0001", "caja", "R11", "R11", "redr", false},
+        {"the parent's charge on a sub-bank below", "cargo_var_rec", "R1", "cajar1", "R111", "R11", "redr", false},
+        {"the parent's charge on an agency below", "cargo_var", "0001", "caja", "A111", "R11", "redr", false},
+    };
+    for (const Case& c : cases) {
+        const std::string id = charge(c.routine, c.enteredBank, c.enteredUser, c.code, kFixtureDate, "750");
+        const std::string table = c.routine == "cargo_var" ? "historico_pendiente" : "historico_pendiente_rec";
+        const std::string before = saldo(table, c.code);
+        signInAs(c.deleterBank, c.deleterUser);
+        const std::string r = consoleCall(std::string("CALL ") + (c.routine == "cargo_var" ? "borracarvar(" : "borracarvar_rec(") +
+                                          q(id) + ")");
+        if (c.deleted) {
+            EXPECT_EQ(r, "") << c.what;
+            EXPECT_EQ(std::stod(saldo(table, c.code)), std::stod(before) - 750) << c.what;
+        } else {
+            EXPECT_EQ(r, refused + c.enteredBank + ": solo ella o una banca superior puede eliminarlo") << c.what;
+            EXPECT_EQ(saldo(table, c.code), before) << c.what;
+        }
+    }
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+TEST_F(CuentasEscritura, ADeleteKeepsToTheUsersChargeDateWindow) {
+    // caja may post today's charges only: the 13th is refused for a post and for a delete alike.
+    const std::string old = scalar("SELECT id FROM cargos_varios WHERE cod_agencia = 'A111' AND fecha = '2026-12-13'");
+    const std::string today = charge("cargo_var", "0001", "caja", "A111", kFixtureDate, "3");
+    exec("UPDATE usuarios_banca SET dia_cargo = 0 WHERE usuario_ban = 'caja' AND codigo_ban = '0001'");
+    signInAs("0001", "caja");
+    const std::string before = money();
+    const std::string window = "45000: La fecha es anterior a la permitida para cargos";
+    EXPECT_EQ(consoleCall("CALL cargo_var('A111', '2026-12-13', '5', 'x', 'caja', '0001', '10')"), window);
+    EXPECT_EQ(consoleCall("CALL borracarvar(" + q(old) + ")"), window);
+    EXPECT_EQ(money(), before);
+    EXPECT_EQ(consoleCall("CALL borracarvar(" + q(today) + ")"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE id IN (" + old + ", " + today + ")"), "1");
+}
+
+TEST_F(CuentasEscritura, ConcurrentPaymentsAndChargesToOneAgencyAllSucceed) {
+    const std::string a1 = saldo("historico_pendiente", "A1");
+    auto worker = [&](int n) {
+        db::Connection c;
+        ASSERT_TRUE(c.connect(db().consoleParams()));
+        signInAs(c, "0001", "caja");
+        for (int i = 0; i < 30; ++i) {
+            // Days 12 to 14 in turn, so that each write moves the balances the others carry.
+            const std::string day = "2026-12-1" + std::to_string(2 + (i + n) % 3);
+            std::vector<db::ResultSet> rs;
+            if (i % 2 == 0) {
+                ASSERT_TRUE(c.execute("SELECT b_pago_envio_age('A1', " + c.quote(day) + ", '2.00', 'c', 'caja', '0001', "
+                                      "'0', '', '0', " + c.quote(tokenOf("0001")) + ")", &rs))
+                    << c.lastError().message;
+                ASSERT_NE(*rs[0].rows[0][0], "0");
+            } else {
+                ASSERT_TRUE(c.execute("CALL cargo_var('A1', " + c.quote(day) + ", '3.00', 'c', 'caja', '0001', '10')"))
+                    << c.lastError().sqlstate << " " << c.lastError().message;
+            }
+        }
+    };
+    std::thread a(worker, 0), b(worker, 1), c(worker, 2);
+    a.join();
+    b.join();
+    c.join();
+    // 45 payments of 2.00 and 45 charges of 3.00 on the 12th to the 14th: today's balance moved by +45.
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', COUNT(*), SUM(monto)) FROM pagos_envios WHERE cod_agencia = 'A1' AND "
+                     "desc_pago = 'c'"),
+              "45|90.00");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', COUNT(*), SUM(monto)) FROM cargos_varios WHERE cod_agencia = 'A1' AND "
+                     "desc_pago = 'c'"),
+              "45|135.00");
+    EXPECT_EQ(std::stod(saldo("historico_pendiente", "A1")), std::stod(a1) + 45);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {
+    toTheTop(true, "A1", "2026-12-13");
+    const std::string credit = charge("cargo_var", "0001", "caja", "A1", kFixtureDate, "-1");
+    charge("cargo_var", "0001", "caja", "A1", kFixtureDate, "1");
+    const std::string before = money();
+    const std::string text = "45000: El monto deja el saldo de A1 fuera del rango admitido";
+    // Whatever raises it, on the day or before it: a charge, a credit taken back, a send.
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-14', '0.01', 'x', 'caja', '0001', '10')"), text);
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-12', '2', 'x', 'caja', '0001', '10')"), text);
+    EXPECT_EQ(consoleCall("CALL borracarvar(" + q(credit) + ")"), text);
+    EXPECT_EQ(pay("A1", "2026-12-12", "-0.01"), "0");
+    EXPECT_EQ(auditCount("b_pago_envio_age A1 2026-12-12 -0.01 % | RECHAZADO: El monto deja el saldo de A1 fuera%"), 1);
+    EXPECT_EQ(money(), before);
+    // What keeps within it goes through.
+    EXPECT_NE(pay("A1", "2026-12-14", "5"), "0");
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-14', '5', 'x', 'caja', '0001', '10')"), "");
+    // A sub-bank's send and a day's fixed charges and instalments that no row can hold.
+    toTheTop(false, "R2", kFixtureDate);
+    EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R2', '2026-12-14', '-0.01', 'x', 'caja', '0001', '0', '', '0')"),
+              "45000: El monto deja el saldo de R2 fuera del rango admitido");
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Activado')"), "");
+    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Activado')"),
+              "45000: Los cargos fijos activos de A2 sumarian mas de lo que admite su cuenta");
+    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Desactivado')"), "");
+    const std::string tail = ", '0001', 'red', " + q(tokenOf("0001")) + ")";
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'x', " + q(kMax) + ", " + q(kMax) + ", '127', '', 'AA'" + tail),
+              "");
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'x', '10', '0.01', '127', '', 'AA'" + tail),
+              "45000: Las cuotas de los prestamos de A2 sumarian mas de lo que admite su cuenta");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+TEST_F(CuentasEscritura, ACodeTheCloseCannotCarryStopsNoOtherCode) {
+    // A1 sells nothing today and ends it at the top of the range, with a fixed charge as large as a day row
+    // holds, posted from tomorrow on: the day open of the 15th cannot carry it.
+    exec("DELETE FROM ren_tickets WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'");
+    toTheTop(true, "A1", kFixtureDate);
+    signInAs("0001", "red");
+    ASSERT_EQ(consoleCall("CALL AgrCarAge('A1', 'LUZ', " + q(kMax) + ", '127', 'Activado')"), "");
+    ASSERT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', '4', '127', 'Activado')"), "");
+    fixClock("2026-12-15", "00:05:00");
+    EXPECT_EQ(adminCall("CALL b_cierre_dia('2026-12-14')"), "");
+    // The close went on: the day is closed, every other code has its rows of today, right to the cent.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = '2026-12-14'"), "1");
+    EXPECT_EQ(scalar("SELECT cargos FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = '2026-12-15'"), "4.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-15'"),
+              scalar("SELECT COUNT(*) - 1 FROM agencias_banca"));
+    Rows others;
+    for (const auto& r : account::breaches(db()))
+        if (std::find(r.begin(), r.end(), "A1") == r.end()) others.push_back(r);
+    EXPECT_EQ(others, Rows{});
+    // A1 is logged, in its table and in the audit trail, with the day its rows stopped.
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod, desde) FROM acc_fuera_rango"), "A1|2026-12-15");
+    EXPECT_EQ(auditCount("acc_recalc A1 desde 2026-12-15 | FUERA DE RANGO: %"), 1);
+    // No write of A1 raises a raw error: each is refused with a text, until a credit brings it back.
+    signInAs("0001", "caja");
+    EXPECT_EQ(pay("A1", "2026-12-15", "5"), "0");
+    EXPECT_EQ(auditCount("b_pago_envio_age A1 % | RECHAZADO: La cuenta de A1 esta fuera del rango admitido desde el "
+                         "15/12/2026: corrijala con un cargo"),
+              1);
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-15', '1', 'x', 'caja', '0001', '10')"),
+              "45000: El monto deja el saldo de A1 fuera del rango admitido");
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-15', '-" + kMax + "', 'x', 'caja', '0001', '10')"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_NE(pay("A1", "2026-12-15", "5"), "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+}  // namespace
+}  // namespace gvb::test
