@@ -257,6 +257,7 @@ TEST_F(Historia, TheDayPassesWholeFromTableToTableByItsPartition) {
 // It is split around the day without writing a line when its lines all lie on one side of the day;
 // a partition with lines on both sides, or lines of the day itself, is left as it is.
 TEST_F(Historia, TheHistoryInOnePieceIsSplitAroundTheDayWithoutWritingALine) {
+    exec("DELETE FROM historico_ren_tickets");   // the fixture's closed days: only the lines below
     exec("ALTER TABLE historico_ren_tickets PARTITION BY RANGE COLUMNS (fecha) "
          "(PARTITION despues VALUES LESS THAN (MAXVALUE))");
     for (const char* d : {"2026-12-06", "2026-12-08", "2026-12-10"})
