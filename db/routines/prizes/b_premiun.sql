@@ -285,26 +285,21 @@ BEGIN
      WHERE w.gana IS NOT NULL;
 
     -- Pletas of every animal draw of the product: each line against the loaded results of its window.
-    -- First the product's pleta lines of the day, read once into the working table: the statement
-    -- after it uses them three times (each use of a common table expression is computed again).
+    -- First the pleta lines of the day of every animal lottery of the product, read once into the
+    -- working table: the statement after it uses them three times (each use of a common table
+    -- expression is computed again), and keeps those of the lotteries that draw today.
     DELETE FROM premios_pletas WHERE conexion = c;
     INSERT INTO premios_pletas (conexion, id_ren, nro_ticket, cod_agencia, cod_loteria, numero, signo, monto, tipo)
-    WITH sorteos AS (
-      SELECT codigo_lot, posicion, b_pre_hora(codigo_lot, p_fecha) AS hora, SUBSTRING(lote_cfg, 9, 1) = '1' AS cero
-        FROM loterias_banca2
-       WHERE (codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))
-         AND LEFT(signo_lot, 1) NOT IN ('N', 'S', 'P', 'F') AND lote_dia(codigo_lot, p_fecha) = 1
-    ), abiertos AS (
-      SELECT * FROM sorteos WHERE hora IS NOT NULL AND hora <> '00:00:00'
-    )
     SELECT c, l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
       -- Forced: the optimiser takes the number index and reads every line of the product's lotteries.
-      FROM abiertos s STRAIGHT_JOIN ren_tickets l FORCE INDEX (ren_tickets_loteria) ON s.codigo_lot = l.cod_loteria
-     WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
+      FROM loterias_banca2 s STRAIGHT_JOIN ren_tickets l FORCE INDEX (ren_tickets_loteria) ON s.codigo_lot = l.cod_loteria
+     WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
+       AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
     UNION ALL
     SELECT c, l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
-      FROM historico_ren_tickets l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
-     WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14);
+      FROM loterias_banca2 s JOIN historico_ren_tickets l ON s.codigo_lot = l.cod_loteria
+     WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
+       AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14);
     -- Late in the day that is hundreds of thousands of pairs: their groups are kept in memory (past the
     -- server's default 16 MB they went to disk, twice as slow).
     SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
