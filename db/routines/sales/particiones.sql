@@ -19,7 +19,7 @@
 --   b_lineas_apartar     internal to b_lineas_aislar: the history's partition passes whole to
 --                        ren_tickets_aparte, is split while empty, and its lines come back into the
 --                        new partition on their side of d. No line is written: the server reads each
---                        once to check it fits (well under a microsecond a line). During that read the
+--                        once to check it fits (a few microseconds a line). During that read the
 --                        partition's lines are out of the history. The day close does it under its
 --                        mark (cierre_en_curso), so the settlement and the history of the day wait;
 --                        a history loaded in bulk needs it once, since every day closed after it
