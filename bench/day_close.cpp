@@ -43,9 +43,14 @@ int main(int argc, char** argv) {
     };
 
     // Same rows: the moved lines keep their ids and their classification.
+    // The first close is timed alone: on a bank whose history was loaded in bulk it also splits the
+    // history's partition around the day, once (the later runs find it split).
     reset();
     floor();
-    ours();
+    const std::string historyParts = b.value(
+        "SELECT COUNT(*) FROM information_schema.PARTITIONS WHERE TABLE_SCHEMA = DATABASE() "
+        "AND TABLE_NAME = 'historico_ren_tickets'");
+    const double first = gvb::bench::measure(ours).wall;
     const long long moved = b.number("SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = " + d);
     const long long differ = b.number(
         "SELECT COUNT(*) FROM bench_cierre_lineas s WHERE NOT EXISTS (SELECT 1 FROM historico_ren_tickets h "
@@ -59,6 +64,9 @@ int main(int argc, char** argv) {
     const auto pair = gvb::bench::measurePair(runs, reset, ours, floor);
     figures.push_back({"day close", gvb::bench::median(pair.ours), gvb::bench::median(pair.floor), pair.ratio(), 3, same,
                        lines + " lines"});
+    gvb::bench::printFigure(figures.back());
+    figures.push_back(gvb::bench::timeOnly("the first close of the run", first,
+                                           "the history had " + historyParts + " partitions before it"));
     gvb::bench::printFigure(figures.back());
     reset();
     const double classify = gvb::bench::measure([&] {

@@ -7,13 +7,24 @@
 // whole refresh or load. The premiation loads the result the draw already has, or its most played
 // triple: a reload leaves the same prize rows. Today's lotteries are kept open for "Abiertas" as
 // bench_monitor keeps them (gvb::bench::OpenToday).
+// Then the accounts' long statements as their forms run them, each from its own handler: the
+// agencies' settlement sheet of the last closed day (Tfrmcargapago2, "Todos"), the agencies' final
+// summary by day over 60 days ("Reportes" of TfrmResumenfinal, its preview taken by a print
+// recorder) and the management summary of the head bank's sub-banks over 30 days (TfrmRes_Ger).
+// Whatever a handler leaves to a query thread is waited for; what it runs on the window's thread
+// counts as a stall.
 //   bench/run makes the data;  bench_ui_stall [runs] [database] [json]   (3 runs, gvb_bench)
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "accounts/Resumenfinal.h"
+#include "accounts/cargapago2.h"
 #include "bench/Console.h"
 #include "bench/GlobalReport.h"
 #include "core/Data.h"
+#include "expenses/Res_Ger.h"
+#include "platform/Report.h"
 #include "core/QueryThread.h"
 #include "platform/Dialogs.h"
+#include "platform/Grid.h"
 #include "prizes/PrizeLoading.h"
 #include "sales/Amonitor.h"
 
@@ -21,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -159,6 +171,56 @@ int main(int argc, char** argv) {
         }
         figures.push_back(stallFigure("premiation of a draw: longest event-loop stall", all, lines + " lines"));
         gvb::bench::printFigure(figures.back());
+    }
+
+    // The accounts' sheet and summaries of the last closed day.
+    {
+        const std::string last = b.value("SELECT MAX(fecha) FROM cierre_dia");
+        if (last.empty()) b.die("no closed day (bench/run settles thirty)");
+        const QDate day = QDate::fromString(QString::fromStdString(last), Qt::ISODate);
+        gvb::report::PrintRecorder prints;   // the summary's preview is kept, never shown
+        auto handler = [&](const std::string& name, const std::function<void()>& start, const std::function<int()>& shown,
+                           std::string note) {
+            std::vector<Stall> all;
+            for (int i = 0; i < runs; ++i) {
+                all.push_back(measure(start, [] { return true; }));
+                std::printf("%s run %d: longest stall %.1f ms, %.2f s, %d rows shown\n", name.c_str(), i + 1,
+                            all.back().longestMs, all.back().wallS, shown());
+                if (shown() <= 0) b.die(name + " showed nothing: " + boxes.last().toStdString());
+            }
+            figures.push_back(stallFigure(name + ": longest event-loop stall", all, note));
+            gvb::bench::printFigure(figures.back());
+        };
+
+        Tfrmcargapago2 sheet;
+        sheet.show();
+        sheet.fecha->setDate(day);
+        handler("settlement sheet of the agencies", [&] { sheet.Rellenar(QString()); },
+                [&] { return sheet.Tabla->RowCount(); },
+                b.value("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = " + b.q(last)) + " day rows of " + last);
+        sheet.close();
+
+        TfrmResumenfinal summary;
+        summary.show();
+        summary.rb1->setChecked(true);
+        summary.fecha->setDate(day.addDays(-59));
+        summary.fecha2->setDate(day);
+        handler("final summary by day, 60 days", [&] { prints.jobs.clear(); summary.cmdReporte->click(); },
+                [&] { return static_cast<int>(prints.jobs.size()); },
+                b.value("SELECT COUNT(*) FROM historico_pendiente WHERE fecha BETWEEN " +
+                        b.q(day.addDays(-59).toString(Qt::ISODate).toStdString()) + " AND " + b.q(last)) +
+                    " day rows in the range");
+        summary.close();
+
+        TfrmRes_Ger management;
+        management.show();
+        while (TQueryThread::Alive() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        management.rb1->setChecked(true);
+        management.fecha->setDate(day.addDays(-29));
+        management.fecha2->setDate(day);
+        handler("management summary, 30 days", [&] { management.bsSkinButton1->click(); },
+                [&] { return management.Tabla->RowCount(); }, "the head bank's sub-banks");
+        management.close();
     }
 
     gvb::bench::writeFigures(jsonPath, "bench_ui_stall", figures, {{"runs", std::to_string(runs)}});

@@ -253,6 +253,69 @@ TEST_F(Historia, TheDayPassesWholeFromTableToTableByItsPartition) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = '2026-12-11'"), "0");
 }
 
+// A history loaded in bulk, or partitioned in one piece, has one partition around the day to close.
+// It is split around the day without writing a line when its lines all lie on one side of the day;
+// a partition with lines on both sides, or lines of the day itself, is left as it is.
+TEST_F(Historia, TheHistoryInOnePieceIsSplitAroundTheDayWithoutWritingALine) {
+    exec("DELETE FROM historico_ren_tickets");   // the fixture's closed days: only the lines below
+    exec("ALTER TABLE historico_ren_tickets PARTITION BY RANGE COLUMNS (fecha) "
+         "(PARTITION despues VALUES LESS THAN (MAXVALUE))");
+    for (const char* d : {"2026-12-06", "2026-12-08", "2026-12-10"})
+        sell("A1", 7600 + std::stoi(std::string(d).substr(8)), d, {{"TERMINAL", "12", "1.00"}, {"TERMINAL", "13", "2.00"}},
+             "historico_ren_tickets");
+    const std::string cols = "SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado, "
+                             "valida, tipo, familia, cifras FROM historico_ren_tickets ORDER BY id_ren";
+    const Rows history = rows(cols);
+    const auto parts = [&] {
+        return scalar("SELECT GROUP_CONCAT(PARTITION_NAME, ':', PARTITION_DESCRIPTION ORDER BY PARTITION_ORDINAL_POSITION) "
+                      "FROM information_schema.PARTITIONS WHERE TABLE_SCHEMA = DATABASE() "
+                      "AND TABLE_NAME = 'historico_ren_tickets'");
+    };
+    const struct {
+        const char* day;
+        const char* parte;   // "NULL": left as it is
+        const char* parts;
+    } cases[] = {
+        {"2026-12-07", "NULL", "despues:MAXVALUE"},
+        {"2026-12-12", "d20261212",
+         "h20261212:'2026-12-12',d20261212:'2026-12-13',despues:MAXVALUE"},
+        {"2026-12-05", "d20261205",
+         "h20261205:'2026-12-05',d20261205:'2026-12-06',h20261212:'2026-12-12',d20261212:'2026-12-13',despues:MAXVALUE"},
+        {"2026-12-08", "NULL",
+         "h20261205:'2026-12-05',d20261205:'2026-12-06',h20261212:'2026-12-12',d20261212:'2026-12-13',despues:MAXVALUE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        ASSERT_TRUE(tryExec(std::string("CALL b_lineas_aislar(1, '") + c.day + "', 1, @parte)")) << lastError();
+        EXPECT_EQ(scalar("SELECT IFNULL(@parte, 'NULL')"), c.parte);
+        EXPECT_EQ(parts(), c.parts);
+        EXPECT_EQ(rows(cols), history);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets_aparte"), "0");
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ren_tickets PARTITION (h20261212)"), "6");
+
+    // A split stopped with the lines out of the history: they go back before the next one.
+    exec("ALTER TABLE historico_ren_tickets EXCHANGE PARTITION h20261212 WITH TABLE ren_tickets_aparte");
+    ASSERT_TRUE(tryExec("CALL b_lineas_recobrar()")) << lastError();
+    EXPECT_EQ(rows(cols), history);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets_aparte"), "0");
+    // ...unless their partition took other lines meanwhile: the administrator is told, nothing moves.
+    exec("ALTER TABLE historico_ren_tickets EXCHANGE PARTITION h20261212 WITH TABLE ren_tickets_aparte");
+    sell("A1", 7611, "2026-12-11", {{"TERMINAL", "14", "3.00"}}, "historico_ren_tickets");
+    EXPECT_FALSE(tryExec("CALL b_lineas_recobrar()"));
+    EXPECT_EQ(lastError(), "Hay lineas del historico en ren_tickets_aparte que no vuelven a su particion");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets_aparte"), "6");
+    exec("DELETE FROM historico_ren_tickets WHERE fecha = '2026-12-11'");
+    ASSERT_TRUE(tryExec("CALL b_lineas_recobrar()")) << lastError();
+    EXPECT_EQ(rows(cols), history);
+
+    // In ren_tickets, a partition that holds the day's lines and no other day's is the day's as it is
+    // (lines dated far ahead, in the last partition).
+    sell("A2", 7620, "2027-06-01", {{"TERMINAL", "15", "1.00"}, {"TERMINAL", "16", "1.00"}});
+    ASSERT_TRUE(tryExec("CALL b_lineas_aislar(0, '2027-06-01', 1, @parte)")) << lastError();
+    EXPECT_EQ(scalar("SELECT @parte"), "despues");
+}
+
 TEST_F(Historia, ALineIdSentByItsWriterMustBeNew) {
     const std::string old = sell("A1", 7501, "2026-12-12", {{"TERMINAL", "12", "1.00"}});
     const std::string open = sell("A1", 7502, kYesterday, {{"TERMINAL", "13", "1.00"}});

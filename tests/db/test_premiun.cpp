@@ -319,6 +319,7 @@ TEST_F(Premiun, PletasOverTheDrawsOfTheProduct) {
     ASSERT_EQ(premia("20261214", "LOTTO 12", "112", ""), "X");
     EXPECT_EQ(scalar(prizes), t + ":13:1000.00," + reversed + ":14:8000.00");
     EXPECT_EQ(scalar("SELECT cod_loteria FROM premios_agencia WHERE id_ren = " + t), "LOTTO 11");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_pletas"), "0") << "the pleta lines' working rows outlive the settlement";
     (void)late;
 }
 

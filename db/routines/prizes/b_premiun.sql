@@ -285,6 +285,21 @@ BEGIN
      WHERE w.gana IS NOT NULL;
 
     -- Pletas of every animal draw of the product: each line against the loaded results of its window.
+    -- First the pleta lines of the day of every animal lottery of the product, read once into the
+    -- working table: the statement after it uses them three times (each use of a common table
+    -- expression is computed again), and keeps those of the lotteries that draw today.
+    DELETE FROM premios_pletas WHERE conexion = c;
+    INSERT INTO premios_pletas (conexion, id_ren, nro_ticket, cod_agencia, cod_loteria, numero, signo, monto, tipo)
+    SELECT c, l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
+      -- Forced: the optimiser takes the number index and reads every line of the product's lotteries.
+      FROM loterias_banca2 s STRAIGHT_JOIN ren_tickets l FORCE INDEX (ren_tickets_loteria) ON s.codigo_lot = l.cod_loteria
+     WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
+       AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
+    UNION ALL
+    SELECT c, l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
+      FROM loterias_banca2 s JOIN historico_ren_tickets l ON s.codigo_lot = l.cod_loteria
+     WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
+       AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14);
     -- Late in the day that is hundreds of thousands of pairs: their groups are kept in memory (past the
     -- server's default 16 MB they went to disk, twice as slow).
     SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
@@ -309,14 +324,8 @@ BEGIN
         FROM historico_banca h JOIN abiertos s ON s.codigo_lot = h.cod_loteria
        WHERE h.fecha = p_fecha
     ), lineas AS (
-      SELECT l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero) AS numero, l.signo, l.monto, l.tipo
-        -- Forced: the optimiser takes the number index and reads every line of the product's lotteries.
-        FROM abiertos s STRAIGHT_JOIN ren_tickets l FORCE INDEX (ren_tickets_loteria) ON s.codigo_lot = l.cod_loteria
-       WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
-      UNION ALL
-      SELECT l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
-        FROM historico_ren_tickets l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
-       WHERE l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
+      SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, numero, signo, monto, tipo
+        FROM premios_pletas WHERE conexion = c
     ), crudos AS (
       SELECT l.id_ren, l.cod_loteria, l.tipo, n.i, (CHAR_LENGTH(l.numero) - 1) DIV 2 AS k,
              SUBSTRING(l.numero, 2 * n.i, 2) AS par, s.cero
@@ -346,6 +355,7 @@ BEGIN
       FROM lineas l JOIN ganan g ON g.id_ren = l.id_ren
       JOIN tickets t ON t.cod_agencia = l.cod_agencia AND t.nro_ticket = l.nro_ticket AND t.anulado = 'N'
       JOIN agencias_banca a ON a.codigo_age = l.cod_agencia;
+    DELETE FROM premios_pletas WHERE conexion = c;
   END IF;
 
   -- The factor of each winning line: the agency's value row, else the row that applies to its owner

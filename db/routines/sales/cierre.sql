@@ -146,30 +146,12 @@ BEGIN
 END$$
 
 -- Internal: the exchange of a line table's partition (a name b_lineas_aislar read from the catalog)
--- with ren_tickets_cierre. Each attempt waits at most a second for the transactions that hold the
--- table (its writers queue behind it meanwhile), then lets them through for 0.2 s; p_ok 0 when all
--- `intentos` attempts waited in vain.
+-- with ren_tickets_cierre, tried `intentos` times while the table stays busy (b_lineas_cambiar).
 CREATE OR REPLACE PROCEDURE b_cierre_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), IN p_intentos INT,
                                              OUT p_ok TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE i INT DEFAULT 0;
-  IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
-  END IF;
-  SET p_ok = 0;
-  WHILE NOT p_ok AND i < GREATEST(IFNULL(p_intentos, 1), 1) DO
-    IF i > 0 THEN
-      DO SLEEP(0.2);
-    END IF;
-    BEGIN
-      DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
-      EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
-                               ' WAIT 1 EXCHANGE PARTITION ', p_parte, ' WITH TABLE ren_tickets_cierre');
-      SET p_ok = 1;
-    END;
-    SET i = i + 1;
-  END WHILE;
+  CALL b_lineas_cambiar(p_historia, p_parte, 0, p_intentos, p_ok);
 END$$
 
 -- Internal: a close that failed after its hand-over gives the day back: the history's partition of
@@ -193,9 +175,10 @@ BEGIN
 END$$
 
 -- Internal: step 2 where the partitions allow it. Day d gets a partition of its own in both tables
--- (b_lineas_aislar: an empty one of the history, and in ren_tickets one split off a partition of fewer
--- than 10,000 lines when it has none), and ren_tickets' partition passes through ren_tickets_cierre
--- to the history's: two ALTER TABLE ... EXCHANGE PARTITION, which move no row. Each is tried again
+-- (b_lineas_aislar: an empty one of the history, split off whatever the history's partition around d
+-- holds as long as none of it is of d and it all lies on one side of d; in ren_tickets the partition
+-- that holds d's lines and no other day's, split off one of fewer than 10,000 lines when there is
+-- none), and ren_tickets' partition passes through ren_tickets_cierre to the history's: two ALTER TABLE ... EXCHANGE PARTITION, which move no row. Each is tried again
 -- for about a minute while its table stays busy (b_cierre_cambiar); a history that stays busy takes
 -- the lines row by row from ren_tickets_cierre. p_lineas: the lines handed over; NULL when nothing
 -- was (the day's partition holds other days' lines, the history holds lines of the day, or
@@ -235,6 +218,8 @@ BEGIN
   END IF;
   INSERT INTO cierre_en_curso (fecha, conexion, desde) VALUES (p_fecha, CONNECTION_ID(), NOW());
   COMMIT;
+  -- Lines a split of the history left out of it go back first.
+  CALL b_lineas_recobrar();
 
   IF EXISTS (SELECT 1 FROM ren_tickets WHERE fecha = p_fecha) THEN
     CALL b_lineas_aislar(1, p_fecha, 10000, v_parte_h);

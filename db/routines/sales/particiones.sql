@@ -5,19 +5,33 @@
 --
 --   b_lineas_aislar(historia, d, limite, OUT parte)
 --                        gives day d a partition of its own in ren_tickets (historia 0) or the
---                        history (1): the partition that covers it is split at d and d + 1 when it
---                        holds fewer than `limite` lines (the split copies them, and the table's
---                        writers wait meanwhile: a limit of 1 splits empty partitions only). parte:
---                        the name of d's partition at the end; NULL when the covering one holds too
---                        many lines or its table stayed busy for a second (ALTER ... WAIT 1).
+--                        history (1). parte: the partition that holds d's lines and no other day's at
+--                        the end; NULL when that could not be done, or the table stayed busy (each
+--                        ALTER waits a second: WAIT 1). The partition that covers d
+--                          - holds d alone, or lines of d and of no other day: it is the answer;
+--                          - holds fewer than `limite` lines: it is split at d and d + 1 (the split
+--                            copies them, and the table's writers wait meanwhile: a limit of 1
+--                            splits empty partitions only);
+--                          - in the history, holds lines of other days only, all on one side of d
+--                            (a history loaded in bulk, or partitioned in one piece): it is split
+--                            without writing a line (b_lineas_apartar);
+--                          - else: NULL.
+--   b_lineas_apartar     internal to b_lineas_aislar: the history's partition passes whole to
+--                        ren_tickets_aparte, is split while empty, and its lines come back into the
+--                        new partition on their side of d. No line is written: the server reads each
+--                        once to check it fits (a few microseconds a line). During that read the
+--                        partition's lines are out of the history. The day close does it under its
+--                        mark (cierre_en_curso), so the settlement and the history of the day wait;
+--                        a history loaded in bulk needs it once, since every day closed after it
+--                        arrives as a partition of its own.
 --   b_lineas_particiones() keeps ren_tickets' days ahead and behind: today and the next 14 days each
 --                        get their partition while the partition that covers them is empty (it always
 --                        is, unless lines dated further ahead were written); the empty partitions of
 --                        days before today are merged into one. The daily close event (before its
 --                        closes, at the quiet hour) and every load run it; not each close, whose
 --                        sales would meet more changes of ren_tickets' definition. No
---                        line is ever dropped: partitions are only split and merged, which copies what
---                        they hold.
+--                        line is ever dropped: partitions are only split, merged and exchanged, which
+--                        copies or keeps what they hold.
 --
 -- The statements name a table from a fixed pair, partitions read from the catalog and dates written
 -- by DATE_FORMAT: no text from a caller reaches them.
@@ -61,13 +75,96 @@ BEGIN
                                  WHERE fecha >= v_desde AND (fecha < v_hasta OR p_hasta IS NULL) LIMIT p_tope) x);
 END$$
 
+-- The exchange of a line table's partition (a name read from the catalog) with a staging table:
+-- ren_tickets_cierre (aparte 0) or ren_tickets_aparte (1). Each attempt waits at most a second for the
+-- transactions that hold the table (its writers queue behind it meanwhile), then lets them through
+-- for 0.2 s; p_ok 0 when all `intentos` attempts waited in vain.
+CREATE OR REPLACE PROCEDURE b_lineas_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), IN p_aparte TINYINT,
+                                             IN p_intentos INT, OUT p_ok TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE i INT DEFAULT 0;
+  IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
+  END IF;
+  SET p_ok = 0;
+  WHILE NOT p_ok AND i < GREATEST(IFNULL(p_intentos, 1), 1) DO
+    IF i > 0 THEN
+      DO SLEEP(0.2);
+    END IF;
+    BEGIN
+      DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
+      EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
+                               ' WAIT 1 EXCHANGE PARTITION ', p_parte, ' WITH TABLE ',
+                               IF(p_aparte, 'ren_tickets_aparte', 'ren_tickets_cierre'));
+      SET p_ok = 1;
+    END;
+    SET i = i + 1;
+  END WHILE;
+END$$
+
+-- Lines a split of the history left in ren_tickets_aparte (the server stopped between its steps) go
+-- back into the history's partition that covers them all, while that one holds nothing.
+CREATE OR REPLACE PROCEDURE b_lineas_recobrar()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_min, v_max DATE;
+  DECLARE v_parte, v_otra VARCHAR(64);
+  DECLARE v_desde, v_hasta DATE;
+  DECLARE v_ok TINYINT DEFAULT 0;
+  SELECT MIN(fecha), MAX(fecha) INTO v_min, v_max FROM ren_tickets_aparte;
+  IF v_min IS NOT NULL THEN
+    CALL b_lineas_partes(1);
+    SELECT nombre, desde, hasta INTO v_parte, v_desde, v_hasta FROM b_lineas_parts
+     WHERE hasta > v_min OR hasta IS NULL ORDER BY orden LIMIT 1;
+    SET v_otra = (SELECT nombre FROM b_lineas_parts WHERE hasta > v_max OR hasta IS NULL ORDER BY orden LIMIT 1);
+    DROP TEMPORARY TABLE IF EXISTS b_lineas_parts;
+    IF v_parte <=> v_otra AND b_lineas_cuantas(1, v_desde, v_hasta, 1) = 0 THEN
+      CALL b_lineas_cambiar(1, v_parte, 1, 60, v_ok);
+    END IF;
+    IF NOT v_ok THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Hay lineas del historico en ren_tickets_aparte que no vuelven a su particion';
+    END IF;
+  END IF;
+END$$
+
+-- Internal to b_lineas_aislar: the history's partition p_parte, whose lines all fall in the new
+-- partition p_destino, becomes the partitions p_partes without writing a line. p_ok 0 when the
+-- history stayed busy; the lines are then where they were.
+CREATE OR REPLACE PROCEDURE b_lineas_apartar(IN p_parte VARCHAR(64), IN p_partes TEXT, IN p_destino VARCHAR(64),
+                                             OUT p_ok TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_hecho TINYINT DEFAULT 0;
+  SET p_ok = 0;
+  CALL b_lineas_recobrar();
+  CALL b_lineas_cambiar(1, p_parte, 1, 5, v_hecho);
+  IF v_hecho THEN
+    BEGIN
+      -- The emptied partition could not be split: its lines go back as they were.
+      DECLARE EXIT HANDLER FOR 1205 CALL b_lineas_cambiar(1, p_parte, 1, 60, v_hecho);
+      EXECUTE IMMEDIATE CONCAT('ALTER TABLE historico_ren_tickets WAIT 1 REORGANIZE PARTITION ', p_parte,
+                               ' INTO (', p_partes, ')');
+      SET p_ok = 1;
+    END;
+    IF p_ok THEN
+      CALL b_lineas_cambiar(1, p_destino, 1, 60, p_ok);
+    END IF;
+    -- Whatever stayed in the staging table goes back now, or the next split finds it.
+    CALL b_lineas_recobrar();
+  END IF;
+END$$
+
 CREATE OR REPLACE PROCEDURE b_lineas_aislar(IN p_historia TINYINT, IN p_dia DATE, IN p_limite INT,
                                              OUT p_parte VARCHAR(64))
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_nombre VARCHAR(64);
+  DECLARE v_nombre, v_destino VARCHAR(64);
   DECLARE v_desde, v_hasta DATE;
   DECLARE v_partes TEXT DEFAULT '';
+  DECLARE v_limite INT DEFAULT GREATEST(IFNULL(p_limite, 1), 1);
+  DECLARE v_antes, v_dia, v_despues, v_ok TINYINT DEFAULT 0;
   DECLARE EXIT HANDLER FOR 1205
   BEGIN
     SET p_parte = NULL;
@@ -76,29 +173,50 @@ BEGIN
   CALL b_lineas_partes(p_historia);
   SELECT nombre, desde, hasta INTO v_nombre, v_desde, v_hasta FROM b_lineas_parts
    WHERE hasta > p_dia OR hasta IS NULL ORDER BY orden LIMIT 1;
+  DROP TEMPORARY TABLE IF EXISTS b_lineas_parts;
   IF v_nombre IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Las lineas no estan particionadas por dia';
   END IF;
+  -- The partitions that take the covering one's place: the days before d, d, the days after it.
+  IF v_desde IS NULL OR v_desde < p_dia THEN
+    SET v_partes = CONCAT('PARTITION h', DATE_FORMAT(p_dia, '%Y%m%d'), ' VALUES LESS THAN (''',
+                          DATE_FORMAT(p_dia, '%Y-%m-%d'), '''), ');
+  END IF;
+  SET v_partes = CONCAT(v_partes, 'PARTITION d', DATE_FORMAT(p_dia, '%Y%m%d'), ' VALUES LESS THAN (''',
+                        DATE_FORMAT(p_dia + INTERVAL 1 DAY, '%Y-%m-%d'), ''')');
+  IF v_hasta IS NULL THEN
+    SET v_partes = CONCAT(v_partes, ', PARTITION despues VALUES LESS THAN (MAXVALUE)');
+  ELSEIF v_hasta > p_dia + INTERVAL 1 DAY THEN
+    SET v_partes = CONCAT(v_partes, ', PARTITION h', DATE_FORMAT(v_hasta, '%Y%m%d'), ' VALUES LESS THAN (''',
+                          DATE_FORMAT(v_hasta, '%Y-%m-%d'), ''')');
+  END IF;
+
   IF v_desde <=> p_dia AND v_hasta <=> p_dia + INTERVAL 1 DAY THEN
     SET p_parte = v_nombre;
-  ELSEIF b_lineas_cuantas(p_historia, v_desde, v_hasta, GREATEST(IFNULL(p_limite, 1), 1)) < GREATEST(IFNULL(p_limite, 1), 1) THEN
-    IF v_desde IS NULL OR v_desde < p_dia THEN
-      SET v_partes = CONCAT('PARTITION h', DATE_FORMAT(p_dia, '%Y%m%d'), ' VALUES LESS THAN (''',
-                            DATE_FORMAT(p_dia, '%Y-%m-%d'), '''), ');
-    END IF;
-    SET v_partes = CONCAT(v_partes, 'PARTITION d', DATE_FORMAT(p_dia, '%Y%m%d'), ' VALUES LESS THAN (''',
-                          DATE_FORMAT(p_dia + INTERVAL 1 DAY, '%Y-%m-%d'), ''')');
-    IF v_hasta IS NULL THEN
-      SET v_partes = CONCAT(v_partes, ', PARTITION despues VALUES LESS THAN (MAXVALUE)');
-    ELSEIF v_hasta > p_dia + INTERVAL 1 DAY THEN
-      SET v_partes = CONCAT(v_partes, ', PARTITION h', DATE_FORMAT(v_hasta, '%Y%m%d'), ' VALUES LESS THAN (''',
-                            DATE_FORMAT(v_hasta, '%Y-%m-%d'), ''')');
-    END IF;
+  ELSEIF b_lineas_cuantas(p_historia, v_desde, v_hasta, v_limite) < v_limite THEN
     EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
                              ' WAIT 1 REORGANIZE PARTITION ', v_nombre, ' INTO (', v_partes, ')');
     SET p_parte = CONCAT('d', DATE_FORMAT(p_dia, '%Y%m%d'));
+  ELSE
+    -- Where the partition's lines lie around d (reads of the key, which leads with fecha).
+    IF v_desde IS NULL OR v_desde < p_dia THEN
+      SET v_antes = b_lineas_cuantas(p_historia, v_desde, p_dia, 1) > 0;
+    END IF;
+    SET v_dia = b_lineas_cuantas(p_historia, p_dia, p_dia + INTERVAL 1 DAY, 1) > 0;
+    IF v_hasta IS NULL OR v_hasta > p_dia + INTERVAL 1 DAY THEN
+      SET v_despues = b_lineas_cuantas(p_historia, p_dia + INTERVAL 1 DAY, v_hasta, 1) > 0;
+    END IF;
+    IF v_dia AND NOT v_antes AND NOT v_despues THEN
+      SET p_parte = v_nombre;
+    ELSEIF p_historia AND NOT v_dia AND NOT (v_antes AND v_despues) THEN
+      SET v_destino = IF(v_antes, CONCAT('h', DATE_FORMAT(p_dia, '%Y%m%d')),
+                         IF(v_hasta IS NULL, 'despues', CONCAT('h', DATE_FORMAT(v_hasta, '%Y%m%d'))));
+      CALL b_lineas_apartar(v_nombre, v_partes, v_destino, v_ok);
+      IF v_ok THEN
+        SET p_parte = CONCAT('d', DATE_FORMAT(p_dia, '%Y%m%d'));
+      END IF;
+    END IF;
   END IF;
-  DROP TEMPORARY TABLE IF EXISTS b_lineas_parts;
 END$$
 
 CREATE OR REPLACE PROCEDURE b_lineas_particiones()
