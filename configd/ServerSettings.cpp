@@ -91,8 +91,14 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
     s.accountDatabase = r.text("account/database", true);
     if (s.accountDatabase.find(exchange::kRecordSeparator) != std::string::npos)
         r.fail("account/database must not contain \":::\"");
-    // A withdrawal takes effect within 15 seconds.
-    s.sweepSeconds = r.number("account/sweep_s", s.sweepSeconds, 1, 15);
+    // A withdrawal takes effect within 15 seconds: a longer period, which older settings files give, is
+    // shortened to 15 with a word at start-up rather than refused.
+    s.sweepSeconds = r.number("account/sweep_s", s.sweepSeconds, 1, 86400);
+    std::string shortened;
+    if (s.sweepSeconds > 15) {
+        shortened = path + ": account/sweep_s=" + std::to_string(s.sweepSeconds) + " is longer than 15 seconds; 15 is used";
+        s.sweepSeconds = 15;
+    }
 
     s.secrets.secret = r.text("exchange/secret");
     s.secrets.suffix = r.text("exchange/suffix");
@@ -109,6 +115,7 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
     else if (warning && s.secrets.suffix.size() < kStrongSuffixLength)
         *warning = path + ": the [exchange] suffix is short; a new one of 32 random hexadecimal digits (in "
                           "every console's console.ini too) makes the confirmation hard to forge";
+    if (warning && !shortened.empty()) *warning = warning->empty() ? shortened : *warning + "\n" + shortened;
     return s;
 }
 

@@ -317,9 +317,8 @@ TEST(ConfigServiceSettings, ServiceRefusesToStartWithoutUsableSettings) {
          "max_per_address must be a number from 1 to 8"},
         {std::regex_replace(serviceIni(kSecrets), std::regex("pending_expiry_hours=3"), "pending_expiry_hours=0"),
          "pending_expiry_hours must be a number from 1"},
-        // A withdrawal takes effect within 15 seconds.
-        {std::regex_replace(serviceIni(kSecrets), std::regex("sweep_s=1"), "sweep_s=60"),
-         "account/sweep_s must be a number from 1 to 15"},
+        {std::regex_replace(serviceIni(kSecrets), std::regex("sweep_s=1"), "sweep_s=0"),
+         "account/sweep_s must be a number from 1"},
     };
     for (const auto& c : cases) {
         std::ofstream(ini, std::ios::trunc) << c.text;
@@ -333,10 +332,13 @@ TEST(ConfigServiceSettings, ServiceRefusesToStartWithoutUsableSettings) {
     }
 }
 
+// Also: a withdrawal takes effect within 15 seconds, so the longer sweep of an older settings file is
+// shortened with a word, not refused.
 TEST(ConfigServiceSettings, ServiceListensOnLoopbackUnlessAnAddressIsNamed) {
     QTemporaryDir dir;
     const std::string ini = dir.path().toStdString() + "/configd.ini";
-    std::ofstream(ini) << std::regex_replace(serviceIni(kSecrets), std::regex("address=[^\n]*\n"), "");
+    std::ofstream(ini) << std::regex_replace(
+        std::regex_replace(serviceIni(kSecrets), std::regex("address=[^\n]*\n"), ""), std::regex("sweep_s=1"), "sweep_s=60");
     QProcess p;
     p.start(QString::fromStdString(configdPath()), {"--config", QString::fromStdString(ini)});
     ASSERT_TRUE(p.waitForStarted(10000));
@@ -346,6 +348,7 @@ TEST(ConfigServiceSettings, ServiceListensOnLoopbackUnlessAnAddressIsNamed) {
         err += p.readAllStandardError().toStdString();
     }
     EXPECT_TRUE(std::regex_search(err, std::regex("listening on 127\\.0\\.0\\.1:[0-9]+"))) << err;
+    EXPECT_NE(err.find("account/sweep_s=60 is longer than 15 seconds; 15 is used"), std::string::npos) << err;
     p.terminate();
     if (!p.waitForFinished(10000)) p.kill();
 }
