@@ -232,8 +232,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', IF(b_sesion_banca() = '', p_banca, b_sesion_banca()),
-                   IF(b_sesion_usuario() = '', p_usuario, b_sesion_usuario()), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN '0';
   END IF;
   IF v_modo = 'A' THEN
