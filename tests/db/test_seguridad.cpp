@@ -200,8 +200,8 @@ TEST_F(Security, WritersRefuseAnOperatorWhoIsNotThisConnectionsSession) {
     EXPECT_EQ(consoleCall("CALL dusuban('R1','rec','jefe','0001','TOK-0001')"),
               "45000: La sesion de esta conexion no es la de ese usuario");
     // The refused attempt is on the trail under the session's bank and user, not the ones it named.
-    EXPECT_EQ(audRow(), "127.0.0.1|0001|oper|oper|0001|127.0.0.1|dusuban R1 rec | RECHAZADO: La sesion de esta conexion no "
-                        "es la de ese usuario");
+    EXPECT_EQ(audRow(), "127.0.0.1|0001|oper|oper|0001|127.0.0.1|dusuban R1 usuario=rec | RECHAZADO: La sesion de esta conexion "
+                        "no es la de ese usuario");
     // ... or the same login at another bank.
     EXPECT_EQ(consoleCall("CALL dusuban('R11','caja','oper','R1','TOK-R1')"),
               "45000: La sesion de esta conexion no es la de ese usuario");
