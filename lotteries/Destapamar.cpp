@@ -65,14 +65,15 @@ TfrmDestapamar::TfrmDestapamar(QWidget* parent)
     cnumero = named(new QLineEdit(this), QStringLiteral("cnumero"));
     cnumero->setMaxLength(6);
     KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::DropBeep);
-    CheckBox1 = named(new QCheckBox(QStringLiteral("Permuta"), this), QStringLiteral("CheckBox1"));
-    CheckBox2 = named(new QCheckBox(QStringLiteral("Serie"), this), QStringLiteral("CheckBox2"));
-    CheckBox3 = named(new QCheckBox(QStringLiteral("Destapar Toda La Loteria"), this), QStringLiteral("CheckBox3"));
+    permuta = named(new QCheckBox(QStringLiteral("Permuta"), this), QStringLiteral("permuta"));
+    serie = named(new QCheckBox(QStringLiteral("Serie"), this), QStringLiteral("serie"));
+    todaLaLoteria = named(new QCheckBox(QStringLiteral("Destapar Toda La Loteria"), this),
+                          QStringLiteral("todaLaLoteria"));
     auto* number = new QHBoxLayout;
     number->addWidget(new QLabel(QStringLiteral("Numero:"), this));
     number->addWidget(cnumero);
-    number->addWidget(CheckBox1);
-    number->addWidget(CheckBox2);
+    number->addWidget(permuta);
+    number->addWidget(serie);
     number->addStretch(1);
 
     gvb::ui::ButtonRow buttons(this);
@@ -84,7 +85,7 @@ TfrmDestapamar::TfrmDestapamar(QWidget* parent)
     outer->addLayout(filter);
     outer->addWidget(listado, 1);
     outer->addLayout(number);
-    outer->addWidget(CheckBox3);
+    outer->addWidget(todaLaLoteria);
     outer->addLayout(buttons.layout());
 
     on(cLoteria, &QComboBox::currentIndexChanged, [this] { choiceChanged(); });
@@ -113,15 +114,15 @@ void TfrmDestapamar::cmdAceptarClick() {
     }
     QString numero;
     const QString typed = cnumero->text();
-    if (CheckBox3->isChecked()) {
+    if (todaLaLoteria->isChecked()) {
         numero = QStringLiteral("T");
     } else if (typed.isEmpty()) {
         ShowMessage(QStringLiteral("Ingrese un Nro!!!!"));
         return;
     } else if (typed.size() == 2) {
-        numero = (CheckBox2->isChecked() ? QStringLiteral("S") : QStringLiteral("N")) + typed;
+        numero = (serie->isChecked() ? QStringLiteral("S") : QStringLiteral("N")) + typed;
     } else if (typed.size() >= 3) {
-        numero = (CheckBox1->isChecked() ? QStringLiteral("P") : QStringLiteral("N")) + typed;
+        numero = (permuta->isChecked() ? QStringLiteral("P") : QStringLiteral("N")) + typed;
     } else {
         numero = QStringLiteral("N") + typed;
     }

@@ -37,9 +37,9 @@ public:
 
     QComboBox* cSigno = nullptr;          // shown for "MULTIPLES C/SIGNO" only
     QLineEdit* cnumero = nullptr;         // up to 6 digits
-    QCheckBox* CheckBox1 = nullptr;       // "Permuta"
-    QCheckBox* CheckBox2 = nullptr;       // "Serie"
-    QCheckBox* CheckBox3 = nullptr;       // "Destapar Toda La Loteria"
+    QCheckBox* permuta = nullptr;         // "Permuta"
+    QCheckBox* serie = nullptr;           // "Serie"
+    QCheckBox* todaLaLoteria = nullptr;   // "Destapar Toda La Loteria"
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
 

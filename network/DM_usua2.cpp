@@ -103,8 +103,8 @@ void TfrmDM_usua2::ListaClick() {
 
 void TfrmDM_usua2::cmdAgregarClick() {
     auto& e = gvb::ui::single<TfrmDm_Usua3>();
-    for (QLineEdit* w : {e.Edit1, e.Edit2, e.Edit3, e.Edit4, e.Edit5}) w->clear();
-    e.Label4->clear();
+    for (QLineEdit* w : {e.nombreUsuario, e.login, e.claveTexto, e.estadoActual, e.diasConsulta}) w->clear();
+    e.existente->clear();
     e.elrece->clear();
     e.op->setText(QStringLiteral("A"));
     const QString none(99, QLatin1Char('0'));
@@ -119,15 +119,15 @@ void TfrmDM_usua2::cmdModificarClick() {
     if (r < 0) return;
     auto& e = gvb::ui::single<TfrmDm_Usua3>();
     auto cell = [&](const char* name) { return Lista->text(QString::fromLatin1(name), r); };
-    e.Edit1->setText(cell("nombre"));
-    e.Edit2->setText(cell("usuario"));
-    e.Edit3->setText(QStringLiteral("****"));
-    e.Edit5->setText(cell("dias_consulta"));
-    e.Edit4->setText(cell("estado"));
+    e.nombreUsuario->setText(cell("nombre"));
+    e.login->setText(cell("usuario"));
+    e.claveTexto->setText(QStringLiteral("****"));
+    e.diasConsulta->setText(cell("dias_consulta"));
+    e.estadoActual->setText(cell("estado"));
     gvb::ui::single<TfrmDM_usua4>().nivea->setText(cell("nivelac"));
     e.nivo->setText(cell("nivelac"));
     e.elrece->setText(cell("identificador") + QLatin1Char(' ') + cell("nom_rese"));
-    e.Label4->setText(QStringLiteral("X"));
+    e.existente->setText(QStringLiteral("X"));
     e.op->setText(QStringLiteral("M"));
     e.ShowModal();
     Rellenar();

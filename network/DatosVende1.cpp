@@ -33,51 +33,51 @@ TfrmDatosVende1::TfrmDatosVende1(QWidget* parent) : TForm(parent) {
         return e;
     };
     cLoteriar = named(new QComboBox(this), QStringLiteral("cLoteriar"));
-    Edit1 = edit("Edit1", 20);
-    Edit2 = edit("Edit2", 100);
-    Edit3 = edit("Edit3", 100);
-    Edit4 = edit("Edit4", 200);
-    Edit5 = edit("Edit5", 200);
-    Edit6 = edit("Edit6", 50);
-    Edit7 = edit("Edit7", 50);
-    Edit8 = edit("Edit8", 50);
-    Edit9 = edit("Edit9", 50);
+    cedula = edit("cedula", 20);
+    nombre = edit("nombre", 100);
+    apellido = edit("apellido", 100);
+    direccion = edit("direccion", 200);
+    direccionPersonal = edit("direccionPersonal", 200);
+    telefono1 = edit("telefono1", 50);
+    telefono2 = edit("telefono2", 50);
+    telefono3 = edit("telefono3", 50);
+    telefono4 = edit("telefono4", 50);
     Bancos = named(new QComboBox(this), QStringLiteral("Bancos"));
-    Edit11 = edit("Edit11", 30);
-    Edit12 = edit("Edit12", 100);
-    Edit13 = edit("Edit13", 100);
-    Edit14 = edit("Edit14", 50);
-    Edit15 = edit("Edit15", 200);
-    Edit16 = edit("Edit16", 50);
-    Edit17 = edit("Edit17", 100);
-    Edit18 = edit("Edit18", 100);
-    Edit19 = edit("Edit19", 50);
-    Edit20 = edit("Edit20", 200);
-    Edit21 = edit("Edit21", 50);
+    cuenta = edit("cuenta", 30);
+    ref1Nombre = edit("ref1Nombre", 100);
+    ref1Apellido = edit("ref1Apellido", 100);
+    ref1Telefono = edit("ref1Telefono", 50);
+    ref1Direccion = edit("ref1Direccion", 200);
+    ref1Tiempo = edit("ref1Tiempo", 50);
+    ref2Nombre = edit("ref2Nombre", 100);
+    ref2Apellido = edit("ref2Apellido", 100);
+    ref2Telefono = edit("ref2Telefono", 50);
+    ref2Direccion = edit("ref2Direccion", 200);
+    ref2Tiempo = edit("ref2Tiempo", 50);
     horario = named(new QComboBox(this), QStringLiteral("horario"));
     usuario = named(new QComboBox(this), QStringLiteral("usuario"));
     horario->hide();
     usuario->hide();
-    Label29 = named(new QLabel(this), QStringLiteral("Label29"));
-    Label30 = named(new QLabel(this), QStringLiteral("Label30"));
-    Label31 = named(new QLabel(this), QStringLiteral("Label31"));
-    Label29->hide();
-    Label30->hide();
+    bancoId = named(new QLabel(this), QStringLiteral("bancoId"));
+    horarioGuardado = named(new QLabel(this), QStringLiteral("horarioGuardado"));
+    modo = named(new QLabel(this), QStringLiteral("modo"));
+    bancoId->hide();
+    horarioGuardado->hide();
 
     auto* vendedor = new QGroupBox(QStringLiteral("Vendedor"), this);
     auto* v = new QFormLayout(vendedor);
     v->addRow(QStringLiteral("Agencia:"), cLoteriar);
-    v->addRow(QStringLiteral("Cedula: "), Edit1);
-    v->addRow(QStringLiteral("Nombre : "), Edit2);
-    v->addRow(QStringLiteral("Apellido : "), Edit3);
-    v->addRow(QStringLiteral("Direccion:"), Edit4);
-    v->addRow(QStringLiteral("Direccion Perso.:"), Edit5);
-    v->addRow(QStringLiteral("Telefono 1:"), Edit6);
-    v->addRow(QStringLiteral("Telefono 2:"), Edit7);
-    v->addRow(QStringLiteral("Telefono 3:"), Edit8);
-    v->addRow(QStringLiteral("Telefono 4:"), Edit9);
+    v->addRow(QStringLiteral("Cedula: "), cedula);
+    v->addRow(QStringLiteral("Nombre : "), nombre);
+    v->addRow(QStringLiteral("Apellido : "), apellido);
+    v->addRow(QStringLiteral("Direccion:"), direccion);
+    v->addRow(QStringLiteral("Direccion Perso.:"), direccionPersonal);
+    v->addRow(QStringLiteral("Telefono 1:"), telefono1);
+    v->addRow(QStringLiteral("Telefono 2:"), telefono2);
+    v->addRow(QStringLiteral("Telefono 3:"), telefono3);
+    v->addRow(QStringLiteral("Telefono 4:"), telefono4);
     v->addRow(QStringLiteral("Banco :"), Bancos);
-    v->addRow(QStringLiteral("Cuenta :"), Edit11);
+    v->addRow(QStringLiteral("Cuenta :"), cuenta);
 
     auto reference = [this](const QString& title, QLineEdit* names, QLineEdit* surnames, QLineEdit* phone,
                             QLineEdit* address, QLineEdit* known) {
@@ -91,13 +91,15 @@ TfrmDatosVende1::TfrmDatosVende1(QWidget* parent) : TForm(parent) {
         return g;
     };
     auto* refs = new QVBoxLayout();
-    refs->addWidget(reference(QStringLiteral("Referencia 1"), Edit12, Edit13, Edit14, Edit15, Edit16));
-    refs->addWidget(reference(QStringLiteral("Referencia 2"), Edit17, Edit18, Edit19, Edit20, Edit21));
+    refs->addWidget(
+        reference(QStringLiteral("Referencia 1"), ref1Nombre, ref1Apellido, ref1Telefono, ref1Direccion, ref1Tiempo));
+    refs->addWidget(
+        reference(QStringLiteral("Referencia 2"), ref2Nombre, ref2Apellido, ref2Telefono, ref2Direccion, ref2Tiempo));
 
     auto* body = new QHBoxLayout();
     body->addWidget(vendedor, 1);
     body->addLayout(refs, 1);
-    body->addWidget(Label31, 0, Qt::AlignTop | Qt::AlignRight);
+    body->addWidget(modo, 0, Qt::AlignTop | Qt::AlignRight);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -132,10 +134,10 @@ void TfrmDatosVende1::FormShow() {
 
     if (horario->count() == 0) horario->addItems({QStringLiteral("NO"), QStringLiteral("SI")});
     if (!gvb::banks::fill(d, *Bancos)) return;
-    if (Label31->text() == u"M") {
-        gvb::banks::select(*Bancos, Label29->text());
+    if (modo->text() == u"M") {
+        gvb::banks::select(*Bancos, bancoId->text());
         bool ok = false;
-        const int h = Label30->text().toInt(&ok);
+        const int h = horarioGuardado->text().toInt(&ok);
         horario->setCurrentIndex(ok && h >= 0 && h < horario->count() ? h : -1);
     } else {
         Bancos->setCurrentIndex(Bancos->count() > 0 ? 0 : -1);
@@ -152,11 +154,31 @@ void TfrmDatosVende1::cmdAceptarClick() {
         return;
     }
     const QString agencia = TfrmData::mino(cLoteriar->currentText());
-    const gvb::SqlArgs args{agencia,         Edit2->text(),  Edit3->text(),  Edit1->text(),  Edit4->text(),
-                            Edit5->text(),   Edit6->text(),  Edit7->text(),  Edit8->text(),  Edit9->text(),
-                            banco,           Edit11->text(), Edit12->text(), Edit13->text(), Edit15->text(),
-                            Edit14->text(),  Edit16->text(), Edit17->text(), Edit18->text(), Edit20->text(),
-                            Edit19->text(),  Edit21->text(), QString(),      QString(),      Label31->text(),
+    const gvb::SqlArgs args{agencia,
+                            nombre->text(),
+                            apellido->text(),
+                            cedula->text(),
+                            direccion->text(),
+                            direccionPersonal->text(),
+                            telefono1->text(),
+                            telefono2->text(),
+                            telefono3->text(),
+                            telefono4->text(),
+                            banco,
+                            cuenta->text(),
+                            ref1Nombre->text(),
+                            ref1Apellido->text(),
+                            ref1Direccion->text(),
+                            ref1Telefono->text(),
+                            ref1Tiempo->text(),
+                            ref2Nombre->text(),
+                            ref2Apellido->text(),
+                            ref2Direccion->text(),
+                            ref2Telefono->text(),
+                            ref2Tiempo->text(),
+                            QString(),
+                            QString(),
+                            modo->text(),
                             gvb::identity::kToken};
     const gvb::Outcome out =
         d.function(gvb::Retry::Write, d.Query9, QStringLiteral("b_datos_vendedores"), args, QStringLiteral("datoven"));
@@ -171,10 +193,11 @@ void TfrmDatosVende1::cmdAceptarClick() {
         return;
     }
     if (datoven != u"1") return;   // no answer the server gives: nothing is said and nothing closes
-    d.audit(QStringLiteral("Agrego datos del vendedor -> AGE:") + agencia + QStringLiteral("  Nombre:") + Edit2->text() +
-            QStringLiteral("  Apellido: ") + Edit3->text() + QStringLiteral(" Cedula: ") + Edit1->text() +
-            QStringLiteral(" Direccion Local: ") + Edit4->text() + QStringLiteral(" Direccion pers.:") + Edit5->text() +
-            QStringLiteral(" Telef1:") + Edit6->text() + QStringLiteral(" Telef2: ") + Edit7->text());
+    d.audit(QStringLiteral("Agrego datos del vendedor -> AGE:") + agencia + QStringLiteral("  Nombre:") +
+            nombre->text() + QStringLiteral("  Apellido: ") + apellido->text() + QStringLiteral(" Cedula: ") +
+            cedula->text() + QStringLiteral(" Direccion Local: ") + direccion->text() +
+            QStringLiteral(" Direccion pers.:") + direccionPersonal->text() + QStringLiteral(" Telef1:") +
+            telefono1->text() + QStringLiteral(" Telef2: ") + telefono2->text());
     ShowMessage(QStringLiteral("Proceso Exitoso..."));
     setModalResult(gvb::ui::mrOk);
 }

@@ -43,15 +43,16 @@ TfrmDm_Usua3::TfrmDm_Usua3(QWidget* parent) : TForm(parent) {
         e->setMaxLength(maxLength);
         return e;
     };
-    Edit1 = edit("Edit1", kDmUsua3Name);
-    Edit2 = edit("Edit2", kDmUsua3Login);
-    Edit3 = edit("Edit3", kDmUsua3Password);
-    Edit3->setEchoMode(QLineEdit::Password);
+    nombreUsuario = edit("nombreUsuario", kDmUsua3Name);
+    login = edit("login", kDmUsua3Login);
+    claveTexto = edit("claveTexto", kDmUsua3Password);
+    claveTexto->setEchoMode(QLineEdit::Password);
     Label3 = named(new QLabel(QStringLiteral("Clave:"), this), QStringLiteral("Label3"));
     ccEstado = named(new QComboBox(this), QStringLiteral("ccEstado"));
     ccEstado->addItems({QStringLiteral("Activado"), QStringLiteral("Desactivado")});
-    Edit5 = edit("Edit5", kDmUsua3Days);
-    Edit5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit5));
+    diasConsulta = edit("diasConsulta", kDmUsua3Days);
+    diasConsulta->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), diasConsulta));
     elrece = named(new QLabel(this), QStringLiteral("elrece"));
     elrece->setFrameShape(QFrame::StyledPanel);
     el_reso = named(new QPushButton(QStringLiteral("* R *"), this), QStringLiteral("el_reso"));
@@ -59,20 +60,20 @@ TfrmDm_Usua3::TfrmDm_Usua3(QWidget* parent) : TForm(parent) {
     Button1 = named(new QPushButton(QStringLiteral("Niveles Acceso"), this), QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     op = named(new QLabel(this), QStringLiteral("op"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Edit4 = named(new QLineEdit(this), QStringLiteral("Edit4"));
+    existente = named(new QLabel(this), QStringLiteral("existente"));
+    estadoActual = named(new QLineEdit(this), QStringLiteral("estadoActual"));
     nivo = named(new QLabel(this), QStringLiteral("nivo"));
-    for (QWidget* w : std::initializer_list<QWidget*>{op, Label4, Edit4, nivo}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{op, existente, estadoActual, nivo}) w->hide();
 
     auto* receptor = new QHBoxLayout;
     receptor->addWidget(elrece, 1);
     receptor->addWidget(el_reso);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Nombre del Usuario:"), Edit1);
-    form->addRow(QStringLiteral("Usuario:"), Edit2);
-    form->addRow(Label3, Edit3);
+    form->addRow(QStringLiteral("Nombre del Usuario:"), nombreUsuario);
+    form->addRow(QStringLiteral("Usuario:"), login);
+    form->addRow(Label3, claveTexto);
     form->addRow(QStringLiteral("Estado:"), ccEstado);
-    form->addRow(QStringLiteral("Dias Consulta :"), Edit5);
+    form->addRow(QStringLiteral("Dias Consulta :"), diasConsulta);
     form->addRow(QStringLiteral("Receptor:"), receptor);
     form->addRow(QString(), Button1);
 
@@ -96,15 +97,15 @@ TfrmDm_Usua3::~TfrmDm_Usua3() {
 void TfrmDm_Usua3::FormShow() {
     if (op->text() == u"A") {
         nivo->setText(QString(TfrmDM_usua4::kRightsLength - 1, QLatin1Char('0')));
-        Edit2->setEnabled(true);
+        login->setEnabled(true);
         el_reso->setEnabled(true);
         Label3->setVisible(true);
     } else if (op->text() == u"M") {
         // Login and sub-bank of an existing user do not change.
-        Edit2->setEnabled(false);
+        login->setEnabled(false);
         el_reso->setEnabled(false);
     }
-    ccEstado->setCurrentIndex(Label4->text().isEmpty() || Edit4->text() == u"A" ? 0 : 1);
+    ccEstado->setCurrentIndex(existente->text().isEmpty() || estadoActual->text() == u"A" ? 0 : 1);
 }
 
 void TfrmDm_Usua3::el_resoClick() {
@@ -129,9 +130,9 @@ void TfrmDm_Usua3::cmdAgregarClick() {
             const char* message;
         } required[] = {
             {elrece->text(), "Debe seleccionar un Receptor..."},
-            {Edit1->text(), "Debe seleccionar un Nombre de Usuario..."},
-            {Edit2->text(), "Debe seleccionar un Usuario..."},
-            {Edit3->text(), "Debe seleccionar una Clave..."},
+            {nombreUsuario->text(), "Debe seleccionar un Nombre de Usuario..."},
+            {login->text(), "Debe seleccionar un Usuario..."},
+            {claveTexto->text(), "Debe seleccionar una Clave..."},
         };
         for (const auto& r : required)
             if (r.value.isEmpty()) {
@@ -140,11 +141,11 @@ void TfrmDm_Usua3::cmdAgregarClick() {
             }
     }
     const QString estado = ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D");
-    const QString clave = Edit3->text() == kDmUsua3Keep ? QString() : Edit3->text();
+    const QString clave = claveTexto->text() == kDmUsua3Keep ? QString() : claveTexto->text();
     // Sent once: a write is never repeated after it may have reached the server.
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query9, QStringLiteral("b_cel_usuarios"),
-                                      {Edit2->text(), TfrmData::mino(elrece->text()), clave, nivo->text(), estado,
-                                       Edit5->text(), Edit1->text(), op->text(), gvb::identity::kToken},
+                                      {login->text(), TfrmData::mino(elrece->text()), clave, nivo->text(), estado,
+                                       diasConsulta->text(), nombreUsuario->text(), op->text(), gvb::identity::kToken},
                                       QStringLiteral("cel_usu"));
     if (!r) {
         gvb::showFailure(r);   // nothing is known to be stored: the editor stays open
@@ -155,13 +156,13 @@ void TfrmDm_Usua3::cmdAgregarClick() {
     if (answer == u"0") {
         ShowMessage(QStringLiteral("Error en Proceso..."));
     } else if (answer == u"1") {
-        d.audit(QStringLiteral("Creo Usuario D. Movil : ") + Edit2->text() + QStringLiteral("  Nombre: ") + Edit1->text() +
-                QStringLiteral(" Estado: ") + ccEstado->currentText() + QStringLiteral("D.Consulta: ") + Edit5->text() +
-                QStringLiteral(" Niveles: ") + nivo->text());
+        d.audit(QStringLiteral("Creo Usuario D. Movil : ") + login->text() + QStringLiteral("  Nombre: ") +
+                nombreUsuario->text() + QStringLiteral(" Estado: ") + ccEstado->currentText() +
+                QStringLiteral("D.Consulta: ") + diasConsulta->text() + QStringLiteral(" Niveles: ") + nivo->text());
         ShowMessage(QStringLiteral("Creacion Exitosa..."));
     } else if (answer == u"2") {
         ShowMessage(QStringLiteral("Usuario Existente..."));
-        Edit2->setFocus();
+        login->setFocus();
         return;
     }
     setModalResult(gvb::ui::mrOk);

@@ -5,8 +5,8 @@
 //   op "A"  a new user: every box empty; the sub-bank is chosen with "* R *" (TfrmSeleRece2); the
 //           rights start as 119 '0's. "Aceptar" requires, in this order, the sub-bank, the name,
 //           the login and the password.
-//   op "M"  an existing user (Label4 "X", Edit4 its state): login and sub-bank locked; the password
-//           box shows "****", which is sent as an empty text (keep the stored password).
+//   op "M"  an existing user (existente "X", estadoActual its state): login and sub-bank locked;
+//           the password box shows "****", which is sent as an empty text (keep the stored one).
 // "Niveles Acceso" opens the rights tree (TfrmDM_usua4) and takes its string. The server answers "1"
 // (done: audited, "Creacion Exitosa..."), "0" ("Error en Proceso...") or "2" ("Usuario Existente...":
 // the editor stays open with the focus on the login); after "1" or "0" the editor closes. A call that
@@ -24,12 +24,12 @@ public:
     explicit TfrmDm_Usua3(QWidget* parent = nullptr);
     ~TfrmDm_Usua3() override;
 
-    QLineEdit* Edit1 = nullptr;        // "Nombre del Usuario:"
-    QLineEdit* Edit2 = nullptr;        // "Usuario:" (the login)
+    QLineEdit* nombreUsuario = nullptr;   // "Nombre del Usuario:"
+    QLineEdit* login = nullptr;           // "Usuario:" (the login)
     QLabel* Label3 = nullptr;          // "Clave:"
-    QLineEdit* Edit3 = nullptr;        // the password, masked; "****" keeps the stored one
+    QLineEdit* claveTexto = nullptr;   // the password, masked; "****" keeps the stored one
     QComboBox* ccEstado = nullptr;     // "Activado", "Desactivado"
-    QLineEdit* Edit5 = nullptr;        // "Dias Consulta :"
+    QLineEdit* diasConsulta = nullptr;   // "Dias Consulta :"
     QLabel* elrece = nullptr;          // the sub-bank as "code name"
     QPushButton* el_reso = nullptr;    // "* R *": the sub-bank picker
     QPushButton* Button1 = nullptr;    // "Niveles Acceso"
@@ -37,8 +37,8 @@ public:
     QPushButton* cmdCerrar = nullptr;  // "Cerrar"
     // Hidden, set by the caller before every showing.
     QLabel* op = nullptr;              // "A" create, "M" change
-    QLabel* Label4 = nullptr;          // "X" for an existing user
-    QLineEdit* Edit4 = nullptr;        // the existing user's state
+    QLabel* existente = nullptr;       // "X" for an existing user
+    QLineEdit* estadoActual = nullptr;   // the existing user's state
     QLabel* nivo = nullptr;            // the rights string to send
 
     void el_resoClick();

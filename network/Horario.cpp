@@ -282,10 +282,10 @@ void TfrmHorario::TablaDblClick() {
     const int row = Tabla->SelectedRow();
     if (row < 0) return;
     auto& o = gvb::ui::single<TfrmHorarios1>();
-    o.Label1->setText(Tabla->text(QStringLiteral("codage"), row) + QStringLiteral(" ") +
-                      Tabla->text(QStringLiteral("nomage"), row));
+    o.agenciaNombre->setText(Tabla->text(QStringLiteral("codage"), row) + QStringLiteral(" ") +
+                             Tabla->text(QStringLiteral("nomage"), row));
     o.agencia->setText(Tabla->text(QStringLiteral("codage"), row));
-    o.Label2->setText(Tabla->text(QStringLiteral("usua"), row));
+    o.usuarioAgencia->setText(Tabla->text(QStringLiteral("usua"), row));
     o.Horarios1->setText(fecha->date().toString(QStringLiteral("dd/MM/yyyy")));
     o.ShowModal();
 }

@@ -25,15 +25,15 @@ TfrmHorarios1::TfrmHorarios1(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Operaciones Detalladas ::."));
     resize(560, 480);
 
-    Label1 = named(new QLabel(this), QStringLiteral("Label1"));
+    agenciaNombre = named(new QLabel(this), QStringLiteral("agenciaNombre"));
     Horarios1 = named(new QLabel(this), QStringLiteral("Horarios1"));
-    Label2 = named(new QLabel(this), QStringLiteral("Label2"));
-    Label2->hide();
+    usuarioAgencia = named(new QLabel(this), QStringLiteral("usuarioAgencia"));
+    usuarioAgencia->hide();
     agencia = named(new QLabel(this), QStringLiteral("agencia"));
     agencia->hide();
     auto* top = new QGridLayout();
     top->addWidget(new QLabel(QStringLiteral("Agencia :"), this), 0, 0);
-    top->addWidget(Label1, 0, 1);
+    top->addWidget(agenciaNombre, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("Fecha :"), this), 1, 0);
     top->addWidget(Horarios1, 1, 1);
     top->setColumnStretch(1, 1);
@@ -85,7 +85,7 @@ void TfrmHorarios1::startFill() {
     QPointer<TfrmHorarios1> self(this);
     TfrmWait* wait = gvb::RunQueryWithWait(
         QStringLiteral("Descargando Data a Tabla"), d.connectParams(),
-        statement(d, Label1->text(), Label2->text(), Horarios1->text()).toStdString(),
+        statement(d, agenciaNombre->text(), usuarioAgencia->text(), Horarios1->text()).toStdString(),
         [self](std::vector<gvb::db::ResultSet>& results) {
             if (!self) return;
             self->busy_ = false;

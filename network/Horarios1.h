@@ -17,10 +17,10 @@ public:
     explicit TfrmHorarios1(QWidget* parent = nullptr);
     ~TfrmHorarios1() override;
 
-    QLabel* Label1 = nullptr;      // the agency as "code name"
-    QLabel* Horarios1 = nullptr;   // the day, "dd/mm/yyyy"
-    QLabel* Label2 = nullptr;      // hidden: the agency user
-    QLabel* agencia = nullptr;     // hidden: the agency code
+    QLabel* agenciaNombre = nullptr;    // the agency as "code name"
+    QLabel* Horarios1 = nullptr;        // the day, "dd/mm/yyyy"
+    QLabel* usuarioAgencia = nullptr;   // hidden: the agency user
+    QLabel* agencia = nullptr;          // hidden: the agency code
     // Columns, by name: hora "Hora", operacion "Operacion", desde "Id. Equipo".
     gvb::ui::Grid* Lista = nullptr;
     QPushButton* cmdExcel = nullptr;

@@ -234,9 +234,9 @@ void TfrmHorarios2::TablaDblClick() {
     const int row = Tabla->SelectedRow();
     if (row < 0) return;
     auto& o = gvb::ui::single<TfrmHorarios1>();
-    o.Label1->setText(xagencia->text());
+    o.agenciaNombre->setText(xagencia->text());
     o.agencia->setText(agencia->text());
-    o.Label2->setText(usuario->text());
+    o.usuarioAgencia->setText(usuario->text());
     o.Horarios1->setText(Tabla->text(QStringLiteral("dia"), row).rightJustified(2, QLatin1Char('0')) +
                          QStringLiteral("/") + twoDigitMonth(mes->text()) + QStringLiteral("/") + ano->text());
     o.ShowModal();

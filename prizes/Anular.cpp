@@ -27,17 +27,19 @@ TfrmAnular::TfrmAnular(QWidget* parent) : TForm(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     Panel1 = named(new QWidget(this), QStringLiteral("Panel1"));
-    Edit1 = named(new QLineEdit(Panel1), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(19);
+    nroTicket = named(new QLineEdit(Panel1), QStringLiteral("nroTicket"));
+    nroTicket->setMaxLength(19);
     // Only a number reaches the look-up: the server would read "1001x" as the number 1001.
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), Edit1));
-    gvb::ui::KeyFilter::install(Edit1, gvb::ui::KeyFilter::digits() + QLatin1Char('\b'), gvb::ui::KeyFilter::DropBeep);
+    nroTicket->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), nroTicket));
+    gvb::ui::KeyFilter::install(nroTicket, gvb::ui::KeyFilter::digits() + QLatin1Char('\b'),
+                                gvb::ui::KeyFilter::DropBeep);
     xba = named(new QPushButton(Panel1), QStringLiteral("xba"));
     xba->setAutoDefault(false);
     cCodAgencia = named(new QLineEdit(Panel1), QStringLiteral("cCodAgencia"));
     cCodAgencia->hide();
     auto* fields = new QFormLayout();
-    fields->addRow(QStringLiteral("Nro. Ticket:"), Edit1);
+    fields->addRow(QStringLiteral("Nro. Ticket:"), nroTicket);
     fields->addRow(QStringLiteral("Agencia:"), xba);
     gvb::ui::ButtonRow lookup(this);
     lookup.stretch();
@@ -49,15 +51,15 @@ TfrmAnular::TfrmAnular(QWidget* parent) : TForm(parent) {
     p1->addLayout(lookup.layout());
 
     Panel2 = named(new QWidget(this), QStringLiteral("Panel2"));
-    Memo1 = named(new QPlainTextEdit(Panel2), QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    ticketTexto = named(new QPlainTextEdit(Panel2), QStringLiteral("ticketTexto"));
+    ticketTexto->setReadOnly(true);
     gvb::ui::ButtonRow annul(this);
     annul.stretch();
     BitBtn1 = annul.add(QStringLiteral("Aceptar"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = annul.add(QStringLiteral("Cerrar"), QStringLiteral("BitBtn2"), [this] { Close(); });
     auto* p2 = new QVBoxLayout(Panel2);
     p2->setContentsMargins(0, 0, 0, 0);
-    p2->addWidget(Memo1, 1);
+    p2->addWidget(ticketTexto, 1);
     p2->addLayout(annul.layout());
 
     auto* outer = new QVBoxLayout(this);
@@ -85,21 +87,21 @@ QString TfrmAnular::agencyCode() const { return TfrmData::mino(cCodAgencia->text
 void TfrmAnular::FormShow() {
     cCodAgencia->clear();
     xba->setText(QString());
-    Edit1->clear();
-    Memo1->clear();
+    nroTicket->clear();
+    ticketTexto->clear();
     XSQL = gvb::scope::agencyPicker(data());
     showState(false);
-    Edit1->setFocus();
+    nroTicket->setFocus();
 }
 
 void TfrmAnular::xbaClick() { gvb::pickAgency(xba, cCodAgencia, {XSQL, this, 8, 200, QString()}); }
 
 void TfrmAnular::cmdReporteClick() {
-    if (cCodAgencia->text() == QLatin1String("NINGUNA") || Edit1->text().isEmpty()) return;
+    if (cCodAgencia->text() == QLatin1String("NINGUNA") || nroTicket->text().isEmpty()) return;
     TfrmData& d = data();
-    const QString number = Edit1->text();
+    const QString number = nroTicket->text();
     const QString agency = agencyCode();
-    if (!Edit1->hasAcceptableInput()) {
+    if (!nroTicket->hasAcceptableInput()) {
         ShowMessage(QStringLiteral("El Nro. Ticket debe ser un numero"));
         return;
     }
@@ -126,10 +128,10 @@ void TfrmAnular::cmdReporteClick() {
         return;
     }
     showState(true);
-    Memo1->clear();
-    Memo1->appendPlainText(QStringLiteral("Ticket Nro: ") + number);
-    Memo1->appendPlainText(QStringLiteral("Hora: ") + q.FieldByName(QStringLiteral("hora")).AsString());
-    Memo1->appendPlainText(QStringLiteral("Cliente: ") + q.FieldByName(QStringLiteral("cliente")).AsString());
+    ticketTexto->clear();
+    ticketTexto->appendPlainText(QStringLiteral("Ticket Nro: ") + number);
+    ticketTexto->appendPlainText(QStringLiteral("Hora: ") + q.FieldByName(QStringLiteral("hora")).AsString());
+    ticketTexto->appendPlainText(QStringLiteral("Cliente: ") + q.FieldByName(QStringLiteral("cliente")).AsString());
     const QString total = q.FieldByName(QStringLiteral("monto_total")).AsString();
     q.Close();
 
@@ -148,20 +150,21 @@ void TfrmAnular::cmdReporteClick() {
     bool first = true;
     for (; !l.Eof(); l.Next()) {
         const QString code = l.FieldByName(QStringLiteral("cod_loteria")).AsString();
-        if (first || code != lottery) Memo1->appendPlainText(code + QStringLiteral(": "));
+        if (first || code != lottery) ticketTexto->appendPlainText(code + QStringLiteral(": "));
         first = false;
         lottery = code;
-        Memo1->appendPlainText(l.FieldByName(QStringLiteral("numero")).AsString() + gap +
-                               QString::fromStdString(gvb::formatFloat(mask, l.FieldByName(QStringLiteral("monto")).AsDecimal())) +
-                               gap + l.FieldByName(QStringLiteral("signo")).AsString());
+        ticketTexto->appendPlainText(
+            l.FieldByName(QStringLiteral("numero")).AsString() + gap +
+            QString::fromStdString(gvb::formatFloat(mask, l.FieldByName(QStringLiteral("monto")).AsDecimal())) + gap +
+            l.FieldByName(QStringLiteral("signo")).AsString());
     }
     l.Close();
-    Memo1->appendPlainText(QStringLiteral("Total: ") + total);
+    ticketTexto->appendPlainText(QStringLiteral("Total: ") + total);
 }
 
 void TfrmAnular::BitBtn1Click() {
     if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Va a proeceder a anular el Ticket, ¿Esta Seguro de Esto?"),
                 gvb::ui::Icon::Question, false))
-        gvb::prizes::annulTicket(data(), agencyCode(), Edit1->text());
+        gvb::prizes::annulTicket(data(), agencyCode(), nroTicket->text());
     Close();
 }

@@ -24,14 +24,14 @@ public:
 
     // Look-up state.
     QWidget* Panel1 = nullptr;          // the look-up's fields and buttons
-    QLineEdit* Edit1 = nullptr;         // "Nro. Ticket:": digits; any other key types "0"
+    QLineEdit* nroTicket = nullptr;     // "Nro. Ticket:": digits; any other key types "0"
     QPushButton* xba = nullptr;         // "Agencia:": the agency picker
     QLineEdit* cCodAgencia = nullptr;   // hidden: the picked agency as "code name"
     QPushButton* cmdReporte = nullptr;  // "Aceptar": looks the ticket up
     QPushButton* cmdCerrar = nullptr;
     // Annulment state.
     QWidget* Panel2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;    // the ticket, read-only
+    QPlainTextEdit* ticketTexto = nullptr;   // the ticket, read-only
     QPushButton* BitBtn1 = nullptr;     // "Aceptar": annuls
     QPushButton* BitBtn2 = nullptr;     // "Cerrar"
     QString XSQL;                       // the agency picker's statement (the console's scope)

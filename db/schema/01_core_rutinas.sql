@@ -50,6 +50,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   -- internal
   ('b_auditar',          'interna', '', ''),
   ('b_rechazo',          'interna', '', ''),
+  ('b_rechazo_auditar',  'interna', '', ''),
   ('b_identidad',        'interna', '', ''),
   ('b_arbol_rehacer',    'interna', '', ''),
   ('b_clave_digest',     'interna', '', ''),
@@ -65,6 +66,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_sesion_abrir',     'interna', '', ''),
   ('b_sesion_ok',        'interna', '', ''),
   ('b_sesion_exige',     'interna', '', ''),
+  ('b_sesion_rechazo',   'interna', '', ''),
   ('b_ingreso_falla',    'interna', '', ''),
   ('b_permisos_consola', 'interna', '', ''),
   ('b_ident',            'interna', '', '');

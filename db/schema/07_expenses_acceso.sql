@@ -4,5 +4,4 @@
 INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_gastos_concepto', 'consola', '93', ''),
   ('b_gasto_carga',     'consola', '53', ''),
-  ('b_gasto_concilia',  'consola', '94', ''),
-  ('gas_rechazo',       'interna', '', '');
+  ('b_gasto_concilia',  'consola', '94', '');

@@ -24,7 +24,6 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_param_guardar',      'interna', '', ''),
   ('ots_param_copia',        'interna', '', ''),
   ('ots_param_leer',         'interna', '', ''),
-  ('ots_sesion_rechazo',     'interna', '', ''),
   ('ots_bloquear_dia',       'interna', '', ''),
   ('ots_figuras',            'interna', '', ''),
   ('ots_importar',           'interna', '', ''),

@@ -199,6 +199,9 @@ TEST_F(Security, WritersRefuseAnOperatorWhoIsNotThisConnectionsSession) {
     EXPECT_EQ(created, "45000: La sesion de esta conexion no es la de ese usuario");
     EXPECT_EQ(consoleCall("CALL dusuban('R1','rec','jefe','0001','TOK-0001')"),
               "45000: La sesion de esta conexion no es la de ese usuario");
+    // The refused attempt is on the trail under the session's bank and user, not the ones it named.
+    EXPECT_EQ(audRow(), "127.0.0.1|0001|oper|oper|0001|127.0.0.1|dusuban R1 usuario=rec | RECHAZADO: La sesion de esta conexion "
+                        "no es la de ese usuario");
     // ... or the same login at another bank.
     EXPECT_EQ(consoleCall("CALL dusuban('R11','caja','oper','R1','TOK-R1')"),
               "45000: La sesion de esta conexion no es la de ese usuario");
@@ -206,6 +209,19 @@ TEST_F(Security, WritersRefuseAnOperatorWhoIsNotThisConnectionsSession) {
     // Naming its own user, the session writes.
     EXPECT_EQ(consoleCall("CALL dusuban('0001','inact','oper','0001','TOK-0001')"), "");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM usuarios_banca"), "6");
+}
+
+TEST_F(Security, OneHelperWritesEveryRefusalsAuditRow) {
+    // Procedures refuse through b_rechazo, functions through b_rechazo_auditar or b_sesion_rechazo; no
+    // routine writes a refusal's audit text of its own.
+    EXPECT_EQ(rows("SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                   "AND ROUTINE_DEFINITION LIKE '%RECHAZADO%'"),
+              Rows{{"b_rechazo_auditar"}});
+    // A function's session check answers with its text and audits the refusal (here a connection
+    // without a session, under no user).
+    EXPECT_EQ(scalar("SELECT b_sesion_rechazo('b_gastos_concepto', 93)"), "Sesion no iniciada o vencida: ingrese de nuevo");
+    EXPECT_EQ(scalar("SELECT CONCAT(banca, '|', usuario, '|', operacion) FROM auditoria ORDER BY id DESC LIMIT 1"),
+              "||b_gastos_concepto | RECHAZADO: Sesion no iniciada o vencida: ingrese de nuevo");
 }
 
 TEST_F(Security, NonSuperOperatorChangesNoFieldOfASuperUserNorDeletesOne) {

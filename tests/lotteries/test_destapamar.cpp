@@ -57,7 +57,7 @@ TEST_F(Destapamar, MoreThanTwentyTickedLotteriesAreRefused) {
         EXPECT_EQ(f.listado->Count(), 23);
         EXPECT_TRUE(f.cSigno->isHidden());
         f.listado->setAllChecked(true);
-        f.CheckBox3->setChecked(true);
+        f.todaLaLoteria->setChecked(true);
         f.cmdAceptar->click();
         EXPECT_EQ(boxes.texts(), QStringList{"Debe seleccionar Solo 20 Loterias.."});
         EXPECT_TRUE(sent().isEmpty());
@@ -77,7 +77,7 @@ TEST_F(Destapamar, AWholeLotteryUnblockingRemovesThatReceiversEntriesOfTheTicked
         destapamarChoose(f, "MULTIPLES S/SIGNO");
         f.listado->setChecked(0, true);   // TERMINAL
         f.listado->setChecked(1, true);   // ZAMORANO
-        f.CheckBox3->setChecked(true);
+        f.todaLaLoteria->setChecked(true);
         f.cmdAceptar->click();
     });
     EXPECT_EQ(boxes.texts(), QStringList{"Proceso Terminado"});
@@ -117,10 +117,10 @@ TEST_F(Destapamar, TheNumberAndTheSignFollowTheBoxes) {
                 f.listado->setChecked(0, true);
                 f.cSigno->setCurrentIndex(f.cSigno->findText(c.sign));
             }
-            f.CheckBox3->setChecked(false);
+            f.todaLaLoteria->setChecked(false);
             f.cnumero->setText(c.number);
-            f.CheckBox1->setChecked(c.permuta);
-            f.CheckBox2->setChecked(c.serie);
+            f.permuta->setChecked(c.permuta);
+            f.serie->setChecked(c.serie);
             f.cmdAceptar->click();
         });
         EXPECT_EQ(sent(), c.call);

@@ -120,7 +120,7 @@ TEST_F(DatosVende, ChangeListsTheVendorsAgencyFirstAndKeepsTheBankById) {
     FormDriver drive;
     drive.when("TfrmDatosVende1", [&](TForm&) {
         auto& e = editor();
-        EXPECT_EQ(e.Label31->text(), "M");
+        EXPECT_EQ(e.modo->text(), "M");
         const QStringList agencies = items(*e.cLoteriar);
         ASSERT_GE(agencies.size(), 2);
         EXPECT_TRUE(agencies[0].startsWith("A111 "));
@@ -132,9 +132,9 @@ TEST_F(DatosVende, ChangeListsTheVendorsAgencyFirstAndKeepsTheBankById) {
         EXPECT_EQ(e.Bancos->currentText(), "3 BANCO TRES");   // bank 3, second in the list
         EXPECT_EQ(e.horario->currentText(), "SI");
         EXPECT_EQ(items(*e.usuario), QStringList{"taq111"});
-        EXPECT_EQ(e.Edit1->text(), "0123");
-        EXPECT_EQ(e.Edit20->text(), "AV. SUR");
-        e.Edit2->setText("LUIS ALBERTO");
+        EXPECT_EQ(e.cedula->text(), "0123");
+        EXPECT_EQ(e.ref2Direccion->text(), "AV. SUR");
+        e.nombre->setText("LUIS ALBERTO");
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.last(), "Proceso Exitoso...");
         EXPECT_EQ(e.ModalResult(), gvb::ui::mrOk);
@@ -150,19 +150,19 @@ TEST_F(DatosVende, ChangeListsTheVendorsAgencyFirstAndKeepsTheBankById) {
     // A new vendor: no agency of the caller, the first bank; a card that exists is "Error en Proceso...".
     drive.when("TfrmDatosVende1", [&](TForm&) {
         auto& e = editor();
-        EXPECT_EQ(e.Label31->text(), "A");
+        EXPECT_EQ(e.modo->text(), "A");
         EXPECT_TRUE(e.cLoteriar->currentText().startsWith("A11 "));
         EXPECT_EQ(e.Bancos->currentText(), "2 BANCO DOS");
-        EXPECT_EQ(e.Edit1->text(), "");
-        EXPECT_EQ(e.Edit20->text(), "");
-        e.Edit1->setText("V-4");
+        EXPECT_EQ(e.cedula->text(), "");
+        EXPECT_EQ(e.ref2Direccion->text(), "");
+        e.cedula->setText("V-4");
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.last(), "Error en Proceso...");
         EXPECT_TRUE(e.showing());
-        e.Edit1->setText("V-9");
-        e.Edit2->setText("NUEVA");
-        e.Edit11->setText("0102-99");
-        e.Edit21->setText("5 AÑOS");
+        e.cedula->setText("V-9");
+        e.nombre->setText("NUEVA");
+        e.cuenta->setText("0102-99");
+        e.ref2Tiempo->setText("5 AÑOS");
         e.cmdAceptar->click();
     });
     l.cmdAgregar->click();
@@ -206,7 +206,7 @@ TEST_F(DatosVende, AnAnswerOtherThanZeroOrOneKeepsTheEditorOpenSilently) {
     FormDriver drive;
     drive.when("TfrmDatosVende1", [&](TForm&) {
         auto& e = editor();
-        e.Edit1->setText("V-7");
+        e.cedula->setText("V-7");
         e.cmdAceptar->click();
         EXPECT_TRUE(e.showing());
     });

@@ -307,9 +307,9 @@ TEST_F(Horario, F4OpensTheMonthAndTheDoubleClickTheDay) {
     EXPECT_EQ(month["xfecha"], "05/03/2026");
     EXPECT_EQ(month["xhoras"], "09:00 am");
     const auto& day = drive.openings[2].controls;
-    EXPECT_EQ(day["Label1"], "A1 AGENCIA UNO");
+    EXPECT_EQ(day["agenciaNombre"], "A1 AGENCIA UNO");
     EXPECT_EQ(day["agencia"], "A1");
-    EXPECT_EQ(day["Label2"], "TAQ1");
+    EXPECT_EQ(day["usuarioAgencia"], "TAQ1");
     EXPECT_EQ(day["Horarios1"], "05/03/2026");
 }
 
@@ -545,9 +545,9 @@ TEST_F(Horarios, OperationsOfADayWithoutAnyAndTheirWorkbook) {
     op("2026-12-14 09:00:00", "A1", "taq1", "VE", "000123");
     auto& o = gvb::ui::single<TfrmHorarios1>();
     auto run = [&](const QString& day, const std::function<void()>& after) {
-        o.Label1->setText("A1 AGENCIA UNO");
+        o.agenciaNombre->setText("A1 AGENCIA UNO");
         o.agencia->setText("A1");
-        o.Label2->setText("taq1");
+        o.usuarioAgencia->setText("taq1");
         o.Horarios1->setText(day);
         FormDriver drive;
         drive.when("TfrmHorarios1", [&](TForm&) {

@@ -266,7 +266,7 @@ TEST_F(MovilUsers, CreationStoresAHashedPasswordTheRightsAndOneAuditRow) {
     drive.when("TfrmDm_Usua3", [&](TForm&) {
         auto& e = form<TfrmDm_Usua3>();
         EXPECT_EQ(e.nivo->text(), QString(119, QLatin1Char('0')));
-        EXPECT_TRUE(e.Edit2->isEnabled());
+        EXPECT_TRUE(e.login->isEnabled());
         EXPECT_TRUE(e.el_reso->isEnabled());
         EXPECT_EQ(e.ccEstado->currentText(), "Activado");
         // Each empty required field in turn.
@@ -274,9 +274,9 @@ TEST_F(MovilUsers, CreationStoresAHashedPasswordTheRightsAndOneAuditRow) {
                                    "Debe seleccionar un Usuario...", "Debe seleccionar una Clave..."};
         const std::function<void()> fill[] = {
             [&] { e.el_reso->click(); },
-            [&] { e.Edit1->setText(QStringLiteral("LUIS MORA")); },
-            [&] { e.Edit2->setText(QStringLiteral("luism")); },
-            [&] { e.Edit3->setText(QStringLiteral("s3creta'1")); },
+            [&] { e.nombreUsuario->setText(QStringLiteral("LUIS MORA")); },
+            [&] { e.login->setText(QStringLiteral("luism")); },
+            [&] { e.claveTexto->setText(QStringLiteral("s3creta'1")); },
         };
         for (int i = 0; i < 4; ++i) {
             e.cmdAgregar->click();
@@ -285,7 +285,7 @@ TEST_F(MovilUsers, CreationStoresAHashedPasswordTheRightsAndOneAuditRow) {
             fill[i]();
         }
         EXPECT_EQ(e.elrece->text(), "R2 - SUR");
-        e.Edit5->setText(QStringLiteral("30"));
+        e.diasConsulta->setText(QStringLiteral("30"));
         e.ccEstado->setCurrentIndex(1);
         e.Button1->click();
         EXPECT_EQ(e.nivo->text(), QStringLiteral("1") + QString(119, QLatin1Char('0')));
@@ -328,13 +328,13 @@ TEST_F(MovilUsers, AnExistingLoginKeepsTheEditorOpenOnTheLogin) {
     drive.when("TfrmDm_Usua3", [&](TForm&) {
         auto& e = form<TfrmDm_Usua3>();
         e.elrece->setText(QStringLiteral("R2 - SUR"));
-        e.Edit1->setText(QStringLiteral("OTRO"));
-        e.Edit2->setText(QStringLiteral("LUISM"));
-        e.Edit3->setText(QStringLiteral("x"));
+        e.nombreUsuario->setText(QStringLiteral("OTRO"));
+        e.login->setText(QStringLiteral("LUISM"));
+        e.claveTexto->setText(QStringLiteral("x"));
         e.cmdAgregar->click();
         EXPECT_EQ(boxes.last(), "Usuario Existente...");
         EXPECT_TRUE(e.isVisible());
-        EXPECT_EQ(e.focusWidget(), e.Edit2);
+        EXPECT_EQ(e.focusWidget(), e.login);
     });
     l.cmdAgregarClick();
     EXPECT_FALSE(drive.pending());
@@ -349,14 +349,14 @@ TEST_F(MovilUsers, AChangeKeepsThePasswordLeftAsAsterisks) {
     FormDriver drive;
     drive.when("TfrmDm_Usua3", [&](TForm&) {
         auto& e = form<TfrmDm_Usua3>();
-        EXPECT_EQ(e.Edit3->text(), "****");
-        EXPECT_FALSE(e.Edit2->isEnabled());
+        EXPECT_EQ(e.claveTexto->text(), "****");
+        EXPECT_FALSE(e.login->isEnabled());
         EXPECT_FALSE(e.el_reso->isEnabled());
         EXPECT_EQ(e.ccEstado->currentText(), "Desactivado");
         EXPECT_EQ(e.elrece->text(), "R11 NORTE CENTRO");
         EXPECT_EQ(e.nivo->text(), "1" + QString(118, QLatin1Char('0')));
         EXPECT_EQ(form<TfrmDM_usua4>().nivea->text(), e.nivo->text());
-        e.Edit1->setText(QStringLiteral("ANA MARIA"));
+        e.nombreUsuario->setText(QStringLiteral("ANA MARIA"));
         e.ccEstado->setCurrentIndex(0);
         e.cmdAgregar->click();
         EXPECT_FALSE(e.isVisible());

@@ -52,9 +52,9 @@ TEST_F(DbLayer, StoredFunctionAndProcedureWithResultSet) {
     EXPECT_EQ(rs[0].columnIndex("H"), 1);
 
     // A CALL returns its result set and a status; both are consumed, the next statement runs.
-    ASSERT_TRUE(c.execute("CALL cfg_leer('reloj_hora')", &rs)) << c.lastError().message;
+    ASSERT_TRUE(c.execute("CALL b_direccion_m('1')", &rs)) << c.lastError().message;
     ASSERT_EQ(rs.size(), 1u);
-    EXPECT_EQ(toRows(rs[0]), (test::Rows{{"reloj_hora", "10:20:30"}}));
+    EXPECT_EQ(toRows(rs[0]), (test::Rows{{"11", "Puerto Claro"}, {"12", "Las Palmas"}}));
     ASSERT_TRUE(c.execute("SELECT banca, moneda FROM version", &rs)) << c.lastError().message;
     EXPECT_EQ(toRows(rs[0]), (test::Rows{{"1.0.0", "Bs"}}));
 }

@@ -83,28 +83,22 @@ protected:
     }
 };
 
-TEST_F(AgencyPrizes, WinnersStatementForEachSalesKind) {
-    const QString head =
-        "SELECT codigo_age,cualnombre(codigo_age) as nombre,nro_ticket,cod_loteria,numero,signo,round(monto,2) as monto,"
-        "round(valor_pre,2) as valor_pre,estado,fecha_pago,fecha,sig_lot(cod_loteria) as sigo from premios_agencia "
-        "where fecha>='2026-12-12' and fecha<='2026-12-14' and codigo_ban='R1' and codigo_age='A1'";
-    const QString tail = " AND if(''='',1,FIND_IN_SET(cod_loteria,'')) order by codigo_age,nro_ticket,cod_loteria,numero";
+TEST_F(AgencyPrizes, WinnersOfEachSalesKind) {
+    // The rows the list shows for each kind, not the text of its statement.
     struct Case {
         gvb::rep::SalesKind kind;
-        QString fragment;
         QStringList lotteries;   // what the list then holds
     } cases[] = {
-        {gvb::rep::SalesKind::All, "", {"LOTTO 1", "TERMINAL", "TERMINAL", "TRIPLE A"}},
-        {gvb::rep::SalesKind::Lotteries, " and lote_config(cod_loteria,3)=1", {"TERMINAL", "TERMINAL", "TRIPLE A"}},
-        {gvb::rep::SalesKind::Figures, " and lote_config(cod_loteria,3)=0", {"LOTTO 1"}},
+        {gvb::rep::SalesKind::All, {"LOTTO 1", "TERMINAL", "TERMINAL", "TRIPLE A"}},
+        {gvb::rep::SalesKind::Lotteries, {"TERMINAL", "TERMINAL", "TRIPLE A"}},
+        {gvb::rep::SalesKind::Figures, {"LOTTO 1"}},
     };
     auto& f = gvb::ui::single<TfrmRPRece211>();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fragment.toStdString());
+        SCOPED_TRACE(static_cast<int>(c.kind));
         f.setInput(range("A1", "AGENCIA UNO", "R1"));
         // Another subsystem sets the kind by name, as a number.
         gvb::forms::setField(f, "xvm", static_cast<int>(c.kind));
-        EXPECT_EQ(f.statement(), head + c.fragment + tail);
         EXPECT_TRUE(show<TfrmRPRece211>([&](TfrmRPRece211& form) {
             EXPECT_EQ(column(*form.Tabla, "cod_loteria"), c.lotteries);
         }));

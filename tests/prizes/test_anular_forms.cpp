@@ -108,7 +108,7 @@ protected:
     }
     // Looks the ticket up as typed with the agency as the picker would have left it.
     static void lookUp(TfrmAnular& f, const QString& number, const QString& agency) {
-        f.Edit1->setText(number);
+        f.nroTicket->setText(number);
         f.cCodAgencia->setText(agency);
         f.cmdReporte->click();
     }
@@ -148,13 +148,13 @@ TEST_F(AnularForm, LookUpRefusalsKeepTheLookUpState) {
 TEST_F(AnularForm, ALetterTypedIsRefusedNeverReadAsZero) {
     console(kHeadOffice);
     run([&](TfrmAnular& f) {
-        f.Edit1->setFocus();
-        QTest::keyClicks(f.Edit1, "8x");
-        EXPECT_EQ(f.Edit1->text(), "8");
-        QTest::keyClicks(f.Edit1, "1a2");
-        QTest::keyClick(f.Edit1, Qt::Key_Backspace);
-        QTest::keyClicks(f.Edit1, "-9");
-        EXPECT_EQ(f.Edit1->text(), "819");
+        f.nroTicket->setFocus();
+        QTest::keyClicks(f.nroTicket, "8x");
+        EXPECT_EQ(f.nroTicket->text(), "8");
+        QTest::keyClicks(f.nroTicket, "1a2");
+        QTest::keyClick(f.nroTicket, Qt::Key_Backspace);
+        QTest::keyClicks(f.nroTicket, "-9");
+        EXPECT_EQ(f.nroTicket->text(), "819");
     });
 }
 
@@ -166,10 +166,10 @@ TEST_F(AnularForm, TheTicketWithTwoLotteryHeadingsIsAnnulledAfterTheQuestion) {
         lookUp(f, "1001", "A1 AGENCIA UNO");
         ASSERT_TRUE(f.annulling());
         EXPECT_EQ(f.height(), TfrmAnular::kAnnulHeight);
-        EXPECT_EQ(f.Memo1->toPlainText().split('\n'),
-                  (QStringList{"Ticket Nro: 1001", "Hora: 09:15:00", "Cliente: CLIENTE UNO", "TERMINAL: ",
-                               "45    5.50    ", "TRIPLE A: ", "123    10.00    ARI", "456    1,234.50    LEO",
-                               "Total: 15.50"}));
+        EXPECT_EQ(
+            f.ticketTexto->toPlainText().split('\n'),
+            (QStringList{"Ticket Nro: 1001", "Hora: 09:15:00", "Cliente: CLIENTE UNO", "TERMINAL: ", "45    5.50    ",
+                         "TRIPLE A: ", "123    10.00    ARI", "456    1,234.50    LEO", "Total: 15.50"}));
         // "No": the form closes, the ticket stays.
         boxes.confirmAnswers = {false};
         f.BitBtn1->click();
@@ -182,7 +182,7 @@ TEST_F(AnularForm, TheTicketWithTwoLotteryHeadingsIsAnnulledAfterTheQuestion) {
     boxes.clear();
     boxes.confirmAnswers = {true};
     run([&](TfrmAnular& f) {
-        EXPECT_TRUE(f.Edit1->text().isEmpty()) << "every showing starts again";
+        EXPECT_TRUE(f.nroTicket->text().isEmpty()) << "every showing starts again";
         EXPECT_FALSE(f.annulling());
         lookUp(f, "1001", "A1 AGENCIA UNO");
         f.BitBtn1->click();

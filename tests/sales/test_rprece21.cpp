@@ -327,7 +327,6 @@ TEST_F(Drill, RestrictedUserAndSalesKindAtEveryLevel) {
     open(level("R1", "NORTE"), [&](TfrmRPRece21& f) {
         EXPECT_EQ(f.Tabla->Cells("brutas", rowOf(*f.Tabla, "A1")).AsDecimal(), sum("historico_ganancias", "A1"));
         EXPECT_EQ(f.Tabla->Cells("brutas", rowOf(*f.Tabla, "R11")).AsDecimal(), sum("historico_ganancias_rec", "R11"));
-        EXPECT_EQ(f.statement().count(" AND if("), 2);
         f.cmdReporte->click();
         EXPECT_TRUE(printed.last().document.lines().join("\n").contains(gvb::rep::money(sum("historico_ganancias", "A1"))));
         f.Tabla->setSelectedRow(rowOf(*f.Tabla, "A1"));
@@ -359,11 +358,22 @@ TEST_F(Drill, RestrictedUserAndSalesKindAtEveryLevel) {
     months.Rellenar();
     EXPECT_EQ(months.Tabla->RowCount(), 0);
     EXPECT_EQ(boxes.texts().size(), 2);
-    // "Solo Figuras": both halves carry the condition.
+    // "Solo Figuras": the agencies and the sub-banks alike show the figures' sales only.
+    data->monlote.clear();
+    auto figures = [&](const QString& code) {
+        const std::string table = code.startsWith('R') ? "historico_ganancias_rec" : "historico_ganancias";
+        return *gvb::Decimal::parse(scalar("SELECT IFNULL(SUM(brutas),0) FROM " + table + " WHERE cod_agencia=" +
+                                           q(code.toStdString()) + " AND fecha BETWEEN '2026-12-10' AND '2026-12-12'"
+                                           " AND lote_config(cod_loteria,3)=0"));
+    };
     auto in = level("R1", "NORTE");
     in.xvm = gvb::rep::SalesKind::Figures;
     open(in, [&](TfrmRPRece21& f) {
-        EXPECT_EQ(f.statement().count(" and lote_config(cod_loteria,3)=0"), 2);
+        ASSERT_GT(f.Tabla->RowCount(), 0);
+        for (int r = 0; r < f.Tabla->RowCount(); ++r) {
+            const QString code = f.Tabla->text(QStringLiteral("codigo"), r);
+            EXPECT_EQ(f.Tabla->Cells("brutas", r).AsDecimal(), figures(code)) << code.toStdString();
+        }
     });
 }
 

@@ -203,8 +203,7 @@ BEGIN
     SET v_err = acc_pago_rango_error(p_agencia, v_dia, v_valor);
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', IF(b_sesion_banca() = '', p_banca, b_sesion_banca()),
-                   IF(b_sesion_usuario() = '', p_usuario, b_sesion_usuario()), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN 0;
   END IF;
 

@@ -11,8 +11,16 @@
 --        the bank's sub-tree, the bank itself included; the head bank '0001' reaches every code;
 --     5. position `derecho` (1..100; 0 to skip) of the user's rights string is '1'.
 --
+-- Refusing a call is one helper with three ways in (every refused call goes through one of them, and no
+-- other routine writes a refusal's audit row by hand):
+--   b_rechazo_auditar(banca, usuario, texto, mensaje): the refused attempt's audit row,
+--     "texto | RECHAZADO: mensaje", under this connection's session's bank and user (the ones given
+--     when it has none: the sign-in, the terminals' account). A function that answers with its refusal
+--     text calls it and returns the text (a function cannot roll back).
 --   b_rechazo(banca, usuario, texto, mensaje): for procedures. Rolls back the caller's transaction,
---   audits texto with the refusal, and raises SQLSTATE '45000' with mensaje.
+--     writes the audit row above, and raises SQLSTATE '45000' with mensaje.
+--   b_sesion_rechazo(rutina, derecho) (sesion.sql): for functions, the session check that audits its
+--     refusal; b_sesion_exige is the same check for procedures, refusing through b_rechazo.
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_identidad(p_usuario TEXT, p_banca TEXT, p_token TEXT,
@@ -48,13 +56,23 @@ BEGIN
   RETURN '';
 END$$
 
+CREATE OR REPLACE PROCEDURE b_rechazo_auditar(IN p_banca TEXT, IN p_usuario TEXT, IN p_texto TEXT,
+                                              IN p_mensaje TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_banca VARCHAR(10) DEFAULT b_sesion_banca();
+  DECLARE v_usuario VARCHAR(30) DEFAULT b_sesion_usuario();
+  CALL b_auditar('', IF(v_banca = '', IFNULL(p_banca, ''), v_banca), IF(v_usuario = '', IFNULL(p_usuario, ''), v_usuario),
+                 CONCAT(IFNULL(p_texto, ''), ' | RECHAZADO: ', IFNULL(p_mensaje, '')));
+END$$
+
 CREATE OR REPLACE PROCEDURE b_rechazo(IN p_banca TEXT, IN p_usuario TEXT, IN p_texto TEXT,
                                       IN p_mensaje TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_mensaje VARCHAR(128) DEFAULT LEFT(p_mensaje, 128);
   ROLLBACK;
-  CALL b_auditar('', p_banca, p_usuario, CONCAT(p_texto, ' | RECHAZADO: ', p_mensaje));
+  CALL b_rechazo_auditar(p_banca, p_usuario, p_texto, p_mensaje);
   SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_mensaje;
 END$$
 

@@ -62,7 +62,7 @@ BEGIN
   SET v_ku = LEFT(CONCAT('u:', IF(v_hay = 1, v_ban_clave, UPPER(RTRIM(IFNULL(p_banca, '')))), '/',
                          IF(v_hay = 1, v_usu_clave, UPPER(RTRIM(IFNULL(p_usuario, ''))))), 120);
   IF EXISTS (SELECT 1 FROM b_ingreso_fallos WHERE clave IN (v_ku, v_kt) AND bloqueo > NOW()) THEN
-    CALL b_auditar('', p_banca, p_usuario, 'b_ent_ban | RECHAZADO: ingreso bloqueado por intentos fallidos');
+    CALL b_rechazo_auditar(p_banca, p_usuario, 'b_ent_ban', 'ingreso bloqueado por intentos fallidos');
     RETURN 'X';
   END IF;
 

@@ -16,6 +16,9 @@
 --   b_sesion_ok(routine, right) -> '' when this caller may run the routine with that rights position,
 --                                  else the refusal text (for functions, which cannot roll back)
 --   b_sesion_exige(routine, right)  the same check for procedures: refuses through b_rechazo
+--   b_sesion_rechazo(routine, right) -> b_sesion_ok's answer, its refusal audited through
+--                                  b_rechazo_auditar (identidad.sql): a function's first statement is
+--                                  IF b_sesion_ok(...) <> '' THEN RETURN b_sesion_rechazo(...); END IF;
 --   b_auditar(...)              the audit row itself (aud is the console's checked entry)
 -- A session expires when it is ended and after 'sesion_inactiva_min' minutes without use. Its times
 -- are the real clock's, never the fixable hoy()/ahora().
@@ -190,6 +193,17 @@ BEGIN
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), CONCAT(p_rutina, ' (', IFNULL(p_derecho, ''), ')'), v_err);
   END IF;
+END$$
+
+CREATE OR REPLACE FUNCTION b_sesion_rechazo(p_rutina VARCHAR(64), p_derecho INT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(200) DEFAULT b_sesion_ok(p_rutina, p_derecho);
+  IF v_err <> '' THEN
+    CALL b_rechazo_auditar('', '', p_rutina, v_err);
+  END IF;
+  RETURN v_err;
 END$$
 
 DELIMITER ;

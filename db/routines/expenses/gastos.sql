@@ -13,7 +13,6 @@
 --                                    today is refused. A negative amount is the reversal of the expense
 --                                    whose id gasto_data names under "revierte": of the same bank, concept,
 --                                    date and currency, with that amount and no reversal yet.
---   gas_rechazo(bank, user, text, refusal)  the audit row of a refused call (internal).
 --   b_gasto_concilia(id, state, user, bank, token) -> 'N' when nothing changed, 'S' when est and
 --                                    fecha_est were set.
 DELIMITER $$
@@ -63,15 +62,6 @@ CREATE OR REPLACE FUNCTION cualgasto(p_concepto TEXT) RETURNS VARCHAR(100) CHARS
 CREATE OR REPLACE FUNCTION GastoTp(p_concepto TEXT) RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
   RETURN (SELECT tipo FROM gastos_concepto WHERE id = gas_id(p_concepto))$$
-
--- A refused call's audit row, under the session's bank and user (the ones sent when there is none).
-CREATE OR REPLACE PROCEDURE gas_rechazo(IN p_banca TEXT, IN p_usuario TEXT, IN p_texto TEXT, IN p_err TEXT)
-  MODIFIES SQL DATA
-BEGIN
-  CALL b_auditar('', IF(b_sesion_banca() = '', IFNULL(p_banca, ''), b_sesion_banca()),
-                 IF(b_sesion_usuario() = '', IFNULL(p_usuario, ''), b_sesion_usuario()),
-                 CONCAT(p_texto, ' | RECHAZADO: ', p_err));
-END$$
 
 CREATE OR REPLACE FUNCTION b_gastos_concepto(p_id TEXT, p_desc TEXT, p_pad TEXT, p_tipo TEXT, p_op TEXT,
                                              p_usuario TEXT, p_banca TEXT, p_token TEXT)
@@ -144,7 +134,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL gas_rechazo(p_banca, p_usuario, v_texto, v_err);
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN v_err;
   END IF;
 
@@ -245,7 +235,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL gas_rechazo(p_banca, p_usuario, v_texto, v_err);
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN 0;
   END IF;
   INSERT INTO gastosgene (fecha, fechah, descripcion, monto, tip_gas, est, fecha_est, codigo_ban, gasto_data, id_revierte)
@@ -280,7 +270,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL gas_rechazo(p_banca, p_usuario, v_texto, v_err);
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN 'N';
   END IF;
   UPDATE gastosgene SET est = v_est, fecha_est = hoy() WHERE id = v_id;

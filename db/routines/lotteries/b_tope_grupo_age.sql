@@ -36,7 +36,7 @@ BEGIN
 
   IF b_sesion_ok('b_tope_grupo_age', 90) <> '' THEN
     SET v_err = b_sesion_ok('b_tope_grupo_age', 90);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN v_err;
   END IF;
   SET v_err = b_identidad(p_usuario, p_banca, p_token, '', 90);
@@ -51,7 +51,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN v_err;
   END IF;
 
@@ -82,7 +82,7 @@ BEGIN
   END WHILE;
   IF v_malas <> '' THEN
     SET v_malas = LEFT(v_malas, 2000);
-    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_malas));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_malas);
     RETURN v_malas;
   END IF;
 

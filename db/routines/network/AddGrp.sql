@@ -18,7 +18,7 @@ BEGIN
   DECLARE CONTINUE HANDLER FOR 1062 SET v_repetido = 1;
   IF b_sesion_ok('AddGrp', 34) <> '' THEN
     SET v_err = b_sesion_ok('AddGrp', 34);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN v_err;
   END IF;
   IF p_doc IS NULL OR NOT JSON_VALID(p_doc) OR JSON_TYPE(p_doc) <> 'OBJECT' THEN
@@ -56,7 +56,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN v_err;
   END IF;
   CALL b_auditar('', v_banca, v_usuario, v_texto);

@@ -33,8 +33,7 @@ BEGIN
   DECLARE CONTINUE HANDLER FOR 1062 SET v_duplicado = 1;
 
   IF b_sesion_ok('b_age_aut', v_derecho) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('b_age_aut', v_derecho)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, b_sesion_ok('b_age_aut', v_derecho));
     RETURN 0;
   END IF;
 
@@ -85,7 +84,7 @@ BEGIN
   END IF;
 
   IF v_err <> '' THEN
-    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN 0;
   END IF;
   CALL b_auditar('', p_banca, p_usuario, v_texto);

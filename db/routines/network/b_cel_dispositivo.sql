@@ -23,9 +23,8 @@ BEGIN
   DECLARE v_err VARCHAR(200) DEFAULT '';
 
   IF b_sesion_ok('b_cel_dispositivo', 72) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT('b_cel_dispositivo ', v_op, ' ', v_usuario, ' | RECHAZADO: ',
-                          b_sesion_ok('b_cel_dispositivo', 72)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), CONCAT('b_cel_dispositivo ', v_op, ' ', v_usuario),
+                           b_sesion_ok('b_cel_dispositivo', 72));
     RETURN '0';
   END IF;
   SET v_banca = b_sesion_banca(), v_operador = b_sesion_usuario();
@@ -49,7 +48,7 @@ BEGIN
     SET v_err = 'El dispositivo no existe';
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', v_banca, v_operador, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(v_banca, v_operador, v_texto, v_err);
     RETURN '0';
   END IF;
 

@@ -33,8 +33,8 @@ BEGIN
   DECLARE v_guardado VARCHAR(120);
 
   IF b_sesion_ok('b_cel_usuarios', 72) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT('b_cel_usuarios ', v_op, ' ', v_usuario, ' | RECHAZADO: ', b_sesion_ok('b_cel_usuarios', 72)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), CONCAT('b_cel_usuarios ', v_op, ' ', v_usuario),
+                           b_sesion_ok('b_cel_usuarios', 72));
     RETURN '0';
   END IF;
   SET v_banca = b_sesion_banca(), v_operador = b_sesion_usuario();
@@ -83,7 +83,7 @@ BEGIN
                          ' estado=', v_estado, ' dias=', v_dias, ' nivel=', v_nivel, IF(v_clave = '', ' clave=igual', ''));
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', v_banca, v_operador, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(v_banca, v_operador, v_texto, v_err);
     RETURN '0';
   END IF;
 

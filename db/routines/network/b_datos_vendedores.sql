@@ -27,8 +27,7 @@ BEGIN
   DECLARE v_ban INT;
 
   IF b_sesion_ok('b_datos_vendedores', 78) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('b_datos_vendedores', 78)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, b_sesion_ok('b_datos_vendedores', 78));
     RETURN '0';
   END IF;
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
@@ -60,7 +59,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(v_banca, v_usuario, v_texto, v_err);
     RETURN '0';
   END IF;
 

@@ -27,7 +27,7 @@ BEGIN
                                       IFNULL(p_secuencia, ''));
   IF b_sesion_ok('b_rec_aut', IF(p_secuencia = 'D', 32, 31)) <> '' THEN
     SET v_err = b_sesion_ok('b_rec_aut', IF(p_secuencia = 'D', 32, 31));
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN '0';
   END IF;
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
@@ -44,7 +44,7 @@ BEGIN
     SET v_err = 'Secuencia invalida';
   END IF;
   IF v_err IS NOT NULL THEN
-    CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(v_banca, v_usuario, v_texto, v_err);
     RETURN '0';
   END IF;
   IF p_secuencia = 'D' THEN

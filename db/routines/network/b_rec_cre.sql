@@ -52,7 +52,7 @@ BEGIN
                                            ' minticket=', IFNULL(p_minticket, '')), 1000);
   IF b_sesion_ok('b_rec_cre', 30) <> '' THEN
     SET v_err = b_sesion_ok('b_rec_cre', 30);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN v_err;
   END IF;
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
@@ -125,7 +125,7 @@ BEGIN
     END IF;
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(v_banca, v_usuario, v_texto, v_err);
     RETURN v_err;
   END IF;
 

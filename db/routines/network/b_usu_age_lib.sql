@@ -14,8 +14,7 @@ BEGIN
   DECLARE v_serial VARCHAR(64);
 
   IF b_sesion_ok('b_usu_age_lib', 29) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('b_usu_age_lib', 29)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, b_sesion_ok('b_usu_age_lib', 29));
     RETURN '0';
   END IF;
   SET v_err = b_identidad(p_operador, p_banca, (SELECT token FROM b_sesiones WHERE id = b_sesion_id()),
@@ -24,7 +23,7 @@ BEGIN
     SET v_err = 'La agencia no existe';
   END IF;
   IF v_err <> '' THEN
-    CALL b_auditar('', p_banca, p_operador, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(p_banca, p_operador, v_texto, v_err);
     RETURN '0';
   END IF;
   SET v_serial = (SELECT cod FROM usuarios_agencia WHERE codigo_age = p_agencia AND usuario_age = p_usuario

@@ -25,8 +25,7 @@ BEGIN
   DECLARE v_imei VARCHAR(40);
 
   IF b_sesion_ok('bl_app_seriales', 77) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('bl_app_seriales', 77)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, b_sesion_ok('bl_app_seriales', 77));
     RETURN JSON_OBJECT('e', '0', 'm', 'Operacion no permitida');
   END IF;
 
@@ -54,7 +53,7 @@ BEGIN
   END IF;
 
   IF v_err <> '' THEN
-    CALL b_auditar('', v_ban, v_usu, CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(v_ban, v_usu, v_texto, v_err);
     RETURN JSON_OBJECT('e', '0', 'm', v_err);
   END IF;
   CALL b_auditar('', v_ban, v_usu, CONCAT(v_texto, ' imei=', v_imei));

@@ -295,8 +295,7 @@ BEGIN
     IF v_modo = 'A' AND v_sesion_ok AND v_sis IS NOT NULL AND v_dia IS NOT NULL THEN
       DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
     END IF;
-    CALL b_auditar('', IF(b_sesion_banca() = '', p_banca, b_sesion_banca()),
-                   IF(b_sesion_usuario() = '', p_usuario, b_sesion_usuario()), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN '0';
   END IF;
   IF v_modo = 'A' THEN

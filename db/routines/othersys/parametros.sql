@@ -19,7 +19,7 @@
 --
 -- Internal: ots_param(kind 'A'|'R', the sixteen values, OUT answer) and ots_param_copia(kind, the eight
 -- values, OUT answer), the bodies of both pairs; ots_param_leer(kind, system, code, OUT the row's values);
--- ots_sistema_ok(id, bank); ots_cod2_libre(system, cod_2, kind, code); ots_porcentaje(text); ots_sesion_rechazo.
+-- ots_sistema_ok(id, bank); ots_cod2_libre(system, cod_2, kind, code); ots_porcentaje(text).
 DELIMITER $$
 
 -- 1 when id names another system (a concept with es_sist > 0) that is offered to the bank: the head
@@ -164,7 +164,7 @@ BEGIN
     END IF;
   END IF;
   IF p_resp <> '' THEN
-    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', p_resp));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, p_resp);
   ELSE
     IF v_modo = 'E' THEN
       IF p_clase = 'A' THEN
@@ -251,23 +251,13 @@ BEGIN
     END IF;
   END IF;
   IF p_resp <> '' THEN
-    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', p_resp));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, p_resp);
   ELSE
     CALL ots_param_guardar(p_clase, v_sis, v_duenio, p_destino, p_cod2, v_cventas, v_por, v_ccomision, v_cpremios,
                            v_dia, v_que, v_gan, v_cqueda, v_cutilidad);
     CALL b_auditar('', p_banca, p_usuario, v_texto);
     SET p_resp = '1';
   END IF;
-END$$
-
--- A failed session check of a writer, audited; its text is the answer.
-CREATE OR REPLACE FUNCTION ots_sesion_rechazo(p_rutina VARCHAR(64), p_derecho INT)
-  RETURNS VARCHAR(300) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
-  MODIFIES SQL DATA
-BEGIN
-  DECLARE v_resp VARCHAR(300) DEFAULT b_sesion_ok(p_rutina, p_derecho);
-  CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(p_rutina, ' | RECHAZADO: ', v_resp));
-  RETURN v_resp;
 END$$
 
 -- The four writers: the session first, then the shared bodies.
@@ -280,7 +270,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_age(p_sis TEXT, p_codigo TEXT, p_cod2 TE
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_age', 83) <> '' THEN
-    RETURN ots_sesion_rechazo('por_sistemas_age', 83);
+    RETURN b_sesion_rechazo('por_sistemas_age', 83);
   END IF;
   CALL ots_param('A', p_sis, p_codigo, p_cod2, p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que, p_gan,
                  p_cqueda, p_modo, p_cutilidad, p_usuario, p_banca, p_token, v_resp);
@@ -296,7 +286,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_rec(p_sis TEXT, p_codigo TEXT, p_cod2 TE
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_rec', 84) <> '' THEN
-    RETURN ots_sesion_rechazo('por_sistemas_rec', 84);
+    RETURN b_sesion_rechazo('por_sistemas_rec', 84);
   END IF;
   CALL ots_param('R', p_sis, p_codigo, p_cod2, p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que, p_gan,
                  p_cqueda, p_modo, p_cutilidad, p_usuario, p_banca, p_token, v_resp);
@@ -310,7 +300,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_age_copia(p_sis TEXT, p_origen TEXT, p_d
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_age_copia', 83) <> '' THEN
-    RETURN ots_sesion_rechazo('por_sistemas_age_copia', 83);
+    RETURN b_sesion_rechazo('por_sistemas_age_copia', 83);
   END IF;
   CALL ots_param_copia('A', p_sis, p_origen, p_destino, p_cod2, p_modo, p_usuario, p_banca, p_token, v_resp);
   RETURN v_resp;
@@ -323,7 +313,7 @@ CREATE OR REPLACE FUNCTION por_sistemas_rec_copia(p_sis TEXT, p_origen TEXT, p_d
 BEGIN
   DECLARE v_resp VARCHAR(300);
   IF b_sesion_ok('por_sistemas_rec_copia', 84) <> '' THEN
-    RETURN ots_sesion_rechazo('por_sistemas_rec_copia', 84);
+    RETURN b_sesion_rechazo('por_sistemas_rec_copia', 84);
   END IF;
   CALL ots_param_copia('R', p_sis, p_origen, p_destino, p_cod2, p_modo, p_usuario, p_banca, p_token, v_resp);
   RETURN v_resp;

@@ -534,7 +534,7 @@ BEGIN
   END IF;
 
   IF v_resp <> '' THEN
-    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_resp, ' ', v_err));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, CONCAT(v_resp, ' ', v_err));
     RETURN v_resp;
   END IF;
 
@@ -584,8 +584,7 @@ BEGIN
                                            IFNULL(p_numero, ''), ' ', IFNULL(p_signo, '')), 1000);
 
   IF b_sesion_ok('b_premiun', 4) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('b_premiun', 4)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, b_sesion_ok('b_premiun', 4));
     RETURN 'A';
   END IF;
 
@@ -599,7 +598,7 @@ BEGIN
   END IF;
 
   IF v_resp <> '' THEN
-    CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | RECHAZADO: ', v_resp, ' ', v_err));
+    CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, CONCAT(v_resp, ' ', v_err));
     RETURN v_resp;
   END IF;
 

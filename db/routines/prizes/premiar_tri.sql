@@ -36,7 +36,7 @@ BEGIN
 
   IF b_sesion_ok('b_premiar_tri', 99) <> '' THEN
     SET v_err = b_sesion_ok('b_premiar_tri', 99);
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN v_err;
   END IF;
   IF IFNULL(p_banca, '') <> '0001' THEN
@@ -125,7 +125,7 @@ BEGIN
     SET v_err = 'Operacion invalida';
   END IF;
 
-  CALL b_auditar('', IFNULL(p_banca, ''), IFNULL(p_usuario, ''), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+  CALL b_rechazo_auditar(IFNULL(p_banca, ''), IFNULL(p_usuario, ''), v_texto, v_err);
   RETURN v_err;
 END$$
 

@@ -21,8 +21,7 @@ BEGIN
   DECLARE v_receptor VARCHAR(60);
 
   IF b_sesion_ok('valilist', 2) <> '' THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(),
-                   CONCAT(v_texto, ' | RECHAZADO: ', b_sesion_ok('valilist', 2)));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, b_sesion_ok('valilist', 2));
     RETURN '';
   END IF;
   SET v_fecha = IF(IFNULL(p_fecha, '') REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$', b_pre_fecha(p_fecha), NULL);
@@ -39,7 +38,7 @@ BEGIN
     SET v_err = 'Opcion no valida';
   END IF;
   IF v_err IS NOT NULL THEN
-    CALL b_auditar('', b_sesion_banca(), b_sesion_usuario(), CONCAT(v_texto, ' | RECHAZADO: ', v_err));
+    CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
     RETURN '';
   END IF;
   INSERT INTO b_listas_emitidas (receptor, loteria, fecha, opcion, triples, terminales, emitida_fe, emitida_ho,
