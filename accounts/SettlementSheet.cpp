@@ -14,7 +14,6 @@
 #include "reports/PrintHeader.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,35 +79,40 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     gvb::rep::bindSearch(this, pp, Tabla, {columns_.searchFirst}, gvb::rep::SearchTrigger::Change);
     gvb::rep::bindSearch(this, pp1, Tabla, {columns_.searchSecond}, gvb::rep::SearchTrigger::Change);
 
+    // The totals stand under their own columns and follow them; the count goes on a line below.
     auto* panel = new QWidget(this);
-    auto* g = new QGridLayout(panel);
-    g->addWidget(new QLabel(QStringLiteral("TOTALES:"), panel), 0, 0);
-    xp = named(new QLabel(panel), QStringLiteral("xp"));
-    xu = named(new QLabel(panel), QStringLiteral("xu"));
-    xa = named(new QLabel(panel), QStringLiteral("xa"));
-    xe = named(new QLabel(panel), QStringLiteral("xe"));
-    xs = named(new QLabel(panel), QStringLiteral("xs"));
-    int col = 1;
-    for (QLabel* l : {xp, xu, xa, xe, xs}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(l, 0, col++);
-    }
-    g->addWidget(new QLabel(QStringLiteral("POSITIVOS..: "), panel), 1, 0);
-    auto* negCaption = new QLabel(QStringLiteral("NEGATIVOS..:"), panel);
+    auto* pl = new QVBoxLayout(panel);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto* under = new gvb::ui::ColumnTotals(Tabla, panel);
+    under->caption(0, new QLabel(QStringLiteral("TOTALES:")));
+    xp = named(new QLabel, QStringLiteral("xp"));
+    xu = named(new QLabel, QStringLiteral("xu"));
+    xa = named(new QLabel, QStringLiteral("xa"));
+    xe = named(new QLabel, QStringLiteral("xe"));
+    xs = named(new QLabel, QStringLiteral("xs"));
+    std::size_t i = 0;
+    for (QLabel* l : {xp, xu, xa, xe, xs})
+        if (i < columns_.amounts.size()) under->place(0, columns_.amounts[i++].name, l);
+    under->caption(1, new QLabel(QStringLiteral("POSITIVOS..: ")));
+    auto* negCaption = new QLabel(QStringLiteral("NEGATIVOS..:"));
     negCaption->setStyleSheet(QStringLiteral("color: red"));
-    g->addWidget(negCaption, 2, 0);
-    xa_p = named(new QLabel(panel), QStringLiteral("xa_p"));
-    xp_p = named(new QLabel(panel), QStringLiteral("xp_p"));
-    xa_n = named(new QLabel(panel), QStringLiteral("xa_n"));
-    xp_n = named(new QLabel(panel), QStringLiteral("xp_n"));
+    under->caption(2, negCaption);
+    xa_p = named(new QLabel, QStringLiteral("xa_p"));
+    xp_p = named(new QLabel, QStringLiteral("xp_p"));
+    xa_n = named(new QLabel, QStringLiteral("xa_n"));
+    xp_n = named(new QLabel, QStringLiteral("xp_n"));
     for (QLabel* l : {xa_n, xp_n}) l->setStyleSheet(QStringLiteral("color: red"));
-    g->addWidget(xa_p, 1, 3);
-    g->addWidget(xp_p, 1, 4);
-    g->addWidget(xa_n, 2, 3);
-    g->addWidget(xp_n, 2, 4);
-    g->addWidget(new QLabel(columns_.countCaption, panel), 3, 0);
+    under->place(1, columns_.adjustments, xa_p);
+    under->place(1, columns_.payments, xp_p);
+    under->place(2, columns_.adjustments, xa_n);
+    under->place(2, columns_.payments, xp_n);
+    pl->addWidget(under);
+    auto* count = new QHBoxLayout;
+    count->addWidget(new QLabel(columns_.countCaption, panel));
     totage = named(new QLabel(panel), QStringLiteral("totage"));
-    g->addWidget(totage, 3, 1);
+    count->addWidget(totage);
+    count->addStretch(1);
+    pl->addLayout(count);
     totalsPanel_ = panel;
     totals.bind({xp, xu, xa, xe, xs, xa_p, xp_p, xa_n, xp_n});
 

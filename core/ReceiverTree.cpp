@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
+#include "platform/Grid.h"
 
 #include <QApplication>
 #include <QFile>
@@ -72,7 +73,10 @@ public:
             if (const auto look = look_(index.data(gvb::ui::NodeValuesRole).toMap(), opt.text)) {
                 opt.state &= ~QStyle::State_Selected;
                 if (look->brush.isValid()) opt.backgroundBrush = QBrush(look->brush);
-                if (look->text.isValid()) opt.palette.setColor(QPalette::Text, look->text);
+                // The look's text reads on its fill (or the tree's own), as a grid's cells do.
+                const QColor under = look->brush.isValid() ? look->brush : tree_->palette().color(QPalette::Base);
+                const QColor text = look->text.isValid() ? look->text : opt.palette.color(QPalette::Text);
+                opt.palette.setColor(QPalette::Text, gvb::ui::readableOn(under, text));
                 opt.font.setBold(look->bold);
                 if (look->pointSize > 0) opt.font.setPointSize(look->pointSize);
             }

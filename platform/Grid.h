@@ -45,6 +45,8 @@
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
+
+class QLabel;
 #include <QVariant>
 
 #include <functional>
@@ -296,6 +298,10 @@ Q_SIGNALS:
     void CheckChanged(int col, int row, bool checked);   // the user ticked or cleared a box
     void EditAccept(int col, int row, const QString& text);   // an edit was stored
 
+    // As wide as every shown column with the frame and the scroll bar, so a form laid out around the
+    // grid opens showing all its columns (up to the screen's width, TForm::contentsSize).
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -326,6 +332,41 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     EditCheck editCheck_;
+};
+
+// Totals under a grid's columns: each label stands under its column, right-aligned under amounts,
+// and follows it when the grid scrolls or a column is resized; a label whose column is hidden or
+// scrolled out of sight is hidden. Lines stack downwards; a line's caption stands at the grid's
+// left, before the first label of its line.
+//
+//   auto* under = new gvb::ui::ColumnTotals(Tabla, this);
+//   under->caption(0, new QLabel("TOTALES:"));
+//   under->place(0, "monto", xm);                 // xm keeps its name and text; only its place changes
+//   outer->addWidget(Tabla, 1);
+//   outer->addWidget(under);
+class ColumnTotals : public QWidget {
+public:
+    explicit ColumnTotals(Grid* grid, QWidget* parent = nullptr);
+    void place(int line, const QString& column, QLabel* label);
+    void caption(int line, QLabel* label);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void relayout();
+    int lineHeight() const;
+    struct Item {
+        int line;
+        QString column;   // empty: the line's caption
+        QLabel* label;
+    };
+    Grid* grid_;
+    std::vector<Item> items_;
+    int lines_ = 0;
 };
 
 // Many changes at once, ended however the scope is left (an exception included): the view hears

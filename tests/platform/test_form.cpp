@@ -9,10 +9,14 @@
 #include "platform/Grid.h"
 #include "tests/support/FormDriver.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -267,6 +271,80 @@ TEST(Form, AFormClosedWhileItIsShownReturnsAtOnce) {
     TfrmMuestra m;
     QTimer::singleShot(20, &m, [&] { m.setModalResult(mrOk); });
     EXPECT_EQ(runModalDefault(m), mrOk);
+}
+
+// A form laid out around a grid: its columns' widths are what it needs.
+class TfrmAncha : public TForm {
+public:
+    explicit TfrmAncha(int columnWidth) {
+        setObjectName("frmAncha");
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(Tabla);
+        Tabla->SetColumns({{"nombre", "Nombre", ColumnKind::Text, columnWidth},
+                           {"monto", "Monto", ColumnKind::Money, columnWidth},
+                           {"saldo", "Saldo", ColumnKind::Money, columnWidth}});
+    }
+    Grid* Tabla = new Grid(this);
+};
+
+// A form opens showing every column of its grid, up to the screen's width; once closed, it opens
+// again (another instance too) at the size it had then, the one the user gave it.
+TEST(Form, OpensShowingEveryColumnThenAtTheUsersSize) {
+    FormDriver drive;
+    {
+        TfrmAncha f(180);
+        drive.next([&](TForm&) {
+            EXPECT_GE(f.Tabla->viewport()->width(), f.Tabla->horizontalHeader()->length());
+            f.resize(420, 300);   // the user makes it smaller
+            f.Close();
+        });
+        f.ShowModal();
+    }
+    TfrmAncha again(180);
+    drive.next([&](TForm&) {
+        EXPECT_EQ(again.size(), QSize(420, 300));
+        again.Close();
+    });
+    again.ShowModal();
+
+    TfrmAncha wide(900);   // wider than the screen: as wide as the screen lets it
+    wide.setObjectName("frmAnchisima");
+    drive.next([&](TForm&) {
+        EXPECT_EQ(wide.width(), wide.screen()->availableGeometry().width());
+        wide.Close();
+    });
+    wide.ShowModal();
+}
+
+// A notice of a form that refreshes itself: one open at a time, the new text in it, and the focus
+// stays where the user is typing.
+TEST(Form, ANoticeReplacesTheOpenOneAndLeavesTheFocus) {
+    setDialogSink(nullptr);   // Qt's own boxes
+    QWidget w;
+    auto* typing = new QLineEdit(&w);
+    w.show();
+    w.activateWindow();
+    typing->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == typing; }, 2000));
+    ShowNotice("Primera");
+    ShowNotice("Segunda");
+    QCoreApplication::processEvents();
+    QList<QMessageBox*> open;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) open << box;
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.front()->text(), "Segunda");
+    EXPECT_EQ(QApplication::focusWidget(), typing);
+    open.front()->close();
+    QCoreApplication::processEvents();
+    ShowNotice("Tercera");   // after it was closed, a new one opens
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) shown += box->text() == "Tercera";
+    EXPECT_EQ(shown, 1);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(t)) t->close();
 }
 
 TEST(Form, ApplicationCountsWhatItCaught) {

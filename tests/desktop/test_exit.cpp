@@ -1,0 +1,151 @@
+// The console program itself, started as the staff start it (a configuration service, config.dat and
+// console.ini in its folder) on the virtual screen, and left each way a person leaves it: the
+// sign-in given up with Escape or "Cancelar", the main menu's Ctrl+X and its window closed. Every
+// way out ends the process normally with status 0.
+#include "platform/base/Exchange.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/ConfigdService.h"
+#include "tests/support/CoreFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace gvb::test;
+
+namespace {
+
+const gvb::exchange::Secrets kSecrets{"secreto-de-la-consola-2026-xyz", "Conf!rm-7"};
+const QString kSignIn = QStringLiteral("^\\.:: .* ::\\.$");   // the edition's name between the marks
+const QString kMenu = QStringLiteral("Banca Principal");
+
+// Runs xdotool (its keys and clicks go through the X server's test extension, as a person's do)
+// and gives what it printed.
+QString xdotool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(10000)) return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+class Exit : public CoreDb {
+protected:
+    static void SetUpTestSuite() {
+        TestDb::instance();
+        service_ = new ConfigdService(kSecrets, 1500);
+    }
+    static void TearDownTestSuite() {
+        delete service_;
+        service_ = nullptr;
+    }
+
+    void SetUp() override {
+        CoreDb::SetUp();
+        ASSERT_TRUE(work_.isValid());
+        addUser("0001", "cajero", "clave-cajero", allRights(false));   // no dashboard before the menu
+        write("config.dat", "127.0.0.1\n");
+        const auto console = db().consoleParams();
+        write("console.ini", "[database]\nport=" + std::to_string(console.port) + "\nca_file=" + db().caFile() +
+                                 "\n[exchange]\nsecret=" + kSecrets.secret + "\nsuffix=" + kSecrets.suffix +
+                                 "\nport=" + std::to_string(service_->port()) + "\ntimeout_ms=5000\n");
+        std::string out;
+        ASSERT_TRUE(service_->authorise(work_.path().toStdString(), "0001", &out)) << out;
+    }
+    void TearDown() override {
+        if (console_.state() != QProcess::NotRunning) console_.kill(), console_.waitForFinished(5000);
+        CoreDb::TearDown();
+    }
+
+    void write(const char* name, const std::string& text) {
+        QFile f(work_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    void start() {
+        console_.setWorkingDirectory(work_.path());
+        console_.setProcessChannelMode(QProcess::ForwardedChannels);
+        console_.start(QString::fromStdString(buildDir() + "/GrupoVarneliB"), {});
+        ASSERT_TRUE(console_.waitForStarted(10000));
+    }
+
+    // The console's visible window whose title matches, once it is the active one (20 s at most).
+    QString window(const QString& title) {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && console_.state() == QProcess::Running) {
+            const QString id = xdotool({"search", "--onlyvisible", "--pid", QString::number(console_.processId()),
+                                        "--name", title})
+                                   .section(u'\n', -1);
+            if (!id.isEmpty() && xdotool({"getactivewindow"}) == id) return id;
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
+    // Types the user and password into the sign-in and presses Enter; the main menu's window.
+    QString signIn() {
+        const QString clave = window(kSignIn);
+        if (clave.isEmpty()) return {};
+        xdotool({"type", "--delay", "20", "cajero"});
+        xdotool({"key", "Return"});
+        xdotool({"type", "--delay", "20", "clave-cajero"});
+        xdotool({"key", "Return"});
+        return window(kMenu);
+    }
+
+    // Waits for the program to end (20 s at most) and says how it ended.
+    std::string ending() {
+        if (!console_.waitForFinished(20000)) return "still running";
+        if (console_.exitStatus() == QProcess::CrashExit) return "crashed";
+        return "status " + std::to_string(console_.exitCode());
+    }
+
+    TempFolder work_{TempFolder::Current};
+    QProcess console_;
+    static ConfigdService* service_;
+};
+
+ConfigdService* Exit::service_ = nullptr;
+
+struct WayOut {
+    const char* name;
+    bool signsIn;                                  // the way out is taken from the main menu
+    std::function<void(const QString& window)> take;
+};
+
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+class ExitBy : public Exit, public ::testing::WithParamInterface<WayOut> {};
+
+const WayOut kWaysOut[] = {
+    {"SignInEscape", false, [](const QString&) { xdotool({"key", "Escape"}); }},
+    {"SignInCancelar", false,
+     [](const QString& w) {
+         // "Cancelar" sits at (220, 82) on the credentials' panel at (110, 228), 106 x 28.
+         xdotool({"mousemove", "--window", w, "383", "324", "click", "1"});
+     }},
+    {"MenuCtrlX", true, [](const QString&) { xdotool({"key", "ctrl+x"}); }},
+    {"MenuWindowClosed", true, [](const QString&) { xdotool({"key", "alt+F4"}); }},   // the window manager's close
+};
+
+TEST_P(ExitBy, EndsNormallyWithStatusZero) {
+    const WayOut& way = GetParam();
+    start();
+    const QString w = way.signsIn ? signIn() : window(kSignIn);
+    ASSERT_FALSE(w.isEmpty()) << (way.signsIn ? "the main menu" : "the sign-in") << " did not come up: "
+                              << ending();
+    if (way.signsIn) QThread::msleep(1500);   // the form factory has made the other forms
+    way.take(w);
+    EXPECT_EQ(ending(), "status 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExitBy, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
