@@ -52,14 +52,16 @@ std::vector<gvb::ui::GridColumn> dayColumns(bool charges) {
     return cols;
 }
 
-void Totals::make(QWidget* parent, QLayout* into) {
-    into->addWidget(new QLabel(QStringLiteral("Totales :"), parent));
+void Totals::make(QWidget* parent, QLayout* into, gvb::ui::Grid& grid) {
+    auto* row = new gvb::ui::ColumnTotals(&grid, parent);   // each total under its amount's column
+    row->caption(0, new QLabel(QStringLiteral("Totales :")));
     const char* names[] = {"xb", "xn", "xp", "xu", "xg", "xgr"};
+    const auto amounts = amountColumns();
     for (int i = 0; i < 6; ++i) {
-        labels[i] = named(new QLabel(parent), QString::fromLatin1(names[i]));
-        labels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        into->addWidget(labels[i]);
+        labels[i] = named(new QLabel, QString::fromLatin1(names[i]));
+        row->place(0, amounts[i].name, labels[i]);
     }
+    into->addWidget(row);
 }
 
 void Totals::clear() {
@@ -100,7 +102,7 @@ void LevelWindow::make(TForm* form, const std::vector<gvb::ui::GridColumn>& colu
     Tabla = named(new gvb::ui::Grid(form), QStringLiteral("Tabla"));
     Tabla->SetColumns(columns);
     auto* foot = new QHBoxLayout;
-    totals.make(form, foot);
+    totals.make(form, foot, *Tabla);
     gvb::ui::ButtonRow buttons(form);
     cmdImprimir = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdImprimir"), [] {});
     cmdImprimir->setEnabled(false);
@@ -152,7 +154,7 @@ TfrmRotroSis::TfrmRotroSis(QWidget* parent) : ReportForm(parent) {
     for (auto& c : sales::chargeColumns()) cols.push_back(c);
     Tabla->SetColumns(cols);
     auto* foot = new QHBoxLayout;
-    sums.make(this, foot);
+    sums.make(this, foot, *Tabla);
     gvb::ui::ButtonRow buttons(this);
     cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { Rellenar(gvb::rep::kList); });
     cmdImprimir = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdImprimir"), [this] { Rellenar(gvb::rep::kPrint); });

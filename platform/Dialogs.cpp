@@ -65,7 +65,7 @@ public:
         return QFileDialog::getExistingDirectory(opener(), title, dir);
     }
     void notice(const QString& text) override {
-        if (openNotice_) {
+        if (openNotice_ && openNotice_->isVisible()) {   // a closed one may wait for its deletion
             openNotice_->setText(text);
             return;
         }

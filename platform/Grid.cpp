@@ -1279,7 +1279,11 @@ ColumnTotals::ColumnTotals(Grid* grid, QWidget* parent) : QWidget(parent), grid_
 }
 
 void ColumnTotals::place(int line, const QString& column, QLabel* label) {
-    (void)grid_->ColumnOf(column);   // a misspelled name fails here, not silently
+    place(line, grid_->ColumnOf(column), label);   // a misspelled name fails here, not silently
+}
+
+void ColumnTotals::place(int line, int column, QLabel* label) {
+    (void)grid_->Columns(column).def();   // a column that does not exist throws here
     label->setParent(this);
     const ColumnKind k = grid_->Columns(column).kind();
     const bool number = k == ColumnKind::Money || k == ColumnKind::Number || k == ColumnKind::Integer;
@@ -1293,7 +1297,7 @@ void ColumnTotals::place(int line, const QString& column, QLabel* label) {
 void ColumnTotals::caption(int line, QLabel* label) {
     label->setParent(this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    items_.push_back({line, QString(), label});
+    items_.push_back({line, -1, label});
     lines_ = std::max(lines_, line + 1);
     updateGeometry();
     relayout();
@@ -1317,24 +1321,25 @@ bool ColumnTotals::eventFilter(QObject* watched, QEvent* e) {
 // Positions come from the grid's viewport, in this strip's coordinates: the strip may stand anywhere
 // under the grid in the form's layout.
 void ColumnTotals::relayout() {
+    if (!grid_) return;
     const QHeaderView* h = grid_->horizontalHeader();
     QWidget* vp = grid_->viewport();
-    const int left = mapFrom(window(), vp->mapTo(window(), QPoint(0, 0))).x();
+    const int left = mapFromGlobal(vp->mapToGlobal(QPoint(0, 0))).x();
     const int right = left + vp->width();
     std::vector<int> firstX(lines_, right);
     for (const Item& it : items_) {
-        if (it.column.isEmpty()) continue;
-        const int c = grid_->ColumnIndex(it.column);
+        if (it.column < 0) continue;
+        const int c = it.column;
         const int x = left + h->sectionViewportPosition(c);
         const int from = std::max(x, left), to = std::min(x + h->sectionSize(c), right);
-        const bool shown = c >= 0 && !h->isSectionHidden(c) && to - from > 0;
+        const bool shown = !h->isSectionHidden(c) && to - from > 0;
         it.label->setVisible(shown);
         if (!shown) continue;
         it.label->setGeometry(from + 2, it.line * lineHeight(), to - from - 4, lineHeight());
         firstX[it.line] = std::min(firstX[it.line], from);
     }
     for (const Item& it : items_) {
-        if (!it.column.isEmpty()) continue;
+        if (it.column >= 0) continue;
         const int from = std::max(0, left);
         it.label->setGeometry(from + 2, it.line * lineHeight(), std::max(0, firstX[it.line] - from - 4), lineHeight());
         it.label->show();

@@ -43,6 +43,7 @@
 #include "platform/base/NumberMask.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
@@ -289,6 +290,9 @@ public:
     int viewRow(int row) const;                    // the view's row of a grid row, -1 when filtered out
     int gridRow(int viewRow) const;                // the grid row of a view row, -1 when none
     void flushPending();                           // rows added so far reach the view now
+    // As wide as every shown column with the frame and the scroll bar, so a form laid out around the
+    // grid opens showing all its columns (up to the screen's width, TForm::contentsSize).
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void CellClick(int col, int row);
@@ -297,10 +301,6 @@ Q_SIGNALS:
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void CheckChanged(int col, int row, bool checked);   // the user ticked or cleared a box
     void EditAccept(int col, int row, const QString& text);   // an edit was stored
-
-    // As wide as every shown column with the frame and the scroll bar, so a form laid out around the
-    // grid opens showing all its columns (up to the screen's width, TForm::contentsSize).
-    QSize sizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -348,6 +348,7 @@ class ColumnTotals : public QWidget {
 public:
     explicit ColumnTotals(Grid* grid, QWidget* parent = nullptr);
     void place(int line, const QString& column, QLabel* label);
+    void place(int line, int column, QLabel* label);
     void caption(int line, QLabel* label);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -361,10 +362,10 @@ private:
     int lineHeight() const;
     struct Item {
         int line;
-        QString column;   // empty: the line's caption
+        int column;       // -1: the line's caption
         QLabel* label;
     };
-    Grid* grid_;
+    QPointer<Grid> grid_;
     std::vector<Item> items_;
     int lines_ = 0;
 };

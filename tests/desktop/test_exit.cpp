@@ -75,14 +75,18 @@ protected:
         ASSERT_TRUE(console_.waitForStarted(10000));
     }
 
-    // The console's visible window whose title matches, once it is the active one (20 s at most).
+    // The console's visible window whose title matches, once it is the active one (60 s at most: a
+    // loaded machine starts the program slowly), given a moment to take input.
     QString window(const QString& title) {
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && console_.state() == QProcess::Running) {
             const QString id = xdotool({"search", "--onlyvisible", "--pid", QString::number(console_.processId()),
                                         "--name", title})
                                    .section(u'\n', -1);
-            if (!id.isEmpty() && xdotool({"getactivewindow"}) == id) return id;
+            if (!id.isEmpty() && xdotool({"getactivewindow"}) == id) {
+                QThread::msleep(500);
+                return id;
+            }
             QThread::msleep(100);
         }
         return {};
@@ -92,16 +96,19 @@ protected:
     QString signIn() {
         const QString clave = window(kSignIn);
         if (clave.isEmpty()) return {};
+        // The fields sit on the credentials' panel at (110, 228): the user's at (104, 12), the
+        // password's at (104, 46), each 222 x 26.
+        xdotool({"mousemove", "--window", clave, "325", "253", "click", "1"});
         xdotool({"type", "--delay", "20", "cajero"});
-        xdotool({"key", "Return"});
+        xdotool({"mousemove", "--window", clave, "325", "287", "click", "1"});
         xdotool({"type", "--delay", "20", "clave-cajero"});
         xdotool({"key", "Return"});
         return window(kMenu);
     }
 
-    // Waits for the program to end (20 s at most) and says how it ended.
+    // Waits for the program to end (30 s at most) and says how it ended.
     std::string ending() {
-        if (!console_.waitForFinished(20000)) return "still running";
+        if (!console_.waitForFinished(30000)) return "still running";
         if (console_.exitStatus() == QProcess::CrashExit) return "crashed";
         return "status " + std::to_string(console_.exitCode());
     }
@@ -128,7 +135,9 @@ const WayOut kWaysOut[] = {
     {"SignInCancelar", false,
      [](const QString& w) {
          // "Cancelar" sits at (220, 82) on the credentials' panel at (110, 228), 106 x 28.
-         xdotool({"mousemove", "--window", w, "383", "324", "click", "1"});
+         xdotool({"mousemove", "--window", w, "383", "324"});
+         QThread::msleep(200);
+         xdotool({"click", "1"});
      }},
     {"MenuCtrlX", true, [](const QString&) { xdotool({"key", "ctrl+x"}); }},
     {"MenuWindowClosed", true, [](const QString&) { xdotool({"key", "alt+F4"}); }},   // the window manager's close

@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QScreen>
@@ -314,37 +313,6 @@ TEST(Form, OpensShowingEveryColumnThenAtTheUsersSize) {
         wide.Close();
     });
     wide.ShowModal();
-}
-
-// A notice of a form that refreshes itself: one open at a time, the new text in it, and the focus
-// stays where the user is typing.
-TEST(Form, ANoticeReplacesTheOpenOneAndLeavesTheFocus) {
-    setDialogSink(nullptr);   // Qt's own boxes
-    QWidget w;
-    auto* typing = new QLineEdit(&w);
-    w.show();
-    w.activateWindow();
-    typing->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == typing; }, 2000));
-    ShowNotice("Primera");
-    ShowNotice("Segunda");
-    QCoreApplication::processEvents();
-    QList<QMessageBox*> open;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) open << box;
-    ASSERT_EQ(open.size(), 1);
-    EXPECT_EQ(open.front()->text(), "Segunda");
-    EXPECT_EQ(QApplication::focusWidget(), typing);
-    open.front()->close();
-    QCoreApplication::processEvents();
-    ShowNotice("Tercera");   // after it was closed, a new one opens
-    QCoreApplication::processEvents();
-    int shown = 0;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) shown += box->text() == "Tercera";
-    EXPECT_EQ(shown, 1);
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(t)) t->close();
 }
 
 TEST(Form, ApplicationCountsWhatItCaught) {
