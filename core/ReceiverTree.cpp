@@ -3,7 +3,6 @@
 #include "core/Data.h"
 #include "core/base/Scope.h"
 #include "core/qespSearchTreeview.h"
-#include "platform/Grid.h"
 
 #include <QApplication>
 #include <QFile>
@@ -73,10 +72,7 @@ public:
             if (const auto look = look_(index.data(gvb::ui::NodeValuesRole).toMap(), opt.text)) {
                 opt.state &= ~QStyle::State_Selected;
                 if (look->brush.isValid()) opt.backgroundBrush = QBrush(look->brush);
-                // The look's text reads on its fill (or the tree's own), as a grid's cells do.
-                const QColor under = look->brush.isValid() ? look->brush : tree_->palette().color(QPalette::Base);
-                const QColor text = look->text.isValid() ? look->text : opt.palette.color(QPalette::Text);
-                opt.palette.setColor(QPalette::Text, gvb::ui::readableOn(under, text));
+                if (look->text.isValid()) opt.palette.setColor(QPalette::Text, look->text);
                 opt.font.setBold(look->bold);
                 if (look->pointSize > 0) opt.font.setPointSize(look->pointSize);
             }

@@ -83,8 +83,7 @@ struct ReceiverNodeLook {
 // Given a node's values (NodeValuesRole) and text, its own look, or nothing for the usual one.
 using ReceiverNodeLookFn = std::function<std::optional<ReceiverNodeLook>(const QVariantMap& values, const QString& text)>;
 // The drawing of the forms' trees: while the tree has no focus its selected node is white on red;
-// `look`, when given, then draws the nodes it answers for its own way (over the selection's colours),
-// its text black or white instead where the look's colour would not read on the fill.
+// `look`, when given, then draws the nodes it answers for its own way (over the selection's colours).
 void paintReceiverTree(TQespSearchTreeview& tree, ReceiverNodeLookFn look = {});
 
 // The trees' "Contraer Arbol" / "Expandir Arbol" button: collapses the tree when it is shown expanded,
