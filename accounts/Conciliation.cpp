@@ -160,6 +160,9 @@ void ByType::Rellenar(const QString&) {
         if (spec_.grouping == Grouping::Concept) {
             Tabla->Cells(c.code, row) = q->FieldByName(c.code).AsString().toUpper();
             Tabla->Cells(c.name, row) = name.toUpper();
+        } else if (spec_.grouping == Grouping::Account && name.trimmed().isEmpty()) {
+            // No bank account (cash is entered with account 0): the account reads as its payment type.
+            Tabla->Cells(c.name, row) = TfrmData::tipopago(q->FieldByName(c.code).AsString());
         } else {
             Tabla->Cells(c.name, row) = TfrmData::tipopago(name);
         }

@@ -31,7 +31,6 @@ TfrmPrestamos_rece* frmPrestamos_rece = nullptr;
 
 namespace {
 
-const QString kWhole = QStringLiteral("#,##0");
 const QString kPrinted = QStringLiteral("#,##0.00");
 const QString kList = QStringLiteral("0");
 const QString kPrint = QStringLiteral("1");
@@ -69,9 +68,9 @@ TfrmPrestamos::TfrmPrestamos(QWidget* parent, Kind kind) : TForm(parent), kind_(
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->SetColumns({{"cod", "Codigo", ColumnKind::Text, 70},
                        {"nombre", "Nombre", ColumnKind::Text, 180},
-                       {"monto", "Monto", ColumnKind::Money, 90, kWhole},
-                       {"abono", "Abono", ColumnKind::Money, 80, kWhole},
-                       {"saldo", "Saldo", ColumnKind::Money, 90, kWhole},
+                       {"monto", "Monto", ColumnKind::Money, 90},
+                       {"abono", "Abono", ColumnKind::Money, 80},
+                       {"saldo", "Saldo", ColumnKind::Money, 90},
                        {"fecha", "Fecha", ColumnKind::Date, 80},
                        {"LMMJVSD", "LMMJVSD", ColumnKind::Text, 70},
                        {"descripcion", "Descripcion", ColumnKind::Text, 180},
@@ -97,12 +96,11 @@ TfrmPrestamos::TfrmPrestamos(QWidget* parent, Kind kind) : TForm(parent), kind_(
     top->addWidget(BitBtn1);
     outer->addLayout(top);
     outer->addWidget(Tabla, 1);
-    auto* totals = new QHBoxLayout;
-    totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("Totales :"), this));
-    totals->addWidget(xb);
-    totals->addWidget(xn);
-    outer->addLayout(totals);
+    auto* totals = new gvb::ui::ColumnTotals(Tabla, this);   // each total under its column
+    totals->caption(0, new QLabel(QStringLiteral("Totales :")));
+    totals->place(0, QStringLiteral("monto"), xb);
+    totals->place(0, QStringLiteral("saldo"), xn);
+    outer->addWidget(totals);
     gvb::ui::ButtonRow buttons(this);
     bsSkinButton1 = buttons.add(QStringLiteral("Insertar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
     cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
@@ -146,6 +144,8 @@ void TfrmPrestamos::xbaClick() {
 void TfrmPrestamos::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Tabla->ClearRows();
+    // The amounts show as the totals do: the console's money format, with its decimals.
+    for (const char* c : {"monto", "abono", "saldo"}) Tabla->Columns(QString::fromLatin1(c)).setFormat(d.formato);
     const QString status = rb2->isChecked() ? QStringLiteral("cancelado") : rb3->isChecked() ? QStringLiteral("todos")
                                                                                              : QStringLiteral("pendiente");
     const gvb::Outcome r = d.call(

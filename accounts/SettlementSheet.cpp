@@ -15,7 +15,6 @@
 #include "reports/PrintHeader.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,16 +120,17 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     gvb::rep::bindSearch(this, pp, Tabla, {columns_.searchFirst}, gvb::rep::SearchTrigger::Change);
     gvb::rep::bindSearch(this, pp1, Tabla, {columns_.searchSecond}, gvb::rep::SearchTrigger::Change);
 
+    // The totals stand under their own columns and follow them; the count goes on a line below.
     auto* panel = new QWidget(this);
-    auto* g = new QGridLayout(panel);
-    g->addWidget(new QLabel(QStringLiteral("TOTALES:"), panel), 0, 0);
-    // One sum label for each declared amount, in the amounts' order.
+    auto* pl = new QVBoxLayout(panel);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto* under = new gvb::ui::ColumnTotals(Tabla, panel);
+    under->caption(0, new QLabel(QStringLiteral("TOTALES:")));
+    // One sum label for each declared amount, in the amounts' order, under its own column.
     std::vector<QLabel*> bound;
-    int col = 1;
     for (const auto& a : columns_.amounts) {
-        auto* l = named(new QLabel(panel), a.total);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(l, 0, col++);
+        auto* l = named(new QLabel, a.total);
+        under->place(0, a.name, l);
         bound.push_back(l);
     }
     const auto sumLabel = [&](const char* name) { return panel->findChild<QLabel*>(QString::fromLatin1(name)); };
@@ -139,24 +139,26 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     xa = sumLabel("xa");
     xe = sumLabel("xe");
     xs = sumLabel("xs");
-    g->addWidget(new QLabel(QStringLiteral("POSITIVOS..: "), panel), 1, 0);
-    auto* negCaption = new QLabel(QStringLiteral("NEGATIVOS..:"), panel);
+    under->caption(1, new QLabel(QStringLiteral("POSITIVOS..: ")));
+    auto* negCaption = new QLabel(QStringLiteral("NEGATIVOS..:"));
     negCaption->setStyleSheet(QStringLiteral("color: red"));
-    g->addWidget(negCaption, 2, 0);
-    xa_p = named(new QLabel(panel), QStringLiteral("xa_p"));
-    xp_p = named(new QLabel(panel), QStringLiteral("xp_p"));
-    xa_n = named(new QLabel(panel), QStringLiteral("xa_n"));
-    xp_n = named(new QLabel(panel), QStringLiteral("xp_n"));
+    under->caption(2, negCaption);
+    xa_p = named(new QLabel, QStringLiteral("xa_p"));
+    xp_p = named(new QLabel, QStringLiteral("xp_p"));
+    xa_n = named(new QLabel, QStringLiteral("xa_n"));
+    xp_n = named(new QLabel, QStringLiteral("xp_n"));
     for (QLabel* l : {xa_n, xp_n}) l->setStyleSheet(QStringLiteral("color: red"));
-    // The split stands under the adjustments' and the payments' sums.
-    const int adjCol = 1 + amountIndex(columns_, columns_.adjustments), payCol = 1 + amountIndex(columns_, columns_.payments);
-    g->addWidget(xa_p, 1, adjCol);
-    g->addWidget(xp_p, 1, payCol);
-    g->addWidget(xa_n, 2, adjCol);
-    g->addWidget(xp_n, 2, payCol);
-    g->addWidget(new QLabel(columns_.countCaption, panel), 3, 0);
+    under->place(1, columns_.adjustments, xa_p);
+    under->place(1, columns_.payments, xp_p);
+    under->place(2, columns_.adjustments, xa_n);
+    under->place(2, columns_.payments, xp_n);
+    pl->addWidget(under);
+    auto* count = new QHBoxLayout;
+    count->addWidget(new QLabel(columns_.countCaption, panel));
     totage = named(new QLabel(panel), QStringLiteral("totage"));
-    g->addWidget(totage, 3, 1);
+    count->addWidget(totage);
+    count->addStretch(1);
+    pl->addLayout(count);
     totalsPanel_ = panel;
     bound.resize(splitSlot(columns_, SplitCount));
     bound[splitSlot(columns_, AdjPositive)] = xa_p;

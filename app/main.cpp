@@ -1,6 +1,7 @@
 // The console's entry point: the application with its look and title, the data module and the
 // forms that exist before anyone signs in, then the start-up form, which runs the start-up
-// sequence and, nested inside it, the user's whole session.
+// sequence and, nested inside it, the user's whole session. Every way out comes back here through
+// the application's loop; the forms are destroyed before the application object.
 #include "app/Forms.h"
 #include "core/Data.h"
 #include "core/FormCatalogue.h"
@@ -9,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
+#include "platform/ProgramEnd.h"
 #include "platform/Style.h"
 
 #include <cstdio>
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     gvb::ui::applyStyle(gvb::ui::kMetroBlack);   // when it cannot be set, the default look stays
     QApplication::setApplicationName(QStringLiteral("GrupoVarneliB"));
     QApplication::setApplicationVersion(QStringLiteral(GVB_VERSION));
+    int code = 0;
     try {
         registerAllForms();
         auto& forms = gvb::ui::FormRegistry::instance();
@@ -25,12 +28,18 @@ int main(int argc, char** argv) {
         gvb::forms::createAtStart();                   // what it could not create, it reports
         if (!frmIniciar) throw std::runtime_error("the start-up form could not be created");
         frmIniciar->show();
-        const int code = QApplication::exec();
-        forms.destroyAll();
-        return code;
+        code = QApplication::exec();
+    } catch (const gvb::ProgramEnded& e) {
+        code = e.code;   // ended before the loop ran
     } catch (...) {
         std::fprintf(stderr, "GrupoVarneliB: %s\n", qPrintable(gvb::ui::currentExceptionText()));
         ShowMessage(QStringLiteral(" dio un error : "));
-        gvb::EndProgram(1);
+        try {
+            gvb::EndProgram(1);
+        } catch (const gvb::ProgramEnded& e) {
+            code = e.code;
+        }
     }
+    gvb::ui::destroyForms();
+    return code;
 }

@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
+#include "platform/Style.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,9 +56,7 @@ TfrmClave::TfrmClave(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Banca ::."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(560, 400);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xB4, 0xB4, 0xB4));
-    setPalette(pal);
+    gvb::ui::fillReadable(this, QColor(0xB4, 0xB4, 0xB4));   // "USUARIO:" and "CLAVE:" read on the grey
 
     auto* stack = new QGridLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

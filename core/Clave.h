@@ -48,7 +48,7 @@ public:
     void cmdAceptarClick();
     void cmdCancelarClick();
     void cLoteriarChange();
-    [[noreturn]] void actualizaClick();
+    void actualizaClick();
     // The running program's version as four numbers: major.minor.release.build.
     static QString GetVersion();
     void Verificar();

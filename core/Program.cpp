@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <cstdlib>
 
 namespace gvb {
 
@@ -35,9 +34,7 @@ void EndProgram(int code) {
         frmData->endSession();   // the server's session ends with the program
         frmData->Loteria.close();
     }
-    QApplication::closeAllWindows();
-    std::fflush(nullptr);
-    std::exit(code);
+    ui::endRun(code);
 }
 
 bool UpdateAndEnd() {

@@ -1,21 +1,18 @@
 #pragma once
 // Ending the program and starting the updater, as every part of the console does it.
+#include "platform/ProgramEnd.h"
+
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 namespace gvb {
 
-// Ends the program: closes the database connection and every form, and exits with the given code.
-// Tests install a hook instead (it must not return normally; it usually throws ProgramEnded).
+// Ends the program: ends the server's session, closes the database connection and every form, and
+// has the application's loop return the code to main() (gvb::ui::endRun); the path that called it
+// stops with ProgramEnded. Tests install a hook instead (it must not return normally; it usually
+// throws ProgramEnded, which a test catches to see where the program would have ended).
 [[noreturn]] void EndProgram(int code = 0);
-
-// Thrown by the test hook so a test sees where the program would have ended.
-struct ProgramEnded : std::runtime_error {
-    int code;
-    explicit ProgramEnded(int c) : std::runtime_error("program ended"), code(c) {}
-};
 using EndProgramHook = std::function<void(int code)>;
 void setEndProgramHook(EndProgramHook hook);   // empty: the real exit
 

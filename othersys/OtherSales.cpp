@@ -43,14 +43,16 @@ std::vector<gvb::ui::GridColumn> dayColumns(bool charges) {
     return cols;
 }
 
-void Totals::make(QWidget* parent, QLayout* into) {
-    into->addWidget(new QLabel(QStringLiteral("Totales :"), parent));
+void Totals::make(QWidget* parent, QLayout* into, gvb::ui::Grid& grid) {
+    auto* row = new gvb::ui::ColumnTotals(&grid, parent);   // each total under its amount's column
+    row->caption(0, new QLabel(QStringLiteral("Totales :")));
     const char* names[] = {"xb", "xn", "xp", "xu", "xg", "xgr"};
+    const auto amounts = amountColumns();
     for (int i = 0; i < 6; ++i) {
-        labels[i] = named(new QLabel(parent), QString::fromLatin1(names[i]));
-        labels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        into->addWidget(labels[i]);
+        labels[i] = named(new QLabel, QString::fromLatin1(names[i]));
+        row->place(0, amounts[i].name, labels[i]);
     }
+    into->addWidget(row);
 }
 
 void Totals::clear() {
@@ -91,7 +93,7 @@ void LevelWindow::make(TForm* form, const std::vector<gvb::ui::GridColumn>& colu
     Tabla = named(new gvb::ui::Grid(form), QStringLiteral("Tabla"));
     Tabla->SetColumns(columns);
     auto* foot = new QHBoxLayout;
-    totals.make(form, foot);
+    totals.make(form, foot, *Tabla);
     gvb::ui::ButtonRow buttons(form);
     cmdImprimir = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdImprimir"), [] {});
     cmdImprimir->setEnabled(false);

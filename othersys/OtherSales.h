@@ -28,7 +28,8 @@ std::vector<gvb::ui::GridColumn> dayColumns(bool charges);
 // The six totals after "Totales :", shown with "###,###,##0.00".
 class Totals {
 public:
-    void make(QWidget* parent, QLayout* into);   // the labels xb, xn, xp, xu, xg, xgr
+    // The labels xb, xn, xp, xu, xg, xgr, each under its amount's column of the grid.
+    void make(QWidget* parent, QLayout* into, gvb::ui::Grid& grid);
     void clear();
     // Adds a row's amounts (as the grid shows them) and writes the labels.
     void add(const std::array<gvb::Decimal, 6>& row);

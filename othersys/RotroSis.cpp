@@ -44,7 +44,7 @@ TfrmRotroSis::TfrmRotroSis(QWidget* parent) : ReportForm(parent) {
     for (auto& c : sales::chargeColumns()) cols.push_back(c);
     Tabla->SetColumns(cols);
     auto* foot = new QHBoxLayout;
-    sums.make(this, foot);
+    sums.make(this, foot, *Tabla);
     gvb::ui::ButtonRow buttons(this);
     cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { Rellenar(gvb::rep::kList); });
     cmdImprimir = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdImprimir"), [this] { Rellenar(gvb::rep::kPrint); });

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/ProgramEnd.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,6 +26,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const ProgramEnded&) {
+        return false;   // the program is ending (endRun): the path that ended it stops here
     } catch (...) {
         ++caught_;
         const QString text = currentExceptionText();

@@ -1,7 +1,8 @@
 #pragma once
 // The console's application object. An exception that escapes any event handler (a click, a
 // timer, a key, a paint) is shown in the error box and the program goes on, as the forms expect;
-// it never ends the program.
+// it never ends the program. ProgramEnded is no error: the program is ending through the loop
+// (platform/ProgramEnd.h), and the event that ended it stops quietly.
 #include <QApplication>
 
 namespace gvb::ui {

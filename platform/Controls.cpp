@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QPalette>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -12,6 +13,13 @@ namespace gvb::ui {
 
 // ----------------------------------------------------------------------------- CheckList
 CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
+    // The look's style draws a tick box's outline a shade darker than the palette's window colour: on
+    // the dark look that is as dark as the list's own base, and an unticked box could not be seen.
+    // The list's window colour is its text colour instead, so every box stands out on its base.
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Window, p.color(group, QPalette::Text));
+    setPalette(p);
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         Q_EMIT ClickCheck(row(item), item->checkState() == Qt::Checked);
     });

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace gvb::ui {
 
@@ -63,6 +64,22 @@ public:
     QString folder(const QString& title, const QString& dir) override {
         return QFileDialog::getExistingDirectory(opener(), title, dir);
     }
+    void notice(const QString& text) override {
+        if (openNotice_ && openNotice_->isVisible()) {   // a closed one may wait for its deletion
+            openNotice_->setText(text);
+            return;
+        }
+        auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok,
+                                    opener());
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        openNotice_ = box;
+        box->show();
+    }
+
+private:
+    QPointer<QMessageBox> openNotice_;
 };
 
 QtDialogs qtDialogs;
@@ -115,6 +132,10 @@ std::optional<QString> DialogRecorder::input(const QString& title, const QString
     return a;
 }
 
+void DialogRecorder::notice(const QString& text) {
+    events.push_back({DialogEvent::Notice, QString(), text, Icon::Information, false, {}});
+}
+
 static QString nextFile(std::deque<QString>& q) {
     if (q.empty()) return {};
     QString a = q.front();
@@ -147,6 +168,7 @@ bool Confirm(const QString& title, const QString& text, Icon icon, bool defaultY
     return dialogSink().confirm(title, text, icon, defaultYes);
 }
 void ShowError(const QString& text) { dialogSink().error(text); }
+void ShowNotice(const QString& text) { dialogSink().notice(text); }
 std::optional<QString> InputBox(const QString& title, const QString& prompt, const QString& value, int maxLength,
                                 bool password) {
     return dialogSink().input(title, prompt, value, maxLength, password);

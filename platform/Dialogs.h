@@ -15,7 +15,7 @@ namespace gvb::ui {
 enum class Icon { None, Information, Warning, Error, Question };
 
 struct DialogEvent {
-    enum Kind { Message, Confirm, Error, Input, OpenFile, SaveFile, Folder } kind;
+    enum Kind { Message, Confirm, Error, Input, OpenFile, SaveFile, Folder, Notice } kind;
     QString title;
     QString text;                 // the message, the question, the input's prompt
     Icon icon = Icon::None;
@@ -35,6 +35,8 @@ public:
     virtual QString openFile(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString folder(const QString& title, const QString& dir) = 0;
+    // A notice that does not wait (ShowNotice); a sink without one shows it as a message.
+    virtual void notice(const QString& text) { message(QString(), text, Icon::Information); }
 };
 
 DialogSink& dialogSink();
@@ -64,6 +66,7 @@ public:
     QString openFile(const QString& title, const QString& dir, const QString& filter) override;
     QString saveFile(const QString& title, const QString& dir, const QString& filter) override;
     QString folder(const QString& title, const QString& dir) override;
+    void notice(const QString& text) override;
 
 private:
     DialogSink* previous_;
@@ -77,6 +80,9 @@ void ShowMessage(const QString& title, const QString& text, gvb::ui::Icon icon);
 // A yes/no box; true for "yes". The title is the form's own ("Advertencia", "Información", ...).
 bool Confirm(const QString& title, const QString& text, gvb::ui::Icon icon = gvb::ui::Icon::Question,
              bool defaultYes = true);
+// A notice of a form that refreshes itself: it does not wait for an answer and does not take the
+// focus from what the user is typing; at most one is open, and a new notice replaces its text.
+void ShowNotice(const QString& text);
 // The error box that stands in for an exception that escaped an event handler.
 void ShowError(const QString& text);
 // A text input box; std::nullopt when cancelled. maxLength > 0 cuts the text.

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramEnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 #include <exception>
 #include <typeinfo>
 
@@ -107,6 +109,8 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
 void guarded(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const ProgramEnded&) {
+        throw;   // not an error: the program is ending, the path stops here
     } catch (...) {
         ShowError(currentExceptionText());
     }
@@ -117,7 +121,10 @@ void guarded(const std::function<void()>& handler) {
 TForm::TForm(QWidget* parent) : QDialog(parent) {}
 TForm::~TForm() = default;
 
+// Once the program is ending no form opens, and a form whose loop returned because of the ending
+// hands the ending on to the level that opened it.
 int TForm::ShowModal() {
+    if (gvb::ui::runEnding()) throw gvb::ProgramEnded(gvb::ui::runEndCode());
     if (inModal_ || isVisible()) return gvb::ui::mrNone;
     inModal_ = true;
     struct Reset {
@@ -126,8 +133,9 @@ int TForm::ShowModal() {
     } reset{inModal_};
     setResult(gvb::ui::mrNone);
     auto& h = gvb::ui::hook();
-    if (h) return h(*this);
-    return gvb::ui::runModalDefault(*this);
+    const int result = h ? h(*this) : gvb::ui::runModalDefault(*this);
+    if (gvb::ui::runEnding()) throw gvb::ProgramEnded(gvb::ui::runEndCode());
+    return result;
 }
 
 // A form without a parent widget is a window of its own: the window manager would stack it by its
@@ -158,10 +166,29 @@ void TForm::fitContents() {
     if (width() < want.width() || height() < want.height()) resize(size().expandedTo(want));
 }
 
+namespace {
+// The size each form had when it last closed, by class and name (a form made anew at every opening
+// is the same form to the user): it opens at that size again.
+std::map<QString, QSize>& lastSizes() {
+    static std::map<QString, QSize> sizes;
+    return sizes;
+}
+QString sizeKey(const TForm& f) { return QString::fromLatin1(f.metaObject()->className()) + u'/' + f.objectName(); }
+}  // namespace
+
+// The first time a form opens it fits its contents; afterwards it opens at the size it had when it
+// last closed, the one the user gave it.
+void TForm::openAtSize() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const auto it = lastSizes().find(sizeKey(*this));
+    if (it == lastSizes().end()) return fitContents();
+    resize(it->second.expandedTo(minimumSize()).boundedTo(maximumSize()));
+}
+
 void TForm::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         stayAboveOpener();
-        fitContents();
+        openAtSize();
     }
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
@@ -173,6 +200,7 @@ void TForm::showEvent(QShowEvent* e) {
 }
 
 void TForm::done(int r) {
+    if (isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) lastSizes()[sizeKey(*this)] = size();
     gvb::ui::guarded([this] { FormClose(); });
     showing_ = false;
     QDialog::done(r);

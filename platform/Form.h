@@ -130,6 +130,9 @@ public:
     // the form's maximum; a form is grown to it when it shows.
     QSize contentsSize() const;
     void fitContents();
+    // Opens at the size the form had when it last closed (the user's), the first time fitted to its
+    // contents.
+    void openAtSize();
     static constexpr int kTitleFrame = 120;   // the frame's buttons and margins beside the title
 
 private:

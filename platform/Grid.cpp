@@ -12,11 +12,13 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -1251,6 +1253,97 @@ void Grid::layoutFooter() {
 void Grid::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
     layoutFooter();
+}
+
+QSize Grid::sizeHint() const {
+    QSize hint = QTableView::sizeHint();
+    const QHeaderView* h = horizontalHeader();
+    int width = 2 * frameWidth() + h->length();
+    if (verticalHeader()->isVisible()) width += verticalHeader()->width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
+// ---------------------------------------------------------------------------------------------
+ColumnTotals::ColumnTotals(Grid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
+    QHeaderView* h = grid_->horizontalHeader();
+    auto again = [this] { relayout(); };
+    connect(h, &QHeaderView::sectionResized, this, again);
+    connect(h, &QHeaderView::sectionMoved, this, again);
+    connect(h, &QHeaderView::geometriesChanged, this, again);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, again);
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+}
+
+void ColumnTotals::place(int line, const QString& column, QLabel* label) {
+    place(line, grid_->ColumnOf(column), label);   // a misspelled name fails here, not silently
+}
+
+void ColumnTotals::place(int line, int column, QLabel* label) {
+    (void)grid_->Columns(column).def();   // a column that does not exist throws here
+    label->setParent(this);
+    const ColumnKind k = grid_->Columns(column).kind();
+    const bool number = k == ColumnKind::Money || k == ColumnKind::Number || k == ColumnKind::Integer;
+    label->setAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    items_.push_back({line, column, label});
+    lines_ = std::max(lines_, line + 1);
+    updateGeometry();
+    relayout();
+}
+
+void ColumnTotals::caption(int line, QLabel* label) {
+    label->setParent(this);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    items_.push_back({line, -1, label});
+    lines_ = std::max(lines_, line + 1);
+    updateGeometry();
+    relayout();
+}
+
+int ColumnTotals::lineHeight() const { return fontMetrics().height() + 6; }
+
+QSize ColumnTotals::sizeHint() const { return {0, lines_ * lineHeight()}; }
+
+void ColumnTotals::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    relayout();
+}
+
+bool ColumnTotals::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, [this] { relayout(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, e);
+}
+
+// Positions come from the grid's viewport, in this strip's coordinates: the strip may stand anywhere
+// under the grid in the form's layout.
+void ColumnTotals::relayout() {
+    if (!grid_) return;
+    const QHeaderView* h = grid_->horizontalHeader();
+    QWidget* vp = grid_->viewport();
+    const int left = mapFromGlobal(vp->mapToGlobal(QPoint(0, 0))).x();
+    const int right = left + vp->width();
+    std::vector<int> firstX(lines_, right);
+    for (const Item& it : items_) {
+        if (it.column < 0) continue;
+        const int c = it.column;
+        const int x = left + h->sectionViewportPosition(c);
+        const int from = std::max(x, left), to = std::min(x + h->sectionSize(c), right);
+        const bool shown = !h->isSectionHidden(c) && to - from > 0;
+        it.label->setVisible(shown);
+        if (!shown) continue;
+        it.label->setGeometry(from + 2, it.line * lineHeight(), to - from - 4, lineHeight());
+        firstX[it.line] = std::min(firstX[it.line], from);
+    }
+    for (const Item& it : items_) {
+        if (it.column >= 0) continue;
+        const int from = std::max(0, left);
+        it.label->setGeometry(from + 2, it.line * lineHeight(), std::max(0, firstX[it.line] - from - 4), lineHeight());
+        it.label->show();
+    }
 }
 
 int Grid::SelectedRow() const {

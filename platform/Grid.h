@@ -43,8 +43,11 @@
 #include "platform/base/NumberMask.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
+
+class QLabel;
 #include <QVariant>
 
 #include <functional>
@@ -287,6 +290,9 @@ public:
     int viewRow(int row) const;                    // the view's row of a grid row, -1 when filtered out
     int gridRow(int viewRow) const;                // the grid row of a view row, -1 when none
     void flushPending();                           // rows added so far reach the view now
+    // As wide as every shown column with the frame and the scroll bar, so a form laid out around the
+    // grid opens showing all its columns (up to the screen's width, TForm::contentsSize).
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void CellClick(int col, int row);
@@ -326,6 +332,42 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     EditCheck editCheck_;
+};
+
+// Totals under a grid's columns: each label stands under its column, right-aligned under amounts,
+// and follows it when the grid scrolls or a column is resized; a label whose column is hidden or
+// scrolled out of sight is hidden. Lines stack downwards; a line's caption stands at the grid's
+// left, before the first label of its line.
+//
+//   auto* under = new gvb::ui::ColumnTotals(Tabla, this);
+//   under->caption(0, new QLabel("TOTALES:"));
+//   under->place(0, "monto", xm);                 // xm keeps its name and text; only its place changes
+//   outer->addWidget(Tabla, 1);
+//   outer->addWidget(under);
+class ColumnTotals : public QWidget {
+public:
+    explicit ColumnTotals(Grid* grid, QWidget* parent = nullptr);
+    void place(int line, const QString& column, QLabel* label);
+    void place(int line, int column, QLabel* label);
+    void caption(int line, QLabel* label);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void relayout();
+    int lineHeight() const;
+    struct Item {
+        int line;
+        int column;       // -1: the line's caption
+        QLabel* label;
+    };
+    QPointer<Grid> grid_;
+    std::vector<Item> items_;
+    int lines_ = 0;
 };
 
 // Many changes at once, ended however the scope is left (an exception included): the view hears

@@ -1,9 +1,12 @@
 #include "platform/Style.h"
 
+#include "platform/Grid.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace gvb::ui {
 
@@ -59,5 +62,13 @@ bool applyStyle(const QString& name) {
 }
 
 QString currentStyle() { return currentName; }
+
+void fillReadable(QWidget* widget, const QColor& fill) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, fill);
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::WindowText, readableOn(fill, p.color(group, QPalette::WindowText)));
+    widget->setPalette(p);
+}
 
 }  // namespace gvb::ui

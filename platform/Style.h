@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+class QWidget;
+
 namespace gvb::ui {
 
 inline const QString kMetroBlack = QStringLiteral("Metro Black");
@@ -12,5 +15,9 @@ inline const QString kMetroBlack = QStringLiteral("Metro Black");
 QStringList availableStyles();          // "Metro Black" first, then Qt's styles in Qt's order
 bool applyStyle(const QString& name);   // for the whole application, at once
 QString currentStyle();                 // the name last applied ("" before any)
+
+// Gives a widget (and the children that take its palette) a fill of its own, with its texts in the
+// look's colour where that reads on the fill, else in black or white (readableOn).
+void fillReadable(QWidget* widget, const QColor& fill);
 
 }  // namespace gvb::ui

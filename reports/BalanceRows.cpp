@@ -53,15 +53,37 @@ BalanceTotals::BalanceTotals(QWidget* parent, bool pendingAndBalance)
     xp_n = make("xp_n");
     xpe->setVisible(pendingAndBalance);
     xs->setVisible(pendingAndBalance);
-    grid->addWidget(new QLabel(QStringLiteral("Totales :"), this), 0, 0);
+    for (const char* text : {"Totales :", "POSITIVOS..: ", "NEGATIVOS..:"})
+        captions_.push_back(new QLabel(QString::fromLatin1(text), this));
+    grid->addWidget(captions_[0], 0, 0);
     int col = 1;
     for (QLabel* l : {xpe, xb, xn, xpr, xu, xa, xpg, xs}) grid->addWidget(l, 0, col++);
-    grid->addWidget(new QLabel(QStringLiteral("POSITIVOS..: "), this), 1, 5);
+    grid->addWidget(captions_[1], 1, 5);
     grid->addWidget(xa_p, 1, 6);
     grid->addWidget(xp_p, 1, 7);
-    grid->addWidget(new QLabel(QStringLiteral("NEGATIVOS..:"), this), 2, 5);
+    grid->addWidget(captions_[2], 2, 5);
     grid->addWidget(xa_n, 2, 6);
     grid->addWidget(xp_n, 2, 7);
+}
+
+void BalanceTotals::placeUnder(ui::Grid& grid) {
+    delete layout();   // the labels stay, in new places
+    auto* under = new ui::ColumnTotals(&grid, this);
+    const std::array<QLabel*, 8> labels{xpe, xb, xn, xpr, xu, xa, xpg, xs};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!pendingAndBalance_ && (labels[i] == xpe || labels[i] == xs)) continue;   // never shown
+        labels[i]->setMinimumWidth(0);
+        under->place(0, kBalanceAmounts[i], labels[i]);
+    }
+    for (QLabel* l : {xa_p, xp_p, xa_n, xp_n}) l->setMinimumWidth(0);
+    under->place(1, QStringLiteral("ajustes"), xa_p);
+    under->place(1, QStringLiteral("pagos"), xp_p);
+    under->place(2, QStringLiteral("ajustes"), xa_n);
+    under->place(2, QStringLiteral("pagos"), xp_n);
+    for (int line = 0; line < 3; ++line) under->caption(line, captions_[line]);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(under);
 }
 
 void BalanceTotals::clear() {
@@ -150,6 +172,8 @@ void addSignSplit(report::Band& s, double y, double xAjustes, double xPagos, dou
 }
 
 void stackBalanceForm(QWidget* form, QLayout* head, QWidget* grid, QWidget* totals, QLayout* buttons) {
+    if (auto* g = qobject_cast<ui::Grid*>(grid))
+        if (auto* t = qobject_cast<BalanceTotals*>(totals)) t->placeUnder(*g);
     auto* outer = new QVBoxLayout(form);
     outer->addLayout(head);
     outer->addWidget(grid, 1);

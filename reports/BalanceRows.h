@@ -57,14 +57,19 @@ public:
     const Decimal& sum(const QString& amount) const;
     Decimal adjustmentsAbove, adjustmentsOther, paymentsAbove, paymentsOther;
 
+    // Each total goes under its amount's column of the grid and follows it (ui::ColumnTotals); the
+    // captions stand before them. stackBalanceForm does it for the forms it lays out.
+    void placeUnder(ui::Grid& grid);
+
 private:
+    std::vector<QLabel*> captions_;
     std::array<Decimal, 8> sums_;
     bool pendingAndBalance_;
 };
 
 // The cells of these amounts are red when below zero.
-// The balance forms' window: the head row, the grid taking the height, the totals panel and the
-// button row, one above the other.
+// The balance forms' window: the head row, the grid taking the height, the totals panel (its totals
+// under their columns) and the button row, one above the other.
 void stackBalanceForm(QWidget* form, QLayout* head, QWidget* grid, QWidget* totals, QLayout* buttons);
 
 bool redWhenNegative(const QString& amount);

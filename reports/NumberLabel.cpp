@@ -23,11 +23,13 @@ QString numberLabelAnimal(const TfrmData& d, const QString& sorte, const QString
 
 }  // namespace
 
-void tellUnknownAnimals(int count) {
+void tellUnknownAnimals(int count, Notice how) {
     if (count <= 0) return;
-    ShowMessage(QStringLiteral("No Existe....Animal: %1 %2 con un numero que no es animal de su loteria")
-                    .arg(count)
-                    .arg(count == 1 ? QStringLiteral("linea") : QStringLiteral("lineas")));
+    const QString text = QStringLiteral("No Existe....Animal: %1 %2 con un numero que no es animal de su loteria")
+                             .arg(count)
+                             .arg(count == 1 ? QStringLiteral("linea") : QStringLiteral("lineas"));
+    if (how == Notice::Replacing) ShowNotice(text);
+    else ShowMessage(text);
 }
 
 PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo,

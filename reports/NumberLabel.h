@@ -29,7 +29,10 @@ struct PlayedNumber {
 // "?" for its animal and counts in `unknownAnimals` (when given), for one notice after the fill.
 PlayedNumber showPlayed(const TfrmData& d, const QString& sorte, const QString& numero, const QString& signo,
                         int* unknownAnimals = nullptr);
-// The one notice after a fill that met `count` lines with an unknown animal (none for 0).
-void tellUnknownAnimals(int count);
+// The one notice after a fill that met `count` lines with an unknown animal (none for 0). A form
+// that refreshes itself passes Notice::Replacing: the notice does not wait nor take the focus, and
+// the next refresh's notice replaces it (ShowNotice).
+enum class Notice { Box, Replacing };
+void tellUnknownAnimals(int count, Notice how = Notice::Box);
 
 }  // namespace gvb::rep

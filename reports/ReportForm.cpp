@@ -75,12 +75,24 @@ bool ReportForm::datesAllowed(const QDate& from) {
 QHBoxLayout* ReportForm::salesTotalsRow(const std::array<QLabel**, 6>& labels, int captionStretch) {
     static const char* const names[] = {"xb", "xn", "xp", "xu", "xg", "xgr"};
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Totales :"), this), captionStretch);
+    // The grid's amount columns, in order: each total stands under its own and follows it.
+    std::vector<int> amounts;
+    for (int c = 0; Tabla && c < Tabla->ColumnCount(); ++c)
+        if (Tabla->Columns(c).kind() == ui::ColumnKind::Money) amounts.push_back(c);
+    ui::ColumnTotals* under = nullptr;
+    if (amounts.size() >= labels.size()) {
+        under = new ui::ColumnTotals(Tabla, this);
+        under->caption(0, new QLabel(QStringLiteral("Totales :")));
+        row->addWidget(under, 1);
+    } else {
+        row->addWidget(new QLabel(QStringLiteral("Totales :"), this), captionStretch);
+    }
     std::vector<QLabel*> made;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         auto* x = ui::named(new QLabel(this), QString::fromLatin1(names[i]));
         x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(x, 1);
+        if (under) under->place(0, amounts[i], x);
+        else row->addWidget(x, 1);
         *labels[i] = x;
         made.push_back(x);
     }

@@ -127,8 +127,10 @@ protected:
     gvb::Query* rows(const gvb::Outcome& outcome, const QString& noRows);
     // The six sales totals under a grid, made once for every sales form: the right-aligned labels xb
     // (gross), xn (commission), xp (prizes), xu (profit), xg (the bank's gain) and xgr (the sub-bank's
-    // gain) into the form's members, bound to `totals`, and the row "Totales :" that shows them (the
-    // caption stretched by captionStretch, each total by 1).
+    // gain) into the form's members, bound to `totals`, and the row "Totales :" that shows them: each
+    // total under the grid's amount columns in their order (Tabla, made first), or, for a form whose
+    // grid has not six of them, in a row of their own (the caption stretched by captionStretch, each
+    // total by 1).
     //   footer->addLayout(salesTotalsRow({&xb, &xn, &xp, &xu, &xg, &xgr}));
     QHBoxLayout* salesTotalsRow(const std::array<QLabel**, 6>& labels, int captionStretch = 0);
     // A drill-down level below a sub-bank, laid out once: its code and name, "Desde :" and "Hasta :",

@@ -491,7 +491,9 @@ void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
     if (pausedDuringRefresh_) return;   // "Pausar" came while the rows were on their way: no counter
     Panel8->show();
     Timer2->start();
-    gvb::rep::tellUnknownAnimals(unknownAnimals);   // once, after the grid shows every line
+    // Once, after the grid shows every line; the next refresh's notice replaces it, and the user's
+    // typing keeps the focus.
+    gvb::rep::tellUnknownAnimals(unknownAnimals, gvb::rep::Notice::Replacing);
 }
 
 void TfrmAmonitor::Timer1Timer() { Rellenar(); }

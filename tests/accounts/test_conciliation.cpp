@@ -305,7 +305,7 @@ TEST_F(Conci, UnknownPaymentTypeIsListedRawAndPassedOn) {
 }
 
 // The sums by account of first-level sub-banks (a second-level one never counts), an account named
-// "1" read as a payment type, and the movements of one account: total, print and export.
+// "1" read as a payment type, cash (account 0) as "Efectivo", and the movements of one account: total, print and export.
 TEST_F(Conci, AccountsOfFirstLevelSubBanks) {
     // An account whose name comes back as "1".
     exec("INSERT INTO banco_cuenta (id, id_ban, cod_banca, nro_cuenta) VALUES (7, 1, '0001', '0777')");
@@ -323,6 +323,8 @@ TEST_F(Conci, AccountsOfFirstLevelSubBanks) {
         golden.grid(*f.Tabla);
         golden.label("xn", f.xn->text());
         EXPECT_GE(rowWith(*f.Tabla, "nom_cuenta", "Tranferencia"), 0);
+        EXPECT_EQ(f.Tabla->text("nom_cuenta", rowWith(*f.Tabla, "cuenta", "0")), "Efectivo");   // no row without a type
+        EXPECT_EQ(rowWith(*f.Tabla, "nom_cuenta", ""), -1);
         EXPECT_EQ(f.xn->text().toStdString(), sumOf("pagos_envios_rec", "banca = '0001' AND cod_agencia <> 'R11'"));
         const int row = rowWith(*f.Tabla, "cuenta", "5");
         ASSERT_GE(row, 0);

@@ -275,8 +275,8 @@ TEST_F(Loans, AgencyListChoicesAndTotals) {
         EXPECT_EQ(data->Query1->SQL.Text().trimmed(),
                   "CALL bl_prestamos('Todos','Todas','pendiente','age','0001','red','" + data->BDID + "')");
         EXPECT_EQ(column(*f.Tabla, "cod"), QStringList{"A1"});
-        EXPECT_EQ(f.Tabla->text("monto", 0), "300");
-        EXPECT_EQ(f.Tabla->text("saldo", 0), "220");
+        EXPECT_EQ(f.Tabla->text("monto", 0), "300.00");   // amounts carry their decimals, as the totals do
+        EXPECT_EQ(f.Tabla->text("saldo", 0), "220.00");
         EXPECT_EQ(f.Tabla->text("LMMJVSD", 0), "1010000");
         EXPECT_EQ(f.Tabla->text("nombre", 0), f.Tabla->text("nombre", 0).toUpper());
         f.rb3->click();
@@ -379,7 +379,7 @@ TEST_F(Loans, ChangeFromTheListAndNewFromTheList) {
     list<TfrmPrestamos>([&](TfrmPrestamos& f, FormDriver& drive) {
         f.BitBtn1->click();
         const int a1 = rowOf(*f.Tabla, "A1");
-        EXPECT_EQ(f.Tabla->text("abono", a1), "41");
+        EXPECT_EQ(f.Tabla->text("abono", a1), "40.50");   // never rounded to a whole
         drive.when("TfrmCreaPresta", [&](TForm& form) {
             auto& e = static_cast<TfrmCreaPresta&>(form);
             EXPECT_FALSE(e.xba->isEnabled());
@@ -394,7 +394,7 @@ TEST_F(Loans, ChangeFromTheListAndNewFromTheList) {
             EXPECT_FALSE(e.isVisible());
         });
         f.TablaCellDblClick(a1);
-        EXPECT_EQ(f.Tabla->text("abono", rowOf(*f.Tabla, "A1")), "45");
+        EXPECT_EQ(f.Tabla->text("abono", rowOf(*f.Tabla, "A1")), "45.00");
         // "Insertar": a new loan of the chosen sub-bank; the agency choice back to "Todas ".
         choose(drive, "TfrmBuscoRece", "R1");
         f.xbr->click();

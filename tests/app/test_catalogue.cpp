@@ -8,8 +8,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/FormRegistry.h"
+#include "platform/Grid.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -110,10 +113,11 @@ TEST_F(Catalogue, TheStartUpNamesWhatItCouldNotCreate) {
 namespace {
 
 // Every form the console can open, shown the way it opens (without a signed-in data module, so its
-// loading stops where it needs one): none is smaller than its contents ask, and none cuts its title.
+// loading stops where it needs one): none is smaller than its contents ask, none cuts its title, and
+// each grid shows all its columns unless the form already takes the screen's whole width.
 TEST_F(Catalogue, NoFormOpensSmallerThanItsContents) {
     gvb::ui::DialogRecorder boxes;   // the loads that stop without a data module say so here
-    QStringList small;
+    QStringList small, narrow;
     for (const QString& name : registry().registered()) {
         if (!registry().openable(name)) continue;
         auto* form = qobject_cast<TForm*>(registry().get(name));
@@ -124,9 +128,17 @@ TEST_F(Catalogue, NoFormOpensSmallerThanItsContents) {
             (form->width() < want.width() || form->height() < want.height()))
             small << QStringLiteral("%1 %2x%3, its contents %4x%5")
                          .arg(name).arg(form->width()).arg(form->height()).arg(want.width()).arg(want.height());
+        const int screen = form->screen()->availableGeometry().width();
+        for (auto* grid : form->findChildren<gvb::ui::Grid*>()) {
+            if (!grid->isVisibleTo(form) || form->width() >= screen) continue;
+            const int columns = grid->horizontalHeader()->length();
+            if (grid->viewport()->width() < columns)
+                narrow << QStringLiteral("%1 %2: %3 of %4 px").arg(name, grid->objectName()).arg(grid->viewport()->width()).arg(columns);
+        }
         form->hide();
     }
     EXPECT_TRUE(small.isEmpty()) << joined(small).toStdString();
+    EXPECT_TRUE(narrow.isEmpty()) << joined(narrow).toStdString();
 }
 
 }  // namespace

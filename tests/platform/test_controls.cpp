@@ -1,15 +1,18 @@
 // Key filters, the small controls, the style switch and Qt's own dialogs behind the facade.
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Grid.h"
 #include "platform/KeyFilter.h"
 #include "platform/Style.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -131,6 +134,32 @@ TEST(Style, MetroBlackIsADarkFusionAndUnknownNamesAreRefused) {
     EXPECT_EQ(currentStyle(), kMetroBlack);          // the look stays as it was
     ASSERT_TRUE(applyStyle("Fusion"));
     EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 150);
+}
+
+// Under the dark look: a tick box of a day list stands out from the list (3 to 1 at least, as a
+// control's outline should), and a label on a fill a form gives itself reads on it.
+TEST(Style, UnderTheDarkLookTickBoxesAndLabelsOnFillsStandOut) {
+    ASSERT_TRUE(applyStyle(kMetroBlack));
+    const auto restore = qScopeGuard([] { applyStyle("Fusion"); });
+    CheckList days;
+    days.setItems({"Lunes", "Martes"});
+    days.resize(200, 80);
+    days.show();
+    QCoreApplication::processEvents();
+    const QImage shot = days.viewport()->grab().toImage();
+    const QColor base = days.palette().color(QPalette::Base);
+    const QRect first = days.visualItemRect(days.item(0));
+    double best = 1;
+    for (int y = first.top(); y <= first.bottom(); ++y)
+        for (int x = first.left(); x < first.left() + 24; ++x) best = std::max(best, contrastRatio(QColor(shot.pixel(x, y)), base));
+    EXPECT_GE(best, 3.0);
+
+    QWidget panel;
+    fillReadable(&panel, QColor(0xB4, 0xB4, 0xB4));
+    auto* usuario = new QLabel("USUARIO:", &panel);
+    EXPECT_GE(contrastRatio(usuario->palette().color(QPalette::WindowText), usuario->palette().color(QPalette::Window)),
+              kReadableContrast);
+    EXPECT_EQ(usuario->palette().color(QPalette::Window), QColor(0xB4, 0xB4, 0xB4));
 }
 
 // Qt's own boxes behind the facade, driven from the event loop as a user would.

@@ -9,10 +9,13 @@
 #include "platform/Grid.h"
 #include "tests/support/FormDriver.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -267,6 +270,49 @@ TEST(Form, AFormClosedWhileItIsShownReturnsAtOnce) {
     TfrmMuestra m;
     QTimer::singleShot(20, &m, [&] { m.setModalResult(mrOk); });
     EXPECT_EQ(runModalDefault(m), mrOk);
+}
+
+// A form laid out around a grid: its columns' widths are what it needs.
+class TfrmAncha : public TForm {
+public:
+    explicit TfrmAncha(int columnWidth) {
+        setObjectName("frmAncha");
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(Tabla);
+        Tabla->SetColumns({{"nombre", "Nombre", ColumnKind::Text, columnWidth},
+                           {"monto", "Monto", ColumnKind::Money, columnWidth},
+                           {"saldo", "Saldo", ColumnKind::Money, columnWidth}});
+    }
+    Grid* Tabla = new Grid(this);
+};
+
+// A form opens showing every column of its grid, up to the screen's width; once closed, it opens
+// again (another instance too) at the size it had then, the one the user gave it.
+TEST(Form, OpensShowingEveryColumnThenAtTheUsersSize) {
+    FormDriver drive;
+    {
+        TfrmAncha f(180);
+        drive.next([&](TForm&) {
+            EXPECT_GE(f.Tabla->viewport()->width(), f.Tabla->horizontalHeader()->length());
+            f.resize(420, 300);   // the user makes it smaller
+            f.Close();
+        });
+        f.ShowModal();
+    }
+    TfrmAncha again(180);
+    drive.next([&](TForm&) {
+        EXPECT_EQ(again.size(), QSize(420, 300));
+        again.Close();
+    });
+    again.ShowModal();
+
+    TfrmAncha wide(900);   // wider than the screen: as wide as the screen lets it
+    wide.setObjectName("frmAnchisima");
+    drive.next([&](TForm&) {
+        EXPECT_EQ(wide.width(), wide.screen()->availableGeometry().width());
+        wide.Close();
+    });
+    wide.ShowModal();
 }
 
 TEST(Form, ApplicationCountsWhatItCaught) {

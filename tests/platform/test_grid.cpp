@@ -6,11 +6,17 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "tests/support/Printers.h"
 
@@ -565,6 +571,123 @@ TEST(GridColours, EveryTextReadsOnItsCell) {
     g.Cells("a", r).setColor(QColor(0xFF, 0xFF, 0xC0));
     EXPECT_EQ(g.model()->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
     EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// Totals under a grid: each stands under its column, right-aligned under an amount, and follows the
+// column when it is resized, when the grid scrolls and when it is hidden; the caption stays before
+// the first total.
+TEST(ColumnTotals, EachTotalStandsUnderItsColumnAndFollowsIt) {
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* g = new Grid;
+    g->SetColumns({{"nombre", "Nombre", ColumnKind::Text, 200},
+                   {"monto", "Monto", ColumnKind::Money, 120},
+                   {"saldo", "Saldo", ColumnKind::Money, 120}});
+    auto* under = new ColumnTotals(g);
+    auto* caption = new QLabel("Totales:");
+    auto* monto = new QLabel("1,500.00");
+    auto* saldo = new QLabel("20.00");
+    under->caption(0, caption);
+    under->place(0, "monto", monto);
+    under->place(0, "saldo", saldo);
+    lay->addWidget(g);
+    lay->addWidget(under);
+    w.resize(600, 300);
+    w.show();
+    QCoreApplication::processEvents();
+
+    auto column = [&](const char* name) {
+        const int c = g->ColumnOf(name);
+        const int x = g->viewport()->mapTo(&w, QPoint(g->columnViewportPosition(c), 0)).x();
+        return std::pair{x, x + g->columnWidth(c)};
+    };
+    auto under_ = [&](QLabel* l, const char* name) {
+        const auto [from, to] = column(name);
+        const int x = l->mapTo(&w, QPoint(0, 0)).x();
+        return l->isVisible() && x >= from && x + l->width() <= to && x + l->width() >= to - 4;
+    };
+    EXPECT_TRUE(under_(monto, "monto"));
+    EXPECT_TRUE(under_(saldo, "saldo"));
+    EXPECT_TRUE(monto->alignment() & Qt::AlignRight);
+    EXPECT_LE(caption->mapTo(&w, QPoint(caption->width(), 0)).x(), monto->mapTo(&w, QPoint(0, 0)).x());
+
+    g->setColumnWidth(0, 260);   // a column resized
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(under_(monto, "monto"));
+    EXPECT_TRUE(under_(saldo, "saldo"));
+
+    w.resize(300, 300);          // the grid scrolls to its last column
+    QCoreApplication::processEvents();
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(under_(saldo, "saldo"));
+    g->horizontalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(saldo->isVisible());   // its column is out of sight
+
+    w.resize(600, 300);
+    g->Columns("monto").setVisible(false);   // a hidden column takes its total with it
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(monto->isVisible());
+    EXPECT_TRUE(under_(saldo, "saldo"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the grid paints under the console's dark look, for the cell colours the forms use (a payment's
+// Id on light peach, red amounts on red cells, yellow and light-green rows, the charges' green): the
+// text's own pixels contrast with the cell by 4.5 or more, whatever text colour the form asked for.
+TEST(GridColours, WhatIsPaintedReadsOnEveryCellColourTheFormsUse) {
+    struct Pair { QColor fill, font; };
+    const Pair pairs[] = {
+        {QColor(240, 202, 166), QColor(Qt::white)}, {QColor(240, 202, 166), QColor()},
+        {QColor(255, 0, 0), QColor(255, 0, 0)},     {QColor(255, 0, 0), QColor()},
+        {QColor(255, 255, 0), QColor()},            {QColor(192, 220, 192), QColor()},
+        {QColor(0, 128, 0), QColor()},              {QColor(0, 128, 0), QColor(0, 128, 0)},
+        {QColor(Qt::white), QColor()},              {QColor(255, 0, 0), QColor(0, 128, 0)},
+    };
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    Grid g;
+    g.setStyle(fusion.get());
+    QPalette dark = g.palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    g.setPalette(dark);
+    QFont big = g.font();
+    big.setPixelSize(22);
+    big.setBold(true);
+    g.setFont(big);
+    g.verticalHeader()->setDefaultSectionSize(34);
+    g.SetColumns({{"id", "Id", ColumnKind::Text, 160}});
+    for (const Pair& p : pairs) {
+        const int r = g.AddRow();
+        g.Cells("id", r) = "8888";
+        g.Cells("id", r).setColor(p.fill);
+        if (p.font.isValid()) g.Cells("id", r).setFontColor(p.font);
+    }
+    g.resize(220, 34 * (std::size(pairs) + 2));
+    g.show();
+    QCoreApplication::processEvents();
+    g.clearSelection();
+    g.setCurrentIndex({});
+    const QImage shot = g.viewport()->grab().toImage();
+    for (int r = 0; r < static_cast<int>(std::size(pairs)); ++r) {
+        const QRect cell = g.visualRect(g.model()->index(r, 0)).adjusted(4, 4, -4, -4);
+        double best = 1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                best = std::max(best, contrastRatio(QColor(shot.pixel(x, y)), pairs[r].fill));
+        EXPECT_GE(best, kReadableContrast) << pairs[r].fill.name().toStdString() << " / "
+                                           << (pairs[r].font.isValid() ? pairs[r].font.name().toStdString() : "look");
+    }
 }
 
 }  // namespace

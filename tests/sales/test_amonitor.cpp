@@ -444,7 +444,8 @@ namespace {
 
 // Every lottery ticked, lines whose numbers name no animal of their lottery (among them the zero-slot
 // lottery's "33" and two pairs of the two-animal lottery, which has no animals here): the grid shows every line with "?" for the animal, and
-// each refresh tells once how many lines that were, never a box per line.
+// each refresh tells once how many lines that were, never a box per line, in a notice the next one
+// replaces.
 TEST_F(Amonitor, UnknownAnimalsGiveOneNoticePerRefresh) {
     const std::string today = q(kFixtureDate);
     exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A2', 3998, " + today + ", 'N')");
@@ -474,6 +475,8 @@ TEST_F(Amonitor, UnknownAnimalsGiveOneNoticePerRefresh) {
         f.Boto3->click();
         settle(f);
         EXPECT_EQ(boxes.texts().join("|").toStdString(), (notice + "|" + notice).toStdString());
+        // Notices that neither wait nor take the focus, the second replacing the first.
+        EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Notice), 2);
     });
 }
 
