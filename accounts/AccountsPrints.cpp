@@ -69,7 +69,7 @@ void registerAccountsPrints() {
     });
     registerPrint(QStringLiteral("Cargos Fijos (Age)"), [](Report& r, const Widest& w) {
         TfrmRPTCargos::buildReport(r, {w.bankName(), w.time(), w.shortDate()});
-    });
+    }, {{"estado", "Desactivado"}});   // the statement's state, not a table's column
     for (const QString& title : {QStringLiteral("Prestamos Agencias"), QStringLiteral("Prestamos Receptor")})
         registerPrint(title, [title](Report& r, const Widest& w) {
             TfrmPrestamos::buildReport(r, {title, w.bankName(), w.shortDate(), w.user()});
