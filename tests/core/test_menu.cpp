@@ -387,7 +387,7 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         EXPECT_TRUE(m.isVisible());
         EXPECT_TRUE(boxes.last().startsWith("No se encontro el programa de actualizacion")) << boxes.last().toStdString();
         updaterThere = true;
-        m.choose(kActualizar);
+        EXPECT_THROW(m.choose(kActualizar), gvb::ProgramEnded);   // the path that ends goes no further
         EXPECT_EQ(ended, 0);
         ended = -1;
 
@@ -403,13 +403,13 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
         EXPECT_TRUE(m.isVisible());
         EXPECT_EQ(ended, -1);
         boxes.confirmAnswers = {true};
-        m.choose(kSalir);
+        EXPECT_THROW(m.choose(kSalir), gvb::ProgramEnded);
         EXPECT_EQ(ended, 0);
         other.hide();
 
         // With nothing else open it leaves without asking.
         boxes.clear();
-        m.choose(kSalir);
+        m.choose(kSalir);   // the menu closes, and its closing ends the program
         EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Confirm), 0);
         closed = !m.isVisible();
     });

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,8 +74,11 @@ int FormDriver::run(TForm& form) {
     auto over = std::make_shared<bool>(false);
     QTimer::singleShot(0, &form, [&form, step, over] {
         if (*over) return;
+        // A script whose path ends the program still closes its form, so no loop is left waiting.
+        const auto close = qScopeGuard([&] {
+            if (form.isVisible()) form.setModalResult(step.closeWith);
+        });
         gvb::ui::guarded([&] { step.script(form); });
-        if (form.isVisible()) form.setModalResult(step.closeWith);
     });
     const int r = gvb::ui::runModalDefault(form);
     *over = true;
