@@ -30,7 +30,8 @@ const gvb::acc::SheetColumns kSubBankSheet{
                 {.name = "nombre", .header = "Nombre", .width = 220, .select = "cualnombre_rec(cod_agencia)",
                  .printCaption = "Nombre", .printX = 20, .printWidth = 56}},
     .amounts = gvb::acc::settlementAmounts("Ajustes", gvb::rep::kSubBankDayCharges),
-    .trailing = {{.name = "df", .header = "Dias Dif.", .width = 60, .select = "''"}},
+    // "Dias Dif." is a column the sub-banks' rows have no figure for: always empty, no value of anyone's.
+    .trailing = {{.name = "df", .header = "Dias Dif.", .width = 60, .select = "SPACE(0)"}},
     .adjustments = "ajustes",
     .payments = "pagos",
     .searchFirst = "cod_agencia",
