@@ -24,7 +24,9 @@ Tfrmcargapago2_rece* frmcargapago2_rece = nullptr;
 namespace {
 
 // The sub-banks' sheet: each column once, for the statements, the grid, the totals and the print.
-// "Ajustes" holds every charge of the day, so that every row adds up to its balance.
+// "Ajustes" holds every charge of the day, so that every row adds up to its balance. Laid out by hand,
+// a column a line.
+// clang-format off
 const gvb::acc::SheetColumns kSubBankSheet{
     .leading = {{.name = "cod_agencia", .header = "Codigo", .width = 80, .printCaption = "Codigo", .printX = 0, .printWidth = 20},
                 {.name = "nombre", .header = "Nombre", .width = 220, .select = "cualnombre_rec(cod_agencia)",
@@ -41,6 +43,7 @@ const gvb::acc::SheetColumns kSubBankSheet{
     .lastEntryCaption = "Ultimo Registro Intoroducido: ",
     .handshakeName = "Label2",
     .quietFirstEmpty = false};
+// clang-format on
 
 }  // namespace
 
