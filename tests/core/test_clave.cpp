@@ -338,7 +338,7 @@ TEST_F(Clave, CancelClosesTheForm) {
     int result = -1;
     auto* clave = static_cast<TfrmClave*>(gvb::ui::FormRegistry::instance().create("TfrmClave"));
     FormDriver drive;
-    drive.next([&](TForm&) { clave->cmdCancelar->click(); }, gvb::ui::mrOk);
+    drive.next([&](TForm&) { QTest::mouseClick(clave->cmdCancelar, Qt::LeftButton); }, gvb::ui::mrOk);
     result = clave->ShowModal();
     EXPECT_EQ(result, gvb::ui::mrCancel);
 }

@@ -409,7 +409,10 @@ TEST_F(Menu, LeavingUpdatingTapadosAndTheListTick) {
 
         // With nothing else open it leaves without asking.
         boxes.clear();
-        m.choose(kSalir);   // the menu closes, and its closing ends the program
+        // Ctrl+X, the key of "S&alir", pressed on the active menu: it closes, and its closing ends the program.
+        m.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        QTest::keyClick(&m, Qt::Key_X, Qt::ControlModifier);
         EXPECT_EQ(boxes.count(gvb::ui::DialogEvent::Confirm), 0);
         closed = !m.isVisible();
     });

@@ -1,8 +1,10 @@
 // The console program itself, started as the staff start it (a configuration service, config.dat and
 // console.ini in its folder) on the virtual screen, and left as a person leaves it: the sign-in given
 // up with Escape, and the main menu's window closed through the window manager. Every way out ends
-// the process normally with status 0. ("Cancelar" and the menu's "S&alir" close the same forms the
-// same way; xdotool's click and Ctrl+X did not reach the program reliably on a loaded machine.)
+// the process normally with status 0. "Cancelar" (a click) and the menu's Ctrl+X end through the same
+// paths; their real mouse and key events are given to the forms on the offscreen platform
+// (tests/core/test_clave.cpp, test_menu.cpp), because on a loaded machine this window manager lost
+// xdotool's clicks on the sign-in in about two runs of three.
 #include "platform/base/Exchange.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/ConfigdService.h"
@@ -34,6 +36,14 @@ QString xdotool(const QStringList& args) {
     p.start(QStringLiteral("xdotool"), args);
     if (!p.waitForFinished(10000)) return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// A person's click: the pointer moved onto the point (relative to the window's inside) and seen
+// there before the button goes down.
+void click(const QString& window, int x, int y) {
+    xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
+    QThread::msleep(200);
+    xdotool({"click", "1"});
 }
 
 class Exit : public CoreDb {
@@ -105,8 +115,8 @@ protected:
             if (clave.isEmpty()) return {};
             // The fields sit on the credentials' panel at (110, 228): the user's at (104, 12), the
             // password's at (104, 46), each 222 x 26.
-            for (const auto& [y, text] : {std::pair{"253", "cajero"}, std::pair{"287", "clave-cajero"}}) {
-                xdotool({"mousemove", "--window", clave, "325", y, "click", "1"});
+            for (const auto& [y, text] : {std::pair{253, "cajero"}, std::pair{287, "clave-cajero"}}) {
+                click(clave, 325, y);
                 QThread::msleep(300);
                 xdotool({"key", "ctrl+a"});
                 xdotool({"type", "--delay", "50", text});
@@ -124,7 +134,14 @@ protected:
 
     // Waits for the program to end (30 s at most) and says how it ended.
     std::string ending() {
-        if (console_.state() != QProcess::NotRunning && !console_.waitForFinished(30000)) return "still running";
+        if (console_.state() != QProcess::NotRunning && !console_.waitForFinished(30000)) {
+            QStringList shown;   // what the person sees of it
+            for (const QString& id :
+                 xdotool({"search", "--onlyvisible", "--pid", QString::number(console_.processId()), "--name", "."})
+                     .split(u'\n', Qt::SkipEmptyParts))
+                shown << xdotool({"getwindowname", id});
+            return "still running, showing: " + shown.join(QStringLiteral(" | ")).toStdString();
+        }
         if (console_.exitStatus() == QProcess::CrashExit) return "crashed";
         return "status " + std::to_string(console_.exitCode());
     }
@@ -163,12 +180,14 @@ TEST_P(ExitBy, EndsNormallyWithStatusZero) {
         const QString pid = QString::number(console_.processId());
         while (!deadline.hasExpired() && xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "."}) != w)
             QThread::msleep(200);
-        xdotool({"windowactivate", "--sync", w});   // the person's click on it
+        xdotool({"windowactivate", w});   // the person's click on it
         QThread::msleep(500);
     }
     // A key or click a loaded desktop lost is given again, as a person would when nothing happens.
     for (int i = 0; i < 3 && console_.state() == QProcess::Running; ++i) {
-        if (i > 0) xdotool({"windowactivate", "--sync", w});
+        // (no --sync: it waits for a change of the active window, and waits for ever when the
+        // window is already the active one)
+        if (i > 0) xdotool({"windowactivate", w}), QThread::msleep(500);
         way.take(w);
         console_.waitForFinished(10000);
     }
