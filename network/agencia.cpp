@@ -745,7 +745,7 @@ void TfrmAgencia::cmdAgregarClick() {
     auto& u = gvb::ui::single<TfrmUserAge>();
     u.MISION = 3;
     u.bandera->setText(QStringLiteral("X"));
-    u.Label6->setText(code + QLatin1Char(' ') + cNombre->text());
+    u.agenciaNombre->setText(code + QLatin1Char(' ') + cNombre->text());
     u.ShowModal();
     gvb::forms::ValueEditor& v = gvb::forms::valueEditor(QStringLiteral("TfrmPorcentajes"));
     gvb::forms::setField(v.form(), "xtopepa", xtopepa->currentText());
@@ -756,8 +756,8 @@ void TfrmAgencia::cmdAgregarClick() {
 }
 
 void TfrmAgencia::cmdCerrarClick() {
-    // The agency list reads its Label3: "X" when the editor was left without saving.
+    // The agency list reads its respuestaEditor: "X" when the editor was left without saving.
     if (QObject* list = gvb::ui::FormRegistry::instance().existing(QStringLiteral("TfrmLisAge")))
-        gvb::forms::setField(*list, "Label3", QStringLiteral("X"));
+        gvb::forms::setField(*list, "respuestaEditor", QStringLiteral("X"));
     setModalResult(gvb::ui::mrCancel);
 }

@@ -99,7 +99,7 @@ TEST_F(Agencia, CreateStoresEveryPlaceThenOpensTheUsersAndTheCommissions) {
     // The users form in mode 3 for the new agency, then its commissions.
     EXPECT_EQ(drive.openedNames(), (QStringList{"TfrmAgencia", "TfrmUserAge", "TfrmPorcentajes"}));
     ASSERT_EQ(drive.openings.size(), 3u);
-    EXPECT_EQ(drive.openings[1].controls.value("Label6"), "N1 LA NUEVA");
+    EXPECT_EQ(drive.openings[1].controls.value("agenciaNombre"), "N1 LA NUEVA");
     EXPECT_EQ(drive.openings[1].controls.value("bandera"), "X");
     EXPECT_EQ(form<TfrmUserAge>().MISION, 3);
 }
