@@ -26,8 +26,8 @@ public:
     // id "ID", serial "Serial", cod_agencia "Cod_Agencia", the agency's name "Nombre", estado
     // "Estado", the agency's receiver "Banca", nombre_ban "Receptor".
     gvb::ui::Grid* Lista = nullptr;
-    QLineEdit* Edit1 = nullptr;        // the text "Buscar" looks for
-    QLabel* Label2 = nullptr;          // after "TOTAL DE AGENCIAS:": the rows listed
+    QLineEdit* busqueda = nullptr;     // the text "Buscar" looks for
+    QLabel* totalAgencias = nullptr;   // after "TOTAL DE AGENCIAS:": the rows listed
     QPushButton* busco = nullptr;      // "Buscar"
     QPushButton* muestro = nullptr;    // "Todos"
     QPushButton* cmdReporte = nullptr; // "Reportes"
