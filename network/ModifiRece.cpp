@@ -455,7 +455,7 @@ void TfrmModifiRece::cmdAceptarClick() {
     if (create) {
         // The administrator rebuilds its tree and selects the new code (left in cCodigo); the new
         // sub-bank gets its first console user.
-        if (frmReceptor) frmReceptor->Label1->setText(QStringLiteral("S"));
+        if (frmReceptor) frmReceptor->receptorCreado->setText(QStringLiteral("S"));
         gvb::ui::single<TfrmUsuredit>().vi->setText(code);
         gvb::ui::single<TfrmUsurec>().cmdAgregarClick();
     }

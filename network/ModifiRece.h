@@ -10,7 +10,7 @@
 // "Asignar Porcentajes" and "  Asignar Maximos" open the sub-bank's values (changes only).
 //
 // Only a save the server accepted is audited and closes the editor; a refusal is shown and the editor
-// stays open. After a creation the administrator's Label1 reads "S" (it rebuilds its tree and selects
+// stays open. After a creation the administrator's receptorCreado reads "S" (it rebuilds its tree and selects
 // the new code, left in cCodigo) and the console-user list adds the first user of the new sub-bank.
 #include "platform/Form.h"
 

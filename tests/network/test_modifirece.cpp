@@ -59,8 +59,8 @@ protected:
     static void answer(FormDriver& drive, const QString& word, QString* asked = nullptr) {
         drive.when("TfrmCambiopa", [word, asked](TForm& f) {
             auto& c = static_cast<TfrmCambiopa&>(f);
-            if (asked) *asked = c.Label2->text() + " -> " + c.Label4->text();
-            c.Edit1->setText(word);
+            if (asked) *asked = c.padreActual->text() + " -> " + c.padreNuevo->text();
+            c.confirmacion->setText(word);
             c.cmdAgregar->click();
         });
     }
@@ -350,15 +350,15 @@ TEST_F(ModifiRece, TheConfirmationTakesOnlyYesOrNo) {
         boxes.clear();
         FormDriver drive;
         drive.when("TfrmCambiopa", [&](TForm&) {
-            EXPECT_EQ(c.Edit1->text(), "NO");
-            EXPECT_EQ(c.Label2->text(), "NINGUNO");
-            c.Edit1->setText(k.typed);
+            EXPECT_EQ(c.confirmacion->text(), "NO");
+            EXPECT_EQ(c.padreActual->text(), "NINGUNO");
+            c.confirmacion->setText(k.typed);
             c.cmdAgregar->click();
         });
-        c.Label2->clear();
+        c.padreActual->clear();
         c.ShowModal();
         EXPECT_EQ(c.mipa->text(), k.mipa);
-        EXPECT_EQ(c.Edit1->text(), k.after);
+        EXPECT_EQ(c.confirmacion->text(), k.after);
         EXPECT_EQ(boxes.texts(), k.refused ? QStringList{"Debe Escribir SI o NO.."} : QStringList{});
     }
 }
