@@ -38,8 +38,8 @@ public:
     QLineEdit* cCodAgencia = nullptr;       // hidden: the agency as the picker answered it
     QLineEdit* pp1 = nullptr;               // search on "Receptor", on a click
     QLineEdit* pp = nullptr;                // search on "Codigo_Agencia", on a click
-    QLabel* Label11 = nullptr;              // "Total Tickets:" lines returned
-    QLabel* Label8 = nullptr;               // "Tickets Procesados:" lines in the grid so far
+    QLabel* totalTickets = nullptr;         // "Total Tickets:" lines returned
+    QLabel* ticketsProcesados = nullptr;    // "Tickets Procesados:" lines in the grid so far
     QLabel* xn = nullptr;                   // "Totales :" sum of the prizes
     QPushButton* BitBtn1 = nullptr;         // "Exportar a Excel"
     QPushButton* cmdCerrar = nullptr;

@@ -37,8 +37,8 @@ protected:
         FormDriver drive;
         bool closed = false;
         drive.when("TfrmMensa4", [&](TForm&) {
-            m.Edit1->setText(QString::fromLatin1(answer));
-            m.bsSkinButton1->click();
+            m.respuesta->setText(QString::fromLatin1(answer));
+            m.cmdProcesar->click();
             closed = !m.isVisible();
         });
         m.ShowModal();
@@ -88,9 +88,9 @@ TEST_F(AnularForms, ConfirmationTakesOnlySiOrNo) {
     } cases[] = {{"SI", true}, {"si", true}, {"NO", true}, {"no", true}, {"Si", false}, {"x", false}, {"", false}};
     for (const auto& c : cases) {
         boxes.clear();
-        m.Edit1->setText(QString::fromLatin1(c.typed));
-        m.Edit1Exit();
-        EXPECT_EQ(m.Edit1->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("NO")) << c.typed;
+        m.respuesta->setText(QString::fromLatin1(c.typed));
+        m.respuestaExit();
+        EXPECT_EQ(m.respuesta->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("NO")) << c.typed;
         EXPECT_EQ(boxes.texts(), c.kept ? QStringList{} : QStringList{"Debe Escribir SI o NO.."}) << c.typed;
     }
 }

@@ -94,7 +94,7 @@ TEST_F(PremiosCarga, TheNoticeCountsThePaidPrizesKeptAfterACorrectedResult) {
             f.cmdCerrar->click();
         });
         drive.when("Tfrmmensaje", [&](TForm& n) {
-            auto* label = n.findChild<QLabel*>("Label2");
+            auto* label = n.findChild<QLabel*>("conservadosTexto");
             kept = label && label->isVisible() ? label->text() : QString();
         });
         gvb::ui::single<TfrmPremios_new>().ShowModal();

@@ -57,7 +57,7 @@ TEST_F(PremiosLiquidados, BothFormsShowTheSettlement) {
                     f.Tabla->text("fact", r).toStdString(),    f.Tabla->text("tipo", r).toStdString()};
                 ASSERT_EQ(shown, e) << "row " << r;
             }
-            EXPECT_EQ(f.Label11->text().toStdString(), std::to_string(settled.size()));
+            EXPECT_EQ(f.totalTickets->text().toStdString(), std::to_string(settled.size()));
             EXPECT_EQ(f.Tabla->SumDecimal("pre").toString(2), scalar("SELECT SUM(valor_pre) FROM premios_agencia" + range));
         });
         gvb::ui::single<TfrmRPTPremios>().ShowModal();

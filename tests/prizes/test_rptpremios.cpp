@@ -58,8 +58,8 @@ protected:
     }
     static void expectCleared(TfrmRPTPremios& f, const char* what) {
         EXPECT_EQ(f.Tabla->RowCount(), 0) << what;
-        EXPECT_EQ(f.Label8->text(), "0") << what;
-        EXPECT_EQ(f.Label11->text(), "0") << what;
+        EXPECT_EQ(f.ticketsProcesados->text(), "0") << what;
+        EXPECT_EQ(f.totalTickets->text(), "0") << what;
         EXPECT_EQ(f.xn->text(), "") << what;
     }
 };
@@ -72,15 +72,15 @@ TEST_F(RptPremios, GridAndCountersOfTheRange) {
         EXPECT_EQ(f.cLotia->text(), "TODOS ");
         EXPECT_EQ(f.cCodAgencia->text(), "TODAS ");
         EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
-        f.afterRow = [&](int) { counted << f.Label8->text() + "/" + f.Label11->text(); };
+        f.afterRow = [&](int) { counted << f.ticketsProcesados->text() + "/" + f.totalTickets->text(); };
         process(f);
         f.afterRow = nullptr;
         golden.grid(*f.Tabla);
-        golden.label("Label11", f.Label11->text());
-        golden.label("Label8", f.Label8->text());
+        golden.label("totalTickets", f.totalTickets->text());
+        golden.label("ticketsProcesados", f.ticketsProcesados->text());
         golden.label("xn", f.xn->text());
         EXPECT_EQ(f.xn->text(), "3,350.50");
-        EXPECT_EQ(f.Label8->text(), "8");
+        EXPECT_EQ(f.ticketsProcesados->text(), "8");
         // The stored factor and play kind of each line.
         EXPECT_EQ(column(*f.Tabla, "fact"), (QStringList{"60", "600", "30", "60", "30.5", "5000", "600", "30"}));
         EXPECT_EQ(column(*f.Tabla, "tipo"), (QStringList{"2", "3", "9", "2", "9", "4", "3", "9"}));
@@ -158,7 +158,7 @@ TEST_F(RptPremios, FilterChangesEmptyAtOncePickerChoicesDoNot) {
         EXPECT_TRUE(f.agency.XSQL1.contains("'R11'")) << f.agency.XSQL1.toStdString();
         EXPECT_FALSE(f.agency.XSQL1.contains("'R1'"));
         EXPECT_EQ(f.Tabla->RowCount(), 8);
-        EXPECT_EQ(f.Label11->text(), "8");
+        EXPECT_EQ(f.totalTickets->text(), "8");
         // The next run covers the chosen sub-bank's whole sub-tree.
         f.bsSkinButton1->click();
         EXPECT_EQ(column(*f.Tabla, "age"), (QStringList{"A11", "A111", "A1111", "A11"}));
