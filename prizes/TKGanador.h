@@ -42,7 +42,11 @@ public:
     void xbrClick();
     void TablaCellDblClick(int col, int row);
 
-    // The statement of a run: the range, and the sub-bank and group conditions of the choices.
+    // The statement of a run: the range, and the sub-bank's and the group's conditions (an empty
+    // code for all of them).
+    static QString statement(const TfrmData& d, const QDate& from, const QDate& to, const QString& receiver,
+                             const QString& group);
+    // The same for the form's choices.
     QString statement() const;
 
     struct PrintTexts {
