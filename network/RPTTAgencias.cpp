@@ -104,11 +104,9 @@ QString TfrmRPTTAgencias::statement(const TfrmData& d, const QString& receiver, 
 
 void TfrmRPTTAgencias::cmdReporteClick() {
     TfrmData& d = data();
-    const QString receiver = gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers)
-                                 ? QString()
-                                 : TfrmData::mino(cLoteriar->text());
+    const QString group = cGrupo->currentIndex() > 0 ? cGrupo->currentText() : QString();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
-                                    statement(d, receiver, cGrupo->currentIndex() > 0 ? cGrupo->currentText() : QString()));
+                                    statement(d, gvb::rreport::chosenReceiver(cLoteriar->text()), group));
     if (!r) {
         gvb::showFailure(r);
         return;

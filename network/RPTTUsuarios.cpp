@@ -91,10 +91,8 @@ QString TfrmRPTTUsuarios::statement(const TfrmData& d, const QString& receiver) 
 
 void TfrmRPTTUsuarios::cmdReporteClick() {
     TfrmData& d = data();
-    const QString receiver = gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers)
-                                 ? QString()
-                                 : TfrmData::mino(cLoteriar->text());
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement(d, receiver));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    statement(d, gvb::rreport::chosenReceiver(cLoteriar->text())));
     if (!r) {
         gvb::showFailure(r);
         return;
