@@ -86,9 +86,17 @@ void TfrmSeria_maq::FormShow() {
 
 void TfrmSeria_maq::Rellenas() { fill(QString()); }
 
-void TfrmSeria_maq::fill(const QString& where) {
+QString TfrmSeria_maq::statement(const TfrmData& d, const QString& search) {
+    if (search.isEmpty()) return kSeriaMaqList;
+    const QString t = gvb::likeLiteral(search);
+    return kSeriaMaqList + QStringLiteral(" where cod_agencia like ") + d.Q(t + QLatin1Char('%')) +
+           QStringLiteral(" or serial like ") + d.Q(t + QLatin1Char('%')) +
+           QStringLiteral(" or cualnombre(cod_agencia) like ") + d.Q(QLatin1Char('%') + t + QLatin1Char('%'));
+}
+
+void TfrmSeria_maq::fill(const QString& search) {
     TfrmData& d = data();
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, kSeriaMaqList + where);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement(d, search));
     if (!r) {
         Lista->ClearRows();
         totalAgencias->setText(QStringLiteral("0"));
@@ -107,13 +115,7 @@ void TfrmSeria_maq::fill(const QString& where) {
 
 void TfrmSeria_maq::ListaClick() { limpia->setEnabled(true); }
 
-void TfrmSeria_maq::buscoClick() {
-    TfrmData& d = data();
-    const QString t = gvb::likeLiteral(busqueda->text());
-    fill(QStringLiteral(" where cod_agencia like ") + d.Q(t + QLatin1Char('%')) + QStringLiteral(" or serial like ") +
-         d.Q(t + QLatin1Char('%')) + QStringLiteral(" or cualnombre(cod_agencia) like ") +
-         d.Q(QLatin1Char('%') + t + QLatin1Char('%')));
-}
+void TfrmSeria_maq::buscoClick() { fill(busqueda->text()); }
 
 void TfrmSeria_maq::muestroClick() {
     busqueda->clear();

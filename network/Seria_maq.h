@@ -36,6 +36,9 @@ public:
     QPushButton* cmdEliminar = nullptr;// "Eliminar" (never shown)
     QPushButton* cmdCerrar = nullptr;
 
+    // The devices, or those whose agency code or serial starts with the search or whose agency's
+    // name holds it ("%" and "_" match themselves); an empty search lists them all.
+    static QString statement(const TfrmData& d, const QString& search);
     void Rellenas();
     void ListaClick();
     void limpiaClick();
@@ -53,7 +56,7 @@ protected:
     void FormShow() override;
 
 private:
-    void fill(const QString& where);
+    void fill(const QString& search);
 };
 
 extern TfrmSeria_maq* frmSeria_maq;

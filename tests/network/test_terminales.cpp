@@ -337,18 +337,26 @@ TEST_F(TerminalForms, MachineListSearchAndTotal) {
             QString typed;
             QStringList serials;
         };
-        for (const Caso& c : std::vector<Caso>{{"A1", {"MAQ-0001", "MAQ-0002"}},
+        for (const Caso& c : std::vector<Caso>{{"", {"MAQ-0001", "MAQ-0002", "XR-77"}},
+                                               {"A1", {"MAQ-0001", "MAQ-0002"}},
                                                {"XR", {"XR-77"}},
                                                {"sur", {"XR-77"}},
-                                               {"%", {""}},
-                                               {"NADA", {""}}}) {
-            f.busqueda->setText(c.typed);
-            f.busco->click();
-            QStringList got = column(*f.Lista, "serial");
+                                               {"%", {}},
+                                               {"NADA", {}}}) {
+            QStringList got;
+            for (const auto& r : rows(TfrmSeria_maq::statement(*data, c.typed).toStdString()))
+                got << QString::fromStdString(r.at(1));
             got.sort();
             EXPECT_EQ(got, c.serials) << c.typed.toStdString();
-            EXPECT_EQ(f.totalAgencias->text(), QString::number(c.serials == QStringList{""} ? 0 : c.serials.size()));
         }
+        // The form searches with what is typed; nothing found shows the empty row and a total of 0.
+        f.busqueda->setText("A1");
+        f.busco->click();
+        EXPECT_EQ(f.totalAgencias->text(), "2");
+        f.busqueda->setText("NADA");
+        f.busco->click();
+        EXPECT_EQ(column(*f.Lista, "serial"), QStringList{""});
+        EXPECT_EQ(f.totalAgencias->text(), "0");
         f.muestro->click();
         EXPECT_EQ(f.busqueda->text(), "");
         EXPECT_EQ(f.totalAgencias->text(), "3");
