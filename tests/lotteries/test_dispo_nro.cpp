@@ -64,39 +64,34 @@ protected:
 };
 
 TEST_F(DispoNro, TheLimitColumnFollowsTheNumbersLength) {
-    const auto quote = [](const QString& v) { return u'\'' + v + u'\''; };
+    signInConsole(*data, kHeadOffice);
+    const auto quote = [&](const QString& v) { return data->Q(v); };
+    auto decimal = [](const std::string& text) { return gvb::Decimal::parse(text).value_or(gvb::Decimal::fromInt(-1)); };
+    // The limits of the bank, R1, R11 and A11 on TRIPLE A for a number of each length.
     struct Case {
         const char* number;
-        const char* bank;
-        const char* subBank;
-        const char* agency;
+        const char* bankLimit;   // the bank's function
+        int r1, r11, a11;
     };
     const Case cases[] = {
-        {"12", "lote_tope_ter('L')", "tope_ter as Tope", "tope_ter as Tope"},
-        {"123", "lote_tope_tri('L')", "tope_tri as Tope", "tope_tri as Tope"},
-        {"1234", "lote_tope_4cf('L')", "tope_4cf as Tope", "tope_4cf as Tope"},
-        {"12345", "lote_tope_4cf('L')", "tope_4cf as Tope", "0 as Tope"},
+        {"12", "lote_tope_ter", 60, 30, 20},
+        {"123", "lote_tope_tri", 100, 50, 30},
+        {"1234", "lote_tope_4cf", 40, 20, 10},
+        {"12345", "lote_tope_4cf", 40, 20, 0},   // an agency has no limit for five digits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        const QString sql = TfrmDispoNro::statement({"L", c.number, "ARI", "A", "0001"}, quote);
-        const QStringList parts = sql.split(QStringLiteral(" union "));
-        ASSERT_EQ(parts.size(), 3);
-        EXPECT_TRUE(parts[0].contains(QString(c.bank) + " as Tope")) << parts[0].toStdString();
-        EXPECT_TRUE(parts[1].contains(c.subBank)) << parts[1].toStdString();
-        EXPECT_TRUE(parts[2].contains(c.agency)) << parts[2].toStdString();
+        const auto got = rows(TfrmDispoNro::statement({"TRIPLE A", c.number, "ARI", "A11", "0001"}, quote).toStdString());
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[0][3] == "NULL" ? gvb::Decimal() : decimal(got[0][3]),
+                  decimal(scalar(std::string("SELECT IFNULL(") + c.bankLimit + "('TRIPLE A'), 0)")));
+        EXPECT_EQ(got[1][1], "R1");
+        EXPECT_EQ(decimal(got[1][3]), gvb::Decimal::fromInt(c.r1));
+        EXPECT_EQ(got[2][1], "R11");
+        EXPECT_EQ(decimal(got[2][3]), gvb::Decimal::fromInt(c.r11));
+        EXPECT_EQ(got[3][1], "A11");
+        EXPECT_EQ(decimal(got[3][3]), gvb::Decimal::fromInt(c.a11));
     }
-    // The argument orders of the three sums, the agency's 'a' and the sign decided by the server.
-    const QString sql = TfrmDispoNro::statement({"L", "123", "ARI", "A", "0001"}, quote);
-    const QString sign = "if(sig_lot('L')='S','ARI','')";
-    EXPECT_TRUE(sql.startsWith("SELECT * FROM (SELECT estado_lot as E,'' as Codigo,'L' as Nombre,"));
-    EXPECT_TRUE(sql.contains("format(suma_t_global(" + sign + ",'123','L'),2) as VendidoX"));
-    EXPECT_TRUE(sql.contains("suma_t_receptor('123'," + sign + ",codigo_lot,codigo_age) as VendidoX"));
-    EXPECT_TRUE(sql.contains("suma_t_agencia(" + sign + ",'123',codigo_lot,codigo_age) as VendidoX"));
-    EXPECT_TRUE(sql.contains("age_tope_dina(codigo_age,codigo_lot,'R') as 'Tdina'"));
-    EXPECT_TRUE(sql.contains("age_tap_num(codigo_age,codigo_lot,'123','a') as Tapa"));
-    EXPECT_TRUE(sql.contains("age_disp_num('A','L','123'," + sign + ") as Dispo"));
-    EXPECT_TRUE(sql.endsWith(") as aaa order by N"));
 }
 
 TEST_F(DispoNro, TheHeadOfficeSeesTheBankTheChainAndTheAgency) {
