@@ -67,9 +67,9 @@ TfrmRPTPremios::TfrmRPTPremios(QWidget* parent)
     put("Grupo:", cGrupo);
     put("Desde :", fecha);
     put("Hasta :", fecha2);
-    bsSkinButton1 = named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("bsSkinButton1"));
-    bsSkinButton1->setAutoDefault(false);
-    left->addWidget(bsSkinButton1, line++, 0, 1, 2);
+    cmdProcesar = named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("cmdProcesar"));
+    cmdProcesar->setAutoDefault(false);
+    left->addWidget(cmdProcesar, line++, 0, 1, 2);
     left->setRowStretch(line, 1);
     body->addLayout(left);
 
@@ -115,12 +115,12 @@ TfrmRPTPremios::TfrmRPTPremios(QWidget* parent)
     totals.bind({xn});
 
     gvb::ui::ButtonRow buttons(this);
-    BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
+    cmdExcel = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("cmdExcel"), [this] { cmdExcelClick(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     outer->addLayout(buttons.layout());
 
-    on(bsSkinButton1, &QPushButton::clicked, [this] { bsSkinButton1Click(); });
+    on(cmdProcesar, &QPushButton::clicked, [this] { cmdProcesarClick(); });
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
     on(produ, &QComboBox::currentTextChanged, [this] { cLoteriaChange(); });
@@ -163,7 +163,7 @@ void TfrmRPTPremios::Limpiar() {
     totalTickets->setText(QStringLiteral("0"));
 }
 
-void TfrmRPTPremios::bsSkinButton1Click() {
+void TfrmRPTPremios::cmdProcesarClick() {
     Limpiar();
     Rellenar(gvb::rep::kList);
 }
@@ -225,7 +225,7 @@ void TfrmRPTPremios::TablaCellDblClick(int row) {
     gvb::rep::openTicketDetail(in);
 }
 
-void TfrmRPTPremios::BitBtn1Click() {
+void TfrmRPTPremios::cmdExcelClick() {
     gvb::xl::ExportOptions o;
     o.title = QStringLiteral("Reporte de Premios ");
     o.businessDate = data().SDate();

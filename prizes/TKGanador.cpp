@@ -85,7 +85,8 @@ TfrmTKGanador::TfrmTKGanador(QWidget* parent)
     totals.bind({xnc, xmnc, xc, xmc, xtt, xtp});
 
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { Rellenar(gvb::rep::kList); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"),
+                              [this] { Rellenar(gvb::rep::kList); });
     buttons.addWidget(new QLabel(QStringLiteral(" IMPRIMIR "), this));
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { Rellenar(gvb::rep::kPrint); });
     buttons.stretch();

@@ -25,7 +25,7 @@ public:
     QPushButton* xbr = nullptr;             // the sub-bank
     QLineEdit* cLoteriar = nullptr;         // hidden: the sub-bank as the picker answered it
     gvb::ui::CodeCombo* cGrupo = nullptr;   // editable: "Todos" and "CODE  descripcion"
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QPushButton* cmdProcesar = nullptr;     // "Procesar"
     QPushButton* cmdReporte = nullptr;      // "Imprimir"
     QLabel* xnc = nullptr;                  // the totals of the six count and amount columns
     QLabel* xmnc = nullptr;

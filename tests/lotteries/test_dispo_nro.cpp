@@ -120,7 +120,7 @@ TEST_F(DispoNro, TheHeadOfficeSeesTheBankTheChainAndTheAgency) {
         EXPECT_FALSE(f.signo->isEnabled());
         choose(f, "TRIPLE A", "ARI", "123", "A11 AGENCIA NORTE CENTRO");
         EXPECT_TRUE(f.signo->isEnabled());
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         // Sold with ARI: A1 10 (fixture), A11 4, A2 1,007: 1,021 at the bank, 14 in R1, 4 in R11 and A11.
         EXPECT_EQ(shown(f), (QStringList{
                                 "A||TRIPLE A|1,000.00|0.80|1.00|1,021.00|-221.00|L|0",
@@ -136,10 +136,10 @@ TEST_F(DispoNro, TheHeadOfficeSeesTheBankTheChainAndTheAgency) {
         // Without an agency the head office sees the bank row alone; a two-digit number takes the
         // terminal limit (500), a four-digit one the four-digit limit.
         choose(f, "TRIPLE A", "ARI", "12", "Seleccione Agencia...");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(shown(f), QStringList{"A||TRIPLE A|500.00|0.80|1.00|0.00|400.00|L|0"});
         choose(f, "CUATRO", "", "1234", "");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(shown(f), QStringList{"A||CUATRO|500.00|1.00|1.00|0.00|500.00|L|0"});
     });
 }
@@ -152,7 +152,7 @@ TEST_F(DispoNro, ALotteryWithoutSignIgnoresASignLeftInTheCombo) {
         choose(f, "TERMINAL", "LEO", "45", "A1 AGENCIA UNO");
         EXPECT_FALSE(f.signo->isEnabled());
         EXPECT_EQ(f.signo->currentText(), "LEO");   // the text stays
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         // Both of A1's lines count, whatever their sign: 5.50 (fixture) + 1.50.
         EXPECT_EQ(shown(f), (QStringList{
                                 "A||TERMINAL|500.00|1.00|1.00|7.00|493.00|L|0",
@@ -169,7 +169,7 @@ TEST_F(DispoNro, ASubBankConsoleSeesNoBankRowAndOnlyItsOwnAgencies) {
         EXPECT_EQ(f.XSQL, "SELECT codigo_ban,nombre_ban FROM datos_banca where esmirec(codigo_ban,'R11')='SI'");
         EXPECT_EQ(f.XSQL1, "SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca WHERE codigo_ban='R11'");
         choose(f, "TRIPLE A", "ARI", "123", "A11 AGENCIA NORTE CENTRO");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(shown(f), (QStringList{
                                 "A|R1|NORTE|100.00|1.00|1.00|14.00|86.00|R|1",
                                 "A|R11|NORTE CENTRO|50.00|1.00|1.00|4.00|46.00|R|2",
@@ -183,7 +183,7 @@ TEST_F(DispoNro, ASubBankConsoleSeesNoBankRowAndOnlyItsOwnAgencies) {
         for (const QString agency : {QStringLiteral("A2 AGENCIA SUR"), QStringLiteral("Seleccione Agencia...")}) {
             boxes.clear();
             choose(f, "TRIPLE A", "ARI", "123", agency);
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(f.Tabla->RowCount(), 0);
             EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
         }
@@ -201,7 +201,7 @@ TEST_F(DispoNro, AnEmptyOrMalformedNumberIsNamed) {
             boxes.clear();
             choose(f, "TRIPLE A", "ARI", number, "A1 AGENCIA UNO");
             data->Query->SQL.Clear();
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(boxes.texts(), QStringList{"Debe indicar el Numero (solo digitos)"}) << number;
             EXPECT_EQ(f.Tabla->RowCount(), 0) << number;
             EXPECT_TRUE(data->Query->SQL.Text().isEmpty()) << number;

@@ -43,7 +43,7 @@ protected:
     // "Procesar" over 10/12/2026 to the business date.
     static void process(TfrmRPTPremios& f) {
         f.fecha->setDate(QDate(2026, 12, 10));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
     }
     static void choose(TForm& picker, const QString& code) {
         auto& p = static_cast<gvb::ListPicker&>(picker);
@@ -160,7 +160,7 @@ TEST_F(RptPremios, FilterChangesEmptyAtOncePickerChoicesDoNot) {
         EXPECT_EQ(f.Tabla->RowCount(), 8);
         EXPECT_EQ(f.totalTickets->text(), "8");
         // The next run covers the chosen sub-bank's whole sub-tree.
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(column(*f.Tabla, "age"), (QStringList{"A11", "A111", "A1111", "A11"}));
     });
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("\n").toStdString();
@@ -176,7 +176,7 @@ TEST_F(RptPremios, SubBankConsoleSendsItsOwnCodeAndAForgedOneIsRefused) {
         EXPECT_EQ(column(*f.Tabla, "age"), (QStringList{"A11", "A111", "A1111", "A11"}));
         // A sub-bank of another sub-tree put in the box by hand: the server refuses it.
         f.cLotia->setText("R2 ");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });
     EXPECT_EQ(boxes.texts(), QStringList{"El codigo R2 no pertenece a su red"});
@@ -208,14 +208,15 @@ TEST_F(RptPremios, WorkbookLeavesTipoOutAndKeepsAnEmptyNada) {
     console(kHeadOffice);
     QTemporaryDir folder;
     run([&](TfrmRPTPremios& f) {
-        f.BitBtn1->click();   // nothing yet
+        f.cmdExcel->click();   // nothing yet
         process(f);
         const QString file = folder.filePath("premios.xlsx");
         boxes.fileAnswers.push_back(file);
-        f.BitBtn1->click();
+        f.cmdExcel->click();
         const auto sheet = gvb::xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0);
         QStringList headers;
-        for (std::uint32_t c = 1; c <= 13; ++c) headers << (sheet.cell(1, c) ? QString::fromStdString(sheet.cell(1, c)->text) : "-");
+        for (std::uint32_t c = 1; c <= 13; ++c)
+            headers << (sheet.cell(1, c) ? QString::fromStdString(sheet.cell(1, c)->text) : "-");
         EXPECT_EQ(headers, (QStringList{"Fecha", "Receptor", "Codigo_Agencia", "Nombre Agencia", "Nro.Ticket", "Loteria",
                                         "Nro.Gan", "Signo/Figu", "Jugado Por", "Premio Por", "nada", "Factor", "-"}));
         for (std::uint32_t r = 2; r <= 9; ++r) {
@@ -238,10 +239,10 @@ TEST_F(RptPremios, RefusalsBeforeAnyCall) {
     run([&](TfrmRPTPremios& f) {
         markStatements();
         f.cLoteria->setEditText("");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         f.cLoteria->setCurrentIndex(0);
         f.fecha->setDate(QDate(2026, 11, 30));   // before the user's earliest date
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_FALSE(statements().contains("bl_premios_fecha"));
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });

@@ -40,7 +40,7 @@ protected:
     }
     static void process(TfrmTKGanador& f, const QDate& from = QDate(2026, 12, 10)) {
         f.fecha->setDate(from);
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
     }
     static QStringList column(gvb::ui::Grid& g, const QString& name) {
         QStringList out;
