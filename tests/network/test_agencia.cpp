@@ -110,7 +110,7 @@ TEST_F(Agencia, ModifyRoundTripOfConfigAndDocument) {
     withEditor(drive, 2, [&](TfrmAgencia& e) {
         EXPECT_EQ(e.elrece->text().left(3), "R1 ");
         EXPECT_FALSE(e.cCodigo->isEnabled());
-        EXPECT_FALSE(e.Button1->isEnabled());   // not a super user
+        EXPECT_FALSE(e.cmdReceptor->isEnabled());   // not a super user
         EXPECT_EQ(e.tCobrador->text(), "C1 PEDRO");
         EXPECT_EQ(e.elgrupo->text(), "/01/07/");
         EXPECT_TRUE(e.fecha_crea->isBlank());   // no document yet

@@ -287,7 +287,7 @@ TEST_F(MovilUsers, CreationStoresAHashedPasswordTheRightsAndOneAuditRow) {
         EXPECT_EQ(e.elrece->text(), "R2 - SUR");
         e.diasConsulta->setText(QStringLiteral("30"));
         e.ccEstado->setCurrentIndex(1);
-        e.Button1->click();
+        e.cmdNiveles->click();
         EXPECT_EQ(e.nivo->text(), QStringLiteral("1") + QString(119, QLatin1Char('0')));
         boxes.clear();
         e.cmdAgregar->click();

@@ -101,8 +101,8 @@ TEST_F(TerminalForms, AuthoriseChecksTheAgencyAndTheSerialsLength) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.typed.toStdString());
             pickAgency("A1");
-            f.Button1->click();
-            EXPECT_EQ(f.Button1->text(), "A1 AGENCIA UNO");
+            f.cmdAgencia->click();
+            EXPECT_EQ(f.cmdAgencia->text(), "A1 AGENCIA UNO");
             EXPECT_EQ(f.xrece->text(), "R1 NORTE");
             EXPECT_EQ(f.xxrece->text(), "R1");
             f.cCobrador->setText(c.typed);
@@ -113,7 +113,7 @@ TEST_F(TerminalForms, AuthoriseChecksTheAgencyAndTheSerialsLength) {
         }
         // Done: the agency is cleared for the next terminal.
         EXPECT_EQ(f.cCodagencia->text(), "");
-        EXPECT_EQ(f.Button1->text(), "");
+        EXPECT_EQ(f.cmdAgencia->text(), "");
     });
     f.ShowModal();
     EXPECT_EQ(serials(), "1234567890@A1,ABCDEFGHIJ0123456789@A1");
@@ -125,7 +125,7 @@ TEST_F(TerminalForms, AuthoriseThenWithdrawEndToEnd) {
     auto authorise = [&](const QString& agency, const QString& serial) {
         drive.when("TfrmAutorizar", [&, agency, serial](TForm&) {
             pickAgency(agency);
-            aut.Button1->click();
+            aut.cmdAgencia->click();
             aut.cCobrador->setText(serial);
             aut.cmdAgregar->click();
             EXPECT_EQ(aut.cCobrador->text(), "");   // cleared, whatever the answer
@@ -196,7 +196,7 @@ TEST_F(TerminalForms, SubBankConsoleReachesNoAgencyOutsideItsTree) {
     QStringList listed;
     drive.when("TfrmAutorizar", [&](TForm&) {
         pickAgency("A1", &listed);
-        aut.Button1->click();
+        aut.cmdAgencia->click();
         EXPECT_EQ(aut.cCodagencia->text(), "");   // not offered: nothing chosen
         // A code put there all the same is refused by the server.
         aut.cCodagencia->setText("A1 AGENCIA UNO");
