@@ -65,16 +65,16 @@ TfrmClave::TfrmClave(QWidget* parent) : TForm(parent) {
         stack->addWidget(p, 0, 0);
         return p;
     };
-    Image3 = picture(Picture::Backdrop, QString(), "Image3");
-    Image1 = picture(Picture::Backdrop, gvb::brand::kGrupoVarneli, "Image1");
-    Image2 = picture(Picture::Backdrop, gvb::brand::kQuiroste, "Image2");
-    Image5 = picture(Picture::Backdrop, gvb::brand::kPelmor, "Image5");
-    Image6 = picture(Picture::Backdrop, gvb::brand::kDravix, "Image6");
-    Image4 = named(new Picture(Picture::Emblem, QString(), this), QStringLiteral("Image4"));
-    Image4->setFixedSize(440, 150);
-    stack->addWidget(Image4, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
-    for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image5),
-                       static_cast<QWidget*>(Image6)})
+    imagenFondo = picture(Picture::Backdrop, QString(), "imagenFondo");
+    imagenGrupoVarneli = picture(Picture::Backdrop, gvb::brand::kGrupoVarneli, "imagenGrupoVarneli");
+    imagenQuiroste = picture(Picture::Backdrop, gvb::brand::kQuiroste, "imagenQuiroste");
+    imagenPelmor = picture(Picture::Backdrop, gvb::brand::kPelmor, "imagenPelmor");
+    imagenDravix = picture(Picture::Backdrop, gvb::brand::kDravix, "imagenDravix");
+    imagenEmblema = named(new Picture(Picture::Emblem, QString(), this), QStringLiteral("imagenEmblema"));
+    imagenEmblema->setFixedSize(440, 150);
+    stack->addWidget(imagenEmblema, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    for (QWidget* w : {static_cast<QWidget*>(imagenGrupoVarneli), static_cast<QWidget*>(imagenQuiroste),
+                       static_cast<QWidget*>(imagenPelmor), static_cast<QWidget*>(imagenDravix)})
         w->hide();
 
     // Everything else sits on a transparent layer above the pictures.
@@ -121,11 +121,11 @@ TfrmClave::TfrmClave(QWidget* parent) : TForm(parent) {
     Panel2->setAutoFillBackground(true);
     Panel2->setGeometry(0, 372, 560, 28);
     label(QStringLiteral("I.D.:"), Panel2, QRect(8, 4, 34, 20));
-    Label1 = named(label(QString(), Panel2, QRect(42, 4, 200, 20)), QStringLiteral("Label1"));
+    idInstalacion = named(label(QString(), Panel2, QRect(42, 4, 200, 20)), QStringLiteral("idInstalacion"));
     label(QStringLiteral("Ver:"), Panel2, QRect(250, 4, 30, 20));
-    Label5 = named(label(QString(), Panel2, QRect(280, 4, 110, 20)), QStringLiteral("Label5"));
+    versionPrograma = named(label(QString(), Panel2, QRect(280, 4, 110, 20)), QStringLiteral("versionPrograma"));
     label(QStringLiteral("B.D:"), Panel2, QRect(398, 4, 34, 20));
-    Label9 = named(label(QString(), Panel2, QRect(432, 4, 124, 20)), QStringLiteral("Label9"));
+    baseDatos = named(label(QString(), Panel2, QRect(432, 4, 124, 20)), QStringLiteral("baseDatos"));
 
     on(cUsuario, &QLineEdit::returnPressed, [this] { cClave->setFocus(); });
     on(cClave, &QLineEdit::returnPressed, [this] { cmdAceptar->click(); });
@@ -159,23 +159,24 @@ void TfrmClave::FormShow() {
     }
 
     const QString title = QApplication::applicationName();
-    const std::pair<const QString*, gvb::brand::Picture*> editions[] = {
-        {&gvb::brand::kQuiroste, Image2}, {&gvb::brand::kPelmor, Image5},
-        {&gvb::brand::kDravix, Image6}, {&gvb::brand::kGrupoVarneli, Image1}};
+    const std::pair<const QString*, gvb::brand::Picture*> editions[] = {{&gvb::brand::kQuiroste, imagenQuiroste},
+                                                                        {&gvb::brand::kPelmor, imagenPelmor},
+                                                                        {&gvb::brand::kDravix, imagenDravix},
+                                                                        {&gvb::brand::kGrupoVarneli, imagenGrupoVarneli}};
     for (const auto& [t, picture] : editions) {
         if (*t != title) continue;
-        for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2),
-                           static_cast<QWidget*>(Image3), static_cast<QWidget*>(Image4),
-                           static_cast<QWidget*>(Image5), static_cast<QWidget*>(Image6)})
+        for (QWidget* w : {static_cast<QWidget*>(imagenGrupoVarneli), static_cast<QWidget*>(imagenQuiroste),
+                           static_cast<QWidget*>(imagenFondo), static_cast<QWidget*>(imagenEmblema),
+                           static_cast<QWidget*>(imagenPelmor), static_cast<QWidget*>(imagenDravix)})
             w->setVisible(w == picture);
         setCaption(QStringLiteral(".:: ") + gvb::brand::editionName(title) + QStringLiteral(" ::."));
     }
 
-    Label1->setText(d.BDID);
+    idInstalacion->setText(d.BDID);
     if (QObject* start = gvb::ui::FormRegistry::instance().existing(QStringLiteral("TfrmIniciar")))
         if (auto* pedir = start->findChild<QTimer*>(QStringLiteral("Pedir"))) pedir->stop();
-    Label5->setText(GetVersion());
-    d.version = Label5->text();
+    versionPrograma->setText(GetVersion());
+    d.version = versionPrograma->text();
 
     {
         const QSignalBlocker quiet(cLoteriar);
@@ -208,7 +209,7 @@ void TfrmClave::FormShow() {
             cCodigo->setText(d.BDBANCA);
         }
     }
-    Label9->setText(d.BDBASEDATO);
+    baseDatos->setText(d.BDBASEDATO);
     d.Tipo = cCodigo->text() == u"0001" ? QStringLiteral("B") : QStringLiteral("R");
     if (cLoteriar->count() > 0) cLoteriar->setCurrentIndex(0);
 }
@@ -336,7 +337,7 @@ void TfrmClave::Verificar() {
 
     d.formato = d.decimal != 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,##0.00");
     d.ElAnimal();
-    menu->Label5->setText(Label5->text());
+    menu->versionPrograma->setText(versionPrograma->text());
     // Users with payment rights see the dashboard first. A dashboard that fails is reported and
     // the menu comes all the same: the sign-in form is already hidden.
     if (d.modipago > 0 && registry.has(QStringLiteral("TfrmEntrada"))) {

@@ -26,12 +26,12 @@ public:
 
     QString cheuser;   // the user name typed at the last "Aceptar"
 
-    gvb::brand::Picture* Image1 = nullptr;   // one picture per edition; Image3 and Image4 are the
-    gvb::brand::Picture* Image2 = nullptr;   // plain ones, shown only when the edition is unknown
-    gvb::brand::Picture* Image3 = nullptr;
-    gvb::brand::Picture* Image4 = nullptr;
-    gvb::brand::Picture* Image5 = nullptr;
-    gvb::brand::Picture* Image6 = nullptr;
+    gvb::brand::Picture* imagenGrupoVarneli = nullptr;   // one picture per edition; imagenFondo and imagenEmblema are the
+    gvb::brand::Picture* imagenQuiroste = nullptr;       // plain ones, shown only when the edition is unknown
+    gvb::brand::Picture* imagenFondo = nullptr;
+    gvb::brand::Picture* imagenEmblema = nullptr;
+    gvb::brand::Picture* imagenPelmor = nullptr;
+    gvb::brand::Picture* imagenDravix = nullptr;
     QLineEdit* cCodigo = nullptr;            // invisible: the bank code that signs in
     QFrame* Panel1 = nullptr;
     QLineEdit* cUsuario = nullptr;
@@ -40,9 +40,9 @@ public:
     QPushButton* cmdCancelar = nullptr;
     QComboBox* cLoteriar = nullptr;          // the sub-bank that signs in: code, a blank, name
     QFrame* Panel2 = nullptr;
-    QLabel* Label1 = nullptr;                // the installation token
-    QLabel* Label5 = nullptr;                // the program version
-    QLabel* Label9 = nullptr;                // the database name
+    QLabel* idInstalacion = nullptr;         // the installation token
+    QLabel* versionPrograma = nullptr;       // the program version
+    QLabel* baseDatos = nullptr;             // the database name
     QToolButton* actualiza = nullptr;        // "Actualizar": starts the updater
 
     void cmdAceptarClick();

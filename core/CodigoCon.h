@@ -14,7 +14,7 @@ public:
     explicit TfrmCodigoCon(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;       // "Codigo de Confirmación:"
-    QLineEdit* Edit1 = nullptr;     // the code; read-only, centred, skipped by Tab
+    QLineEdit* codigo = nullptr;    // the code; read-only, centred, skipped by Tab
     QPushButton* BitBtn1 = nullptr; // "Ok"
 };
 

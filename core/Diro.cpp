@@ -100,19 +100,19 @@ TfrmDiro::TfrmDiro(QWidget* parent) : TForm(parent) {
 
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Unidad :"), this), 0, 0);
-    diro1 = gvb::ui::named(new QComboBox(this), QStringLiteral("diro1"));
-    g->addWidget(diro1, 1, 0);
-    diro2 = gvb::ui::named(new gvb::ui::DirectoryListBox(this), QStringLiteral("diro2"));
-    g->addWidget(diro2, 2, 0);
-    diro3 = gvb::ui::named(new gvb::ui::FileListBox(this), QStringLiteral("diro3"));
-    g->addWidget(diro3, 0, 1, 3, 1);
+    unidad = gvb::ui::named(new QComboBox(this), QStringLiteral("unidad"));
+    g->addWidget(unidad, 1, 0);
+    carpetas = gvb::ui::named(new gvb::ui::DirectoryListBox(this), QStringLiteral("carpetas"));
+    g->addWidget(carpetas, 2, 0);
+    archivos = gvb::ui::named(new gvb::ui::FileListBox(this), QStringLiteral("archivos"));
+    g->addWidget(archivos, 0, 1, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("Tipo de Archivo :"), this), 3, 0);
     chivo = gvb::ui::named(new QComboBox(this), QStringLiteral("chivo"));
     chivo->addItems({QStringLiteral("*.xls"), QStringLiteral("*.xlsx"), QStringLiteral("*.txt"), QStringLiteral("*.prn"),
                      QStringLiteral("*.*")});
     g->addWidget(chivo, 4, 0);
-    Edit1 = gvb::ui::named(new QLineEdit(this), QStringLiteral("Edit1"));
-    g->addWidget(Edit1, 4, 1);
+    nombreArchivo = gvb::ui::named(new QLineEdit(this), QStringLiteral("nombreArchivo"));
+    g->addWidget(nombreArchivo, 4, 1);
     auto* buttons = new QHBoxLayout;
     Aceptar = gvb::ui::named(new QPushButton(QStringLiteral("Aceptar"), this), QStringLiteral("Aceptar"));
     Cancelar = gvb::ui::named(new QPushButton(QStringLiteral("Cancelar"), this), QStringLiteral("Cancelar"));
@@ -125,21 +125,21 @@ TfrmDiro::TfrmDiro(QWidget* parent) : TForm(parent) {
     g->setColumnStretch(1, 1);
     g->setRowStretch(2, 1);
 
-    diro3->setMask(chivo->currentText());   // "*.xls"
+    archivos->setMask(chivo->currentText());   // "*.xls"
     fillVolumes();
     setDirectory(QDir::currentPath());
 
-    on(diro1, &QComboBox::activated, [this](int i) { setDirectory(diro1->itemData(i).toString()); });
-    on(diro2, &gvb::ui::DirectoryListBox::Change, [this](const QString& dir) {
-        diro3->setDirectory(dir);
+    on(unidad, &QComboBox::activated, [this](int i) { setDirectory(unidad->itemData(i).toString()); });
+    on(carpetas, &gvb::ui::DirectoryListBox::Change, [this](const QString& dir) {
+        archivos->setDirectory(dir);
         selectVolumeOf(dir);
     });
-    on(chivo, &QComboBox::currentTextChanged, [this](const QString& mask) { diro3->setMask(mask); });
-    on(diro3, &QListWidget::currentItemChanged, [this](QListWidgetItem* item, QListWidgetItem*) {
-        if (item) Edit1->setText(item->text());
+    on(chivo, &QComboBox::currentTextChanged, [this](const QString& mask) { archivos->setMask(mask); });
+    on(archivos, &QListWidget::currentItemChanged, [this](QListWidgetItem* item, QListWidgetItem*) {
+        if (item) nombreArchivo->setText(item->text());
     });
-    on(diro3, &QListWidget::itemClicked, [this](QListWidgetItem* item) {
-        if (item) Edit1->setText(item->text());
+    on(archivos, &QListWidget::itemClicked, [this](QListWidgetItem* item) {
+        if (item) nombreArchivo->setText(item->text());
     });
     on(Aceptar, &QPushButton::clicked, [this] {
         sena = 1;
@@ -154,17 +154,17 @@ void TfrmDiro::reject() {
 }
 
 QString TfrmDiro::chosenPath() const {
-    const QString dir = diro3->Directory();
-    const QString name = Edit1->text();
+    const QString dir = archivos->Directory();
+    const QString name = nombreArchivo->text();
     if (dir.endsWith(QLatin1Char('/'))) return dir + name;
     return dir + QLatin1Char('/') + name;
 }
 
 bool TfrmDiro::setDirectory(const QString& dir) {
-    if (!diro2->setDirectory(dir)) return false;
+    if (!carpetas->setDirectory(dir)) return false;
     // setDirectory only signals a change; the lists follow it either way.
-    diro3->setDirectory(diro2->Directory());
-    selectVolumeOf(diro2->Directory());
+    archivos->setDirectory(carpetas->Directory());
+    selectVolumeOf(carpetas->Directory());
     return true;
 }
 
@@ -172,7 +172,7 @@ void TfrmDiro::FormShow() {
     // The folder may have changed or gone since the last use: read it again, or climb to the
     // nearest folder that still exists.
     fillVolumes();
-    QString dir = diro2->Directory();
+    QString dir = carpetas->Directory();
     while (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
         const QString up = QFileInfo(dir).absolutePath();
         if (up == dir) break;
@@ -182,24 +182,24 @@ void TfrmDiro::FormShow() {
 }
 
 void TfrmDiro::fillVolumes() {
-    const QSignalBlocker block(diro1);
-    diro1->clear();
+    const QSignalBlocker block(unidad);
+    unidad->clear();
     QStringList roots;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
         if (v.isValid() && v.isReady() && !roots.contains(v.rootPath())) roots << v.rootPath();
     roots.sort();
     if (!roots.contains(QStringLiteral("/"))) roots.prepend(QStringLiteral("/"));
-    for (const QString& r : roots) diro1->addItem(r, r);
-    if (!diro2->Directory().isEmpty()) selectVolumeOf(diro2->Directory());
+    for (const QString& r : roots) unidad->addItem(r, r);
+    if (!carpetas->Directory().isEmpty()) selectVolumeOf(carpetas->Directory());
 }
 
 void TfrmDiro::selectVolumeOf(const QString& dir) {
-    const QSignalBlocker block(diro1);
+    const QSignalBlocker block(unidad);
     const QString root = QStorageInfo(dir).rootPath();
-    int i = diro1->findData(root);
+    int i = unidad->findData(root);
     if (i < 0 && !root.isEmpty()) {
-        diro1->addItem(root, root);
-        i = diro1->count() - 1;
+        unidad->addItem(root, root);
+        i = unidad->count() - 1;
     }
-    diro1->setCurrentIndex(i);
+    unidad->setCurrentIndex(i);
 }

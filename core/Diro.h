@@ -1,7 +1,7 @@
 #pragma once
 // The file picker of the importing forms: a volume box, the folder list, the file list with its
 // type filter and the file name. After ShowModal, sena is 1 when the user accepted ("Aceptar") and
-// 0 otherwise; the file is then chosenPath(), the file list's folder joined by "/" with Edit1.
+// 0 otherwise; the file is then chosenPath(), the file list's folder joined by "/" with nombreArchivo.
 // The picker keeps its volume, folder, type and sena from one use to the next.
 #include "platform/Form.h"
 
@@ -57,16 +57,16 @@ class TfrmDiro : public TForm {
 public:
     explicit TfrmDiro(QWidget* parent = nullptr);
 
-    QComboBox* diro1 = nullptr;                  // "Unidad :" the mounted volumes
-    gvb::ui::DirectoryListBox* diro2 = nullptr;
-    gvb::ui::FileListBox* diro3 = nullptr;       // mask "*.xls" at the start
+    QComboBox* unidad = nullptr;   // "Unidad :" the mounted volumes
+    gvb::ui::DirectoryListBox* carpetas = nullptr;
+    gvb::ui::FileListBox* archivos = nullptr;    // mask "*.xls" at the start
     QComboBox* chivo = nullptr;                  // "Tipo de Archivo :"
-    QLineEdit* Edit1 = nullptr;                  // the file name, filled by a click in diro3
+    QLineEdit* nombreArchivo = nullptr;          // the file name, filled by a click in archivos
     QPushButton* Aceptar = nullptr;
     QPushButton* Cancelar = nullptr;
     int sena = 0;
 
-    // The chosen file: diro3's folder and Edit1 joined by "/".
+    // The chosen file: archivos's folder and nombreArchivo joined by "/".
     QString chosenPath() const;
     // Moves the lists to a folder (and the volume box to its volume); false when it does not exist.
     bool setDirectory(const QString& dir);

@@ -211,7 +211,7 @@ void TfrmIniciar::ConfigInitDb(const QString& record) {
         if (r->status != gvb::exchange::kStatusValid) {
             auto* dlg = gvb::ui::form<TfrmCodigoCon>();
             if (!dlg) dlg = frmCodigoCon = new TfrmCodigoCon(this);
-            dlg->Edit1->setText(QString::fromUtf8(r->status));
+            dlg->codigo->setText(QString::fromUtf8(r->status));
             wipe(r->password);
             dlg->ShowModal();
             fail({}, QStringLiteral("the configuration service has not authorised this installation yet"));

@@ -22,8 +22,8 @@ TfrmMensa2::TfrmMensa2(QWidget* parent) : TForm(parent) {
     Panel1->setFrameShadow(QFrame::Raised);
     Panel1->setMinimumSize(360, 60);
     box->addWidget(Panel1);
-    Label1 = gvb::ui::named(new QLabel(this), QStringLiteral("Label1"));
-    Label1->hide();
+    consulta = gvb::ui::named(new QLabel(this), QStringLiteral("consulta"));
+    consulta->hide();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -39,7 +39,7 @@ void TfrmMensa2::FormShow() {
     gvb::Query* q = data().Query1;
     q->Close();
     q->SQL.Clear();
-    q->SQL.Add(Label1->text());
+    q->SQL.Add(consulta->text());
     // The statement comes from the caller: it runs again after a lost connection only if it reads.
     const gvb::Outcome r = data().run(q->readsOnly() ? gvb::Retry::Read : gvb::Retry::Write, q);
     if (!r) {

@@ -3,7 +3,7 @@
 // while it shows, and closes itself once rows came back. The caller reads the rows from Query1
 // afterwards, which stays open on the first row.
 //
-//   frmMensa2->Label1->setText(sql);   // the caller's own statement, values quoted with frmData->Q()
+//   frmMensa2->consulta->setText(sql);   // the caller's own statement, values quoted with frmData->Q()
 //   if (frmMensa2->ShowModal() == gvb::ui::mrOk) { ...read frmData->Query1... }
 //
 // The modal result says what happened: mrOk rows came back; mrCancel no rows ("No existen
@@ -20,7 +20,7 @@ public:
     explicit TfrmMensa2(QWidget* parent = nullptr);
 
     QLabel* Panel1 = nullptr;   // "Un momento....ejecutando consulta......"
-    QLabel* Label1 = nullptr;   // hidden: the SELECT to run
+    QLabel* consulta = nullptr;   // hidden: the SELECT to run
     QTimer* Timer1 = nullptr;   // 100 ms, started when rows came back; its tick closes the form
 
 protected:

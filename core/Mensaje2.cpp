@@ -25,13 +25,13 @@ TfrmMensaje2::TfrmMensaje2(QWidget* parent) : TForm(parent) {
     buttons->addWidget(Abandonar);
     buttons->addStretch();
     box->addLayout(buttons);
-    Label2 = gvb::ui::named(new QLabel(this), QStringLiteral("Label2"));
-    Label2->hide();
+    abandono = gvb::ui::named(new QLabel(this), QStringLiteral("abandono"));
+    abandono->hide();
     on(Reintentar, &QPushButton::clicked, [this] { setModalResult(gvb::ui::mrRetry); });
     on(Abandonar, &QPushButton::clicked, [this] {
-        Label2->setText(QStringLiteral("X"));
+        abandono->setText(QStringLiteral("X"));
         setModalResult(gvb::ui::mrAbort);
     });
 }
 
-void TfrmMensaje2::FormShow() { Label2->clear(); }
+void TfrmMensaje2::FormShow() { abandono->clear(); }

@@ -1,6 +1,6 @@
 #pragma once
 // "Se ha perdido la conexion de Internet. Revise y reintente....": a caller that shows it reads
-// Label2 afterwards, "X" meaning the user gave up ("Abandonar") and "" that the user wants to try
+// abandono afterwards, "X" meaning the user gave up ("Abandonar") and "" that the user wants to try
 // again ("Reintentar").
 #include "platform/Form.h"
 
@@ -15,7 +15,7 @@ public:
     QLabel* Label1 = nullptr;            // the text
     QPushButton* Reintentar = nullptr;
     QPushButton* Abandonar = nullptr;
-    QLabel* Label2 = nullptr;            // hidden: "X" after "Abandonar"
+    QLabel* abandono = nullptr;   // hidden: "X" after "Abandonar"
 
 protected:
     void FormShow() override;

@@ -104,31 +104,31 @@ TfrmMenu::TfrmMenu(QWidget* parent) : TForm(parent) {
     auto picture = [this](Picture::Kind kind, const QString& title, const char* name) {
         return gvb::ui::named(new Picture(kind, title, Panel3), QString::fromLatin1(name));
     };
-    Image1 = picture(Picture::Backdrop, gvb::brand::kGrupoVarneli, "Image1");
-    Image2 = picture(Picture::Backdrop, gvb::brand::kQuiroste, "Image2");
-    Image5 = picture(Picture::Backdrop, gvb::brand::kPelmor, "Image5");
-    Image6 = picture(Picture::Backdrop, gvb::brand::kDravix, "Image6");
-    for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image5),
-                       static_cast<QWidget*>(Image6)}) {
+    imagenGrupoVarneli = picture(Picture::Backdrop, gvb::brand::kGrupoVarneli, "imagenGrupoVarneli");
+    imagenQuiroste = picture(Picture::Backdrop, gvb::brand::kQuiroste, "imagenQuiroste");
+    imagenPelmor = picture(Picture::Backdrop, gvb::brand::kPelmor, "imagenPelmor");
+    imagenDravix = picture(Picture::Backdrop, gvb::brand::kDravix, "imagenDravix");
+    for (QWidget* w : {static_cast<QWidget*>(imagenGrupoVarneli), static_cast<QWidget*>(imagenQuiroste),
+                       static_cast<QWidget*>(imagenPelmor), static_cast<QWidget*>(imagenDravix)}) {
         client->addWidget(w, 0, 0);
         w->hide();   // the edition's own picture shows when the menu does
     }
-    Image7 = picture(Picture::Emblem, QString(), "Image7");
-    Image7->setFixedSize(360, 110);
-    client->addWidget(Image7, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    imagenEmblema = picture(Picture::Emblem, QString(), "imagenEmblema");
+    imagenEmblema->setFixedSize(360, 110);
+    client->addWidget(imagenEmblema, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
     BANCA = gvb::ui::named(new QLineEdit(Panel3), QStringLiteral("BANCA"));
     BANCA->hide();
-    Panel2 = label(QString(), "Panel2", Panel3);
-    Panel2->setFrameShape(QFrame::Panel);
-    Panel2->setFrameShadow(QFrame::Raised);
-    Panel2->setAutoFillBackground(true);
-    Panel2->setMargin(8);
-    QFont big = Panel2->font();
+    tasaCambio = label(QString(), "tasaCambio", Panel3);
+    tasaCambio->setFrameShape(QFrame::Panel);
+    tasaCambio->setFrameShadow(QFrame::Raised);
+    tasaCambio->setAutoFillBackground(true);
+    tasaCambio->setMargin(8);
+    QFont big = tasaCambio->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 4);
-    Panel2->setFont(big);
-    Panel2->hide();
-    client->addWidget(Panel2, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    tasaCambio->setFont(big);
+    tasaCambio->hide();
+    client->addWidget(tasaCambio, 0, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(Panel3, 1);
 
     Panel1 = gvb::ui::named(new QFrame(this), QStringLiteral("Panel1"));
@@ -136,19 +136,19 @@ TfrmMenu::TfrmMenu(QWidget* parent) : TForm(parent) {
     Panel1->setFrameShadow(QFrame::Raised);
     auto* bottom = new QHBoxLayout(Panel1);
     bottom->setContentsMargins(8, 4, 8, 4);
-    Label1 = label(QString(), "Label1", Panel1);
-    QFont bold = Label1->font();
+    nombreBanca = label(QString(), "nombreBanca", Panel1);
+    QFont bold = nombreBanca->font();
     bold.setBold(true);
-    Label1->setFont(bold);
+    nombreBanca->setFont(bold);
     Label2 = label(QStringLiteral("Usuario:"), "Label2", Panel1);
-    Label3 = label(QString(), "Label3", Panel1);
+    usuarioActual = label(QString(), "usuarioActual", Panel1);
     Label4 = label(QStringLiteral("Version :"), "Label4", Panel1);
-    Label5 = label(QString(), "Label5", Panel1);
+    versionPrograma = label(QString(), "versionPrograma", Panel1);
     Label6 = label(QStringLiteral("I.D. :"), "Label6", Panel1);
-    Label7 = label(QString(), "Label7", Panel1);
-    bottom->addWidget(Label1);
+    idInstalacion = label(QString(), "idInstalacion", Panel1);
+    bottom->addWidget(nombreBanca);
     bottom->addStretch(1);
-    for (QLabel* l : {Label2, Label3, Label4, Label5, Label6, Label7}) bottom->addWidget(l);
+    for (QLabel* l : {Label2, usuarioActual, Label4, versionPrograma, Label6, idInstalacion}) bottom->addWidget(l);
     layout->addWidget(Panel1);
 
     xcambio = label(QString(), "xcambio", this);
@@ -270,9 +270,10 @@ void TfrmMenu::showBankMessage(const QString& text) {
 void TfrmMenu::FormShow() {
     TfrmData& d = *frmData;
     const QString title = QApplication::applicationName();
-    const std::pair<const QString*, gvb::brand::Picture*> pictures[] = {
-        {&gvb::brand::kQuiroste, Image2}, {&gvb::brand::kGrupoVarneli, Image1},
-        {&gvb::brand::kPelmor, Image5}, {&gvb::brand::kDravix, Image6}};
+    const std::pair<const QString*, gvb::brand::Picture*> pictures[] = {{&gvb::brand::kQuiroste, imagenQuiroste},
+                                                                        {&gvb::brand::kGrupoVarneli, imagenGrupoVarneli},
+                                                                        {&gvb::brand::kPelmor, imagenPelmor},
+                                                                        {&gvb::brand::kDravix, imagenDravix}};
     bool known = false;
     for (const auto& [t, picture] : pictures) known = known || *t == title;
     if (known)
@@ -282,7 +283,7 @@ void TfrmMenu::FormShow() {
     if (!menuless.isEmpty() && d.cheuser2 == menuless)
         for (auto& e : entries_) e.allowed = false;
 
-    Label7->setText(d.BDID);
+    idInstalacion->setText(d.BDID);
     pideclave->start();
     recevivo->start();
 
@@ -290,8 +291,8 @@ void TfrmMenu::FormShow() {
     QString perro;
     const bool alive = poll(perro);
 
-    Label1->setText(d.NombreBanca);
-    Label3->setText(frmClave ? frmClave->cheuser : d.cheuser2);
+    nombreBanca->setText(d.NombreBanca);
+    usuarioActual->setText(frmClave ? frmClave->cheuser : d.cheuser2);
 
     // Rights are applied whether or not the poll got through: a lost connection must not leave
     // every entry open.
@@ -300,10 +301,10 @@ void TfrmMenu::FormShow() {
     updateAvailability();
 
     if (!xcambio->text().isEmpty()) {
-        Panel2->setText(QStringLiteral("CAMBIO : ") + xcambio->text());
-        Panel2->show();
+        tasaCambio->setText(QStringLiteral("CAMBIO : ") + xcambio->text());
+        tasaCambio->show();
     } else {
-        Panel2->hide();
+        tasaCambio->hide();
     }
 
     if (!alive) d.showLostConnection();

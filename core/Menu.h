@@ -119,22 +119,22 @@ public:
 
     QMenuBar* MainMenu1 = nullptr;
     QFrame* Panel1 = nullptr;        // bottom panel
-    QLabel* Label1 = nullptr;        // the bank's name
+    QLabel* nombreBanca = nullptr;   // the bank's name
     QLabel* Label2 = nullptr;        // "Usuario:"
-    QLabel* Label3 = nullptr;        // the user
+    QLabel* usuarioActual = nullptr;   // the user
     QLabel* Label4 = nullptr;        // "Version :"
-    QLabel* Label5 = nullptr;        // the program version (the sign-in form sets it)
+    QLabel* versionPrograma = nullptr;   // the program version (the sign-in form sets it)
     QLabel* Label6 = nullptr;        // "I.D. :"
-    QLabel* Label7 = nullptr;        // the installation token
+    QLabel* idInstalacion = nullptr;   // the installation token
     QLabel* xcambio = nullptr;       // hidden: the exchange-rate text from sign-in
     QFrame* Panel3 = nullptr;        // client area with the pictures
-    gvb::brand::Picture* Image1 = nullptr;
-    gvb::brand::Picture* Image2 = nullptr;
-    gvb::brand::Picture* Image5 = nullptr;
-    gvb::brand::Picture* Image6 = nullptr;
-    gvb::brand::Picture* Image7 = nullptr;
+    gvb::brand::Picture* imagenGrupoVarneli = nullptr;
+    gvb::brand::Picture* imagenQuiroste = nullptr;
+    gvb::brand::Picture* imagenPelmor = nullptr;
+    gvb::brand::Picture* imagenDravix = nullptr;
+    gvb::brand::Picture* imagenEmblema = nullptr;
     QLineEdit* BANCA = nullptr;      // hidden
-    QLabel* Panel2 = nullptr;        // "CAMBIO : " and the exchange rate
+    QLabel* tasaCambio = nullptr;    // "CAMBIO : " and the exchange rate
     // The timers' intervals may be changed before the menu shows (tests shorten them); the lock's
     // interval is also set by the interval dialog (F11) for the rest of the run.
     QTimer* recevivo = nullptr;      // keep-alive poll, 120 s

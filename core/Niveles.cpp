@@ -48,8 +48,8 @@ TfrmNiveles::TfrmNiveles(QWidget* parent) : TForm(parent) {
     // No window buttons: "Aceptar" and "Cerrar" are the ways out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->hide();
+    nivelAcceso = named(new QLineEdit(this), QStringLiteral("nivelAcceso"));
+    nivelAcceso->hide();
     queusuario = named(new QLabel(this), QStringLiteral("queusuario"));
     queusuario->hide();
 
@@ -128,7 +128,7 @@ void TfrmNiveles::FormShow() {
     }
     if (queusuario->text() == u"UR") SP->setVisible(false);
 
-    const QString nivel = Edit1->text();
+    const QString nivel = nivelAcceso->text();
     for (int p = 1; p <= 100; ++p) {
         QCheckBox* cb = M(p);
         if (!cb) continue;
@@ -161,7 +161,7 @@ void TfrmNiveles::cmdAgregarClick() {
             if (!own.at(i).isDigit() || own.at(i).unicode() > '9')
                 throw gvb::ConversionError("'" + QString(own.at(i)).toStdString() + "' no es un valor entero valido");
 
-        const QString stored = Edit1->text();
+        const QString stored = nivelAcceso->text();
         QString out(gvb::rights::kLength, QLatin1Char('0'));
         for (int p = 1; p <= gvb::rights::kLength; ++p) {
             const bool built = voy.at(p - 1) == QLatin1Char('1');
@@ -175,7 +175,7 @@ void TfrmNiveles::cmdAgregarClick() {
         }
         voy = out;
     }
-    Edit1->setText(voy);
+    nivelAcceso->setText(voy);
     setModalResult(gvb::ui::mrOk);
 }
 

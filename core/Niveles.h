@@ -1,13 +1,13 @@
 #pragma once
 // "Niveles De Usuarios": the rights editor. One check box per right of the rights string (see
 // core/Rights.h); it never touches the database. Its callers (the bank-user and sub-bank-user
-// editors) hand the string over in Edit1, say which kind of user it is, show the form and read
-// Edit1 back: after "Cerrar" it is the string passed in, after "Aceptar" the edited one.
+// editors) hand the string over in nivelAcceso, say which kind of user it is, show the form and read
+// nivelAcceso back: after "Cerrar" it is the string passed in, after "Aceptar" the edited one.
 //
-//   frmNiveles->Edit1->setText(nivel);
+//   frmNiveles->nivelAcceso->setText(nivel);
 //   frmNiveles->tipo = "B";  frmNiveles->queusuario->setText("UB");   // "R" / "UR" for a sub-bank user
 //   frmNiveles->ShowModal();
-//   nivel = frmNiveles->Edit1->text();
+//   nivel = frmNiveles->nivelAcceso->text();
 //
 // Which boxes are offered depends on the signed-in console: a sub-bank console and an operator who
 // is not a super user get fewer. An operator who is not a super user never grants a right he does
@@ -31,7 +31,7 @@ public:
     explicit TfrmNiveles(QWidget* parent = nullptr);
     ~TfrmNiveles() override;
 
-    QLineEdit* Edit1 = nullptr;        // hidden: the rights string in and out
+    QLineEdit* nivelAcceso = nullptr;   // hidden: the rights string in and out
     QLabel* queusuario = nullptr;      // hidden: "UB" a head-bank user, "UR" a sub-bank user
     QString tipo;                      // "B" or "R"; set by the callers
     QString voy;                       // the string built by "Aceptar"

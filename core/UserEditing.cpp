@@ -31,11 +31,11 @@ void setEditable(std::initializer_list<QWidget*> controls, bool editable) {
 
 void editRights(QLineEdit* nivel, const QString& tipo, const QString& queusuario) {
     auto& n = ui::single<TfrmNiveles>();
-    n.Edit1->setText(nivel->text());
+    n.nivelAcceso->setText(nivel->text());
     n.tipo = tipo;
     n.queusuario->setText(queusuario);
     n.ShowModal();
-    nivel->setText(n.Edit1->text());
+    nivel->setText(n.nivelAcceso->text());
 }
 
 bool save(User u, bool locked) {

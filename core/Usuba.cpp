@@ -53,36 +53,36 @@ void TfrmUsuba::afterFill() { Lista->Sort(Lista->ColumnOf(QStringLiteral("nombre
 
 void TfrmUsuba::openNew() {
     auto& e = gvb::ui::single<Tfrmusura>();
-    e.Edit2->setEnabled(true);
-    for (QLineEdit* w : {e.Edit1, e.Edit2, e.Edit3, e.Edit4, e.Edit6, e.Edit8}) w->clear();
+    e.usuario->setEnabled(true);
+    for (QLineEdit* w : {e.nombre, e.usuario, e.clave, e.estadoActual, e.nivel, e.telefono}) w->clear();
     e.dias_c->setText(QStringLiteral("999"));
-    e.Edit7->setText(QStringLiteral("999"));
-    e.Edit5->setText(data().BDBANCA);
+    e.diasCargo->setText(QStringLiteral("999"));
+    e.bancaActual->setText(data().BDBANCA);
     e.xconfi->setText(QStringLiteral("0"));
     e.xconfimo->setText(QStringLiteral("0"));
     e.xxl->clear();
-    e.Edit17->setText(QStringLiteral("180"));
+    e.diasClave->setText(QStringLiteral("180"));
     e.ShowModal();
 }
 
 void TfrmUsuba::openRow(int r) {
     auto& e = gvb::ui::single<Tfrmusura>();
     auto cell = [&](const char* column) { return Lista->text(QString::fromLatin1(column), r); };
-    e.Edit1->setText(cell("nombre_user"));
-    e.Edit2->setText(cell("usuario_ban"));
-    e.Edit2->setEnabled(false);
-    e.Edit3->clear();
-    e.Edit4->setText(cell("estado_user"));
-    e.Edit5->setText(cell("codigo_ban"));
-    e.Edit6->setText(cell("nivel_ban"));
+    e.nombre->setText(cell("nombre_user"));
+    e.usuario->setText(cell("usuario_ban"));
+    e.usuario->setEnabled(false);
+    e.clave->clear();
+    e.estadoActual->setText(cell("estado_user"));
+    e.bancaActual->setText(cell("codigo_ban"));
+    e.nivel->setText(cell("nivel_ban"));
     e.dias_c->setText(cell("dia_con"));
-    e.Edit7->setText(cell("dia_cargo"));
-    e.Edit8->setText(cell("telefono"));
+    e.diasCargo->setText(cell("dia_cargo"));
+    e.telefono->setText(cell("telefono"));
     const QString configura = cell("configura");
     e.xconfi->setText(configura.left(1));
     e.xconfimo->setText(configura.mid(1, 1));
     e.xxl->setText(cell("usu_lote"));
-    e.Edit17->setText(cell("dias_cla"));
+    e.diasClave->setText(cell("dias_cla"));
     e.ShowModal();
 }
 

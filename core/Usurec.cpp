@@ -52,7 +52,7 @@ TfrmUsurec::TfrmUsurec(QWidget* parent) : TForm(parent) {
     });
 
     gvb::ui::ButtonRow buttons(this);
-    Edit1 = buttons.add(new QLineEdit(this), QStringLiteral("Edit1"));
+    busqueda = buttons.add(new QLineEdit(this), QStringLiteral("busqueda"));
     cmdBuscar = buttons.add(QStringLiteral("Buscar"), QStringLiteral("cmdBuscar"), [this] { cmdBuscarClick(); });
     cmdTodos = buttons.add(QStringLiteral("Todos"), QStringLiteral("cmdTodos"), [this] { cmdTodosClick(); });
     buttons.stretch();
@@ -66,7 +66,7 @@ TfrmUsurec::TfrmUsurec(QWidget* parent) : TForm(parent) {
     outer->addWidget(Lista, 1);
     outer->addLayout(buttons.layout());
 
-    on(Edit1, &QLineEdit::returnPressed, [this] { cmdBuscarClick(); });
+    on(busqueda, &QLineEdit::returnPressed, [this] { cmdBuscarClick(); });
     on(Lista, &gvb::ui::Grid::CellDblClick, [this] { ListaCellDblClick(); });
 }
 
@@ -91,7 +91,7 @@ void TfrmUsurec::Rellenar() {
 void TfrmUsurec::cmdBuscarClick() {
     const TfrmData& d = data();
     // A prefix search: what was typed matches literally ("%", "_" and "\" are no wildcards).
-    const QString x = d.Q(gvb::likeLiteral(Edit1->text()) + QLatin1Char('%'));
+    const QString x = d.Q(gvb::likeLiteral(busqueda->text()) + QLatin1Char('%'));
     const QString like = QStringLiteral(" and (nombre_user like ") + x + QStringLiteral(" or usuario_ban like ") + x +
                          QStringLiteral(" or codigo_ban like ") + x + QLatin1Char(')');
     if (d.BDBANCA == u"0001")
@@ -101,7 +101,7 @@ void TfrmUsurec::cmdBuscarClick() {
 }
 
 void TfrmUsurec::cmdTodosClick() {
-    Edit1->clear();
+    busqueda->clear();
     Rellenar();
 }
 
@@ -123,16 +123,16 @@ void TfrmUsurec::fill(const QString& where) {
 void TfrmUsurec::cmdAgregarClick() {
     const TfrmData& d = data();
     auto& e = gvb::ui::single<TfrmUsuredit>();
-    for (QLineEdit* w : {e.Edit1, e.Edit2, e.Edit3, e.Edit5, e.Edit10}) w->clear();
-    e.Edit4->setText(QStringLiteral("A"));
+    for (QLineEdit* w : {e.nombre, e.usuario, e.clave, e.receptorActual, e.telefono}) w->clear();
+    e.estadoActual->setText(QStringLiteral("A"));
     // The operator's own rights, but never his super-user flag (98 to 100 start at "0").
     QString nivel = d.Nivel.left(gvb::rights::kLastRight);
     nivel = nivel.leftJustified(gvb::rights::kLastRight, QLatin1Char('0')) + QStringLiteral("000");
-    e.Edit6->setText(nivel);
-    e.Edit7->setText(QStringLiteral("999"));
-    e.Edit9->setText(QStringLiteral("999"));
+    e.nivel->setText(nivel);
+    e.diasConsulta->setText(QStringLiteral("999"));
+    e.diasCargo->setText(QStringLiteral("999"));
     e.xconfi->setText(QStringLiteral("0"));
-    e.Edit17->setText(QStringLiteral("180"));
+    e.diasClave->setText(QStringLiteral("180"));
     e.ShowModal();
     Rellenar();
 }
@@ -142,24 +142,24 @@ void TfrmUsurec::cmdModificarClick() {
     if (r < 0) return;
     auto& e = gvb::ui::single<TfrmUsuredit>();
     auto cell = [&](const char* column) { return Lista->text(QString::fromLatin1(column), r); };
-    e.Edit1->setText(cell("nombre_user"));
-    e.Edit2->setText(cell("usuario_ban"));
-    e.Edit3->clear();
-    e.Edit4->setText(cell("estado_user"));
-    e.Edit5->setText(cell("codigo_ban") + QLatin1Char(' ') + cell("nom_rec"));
-    e.Edit6->setText(cell("nivel_ban"));
-    e.Edit7->setText(cell("dia_con"));
-    e.Edit9->setText(cell("dia_cargo"));
-    e.Edit10->setText(cell("telefono"));
+    e.nombre->setText(cell("nombre_user"));
+    e.usuario->setText(cell("usuario_ban"));
+    e.clave->clear();
+    e.estadoActual->setText(cell("estado_user"));
+    e.receptorActual->setText(cell("codigo_ban") + QLatin1Char(' ') + cell("nom_rec"));
+    e.nivel->setText(cell("nivel_ban"));
+    e.diasConsulta->setText(cell("dia_con"));
+    e.diasCargo->setText(cell("dia_cargo"));
+    e.telefono->setText(cell("telefono"));
     e.xconfi->setText(cell("configura"));
-    e.Edit17->setText(cell("dias_cla"));
+    e.diasClave->setText(cell("dias_cla"));
     e.ShowModal();
     Rellenar();
 }
 
 void TfrmUsurec::ListaCellDblClick() {
     if (Lista->SelectedRow() < 0) return;
-    Edit1->clear();
+    busqueda->clear();
     cmdModificarClick();
 }
 

@@ -24,7 +24,7 @@ public:
     // dia_cargo "Dias Cargo", and hidden telefono, nom_rec (the sub-bank's name), configura (the
     // payment digit) and dias_cla.
     gvb::ui::Grid* Lista = nullptr;
-    QLineEdit* Edit1 = nullptr;        // the search text
+    QLineEdit* busqueda = nullptr;   // the search text
     QPushButton* cmdBuscar = nullptr;
     QPushButton* cmdTodos = nullptr;
     QPushButton* cmdAgregar = nullptr;

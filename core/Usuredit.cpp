@@ -29,10 +29,10 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto edit = [this](const char* name) { return named(new QLineEdit(this), QString::fromLatin1(name)); };
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    Edit3 = edit("Edit3");
-    Edit3->setEchoMode(QLineEdit::Password);
+    nombre = edit("nombre");
+    usuario = edit("usuario");
+    clave = edit("clave");
+    clave->setEchoMode(QLineEdit::Password);
     xbr = named(new QPushButton(this), QStringLiteral("xbr"));
     xbr->setAutoDefault(false);
     cLoteria = edit("cLoteria");
@@ -40,15 +40,15 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
     cLoteria->setMaximumWidth(90);
     ccEstado = named(new QComboBox(this), QStringLiteral("ccEstado"));
     ccEstado->addItems({QStringLiteral("Activado"), QStringLiteral("Desactivado")});
-    Button1 = named(new QPushButton(QStringLiteral("Niveles de Acceso"), this), QStringLiteral("Button1"));
-    Edit7 = edit("Edit7");
-    Edit9 = edit("Edit9");
-    Edit10 = edit("Edit10");
-    Edit17 = edit("Edit17");
-    for (QLineEdit* e : {Edit7, Edit9, Edit10, Edit17})
+    cmdNiveles = named(new QPushButton(QStringLiteral("Niveles de Acceso"), this), QStringLiteral("cmdNiveles"));
+    diasConsulta = edit("diasConsulta");
+    diasCargo = edit("diasCargo");
+    telefono = edit("telefono");
+    diasClave = edit("diasClave");
+    for (QLineEdit* e : {diasConsulta, diasCargo, telefono, diasClave})
         gvb::ui::KeyFilter::install(e, gvb::ui::KeyFilter::digits() + QChar(8), gvb::ui::KeyFilter::Drop);
-    for (QLineEdit* e : {Edit7, Edit9, Edit17}) e->setMaxLength(5);
-    gvb::users::limitLengths(Edit1, Edit2, Edit3, Edit10);
+    for (QLineEdit* e : {diasConsulta, diasCargo, diasClave}) e->setMaxLength(5);
+    gvb::users::limitLengths(nombre, usuario, clave, telefono);
 
     gvb::PaymentButtons pay{};
     auto* pagos = gvb::buildPaymentOptions(this, pay);
@@ -57,30 +57,30 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
     r2 = pay[2];
     r3 = pay[3];
 
-    Edit4 = edit("Edit4");
-    Edit5 = edit("Edit5");
-    Edit6 = edit("Edit6");
+    estadoActual = edit("estadoActual");
+    receptorActual = edit("receptorActual");
+    nivel = edit("nivel");
     xconfi = named(new QLabel(this), QStringLiteral("xconfi"));
     vi = named(new QLabel(this), QStringLiteral("vi"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit4, Edit5, Edit6, xconfi, vi}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{estadoActual, receptorActual, nivel, xconfi, vi}) w->hide();
 
     auto* form = new QFormLayout();
-    form->addRow(QStringLiteral("Nombre :"), Edit1);
-    form->addRow(QStringLiteral("Usuario:"), Edit2);
-    form->addRow(QStringLiteral("Clave:"), Edit3);
+    form->addRow(QStringLiteral("Nombre :"), nombre);
+    form->addRow(QStringLiteral("Usuario:"), usuario);
+    form->addRow(QStringLiteral("Clave:"), clave);
     auto* banca = new QHBoxLayout();
     banca->addWidget(xbr, 1);
     banca->addWidget(cLoteria);
     form->addRow(QStringLiteral("Banca:"), banca);
     form->addRow(QStringLiteral("Estado:"), ccEstado);
-    form->addRow(QStringLiteral("Dias Consulta :"), Edit7);
-    form->addRow(QStringLiteral("Dias Cargo.. :"), Edit9);
-    form->addRow(QStringLiteral("Telefono :"), Edit10);
+    form->addRow(QStringLiteral("Dias Consulta :"), diasConsulta);
+    form->addRow(QStringLiteral("Dias Cargo.. :"), diasCargo);
+    form->addRow(QStringLiteral("Telefono :"), telefono);
     form->addRow(pagos);
-    form->addRow(QStringLiteral("Dias Cambiar Clave :"), Edit17);
-    form->addRow(Button1);
+    form->addRow(QStringLiteral("Dias Cambiar Clave :"), diasClave);
+    form->addRow(cmdNiveles);
 
-    Button1->setAutoDefault(false);
+    cmdNiveles->setAutoDefault(false);
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
     cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
@@ -90,7 +90,7 @@ TfrmUsuredit::TfrmUsuredit(QWidget* parent) : TForm(parent) {
     outer->addLayout(buttons.layout());
 
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
-    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    on(cmdNiveles, &QPushButton::clicked, [this] { cmdNivelesClick(); });
 }
 
 TfrmUsuredit::~TfrmUsuredit() {
@@ -99,16 +99,17 @@ TfrmUsuredit::~TfrmUsuredit() {
 
 void TfrmUsuredit::FormShow() {
     const TfrmData& d = data();
-    ccEstado->setCurrentIndex(Edit4->text() == u"A" ? 0 : 1);
+    ccEstado->setCurrentIndex(estadoActual->text() == u"A" ? 0 : 1);
     // An operator who is not a super user may change nothing of a super user.
-    locked_ = gvb::users::lockedFor(Edit6->text());
-    gvb::users::setEditable({Edit1, Edit3, ccEstado, Button1, Edit7, Edit9, Edit10, r0, r1, r2, r3, Edit17, cmdAceptar},
+    locked_ = gvb::users::lockedFor(nivel->text());
+    gvb::users::setEditable({nombre, clave, ccEstado, cmdNiveles, diasConsulta, diasCargo, telefono, r0, r1, r2, r3,
+                             diasClave, cmdAceptar},
                             !locked_);
-    if (!Edit5->text().isEmpty()) {
+    if (!receptorActual->text().isEmpty()) {
         // An existing user stays in his sub-bank.
         xbr->setEnabled(false);
-        xbr->setText(Edit5->text());
-        cLoteria->setText(Edit5->text());
+        xbr->setText(receptorActual->text());
+        cLoteria->setText(receptorActual->text());
     } else {
         xbr->setEnabled(true);
         XSQL = gvb::scope::receiverPicker(d);
@@ -126,19 +127,24 @@ void TfrmUsuredit::xbrClick() {
                       {XSQL, this, 100, 200, d.BDBANCA == u"0001" ? QString() : d.BDBANCA});
 }
 
-void TfrmUsuredit::Button1Click() {
-    gvb::users::editRights(Edit6, QStringLiteral("R"), QStringLiteral("UR"));
-}
+void TfrmUsuredit::cmdNivelesClick() { gvb::users::editRights(nivel, QStringLiteral("R"), QStringLiteral("UR")); }
 
 void TfrmUsuredit::cmdAceptarClick() {
-    const gvb::users::User u{TfrmData::mino(cLoteria->text()), Edit1->text(), Edit2->text(), Edit3->text(),
-                             Edit6->text(),
+    const gvb::users::User u{TfrmData::mino(cLoteria->text()),
+                             nombre->text(),
+                             usuario->text(),
+                             clave->text(),
+                             nivel->text(),
                              ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D"),
-                             Edit7->text(), Edit9->text(), Edit10->text(), gvb::paymentOption({r0, r1, r2, r3}),
-                             Edit17->text(), QString()};
+                             diasConsulta->text(),
+                             diasCargo->text(),
+                             telefono->text(),
+                             gvb::paymentOption({r0, r1, r2, r3}),
+                             diasClave->text(),
+                             QString()};
     if (!gvb::users::save(u, locked_)) {
         // Nothing was stored: the editor stays open.
-        Edit1->setFocus();
+        nombre->setFocus();
         return;
     }
     setModalResult(gvb::ui::mrOk);

@@ -22,34 +22,34 @@ public:
     explicit TfrmUsuredit(QWidget* parent = nullptr);
     ~TfrmUsuredit() override;
 
-    QLineEdit* Edit1 = nullptr;      // "Nombre :"
-    QLineEdit* Edit2 = nullptr;      // "Usuario:"
-    QLineEdit* Edit3 = nullptr;      // "Clave:"; left empty, the stored password is kept
+    QLineEdit* nombre = nullptr;     // "Nombre :"
+    QLineEdit* usuario = nullptr;    // "Usuario:"
+    QLineEdit* clave = nullptr;      // "Clave:"; left empty, the stored password is kept
     QPushButton* xbr = nullptr;      // "Banca:": the chosen sub-bank (code, blank, name); opens the picker
     QLineEdit* cLoteria = nullptr;   // read-only: the same text; the code sent is its part before the blank
     QComboBox* ccEstado = nullptr;   // "Activado", "Desactivado"
-    QPushButton* Button1 = nullptr;  // "Niveles de Acceso"
-    QLineEdit* Edit7 = nullptr;      // "Dias Consulta :"
-    QLineEdit* Edit9 = nullptr;      // "Dias Cargo.. :"
-    QLineEdit* Edit10 = nullptr;     // "Telefono :"
+    QPushButton* cmdNiveles = nullptr;   // "Niveles de Acceso"
+    QLineEdit* diasConsulta = nullptr;   // "Dias Consulta :"
+    QLineEdit* diasCargo = nullptr;      // "Dias Cargo.. :"
+    QLineEdit* telefono = nullptr;       // "Telefono :"
     QRadioButton* r0 = nullptr;      // "Ninguno"
     QRadioButton* r1 = nullptr;      // "Pagos"
     QRadioButton* r2 = nullptr;      // "Ajustes"
     QRadioButton* r3 = nullptr;      // "Pagos/Ajustes"
-    QLineEdit* Edit17 = nullptr;     // "Dias Cambiar Clave :"
+    QLineEdit* diasClave = nullptr;   // "Dias Cambiar Clave :"
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCerrar = nullptr;
 
     // Hidden members.
-    QLineEdit* Edit4 = nullptr;      // state in: "A" or other
-    QLineEdit* Edit5 = nullptr;      // sub-bank in (code, blank, name); empty for a new user
-    QLineEdit* Edit6 = nullptr;      // rights string in and out
+    QLineEdit* estadoActual = nullptr;     // state in: "A" or other
+    QLineEdit* receptorActual = nullptr;   // sub-bank in (code, blank, name); empty for a new user
+    QLineEdit* nivel = nullptr;            // rights string in and out
     QLabel* xconfi = nullptr;        // payment digit in
     QLabel* vi = nullptr;            // sub-bank fixed for a new user; emptied whenever the list shows
     QString XSQL;                    // the sub-bank picker's statement
 
     void xbrClick();
-    void Button1Click();
+    void cmdNivelesClick();
     void cmdAceptarClick();
     void cmdCerrarClick();
 

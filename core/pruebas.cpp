@@ -15,14 +15,14 @@ Tfrmpruebas::Tfrmpruebas(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmpruebas"));
     setCaption(QStringLiteral("frmpruebas"));
     auto* box = new QVBoxLayout(this);
-    Edit1 = gvb::ui::named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Button1 = gvb::ui::named(new QPushButton(QStringLiteral("Button1"), this), QStringLiteral("Button1"));
-    Label1 = gvb::ui::named(new QLabel(this), QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    box->addWidget(Edit1);
-    box->addWidget(Button1, 0, Qt::AlignLeft);
-    box->addWidget(Label1);
-    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    texto = gvb::ui::named(new QLineEdit(this), QStringLiteral("texto"));
+    cmdMezclar = gvb::ui::named(new QPushButton(QStringLiteral("Button1"), this), QStringLiteral("cmdMezclar"));
+    mezclado = gvb::ui::named(new QLabel(this), QStringLiteral("mezclado"));
+    mezclado->setTextFormat(Qt::PlainText);
+    box->addWidget(texto);
+    box->addWidget(cmdMezclar, 0, Qt::AlignLeft);
+    box->addWidget(mezclado);
+    on(cmdMezclar, &QPushButton::clicked, [this] { cmdMezclarClick(); });
 }
 
 QString Tfrmpruebas::Mezclar(const QString& text, const QString& key) {
@@ -38,14 +38,14 @@ QString Tfrmpruebas::Clave() {
     return ini.value(QStringLiteral("pruebas/clave")).toString();
 }
 
-void Tfrmpruebas::FormShow() { Edit1->clear(); }
+void Tfrmpruebas::FormShow() { texto->clear(); }
 
-void Tfrmpruebas::Button1Click() {
+void Tfrmpruebas::cmdMezclarClick() {
     const QString key = Clave();
     if (key.isEmpty()) {
-        Label1->clear();
+        mezclado->clear();
         ShowMessage(QStringLiteral("Falta la clave de pruebas ([pruebas] clave en console.ini)"));
         return;
     }
-    Label1->setText(Mezclar(Edit1->text(), key));
+    mezclado->setText(Mezclar(texto->text(), key));
 }

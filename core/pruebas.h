@@ -1,6 +1,6 @@
 #pragma once
-// A test form for the key mixing: Button1 puts into Label1 the text of Edit1 with every character
-// combined by exclusive-or with the next character of the key, the key repeating. The key is
+// A test form for the key mixing: the button ("Button1") puts into mezclado the text of texto with
+// every character combined by exclusive-or with the next character of the key, the key repeating. The key is
 // [pruebas] clave of console.ini in the working directory; there is none built in, and without it
 // the form refuses.
 #include "platform/Form.h"
@@ -14,9 +14,9 @@ class Tfrmpruebas : public TForm {
 public:
     explicit Tfrmpruebas(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QLineEdit* texto = nullptr;
+    QPushButton* cmdMezclar = nullptr;
+    QLabel* mezclado = nullptr;
 
     // The mixing itself (applying it twice with the same key gives the text back). An empty key
     // leaves the text as it is.
@@ -28,7 +28,7 @@ protected:
     void FormShow() override;
 
 private:
-    void Button1Click();
+    void cmdMezclarClick();
 };
 
 extern Tfrmpruebas* frmpruebas;

@@ -29,10 +29,10 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto edit = [this](const char* name) { return named(new QLineEdit(this), QString::fromLatin1(name)); };
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    Edit3 = edit("Edit3");
-    Edit3->setEchoMode(QLineEdit::Password);
+    nombre = edit("nombre");
+    usuario = edit("usuario");
+    clave = edit("clave");
+    clave->setEchoMode(QLineEdit::Password);
     cLoteria = edit("cLoteria");
     cLoteria->setReadOnly(true);
     ccEstado = named(new QComboBox(this), QStringLiteral("ccEstado"));
@@ -40,17 +40,17 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     Monito = named(new QComboBox(this), QStringLiteral("Monito"));
     Monito->addItems({QStringLiteral("NO"), QStringLiteral("SI")});
     Lotemoni = named(new QPushButton(QStringLiteral("Loterias"), this), QStringLiteral("Lotemoni"));
-    Button1 = named(new QPushButton(QStringLiteral("Niveles de Acceso"), this), QStringLiteral("Button1"));
+    cmdNiveles = named(new QPushButton(QStringLiteral("Niveles de Acceso"), this), QStringLiteral("cmdNiveles"));
     dias_c = edit("dias_c");
-    Edit7 = edit("Edit7");
-    Edit8 = edit("Edit8");
-    Edit17 = edit("Edit17");
-    for (QLineEdit* e : {dias_c, Edit7, Edit8, Edit17})
+    diasCargo = edit("diasCargo");
+    telefono = edit("telefono");
+    diasClave = edit("diasClave");
+    for (QLineEdit* e : {dias_c, diasCargo, telefono, diasClave})
         gvb::ui::KeyFilter::install(e, gvb::ui::KeyFilter::digits() + QChar(8), gvb::ui::KeyFilter::Drop);
     dias_c->setMaxLength(5);
-    Edit7->setMaxLength(5);
-    Edit17->setMaxLength(5);
-    gvb::users::limitLengths(Edit1, Edit2, Edit3, Edit8);
+    diasCargo->setMaxLength(5);
+    diasClave->setMaxLength(5);
+    gvb::users::limitLengths(nombre, usuario, clave, telefono);
 
     gvb::PaymentButtons pay{};
     auto* pagos = gvb::buildPaymentOptions(this, pay);
@@ -59,18 +59,18 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     r2 = pay[2];
     r3 = pay[3];
 
-    Edit4 = edit("Edit4");
-    Edit5 = edit("Edit5");
-    Edit6 = edit("Edit6");
+    estadoActual = edit("estadoActual");
+    bancaActual = edit("bancaActual");
+    nivel = edit("nivel");
     xconfi = named(new QLabel(this), QStringLiteral("xconfi"));
     xconfimo = named(new QLabel(this), QStringLiteral("xconfimo"));
     xxl = named(new QLabel(this), QStringLiteral("xxl"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit4, Edit5, Edit6, xconfi, xconfimo, xxl}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{estadoActual, bancaActual, nivel, xconfi, xconfimo, xxl}) w->hide();
 
     auto* form = new QFormLayout();
-    form->addRow(QStringLiteral("Nombre :"), Edit1);
-    form->addRow(QStringLiteral("Usuario:"), Edit2);
-    form->addRow(QStringLiteral("Clave:"), Edit3);
+    form->addRow(QStringLiteral("Nombre :"), nombre);
+    form->addRow(QStringLiteral("Usuario:"), usuario);
+    form->addRow(QStringLiteral("Clave:"), clave);
     form->addRow(QStringLiteral("Banca:"), cLoteria);
     form->addRow(QStringLiteral("Estado:"), ccEstado);
     auto* moni = new QHBoxLayout();
@@ -78,22 +78,22 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
     moni->addWidget(Lotemoni);
     form->addRow(QStringLiteral("Monitoreo :"), moni);
     form->addRow(QStringLiteral("Dias Consulta :"), dias_c);
-    form->addRow(QStringLiteral("Dias Cargo.. :"), Edit7);
-    form->addRow(QStringLiteral("Telefono :"), Edit8);
+    form->addRow(QStringLiteral("Dias Cargo.. :"), diasCargo);
+    form->addRow(QStringLiteral("Telefono :"), telefono);
     form->addRow(pagos);
-    form->addRow(QStringLiteral("Dias Cambiar Clave :"), Edit17);
-    form->addRow(Button1);
+    form->addRow(QStringLiteral("Dias Cambiar Clave :"), diasClave);
+    form->addRow(cmdNiveles);
 
-    Panel4 = named(new QFrame(this), QStringLiteral("Panel4"));
-    Panel4->setFrameShape(QFrame::Panel);
-    auto* panelLayout = new QVBoxLayout(Panel4);
-    listado = named(new gvb::ui::CheckList(Panel4), QStringLiteral("listado"));
+    panelLoterias = named(new QFrame(this), QStringLiteral("panelLoterias"));
+    panelLoterias->setFrameShape(QFrame::Panel);
+    auto* panelLayout = new QVBoxLayout(panelLoterias);
+    listado = named(new gvb::ui::CheckList(panelLoterias), QStringLiteral("listado"));
     panelLayout->addWidget(listado);
-    Combo = named(new QComboBox(Panel4), QStringLiteral("Combo"));
+    Combo = named(new QComboBox(panelLoterias), QStringLiteral("Combo"));
     Combo->hide();
-    Panel4->hide();
+    panelLoterias->hide();
 
-    for (QPushButton* b : {Lotemoni, Button1}) b->setAutoDefault(false);
+    for (QPushButton* b : {Lotemoni, cmdNiveles}) b->setAutoDefault(false);
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
     cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
@@ -101,13 +101,13 @@ Tfrmusura::Tfrmusura(QWidget* parent) : TForm(parent) {
 
     auto* top = new QHBoxLayout();
     top->addLayout(form);
-    top->addWidget(Panel4);
+    top->addWidget(panelLoterias);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(buttons.layout());
 
     on(Lotemoni, &QPushButton::clicked, [this] { LotemoniClick(); });
-    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    on(cmdNiveles, &QPushButton::clicked, [this] { cmdNivelesClick(); });
 }
 
 Tfrmusura::~Tfrmusura() {
@@ -115,21 +115,21 @@ Tfrmusura::~Tfrmusura() {
 }
 
 void Tfrmusura::FormShow() {
-    Panel4->hide();
+    panelLoterias->hide();
     xl.clear();
     // The check list belongs to this showing only: another user's ticks are never sent.
     listado->clear();
     Combo->clear();
     lotteriesLoaded_ = false;
 
-    ccEstado->setCurrentIndex(Edit4->text() == u"A" ? 0 : 1);
+    ccEstado->setCurrentIndex(estadoActual->text() == u"A" ? 0 : 1);
     // An operator who is not a super user may change nothing of a super user.
-    locked_ = gvb::users::lockedFor(Edit6->text());
-    gvb::users::setEditable({Edit1, Edit3, ccEstado, Monito, Lotemoni, Button1, dias_c, Edit7, Edit8, r0, r1, r2, r3,
-                             Edit17, cmdAceptar},
+    locked_ = gvb::users::lockedFor(nivel->text());
+    gvb::users::setEditable({nombre, clave, ccEstado, Monito, Lotemoni, cmdNiveles, dias_c, diasCargo, telefono, r0, r1, r2,
+                             r3, diasClave, cmdAceptar},
                             !locked_);
 
-    cLoteria->setText(Edit5->text());
+    cLoteria->setText(bancaActual->text());
     gvb::setPaymentOption({r0, r1, r2, r3}, xconfi->text());
 
     if (xconfimo->text() == u"1") {
@@ -145,7 +145,7 @@ void Tfrmusura::FormShow() {
 
 void Tfrmusura::LotemoniClick() {
     TfrmData& d = data();
-    Panel4->show();
+    panelLoterias->show();
     listado->clear();
     Combo->clear();
     lotteriesLoaded_ = false;
@@ -170,9 +170,7 @@ void Tfrmusura::LotemoniClick() {
     lotteriesLoaded_ = true;
 }
 
-void Tfrmusura::Button1Click() {
-    gvb::users::editRights(Edit6, QStringLiteral("B"), QStringLiteral("UB"));
-}
+void Tfrmusura::cmdNivelesClick() { gvb::users::editRights(nivel, QStringLiteral("B"), QStringLiteral("UB")); }
 
 void Tfrmusura::cmdAceptarClick() {
     if (lotteriesLoaded_) {
@@ -187,12 +185,16 @@ void Tfrmusura::cmdAceptarClick() {
     }
     QString configura = gvb::paymentOption({r0, r1, r2, r3});
     if (Monito->currentText() == u"SI") configura += QLatin1Char('1');
-    const gvb::users::User u{cLoteria->text(), Edit1->text(), Edit2->text(), Edit3->text(), Edit6->text(),
-                             ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D"),
-                             dias_c->text(), Edit7->text(), Edit8->text(), configura, Edit17->text(), xl};
+    const gvb::users::User
+        u{cLoteria->text(),  nombre->text(),
+          usuario->text(),   clave->text(),
+          nivel->text(),     ccEstado->currentText() == u"Activado" ? QStringLiteral("A") : QStringLiteral("D"),
+          dias_c->text(),    diasCargo->text(),
+          telefono->text(),  configura,
+          diasClave->text(), xl};
     if (!gvb::users::save(u, locked_)) {
         // Nothing was stored: the editor stays open.
-        Edit1->setFocus();
+        nombre->setFocus();
         return;
     }
     setModalResult(gvb::ui::mrOk);

@@ -25,40 +25,40 @@ public:
     explicit Tfrmusura(QWidget* parent = nullptr);
     ~Tfrmusura() override;
 
-    QLineEdit* Edit1 = nullptr;      // "Nombre :"
-    QLineEdit* Edit2 = nullptr;      // "Usuario:" (disabled for an existing user)
-    QLineEdit* Edit3 = nullptr;      // "Clave:"; left empty, the stored password is kept
+    QLineEdit* nombre = nullptr;     // "Nombre :"
+    QLineEdit* usuario = nullptr;    // "Usuario:" (disabled for an existing user)
+    QLineEdit* clave = nullptr;      // "Clave:"; left empty, the stored password is kept
     QLineEdit* cLoteria = nullptr;   // "Banca:" (read-only)
     QComboBox* ccEstado = nullptr;   // "Activado", "Desactivado"
     QComboBox* Monito = nullptr;     // "NO", "SI"
     QPushButton* Lotemoni = nullptr; // "Loterias": the lottery check list of a monitoring user
-    QPushButton* Button1 = nullptr;  // "Niveles de Acceso"
+    QPushButton* cmdNiveles = nullptr;   // "Niveles de Acceso"
     QLineEdit* dias_c = nullptr;     // "Dias Consulta :"
-    QLineEdit* Edit7 = nullptr;      // "Dias Cargo.. :"
-    QLineEdit* Edit8 = nullptr;      // "Telefono :"
+    QLineEdit* diasCargo = nullptr;   // "Dias Cargo.. :"
+    QLineEdit* telefono = nullptr;    // "Telefono :"
     QRadioButton* r0 = nullptr;      // "Ninguno"
     QRadioButton* r1 = nullptr;      // "Pagos"
     QRadioButton* r2 = nullptr;      // "Ajustes"
     QRadioButton* r3 = nullptr;      // "Pagos/Ajustes"
-    QLineEdit* Edit17 = nullptr;     // "Dias Cambiar Clave :"
+    QLineEdit* diasClave = nullptr;   // "Dias Cambiar Clave :"
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCerrar = nullptr;
 
     // Hidden members set by the list.
-    QLineEdit* Edit4 = nullptr;      // state in: "A" or other
-    QLineEdit* Edit5 = nullptr;      // bank code in
-    QLineEdit* Edit6 = nullptr;      // rights string in and out
+    QLineEdit* estadoActual = nullptr;   // state in: "A" or other
+    QLineEdit* bancaActual = nullptr;    // bank code in
+    QLineEdit* nivel = nullptr;          // rights string in and out
     QLabel* xconfi = nullptr;        // payment digit in
     QLabel* xconfimo = nullptr;      // monitoring flag in ("1")
     QLabel* xxl = nullptr;           // stored lottery list in
 
-    QFrame* Panel4 = nullptr;        // the lottery check list, hidden until "Loterias"
+    QFrame* panelLoterias = nullptr;   // the lottery check list, hidden until "Loterias"
     gvb::ui::CheckList* listado = nullptr;
     QComboBox* Combo = nullptr;      // hidden: the id of each listado item, item by item
     QString xl;                      // the lottery list sent
 
     void LotemoniClick();
-    void Button1Click();
+    void cmdNivelesClick();
     void cmdAceptarClick();
     void cmdCerrarClick();
 

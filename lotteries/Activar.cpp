@@ -66,10 +66,10 @@ TfrmActivar::TfrmActivar(QWidget* parent) : TForm(parent) {
 
     auto* group = named(new QGroupBox(QStringLiteral("Activar /Descativar "), this), QStringLiteral("GroupBox1"));
     auto* radios = new QHBoxLayout(group);
-    r1 = named(new QRadioButton(QStringLiteral("ACTIVAR"), group), QStringLiteral("r1"));
-    r2 = named(new QRadioButton(QStringLiteral("DESACTIVAR"), group), QStringLiteral("r2"));
-    radios->addWidget(r1);
-    radios->addWidget(r2);
+    activar = named(new QRadioButton(QStringLiteral("ACTIVAR"), group), QStringLiteral("activar"));
+    desactivar = named(new QRadioButton(QStringLiteral("DESACTIVAR"), group), QStringLiteral("desactivar"));
+    radios->addWidget(activar);
+    radios->addWidget(desactivar);
 
     selector = new gvb::lotset::Selector(this, choices());
     cLoteria = selector->cLoteria;
@@ -104,7 +104,7 @@ TfrmActivar::~TfrmActivar() {
 }
 
 void TfrmActivar::FormShow() {
-    r1->setChecked(true);
+    activar->setChecked(true);
     selector->reset();
 }
 
@@ -114,7 +114,7 @@ void TfrmActivar::cmdAgregarClick() {
     TfrmData& d = data();
     const std::optional<QString> set = selector->collect();
     if (!set) return;
-    const QString estado = r1->isChecked() ? QStringLiteral("A") : QStringLiteral("D");
+    const QString estado = activar->isChecked() ? QStringLiteral("A") : QStringLiteral("D");
     const gvb::Outcome r =
         d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_lot_cam_est"), {*set, estado, gvb::identity::cheuser2(d), gvb::identity::bank(d), gvb::identity::token(d)});
     if (!r) {

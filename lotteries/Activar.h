@@ -26,8 +26,8 @@ public:
     // their ids; "MULTIPLES OPERADORA" and "MULTIPLES PRODUCTO" send "O-" or "P-" and the values.
     static gvb::lotset::Variant choices();
 
-    QRadioButton* r1 = nullptr;           // "ACTIVAR"
-    QRadioButton* r2 = nullptr;           // "DESACTIVAR"
+    QRadioButton* activar = nullptr;      // "ACTIVAR"
+    QRadioButton* desactivar = nullptr;   // "DESACTIVAR"
     gvb::lotset::Selector* selector = nullptr;
     QComboBox* cLoteria = nullptr;        // the selector's controls
     QComboBox* Muestra = nullptr;

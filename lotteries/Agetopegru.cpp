@@ -82,12 +82,12 @@ TfrmAgetopegru::TfrmAgetopegru(QWidget* parent) : TForm(parent) {
     BorrarTodos = popup.add(QStringLiteral("Borrar Todos"), QStringLiteral("BorrarTodos"));
 
     Ipt = named(new QCheckBox(QStringLiteral("Todos"), this), QStringLiteral("Ipt"));
-    Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));
+    totalFilas = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalFilas"));
     auto* totals = new QHBoxLayout();
     totals->addWidget(Ipt);
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Total de Age."), this));
-    totals->addWidget(Label3);
+    totals->addWidget(totalFilas);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -132,7 +132,7 @@ void TfrmAgetopegru::FormShow() {
 void TfrmAgetopegru::Rellenar() {
     TfrmData& d = data();
     Lista->ClearRows();
-    Label3->setText(QStringLiteral("0"));
+    totalFilas->setText(QStringLiteral("0"));
     const QString group = d.Q(TfrmData::mino(cGrupo->currentText()));
     const QString receiver = TfrmData::mino(cLoteriar->text());
     QString sql = QStringLiteral("select codigo_ban as rec,codigo_age as codigo,nombre_age as nombre from agencias_banca where ");
@@ -145,7 +145,7 @@ void TfrmAgetopegru::Rellenar() {
         return;
     }
     gvb::fillGrid(*Lista, *r.query(), [this](int row) { Lista->Cells(QStringLiteral("marca"), row) = false; });
-    Label3->setText(QString::number(Lista->RowCount()));
+    totalFilas->setText(QString::number(Lista->RowCount()));
 }
 
 void TfrmAgetopegru::xbrClick() {
@@ -169,7 +169,7 @@ QString TfrmAgetopegru::tickedCodes() const {
 
 void TfrmAgetopegru::cmdAgregarClick() {
     auto& dialog = gvb::ui::single<TfrmAgetopegru1>();
-    dialog.Label1->setText(cGrupo->currentText());
+    dialog.grupo->setText(cGrupo->currentText());
     dialog.ShowModal();
     Rellenar();
 }

@@ -28,7 +28,7 @@ public:
     // Columns by name: rec "Receptor", codigo "Cod_Agencia", nombre "Nombre", marca (untitled tick).
     gvb::ui::Grid* Lista = nullptr;
     QCheckBox* Ipt = nullptr;          // "Todos": ticks or clears every row
-    QLabel* Label3 = nullptr;          // the number of rows listed
+    QLabel* totalFilas = nullptr;      // the number of rows listed
     QAction* BorrarItem = nullptr;     // the list's pop-up: "Borrar Item", "Borrar Todos" (no action)
     QAction* BorrarTodos = nullptr;
     QPushButton* cmdAgregar = nullptr;

@@ -23,8 +23,8 @@ TfrmAgetopegru1::TfrmAgetopegru1(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Cargar las Agencias a los Grupos ::."));
     resize(520, 520);
 
-    Label1 = named(new QLabel(this), QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
+    grupo = named(new QLabel(this), QStringLiteral("grupo"));
+    grupo->setAlignment(Qt::AlignCenter);
     xbr = named(new QPushButton(this), QStringLiteral("xbr"));
     xbr->setAutoDefault(false);
     cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
@@ -39,7 +39,7 @@ TfrmAgetopegru1::TfrmAgetopegru1(QWidget* parent) : TForm(parent) {
     cmdCancelar = buttons.add(QStringLiteral("Cancelar"), QStringLiteral("cmdCancelar"), [this] { Close(); });
 
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(Label1);
+    outer->addWidget(grupo);
     outer->addLayout(top);
     outer->addWidget(listado, 1);
     outer->addLayout(buttons.layout());
@@ -102,6 +102,6 @@ void TfrmAgetopegru1::cmdAgregarClick() {
         ShowMessage(QStringLiteral("Debe seleccionar al menos una Agencia"));
         return;
     }
-    gvb::limits::changeMembers(TfrmData::mino(Label1->text()), codes, QStringLiteral("A"));
+    gvb::limits::changeMembers(TfrmData::mino(grupo->text()), codes, QStringLiteral("A"));
     Close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // ".:: Cargar las Agencias a los Grupos ::.": adds ticked agencies to the limit group the list hands
-// over in Label1. It offers every agency of the chosen receiver's whole sub-tree, members or not;
+// over in grupo. It offers every agency of the chosen receiver's whole sub-tree, members or not;
 // "Aceptar" sends the ticked ones (a one-character code with a "0" in front) and always closes.
 #include "platform/Form.h"
 
@@ -17,7 +17,7 @@ public:
     explicit TfrmAgetopegru1(QWidget* parent = nullptr);
     ~TfrmAgetopegru1() override;
 
-    QLabel* Label1 = nullptr;            // the group's item text, set by the list
+    QLabel* grupo = nullptr;             // the group's item text, set by the list
     QPushButton* xbr = nullptr;          // "Receptor:"
     QLineEdit* cLoteriar = nullptr;      // hidden: "code name", or "Todos "
     QString XSQL;

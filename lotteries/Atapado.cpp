@@ -81,11 +81,11 @@ TfrmAtapado::TfrmAtapado(QWidget* parent)
     // "Tapar:": four exclusive kinds, each with its own input panel.
     auto* kinds = named(new QGroupBox(QStringLiteral("Tapar:"), this), QStringLiteral("GroupBox1"));
     auto* kindRow = new QHBoxLayout;
-    ch1 = named(new QCheckBox(QStringLiteral("Normal"), kinds), QStringLiteral("ch1"));
-    Ch2 = named(new QCheckBox(QStringLiteral("Permuta"), kinds), QStringLiteral("Ch2"));
-    Ch3 = named(new QCheckBox(QStringLiteral("Serie"), kinds), QStringLiteral("Ch3"));
-    Ch4 = named(new QCheckBox(QStringLiteral("Seguidilla"), kinds), QStringLiteral("Ch4"));
-    for (QCheckBox* b : {ch1, Ch2, Ch3, Ch4}) kindRow->addWidget(b);
+    normal = named(new QCheckBox(QStringLiteral("Normal"), kinds), QStringLiteral("normal"));
+    permuta = named(new QCheckBox(QStringLiteral("Permuta"), kinds), QStringLiteral("permuta"));
+    serie = named(new QCheckBox(QStringLiteral("Serie"), kinds), QStringLiteral("serie"));
+    seguidilla = named(new QCheckBox(QStringLiteral("Seguidilla"), kinds), QStringLiteral("seguidilla"));
+    for (QCheckBox* b : {normal, permuta, serie, seguidilla}) kindRow->addWidget(b);
 
     auto panel = [&](const char* name, std::initializer_list<std::pair<QString, QLineEdit**>> boxes,
                      std::initializer_list<int> lengths) {
@@ -103,25 +103,27 @@ TfrmAtapado::TfrmAtapado(QWidget* parent)
         return p;
     };
     cnumero = named(new QLineEdit(this), QStringLiteral("cnumero"));
-    Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
-    Edit3 = named(new QLineEdit(this), QStringLiteral("Edit3"));
-    Edit4 = named(new QLineEdit(this), QStringLiteral("Edit4"));
-    Edit5 = named(new QLineEdit(this), QStringLiteral("Edit5"));
-    Panel1 = panel("Panel1", {{QStringLiteral("Numero:"), &cnumero}}, {4});
-    Panel2 = panel("Panel2", {{QStringLiteral("Permuta : "), &Edit2}}, {3});
-    Panel3 = panel("Panel3", {{QStringLiteral("Serie:"), &Edit3}}, {2});
-    Panel4 = panel("Panel4", {{QStringLiteral("Seguidilla:"), &Edit4}, {QStringLiteral(" al"), &Edit5}}, {3, 3});
+    numeroPermuta = named(new QLineEdit(this), QStringLiteral("numeroPermuta"));
+    numeroSerie = named(new QLineEdit(this), QStringLiteral("numeroSerie"));
+    seguidillaDesde = named(new QLineEdit(this), QStringLiteral("seguidillaDesde"));
+    seguidillaHasta = named(new QLineEdit(this), QStringLiteral("seguidillaHasta"));
+    panelNormal = panel("panelNormal", {{QStringLiteral("Numero:"), &cnumero}}, {4});
+    panelPermuta = panel("panelPermuta", {{QStringLiteral("Permuta : "), &numeroPermuta}}, {3});
+    panelSerie = panel("panelSerie", {{QStringLiteral("Serie:"), &numeroSerie}}, {2});
+    panelSeguidilla = panel("panelSeguidilla",
+                            {{QStringLiteral("Seguidilla:"), &seguidillaDesde}, {QStringLiteral(" al"), &seguidillaHasta}},
+                            {3, 3});
     auto* kindsLayout = new QVBoxLayout(kinds);
     kindsLayout->addLayout(kindRow);
-    for (QWidget* p : {Panel1, Panel2, Panel3, Panel4}) kindsLayout->addWidget(p);
+    for (QWidget* p : {panelNormal, panelPermuta, panelSerie, panelSeguidilla}) kindsLayout->addWidget(p);
 
     // Digits and Backspace only: any other key is refused.
     auto* digits = KeyFilter::install(cnumero, KeyFilter::digits() + u'\b', KeyFilter::DropBeep);
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) digits->attach(e);
+    for (QLineEdit* e : {receptor, numeroPermuta, numeroSerie, seguidillaDesde, seguidillaHasta}) digits->attach(e);
 
     cMonto = new gvb::ui::AmountBox(this, QStringLiteral("El % a tapar"), kAtapadoPercent);
     QHBoxLayout* amount = gvb::limits::percentRow(this, cMonto, 0);
-    QGroupBox* applies = gvb::limits::appliesTo(this, rb1, rb2);
+    QGroupBox* applies = gvb::limits::appliesTo(this, receptores, agencias);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -136,7 +138,7 @@ TfrmAtapado::TfrmAtapado(QWidget* parent)
     outer->addWidget(applies);
     outer->addLayout(buttons.layout());
 
-    for (QCheckBox* b : {ch1, Ch2, Ch3, Ch4})
+    for (QCheckBox* b : {normal, permuta, serie, seguidilla})
         on(b, &QCheckBox::toggled, [this, b](bool ticked) {
             if (ticked) kindTicked(b);
         });
@@ -147,17 +149,21 @@ TfrmAtapado::~TfrmAtapado() {
 }
 
 void TfrmAtapado::FormShow() {
-    for (QWidget* p : {Panel1, Panel2, Panel3, Panel4}) p->hide();
+    for (QWidget* p : {panelNormal, panelPermuta, panelSerie, panelSeguidilla}) p->hide();
     selector->reset();
-    ch1->setChecked(true);
-    kindTicked(ch1);   // shows the number's panel even when "Normal" was ticked already
-    rb1->setChecked(true);
+    normal->setChecked(true);
+    kindTicked(normal);   // shows the number's panel even when "Normal" was ticked already
+    receptores->setChecked(true);
     // The permutation keeps its last value.
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{cnumero, Edit3, Edit4, Edit5, cMonto}) e->clear();
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{cnumero, numeroSerie, seguidillaDesde, seguidillaHasta, cMonto})
+        e->clear();
 }
 
 void TfrmAtapado::kindTicked(QCheckBox* box) {
-    const std::pair<QCheckBox*, QWidget*> kinds[] = {{ch1, Panel1}, {Ch2, Panel2}, {Ch3, Panel3}, {Ch4, Panel4}};
+    const std::pair<QCheckBox*, QWidget*> kinds[] = {{normal, panelNormal},
+                                                     {permuta, panelPermuta},
+                                                     {serie, panelSerie},
+                                                     {seguidilla, panelSeguidilla}};
     for (const auto& [b, p] : kinds) {
         if (b != box) b->setChecked(false);
         p->setVisible(b == box);
@@ -165,10 +171,11 @@ void TfrmAtapado::kindTicked(QCheckBox* box) {
 }
 
 QString TfrmAtapado::pattern() const {
-    if (ch1->isChecked()) return QStringLiteral("N") + cnumero->text();
-    if (Ch2->isChecked()) return QStringLiteral("P") + ordena(Edit2->text());
-    if (Ch3->isChecked()) return QStringLiteral("S") + Edit3->text();
-    if (Ch4->isChecked()) return QStringLiteral("H") + Edit4->text() + QStringLiteral("al") + Edit5->text();
+    if (normal->isChecked()) return QStringLiteral("N") + cnumero->text();
+    if (permuta->isChecked()) return QStringLiteral("P") + ordena(numeroPermuta->text());
+    if (serie->isChecked()) return QStringLiteral("S") + numeroSerie->text();
+    if (seguidilla->isChecked())
+        return QStringLiteral("H") + seguidillaDesde->text() + QStringLiteral("al") + seguidillaHasta->text();
     return {};
 }
 
@@ -183,41 +190,41 @@ void TfrmAtapado::cmdAceptarClick() {
         ShowMessage(cMonto->text().trimmed().isEmpty() ? kAtapadoNoPercent : cMonto->refusal());
         return;
     }
-    const bool noNumber = (!ch1->isChecked() && !Ch2->isChecked() && !Ch3->isChecked() && !Ch4->isChecked()) ||
-                          (ch1->isChecked() && cnumero->text().isEmpty()) ||
-                          (Ch2->isChecked() && Edit2->text().isEmpty()) ||
-                          (Ch3->isChecked() && Edit3->text().isEmpty()) ||
-                          (Ch4->isChecked() && (Edit4->text().isEmpty() || Edit5->text().isEmpty()));
+    const bool noNumber =
+        (!normal->isChecked() && !permuta->isChecked() && !serie->isChecked() && !seguidilla->isChecked()) ||
+        (normal->isChecked() && cnumero->text().isEmpty()) || (permuta->isChecked() && numeroPermuta->text().isEmpty()) ||
+        (serie->isChecked() && numeroSerie->text().isEmpty()) ||
+        (seguidilla->isChecked() && (seguidillaDesde->text().isEmpty() || seguidillaHasta->text().isEmpty()));
     if (noNumber) {
         ShowMessage(kAtapadoNoNumber);
         return;
     }
     // A pasted text reaches the boxes past their key filter: only digits make a number.
     static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]*$"));
-    for (const QLineEdit* e : {cnumero, Edit2, Edit3, Edit4, Edit5})
+    for (const QLineEdit* e : {cnumero, numeroPermuta, numeroSerie, seguidillaDesde, seguidillaHasta})
         if (!digitsOnly.match(e->text()).hasMatch()) {
             ShowMessage(QStringLiteral("El Numero a tapar debe tener solo digitos"));
             return;
         }
-    if (Ch4->isChecked()) {
+    if (seguidilla->isChecked()) {
         QString problem;
-        if (Edit4->text().size() != Edit5->text().size())
+        if (seguidillaDesde->text().size() != seguidillaHasta->text().size())
             problem = QStringLiteral("Tipo de Nros Diferentes!!!!");
-        else if (Edit5->text().toInt() < Edit4->text().toInt())
+        else if (seguidillaHasta->text().toInt() < seguidillaDesde->text().toInt())
             problem = QStringLiteral("Error en Secuencia de Nros !!!!");
         if (!problem.isEmpty()) {
             ShowMessage(problem);
-            Edit4->clear();
-            Edit5->clear();
+            seguidillaDesde->clear();
+            seguidillaHasta->clear();
             return;
         }
     }
     const std::optional<QString> set = selector->collect();
     if (!set) return;
 
-    const QString receiver = gvb::limits::receiverArgument(Edit1->text());
+    const QString receiver = gvb::limits::receiverArgument(receptor->text());
     const QString numero = pattern();
-    const QString kind = rb1->isChecked() ? QStringLiteral("MR") : QStringLiteral("MA");
+    const QString kind = receptores->isChecked() ? QStringLiteral("MR") : QStringLiteral("MA");
     d.Query->Close();
     d.Query->SQL.Clear();
     d.Query->SQL.Add(QStringLiteral("CALL b_tapados(") + d.Q(receiver) + u',' + d.Q(*set) + u',' + d.Q(numero) + u',' +

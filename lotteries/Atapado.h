@@ -1,7 +1,7 @@
 #pragma once
 // ".:: Nros a Tapar ::.": blocks one number pattern, for one receiver or the whole bank
 // ("TODOS", sent as "0001"), on a set of lotteries, through b_tapados. The caller sets the hidden
-// receiver box Edit1 and shows it modally (the blocked-numbers list's "Agregar").
+// receiver box receptor and shows it modally (the blocked-numbers list's "Agregar").
 //
 // The pattern follows the ticked kind box: "N" + the number, "P" + the first three digits
 // sorted, "S" + the series' digits, "H" + first + "al" + last. The percentage goes into the call as
@@ -44,22 +44,22 @@ public:
     // the rule refuses the text.
     static std::optional<QString> percentLiteral(const QString& typed);
 
-    QCheckBox* ch1 = nullptr;             // "Normal"
-    QCheckBox* Ch2 = nullptr;             // "Permuta"
-    QCheckBox* Ch3 = nullptr;             // "Serie"
-    QCheckBox* Ch4 = nullptr;             // "Seguidilla"
-    QWidget* Panel1 = nullptr;            // the input panel of each kind
-    QWidget* Panel2 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QWidget* Panel4 = nullptr;
+    QCheckBox* normal = nullptr;       // "Normal"
+    QCheckBox* permuta = nullptr;      // "Permuta"
+    QCheckBox* serie = nullptr;        // "Serie"
+    QCheckBox* seguidilla = nullptr;   // "Seguidilla"
+    QWidget* panelNormal = nullptr;    // the input panel of each kind
+    QWidget* panelPermuta = nullptr;
+    QWidget* panelSerie = nullptr;
+    QWidget* panelSeguidilla = nullptr;
     QLineEdit* cnumero = nullptr;         // "Numero:", up to 4 digits
-    QLineEdit* Edit2 = nullptr;           // "Permuta : ", up to 3 digits
-    QLineEdit* Edit3 = nullptr;           // "Serie:", up to 2 digits
-    QLineEdit* Edit4 = nullptr;           // "Seguidilla:" from, up to 3 digits
-    QLineEdit* Edit5 = nullptr;           // " al" to, up to 3 digits
+    QLineEdit* numeroPermuta = nullptr;   // "Permuta : ", up to 3 digits
+    QLineEdit* numeroSerie = nullptr;     // "Serie:", up to 2 digits
+    QLineEdit* seguidillaDesde = nullptr;   // "Seguidilla:" from, up to 3 digits
+    QLineEdit* seguidillaHasta = nullptr;   // " al" to, up to 3 digits
     gvb::ui::AmountBox* cMonto = nullptr;   // "Disponible por :" ... "%", 2 characters
-    QRadioButton* rb1 = nullptr;          // "Receptores": 'MR'
-    QRadioButton* rb2 = nullptr;          // "Agencias": 'MA'
+    QRadioButton* receptores = nullptr;     // "Receptores": 'MR'
+    QRadioButton* agencias = nullptr;       // "Agencias": 'MA'
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
 

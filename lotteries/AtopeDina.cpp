@@ -63,7 +63,7 @@ TfrmAtopeDina::TfrmAtopeDina(QWidget* parent)
     minutes->addWidget(new QLabel(QStringLiteral("Minutos:"), this));
     minutes->addWidget(cnumero);
     minutes->addStretch(1);
-    QGroupBox* applies = gvb::limits::appliesTo(this, rb1, rb2);
+    QGroupBox* applies = gvb::limits::appliesTo(this, receptores, agencias);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -85,7 +85,7 @@ TfrmAtopeDina::~TfrmAtopeDina() {
 
 void TfrmAtopeDina::FormShow() {
     selector->reset();
-    rb1->setChecked(true);
+    receptores->setChecked(true);
     cnumero->clear();
     cMonto->clear();
     selector->refill();
@@ -122,8 +122,8 @@ void TfrmAtopeDina::cmdAgregarClick() {
     }
     const std::optional<QString> ids = selector->collect();
     if (!ids) return;
-    const QString kind = rb1->isChecked() ? QStringLiteral("RM") : QStringLiteral("AM");
-    const QString receiver = gvb::limits::receiverArgument(Edit1->text());
+    const QString kind = receptores->isChecked() ? QStringLiteral("RM") : QStringLiteral("AM");
+    const QString receiver = gvb::limits::receiverArgument(receptor->text());
     const QString minutes = cnumero->text();
     const QString percent = cMonto->text();
     const gvb::Outcome r =

@@ -1,7 +1,7 @@
 #pragma once
 // ":: Cargar Topes Dinamicos ::.": adds dynamic limits for one receiver (or the whole bank, "TODOS",
 // sent as "0001") on the ticked lotteries of one of four kinds, through b_top_dina_agre. The caller
-// sets the hidden receiver box Edit1 and shows it modally (the dynamic limits list's "Agregar").
+// sets the hidden receiver box receptor and shows it modally (the dynamic limits list's "Agregar").
 //
 // The percentage is a whole number of at most 100: leaving its box with anything else shows why and
 // empties it, and "Aceptar" checks it again. "Proceso Terminado" and the audit row follow only a call
@@ -35,8 +35,8 @@ public:
 
     QLineEdit* cnumero = nullptr;         // "Minutos:", 4 characters
     QLineEdit* cMonto = nullptr;          // "Disponible por :" ... "%", 3 characters
-    QRadioButton* rb1 = nullptr;          // "Receptores": 'RM'
-    QRadioButton* rb2 = nullptr;          // "Agencias": 'AM'
+    QRadioButton* receptores = nullptr;   // "Receptores": 'RM'
+    QRadioButton* agencias = nullptr;     // "Agencias": 'AM'
     QPushButton* cmdAgregar = nullptr;    // "Aceptar"
     QPushButton* cmdCancelar = nullptr;
 

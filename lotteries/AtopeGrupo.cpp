@@ -39,9 +39,9 @@ TfrmAtopeGrupo::TfrmAtopeGrupo(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Cargar Topes de Grupo ::."));
     resize(420, 560);
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(6);
-    Edit1->hide();
+    grupo = named(new QLineEdit(this), QStringLiteral("grupo"));
+    grupo->setMaxLength(6);
+    grupo->hide();
     selector = new gvb::lotset::Selector(this, atopeGrupoLotteries());
     selector->cLoteria->hide();
     listado = selector->listado;
@@ -98,7 +98,7 @@ void TfrmAtopeGrupo::cmdAgregarClick() {
     for (gvb::ui::AmountBox* box : {ter_dis, tri_dis})
         if (!box->take(gvb::Decimal())) return;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_tope_grupo_mod"),
-                                  {Edit1->text(), *ids, QStringLiteral("G"), ter_dis->amountText(), tri_dis->amountText(),
+                                  {grupo->text(), *ids, QStringLiteral("G"), ter_dis->amountText(), tri_dis->amountText(),
                                    xminutos->text(), xveces->text(), xvecester->text(), QStringLiteral("A"),
                                    gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)});
     if (!r) {

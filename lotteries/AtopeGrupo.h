@@ -1,6 +1,6 @@
 #pragma once
 // ".:: Cargar Topes de Grupo ::.": adds the limits of one limit group on the ticked lotteries through
-// b_tope_grupo_mod. The caller sets the hidden group box Edit1 and shows it modally (the group limits
+// b_tope_grupo_mod. The caller sets the hidden group box grupo and shows it modally (the group limits
 // list's "Agregar"). The two limits are amount boxes read by the amount rule ("10,000" is ten
 // thousand; a text it refuses is named before anything is sent) and go as the plain number; the
 // minutes and counts go as typed (the server refuses what is not a number). An empty one is 0. "Veces Terminal :" keeps what was typed the last time. "Proceso
@@ -24,7 +24,7 @@ public:
     explicit TfrmAtopeGrupo(QWidget* parent = nullptr);
     ~TfrmAtopeGrupo() override;
 
-    QLineEdit* Edit1 = nullptr;           // hidden: the group code
+    QLineEdit* grupo = nullptr;   // hidden: the group code
     gvb::lotset::Selector* selector = nullptr;
     gvb::ui::CheckList* listado = nullptr;   // every lottery
     QComboBox* Combo = nullptr;           // hidden: the id of each

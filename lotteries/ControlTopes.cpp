@@ -122,13 +122,13 @@ void TfrmControlTopes::TablaDblClick() {
     const int row = Tabla->SelectedRow();
     if (row < 0) return;
     auto& next = gvb::ui::single<Tfrmct0>();
-    QLabel* const labels[] = {next.Label9, next.Label10, next.Label11, next.Label12, next.Label16};
+    QLabel* const labels[] = {next.triples, next.terminales, next.arribaAbajo, next.punta, next.cuatroCifras};
     const char* const columns[] = {"tri", "ter", "arab", "pun", "cf4"};
     for (int i = 0; i < 5; ++i) {
         const QString column = QString::fromLatin1(columns[i]);
         labels[i]->setText(Tabla->text(column, row));
         next.valores[size_t(i)] = Tabla->Cells(column, row).AsDecimal();
     }
-    next.Label17->setText(TfrmData::mino(cLoteriar->text()));
+    next.receptor->setText(TfrmData::mino(cLoteriar->text()));
     next.ShowModal();
 }

@@ -22,13 +22,13 @@ TfrmControlTopes1::TfrmControlTopes1(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Topes x Agencias ::."));
     resize(980, 480);
 
-    Label15 = named(new QLabel(this), QStringLiteral("Label15"));
-    Label15->hide();
-    Label16 = named(new QLabel(this), QStringLiteral("Label16"));
-    Label17 = named(new QLabel(this), QStringLiteral("Label17"));
+    agencia = named(new QLabel(this), QStringLiteral("agencia"));
+    agencia->hide();
+    receptorNombre = named(new QLabel(this), QStringLiteral("receptorNombre"));
+    agenciaNombre = named(new QLabel(this), QStringLiteral("agenciaNombre"));
     auto* top = new QFormLayout();
-    top->addRow(QStringLiteral("Receptor :"), Label16);
-    top->addRow(QStringLiteral("Agencia :"), Label17);
+    top->addRow(QStringLiteral("Receptor :"), receptorNombre);
+    top->addRow(QStringLiteral("Agencia :"), agenciaNombre);
 
     // Named after the statement's columns.
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
@@ -70,17 +70,21 @@ TfrmControlTopes1::~TfrmControlTopes1() {
     if (frmControlTopes1 == this) frmControlTopes1 = nullptr;
 }
 
+QString TfrmControlTopes1::statement(const TfrmData& d, const QString& agency) {
+    return QStringLiteral(
+               "SELECT codigo_lot as Lotería, estado_lot as Estado,  valor_por as Porcentaje, valor_por_ter as "
+               "Porceter,valor_gan as ganaper,tope_tri as Tope_Triple, tope_ter as Tope_Terminal,  valor_tri as "
+               "Val_Triple, valor_ter as Val_Terminal, valor_pun as Val_Punta,  valor_arr as Val_Arriba, "
+               "valor_apr_tri as Val_Apotri,valor_vol_tri as Vvoltri,  valor_vol_ter as Vvolter, valor_esq_ter "
+               "as Vesqter, sig_lot(codigo_lot) as consigno FROM porcentaje_agencia  WHERE codigo_age=") +
+           d.Q(agency) + QStringLiteral(" ORDER BY codigo_lot");
+}
+
 void TfrmControlTopes1::FormShow() {
     TfrmData& d = data();
     Tabla->ClearRows();
     auto& notice = gvb::ui::single<TfrmMensa2>();
-    notice.Label1->setText(
-        QStringLiteral("SELECT codigo_lot as Lotería, estado_lot as Estado,  valor_por as Porcentaje, valor_por_ter as "
-                       "Porceter,valor_gan as ganaper,tope_tri as Tope_Triple, tope_ter as Tope_Terminal,  valor_tri as "
-                       "Val_Triple, valor_ter as Val_Terminal, valor_pun as Val_Punta,  valor_arr as Val_Arriba, "
-                       "valor_apr_tri as Val_Apotri,valor_vol_tri as Vvoltri,  valor_vol_ter as Vvolter, valor_esq_ter "
-                       "as Vesqter, sig_lot(codigo_lot) as consigno FROM porcentaje_agencia  WHERE codigo_age=") +
-        d.Q(Label15->text()) + QStringLiteral(" ORDER BY codigo_lot"));
+    notice.consulta->setText(statement(d, agencia->text()));
     // The notice has said what happened when no rows came back (none, or a failed statement).
     if (notice.ShowModal() != gvb::ui::mrOk) return;
     const QString lottery = QStringLiteral("Lotería");

@@ -1,5 +1,5 @@
 #pragma once
-// ".:: Topes x Agencias ::.": every value row of one agency (Label15), read through the notice
+// ".:: Topes x Agencias ::.": every value row of one agency (agencia), read through the notice
 // dialog TfrmMensa2, which says "No existen Datos!!!" for an agency without rows and shows a failed
 // statement as such.
 #include "platform/Form.h"
@@ -16,11 +16,14 @@ public:
     explicit TfrmControlTopes1(QWidget* parent = nullptr);
     ~TfrmControlTopes1() override;
 
-    QLabel* Label15 = nullptr;   // the agency's code
-    QLabel* Label16 = nullptr;   // "Receptor :" code and name
-    QLabel* Label17 = nullptr;   // "Agencia :" code and name
+    QLabel* agencia = nullptr;          // the agency's code
+    QLabel* receptorNombre = nullptr;   // "Receptor :" code and name
+    QLabel* agenciaNombre = nullptr;    // "Agencia :" code and name
     gvb::ui::Grid* Tabla = nullptr;
     QPushButton* cmdCerrar = nullptr;
+
+    // Every value row of the agency, one per lottery.
+    static QString statement(const TfrmData& d, const QString& agency);
 
 protected:
     void FormShow() override;

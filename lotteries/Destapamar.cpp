@@ -131,7 +131,7 @@ void TfrmDestapamar::cmdAceptarClick() {
         sign = QStringLiteral("T");
     else if (cLoteria->currentText() == kDestapamarSigned)
         sign = cSigno->currentText() == u"TODOS" ? QStringLiteral("T") : cSigno->currentText().left(3);
-    const QString receiver = gvb::limits::receiverArgument(Edit1->text());
+    const QString receiver = gvb::limits::receiverArgument(receptor->text());
 
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("Rcom02"), {*set, receiver, numero, sign});
     if (!r) {

@@ -179,7 +179,7 @@ TfrmDispoNro::TfrmDispoNro(QWidget* parent) : TForm(parent) {
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { cmdProcesarClick(); });
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
 
     auto* outer = new QVBoxLayout(this);
@@ -265,7 +265,7 @@ void TfrmDispoNro::CambioAge(const QString& receiver) {
 
 void TfrmDispoNro::xbaClick() { gvb::pickAgency(xba, cLoteria, {XSQL1, this, 200, 170, QString()}); }
 
-void TfrmDispoNro::bsSkinButton1Click() { Rellenar(); }
+void TfrmDispoNro::cmdProcesarClick() { Rellenar(); }
 
 void TfrmDispoNro::Rellenar() {
     TfrmData& d = data();

@@ -40,14 +40,14 @@ public:
     QString XSQL;                        // the sub-bank picker's statement
     QString XSQL1;                       // the agency picker's statement (CambioAge)
     gvb::ui::Grid* Tabla = nullptr;
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QPushButton* cmdProcesar = nullptr;   // "Procesar"
     QPushButton* cmdCerrar = nullptr;
 
     void cLoteriaaChange();
     void xbrClick();
     void xbaClick();
     void CambioAge(const QString& receiver);
-    void bsSkinButton1Click();
+    void cmdProcesarClick();
     void Rellenar();
     void cmdCerrarClick();
 

@@ -71,7 +71,7 @@ ReceiverPane receiverPane(TForm* form) {
 }
 
 QLineEdit* receiverBox(TForm* form) {
-    auto* e = ui::named(new QLineEdit(form), QStringLiteral("Edit1"));
+    auto* e = ui::named(new QLineEdit(form), QStringLiteral("receptor"));
     e->setMaxLength(6);
     e->hide();
     return e;
@@ -95,13 +95,13 @@ QHBoxLayout* percentRow(TForm* form, QLineEdit* cMonto, int length) {
     return row;
 }
 
-QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2) {
+QGroupBox* appliesTo(TForm* form, QRadioButton*& receptores, QRadioButton*& agencias) {
     auto* box = ui::named(new QGroupBox(QStringLiteral("Aplica Para:"), form), QStringLiteral("GroupBox2"));
     auto* row = new QHBoxLayout(box);
-    rb1 = ui::named(new QRadioButton(QStringLiteral("Receptores"), box), QStringLiteral("rb1"));
-    rb2 = ui::named(new QRadioButton(QStringLiteral("Agencias"), box), QStringLiteral("rb2"));
-    row->addWidget(rb1);
-    row->addWidget(rb2);
+    receptores = ui::named(new QRadioButton(QStringLiteral("Receptores"), box), QStringLiteral("receptores"));
+    agencias = ui::named(new QRadioButton(QStringLiteral("Agencias"), box), QStringLiteral("agencias"));
+    row->addWidget(receptores);
+    row->addWidget(agencias);
     return box;
 }
 

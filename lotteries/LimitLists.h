@@ -42,15 +42,15 @@ struct ReceiverPane {
 ReceiverPane receiverPane(TForm* form);
 
 // ---- the blocking and limit editors --------------------------------------------------------------
-// The hidden receiver box Edit1 (six characters, set by the list before every showing).
+// The hidden receiver box receptor (six characters, set by the list before every showing).
 QLineEdit* receiverBox(TForm* form);
 // "Filtrado:" and the choice of lotteries.
 QHBoxLayout* filterRow(TForm* form, QComboBox* choice);
 // "Disponible por :", the percent box cMonto (named so here, at most `length` characters; 0 for an
 // amount box, whose rule bounds what it holds), "%".
 QHBoxLayout* percentRow(TForm* form, QLineEdit* cMonto, int length);
-// "Aplica Para:" with the radios rb1 "Receptores" and rb2 "Agencias" (GroupBox2).
-QGroupBox* appliesTo(TForm* form, QRadioButton*& rb1, QRadioButton*& rb2);
+// "Aplica Para:" with the radios receptores "Receptores" and agencias "Agencias" (GroupBox2).
+QGroupBox* appliesTo(TForm* form, QRadioButton*& receptores, QRadioButton*& agencias);
 
 // The receiver argument of the blocking and limit editors: the lists show the head office's "TODOS",
 // which stands for the head bank "0001".

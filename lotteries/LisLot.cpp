@@ -61,29 +61,29 @@ TfrmLisLot::TfrmLisLot(QWidget* parent) : TForm(parent) {
     Lista->setRowSelect(true);
 
     auto* kinds = new QHBoxLayout;
-    r1 = named(new QRadioButton(QStringLiteral("Todas"), this), QStringLiteral("r1"));
-    r2 = named(new QRadioButton(QStringLiteral("Sin signo"), this), QStringLiteral("r2"));
-    r3 = named(new QRadioButton(QStringLiteral("Con Signo"), this), QStringLiteral("r3"));
-    r4 = named(new QRadioButton(QStringLiteral("4 Cifras"), this), QStringLiteral("r4"));
-    r5 = named(new QRadioButton(QStringLiteral("Figuras"), this), QStringLiteral("r5"));
-    for (QRadioButton* r : {r1, r2, r3, r4, r5}) {
+    todas = named(new QRadioButton(QStringLiteral("Todas"), this), QStringLiteral("todas"));
+    sinSigno = named(new QRadioButton(QStringLiteral("Sin signo"), this), QStringLiteral("sinSigno"));
+    conSigno = named(new QRadioButton(QStringLiteral("Con Signo"), this), QStringLiteral("conSigno"));
+    cuatroCifras = named(new QRadioButton(QStringLiteral("4 Cifras"), this), QStringLiteral("cuatroCifras"));
+    figuras = named(new QRadioButton(QStringLiteral("Figuras"), this), QStringLiteral("figuras"));
+    for (QRadioButton* r : {todas, sinSigno, conSigno, cuatroCifras, figuras}) {
         kinds->addWidget(r);
         on(r, &QRadioButton::clicked, [this] { Rellenar(); });
     }
     kinds->addStretch();
 
     auto* counts = new QHBoxLayout;
-    Label2 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label2"));
-    Label4 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label4"));
-    Label6 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label6"));
+    totalConSigno = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalConSigno"));
+    totalSinSigno = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalSinSigno"));
+    totalLoterias = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalLoterias"));
     counts->addWidget(new QLabel(QStringLiteral("Lot. c/signo:"), this));
-    counts->addWidget(Label2);
+    counts->addWidget(totalConSigno);
     counts->addSpacing(16);
     counts->addWidget(new QLabel(QStringLiteral("Lot. s/signo:"), this));
-    counts->addWidget(Label4);
+    counts->addWidget(totalSinSigno);
     counts->addSpacing(16);
     counts->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
-    counts->addWidget(Label6);
+    counts->addWidget(totalLoterias);
     counts->addStretch();
 
     // The detail: shown only, never edited here.
@@ -130,7 +130,7 @@ TfrmLisLot::~TfrmLisLot() {
 }
 
 void TfrmLisLot::FormShow() {
-    r1->setChecked(true);
+    todas->setChecked(true);
     Rellenar();
     if (Lista->RowCount() > 0) Lista->setSelectedRow(0);
     Lista->setFocus();
@@ -139,10 +139,10 @@ void TfrmLisLot::FormShow() {
 void TfrmLisLot::Rellenar() {
     TfrmData& d = data();
     QString statement = QStringLiteral("SELECT * FROM loterias_banca2");
-    if (r2->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("N");
-    if (r3->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("S");
-    if (r4->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("P");
-    if (r5->isChecked())
+    if (sinSigno->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("N");
+    if (conSigno->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("S");
+    if (cuatroCifras->isChecked()) statement += QStringLiteral(" where sig_lot(codigo_lot)=") + d.Q("P");
+    if (figuras->isChecked())
         statement += QStringLiteral(" where sig_lot(codigo_lot) NOT IN (") + d.Q("N") + u',' + d.Q("S") + u',' +
                      d.Q("P") + u')';
     statement += QStringLiteral(" order by posicion");
@@ -161,9 +161,9 @@ void TfrmLisLot::Rellenar() {
             ++(lisLotWithSign(signo) ? withSign : withoutSign);
         });
     }
-    Label2->setText(QString::number(withSign));
-    Label4->setText(QString::number(withoutSign));
-    Label6->setText(QString::number(withSign + withoutSign));
+    totalConSigno->setText(QString::number(withSign));
+    totalSinSigno->setText(QString::number(withoutSign));
+    totalLoterias->setText(QString::number(withSign + withoutSign));
     if (!r) gvb::showFailure(r);
 }
 

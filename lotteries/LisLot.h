@@ -28,14 +28,14 @@ public:
     // "Tope/Triple", tope_ter "Tope Terminal" (these three stay empty), estado_lot "Estado",
     // signo_lot "Signo".
     gvb::ui::Grid* Lista = nullptr;
-    QRadioButton* r1 = nullptr;   // Todas
-    QRadioButton* r2 = nullptr;   // Sin signo
-    QRadioButton* r3 = nullptr;   // Con Signo
-    QRadioButton* r4 = nullptr;   // 4 Cifras
-    QRadioButton* r5 = nullptr;   // Figuras
-    QLabel* Label2 = nullptr;     // lotteries with sign
-    QLabel* Label4 = nullptr;     // lotteries without sign
-    QLabel* Label6 = nullptr;     // total
+    QRadioButton* todas = nullptr;          // Todas
+    QRadioButton* sinSigno = nullptr;       // Sin signo
+    QRadioButton* conSigno = nullptr;       // Con Signo
+    QRadioButton* cuatroCifras = nullptr;   // 4 Cifras
+    QRadioButton* figuras = nullptr;        // Figuras
+    QLabel* totalConSigno = nullptr;        // lotteries with sign
+    QLabel* totalSinSigno = nullptr;        // lotteries without sign
+    QLabel* totalLoterias = nullptr;        // total
     // The detail panel (disabled): name, sign, state, the day checklist and per weekday (row n beside
     // day n) the closing hour hl<n>, the triples' limit tri<n> and the terminals' limit ter<n>.
     QWidget* Panel = nullptr;

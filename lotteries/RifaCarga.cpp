@@ -37,42 +37,42 @@ TfrmRifaCarga::TfrmRifaCarga(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmRifaCarga"));
     setCaption(QStringLiteral(".:: Cargar Rifa Nueva ::."));
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(200);
+    descripcion = named(new QLineEdit(this), QStringLiteral("descripcion"));
+    descripcion->setMaxLength(200);
     fecha = named(new QDateEdit(this), QStringLiteral("fecha"));
-    fecha2 = named(new QDateEdit(this), QStringLiteral("fecha2"));
-    for (QDateEdit* f : {fecha, fecha2}) {
+    fechaFin = named(new QDateEdit(this), QStringLiteral("fechaFin"));
+    for (QDateEdit* f : {fecha, fechaFin}) {
         f->setCalendarPopup(true);
         f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
     tipo = named(new QComboBox(this), QStringLiteral("tipo"));
     tipo->addItems({QStringLiteral("Triples"), QStringLiteral("Terminales")});
     tipo->setCurrentIndex(0);
-    CheBo1 = named(new QCheckBox(QStringLiteral("Signo"), this), QStringLiteral("CheBo1"));
+    signo = named(new QCheckBox(QStringLiteral("Signo"), this), QStringLiteral("signo"));
     boleto = named(new QComboBox(this), QStringLiteral("boleto"));
     boleto->addItems(countsFor(tipo->currentText(), false));
-    Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
-    Edit4 = named(new QLineEdit(this), QStringLiteral("Edit4"));
-    for (QLineEdit* e : {Edit2, Edit4}) e->setValidator(new QRegularExpressionValidator(kRifaCargaAmount, e));
+    valorBoleto = named(new QLineEdit(this), QStringLiteral("valorBoleto"));
+    apartarCon = named(new QLineEdit(this), QStringLiteral("apartarCon"));
+    for (QLineEdit* e : {valorBoleto, apartarCon}) e->setValidator(new QRegularExpressionValidator(kRifaCargaAmount, e));
     genera = named(new QComboBox(this), QStringLiteral("genera"));
     genera->addItems({QStringLiteral("Aleatorio"), QStringLiteral("Serie Escalera")});
     genera->setCurrentIndex(-1);
     genera->setEnabled(false);
-    Memo1 = named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
+    detalle = named(new QPlainTextEdit(this), QStringLiteral("detalle"));
 
     auto* kind = new QHBoxLayout();
     kind->addWidget(tipo, 1);
-    kind->addWidget(CheBo1);
+    kind->addWidget(signo);
     auto* form = new QFormLayout();
-    form->addRow(QStringLiteral("Descripcion :"), Edit1);
+    form->addRow(QStringLiteral("Descripcion :"), descripcion);
     form->addRow(QStringLiteral("Inicio :"), fecha);
-    form->addRow(QStringLiteral("Fin :"), fecha2);
+    form->addRow(QStringLiteral("Fin :"), fechaFin);
     form->addRow(QStringLiteral("Tipo :"), kind);
     form->addRow(QStringLiteral("Nro Boletos :"), boleto);
-    form->addRow(QStringLiteral("Valor :"), Edit2);
-    form->addRow(QStringLiteral("Apartar con :"), Edit4);
+    form->addRow(QStringLiteral("Valor :"), valorBoleto);
+    form->addRow(QStringLiteral("Apartar con :"), apartarCon);
     form->addRow(QStringLiteral("Generar :"), genera);
-    form->addRow(QStringLiteral("Detalle :"), Memo1);
+    form->addRow(QStringLiteral("Detalle :"), detalle);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -83,7 +83,7 @@ TfrmRifaCarga::TfrmRifaCarga(QWidget* parent) : TForm(parent) {
     outer->addLayout(buttons.layout());
 
     on(tipo, &QComboBox::currentIndexChanged, [this] { tipoChange(); });
-    on(CheBo1, &QCheckBox::clicked, [this] { tipoChange(); });
+    on(signo, &QCheckBox::clicked, [this] { tipoChange(); });
     on(boleto, &QComboBox::currentTextChanged, [this] { boletoChange(); });
 }
 
@@ -110,17 +110,17 @@ void TfrmRifaCarga::FormShow() {
     // The kind and sign stay; the count goes back to their full set ("1000" for triples without
     // sign), which a kind that has no "1000" could not be sent with.
     boleto->clear();
-    boleto->addItems(countsFor(tipo->currentText(), CheBo1->isChecked()));
+    boleto->addItems(countsFor(tipo->currentText(), signo->isChecked()));
     boleto->setCurrentIndex(0);
     boletoChange();
     fecha->setDate(data().SDate());
-    fecha2->setDate(data().SDate());
-    Memo1->clear();
+    fechaFin->setDate(data().SDate());
+    detalle->clear();
 }
 
 void TfrmRifaCarga::tipoChange() {
     boleto->clear();
-    boleto->addItems(countsFor(tipo->currentText(), CheBo1->isChecked()));
+    boleto->addItems(countsFor(tipo->currentText(), signo->isChecked()));
     boleto->setCurrentIndex(-1);   // emptied: the user chooses the count anew
     boletoChange();
 }
@@ -142,30 +142,31 @@ void TfrmRifaCarga::cmdAceptarClick() {
         ShowMessage(text);
         where->setFocus();
     };
-    if (Edit1->text().isEmpty()) return refuse(Edit1, QStringLiteral("Debe Escribir una Descripcion"));
-    if (fecha2->date() < fecha->date())
-        return refuse(fecha2, QStringLiteral("La fecha fina debe ser mayor que la fecha inicial"));
-    if (Edit2->text().isEmpty()) return refuse(Edit2, QStringLiteral("Debe Colocar un Valor al boleto"));
+    if (descripcion->text().isEmpty()) return refuse(descripcion, QStringLiteral("Debe Escribir una Descripcion"));
+    if (fechaFin->date() < fecha->date())
+        return refuse(fechaFin, QStringLiteral("La fecha fina debe ser mayor que la fecha inicial"));
+    if (valorBoleto->text().isEmpty()) return refuse(valorBoleto, QStringLiteral("Debe Colocar un Valor al boleto"));
     if (boleto->currentText().isEmpty()) return refuse(boleto, QStringLiteral("Debe Colocar un Nro de Boletos"));
-    if (Edit4->text().isEmpty()) return refuse(Edit4, QStringLiteral("Debe Indicar con cuanto se aparta un Boleto"));
+    if (apartarCon->text().isEmpty())
+        return refuse(apartarCon, QStringLiteral("Debe Indicar con cuanto se aparta un Boleto"));
     // Both amounts are read as typed ("." is the decimal point) and compared as numbers.
-    const auto valor = rifaCargaAmount(Edit2->text());
-    if (!valor) return refuse(Edit2, QStringLiteral("Debe Colocar un Valor al boleto"));
-    const auto apartar = rifaCargaAmount(Edit4->text());
-    if (!apartar) return refuse(Edit4, QStringLiteral("Debe Indicar con cuanto se aparta un Boleto"));
+    const auto valor = rifaCargaAmount(valorBoleto->text());
+    if (!valor) return refuse(valorBoleto, QStringLiteral("Debe Colocar un Valor al boleto"));
+    const auto apartar = rifaCargaAmount(apartarCon->text());
+    if (!apartar) return refuse(apartarCon, QStringLiteral("Debe Indicar con cuanto se aparta un Boleto"));
     if (*apartar > *valor)
-        return refuse(Edit4, QStringLiteral("No puede ser mayor el monto Apartar que el Valor total"));
+        return refuse(apartarCon, QStringLiteral("No puede ser mayor el monto Apartar que el Valor total"));
 
     const QString gen = genera->currentText() == u"Aleatorio"        ? QStringLiteral("R")
                         : genera->currentText() == u"Serie Escalera" ? QStringLiteral("S")
                                                                       : QStringLiteral("N");
     TfrmData& d = data();
-    const gvb::Outcome r = d.call(
-        gvb::Retry::Write, d.Query1, QStringLiteral("rifa_nueva"),
-        {Edit1->text(), fecha->date(), fecha2->date(),
-         CheBo1->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), withComma(boleto->currentText()),
-         withComma(Edit2->text().trimmed()), withComma(Edit4->text().trimmed()), Memo1->toPlainText(),
-         tipo->currentText() == u"Triples" ? QStringLiteral("T") : QStringLiteral("C"), gen});
+    const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("rifa_nueva"),
+                                  {descripcion->text(), fecha->date(), fechaFin->date(),
+                                   signo->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
+                                   withComma(boleto->currentText()), withComma(valorBoleto->text().trimmed()),
+                                   withComma(apartarCon->text().trimmed()), detalle->toPlainText(),
+                                   tipo->currentText() == u"Triples" ? QStringLiteral("T") : QStringLiteral("C"), gen});
     if (!r) {
         gvb::showFailure(r);   // nothing was stored: the form stays open
         return;

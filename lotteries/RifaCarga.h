@@ -25,16 +25,16 @@ public:
     explicit TfrmRifaCarga(QWidget* parent = nullptr);
     ~TfrmRifaCarga() override;
 
-    QLineEdit* Edit1 = nullptr;       // "Descripcion :"
+    QLineEdit* descripcion = nullptr;   // "Descripcion :"
     QDateEdit* fecha = nullptr;       // "Inicio :"
-    QDateEdit* fecha2 = nullptr;      // "Fin :"
+    QDateEdit* fechaFin = nullptr;    // "Fin :"
     QComboBox* tipo = nullptr;        // "Tipo :" "Triples", "Terminales"
-    QCheckBox* CheBo1 = nullptr;      // "Signo"
+    QCheckBox* signo = nullptr;       // "Signo"
     QComboBox* boleto = nullptr;      // "Nro Boletos :"
-    QLineEdit* Edit2 = nullptr;       // "Valor :"
-    QLineEdit* Edit4 = nullptr;       // "Apartar con :"
+    QLineEdit* valorBoleto = nullptr;   // "Valor :"
+    QLineEdit* apartarCon = nullptr;    // "Apartar con :"
     QComboBox* genera = nullptr;      // "Generar :" "Aleatorio", "Serie Escalera"
-    QPlainTextEdit* Memo1 = nullptr;  // "Detalle :"
+    QPlainTextEdit* detalle = nullptr;   // "Detalle :"
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCerrar = nullptr;
 

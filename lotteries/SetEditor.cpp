@@ -9,7 +9,7 @@ SetEditor::SetEditor(QWidget* parent, const QString& name, const QString& captio
     : TForm(parent) {
     setObjectName(name);
     setCaption(caption);
-    Edit1 = receiverBox(this);
+    receptor = receiverBox(this);
     selector = new lotset::Selector(this, std::move(choices));
     cLoteria = selector->cLoteria;
     Muestra = selector->Muestra;

@@ -1,5 +1,5 @@
 #pragma once
-// The head every blocking and limit editor of a receiver shares: the hidden receiver box Edit1 (six
+// The head every blocking and limit editor of a receiver shares: the hidden receiver box receptor (six
 // characters, set by the list before every showing), the selector of the lottery set its choices
 // table describes, and the "Filtrado:" line that shows the selector's choice. The form lays out
 // filterRow() and listado where it wants them.
@@ -21,7 +21,7 @@ namespace gvb::limits {
 class SetEditor : public TForm {
     Q_OBJECT
 public:
-    QLineEdit* Edit1 = nullptr;           // hidden: the receiver code, or "TODOS"
+    QLineEdit* receptor = nullptr;   // hidden: the receiver code, or "TODOS"
     gvb::lotset::Selector* selector = nullptr;
     QComboBox* cLoteria = nullptr;        // "Filtrado:" and the selector's other controls
     QComboBox* Muestra = nullptr;

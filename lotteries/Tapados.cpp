@@ -297,7 +297,7 @@ void TfrmTapados::cmdAgregarClick() {
     const QString receiver = cLoteriar->text();
     if (receiver.isEmpty()) return;
     auto& f = gvb::ui::single<TfrmAtapado>();
-    f.Edit1->setText(receiver);
+    f.receptor->setText(receiver);
     f.ShowModal();
     Actualizar();
 }

@@ -83,10 +83,10 @@ TfrmTopeDina2::TfrmTopeDina2(QWidget* parent) : TForm(parent) {
     MenuItem2 = popup.add(QStringLiteral("Borrar Loteria"), QStringLiteral("MenuItem2"), [this] { MenuItem2Click(); });
     MenuItem3 = popup.add(QStringLiteral("Borrar Todo"), QStringLiteral("MenuItem3"), [this] { MenuItem3Click(); });
 
-    Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));
+    totalFilas = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalFilas"));
     gvb::ui::ButtonRow buttons(this);
     buttons.addWidget(new QLabel(QStringLiteral("Total de Topes:"), this));
-    buttons.addWidget(Label3);
+    buttons.addWidget(totalFilas);
     buttons.stretch();
     cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
     BitBtn1 = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
@@ -123,7 +123,7 @@ void TfrmTopeDina2::FormShow() {
     Button1->setText(QStringLiteral("Contraer Arbol"));
     SearchBox->clear();
     Lista->ClearRows();
-    Label3->setText(QStringLiteral("0"));
+    totalFilas->setText(QStringLiteral("0"));
 
     gvb::BuildReceiverTree(*tv, gvb::receiverTree::dynamicLimits());
     if (tv->topLevelItemCount() > 0) {
@@ -152,7 +152,7 @@ void TfrmTopeDina2::Actualizar() {
         return;
     }
     gvb::fillGrid(*Lista, *r.query());
-    Label3->setText(QString::number(Lista->RowCount()));
+    totalFilas->setText(QString::number(Lista->RowCount()));
 }
 
 void TfrmTopeDina2::tvLeafNodeChecked(QTreeWidgetItem* node) {
@@ -173,7 +173,7 @@ void TfrmTopeDina2::cmdAgregarClick() {
     const QString receiver = cLoteriar->text();
     if (receiver.isEmpty()) return;
     auto& f = gvb::ui::single<TfrmAtopeDina>();
-    f.Edit1->setText(receiver);
+    f.receptor->setText(receiver);
     f.ShowModal();
     Actualizar();
 }

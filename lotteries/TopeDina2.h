@@ -40,7 +40,7 @@ public:
     QLabel* cLoteriar2 = nullptr;         // "Receptor:" the chosen node's text up to its '*'
     QComboBox* cLoteria = nullptr;        // "Loteria:": "TODAS" and every lottery code
     gvb::ui::Grid* Lista = nullptr;
-    QLabel* Label3 = nullptr;             // "Total de Topes:"
+    QLabel* totalFilas = nullptr;   // "Total de Topes:"
     QPushButton* cmdAgregar = nullptr;
     QPushButton* BitBtn1 = nullptr;       // "Cerrar"
     QAction* MenuItem1 = nullptr;         // "Borrar Item"

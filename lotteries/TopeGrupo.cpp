@@ -79,10 +79,10 @@ TfrmTopeGrupo::TfrmTopeGrupo(QWidget* parent) : TForm(parent) {
     MenuItem1 = popup.add(QStringLiteral("Borrar Item"), QStringLiteral("MenuItem1"), [this] { cmdEliminarClick(); });
     listatodo = popup.add(QStringLiteral("Borrar Todos"), QStringLiteral("listatodo"), [this] { listatodoClick(); });
 
-    Label3 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label3"));
+    totalFilas = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalFilas"));
     gvb::ui::ButtonRow buttons(this);
     buttons.addWidget(new QLabel(QStringLiteral("Total de Topes:"), this));
-    buttons.addWidget(Label3);
+    buttons.addWidget(totalFilas);
     buttons.stretch();
     cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
     cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
@@ -104,7 +104,7 @@ TfrmTopeGrupo::~TfrmTopeGrupo() {
 void TfrmTopeGrupo::FormShow() {
     TfrmData& d = data();
     Lista->ClearRows();
-    Label3->setText(QStringLiteral("0"));
+    totalFilas->setText(QStringLiteral("0"));
     const QSignalBlocker quietGroups(cGrupo);
     cGrupo->clear();
     cGrupo->addItem(gvb::scope::kAllListed);
@@ -138,7 +138,7 @@ void TfrmTopeGrupo::Rellenar() {
         return;
     }
     gvb::fillGrid(*Lista, *r.query());
-    Label3->setText(QString::number(Lista->RowCount()));
+    totalFilas->setText(QString::number(Lista->RowCount()));
 }
 
 void TfrmTopeGrupo::cmdAgregarClick() {
@@ -148,7 +148,7 @@ void TfrmTopeGrupo::cmdAgregarClick() {
         return;
     }
     auto& f = gvb::ui::single<TfrmAtopeGrupo>();
-    f.Edit1->setText(group);
+    f.grupo->setText(group);
     f.ShowModal();
     Rellenar();
 }

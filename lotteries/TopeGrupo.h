@@ -33,7 +33,7 @@ public:
     QComboBox* cGrupo = nullptr;          // "Grupo :": "TODOS", then "GRUPO DESCRIPCION * BANCA"
     QComboBox* cLoteria = nullptr;        // "Loteria:": "TODAS" and every lottery code
     gvb::ui::Grid* Lista = nullptr;
-    QLabel* Label3 = nullptr;             // "Total de Topes:"
+    QLabel* totalFilas = nullptr;   // "Total de Topes:"
     QPushButton* cmdAgregar = nullptr;
     QPushButton* cmdEliminar = nullptr;
     QPushButton* cmdCerrar = nullptr;

@@ -30,13 +30,13 @@ Tfrmct0::Tfrmct0(QWidget* parent) : TForm(parent) {
         values->addWidget(l, 0, col * 2 + 1);
         return l;
     };
-    Label9 = value("Triples:", "Label9", 0);
-    Label10 = value("Terminales:", "Label10", 1);
-    Label11 = value("Arriba/Aba:", "Label11", 2);
-    Label12 = value("Punta:", "Label12", 3);
-    Label16 = value("4 Cifras.:", "Label16", 4);
-    Label17 = named(new QLabel(this), QStringLiteral("Label17"));
-    values->addWidget(Label17, 1, 0, 1, 2);
+    triples = value("Triples:", "triples", 0);
+    terminales = value("Terminales:", "terminales", 1);
+    arribaAbajo = value("Arriba/Aba:", "arribaAbajo", 2);
+    punta = value("Punta:", "punta", 3);
+    cuatroCifras = value("4 Cifras.:", "cuatroCifras", 4);
+    receptor = named(new QLabel(this), QStringLiteral("receptor"));
+    values->addWidget(receptor, 1, 0, 1, 2);
 
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->SetColumns({
@@ -63,11 +63,12 @@ Tfrmct0::~Tfrmct0() {
     if (frmct0 == this) frmct0 = nullptr;
 }
 
-QString Tfrmct0::statement() const {
-    const TfrmData& d = data();
+QString Tfrmct0::statement() const { return statement(data(), receptor->text(), valores); }
+
+QString Tfrmct0::statement(const TfrmData& d, const QString& receptor, const std::array<gvb::Decimal, 5>& valores) {
     // "Todos" stands for every receiver the console reaches: its own bank's sub-tree ("0001" is the
     // whole bank).
-    QString receiver = Label17->text().trimmed();
+    QString receiver = receptor.trimmed();
     if (receiver.isEmpty() || receiver == QLatin1String("Todos")) receiver = d.BDBANCA;
     auto exact = [&](const gvb::Decimal& v) {
         return QStringLiteral("CAST(") + d.Q(v) + QStringLiteral(" AS DECIMAL(14,4))");
@@ -121,8 +122,9 @@ void Tfrmct0::TablaDblClick() {
     if (row < 0) return;
     auto& next = gvb::ui::single<TfrmControlTopes1>();
     const QString agency = Tabla->text(QStringLiteral("ca"), row);
-    next.Label15->setText(agency);
-    next.Label16->setText(Tabla->text(QStringLiteral("cb"), row) + QLatin1Char(' ') + Tabla->text(QStringLiteral("nb"), row));
-    next.Label17->setText(agency + QLatin1Char(' ') + Tabla->text(QStringLiteral("na"), row));
+    next.agencia->setText(agency);
+    next.receptorNombre->setText(Tabla->text(QStringLiteral("cb"), row) + QLatin1Char(' ') +
+                                 Tabla->text(QStringLiteral("nb"), row));
+    next.agenciaNombre->setText(agency + QLatin1Char(' ') + Tabla->text(QStringLiteral("na"), row));
     next.ShowModal();
 }

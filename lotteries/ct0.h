@@ -2,7 +2,7 @@
 // ".:: Control de Topes Agrupado x Agencias ::.": the agencies below a receiver (at any of its 20
 // levels, through agencias_pad_fis) with a value row whose five prize values are the combination
 // the caller chose, and how many of their lotteries have it. The caller sets the labels to the
-// values as shown, Label17 to the receiver's code ("Todos" means the console's own bank), and
+// values as shown, receptor to the receiver's code ("Todos" means the console's own bank), and
 // `valores` to the exact values the comparison uses.
 #include "platform/Form.h"
 #include "platform/base/NumberMask.h"
@@ -21,12 +21,12 @@ public:
     explicit Tfrmct0(QWidget* parent = nullptr);
     ~Tfrmct0() override;
 
-    QLabel* Label9 = nullptr;    // "Triples:"
-    QLabel* Label10 = nullptr;   // "Terminales:"
-    QLabel* Label11 = nullptr;   // "Arriba/Aba:"
-    QLabel* Label12 = nullptr;   // "Punta:"
-    QLabel* Label16 = nullptr;   // "4 Cifras.:"
-    QLabel* Label17 = nullptr;   // the receiver's code
+    QLabel* triples = nullptr;        // "Triples:"
+    QLabel* terminales = nullptr;     // "Terminales:"
+    QLabel* arribaAbajo = nullptr;    // "Arriba/Aba:"
+    QLabel* punta = nullptr;          // "Punta:"
+    QLabel* cuatroCifras = nullptr;   // "4 Cifras.:"
+    QLabel* receptor = nullptr;       // the receiver's code
     // triple, terminal, up/down, point, four digits: compared with valor_tri, valor_ter, valor_arr,
     // valor_pun and valor_esq_ter.
     std::array<gvb::Decimal, 5> valores{};
@@ -37,7 +37,10 @@ public:
 
     void Rellenar();
     void TablaDblClick();
-    // The statement for the current labels and values.
+    // The agencies below the receiver (its code; "Todos" or empty: the console's own bank) with a
+    // value row of exactly these five values (triple, terminal, up/down, point, four digits).
+    static QString statement(const TfrmData& d, const QString& receptor, const std::array<gvb::Decimal, 5>& valores);
+    // The same for the current labels and values.
     QString statement() const;
 
 protected:

@@ -43,18 +43,18 @@ TfrmActiAge::TfrmActiAge(QWidget* parent) : TForm(parent) {
     listado->setFont(mono);
 
     auto* group = named(new QGroupBox(QStringLiteral("Activar /Descativar "), this), QStringLiteral("GroupBox1"));
-    r1 = named(new QRadioButton(QStringLiteral("ACTIVAR"), group), QStringLiteral("r1"));
-    r2 = named(new QRadioButton(QStringLiteral("DESACTIVAR"), group), QStringLiteral("r2"));
-    r3 = named(new QRadioButton(QStringLiteral("MAXIMO DEUDA"), group), QStringLiteral("r3"));
-    r1->setChecked(true);
-    Edit2 = named(new QLineEdit(group), QStringLiteral("Edit2"));
+    activar = named(new QRadioButton(QStringLiteral("ACTIVAR"), group), QStringLiteral("activar"));
+    desactivar = named(new QRadioButton(QStringLiteral("DESACTIVAR"), group), QStringLiteral("desactivar"));
+    maximoDeuda = named(new QRadioButton(QStringLiteral("MAXIMO DEUDA"), group), QStringLiteral("maximoDeuda"));
+    activar->setChecked(true);
+    maximo = named(new QLineEdit(group), QStringLiteral("maximo"));
     // Every key but a digit, Backspace included, types "0".
-    gvb::ui::KeyFilter::install(Edit2, gvb::ui::KeyFilter::digits() + u'\b', gvb::ui::KeyFilter::DropBeep);
+    gvb::ui::KeyFilter::install(maximo, gvb::ui::KeyFilter::digits() + u'\b', gvb::ui::KeyFilter::DropBeep);
     auto* g = new QHBoxLayout(group);
-    g->addWidget(r1);
-    g->addWidget(r2);
-    g->addWidget(r3);
-    g->addWidget(Edit2);
+    g->addWidget(activar);
+    g->addWidget(desactivar);
+    g->addWidget(maximoDeuda);
+    g->addWidget(maximo);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -133,10 +133,12 @@ void TfrmActiAge::cmdAgregarClick() {
         ShowMessage(QStringLiteral("Debe seleccionar al menos una Agencia"));
         return;
     }
-    const QString value = r1->isChecked() ? QStringLiteral("A") : r2->isChecked() ? QStringLiteral("D") : Edit2->text();
+    const QString value = activar->isChecked()      ? QStringLiteral("A")
+                          : desactivar->isChecked() ? QStringLiteral("D")
+                                                    : maximo->text();
     // The amount is the same for every agency: checked once, before any call (b_age_cam_est's rule).
     static const QRegularExpression wholeAmount(QStringLiteral("^[0-9]{1,12}$"));
-    if (r3->isChecked() && !wholeAmount.match(value.trimmed()).hasMatch()) {
+    if (maximoDeuda->isChecked() && !wholeAmount.match(value.trimmed()).hasMatch()) {
         ShowMessage(QStringLiteral("La deuda maxima debe ser un numero entero"));
         return;
     }

@@ -26,10 +26,10 @@ public:
     QLineEdit* cLotia = nullptr;        // hidden: the receiver as "code name"
     QPushButton* xbr = nullptr;
     gvb::ui::CheckList* listado = nullptr;
-    QRadioButton* r1 = nullptr;         // "ACTIVAR"
-    QRadioButton* r2 = nullptr;         // "DESACTIVAR"
-    QRadioButton* r3 = nullptr;         // "MAXIMO DEUDA"
-    QLineEdit* Edit2 = nullptr;         // the amount
+    QRadioButton* activar = nullptr;       // "ACTIVAR"
+    QRadioButton* desactivar = nullptr;    // "DESACTIVAR"
+    QRadioButton* maximoDeuda = nullptr;   // "MAXIMO DEUDA"
+    QLineEdit* maximo = nullptr;           // the amount
     QPushButton* cmdAgregar = nullptr;  // "Aceptar"
     QPushButton* cmdCerrar = nullptr;   // "Cancelar"
 

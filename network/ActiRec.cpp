@@ -20,18 +20,18 @@ TfrmActiRec::TfrmActiRec(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:Acti_Rec:."));
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("Activar /Descativar "), this), QStringLiteral("GroupBox1"));
-    r1 = named(new QRadioButton(QStringLiteral("ACTIVAR"), GroupBox1), QStringLiteral("r1"));
-    r2 = named(new QRadioButton(QStringLiteral("DESACTIVAR"), GroupBox1), QStringLiteral("r2"));
-    r3 = named(new QRadioButton(QStringLiteral("MAXIMO DEUDA"), GroupBox1), QStringLiteral("r3"));
-    r1->setChecked(true);
+    activar = named(new QRadioButton(QStringLiteral("ACTIVAR"), GroupBox1), QStringLiteral("activar"));
+    desactivar = named(new QRadioButton(QStringLiteral("DESACTIVAR"), GroupBox1), QStringLiteral("desactivar"));
+    maximoDeuda = named(new QRadioButton(QStringLiteral("MAXIMO DEUDA"), GroupBox1), QStringLiteral("maximoDeuda"));
+    activar->setChecked(true);
     maximo = named(new QLineEdit(GroupBox1), QStringLiteral("maximo"));
     // Every key but a digit, Backspace included, types "0".
     gvb::ui::KeyFilter::install(maximo, gvb::ui::KeyFilter::digits() + u'\b', gvb::ui::KeyFilter::DropBeep);
     auto* group = new QVBoxLayout(GroupBox1);
-    group->addWidget(r1);
-    group->addWidget(r2);
+    group->addWidget(activar);
+    group->addWidget(desactivar);
     auto* debt = new QHBoxLayout;
-    debt->addWidget(r3);
+    debt->addWidget(maximoDeuda);
     debt->addWidget(maximo);
     group->addLayout(debt);
 
@@ -52,10 +52,10 @@ TfrmActiRec::~TfrmActiRec() {
 void TfrmActiRec::cmdAgregarClick() {
     auto& f = gvb::ui::single<TfrmActiva_desrece>();
     f.marca->setText(QStringLiteral("S"));
-    if (r1->isChecked()) {
+    if (activar->isChecked()) {
         f.xmesa->setText(QStringLiteral("ACTIVAR"));
         f.xz->setText(QStringLiteral("A"));
-    } else if (r2->isChecked()) {
+    } else if (desactivar->isChecked()) {
         f.xmesa->setText(QStringLiteral("DESACTIVAR"));
         f.xz->setText(QStringLiteral("D"));
     } else {

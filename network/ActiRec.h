@@ -17,9 +17,9 @@ public:
     ~TfrmActiRec() override;
 
     QGroupBox* GroupBox1 = nullptr;     // "Activar /Descativar "
-    QRadioButton* r1 = nullptr;         // "ACTIVAR"
-    QRadioButton* r2 = nullptr;         // "DESACTIVAR"
-    QRadioButton* r3 = nullptr;         // "MAXIMO DEUDA"
+    QRadioButton* activar = nullptr;    // "ACTIVAR"
+    QRadioButton* desactivar = nullptr;    // "DESACTIVAR"
+    QRadioButton* maximoDeuda = nullptr;   // "MAXIMO DEUDA"
     QLineEdit* maximo = nullptr;
     QPushButton* cmdAgregar = nullptr;  // "Aceptar"
     QPushButton* cmdCerrar = nullptr;   // "Cancelar"

@@ -29,7 +29,7 @@ TfrmAutorizar::TfrmAutorizar(QWidget* parent) : TForm(parent) {
     auto* group = named(new QGroupBox(QStringLiteral("Datos Generales:"), this), QStringLiteral("GroupBox1"));
     cCobrador = named(new QLineEdit(group), QStringLiteral("cCobrador"));
     cCobrador->setMaxLength(kAutorizarSerialMax);
-    Button1 = named(new QPushButton(group), QStringLiteral("Button1"));
+    cmdAgencia = named(new QPushButton(group), QStringLiteral("cmdAgencia"));
     xrece = named(new QLabel(group), QStringLiteral("xrece"));
     cCodagencia = named(new QLineEdit(this), QStringLiteral("cCodagencia"));
     cCodagencia->hide();
@@ -38,7 +38,7 @@ TfrmAutorizar::TfrmAutorizar(QWidget* parent) : TForm(parent) {
 
     auto* fields = new QFormLayout(group);
     fields->addRow(QStringLiteral("Serial :"), cCobrador);
-    fields->addRow(QStringLiteral("Agencia:"), Button1);
+    fields->addRow(QStringLiteral("Agencia:"), cmdAgencia);
     fields->addRow(QStringLiteral("Banca/Receptor:"), xrece);
 
     gvb::ui::ButtonRow buttons(this);
@@ -51,7 +51,7 @@ TfrmAutorizar::TfrmAutorizar(QWidget* parent) : TForm(parent) {
     outer->addStretch();
     outer->addLayout(buttons.layout());
 
-    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    on(cmdAgencia, &QPushButton::clicked, [this] { cmdAgenciaClick(); });
 }
 
 TfrmAutorizar::~TfrmAutorizar() {
@@ -59,7 +59,7 @@ TfrmAutorizar::~TfrmAutorizar() {
 }
 
 void TfrmAutorizar::FormShow() {
-    Button1->setText(QString());
+    cmdAgencia->setText(QString());
     cCobrador->clear();
     cCodagencia->clear();
     xxrece->clear();
@@ -68,13 +68,13 @@ void TfrmAutorizar::FormShow() {
     XSQL = gvb::scope::agencyPicker(data());
 }
 
-void TfrmAutorizar::Button1Click() {
-    Button1->setText(QStringLiteral("..Espere un Momento..."));
+void TfrmAutorizar::cmdAgenciaClick() {
+    cmdAgencia->setText(QStringLiteral("..Espere un Momento..."));
     const gvb::PickerAnswer a = gvb::pickAgency({XSQL, this, 8, 150, QString()});
     // Closing the picker without a choice leaves no agency chosen.
     cCodagencia->setText(a.text);
     xxrece->setText(a.bank);
-    Button1->setText(a.text);
+    cmdAgencia->setText(a.text);
     reso();
 }
 
@@ -120,7 +120,7 @@ void TfrmAutorizar::cmdAgregarClick() {
         cCodagencia->clear();
         xxrece->clear();
         xrece->clear();
-        Button1->setText(QString());
+        cmdAgencia->setText(QString());
         ShowMessage(QStringLiteral("Agencia Autorizada Correctamente..."));
     } else {
         ShowMessage(QStringLiteral("Existe un problema con la autorizacion...Revise los Datos.."));

@@ -18,7 +18,7 @@ public:
     ~TfrmAutorizar() override;
 
     QLineEdit* cCobrador = nullptr;    // "Serial :" (at most 20 characters)
-    QPushButton* Button1 = nullptr;    // "Agencia:": opens the agency picker; shows the choice
+    QPushButton* cmdAgencia = nullptr;   // "Agencia:": opens the agency picker; shows the choice
     QLabel* xrece = nullptr;           // "Banca/Receptor:": the agency's receiver, code and name
     QLineEdit* cCodagencia = nullptr;  // hidden: the chosen agency, "code name"
     QLineEdit* xxrece = nullptr;       // hidden: the chosen agency's receiver code (from the picker)
@@ -26,7 +26,7 @@ public:
     QPushButton* cmdCerrar = nullptr;
     QString XSQL;                      // the agency picker's statement
 
-    void Button1Click();
+    void cmdAgenciaClick();
     void reso();
     void cmdAgregarClick();
     void cmdCerrarClick() { Close(); }

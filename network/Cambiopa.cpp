@@ -15,15 +15,15 @@ TfrmCambiopa::TfrmCambiopa(QWidget* parent) : TForm(parent) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCambiopa"));
     setCaption(QStringLiteral("frmCambiopa"));
-    Label2 = named(new QLabel(this), QStringLiteral("Label2"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Edit1 = named(new gvb::kit::YesNoEdit(this), QStringLiteral("Edit1"));
+    padreActual = named(new QLabel(this), QStringLiteral("padreActual"));
+    padreNuevo = named(new QLabel(this), QStringLiteral("padreNuevo"));
+    confirmacion = named(new gvb::kit::YesNoEdit(this), QStringLiteral("confirmacion"));
     mipa = named(new QLabel(QStringLiteral("N"), this), QStringLiteral("mipa"));
     mipa->hide();
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Desea Cambiar del padre: "), Label2);
-    form->addRow(QStringLiteral("Para el Padre :"), Label4);
-    form->addRow(QStringLiteral("SI o NO :"), Edit1);
+    form->addRow(QStringLiteral("Desea Cambiar del padre: "), padreActual);
+    form->addRow(QStringLiteral("Para el Padre :"), padreNuevo);
+    form->addRow(QStringLiteral("SI o NO :"), confirmacion);
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
     cmdAgregar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
@@ -39,14 +39,14 @@ TfrmCambiopa::~TfrmCambiopa() {
 
 void TfrmCambiopa::FormShow() {
     mipa->setText(QStringLiteral("N"));
-    Edit1->reset();
-    if (Label2->text().isEmpty()) Label2->setText(QStringLiteral("NINGUNO"));
-    Edit1->setFocus();
+    confirmacion->reset();
+    if (padreActual->text().isEmpty()) padreActual->setText(QStringLiteral("NINGUNO"));
+    confirmacion->setFocus();
 }
 
 void TfrmCambiopa::cmdAgregarClick() {
-    Edit1->leave();
-    mipa->setText(Edit1->confirmed() ? QStringLiteral("S") : QStringLiteral("N"));
+    confirmacion->leave();
+    mipa->setText(confirmacion->confirmed() ? QStringLiteral("S") : QStringLiteral("N"));
     setModalResult(gvb::ui::mrOk);
 }
 

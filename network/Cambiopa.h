@@ -1,6 +1,6 @@
 #pragma once
-// "frmCambiopa": asks whether the receiver's parent changes from Label2 (the old one, "NINGUNO" when
-// empty) to Label4. The answer is typed in Edit1, the kit's typed confirmation (core/TypedConfirm.h).
+// "frmCambiopa": asks whether the receiver's parent changes from padreActual (the old one, "NINGUNO" when
+// empty) to padreNuevo. The answer is typed in confirmacion, the kit's typed confirmation (core/TypedConfirm.h).
 // mipa reads 'S' after "Aceptar" with "SI" or "si", otherwise 'N'.
 #include "core/TypedConfirm.h"
 #include "platform/Form.h"
@@ -14,9 +14,9 @@ public:
     explicit TfrmCambiopa(QWidget* parent = nullptr);
     ~TfrmCambiopa() override;
 
-    QLabel* Label2 = nullptr;           // the old parent
-    QLabel* Label4 = nullptr;           // the new parent
-    gvb::kit::YesNoEdit* Edit1 = nullptr;   // "SI o NO :"
+    QLabel* padreActual = nullptr;                 // the old parent
+    QLabel* padreNuevo = nullptr;                  // the new parent
+    gvb::kit::YesNoEdit* confirmacion = nullptr;   // "SI o NO :"
     QLabel* mipa = nullptr;             // hidden: 'S' confirmed, 'N' not
     QPushButton* cmdAgregar = nullptr;  // "Aceptar"
     QPushButton* cmdCerrar = nullptr;

@@ -15,8 +15,8 @@ TfrmCargamensa_re::TfrmCargamensa_re(QWidget* parent) : PostDialog(parent) {
     setObjectName(QStringLiteral("frmCargamensa_re"));
     setCaption(QStringLiteral(".:: Cargar mensajes para Receptores ::."));
     lblFiltro->setText(QStringLiteral("Filtrado :"));
-    Edit1 = gvb::ui::named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setVisible(false);
+    receptor = gvb::ui::named(new QLineEdit(this), QStringLiteral("receptor"));
+    receptor->setVisible(false);
 }
 
 TfrmCargamensa_re::~TfrmCargamensa_re() {
@@ -39,7 +39,7 @@ void TfrmCargamensa_re::FormShow() {
         filtro->clear();
     }
     listado->setEnabled(true);
-    const QString code = Edit1->text();
+    const QString code = receptor->text();
     addLine(code, code);
     addRows(d,
             QStringLiteral("SELECT codigo_ban,nombre_ban,porcentaje_2_ban as nive FROM datos_banca where esmirec(codigo_ban,") +
@@ -50,7 +50,7 @@ void TfrmCargamensa_re::FormShow() {
 
 void TfrmCargamensa_re::fillMultiple() {
     TfrmData& d = data();
-    const QString code = Edit1->text();
+    const QString code = receptor->text();
     if (code == QLatin1String("TODOS")) {
         addRows(d,
                 QStringLiteral("SELECT codigo_ban,nombre_ban,porcentaje_2_ban as nive FROM datos_banca where codigo_ban<>") +

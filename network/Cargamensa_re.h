@@ -1,8 +1,8 @@
 #pragma once
 // ".:: Cargar mensajes para Receptores ::.": posts one notice for the sub-banks' consoles (B_mensa),
 // to every sub-bank or to the ticked ones. At the head office "Filtrado :" offers "TODOS LOS
-// RECEPTORES" and "SELECCION MULTIPLE" (the sub-bank of Edit1 with its active sub-tree, or every
-// active sub-bank); a sub-bank console has no filter and lists at once the code of Edit1 and the
+// RECEPTORES" and "SELECCION MULTIPLE" (the sub-bank in receptor with its active sub-tree, or every
+// active sub-bank); a sub-bank console has no filter and lists at once the code in receptor and the
 // active sub-banks below it. After posting it reloads the list TfrmMensajes_re. The shape it shares
 // with the messages to agencies is gvb::msgs::PostDialog (network/Mensajeria.h).
 #include "network/Mensajeria.h"
@@ -13,7 +13,7 @@ public:
     explicit TfrmCargamensa_re(QWidget* parent = nullptr);
     ~TfrmCargamensa_re() override;
 
-    QLineEdit* Edit1 = nullptr;   // hidden: the sub-bank code set by the caller ("TODOS" for all)
+    QLineEdit* receptor = nullptr;   // hidden: the sub-bank code set by the caller ("TODOS" for all)
 
     static inline const QString kAllReceiversText = QStringLiteral("TODOS LOS RECEPTORES");
 

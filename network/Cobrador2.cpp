@@ -31,7 +31,7 @@ TfrmCobrador2::TfrmCobrador2(QWidget* parent) : TForm(parent) {
 
     lavaca = named(new QLabel(this), QStringLiteral("lavaca"));
     lavaca->hide();
-    Label8 = named(new QLabel(this), QStringLiteral("Label8"));
+    codigoDado = named(new QLabel(this), QStringLiteral("codigoDado"));
     cCobrador = named(new QLineEdit(this), QStringLiteral("cCobrador"));
     cCobrador->setMaxLength(kCobrador2CodeLength);
     NomCobrador = named(new QLineEdit(this), QStringLiteral("NomCobrador"));
@@ -51,7 +51,7 @@ TfrmCobrador2::TfrmCobrador2(QWidget* parent) : TForm(parent) {
     auto* fields = new QFormLayout;
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(cCobrador, 1);
-    codeRow->addWidget(Label8);
+    codeRow->addWidget(codigoDado);
     fields->addRow(QStringLiteral("Codigo:"), codeRow);
     fields->addRow(QStringLiteral("Nombre:"), NomCobrador);
     fields->addRow(QStringLiteral("Apellidos:"), Apecobrador);
@@ -75,7 +75,7 @@ TfrmCobrador2::~TfrmCobrador2() {
 }
 
 void TfrmCobrador2::FormShow() {
-    Label8->setText(lavaca->text() + QLatin1Char(' '));
+    codigoDado->setText(lavaca->text() + QLatin1Char(' '));
     labaca = lavaca->text();
     cCobrador->setText(labaca);
     // The password is never carried from one showing to the next: empty keeps the stored one.

@@ -33,7 +33,7 @@ public:
     int MISION = 0;                      // 1 add, 2 modify
     QLabel* lavaca = nullptr;            // hidden: the collector's code (mode 2)
 
-    QLabel* Label8 = nullptr;            // the code as the caller gave it, and one blank
+    QLabel* codigoDado = nullptr;   // the code as the caller gave it, and one blank
     QString labaca;
     QLineEdit* cCobrador = nullptr;      // "Codigo:"
     QLineEdit* NomCobrador = nullptr;    // "Nombre:"

@@ -20,24 +20,24 @@ TfrmCombiAge::TfrmCombiAge(QWidget* parent) : TForm(parent) {
     resize(420, 300);
 
     ban_rec = named(new QComboBox(this), QStringLiteral("ban_rec"));
-    Label5 = named(new QLabel(this), QStringLiteral("Label5"));
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
-    Label8 = named(new QLabel(this), QStringLiteral("Label8"));
-    Edit3 = named(new QLineEdit(this), QStringLiteral("Edit3"));
-    Edit4 = named(new QLineEdit(this), QStringLiteral("Edit4"));
+    origen = named(new QLabel(this), QStringLiteral("origen"));
+    agenciaOrigen = named(new QLineEdit(this), QStringLiteral("agenciaOrigen"));
+    serialOrigen = named(new QLineEdit(this), QStringLiteral("serialOrigen"));
+    destino = named(new QLabel(this), QStringLiteral("destino"));
+    agenciaDestino = named(new QLineEdit(this), QStringLiteral("agenciaDestino"));
+    serialDestino = named(new QLineEdit(this), QStringLiteral("serialDestino"));
     // The lengths of the combination record's columns.
-    for (QLineEdit* agency : {Edit1, Edit3}) agency->setMaxLength(10);
-    for (QLineEdit* serial : {Edit2, Edit4}) serial->setMaxLength(20);
+    for (QLineEdit* agency : {agenciaOrigen, agenciaDestino}) agency->setMaxLength(10);
+    for (QLineEdit* serial : {serialOrigen, serialDestino}) serial->setMaxLength(20);
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Origen.:"), ban_rec);
-    fields->addRow(QStringLiteral("Desde..:"), Label5);
-    fields->addRow(QStringLiteral("Agencia 1 : "), Edit1);
-    fields->addRow(QStringLiteral("Serial 1 : "), Edit2);
-    fields->addRow(QStringLiteral("Hasta..:"), Label8);
-    fields->addRow(QStringLiteral("Agencia 2 : "), Edit3);
-    fields->addRow(QStringLiteral("Serial 2 : "), Edit4);
+    fields->addRow(QStringLiteral("Desde..:"), origen);
+    fields->addRow(QStringLiteral("Agencia 1 : "), agenciaOrigen);
+    fields->addRow(QStringLiteral("Serial 1 : "), serialOrigen);
+    fields->addRow(QStringLiteral("Hasta..:"), destino);
+    fields->addRow(QStringLiteral("Agencia 2 : "), agenciaDestino);
+    fields->addRow(QStringLiteral("Serial 2 : "), serialDestino);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -58,9 +58,9 @@ TfrmCombiAge::~TfrmCombiAge() {
 
 void TfrmCombiAge::FormShow() {
     TfrmData& d = data();
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
-    Label5->clear();
-    Label8->setText(d.NombreBanca);
+    for (QLineEdit* e : {agenciaOrigen, serialOrigen, agenciaDestino, serialDestino}) e->clear();
+    origen->clear();
+    destino->setText(d.NombreBanca);
     {
         const QSignalBlocker quiet(ban_rec);
         ban_rec->clear();
@@ -79,19 +79,19 @@ void TfrmCombiAge::FormShow() {
     ban_rec->addItems(origins);   // selects the first, which copies it into "Desde..:"
 }
 
-void TfrmCombiAge::ban_recChange() { Label5->setText(ban_rec->currentText()); }
+void TfrmCombiAge::ban_recChange() { origen->setText(ban_rec->currentText()); }
 
 void TfrmCombiAge::cmdCombinarClick() {
-    if (Label5->text().isEmpty()) {
+    if (origen->text().isEmpty()) {
         ShowMessage(QStringLiteral("No tiene permiso para Realizar combinaciones..."));
         Close();
         return;
     }
     TfrmData& d = data();
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query, QStringLiteral("b_age_aut"),
-                                      {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
-                                       QStringLiteral("C"), Label5->text(), gvb::identity::cheuser2(d),
-                                       gvb::identity::bank(d), gvb::identity::token(d)},
+                                      {agenciaOrigen->text(), serialOrigen->text(), agenciaDestino->text(),
+                                       serialDestino->text(), QStringLiteral("C"), origen->text(),
+                                       gvb::identity::cheuser2(d), gvb::identity::bank(d), gvb::identity::token(d)},
                                       QStringLiteral("au"));
     if (!r) {
         gvb::showFailure(r);

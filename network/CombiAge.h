@@ -18,12 +18,12 @@ public:
     ~TfrmCombiAge() override;
 
     QComboBox* ban_rec = nullptr;      // "Origen.:"
-    QLabel* Label5 = nullptr;          // "Desde..:": the chosen origin
-    QLineEdit* Edit1 = nullptr;        // "Agencia 1 : "
-    QLineEdit* Edit2 = nullptr;        // "Serial 1 : "
-    QLabel* Label8 = nullptr;          // "Hasta..:": this bank's name
-    QLineEdit* Edit3 = nullptr;        // "Agencia 2 : "
-    QLineEdit* Edit4 = nullptr;        // "Serial 2 : "
+    QLabel* origen = nullptr;          // "Desde..:": the chosen origin
+    QLineEdit* agenciaOrigen = nullptr;    // "Agencia 1 : "
+    QLineEdit* serialOrigen = nullptr;     // "Serial 1 : "
+    QLabel* destino = nullptr;             // "Hasta..:": this bank's name
+    QLineEdit* agenciaDestino = nullptr;   // "Agencia 2 : "
+    QLineEdit* serialDestino = nullptr;    // "Serial 2 : "
     QPushButton* cmdCombinar = nullptr;
     QPushButton* cmdCerrar = nullptr;
 

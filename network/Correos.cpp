@@ -35,8 +35,8 @@ TfrmCorreos::TfrmCorreos(QWidget* parent) : TForm(parent) {
     clavo = named(new QLineEdit(this), QStringLiteral("clavo"));
     clavo->setEchoMode(QLineEdit::Password);
     clavo->setMaxLength(100);
-    clavo2 = named(new QLabel(this), QStringLiteral("clavo2"));
-    clavo2->hide();
+    claveActual = named(new QLabel(this), QStringLiteral("claveActual"));
+    claveActual->hide();
 
     auto* panel = new QHBoxLayout();
     panel->addWidget(new QLabel(QStringLiteral("Clave de PDF : "), this));
@@ -80,18 +80,18 @@ void TfrmCorreos::Rellenar() {
     if (q.IsEmpty()) {
         Lista->ClearRows();
         q.Close();
-        clavo2->setText(gvb::identity::initialPdfPassword());
+        claveActual->setText(gvb::identity::initialPdfPassword());
     } else {
         QString clave;
         gvb::fillGrid(*Lista, q, [&](int) { clave = q.FieldByName(QStringLiteral("clave")).AsString(); });
-        clavo2->setText(clave);   // the last destination's
+        claveActual->setText(clave);   // the last destination's
     }
-    clavo->setText(clavo2->text());
+    clavo->setText(claveActual->text());
 }
 
 void TfrmCorreos::cmdAgregarClick() {
     auto& e = gvb::ui::single<TfrmCreaCorreo>();
-    e.xclavo->setText(clavo2->text());
+    e.xclavo->setText(claveActual->text());
     e.ShowModal();
     Rellenar();
 }
@@ -128,7 +128,7 @@ void TfrmCorreos::cmdOkClick() {
     }
     d.Query1->Close();
     d.audit(QStringLiteral("Cambio la clave para abrir PDFs"));
-    clavo2->setText(clavo->text());
+    claveActual->setText(clavo->text());
 }
 
 void TfrmCorreos::cmdCerrarClick() { Close(); }

@@ -27,7 +27,7 @@ public:
     QPushButton* cmdAgregar = nullptr;
     QPushButton* cmdEliminar = nullptr;
     QPushButton* cmdCerrar = nullptr;
-    QLabel* clavo2 = nullptr;          // hidden: the current password
+    QLabel* claveActual = nullptr;   // hidden: the current password
 
     void Rellenar();
     void cmdOkClick();

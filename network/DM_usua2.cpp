@@ -137,7 +137,7 @@ void TfrmDM_usua2::cmdDispoClick() {
     const int r = selectedUser();
     if (r < 0) return;
     auto& devices = gvb::ui::single<TfrmDm_usua5>();
-    devices.Panel3->setText(Lista->text(QStringLiteral("usuario"), r));
+    devices.usuarioMovil->setText(Lista->text(QStringLiteral("usuario"), r));
     devices.ShowModal();
     Rellenar();
 }

@@ -21,7 +21,7 @@ TfrmDesautorizar::TfrmDesautorizar(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral("...::: Desautorizar Taquillas :::..."));
     resize(420, 360);
 
-    Label3 = named(new QLabel(this), QStringLiteral("Label3"));
+    codAgencia = named(new QLabel(this), QStringLiteral("codAgencia"));
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->SetColumns({
         {QStringLiteral("id"), QStringLiteral("Id"), ColumnKind::Integer, 80},
@@ -36,7 +36,7 @@ TfrmDesautorizar::TfrmDesautorizar(QWidget* parent) : TForm(parent) {
 
     auto* agency = new QHBoxLayout;
     agency->addWidget(new QLabel(QStringLiteral("Agencia:"), this));
-    agency->addWidget(Label3, 1);
+    agency->addWidget(codAgencia, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(agency);
     outer->addWidget(Tabla, 1);
@@ -48,20 +48,20 @@ TfrmDesautorizar::~TfrmDesautorizar() {
 }
 
 void TfrmDesautorizar::FormShow() {
-    Label3->clear();
+    codAgencia->clear();
     Tabla->ClearRows();
     const auto agency = InputBox(QStringLiteral("Buscar"), QStringLiteral("Ingrese la agencia a desautorizar: "));
-    Label3->setText(agency.value_or(QString()));
+    codAgencia->setText(agency.value_or(QString()));
     listar();
 }
 
 void TfrmDesautorizar::listar() {
     Tabla->ClearRows();
-    if (Label3->text().isEmpty()) return;   // cancelled: nothing to list
+    if (codAgencia->text().isEmpty()) return;   // cancelled: nothing to list
     TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
                                     QStringLiteral("SELECT * from seriales_age WHERE cod_agencia=") +
-                                        d.Q(Label3->text()) + gvb::network::serialScope(d));
+                                        d.Q(codAgencia->text()) + gvb::network::serialScope(d));
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -74,14 +74,13 @@ void TfrmDesautorizar::cmdAgregarClick() {
     if (row < 0) return;
     const QString serial = Tabla->text(QStringLiteral("codigo"), row);
     if (Confirm(QStringLiteral("Informacion"),
-                QStringLiteral("Esta seguro que desea desautorizar a la agencia:") + Label3->text() +
+                QStringLiteral("Esta seguro que desea desautorizar a la agencia:") + codAgencia->text() +
                     QStringLiteral("\r Serial : ") + serial,
                 gvb::ui::Icon::Question)) {
         TfrmData& d = data();
         const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query, QStringLiteral("b_age_aut"),
-                                          {Label3->text(), serial, QString(), QString(), QStringLiteral("E"),
-                                           QString(), gvb::identity::cheuser2(d), gvb::identity::bank(d),
-                                           gvb::identity::token(d)},
+                                          {codAgencia->text(), serial, QString(), QString(), QStringLiteral("E"), QString(),
+                                           gvb::identity::cheuser2(d), gvb::identity::bank(d), gvb::identity::token(d)},
                                           QStringLiteral("au"));
         if (!r) {
             gvb::showFailure(r);

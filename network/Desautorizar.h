@@ -17,7 +17,7 @@ public:
     explicit TfrmDesautorizar(QWidget* parent = nullptr);
     ~TfrmDesautorizar() override;
 
-    QLabel* Label3 = nullptr;          // the agency code typed in the input box
+    QLabel* codAgencia = nullptr;      // the agency code typed in the input box
     gvb::ui::Grid* Tabla = nullptr;    // id "Id", codigo "Serial"
     QPushButton* cmdAgregar = nullptr; // "Desautorizar"
     QPushButton* cmdCerrar = nullptr;

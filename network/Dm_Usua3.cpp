@@ -57,8 +57,8 @@ TfrmDm_Usua3::TfrmDm_Usua3(QWidget* parent) : TForm(parent) {
     elrece->setFrameShape(QFrame::StyledPanel);
     el_reso = named(new QPushButton(QStringLiteral("* R *"), this), QStringLiteral("el_reso"));
     el_reso->setAutoDefault(false);
-    Button1 = named(new QPushButton(QStringLiteral("Niveles Acceso"), this), QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    cmdNiveles = named(new QPushButton(QStringLiteral("Niveles Acceso"), this), QStringLiteral("cmdNiveles"));
+    cmdNiveles->setAutoDefault(false);
     op = named(new QLabel(this), QStringLiteral("op"));
     existente = named(new QLabel(this), QStringLiteral("existente"));
     estadoActual = named(new QLineEdit(this), QStringLiteral("estadoActual"));
@@ -75,7 +75,7 @@ TfrmDm_Usua3::TfrmDm_Usua3(QWidget* parent) : TForm(parent) {
     form->addRow(QStringLiteral("Estado:"), ccEstado);
     form->addRow(QStringLiteral("Dias Consulta :"), diasConsulta);
     form->addRow(QStringLiteral("Receptor:"), receptor);
-    form->addRow(QString(), Button1);
+    form->addRow(QString(), cmdNiveles);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -87,7 +87,7 @@ TfrmDm_Usua3::TfrmDm_Usua3(QWidget* parent) : TForm(parent) {
     outer->addLayout(buttons.layout());
 
     on(el_reso, &QPushButton::clicked, [this] { el_resoClick(); });
-    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    on(cmdNiveles, &QPushButton::clicked, [this] { cmdNivelesClick(); });
 }
 
 TfrmDm_Usua3::~TfrmDm_Usua3() {
@@ -116,7 +116,7 @@ void TfrmDm_Usua3::el_resoClick() {
     elrece->setText(picker.gru2->text());
 }
 
-void TfrmDm_Usua3::Button1Click() {
+void TfrmDm_Usua3::cmdNivelesClick() {
     auto& tree = gvb::ui::single<TfrmDM_usua4>();
     tree.ShowModal();
     nivo->setText(tree.nivea->text());

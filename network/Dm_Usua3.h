@@ -32,7 +32,7 @@ public:
     QLineEdit* diasConsulta = nullptr;   // "Dias Consulta :"
     QLabel* elrece = nullptr;          // the sub-bank as "code name"
     QPushButton* el_reso = nullptr;    // "* R *": the sub-bank picker
-    QPushButton* Button1 = nullptr;    // "Niveles Acceso"
+    QPushButton* cmdNiveles = nullptr;   // "Niveles Acceso"
     QPushButton* cmdAgregar = nullptr; // "Aceptar"
     QPushButton* cmdCerrar = nullptr;  // "Cerrar"
     // Hidden, set by the caller before every showing.
@@ -42,7 +42,7 @@ public:
     QLabel* nivo = nullptr;            // the rights string to send
 
     void el_resoClick();
-    void Button1Click();
+    void cmdNivelesClick();
     void cmdAgregarClick();
     void cmdCerrarClick();
 

@@ -24,14 +24,14 @@ TfrmDm_usua5::TfrmDm_usua5(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Mantenimiento de Dispositivos ::."));
     resize(620, 380);
 
-    Panel3 = named(new QLabel(this), QStringLiteral("Panel3"));
-    Panel3->setAlignment(Qt::AlignCenter);
-    Panel3->setFrameShape(QFrame::Panel);
-    Panel3->setFrameShadow(QFrame::Raised);
-    QFont bold = Panel3->font();
+    usuarioMovil = named(new QLabel(this), QStringLiteral("usuarioMovil"));
+    usuarioMovil->setAlignment(Qt::AlignCenter);
+    usuarioMovil->setFrameShape(QFrame::Panel);
+    usuarioMovil->setFrameShadow(QFrame::Raised);
+    QFont bold = usuarioMovil->font();
     bold.setBold(true);
-    Panel3->setFont(bold);
-    Panel3->setMinimumHeight(30);
+    usuarioMovil->setFont(bold);
+    usuarioMovil->setMinimumHeight(30);
 
     Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
     Lista->SetColumns({
@@ -49,7 +49,7 @@ TfrmDm_usua5::TfrmDm_usua5(QWidget* parent) : TForm(parent) {
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
 
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(Panel3);
+    outer->addWidget(usuarioMovil);
     outer->addWidget(Lista, 1);
     outer->addLayout(buttons.layout());
 }
@@ -64,7 +64,7 @@ void TfrmDm_usua5::Rellenar() {
     TfrmData& d = data();
     // Read once: this list is not read again after a lost connection (the failure is shown).
     const gvb::Outcome r = d.select(gvb::Retry::Write, d.Query1,
-                                    QStringLiteral("SELECT * from b_celulares where usuario=") + d.Q(Panel3->text()));
+                                    QStringLiteral("SELECT * from b_celulares where usuario=") + d.Q(usuarioMovil->text()));
     if (!r) {
         Lista->ClearRows();
         gvb::showFailure(r);
@@ -79,9 +79,9 @@ void TfrmDm_usua5::Rellenar() {
 
 void TfrmDm_usua5::cmdAgregarClick() {
     auto& a = gvb::ui::single<TfrmDm_usua51>();
-    a.usua->setText(Panel3->text());
-    a.Edit3->clear();
-    a.Edit5->clear();
+    a.usua->setText(usuarioMovil->text());
+    a.propietario->clear();
+    a.telefono->clear();
     a.ShowModal();
     Rellenar();
 }
@@ -89,7 +89,7 @@ void TfrmDm_usua5::cmdAgregarClick() {
 void TfrmDm_usua5::cmdEliminarClick() {
     const int r = Lista->SelectedRow();
     if (r < 0 || Lista->text(QStringLiteral("id_disp"), r).isEmpty()) return;
-    const QString login = Panel3->text();
+    const QString login = usuarioMovil->text();
     auto cell = [&](const char* name) { return Lista->text(QString::fromLatin1(name), r); };
     const QString equipo = cell("nomtipo");
     if (!Confirm(QStringLiteral("Información"), QStringLiteral("Desea Eliminar este usuario.: ") + equipo,

@@ -27,20 +27,20 @@ TfrmDm_usua51::TfrmDm_usua51(QWidget* parent) : TForm(parent) {
     usua = named(new QLabel(group), QStringLiteral("usua"));
     ccEstado = named(new QComboBox(group), QStringLiteral("ccEstado"));
     ccEstado->addItems({QString(), QStringLiteral("Celular"), QStringLiteral("Table"), QStringLiteral("Otro Dispo.")});
-    Label2 = named(new QLabel(group), QStringLiteral("Label2"));
-    Edit3 = named(new QLineEdit(group), QStringLiteral("Edit3"));
-    Edit3->setMaxLength(100);   // b_celulares.propietario
-    Edit5 = named(new QLineEdit(group), QStringLiteral("Edit5"));
-    Edit5->setMaxLength(30);    // b_celulares.numero
+    tipoDispositivo = named(new QLabel(group), QStringLiteral("tipoDispositivo"));
+    propietario = named(new QLineEdit(group), QStringLiteral("propietario"));
+    propietario->setMaxLength(100);   // b_celulares.propietario
+    telefono = named(new QLineEdit(group), QStringLiteral("telefono"));
+    telefono->setMaxLength(30);   // b_celulares.numero
 
     auto* tipo = new QHBoxLayout;
     tipo->addWidget(ccEstado, 1);
-    tipo->addWidget(Label2);
+    tipo->addWidget(tipoDispositivo);
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("Usuario:"), usua);
     form->addRow(QStringLiteral("Dispositivo:"), tipo);
-    form->addRow(QStringLiteral("Propietario:"), Edit3);
-    form->addRow(QStringLiteral("Telefono :"), Edit5);
+    form->addRow(QStringLiteral("Propietario:"), propietario);
+    form->addRow(QStringLiteral("Telefono :"), telefono);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -60,17 +60,17 @@ TfrmDm_usua51::~TfrmDm_usua51() {
 
 void TfrmDm_usua51::FormShow() {
     ccEstado->setCurrentIndex(1);
-    Label2->setText(QStringLiteral("1"));
+    tipoDispositivo->setText(QStringLiteral("1"));
 }
 
-void TfrmDm_usua51::ccEstadoChange() { Label2->setText(QString::number(qMax(0, ccEstado->currentIndex()))); }
+void TfrmDm_usua51::ccEstadoChange() { tipoDispositivo->setText(QString::number(qMax(0, ccEstado->currentIndex()))); }
 
 void TfrmDm_usua51::cmdAgregarClick() {
     TfrmData& d = data();
     // Sent once: a write is never repeated after it may have reached the server.
     const gvb::Outcome r = d.function(gvb::Retry::Write, d.Query9, QStringLiteral("b_cel_dispositivo"),
-                                      {usua->text(), Label2->text(), Edit3->text(), Edit5->text(), QStringLiteral("0"),
-                                       QStringLiteral("A"), gvb::identity::kToken},
+                                      {usua->text(), tipoDispositivo->text(), propietario->text(), telefono->text(),
+                                       QStringLiteral("0"), QStringLiteral("A"), gvb::identity::kToken},
                                       QStringLiteral("cel_usu"));
     if (!r) {
         gvb::showFailure(r);
@@ -82,8 +82,8 @@ void TfrmDm_usua51::cmdAgregarClick() {
         ShowMessage(QStringLiteral("Error en Proceso..."));
     } else if (answer == u"1") {
         d.audit(QStringLiteral("Agrego Dispositivo Movil a : ") + usua->text() + QStringLiteral("  Equipo: ") +
-                ccEstado->currentText() + QStringLiteral("  Propietario: ") + Edit3->text() +
-                QStringLiteral(" Nro. Celular : ") + Edit5->text());
+                ccEstado->currentText() + QStringLiteral("  Propietario: ") + propietario->text() +
+                QStringLiteral(" Nro. Celular : ") + telefono->text());
         ShowMessage(QStringLiteral("Creacion Exitosa..."));
     }
     setModalResult(gvb::ui::mrOk);

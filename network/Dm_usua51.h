@@ -1,7 +1,7 @@
 #pragma once
 // ".:: Agregar Nuevo Dispositivo ::.": adds a device to the mobile-device user in `usua` through
 // b_cel_dispositivo. The type is the index of the combo's item ("0" for its empty first item,
-// "1" Celular, "2" Table, "3" Otro Dispo.), which `Label2` shows; owner and phone may be empty. The
+// "1" Celular, "2" Table, "3" Otro Dispo.), which `tipoDispositivo` shows; owner and phone may be empty. The
 // form closes once the server answered, whatever the answer ("Creacion Exitosa..." after "1",
 // "Error en Proceso..." after "0"); a call that fails is shown and the form stays open.
 #include "platform/Form.h"
@@ -19,9 +19,9 @@ public:
 
     QLabel* usua = nullptr;            // "Usuario:" the login, set by the caller
     QComboBox* ccEstado = nullptr;     // "Dispositivo:" "", "Celular", "Table", "Otro Dispo."
-    QLabel* Label2 = nullptr;          // the chosen item's index
-    QLineEdit* Edit3 = nullptr;        // "Propietario:"
-    QLineEdit* Edit5 = nullptr;        // "Telefono :"
+    QLabel* tipoDispositivo = nullptr;   // the chosen item's index
+    QLineEdit* propietario = nullptr;    // "Propietario:"
+    QLineEdit* telefono = nullptr;       // "Telefono :"
     QPushButton* cmdAgregar = nullptr; // "Aceptar"
     QPushButton* cmdCerrar = nullptr;  // "Cerrar"
 

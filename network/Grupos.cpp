@@ -13,20 +13,26 @@ TfrmGrupos* frmGrupos = nullptr;
 using gvb::kit::FieldKind;
 
 TfrmGrupos::TfrmGrupos(QWidget* parent)
-    : EditorForm(parent, {QStringLiteral("frmGrupos"),
-                          QStringLiteral("Grupos"),
-                          {
-                              {QStringLiteral("cLoteriar"), QStringLiteral("Receptor:"), FieldKind::Shown},
-                              {QStringLiteral("cgrupo"), QStringLiteral("Grupo :"), FieldKind::Code, 20, true},   // grupos_agencias.grupo
-                              {QStringLiteral("cdesc"), QStringLiteral("Descripcion :"), FieldKind::Text, 100},  // .descripcion
-                              {QStringLiteral("ComboBox1"), QStringLiteral("Cobra :   "), FieldKind::Choice, 0, false,
-                               {QStringLiteral("NO"), QStringLiteral("SI")}},
-                          },
-                          QSize(420, 200)}) {
+    : EditorForm(parent,
+                 {QStringLiteral("frmGrupos"),
+                  QStringLiteral("Grupos"),
+                  {
+                      {QStringLiteral("cLoteriar"), QStringLiteral("Receptor:"), FieldKind::Shown},
+                      {QStringLiteral("cgrupo"), QStringLiteral("Grupo :"), FieldKind::Code, 20,
+                       true},   // grupos_agencias.grupo
+                      {QStringLiteral("cdesc"), QStringLiteral("Descripcion :"), FieldKind::Text, 100},   // .descripcion
+                      {QStringLiteral("cobra"),
+                       QStringLiteral("Cobra :   "),
+                       FieldKind::Choice,
+                       0,
+                       false,
+                       {QStringLiteral("NO"), QStringLiteral("SI")}},
+                  },
+                  QSize(420, 200)}) {
     cLoteriar = shown(QStringLiteral("cLoteriar"));
     cgrupo = line(QStringLiteral("cgrupo"));
     cdesc = line(QStringLiteral("cdesc"));
-    ComboBox1 = choice(QStringLiteral("ComboBox1"));
+    cobra = choice(QStringLiteral("cobra"));
     Mision = gvb::ui::named(new QLabel(this), QStringLiteral("Mision"));
     traigo = gvb::ui::named(new QLabel(this), QStringLiteral("traigo"));
     viejo = gvb::ui::named(new QLabel(this), QStringLiteral("viejo"));
@@ -42,7 +48,7 @@ void TfrmGrupos::FormShow() {
     cLoteriar->setText(d.BDBANCA);
     const bool change = Mision->text() == u"2";
     cgrupo->setEnabled(!change);
-    ComboBox1->setCurrentIndex(0);
+    cobra->setCurrentIndex(0);
     cmdAceptar->setEnabled(true);
     if (!change) return;
     // The stored flag, so that saving without touching the choice keeps it.
@@ -56,14 +62,14 @@ void TfrmGrupos::FormShow() {
         gvb::showFailure(r);
         return;
     }
-    ComboBox1->setCurrentIndex(r.value(QStringLiteral("cobra")) == u"1" ? 1 : 0);
+    cobra->setCurrentIndex(r.value(QStringLiteral("cobra")) == u"1" ? 1 : 0);
 }
 
 gvb::Outcome TfrmGrupos::save(TfrmData& d) {
     gvb::json::GroupDocument g;
     g.grupo = cgrupo->text();
     g.descripcion = cdesc->text();
-    g.cobranza = ComboBox1->currentIndex() == 1;
+    g.cobranza = cobra->currentIndex() == 1;
     g.ban = gvb::identity::bank(d);
     g.usu = gvb::identity::cheuser2(d);
     g.tok = gvb::identity::token(d);

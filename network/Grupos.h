@@ -19,7 +19,7 @@ public:
     QLabel* cLoteriar = nullptr;     // after "Receptor:": the console's bank
     QLineEdit* cgrupo = nullptr;     // "Grupo :", disabled when changing
     QLineEdit* cdesc = nullptr;      // "Descripcion :"
-    QComboBox* ComboBox1 = nullptr;  // "Cobra :   ": "NO" (0), "SI" (1)
+    QComboBox* cobra = nullptr;      // "Cobra :   ": "NO" (0), "SI" (1)
     // Hidden, set by the list before every showing.
     QLabel* Mision = nullptr;        // "1" add, "2" change
     QLabel* traigo = nullptr;        // "X" when changing, else empty

@@ -14,14 +14,14 @@ TfrmGruposE::TfrmGruposE(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral("Eliminar Grupos"));
     resize(420, 170);
 
-    Label1 = named(new QLabel(this), QStringLiteral("Label1"));
-    ComboBox1 = named(new QComboBox(this), QStringLiteral("ComboBox1"));
+    grupoBorrado = named(new QLabel(this), QStringLiteral("grupoBorrado"));
+    reemplazo = named(new QComboBox(this), QStringLiteral("reemplazo"));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Grupo:"), this), 0, 0);
-    grid->addWidget(Label1, 0, 1);
+    grid->addWidget(grupoBorrado, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Grupo, para reemplazar en las agencias que:"), this), 1, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("pertentecian a este grupo:"), this), 2, 0);
-    grid->addWidget(ComboBox1, 2, 1);
+    grid->addWidget(reemplazo, 2, 1);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();

@@ -1,6 +1,6 @@
 #pragma once
 // "Eliminar Grupos": names the group that takes the place of a group being deleted in its agencies.
-// The list puts the code into Label1 and the other groups' codes into ComboBox1; Si tells whether
+// The list puts the code into grupoBorrado and the other groups' codes into reemplazo; Si tells whether
 // the user confirmed with "Aceptar".
 #include "platform/Form.h"
 
@@ -14,8 +14,8 @@ public:
     explicit TfrmGruposE(QWidget* parent = nullptr);
     ~TfrmGruposE() override;
 
-    QLabel* Label1 = nullptr;        // the group being deleted
-    QComboBox* ComboBox1 = nullptr;  // the replacement (a drop-down list)
+    QLabel* grupoBorrado = nullptr;   // the group being deleted
+    QComboBox* reemplazo = nullptr;   // the replacement (a drop-down list)
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
     bool Si = false;                 // false at every showing until "Aceptar"

@@ -48,18 +48,18 @@ TfrmLisAge::TfrmLisAge(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Agencias ::."));
     resize(900, 560);
 
-    Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
-    Edit3 = named(new QLineEdit(this), QStringLiteral("Edit3"));
-    Edit4 = named(new QLineEdit(this), QStringLiteral("Edit4"));
+    filtroReceptor = named(new QLineEdit(this), QStringLiteral("filtroReceptor"));
+    filtroCodigo = named(new QLineEdit(this), QStringLiteral("filtroCodigo"));
+    filtroNombre = named(new QLineEdit(this), QStringLiteral("filtroNombre"));
     status = named(new QComboBox(this), QStringLiteral("status"));
     status->addItems({QStringLiteral("Activas"), QStringLiteral("Desactivas"), QStringLiteral("Todas")});
     busco = named(new QPushButton(QStringLiteral("Buscar"), this), QStringLiteral("busco"));
     muestro = named(new QPushButton(QStringLiteral("Todos"), this), QStringLiteral("muestro"));
     busco->setAutoDefault(false);
     muestro->setAutoDefault(false);
-    Label2 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label2"));
-    Label3 = named(new QLabel(this), QStringLiteral("Label3"));
-    Label3->hide();
+    totalAgencias = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalAgencias"));
+    respuestaEditor = named(new QLabel(this), QStringLiteral("respuestaEditor"));
+    respuestaEditor->hide();
 
     Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
     Lista->setRowSelect(true);
@@ -76,8 +76,8 @@ TfrmLisAge::TfrmLisAge(QWidget* parent) : TForm(parent) {
         {QStringLiteral("cobrador_age"), QStringLiteral("Cobrador"), ColumnKind::Text, 70, {}, false},
         {QStringLiteral("config"), QStringLiteral("config"), ColumnKind::Text, 50, {}, false},
     });
-    lista2 = named(new gvb::ui::Grid(this), QStringLiteral("lista2"));
-    lista2->hide();
+    listaCompleta = named(new gvb::ui::Grid(this), QStringLiteral("listaCompleta"));
+    listaCompleta->hide();
 
     gvb::ui::ButtonRow buttons(this);
     cmdModificar = buttons.add(QStringLiteral("Modificar"), QStringLiteral("cmdModificar"), [this] { cmdModificarClick(); });
@@ -89,23 +89,23 @@ TfrmLisAge::TfrmLisAge(QWidget* parent) : TForm(parent) {
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
 
     gvb::ui::PopupMenu popup(this, Lista);
-    Activar1 = popup.add(QStringLiteral("Activar Zona"), QStringLiteral("Activar1"), [this] { zona(true); });
-    Desactivar1 = popup.add(QStringLiteral("Desactivar Zona"), QStringLiteral("Desactivar1"), [this] { zona(false); });
+    activarZona = popup.add(QStringLiteral("Activar Zona"), QStringLiteral("activarZona"), [this] { zona(true); });
+    desactivarZona = popup.add(QStringLiteral("Desactivar Zona"), QStringLiteral("desactivarZona"), [this] { zona(false); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Receptor :"), this));
-    top->addWidget(Edit2);
+    top->addWidget(filtroReceptor);
     top->addWidget(new QLabel(QStringLiteral("Codigo Age:"), this));
-    top->addWidget(Edit3);
+    top->addWidget(filtroCodigo);
     top->addWidget(new QLabel(QStringLiteral("Nombre Age:"), this));
-    top->addWidget(Edit4);
+    top->addWidget(filtroNombre);
     top->addWidget(new QLabel(QStringLiteral("Status: "), this));
     top->addWidget(status);
     top->addWidget(busco);
     top->addWidget(muestro);
     auto* count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("TOTAL DE AGENCIAS:"), this));
-    count->addWidget(Label2);
+    count->addWidget(totalAgencias);
     count->addStretch();
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
@@ -117,7 +117,8 @@ TfrmLisAge::TfrmLisAge(QWidget* parent) : TForm(parent) {
     on(muestro, &QPushButton::clicked, [this] { muestroClick(); });
     on(status, &QComboBox::currentIndexChanged, [this] { statusChange(); });
     on(Lista, &gvb::ui::Grid::CellDblClick, [this] { cmdModificarClick(); });
-    for (QLineEdit* e : {Edit2, Edit3, Edit4}) on(e, &QLineEdit::textChanged, [this] { liveFilter(); });
+    for (QLineEdit* e : {filtroReceptor, filtroCodigo, filtroNombre})
+        on(e, &QLineEdit::textChanged, [this] { liveFilter(); });
 }
 
 TfrmLisAge::~TfrmLisAge() {
@@ -129,16 +130,16 @@ void TfrmLisAge::FormShow() {
     status->setCurrentIndex(0);
     estado = QStringLiteral("A");
     Lista->ClearRows();
-    lista2->ClearColumns();
-    Label2->setText(QStringLiteral("0"));
+    listaCompleta->ClearColumns();
+    totalAgencias->setText(QStringLiteral("0"));
     loadCatalogues();
     const bool headOffice = d.BDBANCA == u"0001";
     cmdEliminar->setVisible(headOffice);
     // Zones are shared by every bank: only the head bank switches a whole zone.
-    Activar1->setVisible(headOffice);
-    Desactivar1->setVisible(headOffice);
-    Activar1->setEnabled(headOffice);
-    Desactivar1->setEnabled(headOffice);
+    activarZona->setVisible(headOffice);
+    desactivarZona->setVisible(headOffice);
+    activarZona->setEnabled(headOffice);
+    desactivarZona->setEnabled(headOffice);
 }
 
 void TfrmLisAge::loadCatalogues() {
@@ -215,7 +216,7 @@ void TfrmLisAge::Rellenar() {
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, gvb::scope::agencyList(d, estado));
     if (!r) {
         Lista->ClearRows();
-        Label2->setText(QStringLiteral("0"));
+        totalAgencias->setText(QStringLiteral("0"));
         gvb::showFailure(r);
         return;
     }
@@ -226,38 +227,39 @@ void TfrmLisAge::Rellenar() {
         Lista->Cells(QStringLiteral("xgan"), row) = lisAgeMoney(d, q, "xgan");
     });
     q.Close();
-    Label2->setText(QString::number(Lista->RowCount()));
+    totalAgencias->setText(QString::number(Lista->RowCount()));
     liveFilter();
-    montarlista2(gvb::scope::agencyListAllColumns(d, estado));
+    montarListaCompleta(gvb::scope::agencyListAllColumns(d, estado));
 }
 
 void TfrmLisAge::muestroClick() {
-    Edit2->clear();
-    Edit3->clear();
-    Edit4->clear();
+    filtroReceptor->clear();
+    filtroCodigo->clear();
+    filtroNombre->clear();
     Rellenar();
 }
 
 void TfrmLisAge::buscoClick() {
     TfrmData& d = data();
     Lista->ClearRows();
-    const gvb::Outcome r = d.select(
-        gvb::Retry::Read, d.Query1,
-        gvb::scope::agencySearch(d, estado, Edit2->text(), Edit3->text(), Edit4->text()));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
+                                    gvb::scope::agencySearch(d, estado, filtroReceptor->text(), filtroCodigo->text(),
+                                                             filtroNombre->text()));
     if (!r) {
-        Label2->setText(QStringLiteral("0"));
+        totalAgencias->setText(QStringLiteral("0"));
         gvb::showFailure(r);
         return;
     }
     gvb::Query& q = *r.query();
     gvb::fillGrid(*Lista, q);
     q.Close();
-    Label2->setText(QString::number(Lista->RowCount()));
+    totalAgencias->setText(QString::number(Lista->RowCount()));
     liveFilter();
-    montarlista2(gvb::scope::agencySearchAllColumns(d, estado, Edit2->text(), Edit3->text(), Edit4->text()));
+    montarListaCompleta(
+        gvb::scope::agencySearchAllColumns(d, estado, filtroReceptor->text(), filtroCodigo->text(), filtroNombre->text()));
 }
 
-void TfrmLisAge::montarlista2(const QString& sql) {
+void TfrmLisAge::montarListaCompleta(const QString& sql) {
     TfrmData& d = data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, sql);
     if (!r) {
@@ -265,23 +267,23 @@ void TfrmLisAge::montarlista2(const QString& sql) {
         return;
     }
     gvb::Query& q = *r.query();
-    lista2->ClearColumns();
+    listaCompleta->ClearColumns();
     // Every column but the document in the statement's order; the document is decoded into the
     // eight columns that close the grid, found by its name wherever the statement puts it.
     for (const QString& name : q.FieldNames())
-        if (name != kLisAgeDoc) lista2->AddColumn({name, name, gvb::ui::ColumnKind::Text, 100});
+        if (name != kLisAgeDoc) listaCompleta->AddColumn({name, name, gvb::ui::ColumnKind::Text, 100});
     for (const QString& name : extraColumns())
-        lista2->AddColumn({QStringLiteral("x_") + name, name, gvb::ui::ColumnKind::Text, 100});
-    gvb::ui::GridUpdate update(lista2);
+        listaCompleta->AddColumn({QStringLiteral("x_") + name, name, gvb::ui::ColumnKind::Text, 100});
+    gvb::ui::GridUpdate update(listaCompleta);
     for (q.First(); !q.Eof(); q.Next()) {
-        const int row = lista2->AddRow();
+        const int row = listaCompleta->AddRow();
         for (const QString& name : q.FieldNames()) {
             if (name == kLisAgeDoc) continue;
-            lista2->Cells(name, row) = name == u"mensaje" ? QString() : q.FieldByName(name).AsString();
+            listaCompleta->Cells(name, row) = name == u"mensaje" ? QString() : q.FieldByName(name).AsString();
         }
         const QStringList decoded =
             q.hasField(kLisAgeDoc) ? leojson(q.FieldByName(kLisAgeDoc).AsString()) : QStringList(8);
-        for (int i = 0; i < 8; ++i) lista2->Cells(QStringLiteral("x_") + extraColumns()[i], row) = decoded[i];
+        for (int i = 0; i < 8; ++i) listaCompleta->Cells(QStringLiteral("x_") + extraColumns()[i], row) = decoded[i];
     }
     q.Close();
 }
@@ -290,7 +292,7 @@ void TfrmLisAge::liveFilter() {
     const struct {
         QLineEdit* edit;
         const char* column;
-    } criteria[] = {{Edit2, "codigo_ban"}, {Edit3, "codigo_age"}, {Edit4, "nombre_age"}};
+    } criteria[] = {{filtroReceptor, "codigo_ban"}, {filtroCodigo, "codigo_age"}, {filtroNombre, "nombre_age"}};
     for (int row = 0; row < Lista->RowCount(); ++row) {
         bool shown = true;
         for (const auto& c : criteria) {
@@ -311,9 +313,9 @@ void TfrmLisAge::cmdModificarClick() {
     e.codiage = code;
     e.xcobra = Lista->text(QStringLiteral("cobrador_age"), row);
     e.MISION = 2;
-    Label3->setText(QStringLiteral("N"));
+    respuestaEditor->setText(QStringLiteral("N"));
     e.ShowModal();
-    if (Label3->text() != u"N") return;
+    if (respuestaEditor->text() != u"N") return;
     TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query2,
@@ -441,5 +443,5 @@ void TfrmLisAge::cmdExcelClick() {
     o.textRanges = {QStringLiteral("A2:F")};
     o.askPlace = false;          // the working directory, as the file name says
     o.openAfterwards = false;
-    gvb::xl::ExportToExcel(*lista2, o);
+    gvb::xl::ExportToExcel(*listaCompleta, o);
 }

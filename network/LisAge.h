@@ -29,24 +29,24 @@ public:
     explicit TfrmLisAge(QWidget* parent = nullptr);
     ~TfrmLisAge() override;
 
-    QLineEdit* Edit2 = nullptr;   // "Receptor :"
-    QLineEdit* Edit3 = nullptr;   // "Codigo Age:"
-    QLineEdit* Edit4 = nullptr;   // "Nombre Age:"
+    QLineEdit* filtroReceptor = nullptr;   // "Receptor :"
+    QLineEdit* filtroCodigo = nullptr;     // "Codigo Age:"
+    QLineEdit* filtroNombre = nullptr;     // "Nombre Age:"
     QComboBox* status = nullptr;  // "Activas", "Desactivas", "Todas"
     QPushButton* busco = nullptr;
     QPushButton* muestro = nullptr;
-    QLabel* Label2 = nullptr;     // the count
-    QLabel* Label3 = nullptr;     // hidden: the editor's answer ("N" kept = saved)
+    QLabel* totalAgencias = nullptr;     // the count
+    QLabel* respuestaEditor = nullptr;   // hidden: the editor's answer ("N" kept = saved)
     gvb::ui::Grid* Lista = nullptr;
-    gvb::ui::Grid* lista2 = nullptr;   // hidden: every column, then the eight decoded ones
+    gvb::ui::Grid* listaCompleta = nullptr;   // hidden: every column, then the eight decoded ones
     QPushButton* cmdModificar = nullptr;
     QPushButton* cmdEliminar = nullptr;
     QPushButton* cmdAgregar = nullptr;
     QPushButton* cmdCerrar = nullptr;
     QPushButton* cmdReporte = nullptr;
     QPushButton* cmdExcel = nullptr;
-    QAction* Activar1 = nullptr;      // "Activar Zona" (head bank only)
-    QAction* Desactivar1 = nullptr;   // "Desactivar Zona" (head bank only)
+    QAction* activarZona = nullptr;      // "Activar Zona" (head bank only)
+    QAction* desactivarZona = nullptr;   // "Desactivar Zona" (head bank only)
 
     // The state the statements filter on: "A", "D", or "" for every state.
     QString estado;
@@ -70,7 +70,7 @@ public:
     QStringList leojson(const QString& document) const;
     static QString BuscarNombrePorId(const QStringList& catalogue, const QString& id);
 
-    // The extra columns of lista2, after every column of agencias_banca.
+    // The extra columns of listaCompleta, after every column of agencias_banca.
     static const QStringList& extraColumns();
 
 protected:
@@ -78,7 +78,7 @@ protected:
 
 private:
     void loadCatalogues();
-    void montarlista2(const QString& sql);
+    void montarListaCompleta(const QString& sql);
 };
 
 extern TfrmLisAge* frmLisAge;

@@ -68,14 +68,14 @@ void TfrmLisGrp::openRow(int row) {
 std::optional<TfrmLisGrp::Deletion> TfrmLisGrp::deletion(int row) {
     const QString code = Tabla->text(QStringLiteral("grupo"), row);
     auto& e = gvb::ui::single<TfrmGruposE>();
-    e.Label1->setText(code);
-    e.ComboBox1->clear();
+    e.grupoBorrado->setText(code);
+    e.reemplazo->clear();
     for (int r = 0; r < Tabla->RowCount(); ++r)
-        if (r != row) e.ComboBox1->addItem(Tabla->text(QStringLiteral("grupo"), r));
-    e.ComboBox1->setCurrentIndex(e.ComboBox1->count() > 0 ? 0 : -1);
+        if (r != row) e.reemplazo->addItem(Tabla->text(QStringLiteral("grupo"), r));
+    e.reemplazo->setCurrentIndex(e.reemplazo->count() > 0 ? 0 : -1);
     e.ShowModal();
     if (!e.Si) return std::nullopt;
-    const QString replacement = e.ComboBox1->currentText();
+    const QString replacement = e.reemplazo->currentText();
     return Deletion{{},
                     [=](TfrmData& d) {
                         return d.call(gvb::Retry::Write, d.Query1, QStringLiteral("DropGrp"), {code, replacement});

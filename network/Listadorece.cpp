@@ -82,8 +82,8 @@ void TfrmListadorece::tvDblClick() {
             editor.xnivel->clear();   // saved as the first level
             return;
         }
-        ask.Label4->setText(QStringLiteral("NINGUNO"));
-        ask.Label2->setText(elpapa->text());
+        ask.padreNuevo->setText(QStringLiteral("NINGUNO"));
+        ask.padreActual->setText(elpapa->text());
         ask.ShowModal();
         if (ask.mipa->text() == u"S") {
             editor.xpadre->clear();
@@ -145,8 +145,8 @@ void TfrmListadorece::tvDblClick() {
     }
     QString shown = node->text(0).section(QLatin1Char('*'), 0, 0);
     if (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
-    ask.Label4->setText(shown);
-    ask.Label2->setText(elpapa->text());
+    ask.padreNuevo->setText(shown);
+    ask.padreActual->setText(elpapa->text());
     ask.ShowModal();
     if (ask.mipa->text() == u"S") {
         editor.xpadre->setText(chosen);

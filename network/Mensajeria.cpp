@@ -116,10 +116,10 @@ PostDialog::PostDialog(QWidget* parent) : TForm(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(560, 480);
 
-    Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
-    Edit2->setMaxLength(kTextLength);
+    textoMensaje = named(new QLineEdit(this), QStringLiteral("textoMensaje"));
+    textoMensaje->setMaxLength(kTextLength);
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
-    fecha2 = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha2"));
+    fechaFinal = named(new gvb::ui::DatePicker(this), QStringLiteral("fechaFinal"));
     cTipo = named(new QComboBox(this), QStringLiteral("cTipo"));
     cTipo->addItems({QStringLiteral("Recurrente"), QStringLiteral("Una Vez")});
     cTipo->setCurrentIndex(-1);
@@ -130,11 +130,11 @@ PostDialog::PostDialog(QWidget* parent) : TForm(parent) {
     Combo->setVisible(false);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Mensaje:"), Edit2);
+    form->addRow(QStringLiteral("Mensaje:"), textoMensaje);
     auto* days = new QHBoxLayout;
     days->addWidget(fecha);
     days->addWidget(new QLabel(QStringLiteral("Final:"), this));
-    days->addWidget(fecha2);
+    days->addWidget(fechaFinal);
     days->addStretch(1);
     form->addRow(QStringLiteral("Inicio:"), days);
     form->addRow(QStringLiteral("Tipo de Mensaje:"), cTipo);
@@ -153,9 +153,9 @@ PostDialog::PostDialog(QWidget* parent) : TForm(parent) {
 }
 
 void PostDialog::resetFields(TfrmData& d) {
-    Edit2->clear();
+    textoMensaje->clear();
     fecha->setDate(d.SDate());
-    fecha2->setDate(d.SDate());
+    fechaFinal->setDate(d.SDate());
     clearList();
     listado->setEnabled(false);
 }
@@ -211,12 +211,12 @@ void PostDialog::cmdAceptarClick() {
     TfrmData& d = data();
     Posting p;
     p.from = fecha->Date();
-    p.to = fecha2->Date();
-    p.text = Edit2->text().left(kTextLength);
+    p.to = fechaFinal->Date();
+    p.text = textoMensaje->text().left(kTextLength);
     p.type = cTipo->currentText() == QLatin1String("Recurrente") ? QStringLiteral("R") : QStringLiteral("1");
     if (p.text.trimmed().isEmpty()) {
         ShowMessage(kEmptyMessage);
-        Edit2->setFocus();
+        textoMensaje->setFocus();
         return;
     }
 

@@ -98,9 +98,9 @@ class PostDialog : public TForm {
 public:
     explicit PostDialog(QWidget* parent = nullptr);
 
-    QLineEdit* Edit2 = nullptr;              // "Mensaje:"
+    QLineEdit* textoMensaje = nullptr;       // "Mensaje:"
     gvb::ui::DatePicker* fecha = nullptr;    // "Inicio:"
-    gvb::ui::DatePicker* fecha2 = nullptr;   // "Final:"
+    gvb::ui::DatePicker* fechaFinal = nullptr;   // "Final:"
     QComboBox* cTipo = nullptr;              // "Tipo de Mensaje:": "Recurrente", "Una Vez"
     QLabel* lblFiltro = nullptr;             // "Filtrado:"
     QComboBox* filtro = nullptr;             // the "all" text, "SELECCION MULTIPLE"

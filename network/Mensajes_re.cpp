@@ -54,7 +54,7 @@ void TfrmMensajes_re::xbrClick() {
 
 void TfrmMensajes_re::cmdAgregarClick() {
     auto& e = gvb::ui::single<TfrmCargamensa_re>();
-    e.Edit1->setText(TfrmData::mino(cLoteriar->text()));
+    e.receptor->setText(TfrmData::mino(cLoteriar->text()));
     e.ShowModal();
 }
 

@@ -81,8 +81,8 @@ TfrmModifiRece::TfrmModifiRece(QWidget* parent) : TForm(parent) {
     xminticket = amount("xminticket", QStringLiteral("Minimo x Ticket"));
     xnivel = edit("xnivel", 0);
     xnivel->setReadOnly(true);
-    l8 = named(new QLabel(this), QStringLiteral("l8"));
-    BitBtn1 = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("BitBtn1"));
+    premiaTexto = named(new QLabel(this), QStringLiteral("premiaTexto"));
+    cmdPremia = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdPremia"));
 
     const QStringList yesNo{kModifiReceNo, kModifiReceSi};
     xhijo = combo("xhijo", yesNo);
@@ -107,13 +107,13 @@ TfrmModifiRece::TfrmModifiRece(QWidget* parent) : TForm(parent) {
     lapremia = named(new QLabel(this), QStringLiteral("lapremia"));
     lapremia->hide();
 
-    for (QPushButton* b : {Pmodificar, BitBtn1}) b->setAutoDefault(false);
+    for (QPushButton* b : {Pmodificar, cmdPremia}) b->setAutoDefault(false);
     auto* padre = new QHBoxLayout;
     padre->addWidget(xpadre, 1);
     padre->addWidget(Pmodificar);
     auto* premia = new QHBoxLayout;
-    premia->addWidget(l8, 1);
-    premia->addWidget(BitBtn1);
+    premia->addWidget(premiaTexto, 1);
+    premia->addWidget(cmdPremia);
 
     auto* datos = new QFormLayout;
     datos->addRow(QStringLiteral("Código:"), cCodigo);
@@ -157,8 +157,10 @@ TfrmModifiRece::TfrmModifiRece(QWidget* parent) : TForm(parent) {
     cuerpo->addLayout(opciones, 1);
 
     gvb::ui::ButtonRow buttons(this);
-    BitBtn2 = buttons.add(QStringLiteral("Asignar Porcentajes"), QStringLiteral("BitBtn2"), [this] { BitBtn2Click(); });
-    BitBtn3 = buttons.add(QStringLiteral("  Asignar Maximos"), QStringLiteral("BitBtn3"), [this] { BitBtn3Click(); });
+    cmdPorcentajes = buttons.add(QStringLiteral("Asignar Porcentajes"), QStringLiteral("cmdPorcentajes"),
+                                 [this] { cmdPorcentajesClick(); });
+    cmdMaximos = buttons.add(QStringLiteral("  Asignar Maximos"), QStringLiteral("cmdMaximos"),
+                             [this] { cmdMaximosClick(); });
     buttons.stretch();
     cmdAceptar = buttons.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAceptar"), [this] { cmdAceptarClick(); });
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
@@ -170,7 +172,7 @@ TfrmModifiRece::TfrmModifiRece(QWidget* parent) : TForm(parent) {
     gvb::ui::KeyFilter::install(cCodigo, gvb::ui::KeyFilter::codeChars(), gvb::ui::KeyFilter::DropBeep);
 
     on(Pmodificar, &QPushButton::clicked, [this] { PmodificarClick(); });
-    on(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
+    on(cmdPremia, &QPushButton::clicked, [this] { cmdPremiaClick(); });
     on(xaviso, &QComboBox::currentIndexChanged, [this] { xavisoChange(); });
     on(xhijo, &QComboBox::currentIndexChanged, [this] { xhijoChange(); });
 }
@@ -236,8 +238,8 @@ void TfrmModifiRece::FormShow() {
     xmocoage->setVisible(!subBank);
     for (QLabel* l : {lxter, lxtri, lxgan, lxsin, lxcon}) l->clear();
     if (MISION == 1) {
-        BitBtn2->setEnabled(false);
-        BitBtn3->setEnabled(false);
+        cmdPorcentajes->setEnabled(false);
+        cmdMaximos->setEnabled(false);
         cCodigo->setEnabled(true);
         cCodigo->clear();
         cCodigo->setFocus();
@@ -252,10 +254,10 @@ void TfrmModifiRece::FormShow() {
         xnivel->setText(subBank ? QStringLiteral("X") : QStringLiteral("1"));
         s = QStringLiteral("2");
         lapremia->clear();
-        l8->setText(premiaText(s));
+        premiaTexto->setText(premiaText(s));
     } else {
-        BitBtn2->setEnabled(true);
-        BitBtn3->setEnabled(true);
+        cmdPorcentajes->setEnabled(true);
+        cmdMaximos->setEnabled(true);
         cCodigo->setEnabled(false);
         loadReceiver();
     }
@@ -282,7 +284,7 @@ void TfrmModifiRece::loadReceiver() {
         ccEstado->setCurrentIndex(field("estado_ban").AsString() == u"A" ? 0 : 1);
         lapremia->setText(field("porcentaje_2_ban").AsString());
         s = lapremia->text();
-        if (!premiaText(s).isEmpty()) l8->setText(premiaText(s));
+        if (!premiaText(s).isEmpty()) premiaTexto->setText(premiaText(s));
         xnivel->setText(field("porcentaje_1_ban").AsString());
         xpadre->setText(field("codigo_pad").AsString());
         showOptions(field("encargado_ban").AsString());
@@ -351,15 +353,15 @@ void TfrmModifiRece::PmodificarClick() {
     p.ShowModal();
 }
 
-void TfrmModifiRece::BitBtn1Click() {
+void TfrmModifiRece::cmdPremiaClick() {
     auto& p = gvb::ui::single<TfrmSelePremia>();
-    p.gru->setText(l8->text());
+    p.gru->setText(premiaTexto->text());
     p.trai->setText(s);
     p.ShowModal();
-    l8->setText(p.gru2->text());
+    premiaTexto->setText(p.gru2->text());
 }
 
-void TfrmModifiRece::BitBtn2Click() {
+void TfrmModifiRece::cmdPorcentajesClick() {
     if (cCodigo->text().isEmpty()) return;
     gvb::forms::ValueEditor& v = gvb::forms::valueEditor(QStringLiteral("TfrmPorcentajes2"));
     gvb::forms::setField(v.form(), "lapre", s);
@@ -369,7 +371,7 @@ void TfrmModifiRece::BitBtn2Click() {
     v.form().ShowModal();
 }
 
-void TfrmModifiRece::BitBtn3Click() {
+void TfrmModifiRece::cmdMaximosClick() {
     if (cCodigo->text().isEmpty()) return;
     gvb::forms::ValueEditor& v = gvb::forms::valueEditor(QStringLiteral("TfrmMaximos"));
     gvb::forms::setField(v.form(), "lapre", s);
@@ -455,7 +457,7 @@ void TfrmModifiRece::cmdAceptarClick() {
     if (create) {
         // The administrator rebuilds its tree and selects the new code (left in cCodigo); the new
         // sub-bank gets its first console user.
-        if (frmReceptor) frmReceptor->Label1->setText(QStringLiteral("S"));
+        if (frmReceptor) frmReceptor->receptorCreado->setText(QStringLiteral("S"));
         gvb::ui::single<TfrmUsuredit>().vi->setText(code);
         gvb::ui::single<TfrmUsurec>().cmdAgregarClick();
     }

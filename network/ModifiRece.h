@@ -10,7 +10,7 @@
 // "Asignar Porcentajes" and "  Asignar Maximos" open the sub-bank's values (changes only).
 //
 // Only a save the server accepted is audited and closes the editor; a refusal is shown and the editor
-// stays open. After a creation the administrator's Label1 reads "S" (it rebuilds its tree and selects
+// stays open. After a creation the administrator's receptorCreado reads "S" (it rebuilds its tree and selects
 // the new code, left in cCodigo) and the console-user list adds the first user of the new sub-bank.
 #include "platform/Form.h"
 
@@ -46,8 +46,8 @@ public:
     gvb::ui::AmountBox* xminnro = nullptr;      // "Minimo x Nro :"
     gvb::ui::AmountBox* xminticket = nullptr;   // "Minimo x Ticket :"
     QLineEdit* xnivel = nullptr;        // read-only "Nivel :"; 'X' = no parent chosen yet
-    QLabel* l8 = nullptr;               // the premia mode's description
-    QPushButton* BitBtn1 = nullptr;     // "..."
+    QLabel* premiaTexto = nullptr;      // the premia mode's description
+    QPushButton* cmdPremia = nullptr;   // "..."
     // The options of encargado_ban, by position.
     QComboBox* xhijo = nullptr;         // 1 "Tiene Ag. Directas"
     QComboBox* xcuenta = nullptr;       // 2
@@ -69,8 +69,8 @@ public:
     QLabel* lxsin = nullptr;
     QLabel* lxcon = nullptr;
     QLabel* lapremia = nullptr;         // hidden: the stored premia mode
-    QPushButton* BitBtn2 = nullptr;     // "Asignar Porcentajes"
-    QPushButton* BitBtn3 = nullptr;     // "  Asignar Maximos"
+    QPushButton* cmdPorcentajes = nullptr;   // "Asignar Porcentajes"
+    QPushButton* cmdMaximos = nullptr;       // "  Asignar Maximos"
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCerrar = nullptr;
 
@@ -81,9 +81,9 @@ public:
     void showOptions(const QString& options);
 
     void PmodificarClick();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
+    void cmdPremiaClick();
+    void cmdPorcentajesClick();
+    void cmdMaximosClick();
     void xavisoChange();
     void xhijoChange();
     void cmdAceptarClick();

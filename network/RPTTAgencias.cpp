@@ -91,19 +91,22 @@ void TfrmRPTTAgencias::buildReport(gvb::report::Report& r, const QString& bankNa
     dt.field(165, 0, 31, QStringLiteral("telefono_age"));
 }
 
-void TfrmRPTTAgencias::cmdReporteClick() {
-    TfrmData& d = data();
+QString TfrmRPTTAgencias::statement(const TfrmData& d, const QString& receiver, const QString& group) {
     QString sql = QStringLiteral("SELECT codigo_age,nombre_age,direccion_age,telefono_age FROM agencias_banca");
     QStringList where;
-    if (!gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers))
-        where << QStringLiteral("esmiag(CODigo_AGE,") + d.Q(TfrmData::mino(cLoteriar->text())) + QStringLiteral(")=") +
-                     d.Q("SI");
+    if (!receiver.isEmpty())
+        where << QStringLiteral("esmiag(CODigo_AGE,") + d.Q(receiver) + QStringLiteral(")=") + d.Q("SI");
     // A group narrows the list to the agencies whose group text names it ("/01/07/").
-    if (cGrupo->currentIndex() > 0)
-        where << QStringLiteral("b_cualgrupo(codigo_age,") + d.Q(cGrupo->currentText()) + QStringLiteral(")=") +
-                     d.Q("SI");
+    if (!group.isEmpty()) where << QStringLiteral("b_cualgrupo(codigo_age,") + d.Q(group) + QStringLiteral(")=") + d.Q("SI");
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" and "));
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql + QStringLiteral(" order by codigo_age"));
+    return sql + QStringLiteral(" order by codigo_age");
+}
+
+void TfrmRPTTAgencias::cmdReporteClick() {
+    TfrmData& d = data();
+    const QString group = cGrupo->currentIndex() > 0 ? cGrupo->currentText() : QString();
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    statement(d, gvb::rreport::chosenReceiver(cLoteriar->text()), group));
     if (!r) {
         gvb::showFailure(r);
         return;

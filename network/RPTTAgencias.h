@@ -30,6 +30,9 @@ public:
     void cmdReporteClick();
     void cmdCerrarClick();
 
+    // The agencies of the receiver's sub-tree (an empty code: every receiver) and of the group (empty:
+    // every group), by code.
+    static QString statement(const TfrmData& d, const QString& receiver, const QString& group);
     // The print's description: header with the bank's name and the issue stamp, column heads, one
     // line per agency.
     static void buildReport(gvb::report::Report& r, const QString& bankName, const QString& time, const QString& date);

@@ -82,14 +82,17 @@ void TfrmRPTTUsuarios::buildReport(gvb::report::Report& r, const QString& bankNa
     });
 }
 
+QString TfrmRPTTUsuarios::statement(const TfrmData& d, const QString& receiver) {
+    QString sql = QStringLiteral("SELECT codigo_age,usuario_age,nombre_user,estado_age FROM usuarios_agencia");
+    if (!receiver.isEmpty())
+        sql += QStringLiteral(" WHERE esmiag(CODigo_AGE,") + d.Q(receiver) + QStringLiteral(")=") + d.Q("SI");
+    return sql + QStringLiteral(" order by codigo_age,usuario_age");
+}
+
 void TfrmRPTTUsuarios::cmdReporteClick() {
     TfrmData& d = data();
-    QString sql = QStringLiteral("SELECT codigo_age,usuario_age,nombre_user,estado_age FROM usuarios_agencia");
-    if (!gvb::scope::meansAll(cLoteriar->text(), gvb::scope::kAllReceivers))
-        sql += QStringLiteral(" WHERE esmiag(CODigo_AGE,") + d.Q(TfrmData::mino(cLoteriar->text())) +
-               QStringLiteral(")=") + d.Q("SI");
-    const gvb::Outcome r =
-        d.select(gvb::Retry::Read, d.Query, sql + QStringLiteral(" order by codigo_age,usuario_age"));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    statement(d, gvb::rreport::chosenReceiver(cLoteriar->text())));
     if (!r) {
         gvb::showFailure(r);
         return;

@@ -26,6 +26,8 @@ public:
     void cmdReporteClick();
     void cmdCerrarClick();
 
+    // The users of the agencies of the receiver's sub-tree (an empty code: every receiver).
+    static QString statement(const TfrmData& d, const QString& receiver);
     // The print's description: a title with the bank's name, the receiver and the issue stamp,
     // column heads, one line per user with its state as "Activado" ('A') or "Desactivado".
     static void buildReport(gvb::report::Report& r, const QString& bankName, const QString& receiver,

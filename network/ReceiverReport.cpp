@@ -12,6 +12,10 @@ void pick(QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidge
                       {sql, form, 12, 30, gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem});
 }
 
+QString chosenReceiver(const QString& shown) {
+    return gvb::scope::meansAll(shown, gvb::scope::kAllReceivers) ? QString() : TfrmData::mino(shown);
+}
+
 std::optional<IssueStamp> issueStamp(TfrmData& d) {
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, QStringLiteral("select curtime() as voy"));
     if (!r) {

@@ -28,6 +28,9 @@ namespace gvb::rreport {
 // "Todos" (head bank) or the console's own code (sub-bank console) as the extra first row.
 void pick(QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidget* form);
 
+// The code of the receiver the box shows ("code name"), or "" when it shows every receiver ("Todos ").
+QString chosenReceiver(const QString& shown);
+
 struct IssueStamp {
     QString time;   // the server's clock ("select curtime() as voy")
     QString date;   // the business date as a short date

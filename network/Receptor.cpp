@@ -43,25 +43,25 @@ TfrmReceptor::TfrmReceptor(QWidget* parent) : TForm(parent) {
 
     SearchBox = named(new QLineEdit(this), QStringLiteral("SearchBox"));
     cboFiltro = named(new QComboBox(this), QStringLiteral("cboFiltro"));
-    Button1 = named(new QPushButton(QStringLiteral("Contraer Arbol"), this), QStringLiteral("Button1"));
-    BitBtn1 = named(new QPushButton(QStringLiteral("Exportar a Excel"), this), QStringLiteral("BitBtn1"));
-    for (QPushButton* b : {Button1, BitBtn1}) b->setAutoDefault(false);
+    cmdArbol = named(new QPushButton(QStringLiteral("Contraer Arbol"), this), QStringLiteral("cmdArbol"));
+    cmdExportar = named(new QPushButton(QStringLiteral("Exportar a Excel"), this), QStringLiteral("cmdExportar"));
+    for (QPushButton* b : {cmdArbol, cmdExportar}) b->setAutoDefault(false);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Buscar :"), this));
     top->addWidget(SearchBox, 1);
     top->addWidget(new QLabel(QStringLiteral("Filtrar :"), this));
     top->addWidget(cboFiltro);
-    top->addWidget(Button1);
-    top->addWidget(BitBtn1);
+    top->addWidget(cmdArbol);
+    top->addWidget(cmdExportar);
 
     tv = named(new TQespSearchTreeview(this), QStringLiteral("tv"));
     tv->SetSearchBox(SearchBox);
     gvb::paintReceiverTree(*tv);
 
-    elrece2 = named(new QLabel(this), QStringLiteral("elrece2"));
+    receptorElegido = named(new QLabel(this), QStringLiteral("receptorElegido"));
     el_item = named(new QLabel(this), QStringLiteral("el_item"));
-    Label1 = named(new QLabel(QStringLiteral("N"), this), QStringLiteral("Label1"));
-    for (QLabel* l : {elrece2, el_item, Label1}) l->hide();
+    receptorCreado = named(new QLabel(QStringLiteral("N"), this), QStringLiteral("receptorCreado"));
+    for (QLabel* l : {receptorElegido, el_item, receptorCreado}) l->hide();
 
     gvb::ui::ButtonRow buttons(this);
     cmdAgregar = buttons.add(QStringLiteral("Agregar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
@@ -76,8 +76,8 @@ TfrmReceptor::TfrmReceptor(QWidget* parent) : TForm(parent) {
     outer->addWidget(tv, 1);
     outer->addLayout(buttons.layout());
 
-    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    on(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
+    on(cmdArbol, &QPushButton::clicked, [this] { cmdArbolClick(); });
+    on(cmdExportar, &QPushButton::clicked, [this] { cmdExportarClick(); });
     on(cboFiltro, &QComboBox::currentIndexChanged, [this] { cboFiltroChange(); });
     on(tv, &TQespSearchTreeview::OnLeafNodeChecked,
        [this](TQespSearchTreeview*, QTreeWidgetItem* node) { tvLeafNodeChecked(node); });
@@ -89,7 +89,7 @@ TfrmReceptor::~TfrmReceptor() {
 
 void TfrmReceptor::FormShow() {
     SearchBox->clear();
-    Label1->setText(QStringLiteral("N"));
+    receptorCreado->setText(QStringLiteral("N"));
     el_item->clear();
     {
         const QSignalBlocker quiet(cboFiltro);
@@ -101,7 +101,7 @@ void TfrmReceptor::FormShow() {
     setChangeButtons(false);
     cmdAgregar->setEnabled(receptorEditorExists());
     expan = 1;
-    Button1->setText(QStringLiteral("Contraer Arbol"));
+    cmdArbol->setText(QStringLiteral("Contraer Arbol"));
 }
 
 void TfrmReceptor::FormClose() {
@@ -134,7 +134,7 @@ void TfrmReceptor::Rellenao() {
 void TfrmReceptor::Cuento() {
     // Cleared first: a receiver the new tree no longer shows selects nothing.
     el_item->clear();
-    const QString code = elrece2->text();
+    const QString code = receptorElegido->text();
     if (code.isEmpty()) return;
     const QList<QTreeWidgetItem*> nodes = tv->AllNodes();
     for (qsizetype i = 0; i < nodes.size(); ++i)
@@ -145,42 +145,42 @@ void TfrmReceptor::Cuento() {
 void TfrmReceptor::tvLeafNodeChecked(QTreeWidgetItem* node) {
     if (!node) return;
     const TfrmData& d = data();
-    elrece2->setText(TQespSearchTreeview::NodeCode(node));
+    receptorElegido->setText(TQespSearchTreeview::NodeCode(node));
     const QString parent = receptorValue(node, "padre").left(10);
     if (d.sicrea == u"1" || d.BDBANCA == u"0001") setChangeButtons(true);
     if (d.sicrea == u"2") setChangeButtons(parent.toUpper() != d.BDBANCA.toUpper());
 }
 
-void TfrmReceptor::Button1Click() { expan = gvb::toggleReceiverTree(*tv, *Button1, expan == 1) ? 1 : 0; }
+void TfrmReceptor::cmdArbolClick() { expan = gvb::toggleReceiverTree(*tv, *cmdArbol, expan == 1) ? 1 : 0; }
 
 void TfrmReceptor::cboFiltroChange() { Rellenao(); }
 
 void TfrmReceptor::cmdAgregarClick() {
     if (!receptorEditorExists()) return;
     TForm& e = gvb::forms::form(kReceptorEditor);
-    Label1->setText(QStringLiteral("N"));
+    receptorCreado->setText(QStringLiteral("N"));
     gvb::forms::setField(e, "MISION", 1);
     e.ShowModal();
-    if (Label1->text() == u"S") {
-        // The editor created a receiver (it sets Label1 only then, its code in cCodigo): the tree is
+    if (receptorCreado->text() == u"S") {
+        // The editor created a receiver (it sets receptorCreado only then, its code in cCodigo): the tree is
         // built again and shows it selected.
-        elrece2->setText(gvb::forms::field(e, "cCodigo").toString().trimmed());
+        receptorElegido->setText(gvb::forms::field(e, "cCodigo").toString().trimmed());
         Rellenao();
     }
 }
 
 void TfrmReceptor::cmdModificarClick() {
-    if (!receptorEditorExists() || elrece2->text().isEmpty()) return;
+    if (!receptorEditorExists() || receptorElegido->text().isEmpty()) return;
     TForm& e = gvb::forms::form(kReceptorEditor);
-    codigoba = elrece2->text();
+    codigoba = receptorElegido->text();
     gvb::forms::setField(e, "MISION", 2);
     gvb::forms::setField(e, "cCodigo", codigoba);
-    Label1->setText(QStringLiteral("N"));
+    receptorCreado->setText(QStringLiteral("N"));
     e.ShowModal();
 }
 
 void TfrmReceptor::cmdEliminarClick() {
-    const QString code = elrece2->text();
+    const QString code = receptorElegido->text();
     if (code.isEmpty()) return;
     if (!Confirm(QStringLiteral("Información"),
                  QStringLiteral("Esta seguro de eliminar: \n-El Receptor:") + code +
@@ -209,12 +209,12 @@ void TfrmReceptor::cmdEliminarClick() {
     // The node leaves the shown tree; the search storage and Arbol.txt keep it until the next build.
     for (QTreeWidgetItem* node : tv->AllNodes())
         if (TQespSearchTreeview::NodeCode(node).compare(code, Qt::CaseInsensitive) == 0) delete node;
-    elrece2->clear();
+    receptorElegido->clear();
     setChangeButtons(false);
     d.audit(QStringLiteral("Elimino El receptor -> ") + code + QStringLiteral(" a pesar de que se le advirtio"));
 }
 
-void TfrmReceptor::BitBtn1Click() {
+void TfrmReceptor::cmdExportarClick() {
     namespace xl = gvb::xl;
     xl::TableData t({QStringLiteral("NIVEL"), QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"),
                      QStringLiteral("ESTADO"), QStringLiteral("NIV"), QStringLiteral("PADRE"),

@@ -134,7 +134,7 @@ void TfrmRutas::cmdEliminarClick() {
 
 void TfrmRutas::cmdAgregarClick() {
     auto& e = gvb::ui::single<TfrmRutasMod>();
-    e.Label1->setText(QStringLiteral("SEMANA : ") + Semana->currentText());
+    e.semana->setText(QStringLiteral("SEMANA : ") + Semana->currentText());
     e.xruta->setText(Semana->currentText());
     e.ShowModal();
     Cargar();

@@ -21,7 +21,7 @@ TfrmRutasMod::TfrmRutasMod(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Manejo de Rutas ::."));
     resize(620, 440);
 
-    Label1 = named(new QLabel(this), QStringLiteral("Label1"));
+    semana = named(new QLabel(this), QStringLiteral("semana"));
     xruta = named(new QLabel(this), QStringLiteral("xruta"));
     xruta->hide();
     xGrupo = named(new QComboBox(this), QStringLiteral("xGrupo"));
@@ -57,7 +57,7 @@ TfrmRutasMod::TfrmRutasMod(QWidget* parent) : TForm(parent) {
     body->addLayout(groups, 1);
     body->addLayout(week, 1);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(Label1);
+    outer->addWidget(semana);
     outer->addLayout(collector);
     outer->addLayout(body, 1);
     outer->addLayout(buttons.layout());

@@ -1,6 +1,6 @@
 #pragma once
 // ".:: Manejo de Rutas ::.": composes one collector's route for the week the caller puts in xruta
-// (and "SEMANA : " and the week in Label1). A day's radio button chooses the day and empties it;
+// (and "SEMANA : " and the week in semana). A day's radio button chooses the day and empties it;
 // ticking collection groups sets that day's list (ticked codes in list order, joined by ","); a
 // change of collector empties the whole week. "Aceptar" sends the seven days ("no" for an empty
 // one) as the collector's route of that week, replacing any it had, shows the reply, empties the
@@ -27,7 +27,7 @@ public:
     ~TfrmRutasMod() override;
 
     // Set by the caller.
-    QLabel* Label1 = nullptr;         // "SEMANA : " and the week
+    QLabel* semana = nullptr;         // "SEMANA : " and the week
     QLabel* xruta = nullptr;          // hidden: the week
 
     QComboBox* xGrupo = nullptr;      // "Cobrador :": active collectors of the console's bank

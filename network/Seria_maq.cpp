@@ -35,7 +35,7 @@ TfrmSeria_maq::TfrmSeria_maq(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral("..::  Seriales de Maquinitas  ::.."));
     resize(900, 480);
 
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
+    busqueda = named(new QLineEdit(this), QStringLiteral("busqueda"));
     Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
     Lista->SetColumns({
         {QStringLiteral("id"), QStringLiteral("ID"), ColumnKind::Integer, 60},
@@ -46,11 +46,11 @@ TfrmSeria_maq::TfrmSeria_maq(QWidget* parent) : TForm(parent) {
         {kSeriaMaqBank, QStringLiteral("Banca"), ColumnKind::Text, 80},
         {QStringLiteral("nombre_ban"), QStringLiteral("Receptor"), ColumnKind::Text, 200},
     });
-    Label2 = named(new QLabel(this), QStringLiteral("Label2"));
+    totalAgencias = named(new QLabel(this), QStringLiteral("totalAgencias"));
 
     gvb::ui::ButtonRow search(this);
     search.addWidget(new QLabel(QStringLiteral("Buscar:"), this));
-    search.addWidget(Edit1, 1);
+    search.addWidget(busqueda, 1);
     busco = search.add(QStringLiteral("Buscar"), QStringLiteral("busco"), [this] { buscoClick(); });
     muestro = search.add(QStringLiteral("Todos"), QStringLiteral("muestro"), [this] { muestroClick(); });
 
@@ -63,7 +63,7 @@ TfrmSeria_maq::TfrmSeria_maq(QWidget* parent) : TForm(parent) {
     cmdReporte = buttons.add(QStringLiteral("Reportes"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
     buttons.stretch();
     buttons.addWidget(new QLabel(QStringLiteral("TOTAL DE AGENCIAS:"), this));
-    buttons.addWidget(Label2);
+    buttons.addWidget(totalAgencias);
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { cmdCerrarClick(); });
 
     auto* outer = new QVBoxLayout(this);
@@ -86,12 +86,20 @@ void TfrmSeria_maq::FormShow() {
 
 void TfrmSeria_maq::Rellenas() { fill(QString()); }
 
-void TfrmSeria_maq::fill(const QString& where) {
+QString TfrmSeria_maq::statement(const TfrmData& d, const QString& search) {
+    if (search.isEmpty()) return kSeriaMaqList;
+    const QString t = gvb::likeLiteral(search);
+    return kSeriaMaqList + QStringLiteral(" where cod_agencia like ") + d.Q(t + QLatin1Char('%')) +
+           QStringLiteral(" or serial like ") + d.Q(t + QLatin1Char('%')) +
+           QStringLiteral(" or cualnombre(cod_agencia) like ") + d.Q(QLatin1Char('%') + t + QLatin1Char('%'));
+}
+
+void TfrmSeria_maq::fill(const QString& search) {
     TfrmData& d = data();
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, kSeriaMaqList + where);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement(d, search));
     if (!r) {
         Lista->ClearRows();
-        Label2->setText(QStringLiteral("0"));
+        totalAgencias->setText(QStringLiteral("0"));
         gvb::showFailure(r);
         return;
     }
@@ -102,21 +110,15 @@ void TfrmSeria_maq::fill(const QString& where) {
         const int row = Lista->AddRow();
         Lista->Cells(QStringLiteral("id"), row) = 0;
     }
-    Label2->setText(QString::number(total));
+    totalAgencias->setText(QString::number(total));
 }
 
 void TfrmSeria_maq::ListaClick() { limpia->setEnabled(true); }
 
-void TfrmSeria_maq::buscoClick() {
-    TfrmData& d = data();
-    const QString t = gvb::likeLiteral(Edit1->text());
-    fill(QStringLiteral(" where cod_agencia like ") + d.Q(t + QLatin1Char('%')) + QStringLiteral(" or serial like ") +
-         d.Q(t + QLatin1Char('%')) + QStringLiteral(" or cualnombre(cod_agencia) like ") +
-         d.Q(QLatin1Char('%') + t + QLatin1Char('%')));
-}
+void TfrmSeria_maq::buscoClick() { fill(busqueda->text()); }
 
 void TfrmSeria_maq::muestroClick() {
-    Edit1->clear();
+    busqueda->clear();
     Rellenas();
 }
 
@@ -126,11 +128,11 @@ void TfrmSeria_maq::limpiaClick() {
     if (row < 0 || Lista->text(QStringLiteral("serial"), row).isEmpty()) return;
     auto& m = gvb::ui::single<TfrmSeria_maqman>();
     m.MISION = 2;
-    m.Label3->setText(Lista->text(QStringLiteral("id"), row));
+    m.idDispositivo->setText(Lista->text(QStringLiteral("id"), row));
     m.cCodAgencia->setText(Lista->text(QStringLiteral("cod_agencia"), row) + QLatin1Char(' ') +
                            Lista->text(kSeriaMaqName, row));
-    m.Edit1->setText(Lista->text(QStringLiteral("serial"), row));
-    m.Edit1->setEnabled(false);
+    m.serial->setText(Lista->text(QStringLiteral("serial"), row));
+    m.serial->setEnabled(false);
     m.cEstado->setText(Lista->text(QStringLiteral("estado"), row));
     m.ShowModal();
     Rellenas();
@@ -140,10 +142,10 @@ void TfrmSeria_maq::limpiaClick() {
 void TfrmSeria_maq::cmdAgregarClick() {
     auto& m = gvb::ui::single<TfrmSeria_maqman>();
     m.MISION = 1;
-    m.Label3->clear();
+    m.idDispositivo->clear();
     m.cCodAgencia->clear();
-    m.Edit1->clear();
-    m.Edit1->setEnabled(true);
+    m.serial->clear();
+    m.serial->setEnabled(true);
     m.cEstado->setText(QStringLiteral("A"));
     m.ShowModal();
     Rellenas();

@@ -26,8 +26,8 @@ public:
     // id "ID", serial "Serial", cod_agencia "Cod_Agencia", the agency's name "Nombre", estado
     // "Estado", the agency's receiver "Banca", nombre_ban "Receptor".
     gvb::ui::Grid* Lista = nullptr;
-    QLineEdit* Edit1 = nullptr;        // the text "Buscar" looks for
-    QLabel* Label2 = nullptr;          // after "TOTAL DE AGENCIAS:": the rows listed
+    QLineEdit* busqueda = nullptr;     // the text "Buscar" looks for
+    QLabel* totalAgencias = nullptr;   // after "TOTAL DE AGENCIAS:": the rows listed
     QPushButton* busco = nullptr;      // "Buscar"
     QPushButton* muestro = nullptr;    // "Todos"
     QPushButton* cmdReporte = nullptr; // "Reportes"
@@ -36,6 +36,9 @@ public:
     QPushButton* cmdEliminar = nullptr;// "Eliminar" (never shown)
     QPushButton* cmdCerrar = nullptr;
 
+    // The devices, or those whose agency code or serial starts with the search or whose agency's
+    // name holds it ("%" and "_" match themselves); an empty search lists them all.
+    static QString statement(const TfrmData& d, const QString& search);
     void Rellenas();
     void ListaClick();
     void limpiaClick();
@@ -53,7 +56,7 @@ protected:
     void FormShow() override;
 
 private:
-    void fill(const QString& where);
+    void fill(const QString& search);
 };
 
 extern TfrmSeria_maq* frmSeria_maq;

@@ -20,9 +20,9 @@ TfrmSeria_maqman::TfrmSeria_maqman(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral("..:: Mantenimiento Maquinitas ::.."));
     resize(440, 240);
 
-    Label3 = named(new QLabel(this), QStringLiteral("Label3"));
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(40);   // seriales_maq.serial
+    idDispositivo = named(new QLabel(this), QStringLiteral("idDispositivo"));
+    serial = named(new QLineEdit(this), QStringLiteral("serial"));
+    serial->setMaxLength(40);   // seriales_maq.serial
     cCodAgencia = named(new QLineEdit(this), QStringLiteral("cCodAgencia"));
     cCodAgencia->hide();
     xba = named(new QPushButton(this), QStringLiteral("xba"));
@@ -38,8 +38,8 @@ TfrmSeria_maqman::TfrmSeria_maqman(QWidget* parent) : TForm(parent) {
     status->addWidget(EstUsu, 1);
     status->addWidget(ccEstado, 1);
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("ID :"), Label3);
-    fields->addRow(QStringLiteral("Serial :"), Edit1);
+    fields->addRow(QStringLiteral("ID :"), idDispositivo);
+    fields->addRow(QStringLiteral("Serial :"), serial);
     fields->addRow(QStringLiteral("Agencia :"), xba);
     fields->addRow(QStringLiteral("Estado:"), status);
 
@@ -88,12 +88,12 @@ void TfrmSeria_maqman::cmdAgregarClick() {
     const QString letter = EstUsu->text().left(1);
     TfrmData& d = data();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("b_maq_mod"),
-                                  {Label3->text(), TfrmData::mino(cCodAgencia->text()), letter});
+                                  {idDispositivo->text(), TfrmData::mino(cCodAgencia->text()), letter});
     if (!r) {
         gvb::showFailure(r);   // the server stored nothing: the form stays open to correct it
         return;
     }
-    d.audit(QStringLiteral("Modificar Maquinitas Serial:") + Edit1->text() + QStringLiteral(" Agencia:") +
+    d.audit(QStringLiteral("Modificar Maquinitas Serial:") + serial->text() + QStringLiteral(" Agencia:") +
             cCodAgencia->text() + QStringLiteral(" Status:") + letter);
     Close();
 }

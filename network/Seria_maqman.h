@@ -21,8 +21,8 @@ public:
     ~TfrmSeria_maqman() override;
 
     int MISION = 0;                    // 2 maintain; 1 add
-    QLabel* Label3 = nullptr;          // after "ID :": the device's id
-    QLineEdit* Edit1 = nullptr;        // "Serial :"
+    QLabel* idDispositivo = nullptr;   // after "ID :": the device's id
+    QLineEdit* serial = nullptr;       // "Serial :"
     QLineEdit* cCodAgencia = nullptr;  // hidden: the agency, "code name"
     QPushButton* xba = nullptr;        // "Agencia :": shows cCodAgencia; opens the agency picker
     QLineEdit* EstUsu = nullptr;       // "Estado:": the status word

@@ -60,9 +60,9 @@ TfrmUserAge::TfrmUserAge(QWidget* parent) : TForm(parent) {
     tbox->addItems({QStringLiteral("0   Min."), QStringLiteral("5   Min."), QStringLiteral("10 Min."),
                     QStringLiteral("15 Min."), QStringLiteral("20 Min."), QStringLiteral("25 Min.")});
     tele = edit("tele", kUserAgePhone);
-    Label6 = named(new QLabel(this), QStringLiteral("Label6"));
+    agenciaNombre = named(new QLabel(this), QStringLiteral("agenciaNombre"));
     bandera = named(new QLabel(this), QStringLiteral("bandera"));
-    Label6->hide();
+    agenciaNombre->hide();
     bandera->hide();
 
     auto* agencia = new QHBoxLayout();
@@ -108,8 +108,8 @@ void TfrmUserAge::FormShow() {
         cCodAgencia->setEnabled(false);
         xba->setEnabled(false);
         NomUsu->setEnabled(false);
-        xba->setText(Label6->text());
-        cCodAgencia->setText(Label6->text());
+        xba->setText(agenciaNombre->text());
+        cCodAgencia->setText(agenciaNombre->text());
         loadedTiempo_.clear();
         const gvb::Outcome r =
             d.select(gvb::Retry::Read, d.Query2,
@@ -140,8 +140,8 @@ void TfrmUserAge::FormShow() {
         cCodAgencia->setEnabled(false);
         xba->setEnabled(false);
         NomUsu->setEnabled(true);
-        xba->setText(Label6->text());
-        cCodAgencia->setText(Label6->text());
+        xba->setText(agenciaNombre->text());
+        cCodAgencia->setText(agenciaNombre->text());
         NomUsu->clear();
         clearFields();
     } else {

@@ -1,11 +1,11 @@
 #pragma once
 // "...:::: Administrador Usuarios Agencias :::...": creates or changes one agency user. The caller
 // sets MISION (and the fields its mode needs), shows it modally and reads nothing back:
-//   1  change the user of Label6's agency ("code name") and NomUsu's login: both locked, the rest
+//   1  change the user of agenciaNombre's agency ("code name") and NomUsu's login: both locked, the rest
 //      loaded from the user's row; the password shows "***", which is sent as "igual" (keep it).
 //   2  a new user of an agency chosen with the agency picker (the console's own sub-tree at a
 //      sub-bank console); every field starts empty.
-//   3  a new user of the agency the caller puts in Label6 (the agency editor, for a new agency's
+//   3  a new user of the agency the caller puts in agenciaNombre (the agency editor, for a new agency's
 //      first user); every other field starts empty, as in mode 2.
 // "Aceptar" refuses an empty login or name, and a login the agency already has ("Usuario
 // Repetido"); otherwise it calls b_usu_act (mode 1) or b_usu_crea, which check the operator, the
@@ -41,7 +41,7 @@ public:
 
     // Set by the callers.
     int MISION = 0;
-    QLabel* Label6 = nullptr;          // hidden: the agency as "code name" (modes 1 and 3)
+    QLabel* agenciaNombre = nullptr;   // hidden: the agency as "code name" (modes 1 and 3)
     QLabel* bandera = nullptr;         // hidden: set by the callers, not read
     QString XSQL;                      // the agency picker's statement (mode 2)
 

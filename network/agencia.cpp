@@ -77,7 +77,7 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     auto label = [this](const char* name) { return named(new QLabel(this), QString::fromLatin1(name)); };
 
     elrece = label("elrece");
-    Button1 = named(new QPushButton(QStringLiteral("* R *"), this), QStringLiteral("Button1"));
+    cmdReceptor = named(new QPushButton(QStringLiteral("* R *"), this), QStringLiteral("cmdReceptor"));
     bancas = named(new gvb::ui::CodeCombo(this), QStringLiteral("bancas"));
     bancas->hide();
     cCodigo = edit("cCodigo", kAgenciaCode);
@@ -91,11 +91,11 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     cgrupo = label("cgrupo");
     cgrupo->hide();
     elgrupo = label("elgrupo");
-    BitBtn1 = named(new QPushButton(QStringLiteral("GRUPO"), this), QStringLiteral("BitBtn1"));
+    cmdGrupo = named(new QPushButton(QStringLiteral("GRUPO"), this), QStringLiteral("cmdGrupo"));
     cCobrador = label("cCobrador");
     cCobrador->hide();
     tCobrador = label("tCobrador");
-    Button2 = named(new QPushButton(QStringLiteral("Cobrador"), this), QStringLiteral("Button2"));
+    cmdCobrador = named(new QPushButton(QStringLiteral("Cobrador"), this), QStringLiteral("cmdCobrador"));
     xeli = combo("xeli", {kAgenciaSi, kAgenciaNo});
     cPermuta = edit("cPermuta", 3);
     // The two amounts, read by the amount rule; the routine gets their plain text.
@@ -133,7 +133,7 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     lxsin = label("lxsin");
     lxcon = label("lxcon");
 
-    for (QPushButton* b : {Button1, BitBtn1, Button2}) b->setAutoDefault(false);
+    for (QPushButton* b : {cmdReceptor, cmdGrupo, cmdCobrador}) b->setAutoDefault(false);
     auto row = [](QWidget* a, QWidget* b) {
         auto* h = new QHBoxLayout;
         h->addWidget(a, 1);
@@ -142,15 +142,15 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     };
 
     auto* datos = new QFormLayout;
-    datos->addRow(QStringLiteral("Receptor :"), row(elrece, Button1));
+    datos->addRow(QStringLiteral("Receptor :"), row(elrece, cmdReceptor));
     datos->addRow(QStringLiteral("Codigo :"), cCodigo);
     datos->addRow(QStringLiteral("Nombre :"), cNombre);
     datos->addRow(QStringLiteral("Direccion :"), cDireccion);
     datos->addRow(QStringLiteral("Telefono :"), cTelefono);
     datos->addRow(QStringLiteral("Estado :"), ccEstado);
     datos->addRow(QStringLiteral("Zona :"), combozona);
-    datos->addRow(QStringLiteral("Grupo :"), row(elgrupo, BitBtn1));
-    datos->addRow(QStringLiteral("Cobrador :"), row(tCobrador, Button2));
+    datos->addRow(QStringLiteral("Grupo :"), row(elgrupo, cmdGrupo));
+    datos->addRow(QStringLiteral("Cobrador :"), row(tCobrador, cmdCobrador));
     datos->addRow(QStringLiteral("Elimina Tickets :"), xeli);
     datos->addRow(QStringLiteral("Nro. Maximo Permuta :"), cPermuta);
     datos->addRow(QStringLiteral("Maximo Deuda :"), maxdeuda);
@@ -220,9 +220,9 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
                                 gvb::ui::KeyFilter::Drop);
     cCodigo->installEventFilter(this);
 
-    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    on(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
-    on(Button2, &QPushButton::clicked, [this] { Button2Click(); });
+    on(cmdReceptor, &QPushButton::clicked, [this] { cmdReceptorClick(); });
+    on(cmdGrupo, &QPushButton::clicked, [this] { cmdGrupoClick(); });
+    on(cmdCobrador, &QPushButton::clicked, [this] { cmdCobradorClick(); });
     on(xesta, &QComboBox::activated, [this] { xestaSelect(); });
     on(xmuni, &QComboBox::activated, [this] { xmuniSelect(); });
     on(xparro, &QComboBox::activated, [this] { xparroSelect(); });
@@ -292,7 +292,7 @@ void TfrmAgencia::FormShow() {
     maxdeuda->clear();
     mensaje->setText(QString());
     yedo = ymuni = yparro = ycity = -1;
-    BitBtn1->setStyleSheet(QStringLiteral("background-color: blue; color: white;"));
+    cmdGrupo->setStyleSheet(QStringLiteral("background-color: blue; color: white;"));
     ccEstado->setVisible(true);
     for (QLabel* l : {lxter, lxtri, lxgan, lxsin, lxcon}) l->clear();
     cmdAgregar->setText(QStringLiteral("Aceptar"));
@@ -412,7 +412,7 @@ void TfrmAgencia::loadZones() {
 
 void TfrmAgencia::setCreateDefaults() {
     fecha_retira->setFormat(QStringLiteral(" "));
-    Button1->setEnabled(true);
+    cmdReceptor->setEnabled(true);
     for (QLabel* l : {elrece, elgrupo, cgrupo, tCobrador, cCobrador}) l->clear();
     cCodigo->setEnabled(true);
     cCodigo->setReadOnly(false);
@@ -442,7 +442,7 @@ void TfrmAgencia::setCreateDefaults() {
 
 void TfrmAgencia::loadAgency() {
     TfrmData& d = data();
-    Button1->setEnabled(d.Superusu == u"1");
+    cmdReceptor->setEnabled(d.Superusu == u"1");
     // An owner that may not own agencies, or one outside the console's sub-tree, is not in the list:
     // the owner shows empty until one is chosen.
     int owner = -1;
@@ -569,7 +569,7 @@ void TfrmAgencia::loadAverages() {
 
 // ---- pickers -------------------------------------------------------------------------------------
 
-void TfrmAgencia::Button1Click() {
+void TfrmAgencia::cmdReceptorClick() {
     auto& p = gvb::ui::single<TfrmSeleRece2>();
     p.rojo->setText(QStringLiteral("S"));
     p.elrece2->setText(elrece->text());
@@ -577,7 +577,7 @@ void TfrmAgencia::Button1Click() {
     elrece->setText(p.gru2->text());
 }
 
-void TfrmAgencia::BitBtn1Click() {
+void TfrmAgencia::cmdGrupoClick() {
     elgrupo->clear();
     auto& p = gvb::ui::single<TfrmSeleGrupo>();
     p.trai->setText(cgrupo->text());
@@ -585,7 +585,7 @@ void TfrmAgencia::BitBtn1Click() {
     elgrupo->setText(p.gru->text());
 }
 
-void TfrmAgencia::Button2Click() {
+void TfrmAgencia::cmdCobradorClick() {
     auto& p = gvb::ui::single<TfrmSeleCobra>();
     p.gru->setText(tCobrador->text());
     p.trai->setText(TfrmData::mino(tCobrador->text()));
@@ -745,7 +745,7 @@ void TfrmAgencia::cmdAgregarClick() {
     auto& u = gvb::ui::single<TfrmUserAge>();
     u.MISION = 3;
     u.bandera->setText(QStringLiteral("X"));
-    u.Label6->setText(code + QLatin1Char(' ') + cNombre->text());
+    u.agenciaNombre->setText(code + QLatin1Char(' ') + cNombre->text());
     u.ShowModal();
     gvb::forms::ValueEditor& v = gvb::forms::valueEditor(QStringLiteral("TfrmPorcentajes"));
     gvb::forms::setField(v.form(), "xtopepa", xtopepa->currentText());
@@ -756,8 +756,8 @@ void TfrmAgencia::cmdAgregarClick() {
 }
 
 void TfrmAgencia::cmdCerrarClick() {
-    // The agency list reads its Label3: "X" when the editor was left without saving.
+    // The agency list reads its respuestaEditor: "X" when the editor was left without saving.
     if (QObject* list = gvb::ui::FormRegistry::instance().existing(QStringLiteral("TfrmLisAge")))
-        gvb::forms::setField(*list, "Label3", QStringLiteral("X"));
+        gvb::forms::setField(*list, "respuestaEditor", QStringLiteral("X"));
     setModalResult(gvb::ui::mrCancel);
 }

@@ -54,7 +54,7 @@ public:
     int yedo = -1, ymuni = -1, yparro = -1, ycity = -1;
 
     QLabel* elrece = nullptr;            // the owner as "code name"
-    QPushButton* Button1 = nullptr;      // "* R *"
+    QPushButton* cmdReceptor = nullptr;   // "* R *"
     gvb::ui::CodeCombo* bancas = nullptr;// hidden: the receivers that may own agencies
     QLineEdit* cCodigo = nullptr;        // "Codigo :"
     QLineEdit* cNombre = nullptr;
@@ -64,10 +64,10 @@ public:
     gvb::ui::CodeCombo* combozona = nullptr;   // "code name" per zone
     QLabel* cgrupo = nullptr;            // hidden: the groups text sent
     QLabel* elgrupo = nullptr;           // the groups text shown
-    QPushButton* BitBtn1 = nullptr;      // "GRUPO"
+    QPushButton* cmdGrupo = nullptr;     // "GRUPO"
     QLabel* cCobrador = nullptr;         // hidden: the stored collector code
     QLabel* tCobrador = nullptr;         // the collector as "code name"
-    QPushButton* Button2 = nullptr;      // "Cobrador"
+    QPushButton* cmdCobrador = nullptr;   // "Cobrador"
     QComboBox* xeli = nullptr;           // annul permission "SI"/"NO"
     QLineEdit* cPermuta = nullptr;
     gvb::ui::AmountBox* maxdeuda = nullptr;
@@ -109,9 +109,9 @@ public:
     // The id part of an address item ("12-Name" -> "12").
     static QString GetItemID(const QString& item);
 
-    void Button1Click();
-    void BitBtn1Click();
-    void Button2Click();
+    void cmdReceptorClick();
+    void cmdGrupoClick();
+    void cmdCobradorClick();
     void btnpremiosClick();
     void xestaSelect();
     void xmuniSelect();

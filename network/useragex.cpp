@@ -53,11 +53,13 @@ Tfrmuseragex::Tfrmuseragex(QWidget* parent) : TForm(parent) {
         {QStringLiteral("nom_age"), QStringLiteral("nom_age"), ColumnKind::Text, 100, {}, false},
         {QStringLiteral("cod"), QStringLiteral("Serial"), ColumnKind::Text, 140},
     });
-    MenuItem1 = gvb::ui::PopupMenu(this, Lista).add(QStringLiteral("Liberar Usuario"), QStringLiteral("MenuItem1"),
-                                                    [this] { MenuItem1Click(); });
+    liberarUsuario =
+        gvb::ui::PopupMenu(this, Lista).add(QStringLiteral("Liberar Usuario"), QStringLiteral("liberarUsuario"), [this] {
+            liberarUsuarioClick();
+        });
 
     gvb::ui::ButtonRow search(this);
-    Edit1 = search.add(new QLineEdit(this), QStringLiteral("Edit1"));
+    busqueda = search.add(new QLineEdit(this), QStringLiteral("busqueda"));
     busco = search.add(QStringLiteral("Buscar"), QStringLiteral("busco"), [this] { buscoClick(); });
     muestro = search.add(QStringLiteral("Todos"), QStringLiteral("muestro"), [this] { muestroClick(); });
     search.stretch();
@@ -75,7 +77,7 @@ Tfrmuseragex::Tfrmuseragex(QWidget* parent) : TForm(parent) {
     outer->addWidget(Lista, 1);
     outer->addLayout(buttons.layout());
 
-    on(Edit1, &QLineEdit::returnPressed, [this] { buscoClick(); });
+    on(busqueda, &QLineEdit::returnPressed, [this] { buscoClick(); });
     on(Lista, &gvb::ui::Grid::CellClick, [this] { ListaClick(); });
     on(Lista, &gvb::ui::Grid::SelectCell, [this] { ListaClick(); });
     on(Lista, &gvb::ui::Grid::CellDblClick, [this] { cmdModificarClick(); });
@@ -123,7 +125,7 @@ void Tfrmuseragex::buscoClick() {
     TfrmData& d = data();
     // Prefixes of the receiver, the agency code and the full name; any part of the login. What was
     // typed matches literally ("%", "_" and "\" are no wildcards).
-    const QString t = gvb::likeLiteral(Edit1->text());
+    const QString t = gvb::likeLiteral(busqueda->text());
     const QString prefix = d.Q(t + QLatin1Char('%'));
     const QString terms = QStringLiteral("cualbanca(codigo_age) like ") + prefix + QStringLiteral(" or codigo_age like ") +
                           prefix + QStringLiteral(" or nombre_user like ") + prefix +
@@ -150,7 +152,7 @@ void Tfrmuseragex::buscoClick() {
 }
 
 void Tfrmuseragex::muestroClick() {
-    Edit1->clear();
+    busqueda->clear();
     Rellenas();
 }
 
@@ -167,8 +169,8 @@ void Tfrmuseragex::cmdModificarClick() {
     if (r < 0) return;   // nothing selected: nothing to change
     auto& e = gvb::ui::single<TfrmUserAge>();
     e.bandera->clear();
-    e.Label6->setText(Lista->text(QStringLiteral("codigo_age"), r) + QLatin1Char(' ') +
-                      Lista->text(QStringLiteral("nom_age"), r));
+    e.agenciaNombre->setText(Lista->text(QStringLiteral("codigo_age"), r) + QLatin1Char(' ') +
+                             Lista->text(QStringLiteral("nom_age"), r));
     e.Nombre->setText(Lista->text(QStringLiteral("nombre_user"), r));
     e.NomUsu->setText(Lista->text(QStringLiteral("usuario_age"), r));
     e.MISION = 1;
@@ -205,7 +207,7 @@ void Tfrmuseragex::cmdEliminarClick() {
     cmdModificar->setEnabled(false);
 }
 
-void Tfrmuseragex::MenuItem1Click() {
+void Tfrmuseragex::liberarUsuarioClick() {
     const int r = selectedUser();
     if (r < 0) return;   // nothing selected: nothing to release
     TfrmData& d = data();

@@ -25,14 +25,14 @@ public:
     // usuario_age "Usuario", estado_age "Estado", horario "Horario", tiempo "Tiempo(Min)",
     // telefono "Telefono", x (hidden, untitled), nom_age (hidden: the agency's name), cod "Serial".
     gvb::ui::Grid* Lista = nullptr;
-    QLineEdit* Edit1 = nullptr;          // the search text
+    QLineEdit* busqueda = nullptr;       // the search text
     QPushButton* busco = nullptr;        // "Buscar"
     QPushButton* muestro = nullptr;      // "Todos"
     QPushButton* cmdModificar = nullptr; // "Mantenimiento"
     QPushButton* cmdAgregar = nullptr;
     QPushButton* cmdEliminar = nullptr;
     QPushButton* cmdCerrar = nullptr;
-    QAction* MenuItem1 = nullptr;        // pop-up of the list: "Liberar Usuario"
+    QAction* liberarUsuario = nullptr;   // pop-up of the list: "Liberar Usuario"
 
     // The texts the list shows for the stored codes: horario '0' "NO", anything else "SI";
     // tiempo '0'..'6' as minutes "0", "5", ... "30", any other code empty.
@@ -46,7 +46,7 @@ public:
     void cmdEliminarClick();
     void buscoClick();
     void muestroClick();
-    void MenuItem1Click();
+    void liberarUsuarioClick();
     void cmdCerrarClick();
 
 protected:

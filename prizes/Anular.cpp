@@ -55,7 +55,7 @@ TfrmAnular::TfrmAnular(QWidget* parent) : TForm(parent) {
     ticketTexto->setReadOnly(true);
     gvb::ui::ButtonRow annul(this);
     annul.stretch();
-    BitBtn1 = annul.add(QStringLiteral("Aceptar"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
+    cmdAnular = annul.add(QStringLiteral("Aceptar"), QStringLiteral("cmdAnular"), [this] { cmdAnularClick(); });
     BitBtn2 = annul.add(QStringLiteral("Cerrar"), QStringLiteral("BitBtn2"), [this] { Close(); });
     auto* p2 = new QVBoxLayout(Panel2);
     p2->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +162,7 @@ void TfrmAnular::cmdReporteClick() {
     ticketTexto->appendPlainText(QStringLiteral("Total: ") + total);
 }
 
-void TfrmAnular::BitBtn1Click() {
+void TfrmAnular::cmdAnularClick() {
     if (Confirm(QStringLiteral("Advertencia"), QStringLiteral("Va a proeceder a anular el Ticket, ¿Esta Seguro de Esto?"),
                 gvb::ui::Icon::Question, false))
         gvb::prizes::annulTicket(data(), agencyCode(), nroTicket->text());

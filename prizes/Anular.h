@@ -32,7 +32,7 @@ public:
     // Annulment state.
     QWidget* Panel2 = nullptr;
     QPlainTextEdit* ticketTexto = nullptr;   // the ticket, read-only
-    QPushButton* BitBtn1 = nullptr;     // "Aceptar": annuls
+    QPushButton* cmdAnular = nullptr;        // "Aceptar": annuls
     QPushButton* BitBtn2 = nullptr;     // "Cerrar"
     QString XSQL;                       // the agency picker's statement (the console's scope)
 
@@ -40,7 +40,7 @@ public:
 
     void xbaClick();
     void cmdReporteClick();
-    void BitBtn1Click();
+    void cmdAnularClick();
 
 protected:
     void FormShow() override;

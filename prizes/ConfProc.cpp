@@ -19,11 +19,11 @@ TfrmConfProc::TfrmConfProc(QWidget* parent) : TForm(parent) {
     Label1 = gvb::ui::named(new QLabel(QStringLiteral("¿Esta Seguro de que desea continuar con el proceso?"), this),
                             QStringLiteral("Label1"));
     box->addWidget(Label1);
-    bsSkinButton1 = gvb::ui::named(new QPushButton(QStringLiteral("Continuar Proceso"), this),
-                                   QStringLiteral("bsSkinButton1"));
+    cmdContinuar = gvb::ui::named(new QPushButton(QStringLiteral("Continuar Proceso"), this),
+                                  QStringLiteral("cmdContinuar"));
     cmdCerrar = gvb::ui::named(new QPushButton(QStringLiteral("Cancelar Proceso"), this), QStringLiteral("cmdCerrar"));
-    box->addLayout(gvb::ui::buttonRow({bsSkinButton1, cmdCerrar}));
-    on(bsSkinButton1, &QPushButton::clicked, [this] {
+    box->addLayout(gvb::ui::buttonRow({cmdContinuar, cmdCerrar}));
+    on(cmdContinuar, &QPushButton::clicked, [this] {
         Si = true;
         setModalResult(gvb::ui::mrOk);
     });

@@ -16,7 +16,7 @@ public:
     QLabel* Panel1 = nullptr;   // the title over the list
     QListWidget* ListBox1 = nullptr;
     QLabel* Label1 = nullptr;   // the question
-    QPushButton* bsSkinButton1 = nullptr;   // "Continuar Proceso"
+    QPushButton* cmdContinuar = nullptr;    // "Continuar Proceso"
     QPushButton* cmdCerrar = nullptr;       // "Cancelar Proceso"
     bool Si = false;
 

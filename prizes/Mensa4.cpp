@@ -30,16 +30,15 @@ TfrmMensa4::TfrmMensa4(QWidget* parent) : TForm(parent) {
     QFont f = question->font();
     f.setBold(true);
     question->setFont(f);
-    Edit1 = named(new QLineEdit(QStringLiteral("NO"), this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(2);
-    Edit1->installEventFilter(this);
+    respuesta = named(new QLineEdit(QStringLiteral("NO"), this), QStringLiteral("respuesta"));
+    respuesta->setMaxLength(2);
+    respuesta->installEventFilter(this);
     auto* form = new QFormLayout();
-    form->addRow(QStringLiteral("SI / NO :"), Edit1);
+    form->addRow(QStringLiteral("SI / NO :"), respuesta);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"),
-                                [this] { bsSkinButton1Click(); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { cmdProcesarClick(); });
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(question);
@@ -48,32 +47,32 @@ TfrmMensa4::TfrmMensa4(QWidget* parent) : TForm(parent) {
 }
 
 TfrmMensa4::~TfrmMensa4() {
-    Edit1->removeEventFilter(this);   // no answer check while the dialog goes away
+    respuesta->removeEventFilter(this);   // no answer check while the dialog goes away
     if (frmMensa4 == this) frmMensa4 = nullptr;
 }
 
 void TfrmMensa4::FormShow() {
-    Edit1->setText(QStringLiteral("NO"));
-    Edit1->setFocus();
-    Edit1->selectAll();
+    respuesta->setText(QStringLiteral("NO"));
+    respuesta->setFocus();
+    respuesta->selectAll();
 }
 
 bool TfrmMensa4::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::FocusOut) gvb::ui::guarded([this] { Edit1Exit(); });
+    if (watched == respuesta && event->type() == QEvent::FocusOut) gvb::ui::guarded([this] { respuestaExit(); });
     return TForm::eventFilter(watched, event);
 }
 
-void TfrmMensa4::Edit1Exit() {
-    const QString a = Edit1->text();
+void TfrmMensa4::respuestaExit() {
+    const QString a = respuesta->text();
     if (a == QLatin1String("SI") || a == QLatin1String("si") || a == QLatin1String("NO") || a == QLatin1String("no"))
         return;
-    Edit1->setText(QStringLiteral("NO"));
+    respuesta->setText(QStringLiteral("NO"));
     ShowMessage(QStringLiteral("Debe Escribir SI o NO.."));
-    Edit1->setFocus();
+    respuesta->setFocus();
 }
 
-void TfrmMensa4::bsSkinButton1Click() {
-    const QString a = Edit1->text();
+void TfrmMensa4::cmdProcesarClick() {
+    const QString a = respuesta->text();
     if (a == QLatin1String("SI") || a == QLatin1String("si"))
         gvb::prizes::annulTicket(data(), agencia->text(), nroti->text());
     Close();

@@ -16,13 +16,13 @@ public:
 
     QLabel* agencia = nullptr;        // hidden: the agency code
     QLabel* nroti = nullptr;          // hidden: the ticket number
-    QLineEdit* Edit1 = nullptr;       // "SI / NO :", "NO" by default
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QLineEdit* respuesta = nullptr;   // "SI / NO :", "NO" by default
+    QPushButton* cmdProcesar = nullptr;   // "Procesar"
     QPushButton* cmdCerrar = nullptr;
 
     // Leaving the answer with anything but SI / si / NO / no puts "NO" back and says so.
-    void Edit1Exit();
-    void bsSkinButton1Click();
+    void respuestaExit();
+    void cmdProcesarClick();
 
 protected:
     void FormShow() override;

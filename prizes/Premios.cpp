@@ -49,7 +49,7 @@ TfrmPremios::TfrmPremios(QWidget* parent) : TForm(parent) {
                                          [this](int col, int row, QString& text) { return TablaEditAccept(col, row, text); }});
     box->addWidget(Tabla, 1);
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Premiar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
+    cmdPremiar = buttons.add(QStringLiteral("Premiar"), QStringLiteral("cmdPremiar"), [this] { cmdPremiarClick(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     box->addLayout(buttons.layout());
@@ -161,7 +161,7 @@ bool TfrmPremios::TablaEditAccept(int col, int row, QString& text) {
     return true;
 }
 
-void TfrmPremios::bsSkinButton1Click() {
+void TfrmPremios::cmdPremiarClick() {
     // Nothing to load: the form closes without a statement.
     if (Tabla->RowCount() == 0) {
         Close();
@@ -185,7 +185,7 @@ void TfrmPremios::bsSkinButton1Click() {
 
 void TfrmPremios::setBusy(bool on) {
     busy_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{bsSkinButton1, cmdCerrar, Tabla}) w->setEnabled(!on);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdPremiar, cmdCerrar, Tabla}) w->setEnabled(!on);
 }
 
 void TfrmPremios::reject() {

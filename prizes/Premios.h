@@ -17,7 +17,7 @@ public:
 
     gvb::ui::DatePicker* fecha = nullptr;
     gvb::ui::Grid* Tabla = nullptr;
-    QPushButton* bsSkinButton1 = nullptr;   // "Premiar"
+    QPushButton* cmdPremiar = nullptr;   // "Premiar"
     QPushButton* cmdCerrar = nullptr;
 
     // One row per ticked lottery, with the results loaded on the date: at the opening the business
@@ -27,7 +27,7 @@ public:
     bool TablaEditAccept(int col, int row, QString& text);
     // Loads every row in order, each settled in a query thread under the wait form (the walk of
     // gvb::prizes::walkResults), then shows the notice and closes.
-    void bsSkinButton1Click();
+    void cmdPremiarClick();
     bool busy() const { return busy_; }
     void reject() override;
 

@@ -103,8 +103,8 @@ TfrmPremios_new::TfrmPremios_new(QWidget* parent) : TForm(parent) {
     box->addWidget(Label5);
 
     gvb::ui::ButtonRow buttons(this);
-    BitBtn1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("BitBtn1"), [this] { Rellenar(); });
-    bsSkinButton1 = buttons.add(QStringLiteral("Premiar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { Rellenar(); });
+    cmdPremiar = buttons.add(QStringLiteral("Premiar"), QStringLiteral("cmdPremiar"), [this] { cmdPremiarClick(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     box->addLayout(buttons.layout());
@@ -290,7 +290,7 @@ QString TfrmPremios_new::numberToSend(const QString& signo, const QString& nro) 
     return signo.left(1) + n;
 }
 
-void TfrmPremios_new::bsSkinButton1Click() {
+void TfrmPremios_new::cmdPremiarClick() {
     TfrmData& d = data();
     if (busy_) return;
     if (!gvb::prizes::mayLoadResults(d, fecha->Date())) return;
@@ -316,7 +316,7 @@ void TfrmPremios_new::bsSkinButton1Click() {
 
 void TfrmPremios_new::setBusy(bool on) {
     busy_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{bsSkinButton1, BitBtn1, cmdCerrar, Tabla}) w->setEnabled(!on);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdPremiar, cmdProcesar, cmdCerrar, Tabla}) w->setEnabled(!on);
 }
 
 void TfrmPremios_new::reject() {

@@ -37,8 +37,8 @@ public:
     QCheckBox* Ipt = nullptr;                // "Seleccionar Todos"
     QLabel* Label5 = nullptr;                // the note on the two-animal entry
     gvb::ui::Grid* Tabla = nullptr;
-    QPushButton* BitBtn1 = nullptr;          // "Procesar"
-    QPushButton* bsSkinButton1 = nullptr;    // "Premiar"
+    QPushButton* cmdProcesar = nullptr;   // "Procesar"
+    QPushButton* cmdPremiar = nullptr;    // "Premiar"
     QPushButton* cmdCerrar = nullptr;
 
     // The listing statement for the chosen date, status, kind and product.
@@ -54,7 +54,7 @@ public:
     // "Premiar": the ticked rows, each settled in a query thread under the wait form, one after the
     // other; the commands rest meanwhile. The notice after a load says how many paid prizes were
     // kept although their line no longer wins.
-    void bsSkinButton1Click();
+    void cmdPremiarClick();
     bool busy() const { return busy_; }
     void reject() override;
 

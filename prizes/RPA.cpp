@@ -20,7 +20,7 @@ TfrmRPA::TfrmRPA(QWidget* parent)
     : ReportForm(parent),
       codigo(gvb::ui::named(new QLabel(this), QStringLiteral("codigo"))),
       fechaTexto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha"))),
-      tota2(gvb::ui::named(new QLabel(this), QStringLiteral("tota2"))) {
+      total(gvb::ui::named(new QLabel(this), QStringLiteral("total"))) {
     setCaption(QStringLiteral(".:: Premios Agencia ::."));
     codigo->setStyleSheet(QStringLiteral("color: red"));
     auto* box = new QVBoxLayout(this);
@@ -37,9 +37,9 @@ TfrmRPA::TfrmRPA(QWidget* parent)
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("TOTAL :"), this));
-    foot->addWidget(tota2);
+    foot->addWidget(total);
     box->addLayout(foot);
-    totals.bind({tota2});
+    totals.bind({total});
     gvb::ui::ButtonRow buttons(this);
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [] {});
     cmdReporte->hide();
@@ -54,14 +54,17 @@ TfrmRPA::~TfrmRPA() {
     if (frmRPA == this) frmRPA = nullptr;
 }
 
+QString TfrmRPA::statement(const TfrmData& d, const QString& agency, const QDate& day) {
+    return QStringLiteral("select nro_ticket,sum(valor_pre) as valor from premios_agencia where fecha=") + d.Q(day) +
+           QStringLiteral(" and codigo_age=") + d.Q(agency) + QStringLiteral(" group by nro_ticket");
+}
+
 void TfrmRPA::FormShow() {
     TfrmData& d = data();
     Limpiar();
     totals.set(0, gvb::Decimal());   // a day without prizes shows a zero total, without message
-    const QString sql = QStringLiteral("select nro_ticket,sum(valor_pre) as valor from premios_agencia where fecha=") +
-                        d.Q(TfrmData::lafecha(fechaTexto->text())) + QStringLiteral(" and codigo_age=") +
-                        d.Q(TfrmData::mino(codigo->text())) + QStringLiteral(" group by nro_ticket");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, sql);
+    const QDate day = QDate::fromString(fechaTexto->text(), QStringLiteral("dd/MM/yyyy"));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement(d, TfrmData::mino(codigo->text()), day));
     if (!r) {
         gvb::showFailure(r);
         return;

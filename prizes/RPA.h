@@ -17,13 +17,15 @@ public:
 
     QLabel* codigo = nullptr;
     QLabel* fechaTexto = nullptr;   // objectName "fecha"
-    QLabel* tota2 = nullptr;
+    QLabel* total = nullptr;
     QPushButton* cmdReporte = nullptr;   // hidden: this list does not print
     QPushButton* cmdCerrar = nullptr;
 
     void setInput(const gvb::rep::AgencyPrizesInput& in) override;
     void Rellenar(const QString&) override {}
     void TablaCellDblClick(int row);
+    // The prize of each winning ticket of the agency on the day (nro_ticket, valor).
+    static QString statement(const TfrmData& d, const QString& agency, const QDate& day);
 
 protected:
     void FormShow() override;

@@ -21,8 +21,8 @@ TfrmRPRece211* frmRPRece211 = nullptr;
 
 TfrmRPRece211::TfrmRPRece211(QWidget* parent)
     : ReportForm(parent),
-      merata2(gvb::ui::named(new QLabel(this), QStringLiteral("merata2"))),
-      Label4(gvb::ui::named(new QLabel(this), QStringLiteral("Label4"))),
+      codAgencia(gvb::ui::named(new QLabel(this), QStringLiteral("codAgencia"))),
+      nombreAgencia(gvb::ui::named(new QLabel(this), QStringLiteral("nombreAgencia"))),
       fechaTexto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha"))),
       fecha2Texto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha2"))),
       reso(gvb::ui::named(new QLabel(this), QStringLiteral("reso"))) {
@@ -31,8 +31,8 @@ TfrmRPRece211::TfrmRPRece211(QWidget* parent)
     auto* box = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Agencia :"), this));
-    head->addWidget(merata2);
-    head->addWidget(Label4, 1);
+    head->addWidget(codAgencia);
+    head->addWidget(nombreAgencia, 1);
     head->addWidget(new QLabel(QStringLiteral("Desde :"), this));
     head->addWidget(fechaTexto);
     head->addWidget(new QLabel(QStringLiteral("Hasta :"), this));
@@ -78,8 +78,8 @@ TfrmRPRece211::~TfrmRPRece211() {
 }
 
 void TfrmRPRece211::setInput(const gvb::rep::AgencyRangeInput& in) {
-    merata2->setText(in.merata2);
-    Label4->setText(in.Label4);
+    codAgencia->setText(in.merata2);
+    nombreAgencia->setText(in.Label4);
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
     fecha2Texto->setText(gvb::rep::shortDate(in.fecha2));
     reso->setText(in.reso);
@@ -95,15 +95,20 @@ void TfrmRPRece211::setXvmValue(int kind) {
     throw std::logic_error("TfrmRPRece211: no sales kind " + std::to_string(kind));
 }
 
+QString TfrmRPRece211::statement(const TfrmData& d, const QString& bank, const QString& agency, const QDate& from,
+                                 const QDate& to, gvb::rep::SalesKind kind) {
+    return QStringLiteral(
+               "SELECT codigo_age,cualnombre(codigo_age) as nombre,nro_ticket,cod_loteria,numero,signo,"
+               "round(monto,2) as monto,round(valor_pre,2) as valor_pre,estado,fecha_pago,fecha,"
+               "sig_lot(cod_loteria) as sigo from premios_agencia where fecha>=") +
+           d.Q(from) + QStringLiteral(" and fecha<=") + d.Q(to) + QStringLiteral(" and codigo_ban=") + d.Q(bank) +
+           QStringLiteral(" and codigo_age=") + d.Q(agency) + gvb::rep::salesKindCondition(kind) +
+           gvb::rep::userLotteriesCondition(d) + QStringLiteral(" order by codigo_age,nro_ticket,cod_loteria,numero");
+}
+
 QString TfrmRPRece211::statement() const {
-    const TfrmData& d = data();
-    return QStringLiteral("SELECT codigo_age,cualnombre(codigo_age) as nombre,nro_ticket,cod_loteria,numero,signo,"
-                          "round(monto,2) as monto,round(valor_pre,2) as valor_pre,estado,fecha_pago,fecha,"
-                          "sig_lot(cod_loteria) as sigo from premios_agencia where fecha>=") +
-           d.Q(gvb::rep::isoOfShortDate(fechaTexto->text())) + QStringLiteral(" and fecha<=") + d.Q(gvb::rep::isoOfShortDate(fecha2Texto->text())) +
-           QStringLiteral(" and codigo_ban=") + d.Q(reso->text()) + QStringLiteral(" and codigo_age=") + d.Q(merata2->text()) +
-           gvb::rep::salesKindCondition(xvm) + gvb::rep::userLotteriesCondition(d) +
-           QStringLiteral(" order by codigo_age,nro_ticket,cod_loteria,numero");
+    auto day = [](const QLabel* l) { return QDate::fromString(gvb::rep::isoOfShortDate(l->text()), Qt::ISODate); };
+    return statement(data(), reso->text(), codAgencia->text(), day(fechaTexto), day(fecha2Texto), xvm);
 }
 
 void TfrmRPRece211::FormShow() {
@@ -141,8 +146,8 @@ void TfrmRPRece211::closeSoon() {
 void TfrmRPRece211::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     gvb::rep::TicketDetailInput in;
-    in.codigo = merata2->text();
-    in.agencia = Label4->text();
+    in.codigo = codAgencia->text();
+    in.agencia = nombreAgencia->text();
     in.fecha = Tabla->Cells(QStringLiteral("fecha"), row).AsDate();
     in.ticket = Tabla->text(QStringLiteral("nro_ticket"), row);
     in.bandera = QStringLiteral("N");

@@ -3,7 +3,7 @@
 // optionally only lotteries or only figures, with the totals played and won. Opened from the sales
 // drill-down on an agency's row; a double click opens the ticket detail without annulment.
 //
-// Inputs, set before ShowModal: merata2 the agency's code, Label4 its name, fecha and fecha2 the
+// Inputs, set before ShowModal: codAgencia the agency's code, nombreAgencia its name, fecha and fecha2 the
 // range as dd/mm/yyyy, reso (hidden) the agency's sub-bank, and the sales kind xvm; another
 // subsystem sets them all through gvb::rep::openWith(kAgencyWinnersClass, AgencyRangeInput). The
 // form builds its lottery condition from that kind itself.
@@ -20,8 +20,8 @@ public:
     explicit TfrmRPRece211(QWidget* parent = nullptr);
     ~TfrmRPRece211() override;
 
-    QLabel* merata2 = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* codAgencia = nullptr;      // the agency's code
+    QLabel* nombreAgencia = nullptr;   // its name
     QLabel* fechaTexto = nullptr;    // objectName "fecha"
     QLabel* fecha2Texto = nullptr;   // objectName "fecha2"
     QLabel* reso = nullptr;
@@ -37,7 +37,11 @@ public:
     void setXvmValue(int kind);
     void Rellenar(const QString&) override {}
     void TablaCellDblClick(int row);
-    // The statement for the header's agency, range and sub-bank and the sales kind.
+    // The winning lines of one agency of one sub-bank over the range, of the sales kind and of the
+    // lotteries the signed-in user may see.
+    static QString statement(const TfrmData& d, const QString& bank, const QString& agency, const QDate& from,
+                             const QDate& to, gvb::rep::SalesKind kind);
+    // The same for the header's agency, range and sub-bank and the sales kind.
     QString statement() const;
 
 protected:

@@ -67,9 +67,9 @@ TfrmRPTPremios::TfrmRPTPremios(QWidget* parent)
     put("Grupo:", cGrupo);
     put("Desde :", fecha);
     put("Hasta :", fecha2);
-    bsSkinButton1 = named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("bsSkinButton1"));
-    bsSkinButton1->setAutoDefault(false);
-    left->addWidget(bsSkinButton1, line++, 0, 1, 2);
+    cmdProcesar = named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("cmdProcesar"));
+    cmdProcesar->setAutoDefault(false);
+    left->addWidget(cmdProcesar, line++, 0, 1, 2);
     left->setRowStretch(line, 1);
     body->addLayout(left);
 
@@ -101,13 +101,13 @@ TfrmRPTPremios::TfrmRPTPremios(QWidget* parent)
     outer->addLayout(body, 1);
 
     auto* foot = new QHBoxLayout;
-    Label11 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label11"));
-    Label8 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label8"));
+    totalTickets = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("totalTickets"));
+    ticketsProcesados = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("ticketsProcesados"));
     xn = named(new QLabel(this), QStringLiteral("xn"));
     foot->addWidget(new QLabel(QStringLiteral("Total Tickets:"), this));
-    foot->addWidget(Label11);
+    foot->addWidget(totalTickets);
     foot->addWidget(new QLabel(QStringLiteral("Tickets Procesados:"), this));
-    foot->addWidget(Label8);
+    foot->addWidget(ticketsProcesados);
     foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
     foot->addWidget(xn);
     foot->addStretch();
@@ -115,12 +115,12 @@ TfrmRPTPremios::TfrmRPTPremios(QWidget* parent)
     totals.bind({xn});
 
     gvb::ui::ButtonRow buttons(this);
-    BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
+    cmdExcel = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("cmdExcel"), [this] { cmdExcelClick(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     outer->addLayout(buttons.layout());
 
-    on(bsSkinButton1, &QPushButton::clicked, [this] { bsSkinButton1Click(); });
+    on(cmdProcesar, &QPushButton::clicked, [this] { cmdProcesarClick(); });
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
     on(produ, &QComboBox::currentTextChanged, [this] { cLoteriaChange(); });
@@ -159,11 +159,11 @@ void TfrmRPTPremios::FormShow() {
 
 void TfrmRPTPremios::Limpiar() {
     ReportForm::Limpiar();
-    Label8->setText(QStringLiteral("0"));
-    Label11->setText(QStringLiteral("0"));
+    ticketsProcesados->setText(QStringLiteral("0"));
+    totalTickets->setText(QStringLiteral("0"));
 }
 
-void TfrmRPTPremios::bsSkinButton1Click() {
+void TfrmRPTPremios::cmdProcesarClick() {
     Limpiar();
     Rellenar(gvb::rep::kList);
 }
@@ -198,18 +198,18 @@ void TfrmRPTPremios::Rellenar(const QString&) {
                                    TfrmData::lafecha(gvb::rep::shortDate(fecha->Date())),
                                    TfrmData::lafecha(gvb::rep::shortDate(fecha2->Date())), QStringLiteral("orden"),
                                    gvb::identity::bank(d), gvb::identity::cheuser(d), gvb::identity::token(d)});
-    if (r && r.query()) Label11->setText(QString::number(r.query()->RecordCount()));
+    if (r && r.query()) totalTickets->setText(QString::number(r.query()->RecordCount()));
     gvb::Query* q = rows(r, gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         Tabla->Cells(QStringLiteral("fecha"), row) = q->FieldByName(QStringLiteral("fecha")).AsDate();
         Tabla->Cells(QStringLiteral("fact"), row) = q->FieldByName(QStringLiteral("fact")).AsDecimal().toDouble();
         totals.add(0, q->FieldByName(QStringLiteral("pre")).AsDecimal());
-        Label8->setText(QString::number(row));
-        Label8->repaint();
+        ticketsProcesados->setText(QString::number(row));
+        ticketsProcesados->repaint();
         if (afterRow) afterRow(row);
     });
-    Label8->setText(QString::number(Tabla->RowCount()));
+    ticketsProcesados->setText(QString::number(Tabla->RowCount()));
 }
 
 void TfrmRPTPremios::xbrClick() { receiver.pick(this); }
@@ -225,7 +225,7 @@ void TfrmRPTPremios::TablaCellDblClick(int row) {
     gvb::rep::openTicketDetail(in);
 }
 
-void TfrmRPTPremios::BitBtn1Click() {
+void TfrmRPTPremios::cmdExcelClick() {
     gvb::xl::ExportOptions o;
     o.title = QStringLiteral("Reporte de Premios ");
     o.businessDate = data().SDate();

@@ -33,15 +33,15 @@ public:
     QPushButton* xbr = nullptr;             // the sub-bank
     QPushButton* xba = nullptr;             // the agency
     gvb::ui::CodeCombo* cGrupo = nullptr;   // "Todos" and the groups
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QPushButton* cmdProcesar = nullptr;     // "Procesar"
     QLineEdit* cLotia = nullptr;            // hidden: the sub-bank as the picker answered it
     QLineEdit* cCodAgencia = nullptr;       // hidden: the agency as the picker answered it
     QLineEdit* pp1 = nullptr;               // search on "Receptor", on a click
     QLineEdit* pp = nullptr;                // search on "Codigo_Agencia", on a click
-    QLabel* Label11 = nullptr;              // "Total Tickets:" lines returned
-    QLabel* Label8 = nullptr;               // "Tickets Procesados:" lines in the grid so far
+    QLabel* totalTickets = nullptr;         // "Total Tickets:" lines returned
+    QLabel* ticketsProcesados = nullptr;    // "Tickets Procesados:" lines in the grid so far
     QLabel* xn = nullptr;                   // "Totales :" sum of the prizes
-    QPushButton* BitBtn1 = nullptr;         // "Exportar a Excel"
+    QPushButton* cmdExcel = nullptr;        // "Exportar a Excel"
     QPushButton* cmdCerrar = nullptr;
 
     gvb::rep::ReceiverChoice receiver;      // its XSQL is the sub-bank picker's statement
@@ -52,14 +52,14 @@ public:
 
     void Rellenar(const QString& mode) override;
     void Limpiar() override;
-    void bsSkinButton1Click();
+    void cmdProcesarClick();
     void xbrClick();
     void xbaClick();
     void cLoteriaChange();
     void fechaChange();
     void fecha2Change();
     void TablaCellDblClick(int row);
-    void BitBtn1Click();
+    void cmdExcelClick();
 
 protected:
     void FormShow() override;

@@ -31,13 +31,14 @@ TfrmRepremiar2::TfrmRepremiar2(QWidget* parent)
       cCodAgencia(gvb::ui::named(new QComboBox(this), QStringLiteral("cCodAgencia"))),
       fecha(gvb::ui::named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"))),
       fecha2(gvb::ui::named(new gvb::ui::DatePicker(this), QStringLiteral("fecha2"))),
-      rb0(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Premios"), this), QStringLiteral("rb0"))),
-      rb1(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Porcentajes"), this), QStringLiteral("rb1"))),
-      rb2(gvb::ui::named(new QRadioButton(QStringLiteral("Ambos"), this), QStringLiteral("rb2"))) {
+      soloPremios(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Premios"), this), QStringLiteral("soloPremios"))),
+      soloPorcentajes(
+          gvb::ui::named(new QRadioButton(QStringLiteral("Solo Porcentajes"), this), QStringLiteral("soloPorcentajes"))),
+      ambos(gvb::ui::named(new QRadioButton(QStringLiteral("Ambos"), this), QStringLiteral("ambos"))) {
     setCaption(QStringLiteral("Repremiar"));
     auto* modes = new QButtonGroup(this);
-    for (QRadioButton* r : {rb0, rb1, rb2}) modes->addButton(r);
-    rb0->setChecked(true);   // only here: the choice stays between openings
+    for (QRadioButton* r : {soloPremios, soloPorcentajes, ambos}) modes->addButton(r);
+    soloPremios->setChecked(true);   // only here: the choice stays between openings
 
     auto* box = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -51,7 +52,7 @@ TfrmRepremiar2::TfrmRepremiar2(QWidget* parent)
     grid->addWidget(fecha2, 2, 3);
     box->addLayout(grid);
     auto* modeRow = new QHBoxLayout;
-    for (QRadioButton* r : {rb0, rb1, rb2}) modeRow->addWidget(r);
+    for (QRadioButton* r : {soloPremios, soloPorcentajes, ambos}) modeRow->addWidget(r);
     box->addLayout(modeRow);
     gvb::ui::ButtonRow buttons(this);
     cmdReporte = buttons.add(QStringLiteral("Repremiar"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
@@ -116,12 +117,15 @@ void TfrmRepremiar2::cLoteriarChange() {
 }
 
 QString TfrmRepremiar2::modeArgument() const {
-    return rb1->isChecked() ? QStringLiteral("2") : rb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return soloPorcentajes->isChecked() ? QStringLiteral("2")
+           : ambos->isChecked()         ? QStringLiteral("1")
+                                        : QStringLiteral("0");
 }
 
 void TfrmRepremiar2::setBusy(bool on) {
     busy_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdReporte, cmdCerrar, cCodAgencia, fecha, fecha2, rb0, rb1, rb2})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdReporte, cmdCerrar, cCodAgencia, fecha, fecha2, soloPremios,
+                                                      soloPorcentajes, ambos})
         w->setEnabled(!on);
     cLoteriar->setEnabled(!on && data().Tipo != QLatin1String("R"));
 }

@@ -27,9 +27,9 @@ public:
     QComboBox* cCodAgencia = nullptr;
     gvb::ui::DatePicker* fecha = nullptr;
     gvb::ui::DatePicker* fecha2 = nullptr;
-    QRadioButton* rb0 = nullptr;   // "Solo Premios"
-    QRadioButton* rb1 = nullptr;   // "Solo Porcentajes"
-    QRadioButton* rb2 = nullptr;   // "Ambos"
+    QRadioButton* soloPremios = nullptr;       // "Solo Premios"
+    QRadioButton* soloPorcentajes = nullptr;   // "Solo Porcentajes"
+    QRadioButton* ambos = nullptr;             // "Ambos"
     QPushButton* cmdReporte = nullptr;
     QPushButton* cmdCerrar = nullptr;
 

@@ -38,21 +38,21 @@ TfrmSorteador::TfrmSorteador(QWidget* parent) : TForm(parent) {
     A = named(new QComboBox(this), QStringLiteral("A"));
     B = named(new QComboBox(this), QStringLiteral("B"));
     ZO = named(new QComboBox(this), QStringLiteral("ZO"));
-    N1 = number("N1");
-    N2 = number("N2");
-    N3 = number("N3");
+    numeroA = number("numeroA");
+    numeroB = number("numeroB");
+    numeroZO = number("numeroZO");
     animals = named(new QComboBox(this), QStringLiteral("animals"));
     animals->addItems(gvb::prizes::zodiacSigns());
     animals->setCurrentIndex(0);
     grid->addWidget(new QLabel(QStringLiteral("A"), this), 0, 0);
     grid->addWidget(A, 0, 1);
-    grid->addWidget(N1, 0, 2);
+    grid->addWidget(numeroA, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("B"), this), 1, 0);
     grid->addWidget(B, 1, 1);
-    grid->addWidget(N2, 1, 2);
+    grid->addWidget(numeroB, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("ZO"), this), 2, 0);
     grid->addWidget(ZO, 2, 1);
-    grid->addWidget(N3, 2, 2);
+    grid->addWidget(numeroZO, 2, 2);
     grid->addWidget(animals, 2, 3);
     box->addLayout(grid);
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
@@ -71,8 +71,8 @@ TfrmSorteador::~TfrmSorteador() {
 
 QString TfrmSorteador::selection() const {
     const QChar s = u'$';
-    return A->currentText() + s + N1->text() + s + s + B->currentText() + s + N2->text() + s + s + ZO->currentText() +
-           s + N3->text() + s + animals->currentText();
+    return A->currentText() + s + numeroA->text() + s + s + B->currentText() + s + numeroB->text() + s + s +
+           ZO->currentText() + s + numeroZO->text() + s + animals->currentText();
 }
 
 void TfrmSorteador::FormShow() {

@@ -18,18 +18,18 @@ public:
     ~TfrmSorteador() override;
 
     QComboBox* A = nullptr;          // lotteries without sign
-    QLineEdit* N1 = nullptr;
+    QLineEdit* numeroA = nullptr;    // the number drawn in A
     QComboBox* B = nullptr;          // lotteries without sign
-    QLineEdit* N2 = nullptr;
+    QLineEdit* numeroB = nullptr;    // in B
     QComboBox* ZO = nullptr;         // lotteries with sign
-    QLineEdit* N3 = nullptr;
+    QLineEdit* numeroZO = nullptr;   // in ZO
     QComboBox* animals = nullptr;    // the twelve signs
     gvb::ui::DatePicker* fecha = nullptr;
     QPushButton* cmdAgregar = nullptr;   // "Aceptar"
     QPushButton* cmdCerrar = nullptr;    // "Cancelar"
     QPushButton* cmdReporte = nullptr;   // "Listado"
 
-    // The text the server parses: A$N1$$B$N2$$ZO$N3$sign, each part as its control shows it.
+    // The text the server parses: A$numeroA$$B$numeroB$$ZO$numeroZO$sign, each part as its control shows it.
     QString selection() const;
 
     void cmdAgregarClick();

@@ -85,7 +85,8 @@ TfrmTKGanador::TfrmTKGanador(QWidget* parent)
     totals.bind({xnc, xmnc, xc, xmc, xtt, xtp});
 
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { Rellenar(gvb::rep::kList); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"),
+                              [this] { Rellenar(gvb::rep::kList); });
     buttons.addWidget(new QLabel(QStringLiteral(" IMPRIMIR "), this));
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { Rellenar(gvb::rep::kPrint); });
     buttons.stretch();
@@ -110,10 +111,9 @@ void TfrmTKGanador::FormShow() {
 
 void TfrmTKGanador::xbrClick() { receiver.pick(this); }
 
-QString TfrmTKGanador::statement() const {
-    const TfrmData& d = data();
-    const QString f1 = d.Q(fecha->Date()), f2 = d.Q(fecha2->Date()), n = d.Q(QStringLiteral("N")),
-                  c = d.Q(QStringLiteral("C"));
+QString TfrmTKGanador::statement(const TfrmData& d, const QDate& from, const QDate& to, const QString& receiver,
+                                 const QString& group) {
+    const QString f1 = d.Q(from), f2 = d.Q(to), n = d.Q(QStringLiteral("N")), c = d.Q(QStringLiteral("C"));
     const QString range = QStringLiteral("fecha BETWEEN ") + f1 + QStringLiteral(" AND ") + f2;
     QString s = QStringLiteral("SELECT cualbanca(codigo_age) as ban,codigo_age AS ag,cualnombre(codigo_age) as nombre, "
                                "COUNT(*) as tt, SUM(valor_pre) as tm,(SELECT COUNT(*) FROM premios_agencia WHERE ") +
@@ -125,13 +125,18 @@ QString TfrmTKGanador::statement() const {
                 QStringLiteral(") AS canc,(SELECT ifnull(SUM(valor_pre),0) FROM premios_agencia WHERE ") + range +
                 QStringLiteral(" AND codigo_age=ag AND estado=") + c + QStringLiteral(") AS vcan FROM premios_agencia WHERE ") +
                 range;
-    if (!receiver.all())
-        s += QStringLiteral(" AND esmiag(codigo_age,") + d.Q(receiver.code()) + QStringLiteral(")=") + d.Q(QStringLiteral("SI"));
-    // The group box is editable: what it holds, typed or chosen, is a value, quoted like any other.
-    const QString group = TfrmData::mino(cGrupo->currentText());
-    if (cGrupo->currentText() != gvb::scope::kAllItem && !group.isEmpty())
+    if (!receiver.isEmpty())
+        s += QStringLiteral(" AND esmiag(codigo_age,") + d.Q(receiver) + QStringLiteral(")=") + d.Q(QStringLiteral("SI"));
+    if (!group.isEmpty())
         s += QStringLiteral(" AND b_cualgrupo(codigo_age,") + d.Q(group) + QStringLiteral(")=") + d.Q(QStringLiteral("SI"));
     return s + QStringLiteral(" GROUP BY codigo_age order by ban,ag");
+}
+
+QString TfrmTKGanador::statement() const {
+    // The group box is editable: what it holds, typed or chosen, is a value, quoted like any other.
+    const QString group = TfrmData::mino(cGrupo->currentText());
+    return statement(data(), fecha->Date(), fecha2->Date(), receiver.all() ? QString() : receiver.code(),
+                     cGrupo->currentText() == gvb::scope::kAllItem ? QString() : group);
 }
 
 void TfrmTKGanador::Rellenar(const QString& mode) {

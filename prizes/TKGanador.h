@@ -25,7 +25,7 @@ public:
     QPushButton* xbr = nullptr;             // the sub-bank
     QLineEdit* cLoteriar = nullptr;         // hidden: the sub-bank as the picker answered it
     gvb::ui::CodeCombo* cGrupo = nullptr;   // editable: "Todos" and "CODE  descripcion"
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QPushButton* cmdProcesar = nullptr;     // "Procesar"
     QPushButton* cmdReporte = nullptr;      // "Imprimir"
     QLabel* xnc = nullptr;                  // the totals of the six count and amount columns
     QLabel* xmnc = nullptr;
@@ -42,7 +42,11 @@ public:
     void xbrClick();
     void TablaCellDblClick(int col, int row);
 
-    // The statement of a run: the range, and the sub-bank and group conditions of the choices.
+    // The statement of a run: the range, and the sub-bank's and the group's conditions (an empty
+    // code for all of them).
+    static QString statement(const TfrmData& d, const QDate& from, const QDate& to, const QString& receiver,
+                             const QString& group);
+    // The same for the form's choices.
     QString statement() const;
 
     struct PrintTexts {

@@ -84,14 +84,18 @@ void TfrmTKGanador1::setInput(const QString& bank, const QString& agency, const 
     clote->setText(state);
 }
 
-QString TfrmTKGanador1::statement() const {
-    const TfrmData& d = data();
-    const QString state = clote->text() == QLatin1String("CANCELADOS") ? QStringLiteral("C") : QStringLiteral("N");
+QString TfrmTKGanador1::statement(const TfrmData& d, const QString& agency, const QDate& from, const QDate& to, bool paid) {
     // The age in days on the server's own clock.
-    return QStringLiteral("SELECT DATEDIFF(hoy(),fecha) as dias,fecha,nro_ticket,cliente,valor_pre as premio from "
-                          "premios_agencia where fecha >=") +
-           d.Q(from_) + QStringLiteral(" and fecha <=") + d.Q(to_) + QStringLiteral(" and codigo_age=") + d.Q(codo->text()) +
-           QStringLiteral(" and estado=") + d.Q(state) + QStringLiteral(" ORDER by fecha,nro_ticket");
+    return QStringLiteral(
+               "SELECT DATEDIFF(hoy(),fecha) as dias,fecha,nro_ticket,cliente,valor_pre as premio from "
+               "premios_agencia where fecha >=") +
+           d.Q(from) + QStringLiteral(" and fecha <=") + d.Q(to) + QStringLiteral(" and codigo_age=") + d.Q(agency) +
+           QStringLiteral(" and estado=") + d.Q(paid ? QStringLiteral("C") : QStringLiteral("N")) +
+           QStringLiteral(" ORDER by fecha,nro_ticket");
+}
+
+QString TfrmTKGanador1::statement() const {
+    return statement(data(), codo->text(), from_, to_, clote->text() == QLatin1String("CANCELADOS"));
 }
 
 bool TfrmTKGanador1::fill() {

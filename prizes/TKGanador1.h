@@ -42,6 +42,9 @@ public:
 
     void cmdReporteClick();
     void TablaCellDblClick(int row);
+    // One agency's prize rows over the range, the paid ones ("C") or the unpaid ones ("N").
+    static QString statement(const TfrmData& d, const QString& agency, const QDate& from, const QDate& to, bool paid);
+    // The same for the inputs.
     QString statement() const;
 
     struct PrintTexts {

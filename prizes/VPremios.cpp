@@ -22,21 +22,21 @@ TfrmVPremios* frmVPremios = nullptr;
 TfrmVPremios::TfrmVPremios(QWidget* parent)
     : ReportForm(parent),
       marca(gvb::ui::named(new QLabel(this), QStringLiteral("marca"))),
-      rb1(gvb::ui::named(new QRadioButton(QStringLiteral("Todos"), this), QStringLiteral("rb1"))),
-      rb2(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Loterias"), this), QStringLiteral("rb2"))),
-      rb3(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Ani/Figuras"), this), QStringLiteral("rb3"))),
-      rb4(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Producto"), this), QStringLiteral("rb4"))),
+      todos(gvb::ui::named(new QRadioButton(QStringLiteral("Todos"), this), QStringLiteral("todos"))),
+      soloLoterias(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Loterias"), this), QStringLiteral("soloLoterias"))),
+      soloFiguras(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Ani/Figuras"), this), QStringLiteral("soloFiguras"))),
+      soloProducto(gvb::ui::named(new QRadioButton(QStringLiteral("Solo Producto"), this), QStringLiteral("soloProducto"))),
       cLoteriaa(gvb::ui::named(new QComboBox(this), QStringLiteral("cLoteriaa"))),
-      Label3(gvb::ui::named(new QLabel(this), QStringLiteral("Label3"))),
-      Label5(gvb::ui::named(new QLabel(this), QStringLiteral("Label5"))) {
+      premiadas(gvb::ui::named(new QLabel(this), QStringLiteral("premiadas"))),
+      noPremiadas(gvb::ui::named(new QLabel(this), QStringLiteral("noPremiadas"))) {
     setCaption(QStringLiteral("...::: Cargar Premios :::..."));
     setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
     marca->hide();
     makeDates();
     fecha2->hide();   // one day only
     auto* choice = new QButtonGroup(this);
-    for (QRadioButton* r : {rb1, rb2, rb3, rb4}) choice->addButton(r);
-    rb1->setChecked(true);
+    for (QRadioButton* r : {todos, soloLoterias, soloFiguras, soloProducto}) choice->addButton(r);
+    todos->setChecked(true);
 
     auto* box = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Ver Premios Cargados"), this);
@@ -45,10 +45,10 @@ TfrmVPremios::TfrmVPremios(QWidget* parent)
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("Fecha:"), this), 0, 0);
     head->addWidget(fecha, 0, 1);
-    head->addWidget(rb1, 0, 2);
-    head->addWidget(rb2, 0, 3);
-    head->addWidget(rb3, 0, 4);
-    head->addWidget(rb4, 0, 5);
+    head->addWidget(todos, 0, 2);
+    head->addWidget(soloLoterias, 0, 3);
+    head->addWidget(soloFiguras, 0, 4);
+    head->addWidget(soloProducto, 0, 5);
     head->addWidget(new QLabel(QStringLiteral("Producto :"), this), 1, 4);
     head->addWidget(cLoteriaa, 1, 5);
     box->addLayout(head);
@@ -71,14 +71,15 @@ TfrmVPremios::TfrmVPremios(QWidget* parent)
 
     auto* counters = new QHBoxLayout;
     counters->addWidget(new QLabel(QStringLiteral("Premiadas :"), this));
-    counters->addWidget(Label3);
+    counters->addWidget(premiadas);
     counters->addSpacing(30);
     counters->addWidget(new QLabel(QStringLiteral("No Premiadas :"), this));
-    counters->addWidget(Label5);
+    counters->addWidget(noPremiadas);
     counters->addStretch(1);
     box->addLayout(counters);
     gvb::ui::ButtonRow buttons(this);
-    BitBtn1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("BitBtn1"), [this] { Rellenar(gvb::rep::kList); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"),
+                              [this] { Rellenar(gvb::rep::kList); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     box->addLayout(buttons.layout());
@@ -86,7 +87,8 @@ TfrmVPremios::TfrmVPremios(QWidget* parent)
     // A new date, product or choice empties the grid; only "Procesar" fills it.
     on(fecha, &QDateEdit::dateChanged, [this] { Limpiar(); });
     on(cLoteriaa, &QComboBox::currentIndexChanged, [this] { Limpiar(); });
-    for (QRadioButton* r : {rb1, rb2, rb3, rb4}) on(r, &QRadioButton::toggled, [this] { Limpiar(); });
+    for (QRadioButton* r : {todos, soloLoterias, soloFiguras, soloProducto})
+        on(r, &QRadioButton::toggled, [this] { Limpiar(); });
     resize(700, 480);
 }
 
@@ -96,8 +98,8 @@ TfrmVPremios::~TfrmVPremios() {
 
 void TfrmVPremios::Limpiar() {
     ReportForm::Limpiar();
-    Label3->clear();
-    Label5->clear();
+    premiadas->clear();
+    noPremiadas->clear();
 }
 
 void TfrmVPremios::setInput(const gvb::rep::DayResultsInput& in) {
@@ -119,29 +121,53 @@ void TfrmVPremios::FormShow() {
         gvb::showFailure(r);
     }
     cLoteriaa->setCurrentIndex(0);
-    rb1->setChecked(true);
+    todos->setChecked(true);
     Limpiar();
 }
 
-QString TfrmVPremios::condition() const {
-    const TfrmData& d = data();
-    if (rb2->isChecked()) return QStringLiteral(" AND FIND_IN_SET(sig_lot(cod_loteria),") + d.Q("S,N,P") + QStringLiteral(")>0");
-    if (rb3->isChecked()) return QStringLiteral(" AND FIND_IN_SET(sig_lot(cod_loteria),") + d.Q("S,N,P") + QStringLiteral(")=0");
-    if (rb4->isChecked() && cLoteriaa->currentText() != QLatin1String("Todos"))
-        return QStringLiteral(" AND lote_producto(cod_loteria)=") + d.Q(cLoteriaa->currentText());
-    return QStringLiteral(" ");
+TfrmVPremios::Choice TfrmVPremios::choice() const {
+    if (soloLoterias->isChecked()) return Choice::Lotteries;
+    if (soloFiguras->isChecked()) return Choice::Figures;
+    if (soloProducto->isChecked()) return Choice::Product;
+    return Choice::All;
+}
+
+QString TfrmVPremios::countStatement(const TfrmData& d, const QDate& day) {
+    const QString D = d.Q(day);
+    // The lotteries that play on the day (not on each result's day: a day without results still
+    // counts them all).
+    return QStringLiteral("select count(*) as cuento, (select count(*)  from loterias_banca2 where lote_dia(codigo_lot,") +
+           D + QStringLiteral(")=1) as total  from historico_banca where fecha=") + D;
+}
+
+QString TfrmVPremios::statement(const TfrmData& d, const QDate& day, Choice choice, const QString& product) {
+    QString condition = QStringLiteral(" ");
+    if (choice == Choice::Lotteries)
+        condition = QStringLiteral(" AND FIND_IN_SET(sig_lot(cod_loteria),") + d.Q("S,N,P") + QStringLiteral(")>0");
+    if (choice == Choice::Figures)
+        condition = QStringLiteral(" AND FIND_IN_SET(sig_lot(cod_loteria),") + d.Q("S,N,P") + QStringLiteral(")=0");
+    if (choice == Choice::Product && product != QLatin1String("Todos"))
+        condition = QStringLiteral(" AND lote_producto(cod_loteria)=") + d.Q(product);
+    return QStringLiteral("SELECT cod_loteria,if(sig_lot(cod_loteria) IN (") + d.Q("S") + "," + d.Q("N") + "," + d.Q("P") +
+           QStringLiteral("),numero,if(sig_lot(cod_loteria)=") + d.Q("F") +
+           QStringLiteral(",CONCAT(if(substring(numero,1,2)=") + d.Q("90") + "," + d.Q("0") +
+           QStringLiteral(",substring(numero,1,2)),") + d.Q(" +") + QStringLiteral(",if(substring(numero,3,2)=") +
+           d.Q("90") + "," + d.Q("0") + QStringLiteral(",substring(numero,3,2))),substring_index(cualanimal_pre(numero),") +
+           d.Q(".") + QStringLiteral(",1))) as numero,if((sig_lot(cod_loteria) IN (") + d.Q("S") + "," + d.Q("N") + "," +
+           d.Q("P") + "," + d.Q("E") + QStringLiteral(") OR cod_loteria LIKE ") + d.Q("Mega_Ani40%") +
+           QStringLiteral("),signo,if(sig_lot(cod_loteria)=") + d.Q("F") +
+           QStringLiteral(",cualanimal_pre(CONCAT(sig_lot(cod_loteria),numero)),(substring_index(cualanimal_pre(numero),") +
+           d.Q(".") +
+           QStringLiteral(
+               ",-1)))) as signo,fecha_pre,hora_pre,veces,lote_pos(cod_loteria) as pos "
+               "FROM historico_banca WHERE fecha =") +
+           d.Q(day) + condition + QStringLiteral(" ORDER BY pos");
 }
 
 void TfrmVPremios::Rellenar(const QString&) {
     TfrmData& d = data();
     Limpiar();
-    const QString D = d.Q(fecha->Date());
-    // The lotteries that play on the form's day (not on each result's day: a day without results
-    // still counts them all).
-    const gvb::Outcome n = d.select(gvb::Retry::Read, d.Query1,
-                                    QStringLiteral("select count(*) as cuento, (select count(*)  from loterias_banca2 "
-                                                   "where lote_dia(codigo_lot,") + D +
-                                        QStringLiteral(")=1) as total  from historico_banca where fecha=") + D);
+    const gvb::Outcome n = d.select(gvb::Retry::Read, d.Query1, countStatement(d, fecha->Date()));
     if (!n) {
         gvb::showFailure(n);
         return;
@@ -149,23 +175,11 @@ void TfrmVPremios::Rellenar(const QString&) {
     const qint64 cuento = n.query()->FieldByName(QStringLiteral("cuento")).AsString().toLongLong();
     const qint64 total = n.query()->FieldByName(QStringLiteral("total")).AsString().toLongLong();
     d.Query1->Close();
-    Label3->setText(QString::number(cuento));
-    Label5->setText(QString::number(total - cuento));
+    premiadas->setText(QString::number(cuento));
+    noPremiadas->setText(QString::number(total - cuento));
 
-    const QString sql =
-        QStringLiteral("SELECT cod_loteria,if(sig_lot(cod_loteria) IN (") + d.Q("S") + "," + d.Q("N") + "," + d.Q("P") +
-        QStringLiteral("),numero,if(sig_lot(cod_loteria)=") + d.Q("F") +
-        QStringLiteral(",CONCAT(if(substring(numero,1,2)=") + d.Q("90") + "," + d.Q("0") +
-        QStringLiteral(",substring(numero,1,2)),") + d.Q(" +") + QStringLiteral(",if(substring(numero,3,2)=") + d.Q("90") +
-        "," + d.Q("0") + QStringLiteral(",substring(numero,3,2))),substring_index(cualanimal_pre(numero),") + d.Q(".") +
-        QStringLiteral(",1))) as numero,if((sig_lot(cod_loteria) IN (") + d.Q("S") + "," + d.Q("N") + "," + d.Q("P") + "," +
-        d.Q("E") + QStringLiteral(") OR cod_loteria LIKE ") + d.Q("Mega_Ani40%") +
-        QStringLiteral("),signo,if(sig_lot(cod_loteria)=") + d.Q("F") +
-        QStringLiteral(",cualanimal_pre(CONCAT(sig_lot(cod_loteria),numero)),(substring_index(cualanimal_pre(numero),") +
-        d.Q(".") + QStringLiteral(",-1)))) as signo,fecha_pre,hora_pre,veces,lote_pos(cod_loteria) as pos "
-                                  "FROM historico_banca WHERE fecha =") +
-        D + condition() + QStringLiteral(" ORDER BY pos");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, sql);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
+                                    statement(d, fecha->Date(), choice(), cLoteriaa->currentText()));
     if (!r) {
         gvb::showFailure(r);
         return;

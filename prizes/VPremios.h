@@ -18,14 +18,14 @@ public:
     ~TfrmVPremios() override;
 
     QLabel* marca = nullptr;
-    QRadioButton* rb1 = nullptr;   // "Todos"
-    QRadioButton* rb2 = nullptr;   // "Solo Loterias"
-    QRadioButton* rb3 = nullptr;   // "Solo Ani/Figuras"
-    QRadioButton* rb4 = nullptr;   // "Solo Producto"
+    QRadioButton* todos = nullptr;          // "Todos"
+    QRadioButton* soloLoterias = nullptr;   // "Solo Loterias"
+    QRadioButton* soloFiguras = nullptr;    // "Solo Ani/Figuras"
+    QRadioButton* soloProducto = nullptr;   // "Solo Producto"
     QComboBox* cLoteriaa = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QLabel* Label3 = nullptr;      // lotteries with a result
-    QLabel* Label5 = nullptr;      // lotteries playing that day without one
+    QPushButton* cmdProcesar = nullptr;
+    QLabel* premiadas = nullptr;     // lotteries with a result
+    QLabel* noPremiadas = nullptr;   // lotteries playing that day without one
     QPushButton* cmdCerrar = nullptr;
 
     // Opened from a list of days: that day (`marca` empty).
@@ -33,10 +33,16 @@ public:
     void Limpiar() override;
     void Rellenar(const QString& mode) override;
 
+    enum class Choice { All, Lotteries, Figures, Product };   // the four radio buttons
+    // How many results the day has (cuento) and how many lotteries play that day (total).
+    static QString countStatement(const TfrmData& d, const QDate& day);
+    // The day's results of the choice; a product of "Todos" lists every lottery.
+    static QString statement(const TfrmData& d, const QDate& day, Choice choice, const QString& product);
+
 protected:
     void FormShow() override;
 
 private:
-    QString condition() const;
+    Choice choice() const;
 };
 extern TfrmVPremios* frmVPremios;

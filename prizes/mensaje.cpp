@@ -22,9 +22,9 @@ Tfrmmensaje::Tfrmmensaje(QWidget* parent) : TForm(parent) {
     big.setPointSize(big.pointSize() + 2);
     Label1->setFont(big);
     box->addWidget(Label1);
-    Label2 = gvb::ui::named(new QLabel(this), QStringLiteral("Label2"));
-    Label2->setAlignment(Qt::AlignCenter);
-    box->addWidget(Label2);
+    conservadosTexto = gvb::ui::named(new QLabel(this), QStringLiteral("conservadosTexto"));
+    conservadosTexto->setAlignment(Qt::AlignCenter);
+    box->addWidget(conservadosTexto);
     Ok = gvb::ui::named(new QPushButton(QStringLiteral("Ok"), this), QStringLiteral("Ok"));
     box->addLayout(gvb::ui::buttonRow({Ok}));
     Timer1 = gvb::ui::named(new QTimer(this), QStringLiteral("Timer1"));
@@ -48,8 +48,8 @@ void Tfrmmensaje::showAfterLoad(int kept) {
 
 void Tfrmmensaje::FormShow() {
     // Paid prizes whose line no longer wins after a corrected result stay paid; say how many.
-    Label2->setText(QStringLiteral("Premios pagados conservados: ") + QString::number(conservados));
-    Label2->setVisible(conservados > 0);
+    conservadosTexto->setText(QStringLiteral("Premios pagados conservados: ") + QString::number(conservados));
+    conservadosTexto->setVisible(conservados > 0);
     Timer1->start();
 }
 

@@ -2,7 +2,7 @@
 // "PROCESO FINALIZO CORRECTAMENTE": the notice that ends a premiation in which at least one result
 // was loaded. It stays above every other window, brought to the front again every second while it
 // shows; "Ok" closes it. Its opener sets `conservados`, the paid prizes the settlement kept although
-// their line no longer wins: Label2 says how many when there are any.
+// their line no longer wins: conservadosTexto says how many when there are any.
 #include "platform/Form.h"
 
 class QLabel;
@@ -16,7 +16,7 @@ public:
     ~Tfrmmensaje() override;
 
     QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;   // "Premios pagados conservados: n"
+    QLabel* conservadosTexto = nullptr;   // "Premios pagados conservados: n"
     int conservados = 0;
     // The notice after a premiation that loaded at least one result, with the paid prizes it kept.
     static void showAfterLoad(int kept);

@@ -58,7 +58,7 @@ TEST_F(Clave, SuccessfulSignInFillsTheDataModuleAndOpensDashboardThenMenu) {
     QString menuRate, menuVersion;
     signIn(drive, "jefe", "clave-jefe", [&](TfrmMenu& m) {
         menuRate = m.xcambio->text();
-        menuVersion = m.Label5->text();
+        menuVersion = m.versionPrograma->text();
         EXPECT_FALSE(frmClave->isVisible());   // hidden while the menu runs
     });
 
@@ -87,7 +87,7 @@ TEST_F(Clave, SuccessfulSignInFillsTheDataModuleAndOpensDashboardThenMenu) {
     EXPECT_EQ(d.formato, "###,###,##0.00");
     EXPECT_EQ(d.animal[1][5], "Leon");
     EXPECT_EQ(menuRate, "36.50 Bs/USD");
-    EXPECT_EQ(menuVersion, frmClave->Label5->text());
+    EXPECT_EQ(menuVersion, frmClave->versionPrograma->text());
     EXPECT_EQ(d.SDate(), QDate::currentDate());
     // The password reached the server only inside the statement, which is not kept.
     EXPECT_FALSE(d.SQL1->SQL.Text().contains("clave-jefe"));
@@ -276,10 +276,10 @@ TEST_F(Clave, ShowsInstallationVersionDatabaseAndTheEditionsPicture) {
         const char* picture;   // the only one visible; "" for an unknown edition
         const char* caption;
     } cases[] = {
-        {"QuirosteB", "Image2", ".:: Quiroste Banca ::."},
-        {"PelmorB", "Image5", ".:: Pelmor Banca ::."},
-        {"DravixB", "Image6", ".:: Dravix Banca ::."},
-        {"GrupoVarneliB", "Image1", ".:: Grupo Varneli Banca ::."},
+        {"QuirosteB", "imagenQuiroste", ".:: Quiroste Banca ::."},
+        {"PelmorB", "imagenPelmor", ".:: Pelmor Banca ::."},
+        {"DravixB", "imagenDravix", ".:: Dravix Banca ::."},
+        {"GrupoVarneliB", "imagenGrupoVarneli", ".:: Grupo Varneli Banca ::."},
         {"OtraB", "", ".:: Banca ::."},
     };
     const QString before = QApplication::applicationName();
@@ -289,13 +289,14 @@ TEST_F(Clave, ShowsInstallationVersionDatabaseAndTheEditionsPicture) {
         QApplication::setApplicationName(c.title);
         showing([&](TfrmClave& f) {
             QStringList visible;
-            for (auto* p : {f.Image1, f.Image2, f.Image3, f.Image4, f.Image5, f.Image6})
+            for (auto* p :
+                 {f.imagenGrupoVarneli, f.imagenQuiroste, f.imagenFondo, f.imagenEmblema, f.imagenPelmor, f.imagenDravix})
                 if (p->isVisible()) visible << p->objectName();
-            EXPECT_EQ(visible, *c.picture ? QStringList{c.picture} : QStringList({"Image3", "Image4"}));
+            EXPECT_EQ(visible, *c.picture ? QStringList{c.picture} : QStringList({"imagenFondo", "imagenEmblema"}));
             EXPECT_EQ(f.Caption(), c.caption);
-            EXPECT_EQ(f.Label1->text(), "TOK-0001");
-            EXPECT_EQ(f.Label5->text(), "1.0.0.0");
-            EXPECT_EQ(f.Label9->text(), QString::fromStdString(db().name()));
+            EXPECT_EQ(f.idInstalacion->text(), "TOK-0001");
+            EXPECT_EQ(f.versionPrograma->text(), "1.0.0.0");
+            EXPECT_EQ(f.baseDatos->text(), QString::fromStdString(db().name()));
             EXPECT_EQ(f.cLoteriar->currentText(), "0001");
             EXPECT_EQ(f.cCodigo->text(), "0001");
         });

@@ -63,7 +63,7 @@ TEST_F(Dialogs, LostConnectionNoticeOpensOnceWhileOpen) {
 // Shows the query dialog for a statement; unless it closes by itself first, it is closed after
 // `patience` milliseconds.
 int showMensa2(TfrmMensa2& f, const QString& sql, bool* closedByItself = nullptr, int patience = 3000) {
-    f.Label1->setText(sql);
+    f.consulta->setText(sql);
     bool forced = false;
     QTimer guard;
     guard.setSingleShot(true);
@@ -137,13 +137,13 @@ TEST_F(Dialogs, RetryOrAbandon) {
     FormDriver drive;
     drive.next([&](TForm&) { f.Abandonar->click(); });
     EXPECT_EQ(f.ShowModal(), ui::mrAbort);
-    EXPECT_EQ(f.Label2->text(), "X");
+    EXPECT_EQ(f.abandono->text(), "X");
     drive.next([&](TForm&) {
-        EXPECT_EQ(f.Label2->text(), "");   // emptied on show
+        EXPECT_EQ(f.abandono->text(), "");   // emptied on show
         f.Reintentar->click();
     });
     f.ShowModal();
-    EXPECT_EQ(f.Label2->text(), "");
+    EXPECT_EQ(f.abandono->text(), "");
 }
 
 TEST(Pruebas, MixesWithTheRepeatingKey) {
@@ -167,13 +167,13 @@ TEST(Pruebas, KeyComesFromTheSettingsOrTheFormRefuses) {
     FormDriver drive;
 
     drive.next([&](TForm&) {
-        EXPECT_EQ(f.Edit1->text(), "");   // emptied on show
-        f.Edit1->setText("clave");
-        f.Button1->click();
+        EXPECT_EQ(f.texto->text(), "");   // emptied on show
+        f.texto->setText("clave");
+        f.cmdMezclar->click();
     });
-    f.Edit1->setText("de antes");
+    f.texto->setText("de antes");
     f.ShowModal();
-    EXPECT_EQ(f.Label1->text(), "");
+    EXPECT_EQ(f.mezclado->text(), "");
     EXPECT_EQ(rec.count(ui::DialogEvent::Message), 1);
 
     {
@@ -182,11 +182,11 @@ TEST(Pruebas, KeyComesFromTheSettingsOrTheFormRefuses) {
         ini.write("[pruebas]\nclave=qwertyuiopasdfg\n");
     }
     drive.next([&](TForm&) {
-        f.Edit1->setText("clave");
-        f.Button1->click();
+        f.texto->setText("clave");
+        f.cmdMezclar->click();
     });
     f.ShowModal();
-    EXPECT_EQ(f.Label1->text(), Tfrmpruebas::Mezclar("clave", "qwertyuiopasdfg"));
+    EXPECT_EQ(f.mezclado->text(), Tfrmpruebas::Mezclar("clave", "qwertyuiopasdfg"));
     EXPECT_EQ(rec.count(ui::DialogEvent::Message), 1);
     QDir::setCurrent(before);
 }

@@ -45,7 +45,7 @@ TEST_F(Diro, TypeFilterPicksTheFilesShown) {
     TfrmDiro f;
     EXPECT_EQ(f.Caption(), ".:: Ubicar el Archivo a Procesar ::.");
     ASSERT_TRUE(f.setDirectory(root));
-    EXPECT_EQ(f.diro3->Mask(), "*.xls");
+    EXPECT_EQ(f.archivos->Mask(), "*.xls");
     const std::pair<const char*, QStringList> cases[] = {
         {"*.xls", {"a.xls", "B.XLS"}},   // upper and lower case alike; not ".xlsx"
         {"*.xlsx", {"c.xlsx"}},
@@ -55,27 +55,27 @@ TEST_F(Diro, TypeFilterPicksTheFilesShown) {
     };
     for (const auto& [mask, files] : cases) {
         f.chivo->setCurrentText(mask);
-        EXPECT_EQ(f.diro3->Files(), files) << mask;
+        EXPECT_EQ(f.archivos->Files(), files) << mask;
     }
 }
 
 TEST_F(Diro, BrowsesFoldersAndAnswersTheJoinedPath) {
     TfrmDiro f;
     ASSERT_TRUE(f.setDirectory(root));
-    EXPECT_EQ(f.diro1->currentText(), QStorageInfo(root).rootPath());
+    EXPECT_EQ(f.unidad->currentText(), QStorageInfo(root).rootPath());
     FormDriver drive;
     drive.next([&](TForm&) {
         // The folder list: the ancestors down to the current folder, then its sub-folders.
-        EXPECT_EQ(f.diro2->item(0)->text(), "/");
-        ASSERT_GE(itemOf(*f.diro2, "datos"), 0);
-        EXPECT_GE(itemOf(*f.diro2, "vacia"), 0);
-        EXPECT_GE(itemOf(*f.diro2, QFileInfo(root).fileName()), 0);
-        Q_EMIT f.diro2->itemActivated(f.diro2->item(itemOf(*f.diro2, "datos")));
-        EXPECT_EQ(f.diro3->Directory(), root + "/datos");
-        EXPECT_EQ(f.diro3->Files(), QStringList{"f.xls"});
-        const QRect r = f.diro3->visualItemRect(f.diro3->item(0));
-        QTest::mouseClick(f.diro3->viewport(), Qt::LeftButton, {}, r.center());
-        EXPECT_EQ(f.Edit1->text(), "f.xls");
+        EXPECT_EQ(f.carpetas->item(0)->text(), "/");
+        ASSERT_GE(itemOf(*f.carpetas, "datos"), 0);
+        EXPECT_GE(itemOf(*f.carpetas, "vacia"), 0);
+        EXPECT_GE(itemOf(*f.carpetas, QFileInfo(root).fileName()), 0);
+        Q_EMIT f.carpetas->itemActivated(f.carpetas->item(itemOf(*f.carpetas, "datos")));
+        EXPECT_EQ(f.archivos->Directory(), root + "/datos");
+        EXPECT_EQ(f.archivos->Files(), QStringList{"f.xls"});
+        const QRect r = f.archivos->visualItemRect(f.archivos->item(0));
+        QTest::mouseClick(f.archivos->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(f.nombreArchivo->text(), "f.xls");
         f.Aceptar->click();
     });
     EXPECT_EQ(f.ShowModal(), ui::mrOk);
@@ -86,10 +86,10 @@ TEST_F(Diro, BrowsesFoldersAndAnswersTheJoinedPath) {
     // Up again through the ancestor entry; the folder and type are kept for the next use.
     f.chivo->setCurrentText("*.txt");
     drive.next([&](TForm&) {
-        EXPECT_EQ(f.diro3->Directory(), root + "/datos");
-        Q_EMIT f.diro2->itemActivated(f.diro2->item(itemOf(*f.diro2, QFileInfo(root).fileName())));
-        EXPECT_EQ(f.diro3->Files(), QStringList{"d.txt"});
-        f.diro3->setCurrentRow(0);
+        EXPECT_EQ(f.archivos->Directory(), root + "/datos");
+        Q_EMIT f.carpetas->itemActivated(f.carpetas->item(itemOf(*f.carpetas, QFileInfo(root).fileName())));
+        EXPECT_EQ(f.archivos->Files(), QStringList{"d.txt"});
+        f.archivos->setCurrentRow(0);
         f.Aceptar->click();
     });
     f.ShowModal();
@@ -121,8 +121,8 @@ TEST_F(Diro, FolderGoneSinceLastUseClimbsToWhatIsLeft) {
     EXPECT_FALSE(f.setDirectory(root + "/no-existe"));
     FormDriver drive;
     drive.next([&](TForm&) {
-        EXPECT_EQ(f.diro3->Directory(), root);
-        EXPECT_EQ(f.diro3->Files(), (QStringList{"a.xls", "B.XLS"}));
+        EXPECT_EQ(f.archivos->Directory(), root);
+        EXPECT_EQ(f.archivos->Files(), (QStringList{"a.xls", "B.XLS"}));
     });
     f.ShowModal();
 }

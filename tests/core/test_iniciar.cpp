@@ -246,7 +246,7 @@ TEST_P(StartUpFailure, ShowsItsMessageAndEndsTheProgram) {
         // The code the service registered for this machine, which the bank needs to authorise it.
         const std::string code = scalar("SELECT confirmacion FROM instalaciones WHERE estado = 'P'");
         EXPECT_FALSE(code.empty());
-        EXPECT_EQ(driver_.openings.at(0).controls.value("Edit1"), QString::fromStdString(code));
+        EXPECT_EQ(driver_.openings.at(0).controls.value("codigo"), QString::fromStdString(code));
         EXPECT_EQ(driver_.openings.at(0).result, gvb::ui::mrOk);
         EXPECT_FALSE(form_->Validado);
     }

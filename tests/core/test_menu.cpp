@@ -285,17 +285,17 @@ TEST_F(Menu, ShowsBankUserVersionInstallationAndExchangeRate) {
     FormDriver drive;
     auto* m = static_cast<TfrmMenu*>(gvb::ui::FormRegistry::instance().create("TfrmMenu"));
     m->xcambio->setText("36.50");
-    m->Label5->setText("1.0.0.0");
+    m->versionPrograma->setText("1.0.0.0");
     drive.when("TfrmMenu", [&](TForm&) {
         EXPECT_EQ(m->Caption(), ".:: Banca Principal ::.");
-        EXPECT_EQ(m->Label1->text(), "BANCA CENTRAL");
-        EXPECT_EQ(m->Label3->text(), "jefe");
-        EXPECT_EQ(m->Label5->text(), "1.0.0.0");
-        EXPECT_EQ(m->Label7->text(), "TOK-0001");
-        EXPECT_TRUE(m->Panel2->isVisible());
-        EXPECT_EQ(m->Panel2->text(), "CAMBIO : 36.50");
-        EXPECT_TRUE(m->Image1->isVisible());   // the edition of the application's title
-        EXPECT_FALSE(m->Image2->isVisible());
+        EXPECT_EQ(m->nombreBanca->text(), "BANCA CENTRAL");
+        EXPECT_EQ(m->usuarioActual->text(), "jefe");
+        EXPECT_EQ(m->versionPrograma->text(), "1.0.0.0");
+        EXPECT_EQ(m->idInstalacion->text(), "TOK-0001");
+        EXPECT_TRUE(m->tasaCambio->isVisible());
+        EXPECT_EQ(m->tasaCambio->text(), "CAMBIO : 36.50");
+        EXPECT_TRUE(m->imagenGrupoVarneli->isVisible());   // the edition of the application's title
+        EXPECT_FALSE(m->imagenQuiroste->isVisible());
         EXPECT_TRUE(m->recevivo->isActive());
         EXPECT_TRUE(m->pideclave->isActive());
         EXPECT_EQ(m->recevivo->interval(), 120000);
@@ -306,7 +306,7 @@ TEST_F(Menu, ShowsBankUserVersionInstallationAndExchangeRate) {
 
     auto* again = static_cast<TfrmMenu*>(gvb::ui::FormRegistry::instance().create("TfrmMenu"));
     FormDriver second;
-    second.when("TfrmMenu", [&](TForm&) { EXPECT_FALSE(again->Panel2->isVisible()); });
+    second.when("TfrmMenu", [&](TForm&) { EXPECT_FALSE(again->tasaCambio->isVisible()); });
     again->ShowModal();
 }
 

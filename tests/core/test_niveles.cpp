@@ -16,11 +16,11 @@ std::string with(std::string s, std::initializer_list<int> positions, char c = '
 
 class Niveles : public UsersTest {
 protected:
-    // Shows the editor for a string, runs `inside`, presses "Aceptar" (or not) and gives Edit1 back.
+    // Shows the editor for a string, runs `inside`, presses "Aceptar" (or not) and gives nivelAcceso back.
     QString edit(const std::string& in, const QString& kind, const std::function<void(TfrmNiveles&)>& inside = {},
                  bool accept = true) {
         auto& n = form<TfrmNiveles>("TfrmNiveles");
-        n.Edit1->setText(QString::fromStdString(in));
+        n.nivelAcceso->setText(QString::fromStdString(in));
         n.tipo = kind == u"UR" ? "R" : "B";
         n.queusuario->setText(kind);
         FormDriver drive;
@@ -29,7 +29,7 @@ protected:
             (accept ? n.cmdAgregar : n.cmdCerrar)->click();
         });
         n.ShowModal();
-        return n.Edit1->text();
+        return n.nivelAcceso->text();
     }
 };
 

@@ -64,18 +64,18 @@ TEST_F(Usuba, ListShowsTheConsolesOwnUsersByName) {
 
 TEST_F(Usuba, NewUserIsStoredWithHashedPasswordAndNoRights) {
     inEditor("", [](Tfrmusura& e) {
-        EXPECT_TRUE(e.Edit2->isEnabled());
+        EXPECT_TRUE(e.usuario->isEnabled());
         EXPECT_EQ(e.ccEstado->currentText(), "Desactivado");
         EXPECT_EQ(e.cLoteria->text(), "0001");
         EXPECT_EQ(e.dias_c->text(), "999");
-        EXPECT_EQ(e.Edit17->text(), "180");
+        EXPECT_EQ(e.diasClave->text(), "180");
         EXPECT_TRUE(e.r0->isChecked());
         EXPECT_TRUE(e.Lotemoni->isHidden());
-        e.Edit1->setText("ANA O'NEIL");
-        e.Edit2->setText("ana");
-        e.Edit3->setText("secreta-1");
+        e.nombre->setText("ANA O'NEIL");
+        e.usuario->setText("ana");
+        e.clave->setText("secreta-1");
         e.ccEstado->setCurrentText("Activado");
-        e.Edit8->setText("0414");
+        e.telefono->setText("0414");
         e.r2->setChecked(true);
         e.Monito->setCurrentText("SI");
         e.cmdAceptar->click();
@@ -97,18 +97,21 @@ TEST_F(Usuba, ChangeKeepsPasswordWhenEmptyAndStoresTheEditedRights) {
         n.M(16)->setChecked(true);
         n.cmdAgregar->click();
     });
-    inEditor("oper", [](Tfrmusura& e) {
-        EXPECT_FALSE(e.Edit2->isEnabled());
-        EXPECT_EQ(e.Edit2->text(), "oper");
-        EXPECT_TRUE(e.Edit3->text().isEmpty());
-        EXPECT_EQ(e.ccEstado->currentText(), "Activado");
-        EXPECT_EQ(e.dias_c->text(), "30");
-        EXPECT_EQ(e.Edit7->text(), "7");
-        EXPECT_TRUE(e.r1->isChecked());
-        e.Edit8->setText("555");
-        e.Button1->click();
-        e.cmdAceptar->click();
-    }, &drive);
+    inEditor(
+        "oper",
+        [](Tfrmusura& e) {
+            EXPECT_FALSE(e.usuario->isEnabled());
+            EXPECT_EQ(e.usuario->text(), "oper");
+            EXPECT_TRUE(e.clave->text().isEmpty());
+            EXPECT_EQ(e.ccEstado->currentText(), "Activado");
+            EXPECT_EQ(e.dias_c->text(), "30");
+            EXPECT_EQ(e.diasCargo->text(), "7");
+            EXPECT_TRUE(e.r1->isChecked());
+            e.telefono->setText("555");
+            e.cmdNiveles->click();
+            e.cmdAceptar->click();
+        },
+        &drive);
     EXPECT_TRUE(passwordIs("0001", "oper", "clave-oper"));
     EXPECT_EQ(row("0001", "oper", "telefono,configura,nivel_ban"),
               "555|1|" + rightsWith({1, 2, 3, 6, 7, 15, 16, 20, 23, 33, 37, 54, 56}));
@@ -147,7 +150,7 @@ TEST_F(Usuba, LotteryListOfAMonitoringUser) {
     // Another monitoring user saved without opening the list keeps his own list.
     exec("UPDATE usuarios_banca SET configura='31', usu_lote='A09' WHERE usuario_ban='jefe'");
     inEditor("jefe", [](Tfrmusura& e) {
-        EXPECT_TRUE(e.Panel4->isHidden());
+        EXPECT_TRUE(e.panelLoterias->isHidden());
         e.cmdAceptar->click();
     });
     EXPECT_EQ(row("0001", "jefe", "usu_lote,configura"), "A09|31");
@@ -158,10 +161,10 @@ TEST_F(Usuba, EachFieldIsCutToItsColumn) {
     // failing the call for a value too long.
     const QString name(300, 'N'), login(40, 'l'), phone(80, '9');
     inEditor("", [&](Tfrmusura& e) {
-        e.Edit1->setText(name);
-        e.Edit2->setText(login);
-        e.Edit3->setText(QString(300, 'k'));
-        e.Edit8->setText(phone);
+        e.nombre->setText(name);
+        e.usuario->setText(login);
+        e.clave->setText(QString(300, 'k'));
+        e.telefono->setText(phone);
         e.cmdAceptar->click();
         EXPECT_FALSE(e.isVisible());
     });
@@ -177,7 +180,7 @@ TEST_F(Usuba, MissingNameOrLoginSendsNothing) {
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.texts(), (QStringList{"Ingrese un Nombre Usuario!!!!", "Ingrese Usuario!!!!"}));
         boxes.clear();
-        e.Edit2->setText("x");
+        e.usuario->setText("x");
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.texts(), (QStringList{"Ingrese un Nombre Usuario!!!!"}));
         EXPECT_TRUE(e.isVisible());
@@ -187,8 +190,8 @@ TEST_F(Usuba, MissingNameOrLoginSendsNothing) {
 
 TEST_F(Usuba, RefusedSaveIsShownAndTheEditorStaysOpen) {
     inEditor("", [&](Tfrmusura& e) {
-        e.Edit1->setText("SIN CLAVE");
-        e.Edit2->setText("sinclave");
+        e.nombre->setText("SIN CLAVE");
+        e.usuario->setText("sinclave");
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.last(), "Debe indicar la clave del usuario nuevo");
         EXPECT_TRUE(e.isVisible());
@@ -216,8 +219,9 @@ TEST_F(Usuba, DeleteCallsTheServerAndAuditsOnlyWhatHappened) {
 TEST_F(Usuba, OperatorWhoIsNotSuperCannotTouchAnythingOfASuperUser) {
     operatorIs("0001", "TOK-0001", "oper");
     addUser("0001", "visto", "clave-v", rightsWith({1, 24, 89, 90, 91}));
-    const QList<const char*> limited{"Button1", "Edit1", "Edit3", "ccEstado", "Monito", "Lotemoni", "dias_c",
-                                     "Edit7", "Edit8", "Edit17", "r0", "r1", "r2", "r3", "cmdAceptar"};
+    const QList<const char*> limited{"cmdNiveles", "nombre", "clave",     "ccEstado", "Monito",
+                                     "Lotemoni",   "dias_c", "diasCargo", "telefono", "diasClave",
+                                     "r0",         "r1",     "r2",        "r3",       "cmdAceptar"};
     const std::string before = row("0001", "jefe", "nombre_user,estado_user,telefono,configura,nivel_ban");
     inEditor("jefe", [&](Tfrmusura& e) {
         // Every field, the state and the phone included, and "Aceptar" are closed to him.
@@ -225,7 +229,7 @@ TEST_F(Usuba, OperatorWhoIsNotSuperCannotTouchAnythingOfASuperUser) {
         EXPECT_TRUE(e.cmdCerrar->isEnabled());
         // Even a save forced past the disabled button sends nothing.
         e.ccEstado->setCurrentText("Desactivado");
-        e.Edit8->setText("999-1");
+        e.telefono->setText("999-1");
         e.cmdAceptarClick();
         EXPECT_EQ(boxes.last(), "Solo un super usuario puede modificar a un super usuario");
         EXPECT_TRUE(e.isVisible());
@@ -239,7 +243,7 @@ TEST_F(Usuba, OperatorWhoIsNotSuperCannotTouchAnythingOfASuperUser) {
     drive.when("TfrmNiveles", [](TForm& f) { static_cast<TfrmNiveles&>(f).cmdAgregar->click(); });
     inEditor("visto", [&](Tfrmusura& e) {
         for (const char* name : limited) EXPECT_TRUE(e.findChild<QWidget*>(name)->isEnabled()) << name;
-        e.Button1->click();
+        e.cmdNiveles->click();
         e.cmdAceptar->click();
     }, &drive);
     EXPECT_EQ(row("0001", "visto", "nivel_ban"), rightsWith({1, 24, 89, 90, 91}));

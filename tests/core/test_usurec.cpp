@@ -66,7 +66,7 @@ TEST_F(Usurec, EachConsoleListsAndFindsItsOwnPartOfTheTree) {
         operatorIs(c.bank, c.token, c.user);
         auto& l = list();
         if (c.search) {
-            l.Edit1->setText(c.search);
+            l.busqueda->setText(c.search);
             l.cmdBuscar->click();
         }
         EXPECT_EQ(logins(l), c.expect);
@@ -91,7 +91,7 @@ TEST_F(Usurec, TheSearchTextMatchesLiterally) {
     auto& l = list();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search);
-        l.Edit1->setText(c.search);
+        l.busqueda->setText(c.search);
         l.cmdBuscar->click();
         EXPECT_EQ(logins(l), c.expect);
     }
@@ -105,8 +105,8 @@ TEST_F(Usurec, OperatorWhoIsNotSuperCannotTouchAnythingOfASuperUser) {
     FormDriver drive;
     drive.when("TfrmUsuredit", [this](TForm&) {
         auto& e = editor();
-        for (const char* name : {"Button1", "Edit1", "Edit3", "ccEstado", "Edit7", "Edit9", "Edit10", "Edit17", "r0",
-                                 "r1", "r2", "r3", "cmdAceptar", "xbr"})
+        for (const char* name : {"cmdNiveles", "nombre", "clave", "ccEstado", "diasConsulta", "diasCargo", "telefono",
+                                 "diasClave", "r0", "r1", "r2", "r3", "cmdAceptar", "xbr"})
             EXPECT_FALSE(e.findChild<QWidget*>(name)->isEnabled()) << name;
         e.ccEstado->setCurrentText("Desactivado");
         e.cmdAceptarClick();
@@ -143,15 +143,15 @@ TEST_F(Usurec, NewUserInAChosenSubBankGetsTheOperatorsRightsButNeverHisSuperFlag
         EXPECT_EQ(e.ccEstado->currentText(), "Activado");
         EXPECT_TRUE(e.xbr->isEnabled());
         EXPECT_EQ(e.cLoteria->text(), "0001 ");
-        EXPECT_EQ(e.Edit7->text(), "999");
-        EXPECT_EQ(e.Edit17->text(), "180");
-        EXPECT_EQ(e.Edit6->text().toStdString(), allRights(false));
+        EXPECT_EQ(e.diasConsulta->text(), "999");
+        EXPECT_EQ(e.diasClave->text(), "180");
+        EXPECT_EQ(e.nivel->text().toStdString(), allRights(false));
         e.xbr->click();
         EXPECT_EQ(e.xbr->text(), "R2 SUR");
-        e.Edit1->setText("CAJERA SUR");
-        e.Edit2->setText("cajera");
-        e.Edit3->setText("clave-cajera");
-        e.Edit10->setText("0212");
+        e.nombre->setText("CAJERA SUR");
+        e.usuario->setText("cajera");
+        e.clave->setText("clave-cajera");
+        e.telefono->setText("0212");
         e.r3->setChecked(true);
         e.cmdAceptar->click();
     });
@@ -178,9 +178,9 @@ TEST_F(Usurec, SubBankConsolePicksInsideItsTreeAndAFixedSubBankCannotChange) {
     drive.when("TfrmUsuredit", [this](TForm&) {
         auto& e = editor();
         e.xbr->click();
-        e.Edit1->setText("NUEVO");
-        e.Edit2->setText("nuevo");
-        e.Edit3->setText("clave-nuevo");
+        e.nombre->setText("NUEVO");
+        e.usuario->setText("nuevo");
+        e.clave->setText("clave-nuevo");
         e.cmdAceptar->click();
     });
     auto& l = list();
@@ -193,9 +193,9 @@ TEST_F(Usurec, SubBankConsolePicksInsideItsTreeAndAFixedSubBankCannotChange) {
         auto& e = editor();
         EXPECT_FALSE(e.xbr->isEnabled());
         EXPECT_EQ(e.xbr->text(), "R1111 ");
-        e.Edit1->setText("PRIMERO");
-        e.Edit2->setText("primero");
-        e.Edit3->setText("clave-p");
+        e.nombre->setText("PRIMERO");
+        e.usuario->setText("primero");
+        e.clave->setText("clave-p");
         e.cmdAceptar->click();
     });
     l.cmdAgregarClick();
@@ -215,20 +215,20 @@ TEST_F(Usurec, ChangeAfterASearchFillsTheEditorAsTheListDoes) {
         EXPECT_EQ(e.cLoteria->text(), "R1 NORTE");
         EXPECT_FALSE(e.xbr->isEnabled());
         EXPECT_TRUE(e.r2->isChecked());
-        EXPECT_EQ(e.Edit7->text(), "60");
-        EXPECT_EQ(e.Edit9->text(), "30");
-        EXPECT_EQ(e.Edit10->text(), "0414");
-        EXPECT_EQ(e.Edit17->text(), "45");
+        EXPECT_EQ(e.diasConsulta->text(), "60");
+        EXPECT_EQ(e.diasCargo->text(), "30");
+        EXPECT_EQ(e.telefono->text(), "0414");
+        EXPECT_EQ(e.diasClave->text(), "45");
         e.ccEstado->setCurrentText("Desactivado");
         e.cmdAceptar->click();
     });
     auto& l = list();
-    l.Edit1->setText("rec");
+    l.busqueda->setText("rec");
     l.cmdBuscar->click();
     select(l, "rec");
     Q_EMIT l.Lista->CellDblClick(0, l.Lista->SelectedRow());
     EXPECT_FALSE(drive.pending());
-    EXPECT_TRUE(l.Edit1->text().isEmpty());
+    EXPECT_TRUE(l.busqueda->text().isEmpty());
     EXPECT_EQ(row("R1", "rec", "estado_user,configura,dias_cla"), "D|2|45");
     EXPECT_TRUE(passwordIs("R1", "rec", "clave-rec"));
 }
@@ -258,10 +258,10 @@ TEST_F(Usurec, RefusedOrIncompleteSaveLeavesTheEditorOpen) {
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.texts(), (QStringList{"Ingrese un Nombre Usuario!!!!", "Ingrese Usuario!!!!"}));
         // A right the operator does not hold cannot be given.
-        e.Edit1->setText("OTRO");
-        e.Edit2->setText("otro");
-        e.Edit3->setText("clave-otro");
-        e.Edit6->setText(QString::fromStdString(rightsWith({1, 40})));
+        e.nombre->setText("OTRO");
+        e.usuario->setText("otro");
+        e.clave->setText("clave-otro");
+        e.nivel->setText(QString::fromStdString(rightsWith({1, 40})));
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.last(), "No puede otorgar derechos que usted no tiene");
         EXPECT_TRUE(e.isVisible());

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Activar, ShowsItsChoicesAndAnEmptyChecklist) {
     inActivar(kActivarSuper, [](TfrmActivar& f) {
-        EXPECT_TRUE(f.r1->isChecked());
+        EXPECT_TRUE(f.activar->isChecked());
         EXPECT_FALSE(f.cLoteria->isEditable());
         EXPECT_EQ(activarHidden(*f.cLoteria),
                   (QStringList{"TODAS", "MULTIPLES", "MULTIPLES S/SIGNO", "MULTIPLES C/SIGNO", "MULTIPLES 4 CIFRAS",
@@ -116,7 +116,7 @@ TEST_F(Activar, EachChoiceChangesTheStatesOfItsSet) {
         exec("UPDATE loterias_banca2 SET estado_lot = IF(id = 'INA', 'D', 'A')");
         boxes.clear();
         inActivar(kActivarSuper, [&](TfrmActivar& f) {
-            (c.activate ? f.r1 : f.r2)->setChecked(true);
+            (c.activate ? f.activar : f.desactivar)->setChecked(true);
             activarChoose(f, c.choice);
             for (int r : c.ticks) f.listado->setChecked(r, true);
             f.cmdAgregar->click();
@@ -137,7 +137,7 @@ TEST_F(Activar, EachChoiceChangesTheStatesOfItsSet) {
 TEST_F(Activar, TwoOperatorsAreSentUpperCasedAndAnOperatorListedTwiceCountsOnce) {
     exec("UPDATE loterias_banca2 SET operadora = 'Operadora c' WHERE id = 'INA'");
     inActivar(kActivarSuper, [](TfrmActivar& f) {
-        f.r2->setChecked(true);
+        f.desactivar->setChecked(true);
         activarChoose(f, "MULTIPLES OPERADORA");
         // Every line but OPERADORA B's: A, and C once per state.
         for (int i = 0; i < f.listado->Count(); ++i)
@@ -161,7 +161,7 @@ TEST_F(Activar, NoTickOrARefusalChangesNothingAndSaysNoSuccess) {
     // The same call from a sub-bank's console.
     boxes.clear();
     inActivar(kSubBank, [](TfrmActivar& f) {
-        f.r2->setChecked(true);
+        f.desactivar->setChecked(true);
         f.cmdAgregar->click();
         EXPECT_TRUE(f.isVisible());
     });

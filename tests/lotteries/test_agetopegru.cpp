@@ -61,7 +61,7 @@ protected:
         FormDriver drive;
         drive.when("TfrmAgetopegru1", [&](TForm&) {
             auto& d = form<TfrmAgetopegru1>();
-            EXPECT_EQ(d.Label1->text(), f.cGrupo->currentText());
+            EXPECT_EQ(d.grupo->text(), f.cGrupo->currentText());
             const QStringList lines = d.listado->Items();
             for (const QString& a : agencies) {
                 bool found = false;
@@ -92,7 +92,7 @@ TEST_F(Agetopegru, MembersAreAddedAndRemovedWithTheCodesAsEachFormSendsThem) {
         EXPECT_EQ(f.cGrupo->itemText(0), "01 COBRADO * 0001");
         EXPECT_EQ(f.xbr->text(), "Todos ");
         EXPECT_EQ(codes(f), (QStringList{"R1/A1", "R2/123", "R2/A2"}));
-        EXPECT_EQ(f.Label3->text(), "3");
+        EXPECT_EQ(f.totalFilas->text(), "3");
         chooseGroup(f, "07");
         EXPECT_EQ(codes(f), (QStringList{"R1/A1"}));
 

@@ -27,7 +27,7 @@ protected:
     // Shows the form for the receiver, as the list's "Agregar" does, and runs the script inside.
     void inAtapado(const QString& receiver, const std::function<void(TfrmAtapado&)>& inside) {
         auto& f = gvb::ui::single<TfrmAtapado>();
-        f.Edit1->setText(receiver);
+        f.receptor->setText(receiver);
         FormDriver drive;
         drive.when("TfrmAtapado", [&](TForm&) { inside(f); });
         f.ShowModal();
@@ -47,36 +47,36 @@ protected:
 
 TEST_F(Atapado, ShowsNormalAndReceptoresWithTheNumberPanelAndKeepsOnlyThePermutation) {
     inAtapado("R1", [](TfrmAtapado& f) {
-        f.Ch2->setChecked(true);
-        f.Edit2->setText("987");
+        f.permuta->setChecked(true);
+        f.numeroPermuta->setText("987");
         f.cMonto->setText("7");
-        f.rb2->setChecked(true);
+        f.agencias->setChecked(true);
     });
     inAtapado("R1", [](TfrmAtapado& f) {
         EXPECT_EQ(f.cLoteria->currentText(), "TODAS S/SIGNO");
-        EXPECT_TRUE(f.ch1->isChecked());
-        EXPECT_FALSE(f.Ch2->isChecked());
-        EXPECT_TRUE(f.rb1->isChecked());
-        EXPECT_FALSE(f.Panel1->isHidden());
-        for (QWidget* p : {f.Panel2, f.Panel3, f.Panel4}) EXPECT_TRUE(p->isHidden());
-        EXPECT_EQ(f.Edit2->text(), "987");
+        EXPECT_TRUE(f.normal->isChecked());
+        EXPECT_FALSE(f.permuta->isChecked());
+        EXPECT_TRUE(f.receptores->isChecked());
+        EXPECT_FALSE(f.panelNormal->isHidden());
+        for (QWidget* p : {f.panelPermuta, f.panelSerie, f.panelSeguidilla}) EXPECT_TRUE(p->isHidden());
+        EXPECT_EQ(f.numeroPermuta->text(), "987");
         EXPECT_TRUE(f.cMonto->text().isEmpty());
-        EXPECT_TRUE(f.Edit1->isHidden());
+        EXPECT_TRUE(f.receptor->isHidden());
         // One kind at a time, its own panel; unticking leaves everything else as it was.
-        f.Ch4->setChecked(true);
-        EXPECT_FALSE(f.ch1->isChecked());
-        EXPECT_FALSE(f.Panel4->isHidden());
-        EXPECT_TRUE(f.Panel1->isHidden());
-        f.Ch4->setChecked(false);
-        EXPECT_FALSE(f.Panel4->isHidden());
+        f.seguidilla->setChecked(true);
+        EXPECT_FALSE(f.normal->isChecked());
+        EXPECT_FALSE(f.panelSeguidilla->isHidden());
+        EXPECT_TRUE(f.panelNormal->isHidden());
+        f.seguidilla->setChecked(false);
+        EXPECT_FALSE(f.panelSeguidilla->isHidden());
         // A key that is no digit is refused (never a "0"); the percentage, an amount box, drops a letter.
-        f.Ch3->setChecked(true);
-        QTest::keyClicks(f.Edit3, "x7");
-        EXPECT_EQ(f.Edit3->text(), "7");
-        f.Ch2->setChecked(true);
-        f.Edit2->clear();
-        QTest::keyClicks(f.Edit2, "1-2");
-        EXPECT_EQ(f.Edit2->text(), "12");
+        f.serie->setChecked(true);
+        QTest::keyClicks(f.numeroSerie, "x7");
+        EXPECT_EQ(f.numeroSerie->text(), "7");
+        f.permuta->setChecked(true);
+        f.numeroPermuta->clear();
+        QTest::keyClicks(f.numeroPermuta, "1-2");
+        EXPECT_EQ(f.numeroPermuta->text(), "12");
         QTest::keyClicks(f.cMonto, "a5,");
         EXPECT_EQ(f.cMonto->text(), "5,");
     });
@@ -92,15 +92,15 @@ TEST_F(Atapado, ThePatternFollowsTheTickedKind) {
         const char* stored;             // the numero stored, "" when nothing was sent
     };
     const Case cases[] = {
-        {"normal", &TfrmAtapado::ch1, "1234", "", "Proceso Terminado", "N1234"},
-        {"permutation, sorted", &TfrmAtapado::Ch2, "321", "", "Proceso Terminado", "P123"},
-        {"permutation of two", &TfrmAtapado::Ch2, "11", "", "Proceso Terminado", "P11"},
-        {"series", &TfrmAtapado::Ch3, "05", "", "Proceso Terminado", "S05"},
-        {"run of different lengths", &TfrmAtapado::Ch4, "05", "5", "Tipo de Nros Diferentes!!!!", ""},
-        {"run backwards", &TfrmAtapado::Ch4, "120", "100", "Error en Secuencia de Nros !!!!", ""},
-        {"run of one number", &TfrmAtapado::Ch4, "100", "100", "Proceso Terminado", "H100al100"},
-        {"run without its end", &TfrmAtapado::Ch4, "100", "", "Ingrese un Nro!!!!", ""},
-        {"normal without a number", &TfrmAtapado::ch1, "", "", "Ingrese un Nro!!!!", ""},
+        {"normal", &TfrmAtapado::normal, "1234", "", "Proceso Terminado", "N1234"},
+        {"permutation, sorted", &TfrmAtapado::permuta, "321", "", "Proceso Terminado", "P123"},
+        {"permutation of two", &TfrmAtapado::permuta, "11", "", "Proceso Terminado", "P11"},
+        {"series", &TfrmAtapado::serie, "05", "", "Proceso Terminado", "S05"},
+        {"run of different lengths", &TfrmAtapado::seguidilla, "05", "5", "Tipo de Nros Diferentes!!!!", ""},
+        {"run backwards", &TfrmAtapado::seguidilla, "120", "100", "Error en Secuencia de Nros !!!!", ""},
+        {"run of one number", &TfrmAtapado::seguidilla, "100", "100", "Proceso Terminado", "H100al100"},
+        {"run without its end", &TfrmAtapado::seguidilla, "100", "", "Ingrese un Nro!!!!", ""},
+        {"normal without a number", &TfrmAtapado::normal, "", "", "Ingrese un Nro!!!!", ""},
         {"no kind ticked", nullptr, "", "", "Ingrese un Nro!!!!", ""},
     };
     for (const auto& c : cases) {
@@ -112,21 +112,21 @@ TEST_F(Atapado, ThePatternFollowsTheTickedKind) {
             if (c.box) {
                 (f.*c.box)->setChecked(true);
             } else {
-                f.ch1->setChecked(false);
+                f.normal->setChecked(false);
             }
-            QLineEdit* first = c.box == &TfrmAtapado::ch1   ? f.cnumero
-                               : c.box == &TfrmAtapado::Ch2 ? f.Edit2
-                               : c.box == &TfrmAtapado::Ch3 ? f.Edit3
-                                                            : f.Edit4;
+            QLineEdit* first = c.box == &TfrmAtapado::normal    ? f.cnumero
+                               : c.box == &TfrmAtapado::permuta ? f.numeroPermuta
+                               : c.box == &TfrmAtapado::serie   ? f.numeroSerie
+                                                                : f.seguidillaDesde;
             first->setText(c.first);
-            f.Edit5->setText(c.second);
+            f.seguidillaHasta->setText(c.second);
             f.cmdAceptar->click();
             EXPECT_EQ(boxes.texts(), QStringList{c.message});
             const bool done = std::string(c.message) == "Proceso Terminado";
             EXPECT_EQ(f.isVisible(), !done);
-            if (c.box == &TfrmAtapado::Ch4 && !done) {
+            if (c.box == &TfrmAtapado::seguidilla && !done) {
                 // A run refused for its numbers is emptied; one without its end is kept.
-                EXPECT_EQ(f.Edit4->text().isEmpty(), std::string(c.second) != "");
+                EXPECT_EQ(f.seguidillaDesde->text().isEmpty(), std::string(c.second) != "");
             }
         });
         EXPECT_EQ(scalar("SELECT IFNULL(MAX(numero), '') FROM tapados2"), c.stored);
@@ -196,10 +196,10 @@ TEST_F(Atapado, TickedLotteriesForTheAgenciesOrNoneTicked) {
     inAtapado("R11", [this](TfrmAtapado& f) {
         atapadoChoose(f, "MULTIPLES ANIMALES");
         EXPECT_EQ(f.listado->Items(), (QStringList{"LOTTO 1", "GUACHARO", "PAREJAS"}));
-        f.Ch3->setChecked(true);
-        f.Edit3->setText("7");
+        f.serie->setChecked(true);
+        f.numeroSerie->setText("7");
         f.cMonto->setText("0");
-        f.rb2->setChecked(true);
+        f.agencias->setChecked(true);
         f.cmdAceptar->click();
         EXPECT_EQ(boxes.texts(), QStringList{"Debe seleccionar al menos una Lotería"});
         EXPECT_TRUE(sent().isEmpty());

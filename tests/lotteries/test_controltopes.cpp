@@ -61,8 +61,8 @@ protected:
         drive.when("Tfrmct0", [&](TForm&) {
             auto& c = form<Tfrmct0>();
             if (labels)
-                *labels = {c.Label9->text(), c.Label10->text(), c.Label11->text(), c.Label12->text(),
-                           c.Label16->text(), c.Label17->text()};
+                *labels = {c.triples->text(), c.terminales->text(),   c.arribaAbajo->text(),
+                           c.punta->text(),   c.cuatroCifras->text(), c.receptor->text()};
             out = lines(*c.Tabla, {"cb", "nb", "ca", "na", "cuantos"});
         });
         f.Tabla->setSelectedRow(row);
@@ -155,6 +155,40 @@ TEST_F(ControlTopes, TheDrillDownFindsTheAgenciesOfTheLineChosenAtAnyLevelAndAcr
     });
 }
 
+// The drill-down's and the third form's statements alone, against the value rows.
+TEST_F(ControlTopes, StatementsListTheAgenciesOfAValueLineAndAnAgencysRows) {
+    auto values = [](const char* tri, const char* ter, const char* arr, const char* pun, const char* esq) {
+        std::array<gvb::Decimal, 5> v;
+        const char* texts[] = {tri, ter, arr, pun, esq};
+        for (int i = 0; i < 5; ++i) v[size_t(i)] = *gvb::Decimal::parse(texts[i]);
+        return v;
+    };
+    auto agencies = [&](const QString& receiver, const std::array<gvb::Decimal, 5>& v) {
+        std::vector<std::string> out;
+        for (const auto& r : rows(Tfrmct0::statement(*data, receiver, v).toStdString()))
+            out.push_back(r.at(2) + " " + r.at(4));
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    const auto line = values("1250", "60.5", "10", "5", "0");
+    EXPECT_EQ(agencies("Todos", line), (Lines{"A1111 1", "A1 2", "A2 1"}));   // the console's own bank
+    EXPECT_EQ(agencies("", line), (Lines{"A1111 1", "A1 2", "A2 1"}));
+    EXPECT_EQ(agencies("R1", line), (Lines{"A1111 1", "A1 2"}));
+    EXPECT_EQ(agencies("R11", line), Lines{"A1111 1"});
+    EXPECT_EQ(agencies("R1", values("1250", "60.5", "10", "5.25", "0")), Lines{"A111 1"});
+    // The exact stored value, not the two decimals shown.
+    EXPECT_EQ(agencies("Todos", values("600", "70", "0", "0", "4500.1234")), Lines{"A1111 1"});
+    EXPECT_EQ(agencies("Todos", values("600", "70", "0", "0", "4500.12")), Lines{});
+
+    auto lotteries = [&](const QString& agency) {
+        std::vector<std::string> out;
+        for (const auto& r : rows(TfrmControlTopes1::statement(*data, agency).toStdString())) out.push_back(r.at(0));
+        return out;
+    };
+    EXPECT_EQ(lotteries("A1111"), (Lines{"CUATRO", "TRIPLE A"}));
+    EXPECT_EQ(lotteries("A3"), Lines{});
+}
+
 TEST_F(ControlTopes, ASubBankConsoleIsKeptToItsSubTree) {
     console(kSubBank);
     inControl([&](TfrmControlTopes& f) {
@@ -185,7 +219,7 @@ TEST_F(ControlTopes, TheThirdFormShowsEveryValueRowOfTheAgencyOrSaysThereAreNone
     };
     for (const Case& c : cases) {
         boxes.clear();
-        third.Label15->setText(QString::fromLatin1(c.agency));
+        third.agencia->setText(QString::fromLatin1(c.agency));
         // The notice runs inside the form's showing; the form is closed once the notice is gone
         // and its own loop runs.
         auto& notice = form<TfrmMensa2>();

@@ -27,7 +27,7 @@ protected:
     }
     void inDestapamar(const QString& receiver, const std::function<void(TfrmDestapamar&)>& inside) {
         auto& f = gvb::ui::single<TfrmDestapamar>();
-        f.Edit1->setText(receiver);
+        f.receptor->setText(receiver);
         FormDriver drive;
         drive.when("TfrmDestapamar", [&](TForm&) { inside(f); });
         f.ShowModal();

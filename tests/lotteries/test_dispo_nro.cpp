@@ -64,39 +64,34 @@ protected:
 };
 
 TEST_F(DispoNro, TheLimitColumnFollowsTheNumbersLength) {
-    const auto quote = [](const QString& v) { return u'\'' + v + u'\''; };
+    signInConsole(*data, kHeadOffice);
+    const auto quote = [&](const QString& v) { return data->Q(v); };
+    auto decimal = [](const std::string& text) { return gvb::Decimal::parse(text).value_or(gvb::Decimal::fromInt(-1)); };
+    // The limits of the bank, R1, R11 and A11 on TRIPLE A for a number of each length.
     struct Case {
         const char* number;
-        const char* bank;
-        const char* subBank;
-        const char* agency;
+        const char* bankLimit;   // the bank's function
+        int r1, r11, a11;
     };
     const Case cases[] = {
-        {"12", "lote_tope_ter('L')", "tope_ter as Tope", "tope_ter as Tope"},
-        {"123", "lote_tope_tri('L')", "tope_tri as Tope", "tope_tri as Tope"},
-        {"1234", "lote_tope_4cf('L')", "tope_4cf as Tope", "tope_4cf as Tope"},
-        {"12345", "lote_tope_4cf('L')", "tope_4cf as Tope", "0 as Tope"},
+        {"12", "lote_tope_ter", 60, 30, 20},
+        {"123", "lote_tope_tri", 100, 50, 30},
+        {"1234", "lote_tope_4cf", 40, 20, 10},
+        {"12345", "lote_tope_4cf", 40, 20, 0},   // an agency has no limit for five digits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        const QString sql = TfrmDispoNro::statement({"L", c.number, "ARI", "A", "0001"}, quote);
-        const QStringList parts = sql.split(QStringLiteral(" union "));
-        ASSERT_EQ(parts.size(), 3);
-        EXPECT_TRUE(parts[0].contains(QString(c.bank) + " as Tope")) << parts[0].toStdString();
-        EXPECT_TRUE(parts[1].contains(c.subBank)) << parts[1].toStdString();
-        EXPECT_TRUE(parts[2].contains(c.agency)) << parts[2].toStdString();
+        const auto got = rows(TfrmDispoNro::statement({"TRIPLE A", c.number, "ARI", "A11", "0001"}, quote).toStdString());
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[0][3] == "NULL" ? gvb::Decimal() : decimal(got[0][3]),
+                  decimal(scalar(std::string("SELECT IFNULL(") + c.bankLimit + "('TRIPLE A'), 0)")));
+        EXPECT_EQ(got[1][1], "R1");
+        EXPECT_EQ(decimal(got[1][3]), gvb::Decimal::fromInt(c.r1));
+        EXPECT_EQ(got[2][1], "R11");
+        EXPECT_EQ(decimal(got[2][3]), gvb::Decimal::fromInt(c.r11));
+        EXPECT_EQ(got[3][1], "A11");
+        EXPECT_EQ(decimal(got[3][3]), gvb::Decimal::fromInt(c.a11));
     }
-    // The argument orders of the three sums, the agency's 'a' and the sign decided by the server.
-    const QString sql = TfrmDispoNro::statement({"L", "123", "ARI", "A", "0001"}, quote);
-    const QString sign = "if(sig_lot('L')='S','ARI','')";
-    EXPECT_TRUE(sql.startsWith("SELECT * FROM (SELECT estado_lot as E,'' as Codigo,'L' as Nombre,"));
-    EXPECT_TRUE(sql.contains("format(suma_t_global(" + sign + ",'123','L'),2) as VendidoX"));
-    EXPECT_TRUE(sql.contains("suma_t_receptor('123'," + sign + ",codigo_lot,codigo_age) as VendidoX"));
-    EXPECT_TRUE(sql.contains("suma_t_agencia(" + sign + ",'123',codigo_lot,codigo_age) as VendidoX"));
-    EXPECT_TRUE(sql.contains("age_tope_dina(codigo_age,codigo_lot,'R') as 'Tdina'"));
-    EXPECT_TRUE(sql.contains("age_tap_num(codigo_age,codigo_lot,'123','a') as Tapa"));
-    EXPECT_TRUE(sql.contains("age_disp_num('A','L','123'," + sign + ") as Dispo"));
-    EXPECT_TRUE(sql.endsWith(") as aaa order by N"));
 }
 
 TEST_F(DispoNro, TheHeadOfficeSeesTheBankTheChainAndTheAgency) {
@@ -125,7 +120,7 @@ TEST_F(DispoNro, TheHeadOfficeSeesTheBankTheChainAndTheAgency) {
         EXPECT_FALSE(f.signo->isEnabled());
         choose(f, "TRIPLE A", "ARI", "123", "A11 AGENCIA NORTE CENTRO");
         EXPECT_TRUE(f.signo->isEnabled());
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         // Sold with ARI: A1 10 (fixture), A11 4, A2 1,007: 1,021 at the bank, 14 in R1, 4 in R11 and A11.
         EXPECT_EQ(shown(f), (QStringList{
                                 "A||TRIPLE A|1,000.00|0.80|1.00|1,021.00|-221.00|L|0",
@@ -141,10 +136,10 @@ TEST_F(DispoNro, TheHeadOfficeSeesTheBankTheChainAndTheAgency) {
         // Without an agency the head office sees the bank row alone; a two-digit number takes the
         // terminal limit (500), a four-digit one the four-digit limit.
         choose(f, "TRIPLE A", "ARI", "12", "Seleccione Agencia...");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(shown(f), QStringList{"A||TRIPLE A|500.00|0.80|1.00|0.00|400.00|L|0"});
         choose(f, "CUATRO", "", "1234", "");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(shown(f), QStringList{"A||CUATRO|500.00|1.00|1.00|0.00|500.00|L|0"});
     });
 }
@@ -157,7 +152,7 @@ TEST_F(DispoNro, ALotteryWithoutSignIgnoresASignLeftInTheCombo) {
         choose(f, "TERMINAL", "LEO", "45", "A1 AGENCIA UNO");
         EXPECT_FALSE(f.signo->isEnabled());
         EXPECT_EQ(f.signo->currentText(), "LEO");   // the text stays
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         // Both of A1's lines count, whatever their sign: 5.50 (fixture) + 1.50.
         EXPECT_EQ(shown(f), (QStringList{
                                 "A||TERMINAL|500.00|1.00|1.00|7.00|493.00|L|0",
@@ -174,7 +169,7 @@ TEST_F(DispoNro, ASubBankConsoleSeesNoBankRowAndOnlyItsOwnAgencies) {
         EXPECT_EQ(f.XSQL, "SELECT codigo_ban,nombre_ban FROM datos_banca where esmirec(codigo_ban,'R11')='SI'");
         EXPECT_EQ(f.XSQL1, "SELECT codigo_age,nombre_age,codigo_ban FROM agencias_banca WHERE codigo_ban='R11'");
         choose(f, "TRIPLE A", "ARI", "123", "A11 AGENCIA NORTE CENTRO");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(shown(f), (QStringList{
                                 "A|R1|NORTE|100.00|1.00|1.00|14.00|86.00|R|1",
                                 "A|R11|NORTE CENTRO|50.00|1.00|1.00|4.00|46.00|R|2",
@@ -188,7 +183,7 @@ TEST_F(DispoNro, ASubBankConsoleSeesNoBankRowAndOnlyItsOwnAgencies) {
         for (const QString agency : {QStringLiteral("A2 AGENCIA SUR"), QStringLiteral("Seleccione Agencia...")}) {
             boxes.clear();
             choose(f, "TRIPLE A", "ARI", "123", agency);
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(f.Tabla->RowCount(), 0);
             EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
         }
@@ -206,7 +201,7 @@ TEST_F(DispoNro, AnEmptyOrMalformedNumberIsNamed) {
             boxes.clear();
             choose(f, "TRIPLE A", "ARI", number, "A1 AGENCIA UNO");
             data->Query->SQL.Clear();
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(boxes.texts(), QStringList{"Debe indicar el Numero (solo digitos)"}) << number;
             EXPECT_EQ(f.Tabla->RowCount(), 0) << number;
             EXPECT_TRUE(data->Query->SQL.Text().isEmpty()) << number;

@@ -69,27 +69,29 @@ TEST_F(LisLot, EachKindListsItsLotteriesWithColoursAndCounters) {
         const char* total;
     };
     const Case cases[] = {
-        {&TfrmLisLot::r1,
+        {&TfrmLisLot::todas,
          {"TRIPLE A", "TERMINAL", "CUATRO", "LOTTO 1", "GUACHARO", "PAREJAS", "ZAMORANO", "INACTIVA", "SINO"},
-         "1", "8", "9"},
-        {&TfrmLisLot::r2, {"TERMINAL", "ZAMORANO", "INACTIVA"}, "0", "3", "3"},
-        {&TfrmLisLot::r3, {"TRIPLE A", "SINO"}, "1", "1", "2"},
-        {&TfrmLisLot::r4, {"CUATRO"}, "0", "1", "1"},
-        {&TfrmLisLot::r5, {"LOTTO 1", "GUACHARO", "PAREJAS"}, "0", "3", "3"},
+         "1",
+         "8",
+         "9"},
+        {&TfrmLisLot::sinSigno, {"TERMINAL", "ZAMORANO", "INACTIVA"}, "0", "3", "3"},
+        {&TfrmLisLot::conSigno, {"TRIPLE A", "SINO"}, "1", "1", "2"},
+        {&TfrmLisLot::cuatroCifras, {"CUATRO"}, "0", "1", "1"},
+        {&TfrmLisLot::figuras, {"LOTTO 1", "GUACHARO", "PAREJAS"}, "0", "3", "3"},
     };
     inList([&](TfrmLisLot& l) {
-        EXPECT_TRUE(l.r1->isChecked());
+        EXPECT_TRUE(l.todas->isChecked());
         EXPECT_EQ(l.Lista->SelectedRow(), 0);
         EXPECT_EQ(l.NomLoteria->text(), "TRIPLE A");
         for (const auto& c : cases) {
             SCOPED_TRACE(c.codes.join(",").toStdString());
             (l.*c.radio)->click();
             EXPECT_EQ(lisLotColumn(l, "codigo_lot"), c.codes);
-            EXPECT_EQ(l.Label2->text(), c.withSign);
-            EXPECT_EQ(l.Label4->text(), c.withoutSign);
-            EXPECT_EQ(l.Label6->text(), c.total);
+            EXPECT_EQ(l.totalConSigno->text(), c.withSign);
+            EXPECT_EQ(l.totalSinSigno->text(), c.withoutSign);
+            EXPECT_EQ(l.totalLoterias->text(), c.total);
         }
-        l.r1->click();
+        l.todas->click();
         EXPECT_EQ(lisLotColumn(l, "estado_lot").at(7), "D");
         EXPECT_EQ(lisLotColumn(l, "signo_lot").at(8), "SIN");
         for (const char* empty : {"cierre", "tope_tri", "tope_ter"})

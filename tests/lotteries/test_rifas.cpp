@@ -44,7 +44,7 @@ TEST_F(Rifas, TicketCountsFollowKindAndSignAndTheHalfCountsChooseAGeneration) {
     for (const Case& c : cases) {
         EXPECT_EQ(TfrmRifaCarga::countsFor(c.kind, c.sign), c.counts) << c.kind << c.sign;
         e.tipo->setCurrentText(c.kind);
-        if (e.CheBo1->isChecked() != c.sign) e.CheBo1->click();
+        if (e.signo->isChecked() != c.sign) e.signo->click();
         EXPECT_EQ(items(*e.boleto), c.counts) << c.kind << c.sign;
         EXPECT_EQ(e.boleto->currentText(), "");   // emptied: the user chooses
         e.boleto->setCurrentText(c.counts[0]);
@@ -65,21 +65,28 @@ TEST_F(Rifas, SixChecksInOrderThenTheRaffleIsStoredWithItsDecimals) {
         EXPECT_EQ(e.fecha->date(), QDate(2026, 12, 14));
         EXPECT_EQ(e.boleto->currentText(), "1000");
         e.tipo->setCurrentText("Terminales");
-        e.CheBo1->click();
-        e.fecha2->setDate(QDate(2026, 12, 13));
-        e.Edit4->setText("20");
+        e.signo->click();
+        e.fechaFin->setDate(QDate(2026, 12, 13));
+        e.apartarCon->setText("20");
         struct Step {
             std::function<void()> fix;   // what the next check needs
             QString message;
             QWidget* focus;
         };
         const std::vector<Step> steps = {
-            {[] {}, "Debe Escribir una Descripcion", e.Edit1},
-            {[&] { e.Edit1->setText("Rifa de navidad"); }, "La fecha fina debe ser mayor que la fecha inicial", e.fecha2},
-            {[&] { e.fecha2->setDate(e.fecha->date()); }, "Debe Colocar un Valor al boleto", e.Edit2},   // equal dates pass
-            {[&] { e.Edit2->setText("10.50"); }, "Debe Colocar un Nro de Boletos", e.boleto},
-            {[&] { e.boleto->setCurrentText("600"); e.Edit4->clear(); }, "Debe Indicar con cuanto se aparta un Boleto", e.Edit4},
-            {[&] { e.Edit4->setText("10.51"); }, "No puede ser mayor el monto Apartar que el Valor total", e.Edit4},
+            {[] {}, "Debe Escribir una Descripcion", e.descripcion},
+            {[&] { e.descripcion->setText("Rifa de navidad"); }, "La fecha fina debe ser mayor que la fecha inicial",
+             e.fechaFin},
+            {[&] { e.fechaFin->setDate(e.fecha->date()); }, "Debe Colocar un Valor al boleto",
+             e.valorBoleto},   // equal dates pass
+            {[&] { e.valorBoleto->setText("10.50"); }, "Debe Colocar un Nro de Boletos", e.boleto},
+            {[&] {
+                 e.boleto->setCurrentText("600");
+                 e.apartarCon->clear();
+             },
+             "Debe Indicar con cuanto se aparta un Boleto", e.apartarCon},
+            {[&] { e.apartarCon->setText("10.51"); }, "No puede ser mayor el monto Apartar que el Valor total",
+             e.apartarCon},
         };
         for (const Step& s : steps) {
             s.fix();
@@ -88,8 +95,8 @@ TEST_F(Rifas, SixChecksInOrderThenTheRaffleIsStoredWithItsDecimals) {
             EXPECT_EQ(boxes.texts(), QStringList{s.message});
             EXPECT_EQ(e.focusWidget(), s.focus) << s.message.toStdString();
         }
-        e.Edit4->setText("5.25");
-        e.Memo1->setPlainText("premio mayor");
+        e.apartarCon->setText("5.25");
+        e.detalle->setPlainText("premio mayor");
         boxes.clear();
         e.cmdAceptar->click();
         EXPECT_EQ(boxes.texts(), QStringList{"La Rifa se Cargo Satisfactoriamente"});
@@ -106,7 +113,7 @@ TEST_F(Rifas, SixChecksInOrderThenTheRaffleIsStoredWithItsDecimals) {
     drive.when("TfrmRifaCarga", [&](TForm&) {
         e.boleto->setCurrentText("600");
         e.genera->setCurrentText("Serie Escalera");
-        e.Edit4->setText("10.5");
+        e.apartarCon->setText("10.5");
         e.cmdAceptar->click();
     });
     e.ShowModal();
@@ -118,24 +125,24 @@ TEST_F(Rifas, ReopeningKeepsDescriptionAndAmountsAndResetsCountAndDetail) {
     auto& e = entry();
     FormDriver drive;
     drive.when("TfrmRifaCarga", [&](TForm&) {
-        e.Edit1->setText("RIFA");
-        e.Edit2->setText("3");
-        e.Edit4->setText("1");
+        e.descripcion->setText("RIFA");
+        e.valorBoleto->setText("3");
+        e.apartarCon->setText("1");
         e.boleto->setCurrentText("500");
-        e.Memo1->setPlainText("detalle");
-        e.fecha2->setDate(QDate(2027, 1, 5));
+        e.detalle->setPlainText("detalle");
+        e.fechaFin->setDate(QDate(2027, 1, 5));
     });
     e.ShowModal();
     data->SDia = 15;
     drive.when("TfrmRifaCarga", [&](TForm&) {
-        EXPECT_EQ(e.Edit1->text(), "RIFA");
-        EXPECT_EQ(e.Edit2->text(), "3");
-        EXPECT_EQ(e.Edit4->text(), "1");
+        EXPECT_EQ(e.descripcion->text(), "RIFA");
+        EXPECT_EQ(e.valorBoleto->text(), "3");
+        EXPECT_EQ(e.apartarCon->text(), "1");
         EXPECT_EQ(e.boleto->currentText(), "1000");
         EXPECT_FALSE(e.genera->isEnabled());
-        EXPECT_EQ(e.Memo1->toPlainText(), "");
+        EXPECT_EQ(e.detalle->toPlainText(), "");
         EXPECT_EQ(e.fecha->date(), QDate(2026, 12, 15));
-        EXPECT_EQ(e.fecha2->date(), QDate(2026, 12, 15));
+        EXPECT_EQ(e.fechaFin->date(), QDate(2026, 12, 15));
         // The kind and sign stay; the count goes back to their full set.
         e.tipo->setCurrentText("Terminales");
     });
@@ -166,9 +173,9 @@ TEST_F(Rifas, ListShowsTheRafflesInCapitalsAndInsertReadsThemAgain) {
     FormDriver drive;
     drive.when("TfrmRifaCarga", [&](TForm&) {
         auto& e = entry();
-        e.Edit1->setText("nueva");
-        e.Edit2->setText("2");
-        e.Edit4->setText("1");
+        e.descripcion->setText("nueva");
+        e.valorBoleto->setText("2");
+        e.apartarCon->setText("1");
         e.cmdAceptar->click();
     });
     l.cmdInsertar->click();

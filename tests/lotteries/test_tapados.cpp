@@ -332,12 +332,12 @@ TEST_F(Tapados, AgregarOpensTheBlockingFormForTheReceiverInView) {
         FormDriver drive;
         drive.when("TfrmAtapado", [&](TForm&) {
             auto& a = gvb::ui::single<TfrmAtapado>();
-            EXPECT_EQ(a.Edit1->text(), "TODOS");
+            EXPECT_EQ(a.receptor->text(), "TODOS");
             a.cnumero->setText("88");
             a.cMonto->setText("3");
             a.cmdAceptar->click();
         });
-        drive.when("TfrmAtapado", [&](TForm&) { EXPECT_EQ(gvb::ui::single<TfrmAtapado>().Edit1->text(), "R111"); });
+        drive.when("TfrmAtapado", [&](TForm&) { EXPECT_EQ(gvb::ui::single<TfrmAtapado>().receptor->text(), "R111"); });
         f.cmdAgregar->click();
         EXPECT_EQ(f.Lista->RowCount(), 6);   // reloaded with the new entry
         tapadosView(f, "R111");

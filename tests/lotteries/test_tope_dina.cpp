@@ -128,7 +128,7 @@ TEST_F(TopeDina, TheListOfEachReceiverAndLotteryOrderedByLevelSubBankAndLottery)
             chooseNode(f, c.receiver);
             chooseLottery(f, c.lottery);
             EXPECT_EQ(shown(f), c.rows);
-            EXPECT_EQ(f.Label3->text(), QString::number(c.rows.size()));
+            EXPECT_EQ(f.totalFilas->text(), QString::number(c.rows.size()));
         }
         // The hidden id, and the date as text.
         chooseNode(f, "R1");
@@ -235,10 +235,10 @@ TEST_F(TopeDina, AgregarWithTodosStoresTheLimitsForTheWholeBank) {
         FormDriver drive;
         drive.when("TfrmAtopeDina", [&](TForm&) {
             auto& a = gvb::ui::single<TfrmAtopeDina>();
-            EXPECT_EQ(a.Edit1->text(), "TODOS");
+            EXPECT_EQ(a.receptor->text(), "TODOS");
             EXPECT_EQ(a.cLoteria->itemText(0), "MULTIPLES S/SIGNO");
             EXPECT_EQ(a.listado->Items(), (QStringList{"TERMINAL", "ZAMORANO", "INACTIVA"}));
-            EXPECT_TRUE(a.rb1->isChecked());
+            EXPECT_TRUE(a.receptores->isChecked());
             a.listado->setAllChecked(true);
             a.cnumero->setText("10");
             a.cMonto->setText("100");
@@ -247,13 +247,13 @@ TEST_F(TopeDina, AgregarWithTodosStoresTheLimitsForTheWholeBank) {
         });
         drive.when("TfrmAtopeDina", [&](TForm&) {
             auto& a = gvb::ui::single<TfrmAtopeDina>();
-            EXPECT_EQ(a.Edit1->text(), "R111");
+            EXPECT_EQ(a.receptor->text(), "R111");
             EXPECT_TRUE(a.cnumero->text().isEmpty());
             EXPECT_TRUE(a.cMonto->text().isEmpty());
             a.cLoteria->setCurrentIndex(3);   // "MULTIPLES 4 CIFRAS"
             EXPECT_EQ(a.Muestra->currentText(), " signo_lot='PE'");
             a.listado->setChecked(0, true);
-            a.rb2->setChecked(true);
+            a.agencias->setChecked(true);
             a.cnumero->setText("5");
             a.cMonto->setText("0");
             a.cmdAgregar->click();
@@ -318,7 +318,7 @@ TEST_F(TopeDina, TheEntryDialogChecksItsBoxesAndSendsTheIdList) {
         a.cnumero->setText("30");
         a.cmdAgregar->click();
     });
-    a.Edit1->setText("R2");
+    a.receptor->setText("R2");
     a.ShowModal();
     EXPECT_FALSE(drive.pending());
     EXPECT_EQ(data->Query1->SQL.Text().toStdString(), "CALL b_top_dina_agre('R2','TER,ZAM,INA,','30','RM','50')");

@@ -109,7 +109,7 @@ TEST_F(TopeGrupo, TheListOfEachGroupAndLotteryWithTheAmountsUnderTheirHeadings) 
             choose(f.cGrupo, c.group);
             choose(f.cLoteria, c.lottery);
             EXPECT_EQ(shown(f), c.rows);
-            EXPECT_EQ(f.Label3->text(), QString::number(c.rows.size()));
+            EXPECT_EQ(f.totalFilas->text(), QString::number(c.rows.size()));
         }
     });
 }
@@ -134,7 +134,7 @@ TEST_F(TopeGrupo, AgregarNeverOpensForTodosAndAddsForAGroup) {
         boxes.clear();
         drive.when("TfrmAtopeGrupo", [&](TForm&) {
             auto& a = gvb::ui::single<TfrmAtopeGrupo>();
-            EXPECT_EQ(a.Edit1->text(), "07");
+            EXPECT_EQ(a.grupo->text(), "07");
             EXPECT_EQ(a.listado->Items().size(), 8);
             // Nothing ticked: the mended message, and nothing sent.
             a.cmdAgregar->click();

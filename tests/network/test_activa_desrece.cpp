@@ -112,7 +112,7 @@ TEST_F(ActivaDesrece, TheReceiverAloneAndItsMaximumDebt) {
     withForm([&](TfrmActiva_desrece& f) {
         select(f, "R2");
         alone(f, [](TfrmActiRec& d) {
-            d.r2->setChecked(true);
+            d.desactivar->setChecked(true);
             d.cmdAgregar->click();
         });
         EXPECT_EQ(textOf(f, "R2"), "R2 - SUR    *DESACTIVO  /1  +0001");
@@ -120,9 +120,9 @@ TEST_F(ActivaDesrece, TheReceiverAloneAndItsMaximumDebt) {
         // The amount box turns every key but a digit, Backspace included, into "0".
         select(f, "R2");
         alone(f, [](TfrmActiRec& d) {
-            EXPECT_TRUE(d.r2->isChecked()) << "the last choice stays";
+            EXPECT_TRUE(d.desactivar->isChecked()) << "the last choice stays";
             EXPECT_EQ(d.maximo->text(), "") << "the caller clears the amount";
-            d.r3->setChecked(true);
+            d.maximoDeuda->setChecked(true);
             d.maximo->setFocus();
             QTest::keyClicks(d.maximo, "15");
             QTest::keyClick(d.maximo, Qt::Key_Backspace);
@@ -139,7 +139,7 @@ TEST_F(ActivaDesrece, TheReceiverAloneAndItsMaximumDebt) {
         // Cancelled, or closed: nothing happens.
         select(f, "R2");
         alone(f, [](TfrmActiRec& d) {
-            d.r1->setChecked(true);
+            d.activar->setChecked(true);
             d.cmdCerrar->click();
         });
         select(f, "R2");

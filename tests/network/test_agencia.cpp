@@ -99,7 +99,7 @@ TEST_F(Agencia, CreateStoresEveryPlaceThenOpensTheUsersAndTheCommissions) {
     // The users form in mode 3 for the new agency, then its commissions.
     EXPECT_EQ(drive.openedNames(), (QStringList{"TfrmAgencia", "TfrmUserAge", "TfrmPorcentajes"}));
     ASSERT_EQ(drive.openings.size(), 3u);
-    EXPECT_EQ(drive.openings[1].controls.value("Label6"), "N1 LA NUEVA");
+    EXPECT_EQ(drive.openings[1].controls.value("agenciaNombre"), "N1 LA NUEVA");
     EXPECT_EQ(drive.openings[1].controls.value("bandera"), "X");
     EXPECT_EQ(form<TfrmUserAge>().MISION, 3);
 }
@@ -110,7 +110,7 @@ TEST_F(Agencia, ModifyRoundTripOfConfigAndDocument) {
     withEditor(drive, 2, [&](TfrmAgencia& e) {
         EXPECT_EQ(e.elrece->text().left(3), "R1 ");
         EXPECT_FALSE(e.cCodigo->isEnabled());
-        EXPECT_FALSE(e.Button1->isEnabled());   // not a super user
+        EXPECT_FALSE(e.cmdReceptor->isEnabled());   // not a super user
         EXPECT_EQ(e.tCobrador->text(), "C1 PEDRO");
         EXPECT_EQ(e.elgrupo->text(), "/01/07/");
         EXPECT_TRUE(e.fecha_crea->isBlank());   // no document yet

@@ -161,7 +161,7 @@ TEST_F(Cobradores, ModifyStartsWithAnEmptyPasswordShowsTheStoredStateAndKeepsThe
     edit(l, true, [&](TfrmCobrador2& e) {
         EXPECT_FALSE(e.cCobrador->isEnabled());
         EXPECT_EQ(e.cCobrador->text(), "CB");
-        EXPECT_EQ(e.Label8->text(), "CB ");
+        EXPECT_EQ(e.codigoDado->text(), "CB ");
         EXPECT_EQ(e.clave->text(), "");
         EXPECT_EQ(e.NomCobrador->text(), "BETO");
         EXPECT_EQ(e.estado->currentText(), "Desactivo");

@@ -84,7 +84,7 @@ TEST_F(Correos, TheSettingsPasswordGoesToTheFirstDestinationAndOkSetsItOnEveryRo
     add("LUIS", "luis@banca.com", "");
     l.clavo->setText("Otra-Clave");
     l.cmdOk->click();
-    EXPECT_EQ(l.clavo2->text(), "Otra-Clave");
+    EXPECT_EQ(l.claveActual->text(), "Otra-Clave");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT clave) FROM b_correo"), "Otra-Clave");
     EXPECT_EQ(auditCount("Cambio la clave para abrir PDFs"), 1);
     add("EVA", "eva@banca.com", "");

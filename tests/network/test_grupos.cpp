@@ -69,10 +69,10 @@ TEST_F(GruposForms, AHostileDescriptionIsStoredAsTypedAndTheGroupStaysWithTheCon
         EXPECT_EQ(e.traigo->text(), "");
         EXPECT_EQ(e.cLoteriar->text(), "R11");
         EXPECT_TRUE(e.cgrupo->isEnabled());
-        EXPECT_EQ(e.ComboBox1->currentText(), "NO");
+        EXPECT_EQ(e.cobra->currentText(), "NO");
         e.cgrupo->setText(QStringLiteral("20"));
         e.cdesc->setText(desc);
-        e.ComboBox1->setCurrentIndex(1);
+        e.cobra->setCurrentIndex(1);
         e.cmdAceptar->click();
         EXPECT_FALSE(e.isVisible());
     });
@@ -104,12 +104,12 @@ TEST_F(GruposForms, ChangingKeepsTheStoredFlagUnlessTheUserChangesIt) {
     };
     // "07" is not collected: the editor starts at "NO", and the user leaves it.
     change("07", [](TfrmGrupos& e) {
-        EXPECT_EQ(e.ComboBox1->currentText(), "NO");
+        EXPECT_EQ(e.cobra->currentText(), "NO");
         e.cdesc->setText(QStringLiteral("OTRA"));
     });
     // "01" is: opened right after, it starts at "SI" and is saved without touching the choice.
     change("01", [](TfrmGrupos& e) {
-        EXPECT_EQ(e.ComboBox1->currentText(), "SI");
+        EXPECT_EQ(e.cobra->currentText(), "SI");
         e.cdesc->setText(QStringLiteral("COBRADO 2"));
     });
     EXPECT_EQ(group("07"), "OTRA|0001|0");
@@ -117,7 +117,7 @@ TEST_F(GruposForms, ChangingKeepsTheStoredFlagUnlessTheUserChangesIt) {
     select(*l.Tabla, "grupo", QStringLiteral("01"));
     EXPECT_EQ(l.Tabla->text(QStringLiteral("cobra"), l.Tabla->SelectedRow()), "Si");
     // The user turns collection off.
-    change("01", [](TfrmGrupos& e) { e.ComboBox1->setCurrentIndex(0); });
+    change("01", [](TfrmGrupos& e) { e.cobra->setCurrentIndex(0); });
     EXPECT_EQ(group("01"), "COBRADO 2|0001|0");
     EXPECT_EQ(boxes.events.size(), 0u) << boxes.last().toStdString();
 }
@@ -169,9 +169,9 @@ TEST_F(GruposForms, DeletingMovesTheAgenciesToTheChosenGroup) {
         drive.when("TfrmGruposE", [&](TForm&) {
             auto& e = form<TfrmGruposE>();
             EXPECT_FALSE(e.Si);
-            EXPECT_EQ(e.Label1->text(), "07");
-            ASSERT_EQ(e.ComboBox1->count(), 1);
-            EXPECT_EQ(e.ComboBox1->currentText(), "01");
+            EXPECT_EQ(e.grupoBorrado->text(), "07");
+            ASSERT_EQ(e.reemplazo->count(), 1);
+            EXPECT_EQ(e.reemplazo->currentText(), "01");
             e.cmdCancelar->click();
         });
         l.cmdEliminarClick();
@@ -202,7 +202,7 @@ TEST_F(GruposForms, DeletingMovesTheAgenciesToTheChosenGroup) {
     FormDriver drive;
     drive.when("TfrmGruposE", [&](TForm&) {
         auto& e = form<TfrmGruposE>();
-        EXPECT_EQ(e.ComboBox1->count(), 0);
+        EXPECT_EQ(e.reemplazo->count(), 0);
         e.cmdAceptar->click();
     });
     l.cmdEliminarClick();

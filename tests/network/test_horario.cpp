@@ -143,34 +143,36 @@ TEST(HoursGrid, SlotColoursAndOnlyFortyEightSlots) {
     EXPECT_FALSE(g.value(3, s).isValid());
 }
 
-TEST_F(Horario, StatementConditionsFollowTheReceiverAndTheGroup) {
+TEST_F(Horario, StatementListsTheUsersOfTheReceiverAndTheGroup) {
+    using Users = std::vector<std::string>;
     struct Case {
         const char* name;
         bool subBank;
         QString receiver, group;
-        const char* receiverCondition;   // nullptr: none
-        const char* groupCondition;
+        Users users;   // "agency user" under hours control
     };
     const Case cases[] = {
-        {"all, all", false, "Todos ", "Todos ", nullptr, nullptr},
-        {"a receiver, all groups", false, "0001 BANCA CENTRAL", "Todos ", "esmiag(codigo_age,'0001')='SI'", nullptr},
-        {"a receiver and a group", false, "R11 NORTE CENTRO", "07  SIN COBRO",
-         "esmiag(codigo_age,'R11')='SI'", "b_cualgrupo(codigo_age,'07')='SI'"},
-        {"all receivers, a group", false, "Todos ", "01  COBRADO", nullptr, "b_cualgrupo(codigo_age,'01')='SI'"},
-        {"sub-bank: all stands for its own", true, "Todos ", "Todos ", "esmiag(codigo_age,'R11')='SI'", nullptr},
-        {"a quote in a code stays a value", false, "O'1 X", "0'7  Y", "esmiag(codigo_age,'O\\'1')='SI'",
-         "b_cualgrupo(codigo_age,'0\\'7')='SI'"},
+        {"all, all", false, "Todos ", "Todos ", {"A1 taq1", "A11 taq11", "A1111 taq1111", "A2 taq2"}},
+        {"the head bank, all groups",
+         false,
+         "0001 BANCA CENTRAL",
+         "Todos ",
+         {"A1 taq1", "A11 taq11", "A1111 taq1111", "A2 taq2"}},
+        {"a receiver, all groups", false, "R11 NORTE CENTRO", "Todos ", {"A11 taq11", "A1111 taq1111"}},
+        {"a receiver and a group", false, "R1 NORTE", "01  COBRADO", {"A1 taq1"}},
+        {"a receiver and a group of none of its agencies", false, "R11 NORTE CENTRO", "07  SIN COBRO", {}},
+        {"all receivers, a group", false, "Todos ", "01  COBRADO", {"A1 taq1", "A2 taq2"}},
+        {"sub-bank: all stands for its own", true, "Todos ", "Todos ", {"A11 taq11", "A1111 taq1111"}},
+        {"a quote in a code stays a value", false, "O'1 X", "0'7  Y", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         console(c.subBank ? kSubBank : kHeadOffice);
-        const QString sql = TfrmHorario::statement(*data, c.receiver, c.group, QDate(2026, 12, 14), "09:00 am");
-        EXPECT_TRUE(sql.contains("b_age_horario(codigo_age, usuario_age,'20261214','09') as horas")) << sql.toStdString();
-        EXPECT_TRUE(sql.contains("from usuarios_agencia where horario='1'")) << sql.toStdString();
-        EXPECT_EQ(sql.contains("esmiag("), c.receiverCondition != nullptr) << sql.toStdString();
-        if (c.receiverCondition) EXPECT_TRUE(sql.contains(c.receiverCondition)) << sql.toStdString();
-        EXPECT_EQ(sql.contains("b_cualgrupo("), c.groupCondition != nullptr) << sql.toStdString();
-        if (c.groupCondition) EXPECT_TRUE(sql.contains(c.groupCondition)) << sql.toStdString();
+        Users got;
+        for (const auto& r :
+             rows(TfrmHorario::statement(*data, c.receiver, c.group, QDate(2026, 12, 14), "09:00 am").toStdString()))
+            got.push_back(r.at(1) + " " + r.at(3));
+        EXPECT_EQ(got, c.users);
     }
 }
 

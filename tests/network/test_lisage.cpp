@@ -55,17 +55,17 @@ TEST_F(LisAgeForms, ASubBankConsoleSeesItsSubTreeOnlyAndCannotDeleteOrSwitchZone
     withList([&](TfrmLisAge& l) {
         EXPECT_EQ(l.Lista->RowCount(), 0);   // empty until "Todos" or "Buscar"
         EXPECT_FALSE(l.cmdEliminar->isVisibleTo(&l));
-        EXPECT_FALSE(l.Activar1->isVisible());
-        EXPECT_FALSE(l.Desactivar1->isVisible());
+        EXPECT_FALSE(l.activarZona->isVisible());
+        EXPECT_FALSE(l.desactivarZona->isVisible());
         l.status->setCurrentIndex(2);
         l.muestro->click();
         for (const QString& code : lisAgeColumn(*l.Lista, "codigo_age"))
             EXPECT_EQ(scalar("SELECT esmiag(" + q(code.toStdString()) + ", 'R11')"), "SI") << code.toStdString();
         EXPECT_TRUE(lisAgeColumn(*l.Lista, "codigo_age").contains(QStringLiteral("A11")));
         EXPECT_FALSE(lisAgeColumn(*l.Lista, "codigo_age").contains(QStringLiteral("A1")));
-        EXPECT_EQ(l.Label2->text(), QString::number(l.Lista->RowCount()));
-        EXPECT_EQ(l.lista2->RowCount(), l.Lista->RowCount());
-        l.Edit3->setText(QStringLiteral("A1"));
+        EXPECT_EQ(l.totalAgencias->text(), QString::number(l.Lista->RowCount()));
+        EXPECT_EQ(l.listaCompleta->RowCount(), l.Lista->RowCount());
+        l.filtroCodigo->setText(QStringLiteral("A1"));
         l.busco->click();
         EXPECT_FALSE(lisAgeColumn(*l.Lista, "codigo_age").contains(QStringLiteral("A1")));
         // Deleting and zones refuse at a sub-bank console even when called.
@@ -90,7 +90,7 @@ TEST_F(LisAgeForms, TheStateFilterHoldsForTodosAndSuspendedShowOnlyUnderTodas) {
         l.muestro->click();
         EXPECT_TRUE(lisAgeColumn(*l.Lista, "codigo_age").contains(QStringLiteral("A2")));
         // Live filters act on the loaded rows.
-        l.Edit4->setText(QStringLiteral("oeste"));
+        l.filtroNombre->setText(QStringLiteral("oeste"));
         int shown = 0;
         for (int r = 0; r < l.Lista->RowCount(); ++r) shown += l.Lista->isRowHidden(r) ? 0 : 1;
         EXPECT_EQ(shown, 1);
@@ -128,7 +128,7 @@ TEST_F(LisAgeForms, DeactivatingAZoneAtTheHeadOffice) {
         l.muestro->click();
         lisAgeSelect(*l.Lista, QStringLiteral("A1"));
         boxes.confirmAnswers = {true};
-        l.Desactivar1->trigger();
+        l.desactivarZona->trigger();
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM agencias_banca WHERE zona = 'Z1' AND estado_age <> 'D'"), "0");
     EXPECT_EQ(auditCount("Desactivo la Zona -> Z1"), 1);
@@ -141,19 +141,19 @@ TEST_F(LisAgeForms, TheAllColumnsGridEndsWithTheDecodedDocument) {
     exec("UPDATE agencias_banca SET age_data = '{}' WHERE codigo_age = 'A2'");
     withList([&](TfrmLisAge& l) {
         l.muestro->click();
-        const int n = l.lista2->ColumnCount();
+        const int n = l.listaCompleta->ColumnCount();
         ASSERT_GT(n, 8);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(l.lista2->Columns(n - 8 + i).header(), TfrmLisAge::extraColumns()[i]);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(l.listaCompleta->Columns(n - 8 + i).header(), TfrmLisAge::extraColumns()[i]);
         const int r1 = [&] {
-            for (int r = 0; r < l.lista2->RowCount(); ++r)
-                if (l.lista2->text(QStringLiteral("codigo_age"), r) == u"A1") return r;
+            for (int r = 0; r < l.listaCompleta->RowCount(); ++r)
+                if (l.listaCompleta->text(QStringLiteral("codigo_age"), r) == u"A1") return r;
             return -1;
         }();
         ASSERT_GE(r1, 0);
-        EXPECT_EQ(l.lista2->text(n - 8, r1), "ESTADO X");
-        EXPECT_EQ(l.lista2->text(n - 7, r1), "");
-        EXPECT_EQ(l.lista2->text(n - 4, r1), "V-1");
-        EXPECT_EQ(l.lista2->text(n - 1, r1), "a@b.c");
+        EXPECT_EQ(l.listaCompleta->text(n - 8, r1), "ESTADO X");
+        EXPECT_EQ(l.listaCompleta->text(n - 7, r1), "");
+        EXPECT_EQ(l.listaCompleta->text(n - 4, r1), "V-1");
+        EXPECT_EQ(l.listaCompleta->text(n - 1, r1), "a@b.c");
     });
     EXPECT_EQ(TfrmLisAge::BuscarNombrePorId({"1-UNO", "10-DIEZ"}, "10"), "DIEZ");
 }
@@ -168,8 +168,8 @@ TEST_F(LisAgeForms, TheWorkbookHoldsEveryColumnThenTheDecodedOnes) {
     withList([&](TfrmLisAge& l) {
         l.cmdExcel->click();
         EXPECT_EQ(boxes.texts().last(), "No hay informacion para exportar...");
-        l.Edit3->setText(QStringLiteral("A1"));
-        l.Edit4->setText(QStringLiteral("AGENCIA"));
+        l.filtroCodigo->setText(QStringLiteral("A1"));
+        l.filtroNombre->setText(QStringLiteral("AGENCIA"));
         l.busco->click();
         boxes.events.clear();
         l.cmdExcel->click();
@@ -245,7 +245,7 @@ TEST_F(ActiAgeForms, TickedAgenciesAreChangedAndAuditedOnce) {
         EXPECT_EQ(boxes.texts().last(), "Debe seleccionar al menos una Agencia");
         f.listado->setChecked(lineOf(f, QStringLiteral("A1")), true);
         f.listado->setChecked(lineOf(f, QStringLiteral("A2")), true);
-        f.r2->setChecked(true);
+        f.desactivar->setChecked(true);
         f.cmdAgregar->click();
     });
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(estado_age ORDER BY codigo_age) FROM agencias_banca WHERE codigo_age IN ('A1','A2')"), "D,D");
@@ -254,12 +254,12 @@ TEST_F(ActiAgeForms, TickedAgenciesAreChangedAndAuditedOnce) {
 
 TEST_F(ActiAgeForms, AnEmptyAmountIsRefusedAndLettersNeverEnter) {
     withActi([&](TfrmActiAge& f) {
-        f.r3->setChecked(true);
-        f.Edit2->setFocus();
-        QTest::keyClicks(f.Edit2, "1a");
-        QTest::keyClick(f.Edit2, Qt::Key_Backspace);
-        EXPECT_EQ(f.Edit2->text(), "");
-        f.Edit2->clear();
+        f.maximoDeuda->setChecked(true);
+        f.maximo->setFocus();
+        QTest::keyClicks(f.maximo, "1a");
+        QTest::keyClick(f.maximo, Qt::Key_Backspace);
+        EXPECT_EQ(f.maximo->text(), "");
+        f.maximo->clear();
         for (const char* code : {"A1", "A2", "A3"}) f.listado->setChecked(lineOf(f, QString::fromLatin1(code)), true);
         boxes.clear();
         f.cmdAgregar->click();
@@ -276,7 +276,7 @@ TEST_F(ActiAgeForms, RefusalsOfSomeAgenciesAreShownOnceWithTheChangedOnes) {
         for (const char* code : {"A1", "A2", "A3", "A11"}) f.listado->setChecked(lineOf(f, QString::fromLatin1(code)), true);
         // Deleted by another console while the list was shown (the list keeps the server's order).
         exec("DELETE FROM agencias_banca WHERE codigo_age IN ('A2', 'A11')");
-        f.r2->setChecked(true);
+        f.desactivar->setChecked(true);
         boxes.clear();
         f.cmdAgregar->click();
         EXPECT_EQ(boxes.texts(), QStringList{"Agencias cambiadas: A1, A3\nNo cambiadas (La agencia no existe): A11, A2"});

@@ -186,7 +186,7 @@ protected:
         auto& e = gvb::ui::single<TfrmCargamensa>();
         e.elreso->setText(p.receiver);
         drive.when(QStringLiteral("TfrmCargamensa"), [&](TForm&) {
-            e.Edit2->setText(p.text);
+            e.textoMensaje->setText(p.text);
             e.cTipo->setCurrentText(p.type);
             e.filtro->setCurrentText(p.filter);
             if (offered) {
@@ -273,7 +273,7 @@ TEST_F(MensaPosting, WhatTheMultipleChoiceOffers) {
         EXPECT_EQ(e.listado->Items(), QStringList{" TODAS LAS AGENCIAS "});
         EXPECT_FALSE(e.listado->isEnabled());
         EXPECT_EQ(e.fecha->Date(), QDate(2026, 12, 14));
-        EXPECT_EQ(e.Edit2->text(), "");
+        EXPECT_EQ(e.textoMensaje->text(), "");
     });
     e.ShowModal();
 }
@@ -284,21 +284,21 @@ TEST_F(MensaPosting, TypeKeepsItsLastChoiceAndDatesComeFromThePickers) {
     e.elreso->setText("R1 NORTE");
     drive.when(QStringLiteral("TfrmCargamensa"), [&](TForm&) {
         EXPECT_EQ(e.cTipo->currentText(), "");   // starts empty: posted as once
-        e.Edit2->setText("uno");
+        e.textoMensaje->setText("uno");
         e.fecha->setDate(QDate(2026, 12, 24));
-        e.fecha2->setDate(QDate(2027, 1, 6));
+        e.fechaFinal->setDate(QDate(2027, 1, 6));
         e.cmdAceptar->click();
     });
     e.ShowModal();
     drive.when(QStringLiteral("TfrmCargamensa"), [&](TForm&) {
         e.cTipo->setCurrentText("Recurrente");
-        e.Edit2->setText("dos");
+        e.textoMensaje->setText("dos");
         e.cmdAceptar->click();
     });
     e.ShowModal();
     drive.when(QStringLiteral("TfrmCargamensa"), [&](TForm&) {
         EXPECT_EQ(e.cTipo->currentText(), "Recurrente");
-        e.Edit2->setText("tres");
+        e.textoMensaje->setText("tres");
         e.cmdAceptar->click();
     });
     e.ShowModal();
@@ -427,7 +427,7 @@ TEST_F(MensaForms, AgregarHandsTheSubBankToTheDialogAndReloads) {
         drive.when(QStringLiteral("TfrmCargamensa"), [&](TForm& d) {
             auto& e = static_cast<TfrmCargamensa&>(d);
             EXPECT_EQ(e.elreso->text(), "R11 NORTE CENTRO");
-            e.Edit2->setText("Cierre a las 8");
+            e.textoMensaje->setText("Cierre a las 8");
             e.cmdAceptar->click();
         });
         f.cmdAgregar->click();

@@ -53,7 +53,7 @@ protected:
     // returns false). Returns the dialog's result.
     int dialog(const QString& code, const std::function<bool(TfrmCargamensa_re&)>& script) {
         auto& e = gvb::ui::single<TfrmCargamensa_re>();
-        e.Edit1->setText(code);
+        e.receptor->setText(code);
         drive.when(QStringLiteral("TfrmCargamensa_re"), [&](TForm&) {
             if (script(e)) e.cmdAceptar->click();
         });
@@ -96,7 +96,7 @@ TEST_F(MensajesRe, HeadOfficePostsToAllOrToTheTickedSubBanks) {
                   EXPECT_EQ(e.filtro->currentText(), "TODOS LOS RECEPTORES");
                   EXPECT_EQ(e.lblFiltro->text(), "Filtrado :");
                   EXPECT_EQ(e.cTipo->currentText(), "Recurrente");
-                  e.Edit2->setText("A todos");
+                  e.textoMensaje->setText("A todos");
                   return true;
               }),
               gvb::ui::mrOk);
@@ -107,7 +107,7 @@ TEST_F(MensajesRe, HeadOfficePostsToAllOrToTheTickedSubBanks) {
     ASSERT_EQ(dialog("R1", [&](TfrmCargamensa_re& e) {
                   e.filtro->setCurrentText("SELECCION MULTIPLE");
                   e.cTipo->setCurrentText("Una Vez");
-                  e.Edit2->setText(long200);
+                  e.textoMensaje->setText(long200);
                   tick(e, {"R11", "R111", "R12"});
                   return true;
               }),
@@ -122,7 +122,7 @@ TEST_F(MensajesRe, HeadOfficePostsToAllOrToTheTickedSubBanks) {
     boxes.clear();
     EXPECT_NE(dialog("R1", [](TfrmCargamensa_re& e) {
                   e.filtro->setCurrentText("SELECCION MULTIPLE");
-                  e.Edit2->setText("Aviso");
+                  e.textoMensaje->setText("Aviso");
                   return true;
               }),
               gvb::ui::mrOk);
@@ -165,13 +165,13 @@ TEST_F(MensajesRe, ASubBankConsoleListsItsOwnCodeThenItsActiveSubTree) {
     withList([&](TfrmMensajes_re& f) {
         drive.when(QStringLiteral("TfrmCargamensa_re"), [&](TForm& d) {
             auto& e = static_cast<TfrmCargamensa_re&>(d);
-            EXPECT_EQ(e.Edit1->text(), "R11");
+            EXPECT_EQ(e.receptor->text(), "R11");
             EXPECT_FALSE(e.filtro->isVisibleTo(&e));
             EXPECT_FALSE(e.lblFiltro->isVisibleTo(&e));
             EXPECT_TRUE(e.listado->isEnabled());
             EXPECT_EQ(e.listado->Items(), (QStringList{"R11", "R112  CENTRO DOS", "R111  CENTRO UNO", "R1111  CENTRO UNO A"}));
             tick(e, {"R11", "R1111"});
-            e.Edit2->setText("Aviso");
+            e.textoMensaje->setText("Aviso");
             e.cmdAceptar->click();
         });
         f.cmdAgregar->click();
@@ -218,7 +218,7 @@ TEST_F(MensajesRe, AFailedPostOrDeletionIsShownAndNeitherAuditedNorFinished) {
          "WHERE usuario_ban = 'redr'");
     EXPECT_NE(dialog("R11", [](TfrmCargamensa_re& e) {
                   tick(e, {"R11"});
-                  e.Edit2->setText("Aviso");
+                  e.textoMensaje->setText("Aviso");
                   return true;
               }),
               gvb::ui::mrOk);

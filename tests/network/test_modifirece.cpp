@@ -59,8 +59,8 @@ protected:
     static void answer(FormDriver& drive, const QString& word, QString* asked = nullptr) {
         drive.when("TfrmCambiopa", [word, asked](TForm& f) {
             auto& c = static_cast<TfrmCambiopa&>(f);
-            if (asked) *asked = c.Label2->text() + " -> " + c.Label4->text();
-            c.Edit1->setText(word);
+            if (asked) *asked = c.padreActual->text() + " -> " + c.padreNuevo->text();
+            c.confirmacion->setText(word);
             c.cmdAgregar->click();
         });
     }
@@ -110,8 +110,8 @@ TEST_F(ModifiRece, RefusalsKeepTheEditorOpenAndAuditNothing) {
     withEditor(1, "", [&](TfrmModifiRece& e) {
         EXPECT_EQ(e.xnivel->text(), "1");
         EXPECT_EQ(e.s, "2");
-        EXPECT_EQ(e.l8->text(), "% Receptor + Premios Rece. +  % Gan Rece.");
-        EXPECT_FALSE(e.BitBtn2->isEnabled());
+        EXPECT_EQ(e.premiaTexto->text(), "% Receptor + Premios Rece. +  % Gan Rece.");
+        EXPECT_FALSE(e.cmdPorcentajes->isEnabled());
         EXPECT_TRUE(e.xmocoage->isVisibleTo(&e));
         // The code box drops what is not a letter or a digit.
         e.cCodigo->setFocus();
@@ -204,13 +204,13 @@ TEST_F(ModifiRece, AChangeLoadsTheReceiverItsAveragesAndGuardsDirectAgencies) {
     data->formato = "###,###,##0.00";
     withEditor(2, "R1", [&](TfrmModifiRece& e) {
         EXPECT_FALSE(e.cCodigo->isEnabled());
-        EXPECT_TRUE(e.BitBtn2->isEnabled());
+        EXPECT_TRUE(e.cmdPorcentajes->isEnabled());
         EXPECT_EQ(e.cNombre->text(), "NORTE");
         EXPECT_EQ(e.maxdeuda->text(), "5000");
         EXPECT_EQ(e.xaviso->currentText(), "5");
         EXPECT_EQ(e.xnros->currentText(), "3");
         EXPECT_EQ(e.s, "3");
-        EXPECT_EQ(e.l8->text(), "% Age + Premios Age + % Gan Rece.");
+        EXPECT_EQ(e.premiaTexto->text(), "% Age + Premios Age + % Gan Rece.");
         EXPECT_EQ(e.lxtri->text(), "15.00");
         EXPECT_EQ(e.lxter->text(), "13.00");
         EXPECT_EQ(e.lxgan->text(), "35.00");
@@ -231,18 +231,18 @@ TEST_F(ModifiRece, AChangeLoadsTheReceiverItsAveragesAndGuardsDirectAgencies) {
             EXPECT_FALSE(p.cmdAceptar->isEnabled());
             p.cmdCerrar->click();
         });
-        e.BitBtn1->click();
+        e.cmdPremia->click();
         EXPECT_EQ(e.s, "3");
-        EXPECT_EQ(e.l8->text(), "% Age + Premios Age + % Gan Rece.");
+        EXPECT_EQ(e.premiaTexto->text(), "% Age + Premios Age + % Gan Rece.");
         premia.when("TfrmSelePremia", [&](TForm& f) {
             auto& p = static_cast<TfrmSelePremia&>(f);
             p.listado->setChecked(0, true);
             EXPECT_EQ(p.listado->checkedIndexes(), QList<int>{0});
             p.cmdAceptar->click();
         });
-        e.BitBtn1->click();
+        e.cmdPremia->click();
         EXPECT_EQ(e.s, "0");
-        EXPECT_EQ(e.l8->text(), "% Age + Premios Age + % Gan Age.");
+        EXPECT_EQ(e.premiaTexto->text(), "% Age + Premios Age + % Gan Age.");
 
         // The sub-bank's values open with its mode, code, name and own-limit flag.
         FormDriver values;
@@ -253,7 +253,7 @@ TEST_F(ModifiRece, AChangeLoadsTheReceiverItsAveragesAndGuardsDirectAgencies) {
             EXPECT_EQ(c.value("Nombre"), "NORTE");
             EXPECT_EQ(c.value("xtopepa"), "SI");
         });
-        e.BitBtn2->click();
+        e.cmdPorcentajes->click();
         EXPECT_FALSE(values.pending());
         e.cmdAceptar->click();
     });
@@ -350,15 +350,15 @@ TEST_F(ModifiRece, TheConfirmationTakesOnlyYesOrNo) {
         boxes.clear();
         FormDriver drive;
         drive.when("TfrmCambiopa", [&](TForm&) {
-            EXPECT_EQ(c.Edit1->text(), "NO");
-            EXPECT_EQ(c.Label2->text(), "NINGUNO");
-            c.Edit1->setText(k.typed);
+            EXPECT_EQ(c.confirmacion->text(), "NO");
+            EXPECT_EQ(c.padreActual->text(), "NINGUNO");
+            c.confirmacion->setText(k.typed);
             c.cmdAgregar->click();
         });
-        c.Label2->clear();
+        c.padreActual->clear();
         c.ShowModal();
         EXPECT_EQ(c.mipa->text(), k.mipa);
-        EXPECT_EQ(c.Edit1->text(), k.after);
+        EXPECT_EQ(c.confirmacion->text(), k.after);
         EXPECT_EQ(boxes.texts(), k.refused ? QStringList{"Debe Escribir SI o NO.."} : QStringList{});
     }
 }

@@ -252,7 +252,7 @@ TEST_F(MovilUsers, ListShowsTheUsersAndEnablesRowButtonsOnAClick) {
     for (QPushButton* b : {l.cmdModificar, l.cmdDispo, l.cmdEliminar}) EXPECT_TRUE(b->isEnabled());
     // "Dispo. Movil" opens the user's devices.
     drive.onOpen = [&](TForm& f) {
-        if (auto* d = qobject_cast<TfrmDm_usua5*>(&f)) EXPECT_EQ(d->Panel3->text(), "zeta");
+        if (auto* d = qobject_cast<TfrmDm_usua5*>(&f)) EXPECT_EQ(d->usuarioMovil->text(), "zeta");
     };
     l.cmdDispoClick();
     EXPECT_EQ(drive.openedNames(), (QStringList{"TfrmDm_usua5"}));
@@ -287,7 +287,7 @@ TEST_F(MovilUsers, CreationStoresAHashedPasswordTheRightsAndOneAuditRow) {
         EXPECT_EQ(e.elrece->text(), "R2 - SUR");
         e.diasConsulta->setText(QStringLiteral("30"));
         e.ccEstado->setCurrentIndex(1);
-        e.Button1->click();
+        e.cmdNiveles->click();
         EXPECT_EQ(e.nivo->text(), QStringLiteral("1") + QString(119, QLatin1Char('0')));
         boxes.clear();
         e.cmdAgregar->click();
@@ -405,7 +405,7 @@ protected:
     }
     TfrmDm_usua5& devices(const QString& login = QStringLiteral("ana")) {
         auto& l = form<TfrmDm_usua5>();
-        l.Panel3->setText(login);
+        l.usuarioMovil->setText(login);
         l.Rellenar();
         return l;
     }
@@ -430,12 +430,12 @@ TEST_F(MovilDevices, TheListNamesTheTypesAndAddsWithTheComboIndex) {
     add(l, [&](TfrmDm_usua51& a) {
         EXPECT_EQ(a.usua->text(), "ana");
         EXPECT_EQ(a.ccEstado->currentText(), "Celular");
-        EXPECT_EQ(a.Label2->text(), "1");
+        EXPECT_EQ(a.tipoDispositivo->text(), "1");
         a.ccEstado->setCurrentIndex(3);
-        EXPECT_EQ(a.Label2->text(), "3");
+        EXPECT_EQ(a.tipoDispositivo->text(), "3");
         a.ccEstado->setCurrentIndex(0);
-        EXPECT_EQ(a.Label2->text(), "0");
-        a.Edit3->setText(QStringLiteral("ANA"));
+        EXPECT_EQ(a.tipoDispositivo->text(), "0");
+        a.propietario->setText(QStringLiteral("ANA"));
         a.cmdAgregar->click();
         EXPECT_FALSE(a.isVisible());
     });

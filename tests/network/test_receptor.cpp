@@ -100,7 +100,7 @@ TEST_F(Receptor, ModifyAndDeleteFollowTheReceiverCreationOption) {
             EXPECT_FALSE(f.cmdEliminar->isEnabled());
             EXPECT_TRUE(f.cmdAgregar->isEnabled());
             click(f, QString::fromLatin1(c.clicked));
-            EXPECT_EQ(f.elrece2->text(), QString::fromLatin1(c.clicked));
+            EXPECT_EQ(f.receptorElegido->text(), QString::fromLatin1(c.clicked));
             EXPECT_EQ(f.cmdModificar->isEnabled(), c.enabled);
             EXPECT_EQ(f.cmdEliminar->isEnabled(), c.enabled);
         });
@@ -133,11 +133,11 @@ TEST_F(Receptor, TheLastClickedReceiverIsSelectedAgainAfterAFilterChange) {
         ASSERT_NE(f.tv->currentItem(), nullptr);
         EXPECT_EQ(TQespSearchTreeview::NodeCode(f.tv->currentItem()), "R111");
         // The button collapses and expands the whole tree.
-        f.Button1->click();
-        EXPECT_EQ(f.Button1->text(), "Expandir Arbol");
+        f.cmdArbol->click();
+        EXPECT_EQ(f.cmdArbol->text(), "Expandir Arbol");
         EXPECT_FALSE(nodeOf(f, "R1")->isExpanded());
-        f.Button1->click();
-        EXPECT_EQ(f.Button1->text(), "Contraer Arbol");
+        f.cmdArbol->click();
+        EXPECT_EQ(f.cmdArbol->text(), "Contraer Arbol");
         EXPECT_TRUE(nodeOf(f, "R11")->isExpanded());
     });
 }
@@ -200,10 +200,10 @@ TEST_F(Receptor, TheWorkbookHoldsTheShownNodesInPreOrder) {
     signInConsole(*data, kHeadOffice);
     data->SAno = 2026, data->SMes = 12, data->SDia = 14;
     withAdmin([&](TfrmReceptor& f) {
-        f.BitBtn1->click();
+        f.cmdExportar->click();
         // A search that shows nothing leaves nothing to export.
         f.SearchBox->setText("no existe");
-        f.BitBtn1->click();
+        f.cmdExportar->click();
         f.SearchBox->clear();
     });
     const QString file = QDir(dirPath()).filePath("Arbol de Receptores 14-12-2026.xlsx");
@@ -245,7 +245,7 @@ TEST_F(Receptor, TheEditorCreatesAndTheTreeShowsTheNewReceiverSelected) {
             mision = s.field("MISION");
             exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad) VALUES ('R13', 'NORTE NUEVO', 'R1')");
             s.findChild<QLineEdit*>("cCodigo")->setText("R13");
-            f.Label1->setText("S");
+            f.receptorCreado->setText("S");
         });
         f.cmdAgregar->click();
         EXPECT_EQ(mision, "1");

@@ -109,6 +109,42 @@ TEST_F(Rptt, AGroupNarrowsTheAgenciesAndAnEmptyListPrintsNothing) {
     EXPECT_EQ(printed.jobs.size(), before);
 }
 
+// The statements alone: the agencies and the users each choice of receiver and group lists.
+TEST_F(Rptt, StatementsListTheSubTreeAndTheGroup) {
+    auto codes = [&](const QString& sql) {
+        std::vector<std::string> out;
+        for (const auto& r : rows(sql.toStdString())) out.push_back(r.at(0));
+        return out;
+    };
+    using Codes = std::vector<std::string>;
+    const struct {
+        const char* receiver;
+        const char* group;
+        Codes agencies;
+    } cases[] = {
+        {"", "", {"A1", "A11", "A111", "A1111", "A2", "A3"}},
+        {"R11", "", {"A11", "A111", "A1111"}},
+        {"", "07", {"A1"}},
+        {"", "01", {"A1", "A2"}},
+        {"R1", "01", {"A1"}},
+        {"R12", "", {}},
+        {"", "0'1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.receiver) + "/" + c.group);
+        EXPECT_EQ(codes(TfrmRPTTAgencias::statement(*data, c.receiver, c.group)), c.agencies);
+    }
+    auto users = [&](const QString& receiver) {
+        std::vector<std::string> out;
+        for (const auto& r : rows(TfrmRPTTUsuarios::statement(*data, receiver).toStdString()))
+            out.push_back(r.at(0) + " " + r.at(1));
+        return out;
+    };
+    EXPECT_EQ(users(""), (Codes{"A1 taq1", "A111 taq111"}));
+    EXPECT_EQ(users("R11"), Codes{"A111 taq111"});
+    EXPECT_EQ(users("R12"), Codes{});
+}
+
 TEST_F(Rptt, UsersWithTheirStateAndAnEmptyListStillPreviews) {
     exec("INSERT INTO usuarios_agencia (codigo_age, usuario_age, nombre_user, estado_age) VALUES "
          "('A2', 'suspendido', 'USUARIO SUSPENDIDO', 'S')");

@@ -76,7 +76,7 @@ TEST_F(Rutas, PastWeeksAreReadOnlyAndTheCurrentLaterAndTemplateWeeksEditable) {
 
 TEST_F(Rutas, DayListsFollowTheGroupListOrderAndAcceptReplacesTheWeeksRoute) {
     auto& e = form<TfrmRutasMod>();
-    e.Label1->setText(QStringLiteral("SEMANA : 51"));
+    e.semana->setText(QStringLiteral("SEMANA : 51"));
     e.xruta->setText(QStringLiteral("51"));
     FormDriver drive;
     drive.when("TfrmRutasMod", [&](TForm&) {

@@ -101,8 +101,8 @@ TEST_F(TerminalForms, AuthoriseChecksTheAgencyAndTheSerialsLength) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.typed.toStdString());
             pickAgency("A1");
-            f.Button1->click();
-            EXPECT_EQ(f.Button1->text(), "A1 AGENCIA UNO");
+            f.cmdAgencia->click();
+            EXPECT_EQ(f.cmdAgencia->text(), "A1 AGENCIA UNO");
             EXPECT_EQ(f.xrece->text(), "R1 NORTE");
             EXPECT_EQ(f.xxrece->text(), "R1");
             f.cCobrador->setText(c.typed);
@@ -113,7 +113,7 @@ TEST_F(TerminalForms, AuthoriseChecksTheAgencyAndTheSerialsLength) {
         }
         // Done: the agency is cleared for the next terminal.
         EXPECT_EQ(f.cCodagencia->text(), "");
-        EXPECT_EQ(f.Button1->text(), "");
+        EXPECT_EQ(f.cmdAgencia->text(), "");
     });
     f.ShowModal();
     EXPECT_EQ(serials(), "1234567890@A1,ABCDEFGHIJ0123456789@A1");
@@ -125,7 +125,7 @@ TEST_F(TerminalForms, AuthoriseThenWithdrawEndToEnd) {
     auto authorise = [&](const QString& agency, const QString& serial) {
         drive.when("TfrmAutorizar", [&, agency, serial](TForm&) {
             pickAgency(agency);
-            aut.Button1->click();
+            aut.cmdAgencia->click();
             aut.cCobrador->setText(serial);
             aut.cmdAgregar->click();
             EXPECT_EQ(aut.cCobrador->text(), "");   // cleared, whatever the answer
@@ -145,7 +145,7 @@ TEST_F(TerminalForms, AuthoriseThenWithdrawEndToEnd) {
     boxes.inputAnswers.push_back(QStringLiteral("A111"));
     boxes.confirmAnswers.push_back(true);
     drive.when("TfrmDesautorizar", [&](TForm&) {
-        EXPECT_EQ(des.Label3->text(), "A111");
+        EXPECT_EQ(des.codAgencia->text(), "A111");
         ASSERT_EQ(column(*des.Tabla, "codigo"), QStringList{"TERM-00001"});
         des.Tabla->setSelectedRow(0);
         des.cmdAgregar->click();
@@ -167,7 +167,7 @@ TEST_F(TerminalForms, WithdrawalNeedsAnAgencyARowAndAYes) {
     boxes.inputAnswers.push_back(std::nullopt);
     drive.when("TfrmDesautorizar", [&](TForm&) {
         EXPECT_EQ(des.Tabla->RowCount(), 0);
-        EXPECT_EQ(des.Label3->text(), "");
+        EXPECT_EQ(des.codAgencia->text(), "");
     });
     des.ShowModal();
     // No row selected: nothing happens and the form stays open; "No" closes it changing nothing.
@@ -196,7 +196,7 @@ TEST_F(TerminalForms, SubBankConsoleReachesNoAgencyOutsideItsTree) {
     QStringList listed;
     drive.when("TfrmAutorizar", [&](TForm&) {
         pickAgency("A1", &listed);
-        aut.Button1->click();
+        aut.cmdAgencia->click();
         EXPECT_EQ(aut.cCodagencia->text(), "");   // not offered: nothing chosen
         // A code put there all the same is refused by the server.
         aut.cCodagencia->setText("A1 AGENCIA UNO");
@@ -326,7 +326,7 @@ TEST_F(TerminalForms, MachineListSearchAndTotal) {
         EXPECT_FALSE(f.limpia->isEnabled());
         EXPECT_FALSE(f.cmdAgregar->isVisible());
         EXPECT_FALSE(f.cmdEliminar->isVisible());
-        EXPECT_EQ(f.Label2->text(), "3");
+        EXPECT_EQ(f.totalAgencias->text(), "3");
         const int a1 = int(column(*f.Lista, "serial").indexOf("MAQ-0001"));
         ASSERT_GE(a1, 0);
         QStringList row;
@@ -337,21 +337,29 @@ TEST_F(TerminalForms, MachineListSearchAndTotal) {
             QString typed;
             QStringList serials;
         };
-        for (const Caso& c : std::vector<Caso>{{"A1", {"MAQ-0001", "MAQ-0002"}},
+        for (const Caso& c : std::vector<Caso>{{"", {"MAQ-0001", "MAQ-0002", "XR-77"}},
+                                               {"A1", {"MAQ-0001", "MAQ-0002"}},
                                                {"XR", {"XR-77"}},
                                                {"sur", {"XR-77"}},
-                                               {"%", {""}},
-                                               {"NADA", {""}}}) {
-            f.Edit1->setText(c.typed);
-            f.busco->click();
-            QStringList got = column(*f.Lista, "serial");
+                                               {"%", {}},
+                                               {"NADA", {}}}) {
+            QStringList got;
+            for (const auto& r : rows(TfrmSeria_maq::statement(*data, c.typed).toStdString()))
+                got << QString::fromStdString(r.at(1));
             got.sort();
             EXPECT_EQ(got, c.serials) << c.typed.toStdString();
-            EXPECT_EQ(f.Label2->text(), QString::number(c.serials == QStringList{""} ? 0 : c.serials.size()));
         }
+        // The form searches with what is typed; nothing found shows the empty row and a total of 0.
+        f.busqueda->setText("A1");
+        f.busco->click();
+        EXPECT_EQ(f.totalAgencias->text(), "2");
+        f.busqueda->setText("NADA");
+        f.busco->click();
+        EXPECT_EQ(column(*f.Lista, "serial"), QStringList{""});
+        EXPECT_EQ(f.totalAgencias->text(), "0");
         f.muestro->click();
-        EXPECT_EQ(f.Edit1->text(), "");
-        EXPECT_EQ(f.Label2->text(), "3");
+        EXPECT_EQ(f.busqueda->text(), "");
+        EXPECT_EQ(f.totalAgencias->text(), "3");
     });
     f.ShowModal();
 
@@ -361,7 +369,7 @@ TEST_F(TerminalForms, MachineListSearchAndTotal) {
         ASSERT_EQ(f.Lista->RowCount(), 1);
         EXPECT_EQ(f.Lista->text("id", 0), "0");
         EXPECT_EQ(f.Lista->text("serial", 0), "");
-        EXPECT_EQ(f.Label2->text(), "0");
+        EXPECT_EQ(f.totalAgencias->text(), "0");
         // It is no device: maintenance does not open for it.
         f.Lista->setSelectedRow(0);
         f.limpiaClick();
@@ -385,9 +393,9 @@ TEST_F(TerminalForms, MaintenanceMovesADeviceAndSetsItsStatus) {
     });
     drive.when("TfrmSeria_maqman", [&](TForm&) {
         EXPECT_EQ(m.MISION, 2);
-        EXPECT_EQ(m.Label3->text(), "1");
-        EXPECT_EQ(m.Edit1->text(), "MAQ-0001");
-        EXPECT_FALSE(m.Edit1->isEnabled());
+        EXPECT_EQ(m.idDispositivo->text(), "1");
+        EXPECT_EQ(m.serial->text(), "MAQ-0001");
+        EXPECT_FALSE(m.serial->isEnabled());
         EXPECT_EQ(m.xba->text(), "A1 AGENCIA UNO");
         EXPECT_EQ(m.EstUsu->text(), "Activado");
         pickAgency("A2", &listed);
@@ -412,8 +420,8 @@ TEST_F(TerminalForms, MaintenanceRefusalsChangeNothing) {
     signInConsole(*data, kHeadOffice);
     auto& m = ui::single<TfrmSeria_maqman>();
     m.MISION = 2;
-    m.Label3->setText("2");
-    m.Edit1->setText("MAQ-0002");
+    m.idDispositivo->setText("2");
+    m.serial->setText("MAQ-0002");
     m.cEstado->setText("P");
     struct Caso {
         QString agency, status, message;
@@ -439,7 +447,7 @@ TEST_F(TerminalForms, MaintenanceRefusalsChangeNothing) {
     EXPECT_EQ(auditCount("Modificar Maquinitas%"), 1);
     // Adding is never offered: "Aceptar" does nothing then.
     m.MISION = 1;
-    m.Label3->setText("3");
+    m.idDispositivo->setText("3");
     m.cCodAgencia->setText("A1 AGENCIA UNO");
     drive.when("TfrmSeria_maqman", [&](TForm&) {
         m.cmdAgregar->click();
@@ -481,10 +489,10 @@ TEST_F(TerminalForms, CombinationNeedsAnOriginAndAnAuthorisedPair) {
     auto& f = ui::single<TfrmCombiAge>();
     // Without origins: refused without a call, and the form closes.
     drive.when("TfrmCombiAge", [&](TForm&) {
-        EXPECT_EQ(f.Label5->text(), "");
-        EXPECT_EQ(f.Label8->text(), "NORTE CENTRO");
-        f.Edit3->setText("A111");
-        f.Edit4->setText("SERIE-A111");
+        EXPECT_EQ(f.origen->text(), "");
+        EXPECT_EQ(f.destino->text(), "NORTE CENTRO");
+        f.agenciaDestino->setText("A111");
+        f.serialDestino->setText("SERIE-A111");
         f.cmdCombinar->click();
         EXPECT_EQ(boxes.last(), "No tiene permiso para Realizar combinaciones...");
         EXPECT_FALSE(f.isVisible());
@@ -495,21 +503,21 @@ TEST_F(TerminalForms, CombinationNeedsAnOriginAndAnAuthorisedPair) {
     exec("INSERT INTO b_db (db, rec) VALUES ('caracas', 'r9'), ('maracay', 'r4')");
     drive.when("TfrmCombiAge", [&](TForm&) {
         EXPECT_EQ(f.ban_rec->count(), 2);
-        EXPECT_EQ(f.Label5->text(), f.ban_rec->itemText(0));
+        EXPECT_EQ(f.origen->text(), f.ban_rec->itemText(0));
         f.ban_rec->setCurrentIndex(f.ban_rec->findText("CARACAS R9"));
-        EXPECT_EQ(f.Label5->text(), "CARACAS R9");
-        f.Edit1->setText("X77");
-        f.Edit2->setText("ORIGEN-001");
+        EXPECT_EQ(f.origen->text(), "CARACAS R9");
+        f.agenciaOrigen->setText("X77");
+        f.serialOrigen->setText("ORIGEN-001");
         // Agency 2 outside R11's tree, then a serial not authorised for it: refused, still open.
         for (const auto& [agency, serial] : std::vector<std::pair<QString, QString>>{{"A1", "SERIE-A001"},
                                                                                      {"A111", "SERIE-A001"}}) {
-            f.Edit3->setText(agency);
-            f.Edit4->setText(serial);
+            f.agenciaDestino->setText(agency);
+            f.serialDestino->setText(serial);
             f.cmdCombinar->click();
             EXPECT_EQ(boxes.last(), "Existe un problema con la Combinacion...Revise los Datos..");
             EXPECT_TRUE(f.isVisible());
         }
-        f.Edit4->setText("SERIE-A111");
+        f.serialDestino->setText("SERIE-A111");
         f.cmdCombinar->click();
         EXPECT_EQ(boxes.last(), "Agencias Combinadas Correctamente...");
         EXPECT_FALSE(f.isVisible());

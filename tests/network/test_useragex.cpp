@@ -97,7 +97,7 @@ TEST_F(Useragex, SearchFindsByReceiverAgencyNameOrLoginWithinTheConsolesSubTree)
         console(*who);
         auto& l = list();
         for (const auto& c : cases) {
-            l.Edit1->setText(QString::fromLatin1(c.text));
+            l.busqueda->setText(QString::fromLatin1(c.text));
             l.busco->click();
             QStringList found = column(l, "usuario_age");
             found.sort();
@@ -105,7 +105,7 @@ TEST_F(Useragex, SearchFindsByReceiverAgencyNameOrLoginWithinTheConsolesSubTree)
             EXPECT_EQ(column(l, "cod").join(""), "");   // no serial in a search
         }
         l.muestro->click();
-        EXPECT_EQ(l.Edit1->text(), "");
+        EXPECT_EQ(l.busqueda->text(), "");
         EXPECT_EQ(l.Lista->RowCount(), who == &kHeadOffice ? 5 : 2);
     }
 }
@@ -211,7 +211,7 @@ TEST_F(Useragex, ModeThreeStartsEmptyForTheCallersAgencyAndANewUserNeedsAPasswor
     // ...which a new user for a fixed agency must not inherit.
     auto& e = editor();
     e.bandera->setText("X");
-    e.Label6->setText("A2 AGENCIA SUR");
+    e.agenciaNombre->setText("A2 AGENCIA SUR");
     e.MISION = 3;
     drive.when("TfrmUserAge", [&](TForm&) {
         EXPECT_EQ(e.xba->text(), "A2 AGENCIA SUR");
@@ -273,16 +273,16 @@ TEST_F(Useragex, DeleteTakesTheRowOffWithoutReloadingAndShowsARefusal) {
 TEST_F(Useragex, ReleaseEmptiesTheSerialOnlyWhenTheServerReleased) {
     exec("UPDATE usuarios_agencia SET cod = 'SER-9' WHERE usuario_age = 'taq1'");
     auto& l = list();
-    l.MenuItem1->trigger();   // no row selected: nothing
+    l.liberarUsuario->trigger();   // no row selected: nothing
     EXPECT_EQ(boxes.texts(), QStringList{});
 
     select(l, "taq111");   // bound to no terminal: the server answers '0', nothing is shown
-    l.MenuItem1->trigger();
+    l.liberarUsuario->trigger();
     EXPECT_EQ(boxes.texts(), QStringList{});
 
     select(l, "taq1");
     EXPECT_EQ(l.Lista->text(QStringLiteral("cod"), l.Lista->SelectedRow()), "SER-9");
-    l.MenuItem1->trigger();
+    l.liberarUsuario->trigger();
     EXPECT_EQ(boxes.texts(), QStringList{"Liberado Correctamente.."});
     select(l, "taq1");
     EXPECT_EQ(l.Lista->text(QStringLiteral("cod"), l.Lista->SelectedRow()), "");

@@ -304,7 +304,7 @@ TEST_F(Cargos, ANewDefinitionAfterAModifyKeepsTheLayoutAndResetsTheRest) {
             drive.when("TfrmDiro", [&](TForm& f) {
                 auto& p = static_cast<TfrmDiro&>(f);
                 ASSERT_TRUE(p.setDirectory(folder.path()));
-                p.Edit1->setText(QStringLiteral("ventas.xls"));
+                p.nombreArchivo->setText(QStringLiteral("ventas.xls"));
                 p.Aceptar->click();
             });
             e.Explorar->click();

@@ -96,6 +96,13 @@ TEST_F(AgencyPrizes, WinnersOfEachSalesKind) {
     auto& f = gvb::ui::single<TfrmRPRece211>();
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
+        // The statement alone lists the same lotteries.
+        QStringList listed;
+        for (const auto& r :
+             rows(TfrmRPRece211::statement(*data, "R1", "A1", QDate(2026, 12, 12), QDate(2026, 12, 14), c.kind)
+                      .toStdString()))
+            listed << QString::fromStdString(r.at(3));
+        EXPECT_EQ(listed, c.lotteries);
         f.setInput(range("A1", "AGENCIA UNO", "R1"));
         // Another subsystem sets the kind by name, as a number.
         gvb::forms::setField(f, "xvm", static_cast<int>(c.kind));
@@ -156,6 +163,11 @@ TEST_F(AgencyPrizes, NoWinnersSaysSoAndCloses) {
 }
 
 TEST_F(AgencyPrizes, PrizesOfTheDayByTicket) {
+    // The statement alone: one row per ticket, its lines summed; another agency's or day's none.
+    EXPECT_EQ(rows(TfrmRPA::statement(*data, "A1", QDate(2026, 12, 14)).toStdString() + " order by nro_ticket"),
+              (Rows{{"1001", "900.00"}, {"1002", "1860.50"}}));
+    EXPECT_EQ(rows(TfrmRPA::statement(*data, "A1", QDate(2026, 12, 12)).toStdString()), Rows{});
+    EXPECT_EQ(rows(TfrmRPA::statement(*data, "A1'", QDate(2026, 12, 14)).toStdString()), Rows{});
     auto& f = gvb::ui::single<TfrmRPA>();
     // As the settlement sheet sets them, by name.
     gvb::forms::setField(f, "codigo", "A1 AGENCIA UNO");
@@ -165,13 +177,13 @@ TEST_F(AgencyPrizes, PrizesOfTheDayByTicket) {
         // One row per ticket, the two lines of 1002 summed; sorted on the shown text, highest first.
         EXPECT_EQ(column(*form.Tabla, "nro_ticket"), (QStringList{"1001", "1002"}));
         EXPECT_EQ(column(*form.Tabla, "valor"), (QStringList{"900.00", "1,860.50"}));
-        EXPECT_EQ(form.tota2->text(), "2,760.50");
+        EXPECT_EQ(form.total->text(), "2,760.50");
     }));
     // A day without prizes: an empty list and a zero total, without message.
     gvb::forms::setField(f, "fecha", "12/12/2026");
     EXPECT_TRUE(show<TfrmRPA>([&](TfrmRPA& form) {
         EXPECT_EQ(form.Tabla->RowCount(), 0);
-        EXPECT_EQ(form.tota2->text(), "0.00");
+        EXPECT_EQ(form.total->text(), "0.00");
     }));
     EXPECT_TRUE(boxes.texts().isEmpty());
 }

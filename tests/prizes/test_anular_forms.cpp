@@ -37,8 +37,8 @@ protected:
         FormDriver drive;
         bool closed = false;
         drive.when("TfrmMensa4", [&](TForm&) {
-            m.Edit1->setText(QString::fromLatin1(answer));
-            m.bsSkinButton1->click();
+            m.respuesta->setText(QString::fromLatin1(answer));
+            m.cmdProcesar->click();
             closed = !m.isVisible();
         });
         m.ShowModal();
@@ -88,9 +88,9 @@ TEST_F(AnularForms, ConfirmationTakesOnlySiOrNo) {
     } cases[] = {{"SI", true}, {"si", true}, {"NO", true}, {"no", true}, {"Si", false}, {"x", false}, {"", false}};
     for (const auto& c : cases) {
         boxes.clear();
-        m.Edit1->setText(QString::fromLatin1(c.typed));
-        m.Edit1Exit();
-        EXPECT_EQ(m.Edit1->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("NO")) << c.typed;
+        m.respuesta->setText(QString::fromLatin1(c.typed));
+        m.respuestaExit();
+        EXPECT_EQ(m.respuesta->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("NO")) << c.typed;
         EXPECT_EQ(boxes.texts(), c.kept ? QStringList{} : QStringList{"Debe Escribir SI o NO.."}) << c.typed;
     }
 }
@@ -172,7 +172,7 @@ TEST_F(AnularForm, TheTicketWithTwoLotteryHeadingsIsAnnulledAfterTheQuestion) {
                          "TRIPLE A: ", "123    10.00    ARI", "456    1,234.50    LEO", "Total: 15.50"}));
         // "No": the form closes, the ticket stays.
         boxes.confirmAnswers = {false};
-        f.BitBtn1->click();
+        f.cmdAnular->click();
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(boxes.events.back().title, "Advertencia");
@@ -185,7 +185,7 @@ TEST_F(AnularForm, TheTicketWithTwoLotteryHeadingsIsAnnulledAfterTheQuestion) {
         EXPECT_TRUE(f.nroTicket->text().isEmpty()) << "every showing starts again";
         EXPECT_FALSE(f.annulling());
         lookUp(f, "1001", "A1 AGENCIA UNO");
-        f.BitBtn1->click();
+        f.cmdAnular->click();
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(boxes.last(), gvb::prizes::kTicketAnulado);
@@ -199,7 +199,7 @@ TEST_F(AnularForm, AClosedLotteryReachesTheAnnulmentStateButMakesNoCall) {
     run([&](TfrmAnular& f) {
         lookUp(f, "3001", "A2 AGENCIA SUR");
         ASSERT_TRUE(f.annulling());
-        f.BitBtn1->click();
+        f.cmdAnular->click();
     });
     EXPECT_EQ(boxes.last(), gvb::prizes::kLoteriasCerradas);
     EXPECT_FALSE(statements().contains("anularb"));

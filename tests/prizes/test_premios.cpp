@@ -94,7 +94,7 @@ TEST_F(Premios, NothingTickedClosesWithoutAStatement) {
     gvb::ui::single<TfrmSeleccion2>();   // created, never shown: nothing ticked
     open<TfrmPremios>([&](TfrmPremios& f) {
         EXPECT_EQ(f.Tabla->RowCount(), 0);
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_FALSE(f.isVisible());
     });

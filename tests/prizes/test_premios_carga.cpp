@@ -27,7 +27,7 @@ protected:
     void listAll(TfrmPremios_new& f) {
         f.rb1->setChecked(true);
         f.rb9->setChecked(true);
-        f.BitBtn1->click();
+        f.cmdProcesar->click();
     }
     static void entry(TfrmPremios_new& f, const QString& lottery, const QString& typed, const QString& sign = {}) {
         const int row = rowOf(*f.Tabla, lottery);
@@ -58,7 +58,7 @@ TEST_F(PremiosCarga, LoadsTheTickedRowsWithTheNumberOfEachKindThenShowsTheNotice
         entry(f, "LOTTO 1", "0");
         entry(f, "GUACHARO", "0");
         entry(f, "PAREJAS", "12+5");
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_EQ(f.Tabla->RowCount(), 0);   // emptied after the notice
         EXPECT_EQ(f.cLoteriaa->currentIndex(), 0);
@@ -88,13 +88,13 @@ TEST_F(PremiosCarga, TheNoticeCountsThePaidPrizesKeptAfterACorrectedResult) {
             TfrmPremios_new& f = gvb::ui::single<TfrmPremios_new>();
             listAll(f);
             entry(f, "TERMINAL", number);
-            f.bsSkinButton1->click();
+            f.cmdPremiar->click();
             EXPECT_TRUE(f.busy() || TQueryThread::Alive() == 0);
             waitLoads();
             f.cmdCerrar->click();
         });
         drive.when("Tfrmmensaje", [&](TForm& n) {
-            auto* label = n.findChild<QLabel*>("Label2");
+            auto* label = n.findChild<QLabel*>("conservadosTexto");
             kept = label && label->isVisible() ? label->text() : QString();
         });
         gvb::ui::single<TfrmPremios_new>().ShowModal();
@@ -115,7 +115,7 @@ TEST_F(PremiosCarga, ARowWithoutItsNumberStopsTheWalkAfterTheRowsAbove) {
         f.Tabla->Cells("num", rowOf(*f.Tabla, "TERMINAL")) = QStringLiteral("145");   // row 2, not ticked
         f.Tabla->Cells("marca", rowOf(*f.Tabla, "CUATRO")) = true;                    // row 3, no number
         FormDriver inner;
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_TRUE(inner.openings.empty());   // no notice
         EXPECT_EQ(f.Tabla->text("premiado", rowOf(*f.Tabla, "TRIPLE A")), "X");
@@ -139,7 +139,7 @@ TEST_F(PremiosCarga, AFailedStatementStopsTheWalkAndIsShownAsAFailure) {
         entry(f, "TRIPLE A", "123", QStringLiteral("ARI"));
         entry(f, "TERMINAL", "145");
         entry(f, "LOTTO 1", "5");
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_EQ(column(*f.Tabla, "premiado").mid(0, 4), QStringList({"X", "", "", ""}));
     });
@@ -185,7 +185,7 @@ TEST_F(PremiosCarga, EachAnswerHasItsMessageAndNoneCountsAsLoaded) {
             f.fecha->setDate(c.date);
             listAll(f);
             entry(f, c.lottery, c.typed, c.sign);
-            f.bsSkinButton1->click();
+            f.cmdPremiar->click();
             waitLoads();
             EXPECT_EQ(f.Tabla->text("premiado", rowOf(*f.Tabla, c.lottery)), "");
         });
@@ -206,7 +206,7 @@ TEST_F(PremiosCarga, TheChecklistLoaderSettlesWithItsDashedDateAndCloses) {
     drive.when("TfrmPremios", [&](TForm&) {
         TfrmPremios& f = gvb::ui::single<TfrmPremios>();
         ASSERT_TRUE(type(*f.Tabla, "num", 0, "145"));
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_FALSE(f.isVisible());
     });
@@ -226,7 +226,7 @@ TEST_F(PremiosCarga, APreSelectedDrawIsMarkedDrawnWhenItsResultIsLoaded) {
     open<TfrmPremios_new>([&](TfrmPremios_new& f) {
         listAll(f);
         entry(f, "TERMINAL", "145");
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
     });
     EXPECT_EQ(rows("SELECT cod_loteria, estado, IFNULL(hora_sor, '') FROM premiar ORDER BY id_sorteo"),

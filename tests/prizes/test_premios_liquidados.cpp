@@ -41,7 +41,7 @@ TEST_F(PremiosLiquidados, BothFormsShowTheSettlement) {
             auto& f = static_cast<TfrmRPTPremios&>(form);
             f.fecha->setDate(QDate(2026, 12, 10));
             f.fecha2->setDate(QDate(2026, 12, 12));
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             const Rows settled = rows("SELECT DATE_FORMAT(fecha, '%d/%m/%Y'), codigo_ban, codigo_age, nro_ticket, "
                                       "cod_loteria, numero, valor_pre, CAST(factor AS DOUBLE), tipo FROM premios_agencia" + range +
                                       " ORDER BY fecha, codigo_ban, codigo_age, nro_ticket, cod_loteria, id_premio");
@@ -57,7 +57,7 @@ TEST_F(PremiosLiquidados, BothFormsShowTheSettlement) {
                     f.Tabla->text("fact", r).toStdString(),    f.Tabla->text("tipo", r).toStdString()};
                 ASSERT_EQ(shown, e) << "row " << r;
             }
-            EXPECT_EQ(f.Label11->text().toStdString(), std::to_string(settled.size()));
+            EXPECT_EQ(f.totalTickets->text().toStdString(), std::to_string(settled.size()));
             EXPECT_EQ(f.Tabla->SumDecimal("pre").toString(2), scalar("SELECT SUM(valor_pre) FROM premios_agencia" + range));
         });
         gvb::ui::single<TfrmRPTPremios>().ShowModal();
@@ -69,7 +69,7 @@ TEST_F(PremiosLiquidados, BothFormsShowTheSettlement) {
             auto& f = static_cast<TfrmTKGanador&>(form);
             f.fecha->setDate(QDate(2026, 12, 10));
             f.fecha2->setDate(QDate(2026, 12, 12));
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             const Rows settled = rows("SELECT codigo_age, SUM(estado = 'N'), SUM(IF(estado = 'N', valor_pre, 0)), "
                                       "SUM(estado = 'C'), SUM(IF(estado = 'C', valor_pre, 0)), COUNT(*), SUM(valor_pre) "
                                       "FROM premios_agencia" + range + " GROUP BY codigo_ban, codigo_age ORDER BY codigo_ban, codigo_age");

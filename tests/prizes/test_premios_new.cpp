@@ -29,7 +29,7 @@ protected:
         status->setChecked(true);
         kind->setChecked(true);
         f.cLoteriaa->setCurrentIndex(f.cLoteriaa->findText(product));
-        f.BitBtn1->click();
+        f.cmdProcesar->click();
     }
     static QStringList signItems(TfrmPremios_new& f, const QString& lottery) {
         f.TablaCellClick(1, rowOf(*f.Tabla, lottery));
@@ -234,7 +234,7 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
     open<TfrmPremios_new>([&](TfrmPremios_new& f) {
         // Nothing ticked.
         list(f, f.rb1, f.rb9);
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({"Debe marcar los sorteos que desea premiar..."}));
 
@@ -243,7 +243,7 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
         f.fecha->setDate(QDate(2026, 12, 15));
         list(f, f.rb1, f.rb3);
         f.IptClick(true);
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({" No Puede Premiar Fechas superiores..."}));
 
@@ -255,14 +255,14 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
         f.Tabla->Cells("marca", triple) = true;
         f.Tabla->Cells("num", triple) = QStringLiteral("321");
         f.Tabla->Cells("sig/ani", triple) = QString();
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({"Para TRIPLE A debe especificarse el signo, por favor corrigalo e intente "
                                               "de nuevo"}));
         boxes.clear();
         f.Tabla->Cells("marca", triple) = false;
         f.Tabla->Cells("marca", ca) = true;
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         EXPECT_EQ(boxes.texts(), QStringList({"Para SIGNOS CA debe especificarse el numero, por favor corrigalo e "
                                               "intente de nuevo"}));
@@ -272,7 +272,7 @@ TEST_F(PremiosNew, RefusesBeforeLoadingAndStopsAtAnIncompleteRow) {
         exec("UPDATE datos_banca SET fecha_pre = '2026-12-14' WHERE codigo_ban = '0001'");
         boxes.clear();
         boxes.confirmAnswers = {false};
-        f.bsSkinButton1->click();
+        f.cmdPremiar->click();
         waitLoads();
         ASSERT_EQ(boxes.events.size(), 1u);
         EXPECT_EQ(boxes.events[0].kind, gvb::ui::DialogEvent::Confirm);

@@ -61,7 +61,7 @@ TEST_F(Repremiar2, EveryReceiverAndAgencySendTheChosenMode) {
             EXPECT_EQ(f.cCodAgencia->count(), 1 + std::stoi(scalar("SELECT COUNT(*) FROM agencias_banca")));
             EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
             f.fecha->setDate(QDate(2026, 12, 13));
-            f.rb0->setChecked(true);
+            f.soloPremios->setChecked(true);
         },
         true);
     ASSERT_GE(boxes.events.size(), 1u);
@@ -83,7 +83,7 @@ TEST_F(Repremiar2, OneAgencyWithAmbosSendsModeOne) {
             EXPECT_EQ(f.cCodAgencia->count(), 5);
             EXPECT_GE(f.cCodAgencia->findText("A1111 ", Qt::MatchStartsWith), 0);
             f.cCodAgencia->setCurrentIndex(a1);
-            f.rb2->setChecked(true);
+            f.ambos->setChecked(true);
             f.fecha->setDate(QDate(2026, 12, 13));
         },
         true);
@@ -101,7 +101,7 @@ TEST_F(Repremiar2, ASubBankConsoleSendsItsOwnCodeAndListsItsAgencies) {
             for (int i = 1; i < f.cCodAgencia->count(); ++i) codes << f.cCodAgencia->itemText(i).section(' ', 0, 0);
             EXPECT_EQ(codes, (QStringList{"A11", "A111", "A1111"}));
             f.cCodAgencia->setCurrentIndex(2);
-            f.rb1->setChecked(true);
+            f.soloPorcentajes->setChecked(true);
             f.fecha->setDate(QDate(2026, 12, 13));
         },
         true);
@@ -146,14 +146,14 @@ TEST_F(Repremiar2, NoAndARefusalWriteNoAudit) {
 TEST_F(Repremiar2, TheModeSurvivesAReopening) {
     console(kHeadOffice);
     auto& f = gvb::ui::single<TfrmRepremiar2>();
-    EXPECT_TRUE(f.rb0->isChecked());
+    EXPECT_TRUE(f.soloPremios->isChecked());
     {
         FormDriver drive;
-        drive.when("TfrmRepremiar2", [&](TForm&) { f.rb1->setChecked(true); });
+        drive.when("TfrmRepremiar2", [&](TForm&) { f.soloPorcentajes->setChecked(true); });
         f.ShowModal();
     }
     FormDriver drive;
-    drive.when("TfrmRepremiar2", [&](TForm&) { EXPECT_TRUE(f.rb1->isChecked()); });
+    drive.when("TfrmRepremiar2", [&](TForm&) { EXPECT_TRUE(f.soloPorcentajes->isChecked()); });
     f.ShowModal();
 }
 

@@ -183,7 +183,7 @@ TEST_F(Detalle, AnularOpensTheConfirmationWithTheAgencyAndTheTicket) {
         auto& c = static_cast<TfrmMensa4&>(m);
         EXPECT_EQ(c.agencia->text(), "A1");
         EXPECT_EQ(c.nroti->text(), "1001");
-        EXPECT_EQ(c.Edit1->text(), "NO");
+        EXPECT_EQ(c.respuesta->text(), "NO");
         c.cmdCerrar->click();
     });
     detail().codigo->setText("A1");

@@ -43,7 +43,7 @@ protected:
     // "Procesar" over 10/12/2026 to the business date.
     static void process(TfrmRPTPremios& f) {
         f.fecha->setDate(QDate(2026, 12, 10));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
     }
     static void choose(TForm& picker, const QString& code) {
         auto& p = static_cast<gvb::ListPicker&>(picker);
@@ -58,8 +58,8 @@ protected:
     }
     static void expectCleared(TfrmRPTPremios& f, const char* what) {
         EXPECT_EQ(f.Tabla->RowCount(), 0) << what;
-        EXPECT_EQ(f.Label8->text(), "0") << what;
-        EXPECT_EQ(f.Label11->text(), "0") << what;
+        EXPECT_EQ(f.ticketsProcesados->text(), "0") << what;
+        EXPECT_EQ(f.totalTickets->text(), "0") << what;
         EXPECT_EQ(f.xn->text(), "") << what;
     }
 };
@@ -72,15 +72,15 @@ TEST_F(RptPremios, GridAndCountersOfTheRange) {
         EXPECT_EQ(f.cLotia->text(), "TODOS ");
         EXPECT_EQ(f.cCodAgencia->text(), "TODAS ");
         EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
-        f.afterRow = [&](int) { counted << f.Label8->text() + "/" + f.Label11->text(); };
+        f.afterRow = [&](int) { counted << f.ticketsProcesados->text() + "/" + f.totalTickets->text(); };
         process(f);
         f.afterRow = nullptr;
         golden.grid(*f.Tabla);
-        golden.label("Label11", f.Label11->text());
-        golden.label("Label8", f.Label8->text());
+        golden.label("totalTickets", f.totalTickets->text());
+        golden.label("ticketsProcesados", f.ticketsProcesados->text());
         golden.label("xn", f.xn->text());
         EXPECT_EQ(f.xn->text(), "3,350.50");
-        EXPECT_EQ(f.Label8->text(), "8");
+        EXPECT_EQ(f.ticketsProcesados->text(), "8");
         // The stored factor and play kind of each line.
         EXPECT_EQ(column(*f.Tabla, "fact"), (QStringList{"60", "600", "30", "60", "30.5", "5000", "600", "30"}));
         EXPECT_EQ(column(*f.Tabla, "tipo"), (QStringList{"2", "3", "9", "2", "9", "4", "3", "9"}));
@@ -158,9 +158,9 @@ TEST_F(RptPremios, FilterChangesEmptyAtOncePickerChoicesDoNot) {
         EXPECT_TRUE(f.agency.XSQL1.contains("'R11'")) << f.agency.XSQL1.toStdString();
         EXPECT_FALSE(f.agency.XSQL1.contains("'R1'"));
         EXPECT_EQ(f.Tabla->RowCount(), 8);
-        EXPECT_EQ(f.Label11->text(), "8");
+        EXPECT_EQ(f.totalTickets->text(), "8");
         // The next run covers the chosen sub-bank's whole sub-tree.
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(column(*f.Tabla, "age"), (QStringList{"A11", "A111", "A1111", "A11"}));
     });
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("\n").toStdString();
@@ -176,7 +176,7 @@ TEST_F(RptPremios, SubBankConsoleSendsItsOwnCodeAndAForgedOneIsRefused) {
         EXPECT_EQ(column(*f.Tabla, "age"), (QStringList{"A11", "A111", "A1111", "A11"}));
         // A sub-bank of another sub-tree put in the box by hand: the server refuses it.
         f.cLotia->setText("R2 ");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });
     EXPECT_EQ(boxes.texts(), QStringList{"El codigo R2 no pertenece a su red"});
@@ -208,14 +208,15 @@ TEST_F(RptPremios, WorkbookLeavesTipoOutAndKeepsAnEmptyNada) {
     console(kHeadOffice);
     QTemporaryDir folder;
     run([&](TfrmRPTPremios& f) {
-        f.BitBtn1->click();   // nothing yet
+        f.cmdExcel->click();   // nothing yet
         process(f);
         const QString file = folder.filePath("premios.xlsx");
         boxes.fileAnswers.push_back(file);
-        f.BitBtn1->click();
+        f.cmdExcel->click();
         const auto sheet = gvb::xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0);
         QStringList headers;
-        for (std::uint32_t c = 1; c <= 13; ++c) headers << (sheet.cell(1, c) ? QString::fromStdString(sheet.cell(1, c)->text) : "-");
+        for (std::uint32_t c = 1; c <= 13; ++c)
+            headers << (sheet.cell(1, c) ? QString::fromStdString(sheet.cell(1, c)->text) : "-");
         EXPECT_EQ(headers, (QStringList{"Fecha", "Receptor", "Codigo_Agencia", "Nombre Agencia", "Nro.Ticket", "Loteria",
                                         "Nro.Gan", "Signo/Figu", "Jugado Por", "Premio Por", "nada", "Factor", "-"}));
         for (std::uint32_t r = 2; r <= 9; ++r) {
@@ -238,10 +239,10 @@ TEST_F(RptPremios, RefusalsBeforeAnyCall) {
     run([&](TfrmRPTPremios& f) {
         markStatements();
         f.cLoteria->setEditText("");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         f.cLoteria->setCurrentIndex(0);
         f.fecha->setDate(QDate(2026, 11, 30));   // before the user's earliest date
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_FALSE(statements().contains("bl_premios_fecha"));
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });

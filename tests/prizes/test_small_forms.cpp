@@ -24,7 +24,7 @@ TEST_F(SmallForms, ConfProcAnswersSiByItsButtons) {
     f.Si = true;
     open<TfrmConfProc>([&](TfrmConfProc& c) {
         EXPECT_FALSE(c.Si);   // reset on show
-        c.bsSkinButton1->click();
+        c.cmdContinuar->click();
     });
     EXPECT_TRUE(f.Si);
     open<TfrmConfProc>([&](TfrmConfProc& c) { c.cmdCerrar->click(); });

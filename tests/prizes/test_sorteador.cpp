@@ -27,11 +27,11 @@ protected:
     }
     void fill(TfrmSorteador& f) {
         choose(f.A, "TERMINAL");
-        f.N1->setText("123");
+        f.numeroA->setText("123");
         choose(f.B, "ZAMORANO");
-        f.N2->setText("045");
+        f.numeroB->setText("045");
         choose(f.ZO, "TRIPLE A");
-        f.N3->setText("777");
+        f.numeroZO->setText("777");
         choose(f.animals, "LEO");
     }
     std::string stored() {

@@ -40,7 +40,7 @@ protected:
     }
     static void process(TfrmTKGanador& f, const QDate& from = QDate(2026, 12, 10)) {
         f.fecha->setDate(from);
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
     }
     static QStringList column(gvb::ui::Grid& g, const QString& name) {
         QStringList out;
@@ -81,8 +81,6 @@ TEST_F(TkGanador, TableAndItsSixTotals) {
         EXPECT_EQ(f.Tabla->text("nocanc", a111), "0");
         EXPECT_EQ(f.Tabla->text("vnocan", a111), "0.00");
         EXPECT_EQ(f.Tabla->text("canc", a111), "1");
-        EXPECT_FALSE(data->Query->SQL.Text().contains("esmiag"));
-        EXPECT_FALSE(data->Query->SQL.Text().contains("b_cualgrupo"));
         // A run without rows after one with rows: grid and totals empty.
         f.fecha2->setDate(QDate(2026, 12, 2));
         process(f, QDate(2026, 12, 1));
@@ -98,7 +96,6 @@ TEST_F(TkGanador, SubBankAndGroupConditionsOfEachConsole) {
     run([&](TfrmTKGanador& f) {
         EXPECT_EQ(f.cLoteriar->text(), "R11 ");
         process(f);
-        EXPECT_TRUE(data->Query->SQL.Text().contains(" AND esmiag(codigo_age,'R11')='SI'"));
         EXPECT_EQ(column(*f.Tabla, "ag"), (QStringList{"A11", "A111", "A1111"}));
         EXPECT_EQ(f.cGrupo->count(), 2);   // only its own group
     });
@@ -114,16 +111,47 @@ TEST_F(TkGanador, SubBankAndGroupConditionsOfEachConsole) {
         EXPECT_EQ(f.cLoteriar->text(), "TODOS ");
         f.cGrupo->setCurrentIndex(f.cGrupo->findText("01  COBRADO"));
         process(f);
-        EXPECT_FALSE(data->Query->SQL.Text().contains("esmiag"));
-        EXPECT_TRUE(data->Query->SQL.Text().contains(" AND b_cualgrupo(codigo_age,'01')='SI'"));
         EXPECT_EQ(column(*f.Tabla, "ag"), (QStringList{"A1", "A2"}));
         // A typed group is a value, whatever it holds: its code part, quoted.
         f.cGrupo->setEditText("07'OR'x'='x  DESCRIPCION");
         process(f);
-        EXPECT_TRUE(data->Query->SQL.Text().contains("b_cualgrupo(codigo_age,'07\\'OR\\'x\\'=\\'x')='SI'"))
-            << data->Query->SQL.Text().toStdString();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });
+}
+
+// The statements without their forms: what each choice of sub-bank and group lists, and one
+// agency's paid and unpaid prizes.
+TEST_F(TkGanador, StatementsListTheRowsOfEachChoice) {
+    console(kHeadOffice);
+    const QDate from(2026, 12, 10), to(2026, 12, 14);
+    auto agencies = [&](const QString& receiver, const QString& group) {
+        std::vector<std::string> out;
+        for (const auto& r : rows(TfrmTKGanador::statement(*data, from, to, receiver, group).toStdString()))
+            out.push_back(r.at(1));
+        return out;
+    };
+    using Codes = std::vector<std::string>;
+    EXPECT_EQ(agencies("", ""), (Codes{"A1", "A11", "A111", "A1111", "A2"}));
+    EXPECT_EQ(agencies("R11", ""), (Codes{"A11", "A111", "A1111"}));
+    EXPECT_EQ(agencies("", "01"), (Codes{"A1", "A2"}));
+    EXPECT_EQ(agencies("R11", "11"), Codes{"A11"});
+    EXPECT_EQ(agencies("", "07'OR'x'='x"), Codes{});   // a typed group is a value
+    // An agency's counts and sums, unpaid then paid.
+    const auto all = rows(TfrmTKGanador::statement(*data, from, to, "R1", "07").toStdString());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(all[0].begin() + 3, all[0].end()),
+              (std::vector<std::string>{"2", "1290.00", "1", "1200.00", "1", "90.00"}));
+
+    auto tickets = [&](const QString& agency, bool paid) {
+        std::vector<std::string> out;
+        for (const auto& r : rows(TfrmTKGanador1::statement(*data, agency, QDate(2026, 12, 4), to, paid).toStdString()))
+            out.push_back(r.at(2) + " " + r.at(4));
+        return out;
+    };
+    EXPECT_EQ(tickets("A1", false), (Codes{"400 60.00", "501 1200.00"}));
+    EXPECT_EQ(tickets("A1", true), Codes{"501 90.00"});
+    EXPECT_EQ(tickets("A111", false), Codes{});
+    EXPECT_EQ(tickets("A111", true), Codes{"701 120.00"});
 }
 
 TEST_F(TkGanador, DoubleClickOnTheCountsOnly) {

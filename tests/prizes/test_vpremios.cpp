@@ -61,10 +61,10 @@ TEST_F(VPremios, CountersAndRowsOfADayWithResults) {
     openForDay(QDate(2026, 12, 13), [&](TfrmVPremios& f) {
         EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 13));
         EXPECT_EQ(f.Tabla->RowCount(), 0) << "empty until Procesar";
-        f.BitBtn1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(f.Tabla->RowCount(), 3);
-        EXPECT_EQ(f.Label3->text(), "3");
-        EXPECT_EQ(f.Label5->text().toStdString(), std::to_string(std::stoi(playing("2026-12-13")) - 3));
+        EXPECT_EQ(f.premiadas->text(), "3");
+        EXPECT_EQ(f.noPremiadas->text().toStdString(), std::to_string(std::stoi(playing("2026-12-13")) - 3));
         const int pair = column(*f.Tabla, "cod_loteria").indexOf("PAREJAS");
         ASSERT_GE(pair, 0);
         EXPECT_EQ(f.Tabla->text("numero", pair), "12 +0") << "a stored 90 half shows as 0";
@@ -73,7 +73,7 @@ TEST_F(VPremios, CountersAndRowsOfADayWithResults) {
         EXPECT_EQ(f.Tabla->text("signo", triple), "PIC");
         EXPECT_EQ(f.Tabla->text("veces", pair), "2");
         // A new choice empties the grid again.
-        f.rb2->setChecked(true);
+        f.soloLoterias->setChecked(true);
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });
 }
@@ -81,47 +81,59 @@ TEST_F(VPremios, CountersAndRowsOfADayWithResults) {
 TEST_F(VPremios, ADayWithoutResultsCountsEveryLotteryThatPlays) {
     ASSERT_NE(playing("2026-12-09"), "0");
     openForDay(QDate(2026, 12, 9), [&](TfrmVPremios& f) {
-        f.BitBtn1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
-        EXPECT_EQ(f.Label3->text(), "0");
-        EXPECT_EQ(f.Label5->text().toStdString(), playing("2026-12-09"));
+        EXPECT_EQ(f.premiadas->text(), "0");
+        EXPECT_EQ(f.noPremiadas->text().toStdString(), playing("2026-12-09"));
     });
 }
 
 TEST_F(VPremios, ChoicesFilterTheLotteries) {
-    const std::string product = scalar("SELECT UPPER(producto) FROM loterias_banca2 WHERE codigo_lot = 'PAREJAS'");
+    using Choice = TfrmVPremios::Choice;
+    const QString product = QString::fromStdString(
+        scalar("SELECT UPPER(producto) FROM loterias_banca2 WHERE codigo_lot = 'PAREJAS'"));
     struct Caso {
         const char* why;
-        int choice;              // 1..4
+        Choice choice;
         QString product;
         QStringList lotteries;   // sorted
     };
     const Caso casos[] = {
-        {"every result", 1, "Todos", {"CUATRO", "PAREJAS", "TRIPLE A"}},
-        {"lotteries", 2, "Todos", {"CUATRO", "TRIPLE A"}},
-        {"animals and figures", 3, "Todos", {"PAREJAS"}},
-        {"a product with Todos lists every lottery", 4, "Todos", {"CUATRO", "PAREJAS", "TRIPLE A"}},
-        {"one product", 4, QString::fromStdString(product), {"PAREJAS"}},
+        {"every result", Choice::All, "Todos", {"CUATRO", "PAREJAS", "TRIPLE A"}},
+        {"lotteries", Choice::Lotteries, "Todos", {"CUATRO", "TRIPLE A"}},
+        {"animals and figures", Choice::Figures, "Todos", {"PAREJAS"}},
+        {"a product with Todos lists every lottery", Choice::Product, "Todos", {"CUATRO", "PAREJAS", "TRIPLE A"}},
+        {"one product", Choice::Product, product, {"PAREJAS"}},
+        {"a product of none", Choice::Product, "X'Y", {}},
     };
+    // The statement alone, against the day's results.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.why);
+        QStringList got;
+        for (const auto& r : rows(TfrmVPremios::statement(*data, QDate(2026, 12, 13), c.choice, c.product).toStdString()))
+            got << QString::fromStdString(r.at(0));
+        got.sort();
+        EXPECT_EQ(got, c.lotteries);
+    }
+    // The form hands each radio button and product over to it.
     openForDay(QDate(2026, 12, 13), [&](TfrmVPremios& f) {
         EXPECT_EQ(f.cLoteriaa->itemText(0), "Todos");
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.why);
-            QRadioButton* rb[] = {f.rb1, f.rb2, f.rb3, f.rb4};
-            rb[c.choice - 1]->setChecked(true);
-            f.cLoteriaa->setCurrentIndex(f.cLoteriaa->findText(c.product));
-            ASSERT_GE(f.cLoteriaa->currentIndex(), 0);
-            f.BitBtn1->click();
-            QStringList got = column(*f.Tabla, "cod_loteria");
-            got.sort();
-            EXPECT_EQ(got, c.lotteries);
-        }
+        f.soloProducto->setChecked(true);
+        f.cLoteriaa->setCurrentIndex(f.cLoteriaa->findText(product));
+        ASSERT_GE(f.cLoteriaa->currentIndex(), 0);
+        f.cmdProcesar->click();
+        EXPECT_EQ(column(*f.Tabla, "cod_loteria"), QStringList{"PAREJAS"});
+        f.soloLoterias->setChecked(true);
+        f.cmdProcesar->click();
+        QStringList got = column(*f.Tabla, "cod_loteria");
+        got.sort();
+        EXPECT_EQ(got, (QStringList{"CUATRO", "TRIPLE A"}));
     });
 }
 
 TEST_F(VPremios, FromTheMenuTheFormShowsTheBusinessDate) {
     openForDay(QDate(2026, 12, 10), [&](TfrmVPremios& f) {
-        f.BitBtn1->click();
+        f.cmdProcesar->click();
         ASSERT_EQ(f.Tabla->RowCount(), 1);
         EXPECT_EQ(f.Tabla->text("numero", 0), "05 +12");
     });
