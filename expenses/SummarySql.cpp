@@ -3,22 +3,27 @@
 #include "core/Data.h"
 #include "reports/ReportSql.h"
 
+#include <QRegularExpression>
+
 namespace gvb::expenses {
 
 namespace {
-// The range, the bank's own expenses.
-QString rangeAndBank(TfrmData& d, const SummaryFilter& f) {
-    return QStringLiteral(" gastosgene WHERE fecha BETWEEN ") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.from))) +
-           QStringLiteral(" AND ") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.to))) +
-           QStringLiteral(" AND codigo_ban=") + d.Q(f.bank);
-}
-// The state (every one for "T") and the currency. The currency is read as exjs() reads it (a stored
-// JSON is valid by the table's check), without a function call for every expense.
-QString stateAndCurrency(TfrmData& d, const SummaryFilter& f) {
+// The expenses the summary reads: the range, the bank's own, the state (every one for "T") and the
+// currency. The currency is read as exjs() reads it (a stored JSON is valid by the table's check),
+// without a function call for every expense.
+QString expensesOf(TfrmData& d, const SummaryFilter& f) {
     const QString e = d.Q(stateLetter(f.state)), path = d.Q("$.moneda");
-    return QStringLiteral(" AND if(") + e + QStringLiteral("=") + d.Q("T") + QStringLiteral(",1,est=") + e +
+    return QStringLiteral("fecha BETWEEN ") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.from))) + QStringLiteral(" AND ") +
+           d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.to))) + QStringLiteral(" AND codigo_ban=") + d.Q(f.bank) +
+           QStringLiteral(" AND if(") + e + QStringLiteral("=") + d.Q("T") + QStringLiteral(",1,est=") + e +
            QStringLiteral(") AND COALESCE(JSON_VALUE(gasto_data,") + path + QStringLiteral("),JSON_QUERY(gasto_data,") + path +
            QStringLiteral("))=") + d.Q(f.currency);
+}
+
+// The root of the tree: "0" as esmigasto() reads it.
+bool isRoot(const QString& parent) {
+    static const QRegularExpression zero(QStringLiteral("^0{1,9}$"));
+    return zero.match(parent.trimmed()).hasMatch();
 }
 }  // namespace
 
@@ -28,28 +33,35 @@ QString levelStatement(TfrmData& d, const SummaryFilter& f, const QString& paren
     const QString k = d.Q(f.bank), p = d.Q(parent);
     // What esmigasto() answers for one expense at a time, for the whole branch at once: the bank's
     // concepts below the parent (the parent of the bank, or "0" for its root), each with the concept
-    // right below the parent it lies under. An expense of the bank outside that tree (under the root
-    // only: a concept whose parent is not of the bank) is summed under its own concept.
-    return QStringLiteral("WITH RECURSIVE pad (id) AS (SELECT gas_id(") + p +
-           QStringLiteral(")), rama (id, idg) AS (SELECT c.id, c.id FROM pad JOIN gastos_concepto c ON c.id_pad = pad.id "
-                          "WHERE c.banca=") +
-           k + QStringLiteral(" AND (pad.id = 0 OR EXISTS (SELECT 1 FROM gastos_concepto a WHERE a.id = pad.id AND a.banca=") + k +
-           QStringLiteral(")) UNION SELECT c.id, r.idg FROM rama r JOIN gastos_concepto c ON c.id_pad = r.id AND c.banca=") + k +
-           QStringLiteral(") SELECT ab.idg,n.descripcion des,SUM(ab.monto) monto,COUNT(*) cant,n.tipo tp FROM "
-                          "(SELECT e.monto,IFNULL(r.idg,e.tip_gas) idg FROM (SELECT monto,tip_gas FROM") +
-           rangeAndBank(d, f) + stateAndCurrency(d, f) +
-           QStringLiteral(" AND EXISTS (SELECT 1 FROM gastos_concepto c WHERE c.id = tip_gas AND c.banca=") + k +
-           QStringLiteral(")) e JOIN pad LEFT JOIN rama r ON r.id = e.tip_gas WHERE pad.id = 0 OR r.id IS NOT NULL) AS ab "
-                          "LEFT JOIN gastos_concepto n ON n.id = ab.idg GROUP BY ab.idg");
+    // right below the parent it lies under (rama). Below a concept the branch's concepts lead to their
+    // expenses; under the root every expense of the bank counts, and one outside the tree (a concept
+    // whose parent is not of the bank) is summed under its own concept.
+    const QString branch =
+        QStringLiteral("WITH RECURSIVE pad (id) AS (SELECT gas_id(") + p +
+        QStringLiteral(")), rama (id, idg) AS (SELECT c.id, c.id FROM pad JOIN gastos_concepto c ON c.id_pad = pad.id "
+                       "WHERE c.banca=") +
+        k + QStringLiteral(" AND (pad.id = 0 OR EXISTS (SELECT 1 FROM gastos_concepto a WHERE a.id = pad.id AND a.banca=") + k +
+        QStringLiteral(")) UNION SELECT c.id, r.idg FROM rama r JOIN gastos_concepto c ON c.id_pad = r.id AND c.banca=") + k +
+        QStringLiteral(") ");
+    const QString sums = QStringLiteral(",n.descripcion des,SUM(monto) monto,COUNT(*) cant,n.tipo tp FROM ");
+    if (!isRoot(parent))
+        return branch + QStringLiteral("SELECT r.idg") + sums +
+               QStringLiteral("rama r JOIN gastosgene ON tip_gas = r.id LEFT JOIN gastos_concepto n ON n.id = r.idg WHERE ") +
+               expensesOf(d, f) + QStringLiteral(" GROUP BY r.idg");
+    return branch + QStringLiteral("SELECT IFNULL(r.idg,tip_gas) idg") + sums +
+           QStringLiteral("pad JOIN gastosgene JOIN gastos_concepto k ON k.id = tip_gas AND k.banca=") + k +
+           QStringLiteral(" LEFT JOIN rama r ON r.id = tip_gas LEFT JOIN gastos_concepto n ON n.id = IFNULL(r.idg,tip_gas) "
+                          "WHERE pad.id = 0 AND ") +
+           expensesOf(d, f) + QStringLiteral(" GROUP BY 1");
 }
 
 QString branchExpensesStatement(TfrmData& d, const SummaryFilter& f, const QString& conceptId) {
     const QString p = d.Q(conceptId);
     return QStringLiteral("SELECT id,descripcion,monto,tip_gas tp,CualGasto(tip_gas) nb,DATEDIFF(DATE(fechah),fecha) df, "
                           "est,IFNULL(fecha_est,") +
-           d.Q("") + QStringLiteral(") as concilia FROM") + rangeAndBank(d, f) + QStringLiteral(" AND (esmigasto(tip_gas, ") +
-           p + QStringLiteral(",") + d.Q(f.bank) + QStringLiteral(") OR tip_gas=") + p + QStringLiteral(")") +
-           stateAndCurrency(d, f);
+           d.Q("") + QStringLiteral(") as concilia FROM gastosgene WHERE ") + expensesOf(d, f) +
+           QStringLiteral(" AND (esmigasto(tip_gas, ") + p + QStringLiteral(",") + d.Q(f.bank) + QStringLiteral(") OR tip_gas=") +
+           p + QStringLiteral(")");
 }
 
 }  // namespace gvb::expenses
