@@ -13,6 +13,8 @@
 //     its first concept), every state, in bolivars: the floor finds each expense's concept at the
 //     level asked by joining its concept's parent and grandparent (bench/gastos.sql's trees are three
 //     deep) instead of walking the tree.
+// A figure is the median of the runs, each member timed in alternating order; a statement of a few
+// milliseconds is executed several times a run (the figure is per execution).
 // Rows are compared on their key and the columns the floor gives (a summary by day also selects
 // per-agency columns outside its grouping, whose values the server picks from any row).
 //   bench/run makes the data;  bench_sheets [runs] [database] [json]   (5 runs, gvb_bench)
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <map>
 
 using gvb::bench::DbBench;
@@ -102,10 +105,18 @@ int main(int argc, char** argv) {
         }
         for (const auto& [k, v] : f)
             if (!a.count(k)) ++differ;
-        const auto p = gvb::bench::measurePair(runs, [] {}, [&] { readRows(b, d, ours, key, columns); },
-                                               [&] { readRows(b, d, floor, key, columns); });
-        Figure fig{name, gvb::bench::median(p.ours), gvb::bench::median(p.floor), p.ratio(), 2,
-                   differ == 0 && !a.empty(), std::to_string(a.size()) + " rows; " + note};
+        // A statement of a few milliseconds is timed over enough executions to fill about 0.2 s, so
+        // that one pause of a busy machine does not decide its figure: each run times `reps` of them.
+        const double once = std::max(gvb::bench::measure([&] { readRows(b, d, ours, key, columns); }).wall,
+                                     gvb::bench::measure([&] { readRows(b, d, floor, key, columns); }).wall);
+        const int reps = std::clamp(static_cast<int>(0.2 / std::max(once, 1e-4)), 1, 50);
+        auto repeat = [&](const QString& sql) {
+            for (int i = 0; i < reps; ++i) readRows(b, d, sql, key, columns);
+        };
+        const auto p = gvb::bench::measurePair(runs, [] {}, [&] { repeat(ours); }, [&] { repeat(floor); });
+        Figure fig{name, gvb::bench::median(p.ours) / reps, gvb::bench::median(p.floor) / reps, p.ratio(), 2,
+                   differ == 0 && !a.empty(),
+                   std::to_string(a.size()) + " rows; " + note + (reps > 1 ? "; " + std::to_string(reps) + " executions a run" : "")};
         gvb::bench::printFigure(fig);
         ok = ok && fig.met();
         figures.push_back(fig);

@@ -44,9 +44,11 @@ QString levelStatement(TfrmData& d, const SummaryFilter& f, const QString& paren
         QStringLiteral(")) UNION SELECT c.id, r.idg FROM rama r JOIN gastos_concepto c ON c.id_pad = r.id AND c.banca=") + k +
         QStringLiteral(") ");
     const QString sums = QStringLiteral(",n.descripcion des,SUM(monto) monto,COUNT(*) cant,n.tipo tp FROM ");
+    // The server guesses a recursive table at a row or two and would read the bank's month first:
+    // the branch leads, each of its concepts to its expenses by their index.
     if (!isRoot(parent))
         return branch + QStringLiteral("SELECT r.idg") + sums +
-               QStringLiteral("rama r JOIN gastosgene ON tip_gas = r.id LEFT JOIN gastos_concepto n ON n.id = r.idg WHERE ") +
+               QStringLiteral("rama r STRAIGHT_JOIN gastosgene ON tip_gas = r.id LEFT JOIN gastos_concepto n ON n.id = r.idg WHERE ") +
                expensesOf(d, f) + QStringLiteral(" GROUP BY r.idg");
     return branch + QStringLiteral("SELECT IFNULL(r.idg,tip_gas) idg") + sums +
            QStringLiteral("pad JOIN gastosgene JOIN gastos_concepto k ON k.id = tip_gas AND k.banca=") + k +
