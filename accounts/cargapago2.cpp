@@ -29,6 +29,7 @@ namespace {
 // The agencies' sheet: each column once, for the statements, the grid, the totals and the print.
 // "Ajuste" holds every charge of the day, so that every row adds up to its balance. The agency's
 // sub-bank, name and debt limit come from its row (kAgencyRows), joined once, not looked up per row.
+// clang-format off
 const gvb::acc::SheetColumns kAgencySheet{
     .leading = {{.name = "reso", .header = "Receptor", .width = 70, .select = "IFNULL(ag.codigo_ban, SPACE(0))",
                  .printCaption = "Receptor", .printX = 0, .printWidth = 16},
@@ -42,10 +43,11 @@ const gvb::acc::SheetColumns kAgencySheet{
     .searchFirst = "cod_agencia",
     .searchSecond = "nombre_age",
     .sortable = "cod_agencia"};
+// clang-format on
 
 // The day rows with their agencies' rows (no column name is in both tables).
-const QString kAgencyRows =
-    QStringLiteral(" FROM historico_pendiente LEFT JOIN agencias_banca ag ON ag.codigo_age = cod_agencia WHERE ");
+const QString kAgencyRows = QStringLiteral(
+    " FROM historico_pendiente LEFT JOIN agencias_banca ag ON ag.codigo_age = cod_agencia WHERE ");
 
 const QColor kYellow(255, 255, 0);
 
@@ -128,9 +130,8 @@ QStringList Tfrmcargapago2::conditions() const {
 
 QString Tfrmcargapago2::statement() const {
     const TfrmData& d = data();
-    QString s = QStringLiteral("SELECT ") + kAgencySheet.selectList() +
-                QStringLiteral(", ag.max_deuda AS max") + kAgencyRows +
-                QStringLiteral("fecha=") + d.Q(fec1);
+    QString s = QStringLiteral("SELECT ") + kAgencySheet.selectList() + QStringLiteral(", ag.max_deuda AS max") +
+                kAgencyRows + QStringLiteral("fecha=") + d.Q(fec1);
     for (const QString& c : conditions()) s += QStringLiteral(" and ") + c;
     return s + QStringLiteral(" order by reso,cod_agencia");
 }

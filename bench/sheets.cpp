@@ -113,10 +113,16 @@ int main(int argc, char** argv) {
         auto repeat = [&](const QString& sql) {
             for (int i = 0; i < reps; ++i) readRows(b, d, sql, key, columns);
         };
-        const auto p = gvb::bench::measurePair(runs, [] {}, [&] { repeat(ours); }, [&] { repeat(floor); });
-        Figure fig{name, gvb::bench::median(p.ours) / reps, gvb::bench::median(p.floor) / reps, p.ratio(), 2,
+        const auto p = gvb::bench::measurePair(
+            runs, [] {}, [&] { repeat(ours); }, [&] { repeat(floor); });
+        Figure fig{name,
+                   gvb::bench::median(p.ours) / reps,
+                   gvb::bench::median(p.floor) / reps,
+                   p.ratio(),
+                   2,
                    differ == 0 && !a.empty(),
-                   std::to_string(a.size()) + " rows; " + note + (reps > 1 ? "; " + std::to_string(reps) + " executions a run" : "")};
+                   std::to_string(a.size()) + " rows; " + note +
+                       (reps > 1 ? "; " + std::to_string(reps) + " executions a run" : "")};
         gvb::bench::printFigure(fig);
         ok = ok && fig.met();
         figures.push_back(fig);
@@ -232,11 +238,13 @@ int main(int argc, char** argv) {
                 return QStringLiteral("IF(%1.id_pad = %2, %1.id, NULL)").arg(QLatin1String(c), p);
             };
             const QString floor =
-                QStringLiteral("SELECT x.idg, n.descripcion AS des, SUM(x.monto) AS monto, COUNT(*) AS cant, n.tipo AS tp "
-                               "FROM (SELECT g.monto, COALESCE(") + at("c1") + QStringLiteral(", ") + at("c2") +
-                QStringLiteral(", ") + at("c3") + (parent == "0" ? QStringLiteral(", g.tip_gas") : QString()) +
-                QStringLiteral(") AS idg FROM gastosgene g JOIN gastos_concepto c1 ON c1.id = g.tip_gas AND c1.banca = ") + k +
-                QStringLiteral(" LEFT JOIN gastos_concepto c2 ON c2.id = c1.id_pad AND c2.banca = ") + k +
+                QStringLiteral(
+                    "SELECT x.idg, n.descripcion AS des, SUM(x.monto) AS monto, COUNT(*) AS cant, n.tipo AS tp "
+                    "FROM (SELECT g.monto, COALESCE(") +
+                at("c1") + QStringLiteral(", ") + at("c2") + QStringLiteral(", ") + at("c3") +
+                (parent == "0" ? QStringLiteral(", g.tip_gas") : QString()) +
+                QStringLiteral(") AS idg FROM gastosgene g JOIN gastos_concepto c1 ON c1.id = g.tip_gas AND c1.banca = ") +
+                k + QStringLiteral(" LEFT JOIN gastos_concepto c2 ON c2.id = c1.id_pad AND c2.banca = ") + k +
                 QStringLiteral(" LEFT JOIN gastos_concepto c3 ON c3.id = c2.id_pad AND c3.banca = ") + k +
                 QStringLiteral(" WHERE g.codigo_ban = ") + k + QStringLiteral(" AND g.fecha BETWEEN ") + d.Q(f.from) +
                 QStringLiteral(" AND ") + d.Q(f.to) + QStringLiteral(" AND JSON_VALUE(g.gasto_data, '$.moneda') = ") +

@@ -25,10 +25,10 @@ QString balanceAfter(const QString& table, const QString& date) {
     return balanceBefore(table, QStringLiteral("date_add(") + date + QStringLiteral(", interval 1 day)"));
 }
 // The day rows of a table with their codes' names, joined once.
-const QString kSubBankRows =
-    QStringLiteral(" from historico_pendiente_rec left join datos_banca n on n.codigo_ban=cod_agencia where fecha between ");
-const QString kAgencyRows =
-    QStringLiteral(" from historico_pendiente left join agencias_banca n on n.codigo_age=cod_agencia where fecha between ");
+const QString kSubBankRows = QStringLiteral(
+    " from historico_pendiente_rec left join datos_banca n on n.codigo_ban=cod_agencia where fecha between ");
+const QString kAgencyRows = QStringLiteral(
+    " from historico_pendiente left join agencias_banca n on n.codigo_age=cod_agencia where fecha between ");
 const QString kSubBankName = QStringLiteral("ifnull(n.nombre_ban,space(0))");
 const QString kAgencyName = QStringLiteral("ifnull(n.nombre_age,space(0))");
 }  // namespace
@@ -38,9 +38,10 @@ QString managementStatement(TfrmData& d, const QDate& from, const QDate& to, boo
     const QString a = day(d, from), b = day(d, to), t = QStringLiteral("historico_pendiente_rec");
     const QString f = dayMode ? figures(QStringLiteral("sum(pendiente)"), QStringLiteral("sum(saldo)"))
                               : figures(balanceBefore(t, a), balanceAfter(t, b));
-    return QStringLiteral("select fecha,cod_agencia,") + kSubBankName + QStringLiteral(" as nombre,") + f + kSubBankRows + a +
-           QStringLiteral(" and ") + b + (own ? QStringLiteral(" and cod_agencia=") : QStringLiteral(" and cod_padre=")) +
-           d.Q(parentOrOwn) + (dayMode ? QStringLiteral(" group by fecha") : QStringLiteral(" group by cod_agencia"));
+    return QStringLiteral("select fecha,cod_agencia,") + kSubBankName + QStringLiteral(" as nombre,") + f + kSubBankRows +
+           a + QStringLiteral(" and ") + b +
+           (own ? QStringLiteral(" and cod_agencia=") : QStringLiteral(" and cod_padre=")) + d.Q(parentOrOwn) +
+           (dayMode ? QStringLiteral(" group by fecha") : QStringLiteral(" group by cod_agencia"));
 }
 
 QString managementExpensesStatement(TfrmData& d, const QDate& from, const QDate& to) {
@@ -52,12 +53,12 @@ QString subLevelStatement(TfrmData& d, const QDate& from, const QDate& to, const
     const QString a = day(d, from), b = day(d, to), c = d.Q(subBank);
     const QString subBanks = QStringLiteral("historico_pendiente_rec"), agencies = QStringLiteral("historico_pendiente");
     return QStringLiteral("select cod_agencia,") + kSubBankName + QStringLiteral(" as nombre,") +
-           figures(balanceBefore(subBanks, a), balanceAfter(subBanks, b)) + QStringLiteral(", 1 as tipo") + kSubBankRows + a +
-           QStringLiteral(" and ") + b + QStringLiteral(" and cod_padre=") + c +
+           figures(balanceBefore(subBanks, a), balanceAfter(subBanks, b)) + QStringLiteral(", 1 as tipo") + kSubBankRows +
+           a + QStringLiteral(" and ") + b + QStringLiteral(" and cod_padre=") + c +
            QStringLiteral(" group by cod_agencia UNION select cod_agencia,") + kAgencyName + QStringLiteral(" as nombre,") +
            figures(balanceBefore(agencies, a), balanceAfter(agencies, b), gvb::rep::kAgencyDayCharges) +
-           QStringLiteral(", 2 as tipo") + kAgencyRows + a + QStringLiteral(" and ") + b + QStringLiteral(" and cod_banca=") + c +
-           QStringLiteral(" group by cod_agencia");
+           QStringLiteral(", 2 as tipo") + kAgencyRows + a + QStringLiteral(" and ") + b +
+           QStringLiteral(" and cod_banca=") + c + QStringLiteral(" group by cod_agencia");
 }
 
 }  // namespace gvb::expenses

@@ -16,8 +16,8 @@ QString expensesOf(TfrmData& d, const SummaryFilter& f) {
     return QStringLiteral("fecha BETWEEN ") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.from))) + QStringLiteral(" AND ") +
            d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.to))) + QStringLiteral(" AND codigo_ban=") + d.Q(f.bank) +
            QStringLiteral(" AND if(") + e + QStringLiteral("=") + d.Q("T") + QStringLiteral(",1,est=") + e +
-           QStringLiteral(") AND COALESCE(JSON_VALUE(gasto_data,") + path + QStringLiteral("),JSON_QUERY(gasto_data,") + path +
-           QStringLiteral("))=") + d.Q(f.currency);
+           QStringLiteral(") AND COALESCE(JSON_VALUE(gasto_data,") + path + QStringLiteral("),JSON_QUERY(gasto_data,") +
+           path + QStringLiteral("))=") + d.Q(f.currency);
 }
 
 // The root of the tree: "0" as esmigasto() reads it.
@@ -38,32 +38,37 @@ QString levelStatement(TfrmData& d, const SummaryFilter& f, const QString& paren
     // whose parent is not of the bank) is summed under its own concept.
     const QString branch =
         QStringLiteral("WITH RECURSIVE pad (id) AS (SELECT gas_id(") + p +
-        QStringLiteral(")), rama (id, idg) AS (SELECT c.id, c.id FROM pad JOIN gastos_concepto c ON c.id_pad = pad.id "
-                       "WHERE c.banca=") +
-        k + QStringLiteral(" AND (pad.id = 0 OR EXISTS (SELECT 1 FROM gastos_concepto a WHERE a.id = pad.id AND a.banca=") + k +
-        QStringLiteral(")) UNION SELECT c.id, r.idg FROM rama r JOIN gastos_concepto c ON c.id_pad = r.id AND c.banca=") + k +
-        QStringLiteral(") ");
+        QStringLiteral(
+            ")), rama (id, idg) AS (SELECT c.id, c.id FROM pad JOIN gastos_concepto c ON c.id_pad = pad.id "
+            "WHERE c.banca=") +
+        k + QStringLiteral(" AND (pad.id = 0 OR EXISTS (SELECT 1 FROM gastos_concepto a WHERE a.id = pad.id AND a.banca=") +
+        k +
+        QStringLiteral(")) UNION SELECT c.id, r.idg FROM rama r JOIN gastos_concepto c ON c.id_pad = r.id AND c.banca=") +
+        k + QStringLiteral(") ");
     const QString sums = QStringLiteral(",n.descripcion des,SUM(monto) monto,COUNT(*) cant,n.tipo tp FROM ");
     // The server guesses a recursive table at a row or two and would read the bank's month first:
     // the branch leads, each of its concepts to its expenses by their index.
     if (!isRoot(parent))
         return branch + QStringLiteral("SELECT r.idg") + sums +
-               QStringLiteral("rama r STRAIGHT_JOIN gastosgene ON tip_gas = r.id LEFT JOIN gastos_concepto n ON n.id = r.idg WHERE ") +
+               QStringLiteral(
+                   "rama r STRAIGHT_JOIN gastosgene ON tip_gas = r.id LEFT JOIN gastos_concepto n ON n.id = r.idg WHERE ") +
                expensesOf(d, f) + QStringLiteral(" GROUP BY r.idg");
     return branch + QStringLiteral("SELECT IFNULL(r.idg,tip_gas) idg") + sums +
            QStringLiteral("pad JOIN gastosgene JOIN gastos_concepto k ON k.id = tip_gas AND k.banca=") + k +
-           QStringLiteral(" LEFT JOIN rama r ON r.id = tip_gas LEFT JOIN gastos_concepto n ON n.id = IFNULL(r.idg,tip_gas) "
-                          "WHERE pad.id = 0 AND ") +
+           QStringLiteral(
+               " LEFT JOIN rama r ON r.id = tip_gas LEFT JOIN gastos_concepto n ON n.id = IFNULL(r.idg,tip_gas) "
+               "WHERE pad.id = 0 AND ") +
            expensesOf(d, f) + QStringLiteral(" GROUP BY 1");
 }
 
 QString branchExpensesStatement(TfrmData& d, const SummaryFilter& f, const QString& conceptId) {
     const QString p = d.Q(conceptId);
-    return QStringLiteral("SELECT id,descripcion,monto,tip_gas tp,CualGasto(tip_gas) nb,DATEDIFF(DATE(fechah),fecha) df, "
-                          "est,IFNULL(fecha_est,") +
+    return QStringLiteral(
+               "SELECT id,descripcion,monto,tip_gas tp,CualGasto(tip_gas) nb,DATEDIFF(DATE(fechah),fecha) df, "
+               "est,IFNULL(fecha_est,") +
            d.Q("") + QStringLiteral(") as concilia FROM gastosgene WHERE ") + expensesOf(d, f) +
-           QStringLiteral(" AND (esmigasto(tip_gas, ") + p + QStringLiteral(",") + d.Q(f.bank) + QStringLiteral(") OR tip_gas=") +
-           p + QStringLiteral(")");
+           QStringLiteral(" AND (esmigasto(tip_gas, ") + p + QStringLiteral(",") + d.Q(f.bank) +
+           QStringLiteral(") OR tip_gas=") + p + QStringLiteral(")");
 }
 
 }  // namespace gvb::expenses

@@ -177,11 +177,14 @@ TEST_F(ExpenseSummary, LevelsAgreeWithTheConceptWalk) {
     gvb::expenses::SummaryFilter f{QDate(2026, 3, 1), QDate(2026, 3, 31), QString(), QString(), QStringLiteral("0001")};
     auto walk = [&](const std::string& parent) {
         const std::string k = q("0001"), p = q(parent), e = q(gvb::expenses::stateLetter(f.state).toStdString());
-        return rows("SELECT idg,cualgasto(idg) des,SUM(monto) monto,COUNT(*) cant,GastoTp(idg) tp FROM (SELECT monto,"
-                    "IFNULL((SELECT id FROM gastos_concepto WHERE esmigasto(tip_gas, id," + k + ") AND id_pad=" + p +
-                    "),tip_gas) idg FROM gastosgene WHERE fecha BETWEEN '2026-03-01' AND '2026-03-31' AND codigo_ban=" + k +
-                    " AND esmigasto(tip_gas," + p + "," + k + ") AND if(" + e + "='T',1,est=" + e +
-                    ") AND exjs(gasto_data,'moneda')=" + q(f.currency.toStdString()) + ") AS ab GROUP BY idg");
+        return rows(
+            "SELECT idg,cualgasto(idg) des,SUM(monto) monto,COUNT(*) cant,(SELECT tipo FROM gastos_concepto WHERE "
+            "id = idg) tp FROM (SELECT monto,"
+            "IFNULL((SELECT id FROM gastos_concepto WHERE esmigasto(tip_gas, id," +
+            k + ") AND id_pad=" + p +
+            "),tip_gas) idg FROM gastosgene WHERE fecha BETWEEN '2026-03-01' AND '2026-03-31' AND codigo_ban=" + k +
+            " AND esmigasto(tip_gas," + p + "," + k + ") AND if(" + e + "='T',1,est=" + e +
+            ") AND exjs(gasto_data,'moneda')=" + q(f.currency.toStdString()) + ") AS ab GROUP BY idg");
     };
     int nonEmpty = 0;
     for (const char* state : {"Todos", "Conciliado"})
