@@ -53,12 +53,17 @@ QString levelStatement(TfrmData& d, const SummaryFilter& f, const QString& paren
                QStringLiteral(
                    "rama r STRAIGHT_JOIN gastosgene ON tip_gas = r.id LEFT JOIN gastos_concepto n ON n.id = r.idg WHERE ") +
                expensesOf(d, f) + QStringLiteral(" GROUP BY r.idg");
-    return branch + QStringLiteral("SELECT IFNULL(r.idg,tip_gas) idg") + sums +
-           QStringLiteral("pad JOIN gastosgene JOIN gastos_concepto k ON k.id = tip_gas AND k.banca=") + k +
+    // Under the root the month's expenses are summed by concept first, and those few sums follow the
+    // tree.
+    return branch +
            QStringLiteral(
-               " LEFT JOIN rama r ON r.id = tip_gas LEFT JOIN gastos_concepto n ON n.id = IFNULL(r.idg,tip_gas) "
-               "WHERE pad.id = 0 AND ") +
-           expensesOf(d, f) + QStringLiteral(" GROUP BY 1");
+               "SELECT IFNULL(r.idg,g.tip_gas) idg,n.descripcion des,SUM(g.monto) monto,SUM(g.cant) cant,"
+               "n.tipo tp FROM pad JOIN (SELECT tip_gas,SUM(monto) monto,COUNT(*) cant FROM gastosgene WHERE ") +
+           expensesOf(d, f) +
+           QStringLiteral(" GROUP BY tip_gas) g JOIN gastos_concepto k ON k.id = g.tip_gas AND k.banca=") + k +
+           QStringLiteral(
+               " LEFT JOIN rama r ON r.id = g.tip_gas LEFT JOIN gastos_concepto n ON n.id = IFNULL(r.idg,g.tip_gas) "
+               "WHERE pad.id = 0 GROUP BY 1");
 }
 
 QString branchExpensesStatement(TfrmData& d, const SummaryFilter& f, const QString& conceptId) {
