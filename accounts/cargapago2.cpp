@@ -27,12 +27,14 @@ Tfrmcargapago2* frmcargapago2 = nullptr;
 namespace {
 
 // The agencies' sheet: each column once, for the statements, the grid, the totals and the print.
-// "Ajuste" holds every charge of the day, so that every row adds up to its balance.
+// "Ajuste" holds every charge of the day, so that every row adds up to its balance. The agency's
+// sub-bank, name and debt limit come from its row (kAgencyRows), joined once, not looked up per row.
+// clang-format off
 const gvb::acc::SheetColumns kAgencySheet{
-    .leading = {{.name = "reso", .header = "Receptor", .width = 70, .select = "cualbanca(cod_agencia)",
+    .leading = {{.name = "reso", .header = "Receptor", .width = 70, .select = "IFNULL(ag.codigo_ban, SPACE(0))",
                  .printCaption = "Receptor", .printX = 0, .printWidth = 16},
                 {.name = "cod_agencia", .header = "Codigo", .width = 80, .printCaption = "Codigo", .printX = 16, .printWidth = 16},
-                {.name = "nombre_age", .header = "Nombre", .width = 200, .select = "cualnombre(cod_agencia)",
+                {.name = "nombre_age", .header = "Nombre", .width = 200, .select = "IFNULL(ag.nombre_age, SPACE(0))",
                  .printCaption = "Nombre", .printX = 32, .printWidth = 44}},
     .amounts = gvb::acc::settlementAmounts("Ajuste", gvb::rep::kAgencyDayCharges),
     .trailing = {{.name = "df", .header = "Dias Dif.", .width = 60, .select = "0"}},
@@ -41,6 +43,11 @@ const gvb::acc::SheetColumns kAgencySheet{
     .searchFirst = "cod_agencia",
     .searchSecond = "nombre_age",
     .sortable = "cod_agencia"};
+// clang-format on
+
+// The day rows with their agencies' rows (no column name is in both tables).
+const QString kAgencyRows = QStringLiteral(
+    " FROM historico_pendiente LEFT JOIN agencias_banca ag ON ag.codigo_age = cod_agencia WHERE ");
 
 const QColor kYellow(255, 255, 0);
 
@@ -123,8 +130,8 @@ QStringList Tfrmcargapago2::conditions() const {
 
 QString Tfrmcargapago2::statement() const {
     const TfrmData& d = data();
-    QString s = QStringLiteral("SELECT ") + kAgencySheet.selectList() +
-                QStringLiteral(", age_max_deuda(cod_agencia) AS max FROM historico_pendiente WHERE fecha=") + d.Q(fec1);
+    QString s = QStringLiteral("SELECT ") + kAgencySheet.selectList() + QStringLiteral(", ag.max_deuda AS max") +
+                kAgencyRows + QStringLiteral("fecha=") + d.Q(fec1);
     for (const QString& c : conditions()) s += QStringLiteral(" and ") + c;
     return s + QStringLiteral(" order by reso,cod_agencia");
 }
@@ -133,8 +140,7 @@ QString Tfrmcargapago2::printStatement() const {
     const TfrmData& d = data();
     QStringList c = conditions();
     c << QStringLiteral("fecha=") + d.Q(fec1);
-    return QStringLiteral("SELECT ") + kAgencySheet.selectList(true) + QStringLiteral(" FROM historico_pendiente WHERE ") +
-           c.join(QStringLiteral(" and "));
+    return QStringLiteral("SELECT ") + kAgencySheet.selectList(true) + kAgencyRows + c.join(QStringLiteral(" and "));
 }
 
 void Tfrmcargapago2::Rellenar(const QString&) {

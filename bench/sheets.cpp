@@ -8,7 +8,13 @@
 //     whose sub-tree holds closest to 200 agencies);
 //   - the agencies' final summary over 30 and 60 days: by day and by agency, for all and for that
 //     sub-bank;
-//   - the management summary of the head bank's sub-banks over 30 days, by sub-bank.
+//   - the management summary of the head bank's sub-banks over 30 days, by sub-bank;
+//   - the expense summary of the head bank over the last 30 days (its top level and the level below
+//     its first concept), every state, in bolivars: the floor finds each expense's concept at the
+//     level asked by joining its concept's parent and grandparent (bench/gastos.sql's trees are three
+//     deep) instead of walking the tree.
+// A figure is the median of the runs, each member timed in alternating order; a statement of a few
+// milliseconds is executed several times a run (the figure is per execution).
 // Rows are compared on their key and the columns the floor gives (a summary by day also selects
 // per-agency columns outside its grouping, whose values the server picks from any row).
 //   bench/run makes the data;  bench_sheets [runs] [database] [json]   (5 runs, gvb_bench)
@@ -18,11 +24,13 @@
 #include "bench/GlobalReport.h"
 #include "core/Data.h"
 #include "expenses/ManagementSql.h"
+#include "expenses/SummarySql.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <map>
 
 using gvb::bench::DbBench;
@@ -97,10 +105,24 @@ int main(int argc, char** argv) {
         }
         for (const auto& [k, v] : f)
             if (!a.count(k)) ++differ;
-        const auto p = gvb::bench::measurePair(runs, [] {}, [&] { readRows(b, d, ours, key, columns); },
-                                               [&] { readRows(b, d, floor, key, columns); });
-        Figure fig{name, gvb::bench::median(p.ours), gvb::bench::median(p.floor), p.ratio(), 2,
-                   differ == 0 && !a.empty(), std::to_string(a.size()) + " rows; " + note};
+        // A statement of a few milliseconds is timed over enough executions to fill about 0.2 s, so
+        // that one pause of a busy machine does not decide its figure: each run times `reps` of them.
+        const double once = std::max(gvb::bench::measure([&] { readRows(b, d, ours, key, columns); }).wall,
+                                     gvb::bench::measure([&] { readRows(b, d, floor, key, columns); }).wall);
+        const int reps = std::clamp(static_cast<int>(0.2 / std::max(once, 1e-4)), 1, 50);
+        auto repeat = [&](const QString& sql) {
+            for (int i = 0; i < reps; ++i) readRows(b, d, sql, key, columns);
+        };
+        const auto p = gvb::bench::measurePair(
+            runs, [] {}, [&] { repeat(ours); }, [&] { repeat(floor); });
+        Figure fig{name,
+                   gvb::bench::median(p.ours) / reps,
+                   gvb::bench::median(p.floor) / reps,
+                   p.ratio(),
+                   2,
+                   differ == 0 && !a.empty(),
+                   std::to_string(a.size()) + " rows; " + note +
+                       (reps > 1 ? "; " + std::to_string(reps) + " executions a run" : "")};
         gvb::bench::printFigure(fig);
         ok = ok && fig.met();
         figures.push_back(fig);
@@ -196,6 +218,45 @@ int main(int argc, char** argv) {
               QStringLiteral("premios"), QStringLiteral("pagos"), QStringLiteral("ajustes"), QStringLiteral("util_dia"),
               QStringLiteral("saldo")},
              "the head bank's first level");
+    }
+
+    // The expense summary of the head bank over the last 30 days.
+    {
+        const std::string bank = "0001";
+        gvb::expenses::SummaryFilter f{day.addDays(-29), day, QStringLiteral("Todos"), QStringLiteral("BS"),
+                                       QString::fromStdString(bank)};
+        const std::string expenses = b.value("SELECT COUNT(*) FROM gastosgene WHERE codigo_ban = " + b.q(bank) +
+                                             " AND fecha BETWEEN " + b.q(f.from.toString(Qt::ISODate).toStdString()) +
+                                             " AND " + b.q(last));
+        if (expenses == "0") b.die("the head bank has no expenses (bench/run writes them: bench/gastos.sql)");
+        const std::string first = b.value("SELECT MIN(id) FROM gastos_concepto WHERE banca = " + b.q(bank) +
+                                          " AND id_pad = 0 AND tipo = '0'");
+        for (const std::string& parent : {std::string("0"), first}) {
+            const QString k = d.Q(QString::fromStdString(bank)), p = d.Q(QString::fromStdString(parent));
+            // The concept, its parent and its grandparent of the bank; the one right below the level.
+            auto at = [&](const char* c) {
+                return QStringLiteral("IF(%1.id_pad = %2, %1.id, NULL)").arg(QLatin1String(c), p);
+            };
+            const QString floor =
+                QStringLiteral(
+                    "SELECT x.idg, n.descripcion AS des, SUM(x.monto) AS monto, COUNT(*) AS cant, n.tipo AS tp "
+                    "FROM (SELECT g.monto, COALESCE(") +
+                at("c1") + QStringLiteral(", ") + at("c2") + QStringLiteral(", ") + at("c3") +
+                (parent == "0" ? QStringLiteral(", g.tip_gas") : QString()) +
+                QStringLiteral(") AS idg FROM gastosgene g JOIN gastos_concepto c1 ON c1.id = g.tip_gas AND c1.banca = ") +
+                k + QStringLiteral(" LEFT JOIN gastos_concepto c2 ON c2.id = c1.id_pad AND c2.banca = ") + k +
+                QStringLiteral(" LEFT JOIN gastos_concepto c3 ON c3.id = c2.id_pad AND c3.banca = ") + k +
+                QStringLiteral(" WHERE g.codigo_ban = ") + k + QStringLiteral(" AND g.fecha BETWEEN ") + d.Q(f.from) +
+                QStringLiteral(" AND ") + d.Q(f.to) + QStringLiteral(" AND JSON_VALUE(g.gasto_data, '$.moneda') = ") +
+                d.Q(f.currency) + QStringLiteral(") x JOIN gastos_concepto n ON n.id = x.idg GROUP BY x.idg");
+            pair(parent == "0" ? "expense summary, 30 days, top level" : "expense summary, 30 days, one concept's level",
+                 gvb::expenses::levelStatement(d, f, QString::fromStdString(parent)), floor, QStringLiteral("idg"),
+                 {QStringLiteral("des"), QStringLiteral("monto"), QStringLiteral("cant"), QStringLiteral("tp")},
+                 expenses + " expenses of " + bank + " in the range" +
+                     (parent == "0" ? std::string() : ", below concept " + parent) + "; " +
+                     b.value("SELECT COUNT(*) FROM gastos_concepto") + " concepts of " +
+                     b.value("SELECT COUNT(DISTINCT banca) FROM gastos_concepto") + " banks");
+        }
     }
 
     gvb::bench::writeFigures(jsonPath, "bench_sheets", figures,

@@ -103,7 +103,8 @@ TEST_F(Demo, FillsAnEmptyDatabaseOnceWithWorkingUsers) {
     EXPECT_EQ(scalar("SELECT esmigasto(3, 1, '0001')"), "1");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT exjs(gasto_data, 'moneda') ORDER BY 1) FROM gastosgene"), "BS,USD");
     EXPECT_EQ(scalar("SELECT DATEDIFF(MAX(fecha), MIN(fecha)) FROM gastosgene"), "29");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene WHERE GastoTp(tip_gas) <> '1'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene g JOIN gastos_concepto c ON c.id = g.tip_gas WHERE c.tipo <> '1'"),
+              "0");
 
     exec("INSERT INTO instalaciones (token, identidad, codigo_ban, estado) VALUES ('T0', REPEAT('a',40), '0001', 'A'), "
          "('T1', REPEAT('b',40), 'R01', 'A'), ('T2', REPEAT('c',40), 'R011', 'A'), ('T3', REPEAT('d',40), 'R02', 'A')");

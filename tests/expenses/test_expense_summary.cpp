@@ -7,6 +7,7 @@
 #include "expenses/GraficoGasto.h"
 #include "expenses/ReporteGas.h"
 #include "expenses/ReporteGas2.h"
+#include "expenses/SummarySql.h"
 #include "platform/Chart.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -162,6 +163,40 @@ TEST_F(ExpenseSummary, SumsSharesAndSlicesByTopLevelConcept) {
         f.cmdAgregar->click();
         EXPECT_EQ(boxes.last(), "No existen Datos!!!");
     });
+}
+
+// Each level's sums as the concept walk (esmigasto) answers them one expense at a time, over a tree
+// with loose ends: a concept of the bank under another bank's concept, another bank's concept under
+// one of the bank's, parents that are final, of another bank or no number at all.
+TEST_F(ExpenseSummary, LevelsAgreeWithTheConceptWalk) {
+    addConcept(21, "Suelta", 20, '1');
+    addExpense(60, "2026-03-06", "Suelto", "7.00", 21);
+    addConcept(22, "Prestada", 1, '1', "R11");
+    addExpense(61, "2026-03-06", "Prestado", "9.00", 22, "USD", "R11");
+    addExpense(62, "2026-03-06", "Ajeno bajo Oficina", "4.00", 22);   // a row of the bank on a concept of another
+    gvb::expenses::SummaryFilter f{QDate(2026, 3, 1), QDate(2026, 3, 31), QString(), QString(), QStringLiteral("0001")};
+    auto walk = [&](const std::string& parent) {
+        const std::string k = q("0001"), p = q(parent), e = q(gvb::expenses::stateLetter(f.state).toStdString());
+        return rows(
+            "SELECT idg,cualgasto(idg) des,SUM(monto) monto,COUNT(*) cant,(SELECT tipo FROM gastos_concepto WHERE "
+            "id = idg) tp FROM (SELECT monto,"
+            "IFNULL((SELECT id FROM gastos_concepto WHERE esmigasto(tip_gas, id," +
+            k + ") AND id_pad=" + p +
+            "),tip_gas) idg FROM gastosgene WHERE fecha BETWEEN '2026-03-01' AND '2026-03-31' AND codigo_ban=" + k +
+            " AND esmigasto(tip_gas," + p + "," + k + ") AND if(" + e + "='T',1,est=" + e +
+            ") AND exjs(gasto_data,'moneda')=" + q(f.currency.toStdString()) + ") AS ab GROUP BY idg");
+    };
+    int nonEmpty = 0;
+    for (const char* state : {"Todos", "Conciliado"})
+        for (const char* currency : {"USD", "BRL", "EUR"})
+            for (const std::string parent : {"0", "1", "9", "3", "20", "22", "abc", ""}) {
+                f.state = QString::fromLatin1(state);
+                f.currency = QString::fromLatin1(currency);
+                const Rows got = rows(gvb::expenses::levelStatement(*data, f, QString::fromStdString(parent)).toStdString());
+                EXPECT_EQ(got, walk(parent)) << state << " " << currency << " under '" << parent << "'";
+                nonEmpty += !got.empty();
+            }
+    EXPECT_EQ(nonEmpty, 7);
 }
 
 TEST_F(ExpenseSummary, DrillsOpenNewLevelsDownToTheExpenses) {
