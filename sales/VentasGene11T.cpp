@@ -69,13 +69,8 @@ void TfrmVentasGene11T::Rellenar(const QString& mode) {
     });
     if (mode != gvb::rep::kPrint) return;
 
-    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Ventas x Taquilla "));
-    h.from = fromDate();
-    h.to = toDate();
-    h.filters = {{QStringLiteral("Receptor:"), reso->text()},
-                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + Label4->text()}};
     gvb::report::Report report;
-    buildReport(report, h, d.formato);
+    buildReport(report, printHeader(d, QStringLiteral("Ventas x Taquilla ")), d.formato);
     gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
 }
 
