@@ -27,11 +27,14 @@ void registerExpensePrints() {
                                                    w.mask());
                       });
     registerPrint(QStringLiteral("Resumen Gerencial Especifico"), [](Report& r, const Widest& w) {
-        TfrmRES_GER11::buildReport(r, {w.bankName(), w.shortDate(), w.time(), w.text(30), w.shortDate(), w.shortDate(), w.user()},
+        TfrmRES_GER11::buildReport(r,
+                                   {w.bankName(), w.shortDate(), w.time(), w.text(30), w.shortDate(), w.shortDate(),
+                                    w.user()},
                                    w.mask());
     });
     registerPrint(QStringLiteral("Reporte de Gastos"), [](Report& r, const Widest& w) {
-        TfrmReporteGas::buildReport(r, {w.bankName(), QStringLiteral("USD"), w.time(), w.shortDate(), w.shortDate()}, w.mask());
+        TfrmReporteGas::buildReport(r, {w.bankName(), QStringLiteral("USD"), w.time(), w.shortDate(), w.shortDate()},
+                                    w.mask());
     });
     for (const bool expenseList : {false, true})
         registerPrint(expenseList ? QStringLiteral("Reporte de Gastos Detallado (Gastos)")
@@ -43,9 +46,12 @@ void registerExpensePrints() {
                                                        w.mask());
                       });
     for (const auto& spec : {TfrmConcilia::listSpec(), TFrmGastosvar::listSpec()})
-        registerPrint(spec.printTitle, [spec](Report& r, const Widest& w) {
-            gvb::expenses::PeriodList::buildReport(r, spec,
-                                                   {w.bankName(), w.time(), w.shortDate(), w.shortDate(), QStringLiteral("USD")},
-                                                   w.mask());
-        }, {{"tip_gas", QStringLiteral("999")}});   // the expense's type
+        registerPrint(spec.printTitle,
+                      [spec](Report& r, const Widest& w) {
+                          gvb::expenses::PeriodList::buildReport(r, spec,
+                                                                 {w.bankName(), w.time(), w.shortDate(), w.shortDate(),
+                                                                  QStringLiteral("USD")},
+                                                                 w.mask());
+                      },
+                      {{"tip_gas", QStringLiteral("999")}});   // the expense's type
 }

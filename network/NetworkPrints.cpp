@@ -18,8 +18,8 @@ void registerNetworkPrints() {
                                  QStringLiteral("04:00 am"));
     });
     registerPrint(QStringLiteral("Control de Horarios (Taquilla)"), [](Report& r, const Widest& w) {
-        TfrmHorarios2::buildReport(r, w.bankName(), w.shortDate(), w.text(30), w.user(), w.user(), w.shortDate(),
-                                   w.text(40), QStringLiteral("Septiembre"), QStringLiteral("2026"), QStringLiteral("04:00 am"));
+        TfrmHorarios2::buildReport(r, w.bankName(), w.shortDate(), w.text(30), w.user(), w.user(), w.shortDate(), w.text(40),
+                                   QStringLiteral("Septiembre"), QStringLiteral("2026"), QStringLiteral("04:00 am"));
     });
     registerPrint(QStringLiteral("REPORTE DE AGENCIAS"), [](Report& r, const Widest&) { TfrmLisAge::buildReport(r); });
     registerPrint(QStringLiteral("REPORTE DE MAQUINITAS"), [](Report& r, const Widest&) { TfrmSeria_maq::buildReport(r); });

@@ -45,7 +45,7 @@ void registerPrint(const QString& name, std::function<void(report::Report&, cons
 const std::vector<PrintLayout>& printLayouts() { return layouts(); }
 
 report::DataSet sampleRows(const PrintLayout& layout, const report::Report& built,
-                           const std::function<QString(const report::Report::ColumnUse&)>& value) {
+                           const std::function<QString(const report::Report::ColumnUse&)>& value, int count) {
     auto used = built.columnsUsed();
     // Columns that only computed values read come with the registration's samples.
     for (const auto& [column, sample] : layout.samples)
@@ -54,7 +54,7 @@ report::DataSet sampleRows(const PrintLayout& layout, const report::Report& buil
     QStringList columns;
     for (const auto& c : used) columns << c.column;
     report::DataSet rows(columns);
-    for (int n = 0; n < 3; ++n) {
+    for (int n = 0; n < count; ++n) {
         QVariantList values;
         for (const auto& c : used) values << value(c);
         rows.addRow(values);
@@ -63,6 +63,9 @@ report::DataSet sampleRows(const PrintLayout& layout, const report::Report& buil
 }
 
 namespace {
+
+// Rows enough to fill every slot of a detail printed across the page.
+constexpr int kRowsEnough = 12;
 
 // Where an item stands on its line, whatever its text and its height on the page.
 QString placeOf(const report::Item& i) {
@@ -91,11 +94,14 @@ const PrintLayout* layoutOf(const report::Document& doc) {
     for (const PrintLayout& l : layouts()) {
         report::Report r;
         l.build(r, Widest{});
-        const auto rows = sampleRows(l, r, [&](const report::Report::ColumnUse& c) {
-            for (const auto& [column, sample] : l.samples)
-                if (column.compare(c.column, Qt::CaseInsensitive) == 0) return sample;
-            return c.date ? QStringLiteral("2026-12-31") : QStringLiteral("1");
-        });
+        const auto rows = sampleRows(
+            l, r,
+            [&](const report::Report::ColumnUse& c) {
+                for (const auto& [column, sample] : l.samples)
+                    if (column.compare(c.column, Qt::CaseInsensitive) == 0) return sample;
+                return c.date ? QStringLiteral("2026-12-31") : QStringLiteral("1");
+            },
+            kRowsEnough);
         if (placesOf(r.layout(rows)).contains(wanted)) return &l;
     }
     return nullptr;

@@ -53,10 +53,10 @@ void registerPrint(const QString& name, std::function<void(report::Report&, cons
                    std::vector<std::pair<QString, QString>> samples = {});
 const std::vector<PrintLayout>& printLayouts();
 
-// Three rows to lay a layout out on: each column its bands print, and each column of its samples,
+// `count` rows to lay a layout out on: each column its bands print, and each column of its samples,
 // with value(column) (a sample's column is given as a plain text column).
 report::DataSet sampleRows(const PrintLayout& layout, const report::Report& built,
-                           const std::function<QString(const report::Report::ColumnUse&)>& value);
+                           const std::function<QString(const report::Report::ColumnUse&)>& value, int count = 3);
 // The registered layout a document was laid out by: one whose own texts, boxes and rules stand
 // where each of the document's do (the same column, width, height, font and alignment, at any
 // height on the page, whatever the texts). nullptr when none does.
