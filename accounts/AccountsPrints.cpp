@@ -2,6 +2,8 @@
 #include "accounts/AccountsForms.h"
 #include "accounts/Cargopago3.h"
 #include "accounts/CargosFijos.h"
+#include "accounts/Conci.h"
+#include "accounts/Conciliation.h"
 #include "accounts/DayRowReport.h"
 #include "accounts/FinalSummary.h"
 #include "accounts/Prestamos.h"
@@ -65,7 +67,7 @@ void registerAccountsPrints() {
                                          w.text(40), w.amount(), w.bankName()});
     });
     registerPrint(QStringLiteral("Ticket de Pagos (Age)"), [](Report& r, const Widest& w) {
-        TfrmCargopago3::buildTicket(r, {w.text(50), w.shortDate(), w.time(), w.user()});
+        TfrmCargopago3::buildTicket(r, {w.text(50), w.shortDate(), w.time(), w.user(), w.mask()});
     });
     registerPrint(QStringLiteral("Cargos Fijos (Age)"), [](Report& r, const Widest& w) {
         TfrmRPTCargos::buildReport(r, {w.bankName(), w.time(), w.shortDate()});
@@ -85,5 +87,24 @@ void registerAccountsPrints() {
     registerPrint(QStringLiteral("Pagos y Envios (Rece)"), [](Report& r, const Widest& w) {
         Tfrmcargapago2_rece::buildReport(r, {w.bankName(), w.shortDate(), w.time(), w.shortDate(), w.user(),
                                              QStringLiteral("99999")});
+    });
+    // The conciliation drills: by code and the movements print their header once, at the top.
+    const auto level = [](const QString& title, const QString& place, std::vector<gvb::acc::conci::PrintColumn> columns) {
+        registerPrint(title, [title, place, columns](Report& r, const Widest& w) {
+            auto h = w.header(title, {place, QStringLiteral("Tipo de Cargo:")});
+            h.once = true;
+            gvb::acc::conci::buildLevelReport(r, h, columns, w.mask(), {});
+        });
+    };
+    level(QStringLiteral("Conciliacion por Codigo"), QStringLiteral("Receptor:"), gvb::acc::conci::ByCode::printColumns());
+    level(QStringLiteral("Conciliacion Movimientos (Pagos)"), QStringLiteral("Agencia:"),
+          gvb::acc::conci::Movements::printColumns(true));
+    level(QStringLiteral("Conciliacion Movimientos (Cargos)"), QStringLiteral("Agencia:"),
+          gvb::acc::conci::Movements::printColumns(false));
+    registerPrint(QStringLiteral("Concilia Pagos-Envios Receptor"), [](Report& r, const Widest& w) {
+        gvb::acc::conci::buildLevelReport(r,
+                                          w.header(QStringLiteral("Concilia Pagos-Envios Receptor"),
+                                                   {QStringLiteral("Receptor:"), QStringLiteral("Moneda:")}),
+                                          TfrmConci_rece4::printColumns(), w.mask(), w.amount());
     });
 }

@@ -159,7 +159,7 @@ void TfrmCargopago3::printTicket(const QString& time) {
     const auto rows = gvb::report::DataSet::fromResult(r.query()->resultSet());
     r.query()->Close();
     gvb::report::Report rep;
-    buildTicket(rep, {cCodagencia->text(), gvb::rep::shortDate(d.SDate()), time, gvb::identity::cheuser(d)});
+    buildTicket(rep, {cCodagencia->text(), gvb::rep::shortDate(d.SDate()), time, gvb::identity::cheuser(d), d.formato});
     const auto doc = rep.layout(rows);
     if (!doc.empty()) gvb::report::printDirect(doc, this);
 }
@@ -221,7 +221,7 @@ void TfrmCargopago3::buildTicket(gvb::report::Report& r, const TicketTexts& t) {
     };
     const auto field = [&](const QString& caption, const char* column) {
         b.label(0, y, 35, caption);
-        b.field(35, y, 40, QString::fromLatin1(column)).right();
+        b.field(35, y, 40, QString::fromLatin1(column)).mask(t.mask).right();
         y += 5;
     };
     b.label(0, y, 75, QStringLiteral("Ticket Finales :")).bold();
@@ -248,7 +248,7 @@ void TfrmCargopago3::buildTicket(gvb::report::Report& r, const TicketTexts& t) {
     field(QStringLiteral("Ajuste Varios"), "ajustes");
     field(QStringLiteral("Pagos Rec./Env.:"), "pagos");
     b.label(0, y, 35, QStringLiteral("Saldo:")).bold().size(12);
-    b.field(35, y, 40, QStringLiteral("saldo")).right().bold().size(12);
+    b.field(35, y, 40, QStringLiteral("saldo")).mask(t.mask).right().bold().size(12);
     y += 8;
     b.label(0, y, 75, kDashes);
     y += 10;

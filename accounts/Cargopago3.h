@@ -48,6 +48,7 @@ public:
     static void buildReceipt(gvb::report::Report& r, const ReceiptTexts& t);
     struct TicketTexts {
         QString agency, date, time, user;
+        QString mask;   // the money's
     };
     static void buildTicket(gvb::report::Report& r, const TicketTexts& t);
 

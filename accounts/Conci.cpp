@@ -195,16 +195,18 @@ void TfrmConci_rece4::Rellenar(const QString& mode) {
     h.to = input_.to;
     h.filters = {{QStringLiteral("Receptor:"), Label5->text()}, {QStringLiteral("Moneda:"), Label8->text()}};
     gvb::report::Report r;
-    gvb::acc::conci::buildLevelReport(
-        r, h,
-        {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 22, false, QStringLiteral("dd/MM/yyyy")},
-         {QStringLiteral("Receptor"), QStringLiteral("cod_agencia"), 22, 22},
-         {QStringLiteral("Banca"), QStringLiteral("banca"), 44, 18},
-         {QStringLiteral("Monto"), QStringLiteral("monto"), 62, 30, true},
-         {QStringLiteral("Tipo de Pago"), QStringLiteral("desc_pago"), 96, 60},
-         {QStringLiteral("Fecha Cargo"), QStringLiteral("fecha_car"), 156, 34, false, QStringLiteral("dd/MM/yyyy hh:mm:ss")}},
-        d.formato, xb->text());
+    gvb::acc::conci::buildLevelReport(r, h, printColumns(), d.formato, xb->text());
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);
+}
+
+std::vector<gvb::acc::conci::PrintColumn> TfrmConci_rece4::printColumns() {
+    return {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 22, false, QStringLiteral("dd/MM/yyyy")},
+            {QStringLiteral("Receptor"), QStringLiteral("cod_agencia"), 22, 22},
+            {QStringLiteral("Banca"), QStringLiteral("banca"), 44, 18},
+            {QStringLiteral("Monto"), QStringLiteral("monto"), 62, 30, true},
+            {QStringLiteral("Tipo de Pago"), QStringLiteral("desc_pago"), 96, 60},
+            {QStringLiteral("Fecha Cargo"), QStringLiteral("fecha_car"), 156, 34, false,
+             QStringLiteral("dd/MM/yyyy hh:mm:ss")}};
 }
 
 void TfrmConci_rece4::BitBtn1Click() {

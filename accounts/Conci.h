@@ -121,6 +121,8 @@ public:
 
     void Rellenar(const QString& mode) override;
     void BitBtn1Click();
+    // The print's columns (its header: "Receptor:" and "Moneda:"), the movement's date and sub-bank first.
+    static std::vector<gvb::acc::conci::PrintColumn> printColumns();
 
 protected:
     void FormShow() override;

@@ -309,10 +309,13 @@ void ByCode::Rellenar(const QString& mode) {
                         QStringLiteral(" and ") + family_->kindColumn + QStringLiteral("=") + d.Q(input_.kind) +
                         QStringLiteral(" group by codigo");
     fill(mode, sql, {QStringLiteral("codigo"), QStringLiteral("nombre")}, family_->title2, QStringLiteral("Receptor:"),
-         family_->screenTotal2,
-         {{QStringLiteral("Cod_Agencia"), QStringLiteral("codigo"), 0, 30},
-          {QStringLiteral("Agencia"), QStringLiteral("nombre"), 30, 110},
-          {QStringLiteral("Monto "), kMonto, 140, 40, true}});
+         family_->screenTotal2, printColumns());
+}
+
+std::vector<PrintColumn> ByCode::printColumns() {
+    return {{QStringLiteral("Cod_Agencia"), QStringLiteral("codigo"), 0, 30},
+            {QStringLiteral("Agencia"), QStringLiteral("nombre"), 30, 110},
+            {QStringLiteral("Monto "), kMonto, 140, 40, true}};
 }
 
 void ByCode::TablaCellDblClick(int, int row) {
@@ -348,17 +351,22 @@ void Movements::Rellenar(const QString& mode) {
                         QStringLiteral(" order by fecha");
     if (family_->payments)
         fill(mode, sql, {QStringLiteral("desc_pago"), QStringLiteral("lacuenta"), QStringLiteral("nro_documento")},
-             family_->title3, QStringLiteral("Agencia:"), false,
-             {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 22, false, kDay},
-              {QStringLiteral("Descripcion"), QStringLiteral("desc_pago"), 22, 60},
-              {QStringLiteral("Cuenta"), QStringLiteral("lacuenta"), 82, 50},
-              {QStringLiteral("Nro.Documento"), QStringLiteral("nro_documento"), 132, 28},
-              {QStringLiteral("Monto"), kMonto, 160, 30, true}});
+             family_->title3, QStringLiteral("Agencia:"), false, printColumns(true));
     else
         fill(mode, sql, {QStringLiteral("desc_pago")}, family_->title3, QStringLiteral("Agencia:"), false,
-             {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 25, false, kDay},
-              {QStringLiteral("Descripcion"), QStringLiteral("desc_pago"), 25, 115},
-              {QStringLiteral("Monto "), kMonto, 140, 40, true}});
+             printColumns(false));
+}
+
+std::vector<PrintColumn> Movements::printColumns(bool payments) {
+    if (payments)
+        return {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 22, false, kDay},
+                {QStringLiteral("Descripcion"), QStringLiteral("desc_pago"), 22, 60},
+                {QStringLiteral("Cuenta"), QStringLiteral("lacuenta"), 82, 50},
+                {QStringLiteral("Nro.Documento"), QStringLiteral("nro_documento"), 132, 28},
+                {QStringLiteral("Monto"), kMonto, 160, 30, true}};
+    return {{QStringLiteral("Fecha"), QStringLiteral("fecha"), 0, 25, false, kDay},
+            {QStringLiteral("Descripcion"), QStringLiteral("desc_pago"), 25, 115},
+            {QStringLiteral("Monto "), kMonto, 140, 40, true}};
 }
 
 }  // namespace gvb::acc::conci

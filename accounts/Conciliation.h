@@ -155,6 +155,8 @@ public:
     ByCode(const FamilySpec& spec, QWidget* parent);
     void Rellenar(const QString& mode) override;
     void TablaCellDblClick(int col, int row);
+    // The print's columns (its header: "Receptor:" and the kind's caption).
+    static std::vector<PrintColumn> printColumns();
 };
 
 // Level 3.
@@ -163,6 +165,9 @@ class Movements : public LabelledLevel {
 public:
     Movements(const FamilySpec& spec, QWidget* parent);
     void Rellenar(const QString& mode) override;
+    // The print's columns, with the account and the document number for payments (its header:
+    // "Agencia:" and the kind's caption).
+    static std::vector<PrintColumn> printColumns(bool payments);
 };
 
 

@@ -145,7 +145,7 @@ void TfrmRes_Fin::buildReport(gvb::report::Report& r, const PrintTexts& t, const
     ph.label(0, y, 20, QStringLiteral("Fecha")).bold();
     for (int i = 0; i < headings.size(); ++i) ph.label(20 + i * w, y, w, headings[i]).bold().right();
     auto& det = r.detail(5);
-    det.field(0, 0, 20, QStringLiteral("fecha"));
+    det.field(0, 0, 20, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     for (std::size_t i = 0; i < gvb::rep::kBalanceAmounts.size(); ++i) {
         const QString& a = gvb::rep::kBalanceAmounts[i];
         auto& e = det.field(20 + double(i) * w, 0, w, a).mask(money).right();

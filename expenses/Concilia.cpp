@@ -14,8 +14,11 @@
 
 TfrmConcilia* frmConcilia = nullptr;
 
-TfrmConcilia::TfrmConcilia(QWidget* parent)
-    : PeriodList(parent, {{}, QStringLiteral("Conciliacion"), false, 0, QStringLiteral("Conciliacion "), {}}) {
+gvb::expenses::PeriodList::Spec TfrmConcilia::listSpec() {
+    return {{}, QStringLiteral("Conciliacion"), false, 0, QStringLiteral("Conciliacion "), {}};
+}
+
+TfrmConcilia::TfrmConcilia(QWidget* parent) : PeriodList(parent, listSpec()) {
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmConcilia"));
     setCaption(QStringLiteral(".:: Conciliacion ::."));

@@ -12,6 +12,8 @@ class TfrmConcilia : public gvb::expenses::PeriodList {
 public:
     explicit TfrmConcilia(QWidget* parent = nullptr);
     ~TfrmConcilia() override;
+    // The list's titles and columns (its print is registered with them).
+    static Spec listSpec();
 
     QComboBox* xestado = nullptr;   // "Todos", "Pendiente", "Conciliado", "Verificar"
     QPushButton* cmdProcesar = nullptr;

@@ -33,4 +33,5 @@ void registerExpenseForms() {
     gvb::ui::registerForm(frmRes_Ger12New);
     // Every level of the management summary is a window of its own, deleted once it closes.
     gvb::ui::registerForm(frmRES_GER11, true);
+    registerExpensePrints();
 }

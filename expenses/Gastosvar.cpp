@@ -26,11 +26,17 @@ TFrmGastosvar* FrmGastosvar = nullptr;
 using gvb::ui::ColumnKind;
 using gvb::ui::GridColumn;
 
-TFrmGastosvar::TFrmGastosvar(QWidget* parent)
-    : PeriodList(parent, {QStringLiteral("Gastos Generales"), QStringLiteral("General de Gastos"), true, 20,
-                          QStringLiteral("Gastos Varios"),
-                          // the amount as shown, read by the reversal
-                          {{"montotexto", "", ColumnKind::Text, 0, {}, false}}}) {
+gvb::expenses::PeriodList::Spec TFrmGastosvar::listSpec() {
+    return {QStringLiteral("Gastos Generales"),
+            QStringLiteral("General de Gastos"),
+            true,
+            20,
+            QStringLiteral("Gastos Varios"),
+            // the amount as shown, read by the reversal
+            {{"montotexto", "", ColumnKind::Text, 0, {}, false}}};
+}
+
+TFrmGastosvar::TFrmGastosvar(QWidget* parent) : PeriodList(parent, listSpec()) {
     setObjectName(QStringLiteral("FrmGastosvar"));
     setCaption(QStringLiteral("Gastos Varios"));
     resize(900, 560);

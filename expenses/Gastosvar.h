@@ -12,6 +12,8 @@ class TFrmGastosvar : public gvb::expenses::PeriodList {
 public:
     explicit TFrmGastosvar(QWidget* parent = nullptr);
     ~TFrmGastosvar() override;
+    // The list's titles and columns (its print is registered with them).
+    static Spec listSpec();
 
     QPushButton* cmdProcesar = nullptr;
     QPushButton* cmdInsertar = nullptr;

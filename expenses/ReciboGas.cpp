@@ -88,8 +88,8 @@ void TfrmReciboGas::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     b.label(0, 60, 120, QStringLiteral("HE RECIBIDO LA CANTIDAD DE  :"));
     b.label(0, 66, 35, t.amount).bold();
     b.label(36, 66, 20, t.currency).bold();
-    b.label(0, 84, 60, dashes);
+    b.label(0, 84, 62, dashes);
     b.label(0, 89, 60, QStringLiteral("Recibe"));
-    b.label(0, 104, 60, dashes);
+    b.label(0, 104, 62, dashes);
     b.label(0, 109, 60, QStringLiteral("Entrega"));
 }

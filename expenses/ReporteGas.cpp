@@ -182,7 +182,7 @@ void TfrmReporteGas::buildReport(gvb::report::Report& r, const PrintTexts& t, co
     ph.label(130, 0, 30, QStringLiteral("Hora de Emisión:"));
     ph.label(160, 0, 30, t.time);
     ph.label(0, 6, 20, QStringLiteral("Receptor :"));
-    ph.label(20, 6, 30, t.bank);
+    ph.label(20, 6, 30, t.bank).elide();
     ph.label(55, 6, 20, QStringLiteral("MONEDA:"));
     ph.label(75, 6, 20, t.currency);
     ph.label(0, 12, 15, QStringLiteral("Desde:"));

@@ -177,7 +177,7 @@ void TfrmReporteGas2::buildReport(gvb::report::Report& r, bool expenseList, cons
     ph.label(130, 0, 30, QStringLiteral("Hora de Emisión:"));
     ph.label(160, 0, 30, t.time);
     ph.label(0, 6, 20, QStringLiteral("Receptor :"));
-    ph.label(20, 6, 30, t.bank);
+    ph.label(20, 6, 30, t.bank).elide();
     ph.label(55, 6, 15, QStringLiteral("Gasto :"));
     ph.label(70, 6, 80, t.conceptName);
     ph.label(0, 12, 15, QStringLiteral("Desde:"));

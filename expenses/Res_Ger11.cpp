@@ -135,18 +135,19 @@ void TfrmRES_GER11::cmdReporteClick() {
 void TfrmRES_GER11::buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money) {
     using namespace gvb::report;
     r.title = QStringLiteral("Resumen Gerencial Especifico");
-    r.page = {Paper::Letter, Orientation::Portrait, 6, 10, 6, 10};
+    // Landscape: eight amount columns wide enough for ten millions and their totals.
+    r.page = {Paper::Letter, Orientation::Landscape, 8, 10, 8, 10};
     auto& ph = r.pageHeader(34);
     gvb::rep::addBalancePrintHeader(ph, {QStringLiteral("Resumen Gerencial Especifico"), t.bank, t.issued, t.time, t.receiver,
                                          t.from, t.to, t.user});
-    const double y = 27, x0 = 44, w = 19;
-    ph.label(0, y, 12, QStringLiteral("Codigo")).bold();
-    ph.label(12, y, 32, QStringLiteral("Nombre")).bold();
+    const double y = 27, x0 = 54, w = 26;
+    ph.label(0, y, 14, QStringLiteral("Codigo")).bold();
+    ph.label(15, y, 38, QStringLiteral("Nombre")).bold();
     const QStringList headings{"Pendiente", "Brutas", "Porcen.", "Premios", "Util.Dia", "Ajustes", "Pagos/Envi", "Saldo"};
     for (int i = 0; i < headings.size(); ++i) ph.label(x0 + i * w, y, w, headings[i]).bold().right();
     auto& det = r.detail(5);
-    det.field(0, 0, 12, QStringLiteral("cod_agencia"));
-    det.field(12, 0, 32, QStringLiteral("nombre")).maxChars(22);
+    det.field(0, 0, 14, QStringLiteral("cod_agencia"));
+    det.field(15, 0, 38, QStringLiteral("nombre")).maxChars(22);
     for (std::size_t i = 0; i < gvb::rep::kBalanceAmounts.size(); ++i) {
         const QString& a = gvb::rep::kBalanceAmounts[i];
         auto& e = det.field(x0 + double(i) * w, 0, w, a).mask(money).right();

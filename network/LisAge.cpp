@@ -413,9 +413,14 @@ void TfrmLisAge::cmdReporteClick() {
         return;
     }
     gvb::report::Report report;
-    report.title = QStringLiteral("REPORTE DE AGENCIAS");
-    report.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
-    auto& ph = report.pageHeader(18);
+    buildReport(report);
+    gvb::report::preview(report.layout(rows), gvb::report::PreviewWindow::Maximized, this);
+}
+
+void TfrmLisAge::buildReport(gvb::report::Report& r) {
+    r.title = QStringLiteral("REPORTE DE AGENCIAS");
+    r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
+    auto& ph = r.pageHeader(18);
     ph.label(0, 0, 196, QStringLiteral("REPORTE DE AGENCIAS")).bold().size(12).center();
     ph.label(0, 10, 25, QStringLiteral("Receptor")).bold();
     ph.label(25, 10, 80, QStringLiteral("Nombre Agencia ")).bold();
@@ -423,13 +428,12 @@ void TfrmLisAge::cmdReporteClick() {
     ph.label(125, 10, 46, QStringLiteral("Grupo")).bold();
     ph.label(171, 10, 25, QStringLiteral("Codigo")).bold();
     ph.line(0, 16, 196);
-    auto& dt = report.detail(5);
+    auto& dt = r.detail(5);
     dt.field(0, 0, 25, QStringLiteral("codigo_ban"));
     dt.field(25, 0, 80, QStringLiteral("nombre_age"));
     dt.field(105, 0, 20, QStringLiteral("estado_age"));
     dt.field(125, 0, 46, QStringLiteral("grupo"));
     dt.field(171, 0, 25, QStringLiteral("codigo_age"));
-    gvb::report::preview(report.layout(rows), gvb::report::PreviewWindow::Maximized, this);
 }
 
 void TfrmLisAge::cmdExcelClick() {

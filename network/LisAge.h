@@ -6,6 +6,7 @@
 // every column with the decoded address document to Excel. The grid stays empty until "Buscar" or
 // "Todos".
 #include "platform/Form.h"
+#include "platform/base/ReportLayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,8 @@ public:
     void cmdReporteClick();
     void cmdExcelClick();
     void liveFilter();
+    // The printed list of agencies, over the rows of the agency print statement.
+    static void buildReport(gvb::report::Report& r);
 
     // The eight texts of one agency's document: state, municipality, parish, city names, identity,
     // entry and leaving dates, mail; all empty for a document of five characters or fewer.

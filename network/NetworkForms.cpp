@@ -111,4 +111,5 @@ void registerNetworkForms() {
     registerForm(frmHorario);
     registerForm(frmHorarios2);
     registerForm(frmHorarios1);
+    registerNetworkPrints();
 }

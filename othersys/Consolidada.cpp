@@ -91,27 +91,32 @@ void fillCodes(ui::Grid& grid, Query& q, rep::RunningTotals& totals, CodeCells c
     });
 }
 
-void buildReport(report::Report& r, const TfrmData& d, const PrintTexts& t) {
-    const QString mask = d.formato;
-    auto h = rep::PrintHeader::of(d, QStringLiteral("Ventas Sistemas Consolidados"));
+void buildReport(report::Report& r, rep::PrintHeader session, const QString& mask, const PrintTexts& t) {
+    auto& h = session;
+    h.title = QStringLiteral("Ventas Sistemas Consolidados");
     h.from = t.from;
     h.to = t.to;
     h.filters = {{QStringLiteral("Receptor:"), t.receptor}};
     r.page = {report::Paper::Letter, report::Orientation::Portrait, 10, 10, 10, 10};
     r.printIfEmpty = true;
     rep::addPrintHeader(r, h);
-    const double xs[] = {0, 20, 62, 84, 106, 128, 150, 172};
+    // Six amounts of 24 mm (a bold total of tens of millions), right-aligned under their headings.
+    const double xs[] = {0, 18, 52, 76, 100, 124, 148, 172};
     const QString heads[] = {QStringLiteral("Codigo"),   t.nameHeader,               QStringLiteral("Ventas B."),
                              QStringLiteral("Comision"), QStringLiteral("Premios"),  QStringLiteral("Utilidad"),
                              QStringLiteral("Gan/Banca"), QStringLiteral("Gan/Rece")};
     auto& ch = r.columnHeader(6);
-    for (int i = 0; i < 8; ++i) ch.label(xs[i], 0, 22, heads[i]).bold();
+    for (int i = 0; i < 8; ++i) {
+        auto& l = ch.label(xs[i], 0, (i < 7 ? xs[i + 1] : 196) - xs[i] - 1, heads[i]).bold();
+        if (i >= 2) l.right();
+    }
     auto& dt = r.detail(5);
-    dt.field(xs[0], 0, 20, QStringLiteral("codigo"));
-    dt.field(xs[1], 0, 42, QStringLiteral("nombre")).maxChars(22);
+    dt.field(xs[0], 0, 17, QStringLiteral("codigo"));
+    dt.field(xs[1], 0, 33, QStringLiteral("nombre")).maxChars(22);
     for (int i = 0; i < kAmountFields.size(); ++i) {
         const QString f = kAmountFields[i];
-        auto& e = dt.computed(xs[i + 2], 0, 22, [f](const Row& row) { return QVariant::fromValue(RoundEuros(row.number(f))); })
+        auto& e = dt.computed(xs[i + 2], 0, 24,
+                              [f](const Row& row) { return QVariant::fromValue(RoundEuros(row.number(f))); })
                       .mask(mask)
                       .right();
         if (i == 0) e.prefix(QStringLiteral("  "));
@@ -121,12 +126,11 @@ void buildReport(report::Report& r, const TfrmData& d, const PrintTexts& t) {
             });
     }
     auto& s = r.summary(6);
-    s.label(xs[1], 0, 40, QStringLiteral("Totales:")).bold();
+    s.label(xs[1], 0, 33, QStringLiteral("Totales:")).bold();
     for (int i = 0; i < kAmountFields.size(); ++i) {
         const QString f = kAmountFields[i];
-        auto& e = s.sum(xs[i + 2], 0, 22, [f](const Row& row) { return QVariant::fromValue(row.number(f)); })
-                      .mask(mask)
-                      .right();
+        auto& e =
+            s.sum(xs[i + 2], 0, 24, [f](const Row& row) { return QVariant::fromValue(row.number(f)); }).mask(mask).right();
         if (i == 3 || i == 4) e.redNegative();
     }
 }

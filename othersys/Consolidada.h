@@ -13,6 +13,7 @@
 // month and one month by day). What one hands the next travels in the structs below.
 #include "core/base/JsonText.h"
 #include "platform/base/NumberMask.h"
+#include "reports/PrintHeader.h"
 
 #include <QDate>
 #include <QString>
@@ -85,7 +86,8 @@ struct PrintTexts {
     QString nameHeader;   // "Receptor" or "Nombre"
     QDate from, to;
 };
-void buildReport(report::Report& r, const TfrmData& d, const PrintTexts& t);
+// `session` gives the bank, the issue date and time and the user (rep::PrintHeader::of(d, {})).
+void buildReport(report::Report& r, rep::PrintHeader session, const QString& mask, const PrintTexts& t);
 
 // ---- what one form hands the next ------------------------------------------------------------------
 struct LevelInput {       // TfrmRPRecG21

@@ -119,7 +119,8 @@ void TfrmRPRecG2::Rellenar(const QString& mode) {
     gvb::cons::fillCodes(*Tabla, *q, totals, gvb::cons::CodeCells::Rounded);
     if (mode == gvb::rep::kPrint) {
         gvb::report::Report report;
-        gvb::cons::buildReport(report, d, {rec, QStringLiteral("Receptor"), fecha->Date(), fecha2->Date()});
+        gvb::cons::buildReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato,
+                               {rec, QStringLiteral("Receptor"), fecha->Date(), fecha2->Date()});
         gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Maximized, this);
     }
     q->Close();

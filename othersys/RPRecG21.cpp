@@ -95,8 +95,9 @@ void TfrmRPRecG21::Rellenar(const QString& mode) {
     difere->setText(gvb::rep::money(comige_ - totals.sum(1)));
     if (mode == gvb::rep::kPrint) {
         gvb::report::Report report;
-        gvb::cons::buildReport(report, d,
-                               {merata2->text() + QStringLiteral(" ") + Label4->text(), QStringLiteral("Nombre"), desde_, hasta_});
+        gvb::cons::buildReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato,
+                               {merata2->text() + QStringLiteral(" ") + Label4->text(), QStringLiteral("Nombre"), desde_,
+                                hasta_});
         gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Maximized, this);
     }
     q->Close();

@@ -23,6 +23,11 @@ PrintHook& hook() {
     return h;
 }
 
+PrintWatch& watch() {
+    static PrintWatch w;
+    return w;
+}
+
 constexpr double kElideGap = 1.0;   // millimetres an elided text keeps clear of its item's end
 
 QColor toColor(Rgb c) { return QColor(int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)); }
@@ -188,6 +193,7 @@ QImage renderPage(const Document& doc, int index, int dpi) {
 }
 
 void preview(const Document& doc, PreviewWindow window, QWidget* parent) {
+    if (watch()) watch()(PrintJob{PrintJob::Kind::Preview, doc, window});
     if (hook()) {
         hook()(PrintJob{PrintJob::Kind::Preview, doc, window});
         return;
@@ -210,6 +216,7 @@ void preview(const Document& doc, PreviewWindow window, QWidget* parent) {
 }
 
 bool printDirect(const Document& doc, QWidget* parent) {
+    if (watch()) watch()(PrintJob{PrintJob::Kind::Print, doc, PreviewWindow::Normal});
     if (hook()) return hook()(PrintJob{PrintJob::Kind::Print, doc, PreviewWindow::Normal});
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout(doc.page));
@@ -221,6 +228,8 @@ bool printDirect(const Document& doc, QWidget* parent) {
 }
 
 void setPrintHook(PrintHook h) { hook() = std::move(h); }
+
+void setPrintWatch(PrintWatch w) { watch() = std::move(w); }
 
 PrintRecorder::PrintRecorder() {
     setPrintHook([this](const PrintJob& job) {

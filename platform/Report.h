@@ -55,6 +55,10 @@ struct PrintJob {
 // what printDirect() returns. An empty hook restores the real windows.
 using PrintHook = std::function<bool(const PrintJob&)>;
 void setPrintHook(PrintHook hook);
+// For tests: sees every preview and print before the hook or the real window answers it (the
+// test run checks that each one is a registered layout).
+using PrintWatch = std::function<void(const PrintJob&)>;
+void setPrintWatch(PrintWatch watch);
 
 // For tests: keeps every preview and print; prints are accepted unless `acceptPrint` is false.
 // Installs itself while alive.

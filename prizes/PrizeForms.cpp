@@ -46,4 +46,5 @@ void registerPrizeForms() {
     gvb::ui::registerForm(frmRPTPremios);
     gvb::ui::registerForm(frmTKGanador);
     gvb::ui::registerForm(frmTKGanador1);
+    registerPrizePrints();
 }

@@ -43,11 +43,11 @@ QLabel* rprece2111Bold(QLabel* l, bool red = false) {
     return l;
 }
 
-// The amount of a print line, rounded to cents by the console's rule, as plain number text.
+// The amount of a print line, rounded to cents by the console's rule.
 QVariant rprece2111Amount(const gvb::report::Row& row) {
     const auto v = gvb::report::toDecimal(row.value(QStringLiteral("monto")));
     if (!v) return {};
-    return QString::fromStdString(gvb::RoundEuros(*v).toString(2));
+    return QVariant::fromValue(gvb::RoundEuros(*v));
 }
 
 }  // namespace
@@ -248,7 +248,7 @@ void TfrmRPRece2111::buildReport(gvb::report::Report& r, const PrintHeader& h) {
     dt.field(0, 0, 60, QStringLiteral("cod_loteria"));
     dt.field(60, 0, 40, QStringLiteral("numero"));
     dt.field(100, 0, 50, QStringLiteral("signo"));
-    dt.computed(150, 0, 46, rprece2111Amount).right();
+    dt.computed(150, 0, 46, rprece2111Amount).mask(QStringLiteral("#,##0.00")).right();
     auto& s = r.summary(7);
     s.line(0, 0.5, 196);
     s.label(100, 1.5, 50, QStringLiteral("Totales:")).bold();

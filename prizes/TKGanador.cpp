@@ -186,22 +186,24 @@ void TfrmTKGanador::buildReport(gvb::report::Report& r, const PrintTexts& t, con
         const char* field;
         bool amount;
     };
+    // The counts and the amounts right-aligned, each amount 24 mm (a total of tens of millions).
+    constexpr double kFigures = 75;
     const Col cols[] = {{0, 15, "Banca", "ban", false},          {15, 18, "Cod_Age.", "ag", false},
-                        {33, 45, "Agencia", "nombre", false},     {78, 15, "No Cance.", "nocanc", false},
-                        {93, 22, "Monto No C.", "vnocan", true}, {115, 14, "Cancela", "canc", false},
-                        {129, 22, "Monto Cam", "vcan", true},     {151, 15, "Total Tick", "tt", false},
-                        {166, 30, "Total Pre.", "tm", true}};
+                        {33, 41, "Agencia", "nombre", false},    {75, 17, "No Cance.", "nocanc", false},
+                        {92, 24, "Monto No C.", "vnocan", true}, {116, 14, "Cancela", "canc", false},
+                        {130, 24, "Monto Cam", "vcan", true},    {154, 17, "Total Tick", "tt", false},
+                        {171, 25, "Total Pre.", "tm", true}};
     for (const Col& c : cols) {
         auto& h = ph.label(c.x, 26, c.w, QString::fromLatin1(c.head)).bold();
-        if (c.x >= 78) h.right();
+        if (c.x >= kFigures) h.right();
     }
     auto& det = r.detail(5);
     auto& sum = r.summary(6);
-    sum.label(33, 0, 45, QStringLiteral("Totales:")).bold();
+    sum.label(33, 0, 41, QStringLiteral("Totales:")).bold();
     for (const Col& c : cols) {
         const QString f = QString::fromLatin1(c.field);
         auto& e = det.field(c.x, 0, c.w, f);
-        if (c.x < 78) {
+        if (c.x < kFigures) {
             e.upper();
             continue;
         }

@@ -163,9 +163,9 @@ void TfrmTKGanador1::buildReport(gvb::report::Report& r, const PrintTexts& t, co
     ph.label(45, 15, 15, QStringLiteral("Hasta:"));
     ph.label(60, 15, 25, t.to);
     ph.label(0, 20, 15, QStringLiteral("Receptor:"));
-    ph.label(15, 20, 40, t.receiver);
+    ph.label(15, 20, 40, t.receiver).elide();
     ph.label(60, 20, 15, QStringLiteral("Agencia:"));
-    ph.label(75, 20, 120, t.agency);
+    ph.label(75, 20, 120, t.agency).elide();
     ph.label(0, 25, 60, t.state).bold();
     ph.label(0, 31, 25, QStringLiteral("Fecha")).bold();
     ph.label(25, 31, 30, QStringLiteral("Ticket")).bold();

@@ -1,6 +1,9 @@
 #include "reports/PrintCatalogue.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 
 namespace gvb::rep {
 
@@ -40,5 +43,68 @@ void registerPrint(const QString& name, std::function<void(report::Report&, cons
 }
 
 const std::vector<PrintLayout>& printLayouts() { return layouts(); }
+
+report::DataSet sampleRows(const PrintLayout& layout, const report::Report& built,
+                           const std::function<QString(const report::Report::ColumnUse&)>& value, int count) {
+    auto used = built.columnsUsed();
+    // Columns that only computed values read come with the registration's samples.
+    for (const auto& [column, sample] : layout.samples)
+        if (std::none_of(used.begin(), used.end(), [&](const auto& u) { return u.column == column; }))
+            used.push_back({column, false, false, {}});
+    QStringList columns;
+    for (const auto& c : used) columns << c.column;
+    report::DataSet rows(columns);
+    for (int n = 0; n < count; ++n) {
+        QVariantList values;
+        for (const auto& c : used) values << value(c);
+        rows.addRow(values);
+    }
+    return rows;
+}
+
+namespace {
+
+// Rows enough to fill every slot of a detail printed across the page.
+constexpr int kRowsEnough = 12;
+
+// Where an item stands on its line, whatever its text and its height on the page.
+QString placeOf(const report::Item& i) {
+    const auto mm = [](double v) { return QString::number(std::lround(v * 100)); };
+    return QStringList{QString::number(int(i.kind)),
+                       mm(i.x),
+                       mm(i.w),
+                       mm(i.h),
+                       mm(i.font.size),
+                       QString::number(int(i.font.bold)),
+                       QString::number(int(i.align))}
+        .join(u' ');
+}
+
+QSet<QString> placesOf(const report::Document& doc) {
+    QSet<QString> places;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& i : p.items) places.insert(placeOf(i));
+    return places;
+}
+
+}   // namespace
+
+const PrintLayout* layoutOf(const report::Document& doc) {
+    const QSet<QString> wanted = placesOf(doc);
+    for (const PrintLayout& l : layouts()) {
+        report::Report r;
+        l.build(r, Widest{});
+        const auto rows = sampleRows(
+            l, r,
+            [&](const report::Report::ColumnUse& c) {
+                for (const auto& [column, sample] : l.samples)
+                    if (column.compare(c.column, Qt::CaseInsensitive) == 0) return sample;
+                return c.date ? QStringLiteral("2026-12-31") : QStringLiteral("1");
+            },
+            kRowsEnough);
+        if (placesOf(r.layout(rows)).contains(wanted)) return &l;
+    }
+    return nullptr;
+}
 
 }  // namespace gvb::rep

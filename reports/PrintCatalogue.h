@@ -9,6 +9,11 @@
 //   });
 //
 // The rows are the test's: each column a field or sum prints gets the widest value it can hold.
+//
+// A print a form shows that no registered layout describes is a fault of the test run: every test
+// binary watches the previews and prints (gvb::report::setPrintWatch) and looks each one up with
+// layoutOf().
+#include "platform/base/ReportLayout.h"
 #include "reports/PrintHeader.h"
 
 #include <QDate>
@@ -18,10 +23,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-namespace gvb::report {
-class Report;
-}
 
 namespace gvb::rep {
 
@@ -51,5 +52,14 @@ struct PrintLayout {
 void registerPrint(const QString& name, std::function<void(report::Report&, const Widest&)> build,
                    std::vector<std::pair<QString, QString>> samples = {});
 const std::vector<PrintLayout>& printLayouts();
+
+// `count` rows to lay a layout out on: each column its bands print, and each column of its samples,
+// with value(column) (a sample's column is given as a plain text column).
+report::DataSet sampleRows(const PrintLayout& layout, const report::Report& built,
+                           const std::function<QString(const report::Report::ColumnUse&)>& value, int count = 3);
+// The registered layout a document was laid out by: one whose own texts, boxes and rules stand
+// where each of the document's do (the same column, width, height, font and alignment, at any
+// height on the page, whatever the texts). nullptr when none does.
+const PrintLayout* layoutOf(const report::Document& doc);
 
 }  // namespace gvb::rep

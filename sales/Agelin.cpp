@@ -240,13 +240,18 @@ void TfrmAgelin::Rellenao(const QString& mode) {
     if (mode != QStringLiteral("1")) return;
 
     const gvb::report::DataSet snapshot = rows_;
-    gvb::report::Report report;
-    report.title = QStringLiteral("Consulta de Numeros Jugados");
-    report.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
-    report.printIfEmpty = true;
     gvb::rep::PrintHeader h = gvb::rep::PrintHeader::of(d, QStringLiteral(".:: Reporte Agencias en Linea ::."));
     h.filters = {{QStringLiteral("Receptor:"), xbr->text()}, {QStringLiteral("Grupo :"), cGrupo->currentText()}};
-    gvb::rep::addPrintHeader(report, h);
+    gvb::report::Report report;
+    buildReport(report, h, snapshot.rowCount());
+    timerHeld([&] { gvb::report::preview(report.layout(snapshot), gvb::report::PreviewWindow::Maximized, this); });
+}
+
+void TfrmAgelin::buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, int agencies) {
+    r.title = QStringLiteral("Consulta de Numeros Jugados");
+    r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
+    r.printIfEmpty = true;
+    gvb::rep::addPrintHeader(r, h);
     struct Col {
         const char* header;
         const char* field;
@@ -254,20 +259,17 @@ void TfrmAgelin::Rellenao(const QString& mode) {
     };
     const Col cols[] = {{"Receptor", "banca", 30}, {"Cod_Agencia", "cod_agencia", 30}, {"Agencia", "nombre_age", 86},
                         {"Equipos", "cuantas", 20}, {"Version", "ver", 30}};
-    auto& ch = report.columnHeader(6);
-    auto& dt = report.detail(5);
+    auto& ch = r.columnHeader(6);
+    auto& dt = r.detail(5);
     double x = 0;
     for (const Col& c : cols) {
         ch.label(x, 0, c.w, QString::fromUtf8(c.header)).bold();
         dt.field(x, 0, c.w, QString::fromUtf8(c.field)).upper();
         x += c.w;
     }
-    auto& s = report.summary(8);
+    auto& s = r.summary(8);
     s.label(0, 1, 40, QStringLiteral("Total de Agencias  :")).bold();
-    s.label(40, 1, 40, gvb::rep::count(snapshot.rowCount()));
-    timerHeld([&] {
-        gvb::report::preview(report.layout(snapshot), gvb::report::PreviewWindow::Maximized, this);
-    });
+    s.label(40, 1, 40, gvb::rep::count(agencies));
 }
 
 void TfrmAgelin::cmdReporteClick() { Rellenao(QStringLiteral("1")); }

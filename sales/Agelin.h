@@ -6,6 +6,7 @@
 // (TfrmAgelin2). The refresh timer rests while the devices or the print preview are open.
 #include "platform/Form.h"
 #include "platform/base/ReportLayout.h"
+#include "reports/PrintHeader.h"
 #include "reports/Selections.h"
 
 #include <QString>
@@ -54,6 +55,8 @@ public:
 
     // Refreshes the list; mode "1" prints it afterwards.
     void Rellenao(const QString& mode);
+    // The print: `h` is the page header with its title and filters, `agencies` the rows printed.
+    static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, int agencies);
     void xbrClick();
     void ListaCellDblClick(int col, int row);
     void cmdReporteClick();

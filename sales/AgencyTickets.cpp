@@ -72,6 +72,15 @@ QString AgencyTicketsForm::to() const { return data().Q(isoOfShortDate(fecha2Tex
 QDate AgencyTicketsForm::fromDate() const { return QDate::fromString(fechaTexto->text(), QStringLiteral("dd/MM/yyyy")); }
 QDate AgencyTicketsForm::toDate() const { return QDate::fromString(fecha2Texto->text(), QStringLiteral("dd/MM/yyyy")); }
 
+rep::PrintHeader AgencyTicketsForm::printHeader(const TfrmData& d, const QString& title) const {
+    auto h = rep::PrintHeader::of(d, title);
+    h.from = fromDate();
+    h.to = toDate();
+    h.filters = {{QStringLiteral("Receptor:"), reso->text()},
+                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + Label4->text()}};
+    return h;
+}
+
 void AgencyTicketsForm::closeSoon() {
     QTimer::singleShot(0, this, [this] { Close(); });
 }

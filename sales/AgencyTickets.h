@@ -7,6 +7,7 @@
 // Label4 its name, fecha and fecha2 the range as dd/mm/yyyy, reso the receiver printed. The
 // statements cut 'yyyy-mm-dd' out of the date labels, so what the header shows is what is listed.
 #include "reports/DrillInputs.h"
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportSql.h"
 
@@ -50,6 +51,8 @@ protected:
     // The range of the labels as dates for a print header (invalid when a label holds no date).
     QDate fromDate() const;
     QDate toDate() const;
+    // The print's page header: `title`, the session's texts, the range, the receiver and the agency.
+    rep::PrintHeader printHeader(const TfrmData& d, const QString& title) const;
     // Closes the form once its modal loop runs (a form finding nothing to list in FormShow).
     void closeSoon();
     // The money columns take the console's money format (formato is known once signed in).

@@ -32,35 +32,6 @@ const QStringList kClasiWeeks{QStringLiteral("1sem"), QStringLiteral("2sem"), QS
                               QStringLiteral("4sem")};
 const QString kClasiCheck = QStringLiteral("che");
 
-// The print: one line per row as returned, the count of the printed rows in the header.
-void buildClasiReport(gvb::report::Report& r, const TfrmData& d, const QString& receptor, const QString& grupo,
-                      const QDate& fecha, qint64 count) {
-    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Clasificacion de Agencias"));
-    h.from = fecha;
-    h.filters = {{QStringLiteral("Receptor:"), receptor},
-                 {QStringLiteral("Grupo :"), grupo},
-                 {QStringLiteral("Registros : "), gvb::rep::count(count)}};
-    r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
-    r.printIfEmpty = true;
-    gvb::rep::addPrintHeader(r, h);
-    const double xs[] = {0, 16, 34, 84, 104, 124, 144, 164, 180};
-    const double ws[] = {16, 18, 50, 20, 20, 20, 20, 16, 16};
-    const char* heads[] = {"Receptor", "Cod_Age", "Nombre", "Semana 1", "Semana 2", "Semana 3", "Semana 4", "UPG", "Status"};
-    const char* fields[] = {"rec", "cod", "nom", "1sem", "2sem", "3sem", "4sem", "upg", "e"};
-    auto& ch = r.columnHeader(7);
-    for (int i = 0; i < 9; ++i) {
-        auto& e = ch.label(xs[i], 0, ws[i], QString::fromLatin1(heads[i])).bold();
-        if (i >= 3) e.right();
-    }
-    ch.line(0, 6, 196);
-    auto& dt = r.detail(5);
-    for (int i = 0; i < 9; ++i) {
-        auto& e = dt.field(xs[i], 0, ws[i], QString::fromLatin1(fields[i]));
-        if (i >= 3) e.right();
-        else e.left();
-    }
-    r.summary(4).line(0, 0, 196);
-}
 }  // namespace
 
 TfrmClasiAge::TfrmClasiAge(QWidget* parent)
@@ -222,7 +193,8 @@ void TfrmClasiAge::Rellenar(const QString& mode) {
     if (mode == gvb::rep::kPrint) {
         const auto printed = gvb::report::DataSet::fromResult(q.resultSet());
         gvb::report::Report report;
-        buildClasiReport(report, d, cLoteriar->text(), cGrupo->currentText(), fecha->Date(), printed.rowCount());
+        buildReport(report, gvb::rep::PrintHeader::of(d, {}), cLoteriar->text(), cGrupo->currentText(), fecha->Date(),
+                    printed.rowCount());
         gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Maximized, this);
         q.Close();
         Label10->setText(QStringLiteral("0"));
@@ -245,6 +217,38 @@ void TfrmClasiAge::Rellenar(const QString& mode) {
     });
     q.Close();
     Label10->setText(QString::number(listed));
+}
+
+void TfrmClasiAge::buildReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& receptor,
+                               const QString& grupo, const QDate& fecha, qint64 count) {
+    auto& h = session;
+    h.title = QStringLiteral("Clasificacion de Agencias");
+    h.from = fecha;
+    h.filters = {{QStringLiteral("Receptor:"), receptor},
+                 {QStringLiteral("Grupo :"), grupo},
+                 {QStringLiteral("Registros : "), gvb::rep::count(count)}};
+    r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
+    r.printIfEmpty = true;
+    gvb::rep::addPrintHeader(r, h);
+    const double xs[] = {0, 16, 34, 84, 104, 124, 144, 164, 180};
+    const double ws[] = {16, 18, 50, 20, 20, 20, 20, 16, 16};
+    const char* heads[] = {"Receptor", "Cod_Age", "Nombre", "Semana 1", "Semana 2", "Semana 3", "Semana 4", "UPG", "Status"};
+    const char* fields[] = {"rec", "cod", "nom", "1sem", "2sem", "3sem", "4sem", "upg", "e"};
+    auto& ch = r.columnHeader(7);
+    for (int i = 0; i < 9; ++i) {
+        auto& e = ch.label(xs[i], 0, ws[i], QString::fromLatin1(heads[i])).bold();
+        if (i >= 3) e.right();
+    }
+    ch.line(0, 6, 196);
+    auto& dt = r.detail(5);
+    for (int i = 0; i < 9; ++i) {
+        auto& e = dt.field(xs[i], 0, ws[i], QString::fromLatin1(fields[i]));
+        if (i >= 3)
+            e.right();
+        else
+            e.left();
+    }
+    r.summary(4).line(0, 0, 196);
 }
 
 void TfrmClasiAge::BitBtn1Click() {

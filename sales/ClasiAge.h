@@ -5,6 +5,7 @@
 // (the cells coloured by their exact label), its UPG (the weeks' average) and its state. "Procesar"
 // lists, "Imprimir" prints the same rows and leaves the grid empty; a change of date, system or radio
 // empties the grid. The search boxes filter the first two columns.
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/Selections.h"
 
@@ -52,6 +53,10 @@ public:
     void cmdReporteClick() { Rellenar(gvb::rep::kPrint); }
     void xbrClick();
     void BitBtn1Click();
+    // The print: one line per row as returned, the count of the printed rows in the header;
+    // `session` gives the bank, the issue date and time and the user (PrintHeader::of(d, {})).
+    static void buildReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& receptor,
+                            const QString& grupo, const QDate& fecha, qint64 count);
 
 protected:
     void FormShow() override;

@@ -34,6 +34,8 @@ QString cuapcOne(const TfrmData& d, const QString& code) {
 
 }  // namespace
 
+const gvb::sales::DeviceListTexts& TfrmCuapc::listTexts() { return kCuapcTexts; }
+
 TfrmCuapc::TfrmCuapc(QWidget* parent) : DeviceSalesList(kCuapcTexts, parent) {
     setObjectName(QStringLiteral("frmCuapc"));
     // Codigo, Nombre and Venta sort on a click of their header; the receiver does not.

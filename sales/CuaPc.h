@@ -8,6 +8,8 @@ class TfrmCuapc : public gvb::sales::DeviceSalesList {
 public:
     explicit TfrmCuapc(QWidget* parent = nullptr);
     ~TfrmCuapc() override;
+    // The list's captions and columns (its print is registered with them).
+    static const gvb::sales::DeviceListTexts& listTexts();
 
     QString runStatement(const TfrmData& d, bool all, const QString& code) const override;
     QString printStatement(const TfrmData& d, bool all, const QString& code, const QString& order) const override;

@@ -37,6 +37,8 @@ QString cuamaquiOne(const TfrmData& d, const QString& code) {
 
 }  // namespace
 
+const gvb::sales::DeviceListTexts& Tfrmcuamaqui::listTexts() { return kCuamaquiTexts; }
+
 Tfrmcuamaqui::Tfrmcuamaqui(QWidget* parent) : DeviceSalesList(kCuamaquiTexts, parent) {
     setObjectName(QStringLiteral("frmcuamaqui"));
     on(Lista, &gvb::ui::Grid::CellDblClick, [this](int, int row) { ListaCellDblClick(row); });

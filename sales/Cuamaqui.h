@@ -9,6 +9,8 @@ class Tfrmcuamaqui : public gvb::sales::DeviceSalesList {
 public:
     explicit Tfrmcuamaqui(QWidget* parent = nullptr);
     ~Tfrmcuamaqui() override;
+    // The list's captions and columns (its print is registered with them).
+    static const gvb::sales::DeviceListTexts& listTexts();
 
     QString runStatement(const TfrmData& d, bool all, const QString& code) const override;
     QString printStatement(const TfrmData& d, bool all, const QString& code, const QString& order) const override;

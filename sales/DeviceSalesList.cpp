@@ -155,34 +155,42 @@ void DeviceSalesList::cmdReporteClick() {
     // Before any run no total is kept: the print says 0.
     const QString kept = Label5->text().isEmpty() ? QStringLiteral("0") : Label5->text();
     report::Report rep;
-    buildReport(rep, d, rep::money(Decimal::parse(kept.toStdString()).value_or(Decimal())));
+    buildReport(rep, texts_,
+                {rep::PrintHeader::of(d, {}), d.formato, fecha->Date(), fecha2->Date(), receiver.all(), receiver.text(),
+                 rep::money(Decimal::parse(kept.toStdString()).value_or(Decimal()))});
     report::preview(rep.layout(rows), report::PreviewWindow::Maximized, this);
     Close();
 }
 
-void DeviceSalesList::buildReport(report::Report& r, const TfrmData& d, const QString& total) const {
-    r.title = texts_.printTitle;
+void DeviceSalesList::buildReport(report::Report& r, const DeviceListTexts& texts, const PrintTexts& t) {
+    r.title = texts.printTitle;
     r.page = {report::Paper::Letter, report::Orientation::Portrait, 10, 10, 10, 10};
     r.printIfEmpty = true;
-    rep::PrintHeader h = rep::PrintHeader::of(d, texts_.printTitle);
-    h.from = fecha->Date();
-    h.to = fecha2->Date();
-    h.filters = {{QStringLiteral("Receptor:"), receiver.text()}};
+    rep::PrintHeader h = t.session;
+    h.title = texts.printTitle;
+    h.from = t.from;
+    h.to = t.to;
+    h.filters = {{QStringLiteral("Receptor:"), t.receiver}};
     rep::addPrintHeader(r, h);
-    const bool all = receiver.all();
-    const QString own = receiver.text();
+    const bool all = t.all;
+    const QString own = t.receiver;
     struct Col {
         QString header;
         double w;
     };
-    std::vector<Col> cols{{QStringLiteral("Receptor"), 38}, {QStringLiteral("Codigo"), 22}, {QStringLiteral("Agencia"), 60}};
-    if (texts_.serial) cols.push_back({QStringLiteral("Serial"), 36});
+    // The state keeps 2 mm clear of the right-aligned sales.
+    constexpr double kStateGap = 2;
+    std::vector<Col> cols{{QStringLiteral("Receptor"), 38},
+                          {QStringLiteral("Codigo"), 22},
+                          {QStringLiteral("Agencia"), texts.serial ? 58.0 : 60.0}};
+    if (texts.serial) cols.push_back({QStringLiteral("Serial"), 36});
     cols.push_back({QStringLiteral("Ventas N"), 28});
-    if (texts_.serial) cols.push_back({QStringLiteral("Status"), 12});
+    if (texts.serial) cols.push_back({QStringLiteral("Status"), 12 + kStateGap});
     auto& ch = r.columnHeader(6);
     double x = 0;
     for (const Col& c : cols) {
-        auto& l = ch.label(x, 0, c.w, c.header).bold();
+        const double gap = c.header == QStringLiteral("Status") ? kStateGap : 0;
+        auto& l = ch.label(x + gap, 0, c.w - gap, c.header).bold();
         if (c.header == QStringLiteral("Ventas N")) l.right();
         x += c.w;
     }
@@ -195,16 +203,16 @@ void DeviceSalesList::buildReport(report::Report& r, const TfrmData& d, const QS
     x += cols[1].w;
     dt.field(x, 0, cols[2].w, QStringLiteral("n"));
     x += cols[2].w;
-    if (texts_.serial) {
+    if (texts.serial) {
         dt.field(x, 0, cols[3].w, QStringLiteral("s"));
         x += cols[3].w;
     }
     const double veX = x, veW = 28;
-    dt.field(veX, 0, veW, QStringLiteral("ve")).mask(d.formato).right();
-    if (texts_.serial) dt.field(veX + veW, 0, 12, QStringLiteral("t"));
+    dt.field(veX, 0, veW, QStringLiteral("ve")).mask(t.mask).right();
+    if (texts.serial) dt.field(veX + veW + kStateGap, 0, 12, QStringLiteral("t"));
     auto& s = r.summary(7);
     s.label(veX - 30, 1, 30, QStringLiteral("Totales:")).bold();
-    s.label(veX, 1, veW, total).bold().right();
+    s.label(veX, 1, veW, t.total).bold().right();
 }
 
 void DeviceSalesList::BitBtn1Click() {

@@ -4,9 +4,11 @@
 // (historico_ganancias), for every sub-bank or one; the count under the grid, the sales total of the
 // last run kept for the print, the print in the chosen order (after which the form closes) and the
 // export. Each form gives its statements, its columns and its texts.
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/Selections.h"
 
+#include <QDate>
 #include <QString>
 
 class QLabel;
@@ -65,12 +67,22 @@ public:
     virtual QString runStatement(const TfrmData& d, bool all, const QString& code) const = 0;
     virtual QString printStatement(const TfrmData& d, bool all, const QString& code, const QString& order) const = 0;
 
+    // The print of a list: `session` gives the bank, the issue date and time and the user
+    // (rep::PrintHeader::of(d, {})); `all` prints each row's sub-bank, else `receiver` on every row.
+    struct PrintTexts {
+        gvb::rep::PrintHeader session;
+        QString mask;
+        QDate from, to;
+        bool all = true;
+        QString receiver, total;
+    };
+    static void buildReport(gvb::report::Report& r, const DeviceListTexts& texts, const PrintTexts& t);
+
 protected:
     void FormShow() override;
     // The grid's receiver cell of a row with one sub-bank chosen.
     virtual QString oneReceiverText() const = 0;
     void setDates();
-    void buildReport(gvb::report::Report& r, const TfrmData& d, const QString& total) const;
 
     DeviceListTexts texts_;
 };

@@ -266,18 +266,20 @@ QVariant printValue(const Decimal& x) { return QVariant::fromValue(x); }
 
 }  // namespace
 
-void buildReport(report::Report& r, const TfrmData& d, const PrintSpec& spec) {
-    const QString mask = d.formato;
-    auto h = rep::PrintHeader::of(d, spec.title);
+void buildReport(report::Report& r, rep::PrintHeader session, const QString& mask, const PrintSpec& spec) {
+    auto& h = session;
+    h.title = spec.title;
     h.from = spec.from;
     h.to = spec.to;
     h.filters = {{QStringLiteral("Receptor:"), spec.receiver},
                  {QStringLiteral("Tipo Consulta:"), spec.viewCaption},
                  {QStringLiteral("Tipo Loteria:"), spec.classCaption},
                  {QStringLiteral("Loteria:"), spec.lottery}};
-    r.page = {report::Paper::Letter, report::Orientation::Portrait, 10, 10, 10, 10};
+    // Ten figures do not fit the portrait page: amounts of 24 mm, shares of 14.
+    r.page = {report::Paper::Letter, report::Orientation::Landscape, 10, 10, 10, 10};
     rep::addPrintHeader(r, h);
-    const double xs[] = {0, 14, 34, 50, 62, 78, 90, 106, 118, 134, 146, 164};
+    const double xs[] = {0, 20, 52, 76, 90, 114, 128, 152, 166, 190, 204, 228};
+    const double ws[] = {19, 31, 24, 14, 24, 14, 24, 14, 24, 14, 24, 14};
     const QString heads[] = {spec.head1,
                              spec.head2,
                              QStringLiteral("VtasTri."),
@@ -291,10 +293,13 @@ void buildReport(report::Report& r, const TfrmData& d, const PrintSpec& spec) {
                              QStringLiteral("Utilidad"),
                              QStringLiteral("%Utili.")};
     auto& ch = r.columnHeader(6);
-    for (int i = 0; i < 12; ++i) ch.label(xs[i], 0, 16, heads[i]).bold();
+    for (int i = 0; i < 12; ++i) {
+        auto& l = ch.label(xs[i], 0, ws[i] - 1, heads[i]).bold();
+        if (i >= 2) l.right();
+    }
     auto& dt = r.detail(5);
-    dt.field(xs[0], 0, 13, spec.key1).maxChars(10);
-    dt.field(xs[1], 0, 19, spec.key2).maxChars(12);
+    dt.field(xs[0], 0, ws[0] - 1, spec.key1).maxChars(10);
+    dt.field(xs[1], 0, ws[1] - 1, spec.key2).maxChars(12);
     using Fn = std::function<QVariant(const Row&)>;
     // The shares come from the same figures as the grid's: a row without sales, without triples or
     // without terminal sales shows 0 in the share that would divide by it.
@@ -308,11 +313,12 @@ void buildReport(report::Report& r, const TfrmData& d, const PrintSpec& spec) {
         [](const Row& row) { return printValue(printFigures(row).prizesTerminals); },
         [](const Row& row) { return QVariant(printFigures(row).prizeShareTerminals); },
     };
-    for (int i = 0; i < 8; ++i) dt.computed(xs[i + 2], 0, 15, cells[i]).mask(mask).right();
-    // The profit as read, unformatted, and its share unrounded.
-    dt.computed(xs[10], 0, 17, [](const Row& row) { return QVariant(row.text("util")); }).right();
-    dt.computed(xs[11], 0, 16, [](const Row& row) { return QVariant(QString::number(printFigures(row).profitShare)); })
-        .right();
+    for (int i = 0; i < 8; ++i) dt.computed(xs[i + 2], 0, ws[i + 2] - 1, cells[i]).mask(mask).right();
+    // The profit as read (with the money's separators), and its share unrounded.
+    dt.computed(xs[10], 0, ws[10] - 1, [](const Row& row) { return QVariant(row.text("util")); }).mask(mask).right();
+    dt.computed(xs[11], 0, ws[11] - 1, [](const Row& row) {
+          return QVariant(QString::number(printFigures(row).profitShare));
+      }).right();
     // The totals add the unrounded differences.
     auto& s = r.summary(6);
     s.label(xs[0], 0, 30, QStringLiteral("Totales:")).bold();
@@ -322,7 +328,7 @@ void buildReport(report::Report& r, const TfrmData& d, const PrintSpec& spec) {
                        [](const Row& row) { return printValue(row.number("pre_ter")); },
                        [](const Row& row) { return printValue(row.number("util")); }};
     const double sx[] = {xs[2], xs[4], xs[6], xs[8], xs[10]};
-    for (int i = 0; i < 5; ++i) s.sum(sx[i], 0, 17, sums[i]).mask(mask).right();
+    for (int i = 0; i < 5; ++i) s.sum(sx[i], 0, 23, sums[i]).mask(mask).right();
 }
 
 void exportGrid(ui::Grid& grid, const TfrmData& d, const QString& title) {

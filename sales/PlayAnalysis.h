@@ -12,6 +12,7 @@
 // the print and the workbook share the layout below.
 #include "reports/DrillInputs.h"
 #include "reports/Figures.h"
+#include "reports/PrintHeader.h"
 #include "reports/ReportSql.h"
 
 #include <QDate>
@@ -123,7 +124,8 @@ struct PrintSpec {
 };
 // Page header, column heads, one line per row (the shares of a row without sales are 0; the profit as
 // plain text; its share unrounded) and "Totales:" with the sums of the unrounded differences.
-void buildReport(report::Report& r, const TfrmData& d, const PrintSpec& spec);
+// `session` gives the bank, the issue date and time and the user (rep::PrintHeader::of(d, {})).
+void buildReport(report::Report& r, rep::PrintHeader session, const QString& mask, const PrintSpec& spec);
 
 // The workbook: every column, the first two as text.
 void exportGrid(ui::Grid& grid, const TfrmData& d, const QString& title);

@@ -11,6 +11,7 @@
 #include "platform/Report.h"
 #include "platform/base/ReportLayout.h"
 #include "reports/GridTools.h"
+#include "reports/PrintHeader.h"
 #include "sales/Arbol.h"
 
 #include <QButtonGroup>
@@ -128,7 +129,7 @@ bool PlayAnalysisForm::fill(const QString& statement, const QString& mode, const
     q->Close();
     if (printing) {
         gvb::report::Report report;
-        play::buildReport(report, d, spec());
+        play::buildReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato, spec());
         gvb::report::preview(report.layout(rowsToPrint), gvb::report::PreviewWindow::Maximized, this);
     }
     return true;

@@ -283,25 +283,29 @@ void TfrmRPRece2::TablaKeyDown(int key) {
     months.ShowModal();
 }
 
-void TfrmRPRece2::buildReport(gvb::report::Report& r, const TfrmData& d, bool byDate, const QString& scope,
-                              const QDate& from, const QDate& to) {
-    const QString mask = d.formato;
-    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("General de Ventas x Receptores"));
+void TfrmRPRece2::buildReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& mask, bool byDate,
+                              const QString& scope, const QDate& from, const QDate& to) {
+    auto& h = session;
+    h.title = QStringLiteral("General de Ventas x Receptores");
     h.from = from;
     h.to = to;
     h.filters = {{QStringLiteral("Receptor:"), scope}};
     r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     gvb::rep::addPrintHeader(r, h);
-    const double xs[] = {0, 20, 62, 84, 106, 128, 150, 172};
+    // Six amounts of 24 mm (a bold total of tens of millions), right-aligned under their headings.
+    const double xs[] = {0, 18, 52, 76, 100, 124, 148, 172};
     const char* heads[] = {"Codigo", "Receptor", "Ventas B.", "Comision", "Premios", "Utilidad", "Gan/Banca", "Gan/Rece"};
     auto& ch = r.columnHeader(6);
-    for (int i = 0; i < 8; ++i) ch.label(xs[i], 0, 22, QString::fromLatin1(heads[i])).bold();
+    for (int i = 0; i < 8; ++i) {
+        auto& l = ch.label(xs[i], 0, (i < 7 ? xs[i + 1] : 196) - xs[i] - 1, QString::fromLatin1(heads[i])).bold();
+        if (i >= 2) l.right();
+    }
     auto& dt = r.detail(5);
     if (byDate)
         dt.field(xs[0], 0, 20, QStringLiteral("fechita")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     else {
-        dt.field(xs[0], 0, 20, QStringLiteral("agencia"));
-        dt.field(xs[1], 0, 42, QStringLiteral("nombre"));
+        dt.field(xs[0], 0, 17, QStringLiteral("agencia"));
+        dt.field(xs[1], 0, 33, QStringLiteral("nombre"));
     }
     auto redIfNegative = [](const RPRece2Figure& fn) {
         return [fn](const Row& row) {
@@ -310,17 +314,17 @@ void TfrmRPRece2::buildReport(gvb::report::Report& r, const TfrmData& d, bool by
     };
     for (int i = 0; i < 6; ++i) {
         const RPRece2Figure fn = kRPRece2Figures[i];
-        auto& e = dt.computed(xs[i + 2], 0, 22, [fn](const Row& row) { return rprece2Value(gvb::RoundEuros(fn(row))); })
+        auto& e = dt.computed(xs[i + 2], 0, 24, [fn](const Row& row) { return rprece2Value(gvb::RoundEuros(fn(row))); })
                       .mask(mask)
                       .right();
         if (i == 0) e.prefix(QStringLiteral("  "));
         if (i >= 3) e.colorIf(redIfNegative(fn));
     }
     auto& s = r.summary(6);
-    s.label(xs[1], 0, 40, QStringLiteral("Totales:")).bold();
+    s.label(xs[1], 0, 33, QStringLiteral("Totales:")).bold();
     for (int i = 0; i < 6; ++i) {
         const RPRece2Figure fn = kRPRece2Figures[i];
-        auto& e = s.sum(xs[i + 2], 0, 22, [fn](const Row& row) { return rprece2Value(fn(row)); }).mask(mask).right();
+        auto& e = s.sum(xs[i + 2], 0, 24, [fn](const Row& row) { return rprece2Value(fn(row)); }).mask(mask).right();
         if (i == 3 || i == 4) e.redNegative();
     }
 }
@@ -339,7 +343,8 @@ void TfrmRPRece2::cmdReporteClick() {
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();
     gvb::report::Report report;
-    buildReport(report, d, byDate, scopeCode().value_or(gvb::scope::kAllItem), fecha->Date(), fecha2->Date());
+    buildReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato, byDate, scopeCode().value_or(gvb::scope::kAllItem),
+                fecha->Date(), fecha2->Date());
     gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 

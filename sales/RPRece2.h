@@ -15,6 +15,7 @@
 // Every statement, the grid's and both prints', keeps the user's lotteries only (monlote), so the
 // print never shows what the grid hides.
 #include "reports/DrillInputs.h"
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportSql.h"
 #include "reports/Selections.h"
@@ -84,9 +85,10 @@ public:
     void cmdReporteClick();
     void BitBtn1Click();
 
-    // The print's description, for the preview and the tests.
-    static void buildReport(gvb::report::Report& r, const TfrmData& d, bool byDate, const QString& scope,
-                            const QDate& from, const QDate& to);
+    // The print's description, for the preview and the tests; `session` gives the bank, the issue
+    // date and time and the user (PrintHeader::of(d, {})).
+    static void buildReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& mask, bool byDate,
+                            const QString& scope, const QDate& from, const QDate& to);
 
 protected:
     void FormShow() override;

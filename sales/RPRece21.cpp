@@ -249,10 +249,11 @@ void TfrmRPRece21::TablaKeyDown(int key) {
     months.ShowModal();
 }
 
-void TfrmRPRece21::buildDateReport(gvb::report::Report& r, const TfrmData& d, const QString& kindWord,
-                                   const QString& code, const QString& name, const QDate& from, const QDate& to) {
-    const QString mask = d.formato;
-    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("General de Ventas x Fecha ") + kindWord);
+void TfrmRPRece21::buildDateReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& mask,
+                                   const QString& kindWord, const QString& code, const QString& name, const QDate& from,
+                                   const QDate& to) {
+    auto& h = session;
+    h.title = QStringLiteral("General de Ventas x Fecha ") + kindWord;
     h.from = from;
     h.to = to;
     h.filters = {{kindWord, code + QStringLiteral(" ") + name}};
@@ -262,7 +263,10 @@ void TfrmRPRece21::buildDateReport(gvb::report::Report& r, const TfrmData& d, co
     auto& ch = r.columnHeader(6);
     const double xs[] = {0, 26, 54, 82, 110, 138, 166};
     const char* heads[] = {"Fecha", "Ventas B.", "Comision", "Premios", "Utilidad", "Gan/Banca", "Gan/Rece"};
-    for (int i = 0; i < 7; ++i) ch.label(xs[i], 0, 28, QString::fromLatin1(heads[i])).bold();
+    for (int i = 0; i < 7; ++i) {
+        auto& l = ch.label(i == 0 ? 0 : xs[i], 0, i == 0 ? 24 : 26, QString::fromLatin1(heads[i])).bold();
+        if (i > 0) l.right();
+    }
     auto& dt = r.detail(5);
     dt.field(0, 0, 24, QStringLiteral("fechita")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     using Fn = std::function<gvb::Decimal(const RPRece21Whole&)>;
@@ -312,55 +316,61 @@ void TfrmRPRece21::ReportexFecha1Click() {
     const auto rows = gvb::report::DataSet::fromResult(r.query()->resultSet());
     d.Query9->Close();
     gvb::report::Report report;
-    buildDateReport(report, d, kindWord, code, Tabla->text(QStringLiteral("banca"), row), desde_, hasta_);
+    buildDateReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato, kindWord, code,
+                    Tabla->text(QStringLiteral("banca"), row), desde_, hasta_);
     gvb::report::preview(report.layout(rows), gvb::report::PreviewWindow::Maximized, this);
 }
 
-void TfrmRPRece21::buildLevelReport(gvb::report::Report& r, const TfrmData& d, const QString& code,
-                                    const QString& name, const QDate& from, const QDate& to,
+void TfrmRPRece21::buildLevelReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& mask,
+                                    const QString& code, const QString& name, const QDate& from, const QDate& to,
                                     const gvb::Decimal& comision) {
-    const QString mask = d.formato;
-    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Receptores de Agencia"));
+    auto& h = session;
+    h.title = QStringLiteral("Receptores de Agencia");
     h.from = from;
     h.to = to;
     h.filters = {{QStringLiteral("Receptor:"), code + QStringLiteral(" ") + name}};
     r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     gvb::rep::addPrintHeader(r, h);
     auto& ch = r.columnHeader(6);
-    const double xs[] = {0, 18, 62, 84, 106, 128, 150, 172};
+    // Six amounts of 24 mm (a bold total of tens of millions), right-aligned under their headings.
+    const double xs[] = {0, 18, 52, 76, 100, 124, 148, 172};
     const char* heads[] = {"Codigo", "Receptor", "Ventas B.", "Comision", "Premios", "Utilidad", "G.Banca", "G.Vended"};
-    for (int i = 0; i < 8; ++i) ch.label(xs[i], 0, 24, QString::fromLatin1(heads[i])).bold();
+    for (int i = 0; i < 8; ++i) {
+        auto& l = ch.label(xs[i], 0, (i < 7 ? xs[i + 1] : 196) - xs[i] - 1, QString::fromLatin1(heads[i])).bold();
+        if (i >= 2) l.right();
+    }
     auto blueSubBank = [](const Row& row) {
         return row.text("tipo") == kRPRece21SubBank ? std::optional<gvb::report::Rgb>(kRPRece21Blue) : std::nullopt;
     };
     auto& dt = r.detail(5);
     dt.field(xs[0], 0, 17, QStringLiteral("codigo")).colorIf(blueSubBank);
-    dt.field(xs[1], 0, 43, QStringLiteral("nombre")).maxChars(20).colorIf(blueSubBank);
+    dt.field(xs[1], 0, 33, QStringLiteral("nombre")).maxChars(20).colorIf(blueSubBank);
     using Fn = std::function<gvb::Decimal(const Row&)>;
     const Fn values[] = {[](const Row& row) { return row.number("brutas"); }, rprece21Comision,
                          [](const Row& row) { return row.number("premio"); }, rprece21Utilidad,
                          [](const Row& row) { return row.number("gan"); }, rprece21GanaRece};
     for (int i = 0; i < 6; ++i) {
         const Fn fn = values[i];
-        auto& e = dt.computed(xs[i + 2], 0, 22, [fn](const Row& row) { return rprece21Value(fn(row)); }).mask(mask).right();
+        auto& e = dt.computed(xs[i + 2], 0, 24, [fn](const Row& row) { return rprece21Value(fn(row)); }).mask(mask).right();
         if (i == 3) e.redNegative();
     }
     auto& s = r.summary(16);
-    s.label(xs[1], 0, 40, QStringLiteral("Totales:")).bold();
+    s.label(xs[1], 0, 33, QStringLiteral("Totales:")).bold();
     for (int i = 0; i < 6; ++i) {
         const Fn fn = values[i];
-        auto& e = s.sum(xs[i + 2], 0, 22, [fn](const Row& row) { return rprece21Value(fn(row)); }).mask(mask).right();
+        auto& e = s.sum(xs[i + 2], 0, 24, [fn](const Row& row) { return rprece21Value(fn(row)); }).mask(mask).right();
         if (i == 3) e.redNegative();
     }
     s.label(xs[1], 5, 40, QStringLiteral("Comision General :"));
-    s.computed(xs[3], 5, 22, [comision](const Row&) { return rprece21Value(comision); }).mask(mask).right();
+    s.computed(xs[3], 5, 24, [comision](const Row&) { return rprece21Value(comision); }).mask(mask).right();
     s.label(xs[1], 10, 40, QStringLiteral("Diferencia :"));
     // The commission minus the level's commissions, as a sum over the printed rows: the first row
     // carries the commission, every row takes its own commission away.
-    s.sum(xs[3], 10, 22, [comision](const Row& row) {
-         const gvb::Decimal own = rprece21Comision(row);
-         return rprece21Value(row.index() == 0 ? comision - own : gvb::Decimal() - own);
-     })
+    s.sum(xs[3], 10, 24,
+          [comision](const Row& row) {
+              const gvb::Decimal own = rprece21Comision(row);
+              return rprece21Value(row.index() == 0 ? comision - own : gvb::Decimal() - own);
+          })
         .mask(mask)
         .right();
 }
@@ -373,7 +383,8 @@ void TfrmRPRece21::cmdReporteClick() {
     const auto data = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();
     gvb::report::Report report;
-    buildLevelReport(report, d, merata2->text(), Label4->text(), desde_, hasta_, comige_);
+    buildLevelReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato, merata2->text(), Label4->text(), desde_, hasta_,
+                     comige_);
     gvb::report::preview(report.layout(data), gvb::report::PreviewWindow::Maximized, this);
 }
 

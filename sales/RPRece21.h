@@ -14,6 +14,7 @@
 // tickets (TfrmRPRece211, by class name); F2 the hierarchy tree, F4 the balance by months. Every
 // statement keeps the user's lotteries only.
 #include "reports/DrillInputs.h"
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 
 class QAction;
@@ -66,11 +67,14 @@ public:
     void cmdReporteClick();
     void BitBtn1Click();
 
-    // The print descriptions, for the preview and the tests.
-    static void buildLevelReport(gvb::report::Report& r, const TfrmData& d, const QString& code, const QString& name,
-                                 const QDate& from, const QDate& to, const gvb::Decimal& comision);
-    static void buildDateReport(gvb::report::Report& r, const TfrmData& d, const QString& kindWord,
-                                const QString& code, const QString& name, const QDate& from, const QDate& to);
+    // The print descriptions, for the preview and the tests; `session` gives the bank, the issue date
+    // and time and the user (PrintHeader::of(d, {})).
+    static void buildLevelReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& mask,
+                                 const QString& code, const QString& name, const QDate& from, const QDate& to,
+                                 const gvb::Decimal& comision);
+    static void buildDateReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& mask,
+                                const QString& kindWord, const QString& code, const QString& name, const QDate& from,
+                                const QDate& to);
 
 protected:
     void FormShow() override;

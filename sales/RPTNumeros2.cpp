@@ -203,8 +203,8 @@ void TfrmRPTNumeros2::Rellenar(const QString& mode) {
                     Tabla->text(QStringLiteral("jug"), r)});
     const auto h = gvb::rep::PrintHeader::of(d, QString());
     gvb::report::Report report;
-    buildReport(report, {d.NombreBanca, h.time, gvb::rep::shortDate(h.issued), gvb::rep::shortDate(day),
-                         cNumero->text(), cLoteriar->text(), cLoteria->currentText(), gvb::rep::money(totals.sum(0))});
+    buildReport(report, {d.NombreBanca, h.time, gvb::rep::shortDate(h.issued), gvb::rep::shortDate(day), cNumero->text(),
+                         cLoteriar->text(), cLoteria->currentText(), gvb::rep::money(totals.sum(0)), d.formato});
     gvb::report::preview(report.layout(set), gvb::report::PreviewWindow::Maximized, this);
 }
 
@@ -222,7 +222,7 @@ void TfrmRPTNumeros2::buildReport(gvb::report::Report& r, const PrintTexts& t) {
     ph.label(110, 24, 40, QStringLiteral("Monto")).bold().right();
     ph.label(156, 24, 25, QStringLiteral("Veces")).bold().right();
     ph.line(0, 29, 196);
-    const QString mask = TfrmData::moneyMask();
+    const QString mask = t.mask;
     auto& dt = r.detail(5);
     dt.field(0, 0, 50, QStringLiteral("cod_loteria"));
     dt.field(50, 0, 60, QStringLiteral("sig"));

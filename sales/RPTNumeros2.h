@@ -51,6 +51,7 @@ public:
                              const QString& number, const QDate& day);
     struct PrintTexts {
         QString bankName, time, issued, played, number, receiver, kind, total;
+        QString mask;   // the money's
     };
     static void buildReport(gvb::report::Report& r, const PrintTexts& t);
 

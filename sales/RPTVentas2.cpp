@@ -391,10 +391,6 @@ void TfrmRPTVentas2::print(gvb::Query& q) {
         r.query()->Close();
     }
     const AgencySalesGrouping g = grouping();
-    const QString mask = d.formato;
-
-    gvb::report::Report rep;
-    rep.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Reporte de Ventas x Agencia"));
     h.time = *time;
     h.from = fecha->Date();
@@ -405,10 +401,27 @@ void TfrmRPTVentas2::print(gvb::Query& q) {
                  {QStringLiteral("Agencia:"),
                   gvb::sales::agencyApplies(filter({})) ? agency.code() : gvb::scope::kAllItemF},
                  {QStringLiteral("Loteria:"), cLoteriaa->currentText()}};
-    gvb::rep::addPrintHeader(rep, h);
+    gvb::Decimal gross, commission;
+    const int bi = printed.columnIndex(QStringLiteral("brutas")), ci = printed.columnIndex(QStringLiteral("comision"));
+    for (int r = 0; r < printed.rowCount(); ++r) {
+        gross += gvb::report::toDecimal(printed.value(r, bi)).value_or(gvb::Decimal());
+        commission += gvb::report::toDecimal(printed.value(r, ci)).value_or(gvb::Decimal());
+    }
+    // The sub-bank's figures under the totals, for one sub-bank's agencies.
+    std::optional<gvb::sales::SubBankFigures> figures;
+    if (receiverCommission && agency.all()) figures = gvb::sales::SubBankFigures::of(gross, commission, *receiverCommission);
+    gvb::report::Report rep;
+    buildReport(rep, h, d.formato, g, figures);
+    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
+}
+
+void TfrmRPTVentas2::buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask,
+                                 AgencySalesGrouping g, const std::optional<gvb::sales::SubBankFigures>& figures) {
+    r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
+    gvb::rep::addPrintHeader(r, h);
 
     const bool byDay = g == AgencySalesGrouping::Fecha;
-    auto& ch = rep.columnHeader(6);
+    auto& ch = r.columnHeader(6);
     ch.label(0, 0, 22, byDay ? QStringLiteral("Fecha") : QStringLiteral("Codigo")).bold();
     ch.label(22, 0, 50, byDay ? QString() : QStringLiteral("Agencia")).bold();
     const QStringList heads{QStringLiteral("Vtas. Brutas"), QStringLiteral("Comision"), QStringLiteral("Vtas. Netas"),
@@ -417,7 +430,7 @@ void TfrmRPTVentas2::print(gvb::Query& q) {
                              QStringLiteral("premio"), QStringLiteral("util")};
     for (int i = 0; i < heads.size(); ++i) ch.label(72 + i * 25, 0, 25, heads[i]).bold().right();
 
-    auto& det = rep.detail(5);
+    auto& det = r.detail(5);
     det.computed(0, 0, 22, [g](const gvb::report::Row& row) -> QVariant {
         switch (g) {
         case AgencySalesGrouping::Fecha:
@@ -438,32 +451,26 @@ void TfrmRPTVentas2::print(gvb::Query& q) {
         if (i == 4) e.redNegative();
     }
 
-    gvb::Decimal gross, commission;
-    const int bi = printed.columnIndex(QStringLiteral("brutas")), ci = printed.columnIndex(QStringLiteral("comision"));
-    for (int r = 0; r < printed.rowCount(); ++r) {
-        gross += gvb::report::toDecimal(printed.value(r, bi)).value_or(gvb::Decimal());
-        commission += gvb::report::toDecimal(printed.value(r, ci)).value_or(gvb::Decimal());
-    }
-    const bool figures = receiverCommission && agency.all();
-    auto& sum = rep.summary(figures ? 24 : 6);
+    auto& sum = r.summary(figures ? 24 : 6);
     sum.label(22, 0, 50, QStringLiteral("Totales:")).bold();
     for (int i = 0; i < fields.size(); ++i) {
         auto& e = sum.sum(72 + i * 25, 0, 25, fields[i]).mask(mask).right().bold();
         if (i == 4) e.redNegative();
     }
     if (figures) {
-        const auto f = gvb::sales::SubBankFigures::of(gross, commission, *receiverCommission);
+        const gvb::sales::SubBankFigures& f = *figures;
         const std::pair<QString, gvb::Decimal> lines[] = {{QStringLiteral("Vtas. Netas Receptor :"), f.receiverNet},
                                                           {QStringLiteral("Vtas. Netas Agencias :"), f.agenciesNet},
                                                           {QStringLiteral("Diferencia :"), f.difference}};
         double y = 6;
         for (const auto& [caption, value] : lines) {
             sum.label(22, y, 50, caption).bold();
-            sum.label(72, y, 25, gvb::rep::money(value)).right();
+            sum.computed(72, y, 25, [value](const gvb::report::Row&) { return QVariant::fromValue(value); })
+                .mask(mask)
+                .right();
             y += 5;
         }
     }
-    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 
 void TfrmRPTVentas2::BitBtn1Click() {

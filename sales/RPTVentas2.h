@@ -3,12 +3,15 @@
 // history over a period (gross, commission, net, prizes, profit), summed per day, per agency or per
 // lottery, for one sub-bank or all, a group, an agency (by day only), a lottery and a sales kind;
 // the grid with its totals, the print of the ticked rows and the workbook.
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportSql.h"
 #include "reports/Selections.h"
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -105,6 +108,10 @@ public:
     void xbrClick();
     void xbaClick();
     void BitBtn1Click();
+    // The print: `h` is the page header with its title, range and filters; `figures` the
+    // sub-bank's lines under the totals, when it prints them.
+    static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask,
+                            gvb::sales::AgencySalesGrouping g, const std::optional<gvb::sales::SubBankFigures>& figures);
 
 protected:
     void FormShow() override;

@@ -101,4 +101,5 @@ void registerSalesForms() {
     gvb::ui::registerForm(frmApordias);
     // The live sales monitor.
     gvb::ui::registerForm(frmAmonitor);
+    registerSalesPrints();
 }

@@ -177,17 +177,22 @@ void TfrmVentasGene::Rellenar(const QString& mode) {
 
 void TfrmVentasGene::print(const gvb::report::DataSet& rowsPrinted) {
     TfrmData& d = data();
-    gvb::report::Report rep;
-    rep.title = gvb::rep::kDefaultPrintTitle;
-    rep.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Resumen Gral de Ventas"));
     h.from = fecha->Date();
     h.to = fecha2->Date();
     h.filters = {{QStringLiteral("Consulta General"), QString()},
                  {QStringLiteral("Receptor:"), cLoteriar->text()},
                  {QStringLiteral("Grupo:"), cGrupo->currentText()}};
-    gvb::rep::addPrintHeader(rep, h);
-    auto& ch = rep.columnHeader(6);
+    gvb::report::Report rep;
+    buildReport(rep, h, d.formato);
+    gvb::report::preview(rep.layout(rowsPrinted), gvb::report::PreviewWindow::Maximized, this);
+}
+
+void TfrmVentasGene::buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask) {
+    r.title = gvb::rep::kDefaultPrintTitle;
+    r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
+    gvb::rep::addPrintHeader(r, h);
+    auto& ch = r.columnHeader(6);
     ch.label(0, 0, 18, QStringLiteral("Banca")).bold();
     ch.label(18, 0, 22, QStringLiteral("Cod_Agencia")).bold();
     ch.label(40, 0, 60, QStringLiteral("Agencia")).bold();
@@ -195,22 +200,21 @@ void TfrmVentasGene::print(const gvb::report::DataSet& rowsPrinted) {
     ch.label(122, 0, 25, QStringLiteral("Monto ")).bold().right();
     ch.label(147, 0, 22, QStringLiteral("T.Anulados")).bold().right();
     ch.label(169, 0, 25, QStringLiteral("Monto ")).bold().right();
-    auto& det = rep.detail(5);
+    auto& det = r.detail(5);
     det.field(0, 0, 18, QStringLiteral("banca")).upper();
     det.field(18, 0, 22, QStringLiteral("age")).upper();
     det.field(40, 0, 60, QStringLiteral("nombre")).upper().maxChars(40);
     det.field(100, 0, 22, QStringLiteral("vendidos")).right();
-    det.field(122, 0, 25, QStringLiteral("brutas")).mask(d.formato).right();
+    det.field(122, 0, 25, QStringLiteral("brutas")).mask(mask).right();
     det.field(147, 0, 22, QStringLiteral("anulados")).right();
-    det.field(169, 0, 25, QStringLiteral("anulado")).mask(d.formato).right();
-    auto& sum = rep.summary(6);
+    det.field(169, 0, 25, QStringLiteral("anulado")).mask(mask).right();
+    auto& sum = r.summary(6);
     sum.label(40, 0, 60, QStringLiteral("Totales:")).bold();
     // The counts as plain numbers, the amounts in the money format.
     sum.sum(100, 0, 22, QStringLiteral("vendidos")).mask(QStringLiteral("0")).right().bold();
-    sum.sum(122, 0, 25, QStringLiteral("brutas")).mask(d.formato).right().bold();
+    sum.sum(122, 0, 25, QStringLiteral("brutas")).mask(mask).right().bold();
     sum.sum(147, 0, 22, QStringLiteral("anulados")).mask(QStringLiteral("0")).right().bold();
-    sum.sum(169, 0, 25, QStringLiteral("anulado")).mask(d.formato).right().bold();
-    gvb::report::preview(rep.layout(rowsPrinted), gvb::report::PreviewWindow::Maximized, this);
+    sum.sum(169, 0, 25, QStringLiteral("anulado")).mask(mask).right().bold();
 }
 
 gvb::rep::AgencyRangeInput TfrmVentasGene::rowInput(int row) const {

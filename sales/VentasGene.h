@@ -4,6 +4,7 @@
 // the agency's tickets, its annulled tickets and its sales per seller, and prints
 // "Resumen Gral de Ventas".
 #include "reports/DrillInputs.h"
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/Selections.h"
 
@@ -55,6 +56,8 @@ public:
     void TablaCellDblClick(int row);
     void listatodoClick();
     void VentasxUsuario1Click();
+    // The print: `h` is the page header with its title, range and filters.
+    static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask);
 
 protected:
     void FormShow() override;

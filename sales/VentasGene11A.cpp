@@ -55,30 +55,29 @@ void TfrmVentasGene11A::Rellenar(const QString& mode) {
     if (mode != gvb::rep::kPrint) return;
 
     gvb::report::Report report;
-    report.title = gvb::rep::kDefaultPrintTitle;
-    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Ventas x Taquilla Anulada"));
-    h.from = fromDate();
-    h.to = toDate();
-    h.filters = {{QStringLiteral("Receptor:"), reso->text()},
-                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + Label4->text()}};
-    gvb::rep::addPrintHeader(report, h);
-    report.titleBand(6).label(0, 0, 60, QStringLiteral("Consulta General")).bold();
-    auto& ch = report.columnHeader(6);
+    buildReport(report, printHeader(d, QStringLiteral("Ventas x Taquilla Anulada")), d.formato);
+    gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
+}
+
+void TfrmVentasGene11A::buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask) {
+    r.title = gvb::rep::kDefaultPrintTitle;
+    gvb::rep::addPrintHeader(r, h);
+    r.titleBand(6).label(0, 0, 60, QStringLiteral("Consulta General")).bold();
+    auto& ch = r.columnHeader(6);
     ch.label(0, 0, 24, QStringLiteral("Fecha")).bold();
     ch.label(26, 0, 30, QStringLiteral("Ticket")).bold();
     ch.label(58, 0, 30, QStringLiteral("Monto ")).bold().right();
     ch.label(92, 0, 22, QStringLiteral("Hora")).bold();
     ch.label(116, 0, 70, QStringLiteral("Cliente")).bold();
-    auto& det = report.detail(5);
+    auto& det = r.detail(5);
     det.field(0, 0, 24, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     det.field(26, 0, 30, QStringLiteral("nro_ticket")).upper();
-    det.field(58, 0, 30, QStringLiteral("monto_total")).mask(d.formato).right();
+    det.field(58, 0, 30, QStringLiteral("monto_total")).mask(mask).right();
     det.field(92, 0, 22, QStringLiteral("hora"));
     det.field(116, 0, 70, QStringLiteral("cliente")).maxChars(45);
-    auto& sum = report.summary(6);
+    auto& sum = r.summary(6);
     sum.label(26, 0, 30, QStringLiteral("Totales:")).bold();
-    sum.sum(58, 0, 30, QStringLiteral("monto_total")).mask(d.formato).right().bold();
-    gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
+    sum.sum(58, 0, 30, QStringLiteral("monto_total")).mask(mask).right().bold();
 }
 
 void TfrmVentasGene11A::TablaCellDblClick(int row) { openDetail(row, std::nullopt); }

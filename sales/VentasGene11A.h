@@ -1,6 +1,8 @@
 #pragma once
 // ".:: Ventas x Taquillas Anuladas ::.": the annulled tickets (of some amount) of one agency over a
 // range; prints "Ventas x Taquilla Anulada" and drills into the ticket detail.
+#include "platform/base/ReportLayout.h"
+#include "reports/PrintHeader.h"
 #include "sales/AgencyTickets.h"
 
 class QLabel;
@@ -14,6 +16,8 @@ public:
     QLabel* xb = nullptr;   // sum of the amounts
 
     void Rellenar(const QString& mode) override;
+    // The print: `h` is the page header with its title, range and filters.
+    static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask);
     void TablaCellDblClick(int row);
 
 protected:

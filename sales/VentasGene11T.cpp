@@ -70,16 +70,16 @@ void TfrmVentasGene11T::Rellenar(const QString& mode) {
     if (mode != gvb::rep::kPrint) return;
 
     gvb::report::Report report;
-    report.title = gvb::rep::kDefaultPrintTitle;
-    auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Ventas x Taquilla "));
-    h.from = fromDate();
-    h.to = toDate();
-    h.filters = {{QStringLiteral("Receptor:"), reso->text()},
-                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + Label4->text()}};
-    gvb::rep::addPrintHeader(report, h);
-    auto& title = report.titleBand(6);
+    buildReport(report, printHeader(d, QStringLiteral("Ventas x Taquilla ")), d.formato);
+    gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
+}
+
+void TfrmVentasGene11T::buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask) {
+    r.title = gvb::rep::kDefaultPrintTitle;
+    gvb::rep::addPrintHeader(r, h);
+    auto& title = r.titleBand(6);
     title.label(0, 0, 60, QStringLiteral("Consulta General")).bold();
-    auto& ch = report.columnHeader(6);
+    auto& ch = r.columnHeader(6);
     ch.label(0, 0, 22, QStringLiteral("Fecha")).bold();
     ch.label(24, 0, 26, QStringLiteral("Ticket")).bold();
     ch.label(52, 0, 24, QStringLiteral("Monto ")).bold().right();
@@ -87,22 +87,21 @@ void TfrmVentasGene11T::Rellenar(const QString& mode) {
     ch.label(102, 0, 44, QStringLiteral("Cliente")).bold();
     ch.label(148, 0, 18, QStringLiteral("Estado")).bold();
     ch.label(168, 0, 28, QStringLiteral("Premio")).bold().right();
-    auto& det = report.detail(5);
+    auto& det = r.detail(5);
     det.field(0, 0, 22, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     det.field(24, 0, 26, QStringLiteral("nro_ticket")).upper();
-    det.field(52, 0, 24, QStringLiteral("monto_total")).mask(d.formato).right();
+    det.field(52, 0, 24, QStringLiteral("monto_total")).mask(mask).right();
     det.field(80, 0, 20, QStringLiteral("hora"));
     det.field(102, 0, 44, QStringLiteral("cliente")).maxChars(30);
     det.computed(148, 0, 18, [](const gvb::report::Row& row) {
         return QVariant(row[QStringLiteral("anulado")].toString() == QLatin1String("S") ? QStringLiteral("Anulado")
                                                                                        : QStringLiteral("Jugando"));
     });
-    det.field(168, 0, 28, QStringLiteral("valor_pre")).mask(d.formato).right();
-    auto& sum = report.summary(6);
+    det.field(168, 0, 28, QStringLiteral("valor_pre")).mask(mask).right();
+    auto& sum = r.summary(6);
     sum.label(24, 0, 26, QStringLiteral("Totales:")).bold();
-    sum.sum(52, 0, 24, QStringLiteral("monto_total")).mask(d.formato).right().bold();
-    sum.sum(168, 0, 28, QStringLiteral("valor_pre")).mask(d.formato).right().bold();
-    gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
+    sum.sum(52, 0, 24, QStringLiteral("monto_total")).mask(mask).right().bold();
+    sum.sum(168, 0, 28, QStringLiteral("valor_pre")).mask(mask).right().bold();
 }
 
 void TfrmVentasGene11T::TablaCellDblClick(int row) { openDetail(row, QStringLiteral("S")); }

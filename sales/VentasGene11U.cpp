@@ -118,37 +118,42 @@ void TfrmVentasGene11U::Rellenar(const QString& mode) {
     Lista->Sort(0);
     if (mode != gvb::rep::kPrint) return;
 
-    gvb::report::Report report;
-    report.title = gvb::rep::kDefaultPrintTitle;
-    report.printIfEmpty = true;
     auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Ventas x Usuario"));
     h.from = QDate::fromString(Label5->text(), QStringLiteral("dd/MM/yyyy"));
     h.to = QDate::fromString(Label6->text(), QStringLiteral("dd/MM/yyyy"));
     h.filters = {{QStringLiteral("Receptor:"), Label4->text()},
                  {QStringLiteral("Agencia"), Label1->text() + QLatin1Char(' ') + Label7->text()}};
-    gvb::rep::addPrintHeader(report, h);
-    auto& ch = report.columnHeader(6);
+    gvb::report::Report report;
+    buildReport(report, h, d.formato);
+    gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
+}
+
+void TfrmVentasGene11U::buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask) {
+    r.title = gvb::rep::kDefaultPrintTitle;
+    r.printIfEmpty = true;
+    gvb::rep::addPrintHeader(r, h);
+    auto& ch = r.columnHeader(6);
     ch.label(0, 0, 50, QStringLiteral("Nombre de Usuario")).bold();
     ch.label(52, 0, 24, QStringLiteral("T. Vendidos")).bold().right();
     ch.label(78, 0, 32, QStringLiteral("Monto ")).bold().right();
     ch.label(112, 0, 24, QStringLiteral("T.Anulados")).bold().right();
     ch.label(138, 0, 32, QStringLiteral("Monto ")).bold().right();
-    auto& det = report.detail(5);
+    auto& det = r.detail(5);
     det.field(0, 0, 50, QStringLiteral("usu")).upper();
     det.field(52, 0, 24, QStringLiteral("T")).right();
-    det.field(78, 0, 32, QStringLiteral("Monto")).mask(d.formato).right();
+    det.field(78, 0, 32, QStringLiteral("Monto")).mask(mask).right();
     det.field(112, 0, 24, QStringLiteral("anulados")).right();
-    det.computed(138, 0, 32, [](const gvb::report::Row& row) {
-               const QVariant v = row[QStringLiteral("Vanulados")];
-               return v.isNull() ? QVariant::fromValue(gvb::Decimal()) : v;
-           })
-        .mask(d.formato)
+    det.computed(138, 0, 32,
+                 [](const gvb::report::Row& row) {
+                     const QVariant v = row[QStringLiteral("Vanulados")];
+                     return v.isNull() ? QVariant::fromValue(gvb::Decimal()) : v;
+                 })
+        .mask(mask)
         .right();
-    auto& sum = report.summary(6);
+    auto& sum = r.summary(6);
     sum.label(0, 0, 50, QStringLiteral("Totales:")).bold();
     sum.sum(52, 0, 24, QStringLiteral("T")).right().bold();
-    sum.sum(78, 0, 32, QStringLiteral("Monto")).mask(d.formato).right().bold();
+    sum.sum(78, 0, 32, QStringLiteral("Monto")).mask(mask).right().bold();
     sum.sum(112, 0, 24, QStringLiteral("anulados")).right().bold();
-    sum.sum(138, 0, 32, QStringLiteral("Vanulados")).mask(d.formato).right().bold();
-    gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);
+    sum.sum(138, 0, 32, QStringLiteral("Vanulados")).mask(mask).right().bold();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // ".:: Ventas x Usuario ::.": per seller of one agency over a range, the tickets sold and their
 // amount and the tickets annulled and theirs; prints "Ventas x Usuario" (an empty list as well).
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 
 #include <QDate>
@@ -46,6 +47,8 @@ public:
 
     void setInput(const gvb::sales::UserSalesInput& in);
     void Rellenar(const QString& mode) override;
+    // The print: `h` is the page header with its title, range and filters.
+    static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask);
 
 protected:
     void FormShow() override;

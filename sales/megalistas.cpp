@@ -131,12 +131,12 @@ void Tfrmmegalistas::cmdReporteClick() {
     const auto time = gvb::rep::serverTime(d);
     if (!time) return;
     gvb::report::Report report;
-    buildReport(report, d.NombreBanca, d.SDate(), *time, cLoteria->currentText());
+    buildReport(report, d.NombreBanca, d.SDate(), *time, cLoteria->currentText(), d.formato);
     gvb::report::preview(report.layout(rows), gvb::report::PreviewWindow::Maximized, this);
 }
 
-void Tfrmmegalistas::buildReport(gvb::report::Report& r, const QString& bankName, const QDate& issued,
-                                 const QString& time, const QString& window) {
+void Tfrmmegalistas::buildReport(gvb::report::Report& r, const QString& bankName, const QDate& issued, const QString& time,
+                                 const QString& window, const QString& mask) {
     r.title = QStringLiteral("Consulta de Numeros Jugados");
     r.page = {gvb::report::Paper::Letter, gvb::report::Orientation::Portrait, 10, 10, 10, 10};
     auto& t = r.titleBand(22);
@@ -156,5 +156,5 @@ void Tfrmmegalistas::buildReport(gvb::report::Report& r, const QString& bankName
     det.field(0, 0, 35, QStringLiteral("cod_loteria"));
     det.field(40, 0, 30, QStringLiteral("numero"));
     det.field(75, 0, 30, QStringLiteral("signo"));
-    det.field(110, 0, 30, QStringLiteral("monto")).right();
+    det.field(110, 0, 30, QStringLiteral("monto")).mask(mask).right();
 }

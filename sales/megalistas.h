@@ -32,7 +32,7 @@ public:
     static QString statement(const TfrmData& d, const QString& start, const QString& end, bool all,
                              const QString& receiver);
     static void buildReport(gvb::report::Report& r, const QString& bankName, const QDate& issued, const QString& time,
-                            const QString& window);
+                            const QString& window, const QString& mask);
 
     void cmdReporteClick();
 

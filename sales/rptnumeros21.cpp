@@ -122,7 +122,7 @@ void Tfrmrptnumeros21::Rellenar(const QString& mode) {
         const auto h = gvb::rep::PrintHeader::of(d, QString());
         gvb::report::Report report;
         buildReport(report, {d.NombreBanca, h.time, gvb::rep::shortDate(h.issued), mero->text(), fecha->text(),
-                             gvb::rep::money(total)});
+                             gvb::rep::money(total), d.formato});
         gvb::report::preview(report.layout(set), gvb::report::PreviewWindow::Maximized, this);
         Close();
         return;
@@ -157,7 +157,7 @@ void Tfrmrptnumeros21::buildReport(gvb::report::Report& r, const PrintTexts& t) 
     ph.label(135, 18, 35, QStringLiteral("Monto")).bold().right();
     ph.label(176, 18, 20, QStringLiteral("Hora")).bold();
     ph.line(0, 23, 196);
-    const QString mask = TfrmData::moneyMask();
+    const QString mask = t.mask;
     auto& dt = r.detail(5);
     dt.field(0, 0, 30, QStringLiteral("cod_agencia")).upper();
     dt.field(30, 0, 80, QStringLiteral("nombre")).upper();
@@ -167,7 +167,7 @@ void Tfrmrptnumeros21::buildReport(gvb::report::Report& r, const PrintTexts& t) 
     auto& s = r.summary(8);
     s.line(0, 1, 196);
     s.label(100, 2, 35, QStringLiteral("Total :")).bold().right();
-    s.label(135, 2, 61, t.total + QStringLiteral(" Bs.")).bold();
+    s.label(137, 2, 59, t.total + QStringLiteral(" Bs.")).bold();
 }
 
 void Tfrmrptnumeros21::TablaCellDblClick(int row) {

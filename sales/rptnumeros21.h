@@ -45,6 +45,7 @@ public:
                              const QString& receiver, const QDate& day);
     struct PrintTexts {
         QString bankName, time, issued, number, played, total;
+        QString mask;   // the money's
     };
     static void buildReport(gvb::report::Report& r, const PrintTexts& t);
     // The top of the page header both number prints share (this list's and the number search's):

@@ -395,6 +395,9 @@ void LayoutRun::emitElement(const Element& e, double left, double top, double ba
             if (d && d->isNegative()) it.color = *e.negative_;
         }
     }
+    // A row's text (a name, a code) is cut to its column rather than run into the next one; a
+    // number never is.
+    if ((e.kind_ == Element::Kind::Field || e.kind_ == Element::Kind::Computed) && !toDecimal(value)) it.elide = true;
     if (e.upper_) it.text = it.text.toUpper();
     if (e.maxChars_ >= 0) it.text = it.text.left(e.maxChars_);
     if (!e.prefix_.isEmpty() || !e.suffix_.isEmpty()) it.text = e.prefix_ + it.text + e.suffix_;

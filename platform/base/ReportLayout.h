@@ -168,7 +168,7 @@ public:
     Element& upper(bool on = true) { upper_ = on; return *this; }
     Element& maxChars(int n) { maxChars_ = n; return *this; }       // keep the first n characters
     // A text longer than the item is printed cut with "…" a millimetre short of its end (names in a
-    // column).
+    // column). A field or computed value that is not a number always is.
     Element& elide(bool on = true) { elide_ = on; return *this; }
     Element& prefix(const QString& t) { prefix_ = t; return *this; }
     Element& suffix(const QString& t) { suffix_ = t; return *this; }

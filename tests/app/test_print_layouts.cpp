@@ -1,12 +1,15 @@
 // Every print layout the console registers, laid out over rows that hold the widest value each of its
 // columns can take (the largest amounts, the longest names the tables keep): no two texts overlap or
-// run together, and every text fits its item at the print's font.
+// run together, every text fits its item at the print's font, and dates and amounts print as the
+// screens show them.
 #include "app/Forms.h"
 #include "platform/FormRegistry.h"
 #include "platform/Report.h"
 #include "platform/base/ReportLayout.h"
 #include "reports/PrintCatalogue.h"
 #include "tests/support/CoreFixture.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +27,11 @@ protected:
         registerAllForms();
         // What the tables can hold, by column name: the longest text, or that the column is a number.
         for (const auto& r : rows("SELECT LOWER(COLUMN_NAME), MAX(IFNULL(CHARACTER_MAXIMUM_LENGTH, 0)), "
-                                  "MAX(DATA_TYPE IN ('int', 'bigint', 'smallint', 'tinyint', 'decimal')), "
+                                  "MAX(DATA_TYPE IN ('int', 'bigint', 'smallint', 'tinyint', 'decimal')) + "
+                                  "MAX(DATA_TYPE = 'decimal'), "
                                   "MAX(DATA_TYPE IN ('date', 'datetime', 'timestamp')) "
                                   "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() GROUP BY 1"))
-            schema_[QString::fromStdString(r[0])] = {std::stoi(r[1]), r[2] == "1", r[3] == "1"};
+            schema_[QString::fromStdString(r[0])] = {std::stoi(r[1]), r[2] != "0", r[2] == "2", r[3] == "1"};
     }
     void TearDown() override {
         ui::FormRegistry::instance().clear();
@@ -43,15 +47,32 @@ protected:
         const auto it = schema_.find(c.column.toLower());
         if (it == schema_.end()) return w.text(20);
         if (it->second.date) return QStringLiteral("2026-12-31");
-        if (it->second.number) return QStringLiteral("-9999999.99");
+        if (it->second.amount) return QStringLiteral("-9999999.99");
+        if (it->second.number) return QStringLiteral("9999999");   // ids and counts up to ten million
         return w.text(std::clamp(it->second.chars, 1, kLongestName));
+    }
+
+    // Values printed otherwise than the screens show them: a date as the database keeps it, an
+    // amount of thousands without its separators.
+    static QStringList unlikeTheScreen(const report::Document& doc) {
+        static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}\\b"));
+        static const QRegularExpression bareThousands(QStringLiteral("^-?\\d{4,}\\.\\d{2}$"));
+        QStringList found;
+        for (int n = 0; n < doc.pageCount(); ++n)
+            for (const QString& t : doc.pages[std::size_t(n)].texts()) {
+                if (isoDate.match(t.trimmed()).hasMatch())
+                    found << QStringLiteral("page %1: \"%2\" is a date as the database keeps it").arg(n + 1).arg(t);
+                if (bareThousands.match(t.trimmed()).hasMatch())
+                    found << QStringLiteral("page %1: \"%2\" has no thousands separators").arg(n + 1).arg(t);
+            }
+        return found;
     }
 
     // Names are cut where the tables allow more than anybody is called.
     static constexpr int kLongestName = 40;
     struct Column {
         int chars = 0;
-        bool number = false, date = false;
+        bool number = false, amount = false, date = false;
     };
     std::map<QString, Column> schema_;
 };
@@ -85,23 +106,13 @@ TEST_F(PrintLayouts, EveryLayoutReadsWithTheWidestValues) {
         names << l.name;
         report::Report r;
         l.build(r, rep::Widest{});
-        auto used = r.columnsUsed();
-        // Columns that only computed values read come with the registration's samples.
-        for (const auto& [column, value] : l.samples)
-            if (std::none_of(used.begin(), used.end(), [&](const auto& u) { return u.column == column; }))
-                used.push_back({column, false, false, {}});
-        QStringList columns;
-        for (const auto& c : used) columns << c.column;
-        report::DataSet rows(columns);
-        for (int n = 0; n < 3; ++n) {
-            QVariantList values;
-            for (const auto& c : used) values << widest(l, c);
-            rows.addRow(values);
-        }
+        const auto rows = rep::sampleRows(l, r, [&](const report::Report::ColumnUse& c) { return widest(l, c); });
         const report::Document doc = r.layout(rows);
         EXPECT_FALSE(doc.empty()) << l.name.toStdString();
         QStringList found = report::layoutFaults(doc);
+        found += unlikeTheScreen(doc);
         found.removeDuplicates();   // the same fault on every row
+
         for (const QString& f : found) faults << l.name + QStringLiteral(": ") + f;
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

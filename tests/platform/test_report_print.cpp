@@ -1,5 +1,6 @@
 // Printing report documents: PDF files, painted pages, the preview and direct printing hooks.
 #include "platform/Report.h"
+#include "reports/PrintCatalogue.h"
 
 #include <QDir>
 #include <QImage>
@@ -104,7 +105,21 @@ TEST(ReportPrintTest, PaintedPageShowsTheColours) {
     EXPECT_EQ(QColor(img.pixel(int((box->x + box->w / 2) * k), int((box->y + box->h / 2) * k))), QColor(0, 128, 0));
 }
 
+// A receipt: one title band, no rows.
+void describeReceipt(Report& receipt) {
+    receipt.printIfEmpty = true;
+    auto& t = receipt.titleBand(60);
+    t.label(0, 0, 60, "RECIBO DE PAGO");
+    t.label(62, 0, 20, "1234");
+    t.label(0, 6, 80, "----------------------------------");
+    t.label(0, 12, 80, "Recibimos de la Agencia.");
+}
+
 TEST(ReportPrintTest, PreviewAndDirectPrintGoThroughTheHook) {
+    // Registered as a form's prints are: every preview and print of a test run is a registered layout.
+    gvb::rep::registerPrint("Pagos y Envios Agencias (muestra)",
+                            [](Report& r, const gvb::rep::Widest&) { describeSheet(r); });
+    gvb::rep::registerPrint("Recibo de Pago (muestra)", [](Report& r, const gvb::rep::Widest&) { describeReceipt(r); });
     PrintRecorder recorder;
     Report r;
     describeSheet(r);
@@ -115,14 +130,9 @@ TEST(ReportPrintTest, PreviewAndDirectPrintGoThroughTheHook) {
     EXPECT_EQ(recorder.last().document.title, "Pagos y Envios Agencias");
     EXPECT_TRUE(recorder.last().document.lines().contains("Totales: 1,180.15"));
 
-    // A receipt: one title band, no rows, printed after the printer set-up.
+    // A receipt, printed after the printer set-up.
     Report receipt;
-    receipt.printIfEmpty = true;
-    auto& t = receipt.titleBand(60);
-    t.label(0, 0, 60, "RECIBO DE PAGO");
-    t.label(62, 0, 20, "1234");
-    t.label(0, 6, 80, "----------------------------------");
-    t.label(0, 12, 80, "Recibimos de la Agencia.");
+    describeReceipt(receipt);
     EXPECT_TRUE(printDirect(receipt.layout({})));
     EXPECT_EQ(recorder.last().kind, PrintJob::Kind::Print);
     EXPECT_EQ(recorder.last().document.lines(),

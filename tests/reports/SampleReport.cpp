@@ -9,6 +9,7 @@
 #include "platform/Report.h"
 #include "reports/DrillInputs.h"
 #include "reports/GridTools.h"
+#include "reports/PrintCatalogue.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportSql.h"
 
@@ -149,22 +150,11 @@ void TfrmMuestraVentas::Rellenar(const QString& mode) {
         if (!q) return;
         const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
         q->Close();
-        gvb::report::Report r;
         auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Ventas del Dia x Agencia"));
         h.from = fecha->Date();
         h.filters = {{QStringLiteral("Receptor:"), receiver.text()}, {QStringLiteral("Agencia:"), agency.text()}};
-        gvb::rep::addPrintHeader(r, h);
-        auto& ch = r.columnHeader(5);
-        ch.label(0, 0, 25, QStringLiteral("Codigo")).bold();
-        ch.label(25, 0, 80, QStringLiteral("Agencia")).bold();
-        ch.label(110, 0, 30, QStringLiteral("Monto")).bold().right();
-        auto& det = r.detail(5);
-        det.field(0, 0, 25, QStringLiteral("codigo"));
-        det.field(25, 0, 80, QStringLiteral("nombre"));
-        det.field(110, 0, 30, QStringLiteral("monto")).mask(d.formato).right();
-        auto& sum = r.summary(6);
-        sum.label(25, 0, 80, QStringLiteral("Totales:")).bold();
-        sum.sum(110, 0, 30, QStringLiteral("monto")).mask(d.formato).right();
+        gvb::report::Report r;
+        buildReport(r, h, d.formato);
         gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Maximized, this);
         return;
     }
@@ -208,6 +198,21 @@ TfrmMuestraNivel::~TfrmMuestraNivel() {
     if (frmMuestraNivel == this) frmMuestraNivel = nullptr;
 }
 
+void TfrmMuestraVentas::buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask) {
+    gvb::rep::addPrintHeader(r, h);
+    auto& ch = r.columnHeader(5);
+    ch.label(0, 0, 25, QStringLiteral("Codigo")).bold();
+    ch.label(25, 0, 80, QStringLiteral("Agencia")).bold();
+    ch.label(110, 0, 30, QStringLiteral("Monto")).bold().right();
+    auto& det = r.detail(5);
+    det.field(0, 0, 25, QStringLiteral("codigo"));
+    det.field(25, 0, 80, QStringLiteral("nombre"));
+    det.field(110, 0, 30, QStringLiteral("monto")).mask(mask).right();
+    auto& sum = r.summary(6);
+    sum.label(25, 0, 80, QStringLiteral("Totales:")).bold();
+    sum.sum(110, 0, 30, QStringLiteral("monto")).mask(mask).right();
+}
+
 void TfrmMuestraNivel::setInput(const gvb::rep::AgencyRangeInput& in) {
     merata2->setText(in.merata2);
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
@@ -216,4 +221,11 @@ void TfrmMuestraNivel::setInput(const gvb::rep::AgencyRangeInput& in) {
 void registerSampleReportForms() {
     gvb::ui::registerForm(frmMuestraVentas);
     gvb::ui::registerForm(frmMuestraNivel, true);
+    gvb::rep::registerPrint(QStringLiteral("Ventas del Dia x Agencia"), [](gvb::report::Report& r,
+                                                                           const gvb::rep::Widest& w) {
+        TfrmMuestraVentas::buildReport(r,
+                                       w.header(QStringLiteral("Ventas del Dia x Agencia"),
+                                                {QStringLiteral("Receptor:"), QStringLiteral("Agencia:")}),
+                                       w.mask());
+    });
 }

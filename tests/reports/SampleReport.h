@@ -3,6 +3,7 @@
 // the sales of one day by agency (ticket lines of the day), with the sub-bank, agency and group
 // selections, "Procesar", a grid with a running total and a check column, two search boxes, a print
 // of the ticked rows, and a drill into a level made anew at every opening.
+#include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/DrillInputs.h"
 #include "reports/Selections.h"
@@ -50,6 +51,8 @@ public:
     void xbrClick();
     void xbaClick();
     void TablaCellDblClick(int row);
+    // The print: `h` is the page header with its title, range and filters.
+    static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask);
 
 protected:
     void FormShow() override;
