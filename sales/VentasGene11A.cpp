@@ -60,7 +60,7 @@ void TfrmVentasGene11A::Rellenar(const QString& mode) {
     h.from = fromDate();
     h.to = toDate();
     h.filters = {{QStringLiteral("Receptor:"), reso->text()},
-                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + Label4->text()}};
+                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + agenciaNombre->text()}};
     gvb::rep::addPrintHeader(report, h);
     report.titleBand(6).label(0, 0, 60, QStringLiteral("Consulta General")).bold();
     auto& ch = report.columnHeader(6);

@@ -75,7 +75,7 @@ void TfrmVentasGene11T::Rellenar(const QString& mode) {
     h.from = fromDate();
     h.to = toDate();
     h.filters = {{QStringLiteral("Receptor:"), reso->text()},
-                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + Label4->text()}};
+                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + agenciaNombre->text()}};
     gvb::rep::addPrintHeader(report, h);
     auto& title = report.titleBand(6);
     title.label(0, 0, 60, QStringLiteral("Consulta General")).bold();

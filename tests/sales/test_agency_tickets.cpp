@@ -179,8 +179,8 @@ TEST_F(AgencyTickets, SalesPerSeller) {
     const gvb::sales::UserSalesInput in{"A1", "AGENCIA UNO", QDate(2026, 12, 12), QDate(2026, 12, 14), "R1 NORTE"};
     const bool shown = show<TfrmVentasGene11U>([&](TfrmVentasGene11U& f) { f.setInput(in); }, [&](TfrmVentasGene11U& f) {
         EXPECT_EQ(f.Caption(), ".:: Ventas x Usuario ::.");
-        EXPECT_EQ(f.Label2->text(), "20261212");
-        EXPECT_EQ(f.Label6->text(), "14/12/2026");
+        EXPECT_EQ(f.desdeCompacto->text(), "20261212");
+        EXPECT_EQ(f.hasta->text(), "14/12/2026");
         gvb::ui::Grid& g = *f.Lista;
         // taq9 annulled every ticket he sold: absent. taq3's annulled count leaves out 981 (0.00);
         // taq1 annulled nothing: 0.
