@@ -3,9 +3,9 @@
 // over a year month by month, and over a month day by day (a double click on a month).
 //
 // The opener (F4 on the global report or on a drill-down level) sets, on the single instance:
-//   Label3  the history table: gvb::sales::kSubBankHistory for a sub-bank, kAgencyHistory for an
+//   tablaHistorico  the history table: gvb::sales::kSubBankHistory for a sub-bank, kAgencyHistory for an
 //           agency (any other text runs no statement);
-//   Label4  the code, Label6 its name;
+//   codigo  the code, nombre its name;
 // and shows it modally. The figures are those of the user's lotteries only.
 #include "reports/Figures.h"
 #include "reports/ReportForm.h"
@@ -22,8 +22,8 @@ class BalanceForm : public gvb::rep::ReportForm {
 public:
     BalanceForm(QWidget* parent, const QString& periodHeader, const QString& mask);
 
-    QLabel* Label4 = nullptr;   // code
-    QLabel* Label6 = nullptr;   // name
+    QLabel* codigo = nullptr;   // code
+    QLabel* nombre = nullptr;   // name
     QLabel* xb = nullptr;
     QLabel* xn = nullptr;
     QLabel* xp = nullptr;
@@ -55,7 +55,7 @@ public:
     explicit TfrmApormeses2(QWidget* parent = nullptr);
     ~TfrmApormeses2() override;
 
-    QLabel* Label3 = nullptr;         // hidden: the table
+    QLabel* tablaHistorico = nullptr;   // hidden: the table
     QSpinBox* ano = nullptr;          // 2021 to the business year
     QPushButton* cmdAgregar = nullptr;   // "Buscar"
 

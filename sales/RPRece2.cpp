@@ -277,9 +277,9 @@ void TfrmRPRece2::TablaKeyDown(int key) {
         return;
     }
     auto& months = gvb::ui::single<TfrmApormeses2>();
-    months.Label3->setText(gvb::sales::kSubBankHistory);
-    months.Label4->setText(code);
-    months.Label6->setText(Tabla->text(QStringLiteral("banca"), row));
+    months.tablaHistorico->setText(gvb::sales::kSubBankHistory);
+    months.codigo->setText(code);
+    months.nombre->setText(Tabla->text(QStringLiteral("banca"), row));
     months.ShowModal();
 }
 

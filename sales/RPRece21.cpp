@@ -68,7 +68,7 @@ TfrmRPRece21::TfrmRPRece21(QWidget* parent) : ReportForm(parent) {
     resize(1000, 600);
     auto label = [this](const char* name) { return gvb::ui::named(new QLabel(this), QString::fromLatin1(name)); };
     merata2 = label("merata2");
-    Label4 = label("Label4");
+    nombre = label("nombre");
     fechaTexto = label("fecha");
     fecha2Texto = label("fecha2");
     comige = label("comige");
@@ -89,8 +89,9 @@ TfrmRPRece21::TfrmRPRece21(QWidget* parent) : ReportForm(parent) {
     difere = label("difere");
     for (QLabel* x : {difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    const auto buttons = layOutLevel({merata2, Label4, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot, {}},
-                                     [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    const auto buttons = layOutLevel(
+        {merata2, nombre, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot, {}}, [this] { cmdReporteClick(); },
+        [this] { BitBtn1Click(); });
     cmdReporte = buttons.print;
     BitBtn1 = buttons.excel;
     cmdCerrar = buttons.close;
@@ -112,7 +113,7 @@ TfrmRPRece21::~TfrmRPRece21() {
 
 void TfrmRPRece21::setInput(const gvb::rep::SalesLevelInput& in) {
     merata2->setText(in.merata2);
-    Label4->setText(in.Label4);
+    nombre->setText(in.Label4);
     desde_ = in.fecha;
     hasta_ = in.fecha2;
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
@@ -242,10 +243,11 @@ void TfrmRPRece21::TablaKeyDown(int key) {
         return;
     }
     auto& months = gvb::ui::single<TfrmApormeses2>();
-    months.Label4->setText(code);
-    months.Label6->setText(Tabla->text(QStringLiteral("banca"), row));
-    months.Label3->setText(Tabla->text(QStringLiteral("tipo"), row) == kRPRece21SubBank ? gvb::sales::kSubBankHistory
-                                                                                        : gvb::sales::kAgencyHistory);
+    months.codigo->setText(code);
+    months.nombre->setText(Tabla->text(QStringLiteral("banca"), row));
+    months.tablaHistorico->setText(Tabla->text(QStringLiteral("tipo"), row) == kRPRece21SubBank
+                                       ? gvb::sales::kSubBankHistory
+                                       : gvb::sales::kAgencyHistory);
     months.ShowModal();
 }
 
@@ -373,7 +375,7 @@ void TfrmRPRece21::cmdReporteClick() {
     const auto data = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();
     gvb::report::Report report;
-    buildLevelReport(report, d, merata2->text(), Label4->text(), desde_, hasta_, comige_);
+    buildLevelReport(report, d, merata2->text(), nombre->text(), desde_, hasta_, comige_);
     gvb::report::preview(report.layout(data), gvb::report::PreviewWindow::Maximized, this);
 }
 

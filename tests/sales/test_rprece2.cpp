@@ -280,7 +280,7 @@ TEST_F(GlobalSales, DrillsIntoTheFirstLevelAndTheMonths) {
             auto& level = static_cast<TfrmRPRece21&>(l);
             EXPECT_EQ(level.parentWidget(), &f);
             EXPECT_EQ(level.merata2->text(), "R1");
-            EXPECT_EQ(level.Label4->text(), f.Tabla->text("banca", r1));
+            EXPECT_EQ(level.nombre->text(), f.Tabla->text("banca", r1));
             EXPECT_EQ(level.fechaTexto->text(), "10/12/2026");
             EXPECT_EQ(level.fecha2Texto->text(), "12/12/2026");
             EXPECT_EQ(level.xvm, gvb::rep::SalesKind::Figures);
@@ -290,8 +290,8 @@ TEST_F(GlobalSales, DrillsIntoTheFirstLevelAndTheMonths) {
         // F4: the months of the sub-bank's history.
         drive.when("TfrmApormeses2", [&](TForm& m) {
             auto& months = static_cast<TfrmApormeses2&>(m);
-            EXPECT_EQ(months.Label3->text(), "historico_ganancias_rec");
-            EXPECT_EQ(months.Label4->text(), "R1");
+            EXPECT_EQ(months.tablaHistorico->text(), "historico_ganancias_rec");
+            EXPECT_EQ(months.codigo->text(), "R1");
         });
         f.Tabla->setSelectedRow(r1);
         f.TablaKeyDown(Qt::Key_F4);
