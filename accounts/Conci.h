@@ -109,11 +109,11 @@ public:
     explicit TfrmConci_rece4(QWidget* parent = nullptr);
     ~TfrmConci_rece4() override;
 
-    QLabel* Label5 = nullptr;    // the sub-bank, "code  name"
-    QLabel* Label6 = nullptr;    // from
-    QLabel* Label7 = nullptr;    // to
+    QLabel* receptor = nullptr;   // the sub-bank, "code  name"
+    QLabel* desde = nullptr;      // from
+    QLabel* hasta = nullptr;      // to
     QLabel* xcuenta = nullptr;   // hidden: the account id
-    QLabel* Label8 = nullptr;    // the account's name
+    QLabel* cuentaNombre = nullptr;   // the account's name
     QLabel* xb = nullptr;        // total
     QPushButton* BitBtn1 = nullptr;      // "Exportar a Excel"
     QPushButton* cmdReporte = nullptr;   // "Imprimir"

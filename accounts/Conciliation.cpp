@@ -100,7 +100,8 @@ ByType::ByType(const TypeLevelSpec& spec, QWidget* parent) : ReportForm(parent),
     totals.bind({xn});
 
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { Rellenar(gvb::rep::kList); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"),
+                              [this] { Rellenar(gvb::rep::kList); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     outer->addLayout(buttons.layout());
@@ -189,7 +190,7 @@ LabelledLevel::LabelledLevel(const QString& objectName, const QString& caption, 
     fecha2 = named(new QLabel(this), QStringLiteral("fecha2"));
     tipo = named(new QLabel(this), QStringLiteral("tipo"));
     tipo->hide();
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    tipoNombre = named(new QLabel(this), QStringLiteral("tipoNombre"));
     xb = makeTotal(QStringLiteral("xb"));
     totals.bind({xb});
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
@@ -228,7 +229,7 @@ QVBoxLayout* DrillLevel::layOutLevel(const QString& placeCaption, QLabel* place,
 }
 
 void LabelledLevel::layOut() {
-    QVBoxLayout* outer = layOutLevel(QString(), merata2, fecha, fecha2, Label4, xb);
+    QVBoxLayout* outer = layOutLevel(QString(), merata2, fecha, fecha2, tipoNombre, xb);
     gvb::ui::ButtonRow buttons(this);
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { Rellenar(gvb::rep::kPrint); });
     buttons.stretch();
@@ -242,7 +243,7 @@ void LabelledLevel::FormShow() {
     fecha->setText(gvb::rep::shortDate(input_.from));
     fecha2->setText(gvb::rep::shortDate(input_.to));
     tipo->setText(input_.kind);
-    Label4->setText(input_.name);
+    tipoNombre->setText(input_.name);
     Rellenar(gvb::rep::kList);
 }
 
@@ -261,7 +262,7 @@ void LabelledLevel::fill(const QString& mode, const QString& sql, const QStringL
     auto h = gvb::rep::PrintHeader::of(d, title);
     h.from = input_.from;
     h.to = input_.to;
-    h.filters = {{place, merata2->text()}, {family_->kindCaption, Label4->text()}};
+    h.filters = {{place, merata2->text()}, {family_->kindCaption, tipoNombre->text()}};
     h.once = true;
     gvb::report::Report r;
     buildLevelReport(r, h, columns, d.formato, screenTotal ? xb->text() : QString());

@@ -89,7 +89,7 @@ public:
 
     QComboBox* cLoteriar = nullptr;   // "Receptor :": "code  name", upper-cased
     QLabel* xn = nullptr;             // total
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QPushButton* cmdProcesar = nullptr;   // "Procesar"
     QPushButton* cmdCerrar = nullptr;
 
     void Rellenar(const QString& mode) override;
@@ -132,7 +132,7 @@ public:
     QLabel* fecha = nullptr;     // the dates as shown (these levels have no date pickers: the names are the labels')
     QLabel* fecha2 = nullptr;
     QLabel* tipo = nullptr;      // hidden: the kind's code
-    QLabel* Label4 = nullptr;    // the kind's name
+    QLabel* tipoNombre = nullptr;   // the kind's name
     QLabel* xb = nullptr;        // total
     QPushButton* cmdReporte = nullptr;   // "Imprimir"
     QPushButton* cmdCerrar = nullptr;

@@ -127,7 +127,7 @@ TEST_F(Conci, DrillsAtTheHeadOffice) {
             EXPECT_EQ(f.cLoteriar->currentText(), "Todos ");
             EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
             range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             golden.grid(*f.Tabla);
             golden.label("xn", f.xn->text());
             const int row = rowWith(*f.Tabla, w.kindColumn, w.kind);
@@ -139,7 +139,7 @@ TEST_F(Conci, DrillsAtTheHeadOffice) {
                 EXPECT_EQ(g.merata2->text(), "Todos ");
                 EXPECT_EQ(g.fecha->text(), "01/12/2026");
                 EXPECT_EQ(g.fecha2->text(), "14/12/2026");
-                EXPECT_EQ(g.Label4->text(), w.kind);
+                EXPECT_EQ(g.tipoNombre->text(), w.kind);
                 golden.line("level 2 | tipo " + g.tipo->text());
                 golden.grid(*g.Tabla);
                 golden.label("xb", g.xb->text());
@@ -184,7 +184,7 @@ TEST_F(Conci, SharedConceptNameSumsAtLevelOneOnly) {
     console(kHeadOffice);
     run<ByType>("TfrmConci_age", [&](ByType& f, FormDriver& drive) {
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         const int row = rowWith(*f.Tabla, "tipo", "AJUSTE GENERAL");
         ASSERT_GE(row, 0);
         EXPECT_EQ(f.Tabla->text("monto", row).toStdString(), sumOf("cargos_varios", "tipo_car IN (10, 18)"));
@@ -214,7 +214,7 @@ TEST_F(Conci, SubBankConsoleSeesItsOwnCode) {
             EXPECT_TRUE(f.cLoteriar->currentText().startsWith("R11  "));
             EXPECT_EQ(f.cLoteriar->currentText(), f.cLoteriar->currentText().toUpper());
             range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(f.xn->text().toStdString(), sumOf(c.table, "banca = 'R11'"));
             const int row = rowWith(*f.Tabla, c.kindColumn, c.kind);
             ASSERT_GE(row, 0);
@@ -247,12 +247,12 @@ TEST_F(Conci, DatesAndAChangeOfSubBank) {
         for (const Case& c : cases) {
             boxes.clear();
             range(f, c.from, c.to);
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(boxes.texts(), c.messages);
             EXPECT_EQ(f.Tabla->RowCount() > 0, c.rows) << c.from.toString().toStdString();
         }
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         ASSERT_GT(f.Tabla->RowCount(), 0);
         f.cLoteriar->setCurrentIndex(1);
         EXPECT_EQ(f.Tabla->RowCount(), 0);
@@ -262,7 +262,7 @@ TEST_F(Conci, DatesAndAChangeOfSubBank) {
         EXPECT_FALSE(items(*f.cLoteriar).contains("Todos "));
         EXPECT_TRUE(f.cLoteriar->currentText().startsWith("0001  "));
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         ASSERT_GT(f.Tabla->RowCount(), 0);
         const QString total = f.xn->text();
         f.cLoteriar->setCurrentIndex(1);
@@ -288,14 +288,14 @@ TEST_F(Conci, UnknownPaymentTypeIsListedRawAndPassedOn) {
     console(kHeadOffice);
     run<ByType>("TfrmConci_age3", [&](ByType& f, FormDriver& drive) {
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         const int row = rowWith(*f.Tabla, "nombre", "7");
         ASSERT_GE(row, 0);
         EXPECT_EQ(f.Tabla->text("monto", row), "3.00");
         drive.when("TfrmConci_age4", [&](TForm& t) {
             auto& g = dynamic_cast<ByCode&>(t);
             EXPECT_EQ(g.tipo->text(), "7");
-            EXPECT_EQ(g.Label4->text(), "7");
+            EXPECT_EQ(g.tipoNombre->text(), "7");
             ASSERT_EQ(g.Tabla->RowCount(), 1);
             EXPECT_EQ(g.Tabla->text("codigo", 0), "A2");
             EXPECT_EQ(g.xb->text(), "3.00");
@@ -319,7 +319,7 @@ TEST_F(Conci, AccountsOfFirstLevelSubBanks) {
     run<ByType>("TfrmConci_rece3", [&](ByType& f, FormDriver& drive) {
         f.cLoteriar->setCurrentIndex(f.cLoteriar->findText("0001  ", Qt::MatchStartsWith));
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         golden.grid(*f.Tabla);
         golden.label("xn", f.xn->text());
         EXPECT_GE(rowWith(*f.Tabla, "nom_cuenta", "Tranferencia"), 0);
@@ -331,11 +331,11 @@ TEST_F(Conci, AccountsOfFirstLevelSubBanks) {
         EXPECT_EQ(f.Tabla->text("monto", row), "100.00");   // R11's 999.00 and R1's own entry left out
         drive.when("TfrmConci_rece4", [&](TForm& t) {
             auto& g = dynamic_cast<TfrmConci_rece4&>(t);
-            EXPECT_EQ(g.Label5->text(), f.cLoteriar->currentText());
-            EXPECT_EQ(g.Label6->text(), "01/12/2026");
-            EXPECT_EQ(g.Label7->text(), "14/12/2026");
+            EXPECT_EQ(g.receptor->text(), f.cLoteriar->currentText());
+            EXPECT_EQ(g.desde->text(), "01/12/2026");
+            EXPECT_EQ(g.hasta->text(), "14/12/2026");
             EXPECT_EQ(g.xcuenta->text(), "5");
-            EXPECT_EQ(g.Label8->text(), f.Tabla->text("nom_cuenta", row));
+            EXPECT_EQ(g.cuentaNombre->text(), f.Tabla->text("nom_cuenta", row));
             golden.grid(*g.Tabla);
             golden.label("xb", g.xb->text());
             EXPECT_EQ(g.xb->text(), f.Tabla->text("monto", row));
@@ -367,7 +367,7 @@ TEST_F(Conci, LostServerIsNotAnEmptyPeriod) {
     run<ByType>("TfrmConci_age", [&](ByType& f, FormDriver&) {
         FormDriver drive;
         loseServer();
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
         EXPECT_FALSE(boxes.texts().contains("No existen Datos!!!"));
         EXPECT_EQ(f.Tabla->RowCount(), 0);
