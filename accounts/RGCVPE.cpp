@@ -75,7 +75,7 @@ TfrmRGCVPE::TfrmRGCVPE(QWidget* parent, Kind kind) : ReportForm(parent), kind_(k
     for (QRadioButton* b : {rb1, rb2, rb3}) which->addButton(b);
     auto* dates = new QButtonGroup(this);
     for (QRadioButton* b : {rf1, rf2}) dates->addButton(b);
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
+    textoBuscado = named(new QLineEdit(this), QStringLiteral("textoBuscado"));
     xn = named(new QLabel(this), QStringLiteral("xn"));
     xn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals.bind({xn});
@@ -123,7 +123,7 @@ TfrmRGCVPE::TfrmRGCVPE(QWidget* parent, Kind kind) : ReportForm(parent), kind_(k
     filters->addWidget(cmdProcesar, 0, 6);
     outer->addLayout(filters);
     auto* search = new QHBoxLayout;
-    search->addWidget(Edit1, 1);
+    search->addWidget(textoBuscado, 1);
     busco = named(new QPushButton(QStringLiteral("Buscar"), this), QStringLiteral("busco"));
     muestro = named(new QPushButton(QStringLiteral("Todos"), this), QStringLiteral("muestro"));
     search->addWidget(busco);
@@ -151,7 +151,7 @@ TfrmRGCVPE::TfrmRGCVPE(QWidget* parent, Kind kind) : ReportForm(parent), kind_(k
 void TfrmRGCVPE::FormShow() {
     TfrmData& d = data();
     Limpiar();
-    Edit1->clear();
+    textoBuscado->clear();
     rb1->setChecked(true);
     rf1->setChecked(true);
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
@@ -195,7 +195,9 @@ QString TfrmRGCVPE::movements(bool payments, bool search) const {
         s += QStringLiteral(" and usuario=") + d.Q(cUsuario->currentText());
     if (xnivel && xnivel->currentText() != gvb::scope::kAllItem)
         s += QStringLiteral(" and b_niv_rec(cod_agencia)=") + d.Q(xnivel->currentText());
-    if (search) s += QStringLiteral(" and desc_pago like ") + d.Q(QStringLiteral("%") + gvb::likeLiteral(Edit1->text()) + QStringLiteral("%"));
+    if (search)
+        s += QStringLiteral(" and desc_pago like ") +
+             d.Q(QStringLiteral("%") + gvb::likeLiteral(textoBuscado->text()) + QStringLiteral("%"));
     return s;
 }
 
@@ -210,14 +212,14 @@ QString TfrmRGCVPE::statement(bool search) const {
 }
 
 void TfrmRGCVPE::Rellenar(const QString&) {
-    Edit1->clear();
+    textoBuscado->clear();
     run(false);
 }
 
 void TfrmRGCVPE::buscoClick() { run(true); }
 
 void TfrmRGCVPE::muestroClick() {
-    Edit1->clear();
+    textoBuscado->clear();
     run(false);
 }
 

@@ -37,7 +37,7 @@ public:
     QRadioButton* rb3 = nullptr;          // "CARGOS VARIOS"
     QRadioButton* rf1 = nullptr;          // "FECHA CARGO": the range on the entry date
     QRadioButton* rf2 = nullptr;          // "FECHA": the range on the business day
-    QLineEdit* Edit1 = nullptr;           // the search text of "Buscar"
+    QLineEdit* textoBuscado = nullptr;    // the search text of "Buscar"
     QLabel* xn = nullptr;                 // "Total  :"
     QPushButton* cmdProcesar = nullptr;
     QPushButton* busco = nullptr;         // "Buscar"

@@ -29,8 +29,8 @@ TfrmRes_Fin::TfrmRes_Fin(QWidget* parent) : ReportForm(parent) {
     lachole = named(new QLabel(this), QStringLiteral("lachole"));
     lachole->hide();
     merata2 = named(new QLabel(this), QStringLiteral("merata2"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    for (QLabel* l : {merata2, Label4}) {
+    nombre = named(new QLabel(this), QStringLiteral("nombre"));
+    for (QLabel* l : {merata2, nombre}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
@@ -40,7 +40,7 @@ TfrmRes_Fin::TfrmRes_Fin(QWidget* parent) : ReportForm(parent) {
     xfecha2 = named(new QLabel(this), QStringLiteral("fecha2"));
     auto* head = new QHBoxLayout;
     head->addWidget(merata2);
-    head->addWidget(Label4);
+    head->addWidget(nombre);
     head->addStretch(1);
     head->addWidget(new QLabel(QStringLiteral("Desde :"), this));
     head->addWidget(xfecha);
@@ -69,7 +69,7 @@ void TfrmRes_Fin::setInput(const gvb::rep::FinalSummaryInput& input) {
     in_ = input;
     lachole->setText(input.lachole);
     merata2->setText(input.merata2);
-    Label4->setText(input.Label4);
+    nombre->setText(input.Label4);
     xfecha->setText(gvb::rep::shortDate(input.fecha));
     xfecha2->setText(gvb::rep::shortDate(input.fecha2));
 }

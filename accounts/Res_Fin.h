@@ -27,7 +27,7 @@ public:
 
     QLabel* lachole = nullptr;   // hidden
     QLabel* merata2 = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* nombre = nullptr;
     QLabel* xfecha = nullptr;    // "Desde :"
     QLabel* xfecha2 = nullptr;   // "Hasta :"
     gvb::rep::BalanceTotals* totales = nullptr;

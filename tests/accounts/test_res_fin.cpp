@@ -91,7 +91,7 @@ TEST_F(FinalSummaryRows, RedCellsTotalsAndSplit) {
     const QColor red(255, 0, 0);
     open({gvb::rep::kAgencyDays, "A2", "AGENCIA DOS", QDate(2026, 11, 2), QDate(2026, 11, 4)}, [&](TfrmRes_Fin& f) {
         ASSERT_EQ(f.Tabla->RowCount(), 3);
-        EXPECT_EQ(f.Label4->text(), "AGENCIA DOS");
+        EXPECT_EQ(f.nombre->text(), "AGENCIA DOS");
         EXPECT_EQ(f.xfecha->text(), "02/11/2026");
         for (const QString& a : gvb::rep::kBalanceAmounts)
             EXPECT_EQ(f.Tabla->Cells(a, 0).color() == red, gvb::rep::redWhenNegative(a)) << a.toStdString();
@@ -168,7 +168,7 @@ TEST_F(FinalSummary, DrillsListTheDaysMovementsFromTheRightTables) {
             drive.when(c.form, [&](TForm& form) {
                 auto& m = static_cast<gvb::acc::DayMovements&>(form);
                 EXPECT_EQ(m.merata->text(), c.code);
-                EXPECT_EQ(m.Label4->text(), c.day.toString("dd/MM/yyyy"));
+                EXPECT_EQ(m.dia->text(), c.day.toString("dd/MM/yyyy"));
                 EXPECT_EQ(m.table->text().endsWith("_rec"), c.table == gvb::rep::kSubBankDays);
                 EXPECT_EQ(m.xb->text(), c.total) << c.code.toStdString();
                 EXPECT_EQ(m.Tabla->RowCount(), QString(c.total).isEmpty() ? 0 : 1);

@@ -161,18 +161,18 @@ TEST_F(Rgcvpe, SearchKeepsItsTextAndTakesEveryCharacterLiterally) {
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.text.toStdString());
-            f.Edit1->setText(c.text);
+            f.textoBuscado->setText(c.text);
             f.busco->click();
             EXPECT_EQ(listed(f), c.rows);
-            EXPECT_EQ(f.Edit1->text(), c.text);
+            EXPECT_EQ(f.textoBuscado->text(), c.text);
         }
-        f.Edit1->setText("axb");
+        f.textoBuscado->setText("axb");
         f.muestro->click();
-        EXPECT_EQ(f.Edit1->text(), "");
+        EXPECT_EQ(f.textoBuscado->text(), "");
         EXPECT_EQ(f.Tabla->RowCount(), 7);
-        f.Edit1->setText("axb");
+        f.textoBuscado->setText("axb");
         f.cmdProcesar->click();
-        EXPECT_EQ(f.Edit1->text(), "");
+        EXPECT_EQ(f.textoBuscado->text(), "");
         EXPECT_EQ(f.Tabla->RowCount(), 7);
     });
 }
