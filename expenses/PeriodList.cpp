@@ -50,8 +50,8 @@ PeriodList::PeriodList(QWidget* parent, Spec spec) : ReportForm(parent), spec_(s
     Tabla->SetColumns(columns);
 
     tgastos = named(new QLabel(this), QStringLiteral("tgastos"));
-    Label2 = named(new QLabel(this), QStringLiteral("Label2"));
-    totals.bind({Label2});
+    totalGastos = named(new QLabel(this), QStringLiteral("totalGastos"));
+    totals.bind({totalGastos});
     // A change of the currency empties the rows; the totals stay until the list is read again.
     on(xmoneda, &QComboBox::currentIndexChanged, [this] { Tabla->ClearRows(); });
 }
@@ -63,7 +63,7 @@ void PeriodList::layOut(gvb::ui::ButtonRow& buttons) {
     foot->addWidget(tgastos);
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Total....:"), this));
-    foot->addWidget(Label2);
+    foot->addWidget(totalGastos);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(box);
     outer->addWidget(Tabla, 1);

@@ -42,7 +42,7 @@ public:
     QHBoxLayout* filters = nullptr;    // "Desde:", "Hasta:", "Moneda:"; a form adds its own after them
     QComboBox* xmoneda = nullptr;      // "BS", "COP", "USD", "BRL"
     QLabel* tgastos = nullptr;         // "Total Gastos:" the count
-    QLabel* Label2 = nullptr;          // "Total....:" the sum
+    QLabel* totalGastos = nullptr;     // "Total....:" the sum
 
     // "Procesar": the earliest-date refusal, then one row per expense with the count and the sum.
     void Rellenar(const QString& mode) override;

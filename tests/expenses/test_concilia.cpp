@@ -75,7 +75,7 @@ TEST_F(Conciliation, StateNarrowsTheListAndItsPrint) {
         EXPECT_EQ(column(*f.Tabla, "id"), QStringList({"16", "18"}));
         EXPECT_EQ(column(*f.Tabla, "est"), QStringList({"C", "C"}));
         EXPECT_EQ(f.tgastos->text(), "2");
-        EXPECT_EQ(f.Label2->text(), "1,234,587.89");
+        EXPECT_EQ(f.totalGastos->text(), "1,234,587.89");
         f.cmdReportes->click();
         ASSERT_EQ(printed.jobs.size(), 1u);
         EXPECT_EQ(printed.last().window, gvb::report::PreviewWindow::Maximized);
@@ -87,7 +87,7 @@ TEST_F(Conciliation, StateNarrowsTheListAndItsPrint) {
         // sums and counts the rows it prints.
         f.xmoneda->setCurrentText("COP");
         EXPECT_EQ(f.Tabla->RowCount(), 0);
-        EXPECT_EQ(f.Label2->text(), "1,234,587.89");
+        EXPECT_EQ(f.totalGastos->text(), "1,234,587.89");
         f.cmdReportes->click();
         const QStringList lines = printed.last().document.lines();
         EXPECT_TRUE(lines.contains("Total General..: 10.00")) << lines.join("\n").toStdString();
