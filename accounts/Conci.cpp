@@ -172,15 +172,17 @@ void TfrmConci_rece4::FormShow() {
     Rellenar(gvb::rep::kList);
 }
 
+QString TfrmConci_rece4::statement(const TfrmData& d, const gvb::acc::conci::DrillInput& in) {
+    return QStringLiteral("SELECT * FROM pagos_envios_rec WHERE fecha BETWEEN ") + d.Q(in.from) + QStringLiteral(" AND ") +
+           d.Q(in.to) + QStringLiteral(" AND banca=") + d.Q(TfrmData::mino(in.receiver)) +
+           QStringLiteral(" AND b_niv_rec(cod_agencia)=1 AND cuenta=") + d.Q(in.kind);
+}
+
 void TfrmConci_rece4::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Limpiar();
     if (!datesAllowed(input_.from)) return;
-    const QString sql = QStringLiteral("SELECT * FROM pagos_envios_rec WHERE fecha BETWEEN ") + d.Q(input_.from) +
-                        QStringLiteral(" AND ") + d.Q(input_.to) + QStringLiteral(" AND banca=") +
-                        d.Q(TfrmData::mino(input_.receiver)) + QStringLiteral(" AND b_niv_rec(cod_agencia)=1 AND cuenta=") +
-                        d.Q(input_.kind);
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, sql), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(d, input_)), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = mode == gvb::rep::kPrint ? gvb::report::DataSet::fromResult(q->resultSet()) : gvb::report::DataSet();
     gvb::fillGrid(*Tabla, *q, [&](int row) {

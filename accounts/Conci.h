@@ -121,6 +121,8 @@ public:
 
     void Rellenar(const QString& mode) override;
     void BitBtn1Click();
+    // The movements of the first-level sub-bank on the account (the input's kind) in the period.
+    static QString statement(const TfrmData& d, const gvb::acc::conci::DrillInput& in);
 
 protected:
     void FormShow() override;

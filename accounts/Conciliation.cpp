@@ -130,21 +130,21 @@ void ByType::cLoteriarChange() {
     if (spec_.changeClears) Limpiar();
 }
 
-QString ByType::statement() const {
-    const TfrmData& d = data();
-    const QString code = TfrmData::mino(cLoteriar->currentText());
-    const QString where = QStringLiteral(" where ") + betweenDates(d, fecha->Date(), fecha2->Date()) +
-                          bankFilter(d, cLoteriar->currentText(), spec_.allItem);
-    switch (spec_.grouping) {
+QString ByType::statement(const TfrmData& d, const TypeLevelSpec& spec, const QString& receiver, const QDate& from,
+                          const QDate& to) {
+    const QString code = TfrmData::mino(receiver);
+    const QString where = QStringLiteral(" where ") + betweenDates(d, from, to) + bankFilter(d, receiver, spec.allItem);
+    switch (spec.grouping) {
     case Grouping::Concept:
         // Grouped by the concept's name: ids that share a name make one row, carrying one of them.
         return QStringLiteral("select tipo_car,cualajuste(tipo_car,") + d.Q(code) +
-               QStringLiteral(") as tipo,sum(monto) as monto from ") + spec_.table + where + QStringLiteral(" group by tipo");
+               QStringLiteral(") as tipo,sum(monto) as monto from ") + spec.table + where + QStringLiteral(" group by tipo");
     case Grouping::PaymentType:
-        return QStringLiteral("select tipo ,sum(monto) as monto from ") + spec_.table + where + QStringLiteral(" group by tipo");
+        return QStringLiteral("select tipo ,sum(monto) as monto from ") + spec.table + where +
+               QStringLiteral(" group by tipo");
     case Grouping::Account:
-        return QStringLiteral("SELECT cuenta,cual_cuenta_banco(cuenta) nom_cuenta,SUM(monto) monto FROM ") + spec_.table + where +
-               QStringLiteral(" AND b_niv_rec(cod_agencia)=1 GROUP BY cuenta");
+        return QStringLiteral("SELECT cuenta,cual_cuenta_banco(cuenta) nom_cuenta,SUM(monto) monto FROM ") + spec.table +
+               where + QStringLiteral(" AND b_niv_rec(cod_agencia)=1 GROUP BY cuenta");
     }
     return {};
 }
@@ -153,7 +153,9 @@ void ByType::Rellenar(const QString&) {
     TfrmData& d = data();
     if (!datesAllowed(fecha->Date())) return;
     Limpiar();
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query,
+                                         statement(d, spec_, cLoteriar->currentText(), fecha->Date(), fecha2->Date())),
+                         gvb::rep::kNoExistenDatos);
     if (!q) return;
     const TypeColumns c = typeColumns(spec_.grouping);
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -302,15 +304,16 @@ ByCode::ByCode(const FamilySpec& spec, QWidget* parent) : LabelledLevel(spec.obj
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int col, int row) { TablaCellDblClick(col, row); });
 }
 
+QString ByCode::statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in) {
+    return QStringLiteral("select cod_agencia as codigo,") + spec.nameOf +
+           QStringLiteral("(cod_agencia) as nombre,sum(monto) as monto from ") + spec.table + QStringLiteral(" where ") +
+           betweenDates(d, in.from, in.to) + bankFilter(d, in.receiver, true) + QStringLiteral(" and ") + spec.kindColumn +
+           QStringLiteral("=") + d.Q(in.kind) + QStringLiteral(" group by codigo");
+}
+
 void ByCode::Rellenar(const QString& mode) {
-    const TfrmData& d = data();
-    const QString sql = QStringLiteral("select cod_agencia as codigo,") + family_->nameOf +
-                        QStringLiteral("(cod_agencia) as nombre,sum(monto) as monto from ") + family_->table +
-                        QStringLiteral(" where ") + betweenDates(d, input_.from, input_.to) + bankFilter(d, input_.receiver, true) +
-                        QStringLiteral(" and ") + family_->kindColumn + QStringLiteral("=") + d.Q(input_.kind) +
-                        QStringLiteral(" group by codigo");
-    fill(mode, sql, {QStringLiteral("codigo"), QStringLiteral("nombre")}, family_->title2, QStringLiteral("Receptor:"),
-         family_->screenTotal2,
+    fill(mode, statement(data(), *family_, input_), {QStringLiteral("codigo"), QStringLiteral("nombre")}, family_->title2,
+         QStringLiteral("Receptor:"), family_->screenTotal2,
          {{QStringLiteral("Cod_Agencia"), QStringLiteral("codigo"), 0, 30},
           {QStringLiteral("Agencia"), QStringLiteral("nombre"), 30, 110},
           {QStringLiteral("Monto "), kMonto, 140, 40, true}});
@@ -338,15 +341,16 @@ Movements::Movements(const FamilySpec& spec, QWidget* parent) : LabelledLevel(sp
     layOut();
 }
 
-void Movements::Rellenar(const QString& mode) {
-    const TfrmData& d = data();
+QString Movements::statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in) {
     // Every movement of the agency under the kind in the period, whichever bank code entered it.
-    const QString sql = QStringLiteral("select *") +
-                        (family_->payments ? QStringLiteral(", b_cualcuenta(cuenta) as lacuenta") : QString()) +
-                        QStringLiteral(" from ") + family_->table + QStringLiteral(" where cod_agencia=") +
-                        d.Q(TfrmData::mino(input_.receiver)) + QStringLiteral(" and ") + betweenDates(d, input_.from, input_.to) +
-                        QStringLiteral(" and ") + family_->kindColumn + QStringLiteral("=") + d.Q(input_.kind) +
-                        QStringLiteral(" order by fecha");
+    return QStringLiteral("select *") + (spec.payments ? QStringLiteral(", b_cualcuenta(cuenta) as lacuenta") : QString()) +
+           QStringLiteral(" from ") + spec.table + QStringLiteral(" where cod_agencia=") + d.Q(TfrmData::mino(in.receiver)) +
+           QStringLiteral(" and ") + betweenDates(d, in.from, in.to) + QStringLiteral(" and ") + spec.kindColumn +
+           QStringLiteral("=") + d.Q(in.kind) + QStringLiteral(" order by fecha");
+}
+
+void Movements::Rellenar(const QString& mode) {
+    const QString sql = statement(data(), *family_, input_);
     if (family_->payments)
         fill(mode, sql, {QStringLiteral("desc_pago"), QStringLiteral("lacuenta"), QStringLiteral("nro_documento")},
              family_->title3, QStringLiteral("Agencia:"), false,

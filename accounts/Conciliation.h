@@ -96,11 +96,16 @@ public:
     void cLoteriarChange();
     void TablaCellDblClick(int col, int row);
 
+    const TypeLevelSpec& spec() const { return spec_; }
+    // The level's statement: the table's amounts of the period summed by the spec's grouping, of the
+    // chosen sub-bank ("code  name", or "Todos " where the spec allows every sub-bank).
+    static QString statement(const TfrmData& d, const TypeLevelSpec& spec, const QString& receiver, const QDate& from,
+                             const QDate& to);
+
 protected:
     void FormShow() override;
 
 private:
-    QString statement() const;
     const TypeLevelSpec& spec_;
 };
 
@@ -137,6 +142,8 @@ public:
     QPushButton* cmdReporte = nullptr;   // "Imprimir"
     QPushButton* cmdCerrar = nullptr;
 
+    const FamilySpec& family() const { return *family_; }
+
 protected:
     void FormShow() override;
     // Lays out the labels, the grid (already made), the total and the buttons.
@@ -155,6 +162,9 @@ public:
     ByCode(const FamilySpec& spec, QWidget* parent);
     void Rellenar(const QString& mode) override;
     void TablaCellDblClick(int col, int row);
+
+    // The level's statement: the amounts of the kind in the period, summed by agency or sub-bank.
+    static QString statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in);
 };
 
 // Level 3.
@@ -163,6 +173,9 @@ class Movements : public LabelledLevel {
 public:
     Movements(const FamilySpec& spec, QWidget* parent);
     void Rellenar(const QString& mode) override;
+
+    // The level's statement: every movement of the agency under the kind in the period.
+    static QString statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in);
 };
 
 

@@ -106,6 +106,75 @@ struct Walk {
 
 }  // namespace
 
+// Each level's statement gives the movements of its selection, before the fixture's own days: level 1
+// summed by kind (all sub-banks or one), level 2 by agency, level 3 and the accounts' level the
+// movements themselves.
+TEST_F(Conci, StatementsGiveTheMovementsOfTheirSelection) {
+    console(kHeadOffice);
+    const QDate from(2026, 12, 1), to(2026, 12, 11);
+    // The named fields of every row the statement gives, each row "a|b", sorted unless `ordered`.
+    auto fields = [&](const QString& sql, const QStringList& names, bool ordered = false) {
+        QStringList out;
+        const gvb::Outcome r = data->select(gvb::Retry::Read, data->Query9, sql);
+        EXPECT_TRUE(bool(r)) << sql.toStdString();
+        if (!r) return out;
+        for (gvb::Query* q = r.query(); !q->Eof(); q->Next()) {
+            QStringList row;
+            for (const QString& n : names) row << q->FieldByName(n).AsString();
+            out << row.join(u'|');
+        }
+        data->Query9->Close();
+        if (!ordered) out.sort();
+        return out;
+    };
+    const auto& charges = gvb::ui::single<TfrmConci_age>().spec();
+    const auto& payments = gvb::ui::single<TfrmConci_age3>().spec();
+    const auto& accounts = gvb::ui::single<TfrmConci_rece3>().spec();
+    const auto& chargesByCode = gvb::ui::single<TfrmConci_age2>().family();
+    const auto& paymentsByCode = gvb::ui::single<TfrmConci_age4>().family();
+    struct Case {
+        const char* what;
+        QString sql;
+        QStringList fields, expected;
+        bool ordered = false;
+    } cases[] = {
+        {"charges by concept, every sub-bank",
+         ByType::statement(*data, charges, "Todos ", from, to),
+         {"tipo_car", "monto"},
+         {"10|42.00", "17|-3.00"}},
+        {"charges by concept, entered by R11",
+         ByType::statement(*data, charges, "R11  NORTE CENTRO", from, to),
+         {"tipo_car", "monto"},
+         {"10|7.00"}},
+        {"payments by type, every sub-bank",
+         ByType::statement(*data, payments, "Todos ", from, to),
+         {"tipo", "monto"},
+         {"0|60.00", "2|40.00", "3|15.00"}},
+        {"first-level sub-banks' payments by account",
+         ByType::statement(*data, accounts, "0001  BANCA", from, to),
+         {"cuenta", "monto"},
+         {"5|100.00"}},
+        {"concept 10 by agency",
+         ByCode::statement(*data, chargesByCode, {"Todos ", from, to, "10", ""}),
+         {"codigo", "monto"},
+         {"A11|7.00", "A1|35.00"}},
+        {"A1's charges of concept 10",
+         Movements::statement(*data, chargesByCode, {"A1 AGENCIA UNO", from, to, "10", ""}),
+         {"desc_pago", "monto"},
+         {"multa uno|30.00", "multa dos|5.00"},
+         true},
+        {"A1's payments of type 2",
+         Movements::statement(*data, paymentsByCode, {"A1 AGENCIA UNO", from, to, "2", ""}),
+         {"desc_pago", "nro_documento", "monto"},
+         {"deposito|d-9|40.00"}},
+        {"account 5 of the head office's first level",
+         TfrmConci_rece4::statement(*data, {"0001  BANCA", from, to, "5", ""}),
+         {"cod_agencia", "monto"},
+         {"R1|-20.00", "R1|120.00"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fields(c.sql, c.fields, c.ordered), c.expected) << c.what;
+}
+
 // Every three-level drill at the head office with "Todos ": level 1 by kind, level 2 by agency of the
 // chosen kind (its total is the level-1 row's), level 3 one agency's movements whatever bank code
 // entered them; the prints start their sums from zero at every "Imprimir" (level 2, pressed twice)
