@@ -14,6 +14,9 @@ public:
     QLabel* xb = nullptr;   // sum of the amounts
 
     void Rellenar(const QString& mode) override;
+    // The agency's tickets annulled over the range (`from` and `to` already quoted), each once; those
+    // annulled for nothing (amount 0) are left out.
+    static QString statement(const TfrmData& d, const QString& agency, const QString& from, const QString& to);
     void TablaCellDblClick(int row);
 
 protected:

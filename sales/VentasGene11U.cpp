@@ -81,24 +81,28 @@ void TfrmVentasGene11U::setInput(const gvb::sales::UserSalesInput& in) {
 
 void TfrmVentasGene11U::FormShow() { Rellenar(gvb::rep::kList); }
 
+QString TfrmVentasGene11U::statement(const TfrmData& d, const QString& agency, const QString& from, const QString& to) {
+    const QString A = d.Q(agency), D1 = d.Q(from), D2 = d.Q(to);
+    const QString S = d.Q("S"), N = d.Q("N");
+    // A seller is listed when he sold a ticket that stands; his annulled count leaves out tickets
+    // annulled for nothing.
+    return QStringLiteral(
+               " select usuario as usu,count(*) as T,sum(monto_total) as Monto,(select count(*) from tickets where cod_agencia=") +
+           A + QStringLiteral(" and fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") +
+           S + QStringLiteral(" and usuario=usu and monto_total>0 ) as anulados,") +
+           QStringLiteral("(select sum(monto_total) from tickets where cod_agencia=") + A +
+           QStringLiteral(" and fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
+           QStringLiteral(" and usuario=usu ) as Vanulados from tickets where cod_agencia=") + A + QStringLiteral(" and") +
+           QStringLiteral(" fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + N +
+           QStringLiteral(" group by usuario");
+}
+
 void TfrmVentasGene11U::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Limpiar();
     for (const char* c : {"Monto", "Vanulados"}) Lista->Columns(Lista->ColumnOf(QLatin1String(c))).setFormat(d.formato);
-    const QString A = d.Q(agencia->text()), D1 = d.Q(desdeCompacto->text()), D2 = d.Q(hastaCompacto->text());
-    const QString S = d.Q("S"), N = d.Q("N");
-    // A seller is listed when he sold a ticket that stands; his annulled count leaves out tickets
-    // annulled for nothing.
-    const QString sql =
-        QStringLiteral(" select usuario as usu,count(*) as T,sum(monto_total) as Monto,(select count(*) from tickets where cod_agencia=") +
-        A + QStringLiteral(" and fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
-        QStringLiteral(" and usuario=usu and monto_total>0 ) as anulados,") +
-        QStringLiteral("(select sum(monto_total) from tickets where cod_agencia=") + A + QStringLiteral(" and fecha between ") +
-        D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
-        QStringLiteral(" and usuario=usu ) as Vanulados from tickets where cod_agencia=") + A + QStringLiteral(" and") +
-        QStringLiteral(" fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + N +
-        QStringLiteral(" group by usuario");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    statement(d, agencia->text(), desdeCompacto->text(), hastaCompacto->text()));
     if (!r) {
         gvb::showFailure(r);
         return;

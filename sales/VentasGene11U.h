@@ -46,6 +46,10 @@ public:
 
     void setInput(const gvb::sales::UserSalesInput& in);
     void Rellenar(const QString& mode) override;
+    // Per seller of the agency over the range (compact dates, yyyymmdd): his standing tickets and
+    // their amount, his annulled tickets of some amount and the amount annulled. A seller is listed
+    // when he sold a ticket that stands.
+    static QString statement(const TfrmData& d, const QString& agency, const QString& from, const QString& to);
 
 protected:
     void FormShow() override;
