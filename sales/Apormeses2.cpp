@@ -57,19 +57,25 @@ void BalanceForm::Limpiar() {
     sums_.clear();
 }
 
+std::optional<QString> BalanceForm::statement(const TfrmData& d, const QString& tableLabel, const QString& code,
+                                              const QString& period, const QString& alias, const QString& from,
+                                              const QString& to) {
+    const std::optional<QString> table = historyTable(tableLabel);
+    if (!table) return std::nullopt;
+    return QStringLiteral("SELECT ") + period + QStringLiteral("(fecha) as ") + alias +
+           QStringLiteral(",sum(brutas) as brutas,sum(netas)as netas,sum(premios) as premios, sum(utilidad) as gan") +
+           QStringLiteral(" from ") + *table + QStringLiteral(" where fecha between ") + d.Q(from) +
+           QStringLiteral(" and ") + d.Q(to) + QStringLiteral(" and cod_agencia=") + d.Q(code) + userLotteriesCondition(d) +
+           QStringLiteral(" group by ") + alias;
+}
+
 void BalanceForm::fill(const QString& tableLabel, const QString& period, const QString& alias, const QString& from,
                        const QString& to) {
     Limpiar();
-    const std::optional<QString> table = historyTable(tableLabel);
-    if (!table) return;   // only the two history tables are ever read
     TfrmData& d = data();
-    const QString statement =
-        QStringLiteral("SELECT ") + period + QStringLiteral("(fecha) as ") + alias +
-        QStringLiteral(",sum(brutas) as brutas,sum(netas)as netas,sum(premios) as premios, sum(utilidad) as gan") +
-        QStringLiteral(" from ") + *table + QStringLiteral(" where fecha between ") + d.Q(from) + QStringLiteral(" and ") +
-        d.Q(to) + QStringLiteral(" and cod_agencia=") + d.Q(codigo->text()) + userLotteriesCondition(d) +
-        QStringLiteral(" group by ") + alias;
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement), gvb::rep::kNoExistenDatos);
+    const std::optional<QString> sql = statement(d, tableLabel, codigo->text(), period, alias, from, to);
+    if (!sql) return;   // only the two history tables are ever read
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, *sql), gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         const auto f = gvb::rep::SalesFigures::of(

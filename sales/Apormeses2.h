@@ -10,6 +10,8 @@
 #include "reports/Figures.h"
 #include "reports/ReportForm.h"
 
+#include <optional>
+
 class QLabel;
 class QSpinBox;
 class QPushButton;
@@ -32,6 +34,13 @@ public:
     QLabel* xgr = nullptr;
 
     void Limpiar() override;
+
+    // "SELECT <period>(fecha) as <alias>,sums from <table> where fecha between <from> and <to> and
+    // cod_agencia=<code>", the user's lotteries, " group by <alias>"; nullopt for a table label that
+    // is not one of the history tables.
+    static std::optional<QString> statement(const TfrmData& d, const QString& tableLabel, const QString& code,
+                                            const QString& period, const QString& alias, const QString& from,
+                                            const QString& to);
 
 protected:
     // Runs "SELECT <period>(fecha) as <alias>,sums from <table> where fecha between <from> and <to> and

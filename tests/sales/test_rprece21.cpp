@@ -176,6 +176,21 @@ TEST_F(Drill, DaysOfShortMonthsAndNoOtherTable) {
         EXPECT_EQ(shown, c.days) << c.month;
     }
     EXPECT_EQ(TfrmApordias2::dayRange("2024", "2"), (std::pair<QString, QString>{"2024-2-01", "2024-2-31"}));
+    // The statement without the form: the history of the code summed by day, or by month.
+    using gvb::sales::BalanceForm;
+    const std::string sums =
+        ",SUM(brutas),SUM(netas),SUM(premios),SUM(utilidad) FROM historico_ganancias WHERE cod_agencia='A1'";
+    const auto february = BalanceForm::statement(*data, gvb::sales::kAgencyHistory, "A1", "day", "dia", "2024-2-01",
+                                                 "2024-2-31");
+    ASSERT_TRUE(february);
+    EXPECT_EQ(rows(february->toStdString()),
+              rows("SELECT DAY(fecha)" + sums + " AND fecha BETWEEN '2024-02-01' AND '2024-02-29' GROUP BY DAY(fecha)"));
+    const auto year = BalanceForm::statement(*data, gvb::sales::kAgencyHistory, "A1", "month", "mes", "2024-01-01",
+                                             "2024-12-31");
+    ASSERT_TRUE(year);
+    EXPECT_EQ(rows(year->toStdString()), rows("SELECT MONTH(fecha)" + sums + " AND YEAR(fecha)=2024 GROUP BY MONTH(fecha)"));
+    EXPECT_EQ(rows(year->toStdString()).size(), 3u);
+    EXPECT_FALSE(BalanceForm::statement(*data, "usuarios_banca", "A1", "month", "mes", "2024-01-01", "2024-12-31"));
     // Any other table named in the label runs nothing and says nothing.
     for (const char* other : {"usuarios_banca", "historico_ganancias ", "historico_ganancias_rec where 1=1 --"}) {
         days.tablaHistorico->setText(other);
