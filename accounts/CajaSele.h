@@ -14,9 +14,9 @@ public:
     explicit TfrmCajaSele(QWidget* parent = nullptr);
     ~TfrmCajaSele() override;
 
-    QRadioButton* RadioButton1 = nullptr;   // "Recibo de Pago"
-    QRadioButton* RadioButton2 = nullptr;   // "Ticket Final"
-    QRadioButton* RadioButton3 = nullptr;   // "Ambos"
+    QRadioButton* reciboPago = nullptr;    // "Recibo de Pago"
+    QRadioButton* ticketFinal = nullptr;   // "Ticket Final"
+    QRadioButton* ambos = nullptr;         // "Ambos"
     QPushButton* cmdAceptar = nullptr;
     QLabel* target = nullptr;               // set by the opener: where the choice goes
 

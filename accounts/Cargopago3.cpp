@@ -42,11 +42,12 @@ TfrmCargopago3::TfrmCargopago3(QWidget* parent) : PaymentEntryDialog(parent) {
             {QStringLiteral("Agencia:"), cCodagencia},
             {QStringLiteral("Monto.............:"), xmoto},
             {QStringLiteral("Pago en .........:"), combo_ban},
-            {{}, ajustes, Label6},
-            {{}, nro_docu, Label7},
+            {{}, ajustes, bancoTitulo},
+            {{}, nro_docu, documentoTitulo},
             {QStringLiteral("Descripcion.....:"), description}},
-           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
-
+           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"),
+            QStringLiteral("Saldo:")},
+           {nro_docu});
 }
 
 TfrmCargopago3::~TfrmCargopago3() {
@@ -85,7 +86,7 @@ void TfrmCargopago3::Rellenao() {
 }
 
 void TfrmCargopago3::cmdCerrarClick() {
-    gvb::acc::leaveOpenerAsItWas(frmcargapago2 ? frmcargapago2->Label12 : nullptr);
+    gvb::acc::leaveOpenerAsItWas(frmcargapago2 ? frmcargapago2->senalEntrada : nullptr);
     Close();
 }
 
@@ -139,7 +140,7 @@ void TfrmCargopago3::printReceipt(const QString& id, const QString& time) {
     const QString recorded = r.value(QStringLiteral("monto"));
     r.query()->Close();
     gvb::report::Report rep;
-    buildReceipt(rep, {id, gvb::rep::shortDate(d.SDate()), time, cCodagencia->text(), Label4->text(), description->text(),
+    buildReceipt(rep, {id, gvb::rep::shortDate(d.SDate()), time, cCodagencia->text(), dia->text(), description->text(),
                        recorded, d.NombreBanca});
     gvb::report::printDirect(rep.layout({}), this);
 }

@@ -26,10 +26,11 @@ Tfrmcargopago3_rece::Tfrmcargopago3_rece(QWidget* parent) : PaymentEntryDialog(p
            {{QStringLiteral("Receptor........:"), cLoteriar},
             {QStringLiteral("Monto.............:"), xmoto},
             {QStringLiteral("Pago en .........:"), combo_ban},
-            {{}, ajustes, Label6},
-            {{}, nro_docu, Label7},
+            {{}, ajustes, bancoTitulo},
+            {{}, nro_docu, documentoTitulo},
             {QStringLiteral("Descripcion.....:"), description}},
-           {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")}, {nro_docu});
+           {QStringLiteral("Fecha :"), QStringLiteral("Pendiente:"), QStringLiteral("Ajustes:"), QStringLiteral("Saldo:")},
+           {nro_docu});
 }
 
 Tfrmcargopago3_rece::~Tfrmcargopago3_rece() {

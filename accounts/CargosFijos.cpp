@@ -144,8 +144,8 @@ TfrmEliCargo::TfrmEliCargo(QWidget* parent) : TForm(parent) {
     Concepto = named(new QComboBox(this), QStringLiteral("Concepto"));
     Concepto->setEditable(true);
     Concepto->setInsertPolicy(QComboBox::NoInsert);
-    Memo1 = named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
-    Memo1->hide();
+    idsCargos = named(new QPlainTextEdit(this), QStringLiteral("idsCargos"));
+    idsCargos->hide();
 
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -166,7 +166,7 @@ TfrmEliCargo::~TfrmEliCargo() {
 void TfrmEliCargo::FormShow() {
     TfrmData& d = data();
     Concepto->clear();
-    Memo1->clear();
+    idsCargos->clear();
     cCodAgencia->clear();
     fillOwnAgencies(*cCodAgencia, d, {{QStringLiteral("codigo_age")}});
     Concepto->setEditText(QString());
@@ -175,7 +175,7 @@ void TfrmEliCargo::FormShow() {
 void TfrmEliCargo::cCodAgenciaChange() {
     TfrmData& d = data();
     Concepto->clear();
-    Memo1->clear();
+    idsCargos->clear();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query,
         QStringLiteral("select id,cod_agencia,concat(descripcion,") + d.Q("(Bs. ") + QStringLiteral(",monto,") + d.Q(")") +
@@ -191,7 +191,7 @@ void TfrmEliCargo::cCodAgenciaChange() {
         ids << q.FieldByName(QStringLiteral("id")).AsString();
     }
     q.Close();
-    Memo1->setPlainText(ids.join(QLatin1Char('\n')));
+    idsCargos->setPlainText(ids.join(QLatin1Char('\n')));
     if (Concepto->count() > 0) Concepto->setCurrentIndex(0);
     else Concepto->setEditText(QString());
 }
@@ -200,7 +200,7 @@ void TfrmEliCargo::cmdAgregarClick() {
     const QString typed = Concepto->currentText();
     // A charge typed in that is not one of the agency's has no id to delete.
     const int pos = typed.isEmpty() ? -1 : Concepto->findText(typed, Qt::MatchExactly);
-    const QStringList ids = Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList ids = idsCargos->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     bool idOk = false;
     const qint64 id = pos >= 0 && pos < ids.size() ? ids[pos].toLongLong(&idOk) : 0;
     if (cCodAgencia->currentText().isEmpty() || !idOk) {
@@ -216,7 +216,7 @@ void TfrmEliCargo::cmdAgregarClick() {
     QStringList rest = ids;
     rest.removeAt(pos);
     Concepto->removeItem(pos);
-    Memo1->setPlainText(rest.join(QLatin1Char('\n')));
+    idsCargos->setPlainText(rest.join(QLatin1Char('\n')));
     ShowMessage(QStringLiteral("Cargo Fue Eliminado Exitosamente"));
     Concepto->setCurrentIndex(-1);
     Concepto->setEditText(QString());

@@ -50,7 +50,7 @@ public:
 
     QComboBox* cCodAgencia = nullptr;     // agency codes
     QComboBox* Concepto = nullptr;        // the agency's charges, "DESCRIPCION(BS. MONTO)"
-    QPlainTextEdit* Memo1 = nullptr;      // hidden: the charges' ids, line n for item n of Concepto
+    QPlainTextEdit* idsCargos = nullptr;   // hidden: the charges' ids, line n for item n of Concepto
     QPushButton* cmdAgregar = nullptr;    // "Borrar"
     QPushButton* cmdCerrar = nullptr;
 

@@ -30,7 +30,7 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : EntryDialog(parent, gvb::acc::Da
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmCargosvar"));
     setCaption(QStringLiteral("Cargos Varios (Agencias)"));
-    Label15 = named(new QLabel(this), QStringLiteral("Label15"));
+    receptorTexto = named(new QLabel(this), QStringLiteral("receptorTexto"));
     cLoteriar = named(new QLineEdit(this), QStringLiteral("cLoteriar"));
     cCodAgencia = named(new QLineEdit(this), QStringLiteral("cCodAgencia"));
     sema = named(new QLabel(this), QStringLiteral("sema"));
@@ -41,12 +41,13 @@ TfrmCargosvar::TfrmCargosvar(QWidget* parent) : EntryDialog(parent, gvb::acc::Da
     elid = choice.id;
     QWidget* conceptRow = choice.row;
     layOut(QStringLiteral("AJUSTES / CARGOS VARIOS"),
-           {{QStringLiteral("Receptor:"), Label15},
+           {{QStringLiteral("Receptor:"), receptorTexto},
             {QStringLiteral("Agencia:"), xba},
             {QStringLiteral("Monto:"), xmoto},
             {QStringLiteral("Ajuste Por :"), conceptRow},
             {QStringLiteral("Descripcion:"), description}},
-           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"), QStringLiteral("Saldo:")});
+           {QStringLiteral("Fecha Cargo:"), QStringLiteral("Pendiente:"), QStringLiteral("Pago/Envio:"),
+            QStringLiteral("Saldo:")});
 
     on(xba, &QPushButton::clicked, [this] { xbaClick(); });
 }
@@ -59,7 +60,7 @@ QString TfrmCargosvar::agencyCode() const { return gvb::acc::codeOf(cCodAgencia-
 
 void TfrmCargosvar::FormShow() {
     TfrmData& d = data();
-    cLoteriar->setText(gvb::acc::codeOf(Label15->text()));
+    cLoteriar->setText(gvb::acc::codeOf(receptorTexto->text()));
     if (sema->text() != QStringLiteral("0")) {
         xba->setEnabled(false);
         xba->setText(cCodAgencia->text());
@@ -85,8 +86,8 @@ void TfrmCargosvar::relle_ajus() { gvb::acc::fillConcepts(data(), ajustes, conce
 
 void TfrmCargosvar::Rellenao() {
     TfrmData& d = data();
-    if (!gvb::acc::fillBalances(d, QStringLiteral("historico_pendiente"), agencyCode(), compactDate(), Label10, Label12,
-                                Label14))
+    if (!gvb::acc::fillBalances(d, QStringLiteral("historico_pendiente"), agencyCode(), compactDate(), pendiente,
+                                segundoMonto, saldo))
         return;
     gvb::acc::fillDayList(d, *Tabla, xb,
                           QStringLiteral("select *,cualajuste(tipo_car,") + d.Q(d.BDBANCA) +
@@ -113,7 +114,8 @@ void TfrmCargosvar::xbaClick() {
 }
 
 void TfrmCargosvar::cmdCerrarClick() {
-    if (sema->text() == QStringLiteral("1")) gvb::acc::leaveOpenerAsItWas(frmcargapago2 ? frmcargapago2->Label12 : nullptr);
+    if (sema->text() == QStringLiteral("1"))
+        gvb::acc::leaveOpenerAsItWas(frmcargapago2 ? frmcargapago2->senalEntrada : nullptr);
     Close();
 }
 

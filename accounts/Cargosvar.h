@@ -24,8 +24,8 @@ public:
     ~TfrmCargosvar() override;
 
     // Set by the opener before it shows the dialog.
-    QLabel* Label15 = nullptr;          // the receiver: a code, or "code name"
-    QLineEdit* cLoteriar = nullptr;     // hidden: the receiver code, taken from Label15 on show
+    QLabel* receptorTexto = nullptr;    // the receiver: a code, or "code name"
+    QLineEdit* cLoteriar = nullptr;     // hidden: the receiver code, taken from receptorTexto on show
     QLineEdit* cCodAgencia = nullptr;   // hidden: "code name" of the agency
     QLabel* sema = nullptr;             // hidden: "1" from the sheet, "0" from the day list
 

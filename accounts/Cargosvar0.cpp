@@ -64,9 +64,9 @@ void TfrmCargosvar0::cmdInsertarClick() {
     auto& e = gvb::ui::single<TfrmCargosvar>();
     e.sema->setText(QStringLiteral("0"));
     e.cLoteriar->setText(cLoteriar->text());
-    e.Label15->setText(cLoteriar->text());
-    e.Label4->setText(fecha->Date().toString(QStringLiteral("dd/MM/yyyy")));
-    for (QLabel* l : {e.Label10, e.Label12, e.Label14}) l->clear();
+    e.receptorTexto->setText(cLoteriar->text());
+    e.dia->setText(fecha->Date().toString(QStringLiteral("dd/MM/yyyy")));
+    for (QLabel* l : {e.pendiente, e.segundoMonto, e.saldo}) l->clear();
     // The entry in day-list mode never answers the handshake: the list refills and finds its row again.
     openEntry(e);
     Tabla->setFocus();

@@ -49,8 +49,8 @@ void TfrmCargosvar0_rece::Rellenar(const QString&) {
 void TfrmCargosvar0_rece::cmdInsertarClick() {
     auto& e = gvb::ui::single<TfrmCargosvar_rece>();
     e.sema->setText(QStringLiteral("0"));
-    e.Label4->setText(fecha->Date().toString(QStringLiteral("dd/MM/yyyy")));
-    for (QLabel* l : {e.Label10, e.Label12, e.Label14}) l->clear();
+    e.dia->setText(fecha->Date().toString(QStringLiteral("dd/MM/yyyy")));
+    for (QLabel* l : {e.pendiente, e.segundoMonto, e.saldo}) l->clear();
     // The entry in day-list mode never answers the handshake: the list refills and finds its row again.
     openEntry(e);
     Tabla->setFocus();

@@ -72,8 +72,8 @@ void TfrmCargosvar_rece::relle_ajus() { gvb::acc::fillConcepts(data(), ajustes, 
 
 void TfrmCargosvar_rece::Rellenao() {
     TfrmData& d = data();
-    if (!gvb::acc::fillBalances(d, QStringLiteral("historico_pendiente_rec"), code(), compactDate(), Label10, Label12,
-                                Label14))
+    if (!gvb::acc::fillBalances(d, QStringLiteral("historico_pendiente_rec"), code(), compactDate(), pendiente, segundoMonto,
+                                saldo))
         return;
     gvb::acc::fillDayList(d, *Tabla, xb,
                           QStringLiteral("select *,cualajuste(tipo_car,") + d.Q(d.BDBANCA) +

@@ -133,12 +133,12 @@ TfrmConci_rece3::~TfrmConci_rece3() {
 TfrmConci_rece4::TfrmConci_rece4(QWidget* parent) : DrillLevel(parent) {
     setObjectName(QStringLiteral("frmConci_rece4"));
     setCaption(QStringLiteral(".:: Detalle Conciliacion Rece ::."));
-    Label5 = named(new QLabel(this), QStringLiteral("Label5"));
-    Label6 = named(new QLabel(this), QStringLiteral("Label6"));
-    Label7 = named(new QLabel(this), QStringLiteral("Label7"));
+    receptor = named(new QLabel(this), QStringLiteral("receptor"));
+    desde = named(new QLabel(this), QStringLiteral("desde"));
+    hasta = named(new QLabel(this), QStringLiteral("hasta"));
     xcuenta = named(new QLabel(this), QStringLiteral("xcuenta"));
     xcuenta->hide();
-    Label8 = named(new QLabel(this), QStringLiteral("Label8"));
+    cuentaNombre = named(new QLabel(this), QStringLiteral("cuentaNombre"));
 
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->SetColumns({{QStringLiteral("fecha"), QStringLiteral("Fecha"), ColumnKind::Date, 80},
@@ -149,7 +149,7 @@ TfrmConci_rece4::TfrmConci_rece4(QWidget* parent) : DrillLevel(parent) {
                        {QStringLiteral("fecha_car"), QStringLiteral("Fecha Cargo"), ColumnKind::Date, 140}});
     xb = makeTotal(QStringLiteral("xb"));
     totals.bind({xb});
-    QVBoxLayout* outer = layOutLevel(QStringLiteral("Receptor :"), Label5, Label6, Label7, Label8, xb);
+    QVBoxLayout* outer = layOutLevel(QStringLiteral("Receptor :"), receptor, desde, hasta, cuentaNombre, xb);
 
     gvb::ui::ButtonRow buttons(this);
     BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
@@ -164,23 +164,25 @@ TfrmConci_rece4::~TfrmConci_rece4() {
 }
 
 void TfrmConci_rece4::FormShow() {
-    Label5->setText(input_.receiver);
-    Label6->setText(gvb::rep::shortDate(input_.from));
-    Label7->setText(gvb::rep::shortDate(input_.to));
+    receptor->setText(input_.receiver);
+    desde->setText(gvb::rep::shortDate(input_.from));
+    hasta->setText(gvb::rep::shortDate(input_.to));
     xcuenta->setText(input_.kind);
-    Label8->setText(input_.name);
+    cuentaNombre->setText(input_.name);
     Rellenar(gvb::rep::kList);
+}
+
+QString TfrmConci_rece4::statement(const TfrmData& d, const gvb::acc::conci::DrillInput& in) {
+    return QStringLiteral("SELECT * FROM pagos_envios_rec WHERE fecha BETWEEN ") + d.Q(in.from) + QStringLiteral(" AND ") +
+           d.Q(in.to) + QStringLiteral(" AND banca=") + d.Q(TfrmData::mino(in.receiver)) +
+           QStringLiteral(" AND b_niv_rec(cod_agencia)=1 AND cuenta=") + d.Q(in.kind);
 }
 
 void TfrmConci_rece4::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Limpiar();
     if (!datesAllowed(input_.from)) return;
-    const QString sql = QStringLiteral("SELECT * FROM pagos_envios_rec WHERE fecha BETWEEN ") + d.Q(input_.from) +
-                        QStringLiteral(" AND ") + d.Q(input_.to) + QStringLiteral(" AND banca=") +
-                        d.Q(TfrmData::mino(input_.receiver)) + QStringLiteral(" AND b_niv_rec(cod_agencia)=1 AND cuenta=") +
-                        d.Q(input_.kind);
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, sql), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(d, input_)), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = mode == gvb::rep::kPrint ? gvb::report::DataSet::fromResult(q->resultSet()) : gvb::report::DataSet();
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -193,7 +195,7 @@ void TfrmConci_rece4::Rellenar(const QString& mode) {
     auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Concilia Pagos-Envios Receptor"));
     h.from = input_.from;
     h.to = input_.to;
-    h.filters = {{QStringLiteral("Receptor:"), Label5->text()}, {QStringLiteral("Moneda:"), Label8->text()}};
+    h.filters = {{QStringLiteral("Receptor:"), receptor->text()}, {QStringLiteral("Moneda:"), cuentaNombre->text()}};
     gvb::report::Report r;
     gvb::acc::conci::buildLevelReport(r, h, printColumns(), d.formato, xb->text());
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);

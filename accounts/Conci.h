@@ -109,11 +109,11 @@ public:
     explicit TfrmConci_rece4(QWidget* parent = nullptr);
     ~TfrmConci_rece4() override;
 
-    QLabel* Label5 = nullptr;    // the sub-bank, "code  name"
-    QLabel* Label6 = nullptr;    // from
-    QLabel* Label7 = nullptr;    // to
+    QLabel* receptor = nullptr;   // the sub-bank, "code  name"
+    QLabel* desde = nullptr;      // from
+    QLabel* hasta = nullptr;      // to
     QLabel* xcuenta = nullptr;   // hidden: the account id
-    QLabel* Label8 = nullptr;    // the account's name
+    QLabel* cuentaNombre = nullptr;   // the account's name
     QLabel* xb = nullptr;        // total
     QPushButton* BitBtn1 = nullptr;      // "Exportar a Excel"
     QPushButton* cmdReporte = nullptr;   // "Imprimir"
@@ -123,6 +123,8 @@ public:
     void BitBtn1Click();
     // The print's columns (its header: "Receptor:" and "Moneda:"), the movement's date and sub-bank first.
     static std::vector<gvb::acc::conci::PrintColumn> printColumns();
+    // The movements of the first-level sub-bank on the account (the input's kind) in the period.
+    static QString statement(const TfrmData& d, const gvb::acc::conci::DrillInput& in);
 
 protected:
     void FormShow() override;

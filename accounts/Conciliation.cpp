@@ -100,7 +100,8 @@ ByType::ByType(const TypeLevelSpec& spec, QWidget* parent) : ReportForm(parent),
     totals.bind({xn});
 
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { Rellenar(gvb::rep::kList); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"),
+                              [this] { Rellenar(gvb::rep::kList); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     outer->addLayout(buttons.layout());
@@ -129,21 +130,21 @@ void ByType::cLoteriarChange() {
     if (spec_.changeClears) Limpiar();
 }
 
-QString ByType::statement() const {
-    const TfrmData& d = data();
-    const QString code = TfrmData::mino(cLoteriar->currentText());
-    const QString where = QStringLiteral(" where ") + betweenDates(d, fecha->Date(), fecha2->Date()) +
-                          bankFilter(d, cLoteriar->currentText(), spec_.allItem);
-    switch (spec_.grouping) {
+QString ByType::statement(const TfrmData& d, const TypeLevelSpec& spec, const QString& receiver, const QDate& from,
+                          const QDate& to) {
+    const QString code = TfrmData::mino(receiver);
+    const QString where = QStringLiteral(" where ") + betweenDates(d, from, to) + bankFilter(d, receiver, spec.allItem);
+    switch (spec.grouping) {
     case Grouping::Concept:
         // Grouped by the concept's name: ids that share a name make one row, carrying one of them.
         return QStringLiteral("select tipo_car,cualajuste(tipo_car,") + d.Q(code) +
-               QStringLiteral(") as tipo,sum(monto) as monto from ") + spec_.table + where + QStringLiteral(" group by tipo");
+               QStringLiteral(") as tipo,sum(monto) as monto from ") + spec.table + where + QStringLiteral(" group by tipo");
     case Grouping::PaymentType:
-        return QStringLiteral("select tipo ,sum(monto) as monto from ") + spec_.table + where + QStringLiteral(" group by tipo");
+        return QStringLiteral("select tipo ,sum(monto) as monto from ") + spec.table + where +
+               QStringLiteral(" group by tipo");
     case Grouping::Account:
-        return QStringLiteral("SELECT cuenta,cual_cuenta_banco(cuenta) nom_cuenta,SUM(monto) monto FROM ") + spec_.table + where +
-               QStringLiteral(" AND b_niv_rec(cod_agencia)=1 GROUP BY cuenta");
+        return QStringLiteral("SELECT cuenta,cual_cuenta_banco(cuenta) nom_cuenta,SUM(monto) monto FROM ") + spec.table +
+               where + QStringLiteral(" AND b_niv_rec(cod_agencia)=1 GROUP BY cuenta");
     }
     return {};
 }
@@ -152,7 +153,9 @@ void ByType::Rellenar(const QString&) {
     TfrmData& d = data();
     if (!datesAllowed(fecha->Date())) return;
     Limpiar();
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query,
+                                         statement(d, spec_, cLoteriar->currentText(), fecha->Date(), fecha2->Date())),
+                         gvb::rep::kNoExistenDatos);
     if (!q) return;
     const TypeColumns c = typeColumns(spec_.grouping);
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -189,7 +192,7 @@ LabelledLevel::LabelledLevel(const QString& objectName, const QString& caption, 
     fecha2 = named(new QLabel(this), QStringLiteral("fecha2"));
     tipo = named(new QLabel(this), QStringLiteral("tipo"));
     tipo->hide();
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    tipoNombre = named(new QLabel(this), QStringLiteral("tipoNombre"));
     xb = makeTotal(QStringLiteral("xb"));
     totals.bind({xb});
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
@@ -228,7 +231,7 @@ QVBoxLayout* DrillLevel::layOutLevel(const QString& placeCaption, QLabel* place,
 }
 
 void LabelledLevel::layOut() {
-    QVBoxLayout* outer = layOutLevel(QString(), merata2, fecha, fecha2, Label4, xb);
+    QVBoxLayout* outer = layOutLevel(QString(), merata2, fecha, fecha2, tipoNombre, xb);
     gvb::ui::ButtonRow buttons(this);
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { Rellenar(gvb::rep::kPrint); });
     buttons.stretch();
@@ -242,7 +245,7 @@ void LabelledLevel::FormShow() {
     fecha->setText(gvb::rep::shortDate(input_.from));
     fecha2->setText(gvb::rep::shortDate(input_.to));
     tipo->setText(input_.kind);
-    Label4->setText(input_.name);
+    tipoNombre->setText(input_.name);
     Rellenar(gvb::rep::kList);
 }
 
@@ -261,7 +264,7 @@ void LabelledLevel::fill(const QString& mode, const QString& sql, const QStringL
     auto h = gvb::rep::PrintHeader::of(d, title);
     h.from = input_.from;
     h.to = input_.to;
-    h.filters = {{place, merata2->text()}, {family_->kindCaption, Label4->text()}};
+    h.filters = {{place, merata2->text()}, {family_->kindCaption, tipoNombre->text()}};
     h.once = true;
     gvb::report::Report r;
     buildLevelReport(r, h, columns, d.formato, screenTotal ? xb->text() : QString());
@@ -301,15 +304,16 @@ ByCode::ByCode(const FamilySpec& spec, QWidget* parent) : LabelledLevel(spec.obj
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int col, int row) { TablaCellDblClick(col, row); });
 }
 
+QString ByCode::statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in) {
+    return QStringLiteral("select cod_agencia as codigo,") + spec.nameOf +
+           QStringLiteral("(cod_agencia) as nombre,sum(monto) as monto from ") + spec.table + QStringLiteral(" where ") +
+           betweenDates(d, in.from, in.to) + bankFilter(d, in.receiver, true) + QStringLiteral(" and ") + spec.kindColumn +
+           QStringLiteral("=") + d.Q(in.kind) + QStringLiteral(" group by codigo");
+}
+
 void ByCode::Rellenar(const QString& mode) {
-    const TfrmData& d = data();
-    const QString sql = QStringLiteral("select cod_agencia as codigo,") + family_->nameOf +
-                        QStringLiteral("(cod_agencia) as nombre,sum(monto) as monto from ") + family_->table +
-                        QStringLiteral(" where ") + betweenDates(d, input_.from, input_.to) + bankFilter(d, input_.receiver, true) +
-                        QStringLiteral(" and ") + family_->kindColumn + QStringLiteral("=") + d.Q(input_.kind) +
-                        QStringLiteral(" group by codigo");
-    fill(mode, sql, {QStringLiteral("codigo"), QStringLiteral("nombre")}, family_->title2, QStringLiteral("Receptor:"),
-         family_->screenTotal2, printColumns());
+    fill(mode, statement(data(), *family_, input_), {QStringLiteral("codigo"), QStringLiteral("nombre")}, family_->title2,
+         QStringLiteral("Receptor:"), family_->screenTotal2, printColumns());
 }
 
 std::vector<PrintColumn> ByCode::printColumns() {
@@ -340,15 +344,16 @@ Movements::Movements(const FamilySpec& spec, QWidget* parent) : LabelledLevel(sp
     layOut();
 }
 
-void Movements::Rellenar(const QString& mode) {
-    const TfrmData& d = data();
+QString Movements::statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in) {
     // Every movement of the agency under the kind in the period, whichever bank code entered it.
-    const QString sql = QStringLiteral("select *") +
-                        (family_->payments ? QStringLiteral(", b_cualcuenta(cuenta) as lacuenta") : QString()) +
-                        QStringLiteral(" from ") + family_->table + QStringLiteral(" where cod_agencia=") +
-                        d.Q(TfrmData::mino(input_.receiver)) + QStringLiteral(" and ") + betweenDates(d, input_.from, input_.to) +
-                        QStringLiteral(" and ") + family_->kindColumn + QStringLiteral("=") + d.Q(input_.kind) +
-                        QStringLiteral(" order by fecha");
+    return QStringLiteral("select *") + (spec.payments ? QStringLiteral(", b_cualcuenta(cuenta) as lacuenta") : QString()) +
+           QStringLiteral(" from ") + spec.table + QStringLiteral(" where cod_agencia=") + d.Q(TfrmData::mino(in.receiver)) +
+           QStringLiteral(" and ") + betweenDates(d, in.from, in.to) + QStringLiteral(" and ") + spec.kindColumn +
+           QStringLiteral("=") + d.Q(in.kind) + QStringLiteral(" order by fecha");
+}
+
+void Movements::Rellenar(const QString& mode) {
+    const QString sql = statement(data(), *family_, input_);
     if (family_->payments)
         fill(mode, sql, {QStringLiteral("desc_pago"), QStringLiteral("lacuenta"), QStringLiteral("nro_documento")},
              family_->title3, QStringLiteral("Agencia:"), false, printColumns(true));

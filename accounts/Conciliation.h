@@ -89,18 +89,23 @@ public:
 
     QComboBox* cLoteriar = nullptr;   // "Receptor :": "code  name", upper-cased
     QLabel* xn = nullptr;             // total
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QPushButton* cmdProcesar = nullptr;   // "Procesar"
     QPushButton* cmdCerrar = nullptr;
 
     void Rellenar(const QString& mode) override;
     void cLoteriarChange();
     void TablaCellDblClick(int col, int row);
 
+    const TypeLevelSpec& spec() const { return spec_; }
+    // The level's statement: the table's amounts of the period summed by the spec's grouping, of the
+    // chosen sub-bank ("code  name", or "Todos " where the spec allows every sub-bank).
+    static QString statement(const TfrmData& d, const TypeLevelSpec& spec, const QString& receiver, const QDate& from,
+                             const QDate& to);
+
 protected:
     void FormShow() override;
 
 private:
-    QString statement() const;
     const TypeLevelSpec& spec_;
 };
 
@@ -132,10 +137,12 @@ public:
     QLabel* fecha = nullptr;     // the dates as shown (these levels have no date pickers: the names are the labels')
     QLabel* fecha2 = nullptr;
     QLabel* tipo = nullptr;      // hidden: the kind's code
-    QLabel* Label4 = nullptr;    // the kind's name
+    QLabel* tipoNombre = nullptr;   // the kind's name
     QLabel* xb = nullptr;        // total
     QPushButton* cmdReporte = nullptr;   // "Imprimir"
     QPushButton* cmdCerrar = nullptr;
+
+    const FamilySpec& family() const { return *family_; }
 
 protected:
     void FormShow() override;
@@ -157,6 +164,9 @@ public:
     void TablaCellDblClick(int col, int row);
     // The print's columns (its header: "Receptor:" and the kind's caption).
     static std::vector<PrintColumn> printColumns();
+
+    // The level's statement: the amounts of the kind in the period, summed by agency or sub-bank.
+    static QString statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in);
 };
 
 // Level 3.
@@ -168,6 +178,9 @@ public:
     // The print's columns, with the account and the document number for payments (its header:
     // "Agencia:" and the kind's caption).
     static std::vector<PrintColumn> printColumns(bool payments);
+
+    // The level's statement: every movement of the agency under the kind in the period.
+    static QString statement(const TfrmData& d, const FamilySpec& spec, const DrillInput& in);
 };
 
 

@@ -105,9 +105,9 @@ PaymentMode makePaymentMode(TForm* form, QStringList* ids) {
     PaymentMode m;
     m.modes = named(new QComboBox(form), QStringLiteral("combo_ban"));
     m.modes->addItems(paymentModes());
-    m.bankCaption = named(new QLabel(QStringLiteral("Banco.............:"), form), QStringLiteral("Label6"));
+    m.bankCaption = named(new QLabel(QStringLiteral("Banco.............:"), form), QStringLiteral("bancoTitulo"));
     m.accounts = named(new QComboBox(form), QStringLiteral("ajustes"));
-    m.docCaption = named(new QLabel(QStringLiteral("Nro Documento."), form), QStringLiteral("Label7"));
+    m.docCaption = named(new QLabel(QStringLiteral("Nro Documento."), form), QStringLiteral("documentoTitulo"));
     m.document = named(new QLineEdit(form), QStringLiteral("nro_docu"));
     m.elid = named(new QLabel(form), QStringLiteral("elid"));
     m.sema = named(new QLabel(form), QStringLiteral("sema"));
@@ -254,11 +254,11 @@ bool deleteCharge(TfrmData& d, gvb::ui::Grid& grid, const QString& routine, cons
 EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
     using gvb::ui::ColumnKind;
     using gvb::ui::named;
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Label4->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
-    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
-    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
+    dia = named(new QLabel(this), QStringLiteral("dia"));
+    dia->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
+    pendiente = named(new QLabel(this), QStringLiteral("pendiente"));
+    segundoMonto = named(new QLabel(this), QStringLiteral("segundoMonto"));
+    saldo = named(new QLabel(this), QStringLiteral("saldo"));
     xmoto = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2, .sign = true}),
                   QStringLiteral("xmoto"));
     description = named(new QLineEdit(this), QStringLiteral("cCobrador"));
@@ -286,10 +286,10 @@ EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
 
 void EntryDialog::layOut(const QString& banner, const std::vector<EntryRow>& fields, const FigureCaptions& figures,
                          std::initializer_list<QLineEdit*> toDescription) {
-    const auto buttons = layOutEntry(this, banner, fields,
-                                     {{figures.day, Label4}, {figures.pendiente, Label10}, {figures.second, Label12},
-                                      {figures.saldo, Label14}},
-                                     Tabla, xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
+    const auto buttons = layOutEntry(
+        this, banner, fields,
+        {{figures.day, dia}, {figures.pendiente, pendiente}, {figures.second, segundoMonto}, {figures.saldo, saldo}}, Tabla,
+        xb, [this] { cmdBuscarClick(); }, [this] { cmdCerrarClick(); });
     cmdBuscar = buttons.accept;
     cmdCerrar = buttons.close;
     enterMovesTo({xmoto}, description);
@@ -297,21 +297,21 @@ void EntryDialog::layOut(const QString& banner, const std::vector<EntryRow>& fie
     enterMovesTo({description}, cmdBuscar);
 }
 
-QString EntryDialog::compactDate() const { return TfrmData::lafecha(Label4->text()); }
+QString EntryDialog::compactDate() const { return TfrmData::lafecha(dia->text()); }
 
 PaymentEntryDialog::PaymentEntryDialog(QWidget* parent) : EntryDialog(parent, DayListKind::Payments) {
     const PaymentMode m = makePaymentMode(this, &accountIds_);
     combo_ban = m.modes;
-    Label6 = m.bankCaption;
+    bancoTitulo = m.bankCaption;
     ajustes = m.accounts;
-    Label7 = m.docCaption;
+    documentoTitulo = m.docCaption;
     nro_docu = m.document;
     elid = m.elid;
     sema = m.sema;
 }
 
 PaymentMode PaymentEntryDialog::paymentMode() {
-    return {combo_ban, Label6, ajustes, Label7, nro_docu, elid, sema, &accountIds_};
+    return {combo_ban, bancoTitulo, ajustes, documentoTitulo, nro_docu, elid, sema, &accountIds_};
 }
 
 EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<EntryRow>& fields,

@@ -91,7 +91,7 @@ struct PaymentMode {
     QLabel* sema = nullptr;           // the mode index as text
     QStringList* ids = nullptr;       // the accounts' ids, parallel to `accounts`
 };
-// Makes and names the mode's controls (combo_ban with paymentModes(), Label6, ajustes, Label7,
+// Makes and names the mode's controls (combo_ban with paymentModes(), bancoTitulo, ajustes, documentoTitulo,
 // nro_docu; sema and elid hidden) and wires the mode and account choices; each show starts again with
 // resetPaymentMode.
 PaymentMode makePaymentMode(TForm* form, QStringList* ids);
@@ -141,8 +141,8 @@ EntryButtons layOutEntry(TForm* form, const QString& banner, const std::vector<E
                          const std::vector<EntryRow>& figures, gvb::ui::Grid* list, QLabel* total,
                          std::function<void()> accept, std::function<void()> close);
 
-// The base of the entry dialogs: the controls every one has, made and named (the day Label4, large
-// and red; the balance lines Label10, Label12, Label14; the amount box xmoto ("Monto", signed); the
+// The base of the entry dialogs: the controls every one has, made and named (the day dia, large
+// and red; the balance lines pendiente, segundoMonto, saldo; the amount box xmoto ("Monto", signed); the
 // description (the control "cCobrador"); the day list Tabla with its columns and its total xb; "Aceptar" cmdBuscar and
 // "Cerrar" cmdCerrar), the one layout and the Enter chain. A dialog makes its own controls, then calls
 // layOut with its fields in their order.
@@ -151,10 +151,10 @@ class EntryDialog : public TForm {
 public:
     EntryDialog(QWidget* parent, DayListKind kind);
 
-    QLabel* Label4 = nullptr;           // the day, dd/mm/yyyy
-    QLabel* Label10 = nullptr;          // pendiente
-    QLabel* Label12 = nullptr;          // the second figure (the payments' "Ajustes", the charges' "Pago/Envio")
-    QLabel* Label14 = nullptr;          // saldo
+    QLabel* dia = nullptr;                 // the day, dd/mm/yyyy
+    QLabel* pendiente = nullptr;           // pendiente
+    QLabel* segundoMonto = nullptr;        // the second figure (the payments' "Ajustes", the charges' "Pago/Envio")
+    QLabel* saldo = nullptr;               // saldo
     gvb::ui::AmountBox* xmoto = nullptr;   // the amount
     QLineEdit* description = nullptr;   // the movement's description (the control "cCobrador")
     gvb::ui::Grid* Tabla = nullptr;     // the day list
@@ -166,7 +166,7 @@ public:
     virtual void cmdCerrarClick() = 0;
 
 protected:
-    // The captions of Label4, Label10, Label12 and Label14.
+    // The captions of dia, pendiente, segundoMonto and saldo.
     struct FigureCaptions {
         QString day, pendiente, second, saldo;
     };
@@ -178,17 +178,17 @@ protected:
     QString compactDate() const;
 };
 
-// The base of the payment entries: the entry's controls and the payment mode's (combo_ban, Label6,
-// ajustes, Label7, nro_docu; sema and elid hidden), wired (makePaymentMode).
+// The base of the payment entries: the entry's controls and the payment mode's (combo_ban, bancoTitulo,
+// ajustes, documentoTitulo, nro_docu; sema and elid hidden), wired (makePaymentMode).
 class PaymentEntryDialog : public EntryDialog {
     Q_OBJECT
 public:
     explicit PaymentEntryDialog(QWidget* parent);
 
     QComboBox* combo_ban = nullptr;     // payment mode
-    QLabel* Label6 = nullptr;           // "Banco.............:"
+    QLabel* bancoTitulo = nullptr;      // "Banco.............:"
     QComboBox* ajustes = nullptr;       // bank account
-    QLabel* Label7 = nullptr;           // "Nro Documento."
+    QLabel* documentoTitulo = nullptr;   // "Nro Documento."
     QLineEdit* nro_docu = nullptr;
     QLabel* sema = nullptr;             // hidden: the payment mode index "0".."3"
     QLabel* elid = nullptr;             // hidden: account id ("0" for cash)

@@ -19,9 +19,9 @@ TfrmMensa3::TfrmMensa3(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("frmMensa3"));
     setCaption(QStringLiteral(".:: Avisos de Pago ::."));
     marca = named(new QLabel(this), QStringLiteral("marca"));
-    Label17 = named(new QLabel(this), QStringLiteral("Label17"));
+    codigo = named(new QLabel(this), QStringLiteral("codigo"));
     marca->hide();
-    Label17->hide();
+    codigo->hide();
     auto* g = new QGridLayout(this);
     int row = 0;
     const auto pair = [&](const QString& caption, const char* captionName, const char* valueName) {
@@ -31,14 +31,16 @@ TfrmMensa3::TfrmMensa3(QWidget* parent) : TForm(parent) {
         g->addWidget(v, row++, 1);
         return std::pair{c, v};
     };
-    Label2 = pair(QStringLiteral("Codigo Ban:"), "Label1", "Label2").second;
-    Label4 = pair(QStringLiteral("Nombre Ban:"), "Label3", "Label4").second;
-    std::tie(Label5, Label6) = pair(QStringLiteral("Codigo Age:"), "Label5", "Label6");
-    std::tie(Label7, Label8) = pair(QStringLiteral("Nombre Age:"), "Label7", "Label8");
-    Label15 = pair(QStringLiteral("Saldo:"), "Label14", "Label15").second;
-    Label13 = pair(QStringLiteral("Ultima Vta fue :"), "Label12", "Label13").second;
-    Label11 = pair(QStringLiteral("Monto Ult,Pago:"), "Label9", "Label11").second;
-    Label10 = pair(QStringLiteral("Ultimo Pago fue :"), "Label16", "Label10").second;
+    bancoCodigo = pair(QStringLiteral("Codigo Ban:"), "Label1", "bancoCodigo").second;
+    bancoNombre = pair(QStringLiteral("Nombre Ban:"), "Label3", "bancoNombre").second;
+    std::tie(agenciaCodigoTitulo, agenciaCodigo) = pair(QStringLiteral("Codigo Age:"), "agenciaCodigoTitulo",
+                                                        "agenciaCodigo");
+    std::tie(agenciaNombreTitulo, agenciaNombre) = pair(QStringLiteral("Nombre Age:"), "agenciaNombreTitulo",
+                                                        "agenciaNombre");
+    saldo = pair(QStringLiteral("Saldo:"), "Label14", "saldo").second;
+    ultimaVenta = pair(QStringLiteral("Ultima Vta fue :"), "Label12", "ultimaVenta").second;
+    montoUltimoPago = pair(QStringLiteral("Monto Ult,Pago:"), "Label9", "montoUltimoPago").second;
+    ultimoPago = pair(QStringLiteral("Ultimo Pago fue :"), "Label16", "ultimoPago").second;
 }
 
 TfrmMensa3::~TfrmMensa3() {
@@ -48,10 +50,12 @@ TfrmMensa3::~TfrmMensa3() {
 void TfrmMensa3::FormShow() {
     TfrmData& d = data();
     // A reused window never shows the previous code's figures.
-    for (QLabel* l : {Label2, Label4, Label6, Label8, Label15, Label13, Label11, Label10}) l->clear();
+    for (QLabel* l :
+         {bancoCodigo, bancoNombre, agenciaCodigo, agenciaNombre, saldo, ultimaVenta, montoUltimoPago, ultimoPago})
+        l->clear();
     const bool agency = marca->text() == QStringLiteral("A");
-    for (QLabel* l : {Label5, Label6, Label7, Label8}) l->setVisible(agency);
-    const QString code = d.Q(Label17->text());
+    for (QLabel* l : {agenciaCodigoTitulo, agenciaCodigo, agenciaNombreTitulo, agenciaNombre}) l->setVisible(agency);
+    const QString code = d.Q(codigo->text());
     const QString statement =
         agency ? QStringLiteral("select codigo_ban as cb,cualnombre_rec(codigo_ban) as nb,codigo_age as ca,nombre_age as na,"
                                 "b_ult_pen_age(date_add(current_date ,interval 1 day),codigo_age) as saldo,"
@@ -78,15 +82,15 @@ void TfrmMensa3::FormShow() {
     const auto daysBack = [&](const char* name) {
         return field(name).IsNull() ? QString() : gvb::rep::shortDate(d.SDate().addDays(-field(name).AsInteger()));
     };
-    Label2->setText(field("cb").AsString());
-    Label4->setText(field("nb").AsString());
+    bancoCodigo->setText(field("cb").AsString());
+    bancoNombre->setText(field("nb").AsString());
     if (agency) {
-        Label6->setText(field("ca").AsString());
-        Label8->setText(field("na").AsString());
+        agenciaCodigo->setText(field("ca").AsString());
+        agenciaNombre->setText(field("na").AsString());
     }
-    Label15->setText(gvb::rep::money(field("saldo").AsDecimal()));
-    Label13->setText(daysBack("ultven"));
-    Label11->setText(field("monto").IsNull() ? QString() : gvb::rep::money(field("monto").AsDecimal()));
-    Label10->setText(daysBack("dfp"));
+    saldo->setText(gvb::rep::money(field("saldo").AsDecimal()));
+    ultimaVenta->setText(daysBack("ultven"));
+    montoUltimoPago->setText(field("monto").IsNull() ? QString() : gvb::rep::money(field("monto").AsDecimal()));
+    ultimoPago->setText(daysBack("dfp"));
     q->Close();
 }

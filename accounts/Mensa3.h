@@ -13,17 +13,17 @@ public:
     ~TfrmMensa3() override;
 
     QLabel* marca = nullptr;     // hidden: "A" agency, anything else a sub-bank
-    QLabel* Label17 = nullptr;   // hidden: the code
-    QLabel* Label2 = nullptr;    // bank code
-    QLabel* Label4 = nullptr;    // bank name
-    QLabel* Label6 = nullptr;    // agency code
-    QLabel* Label8 = nullptr;    // agency name
-    QLabel* Label15 = nullptr;   // balance
-    QLabel* Label13 = nullptr;   // date of the last sale
-    QLabel* Label11 = nullptr;   // amount of the last payment
-    QLabel* Label10 = nullptr;   // date of the last payment
-    QLabel* Label5 = nullptr;    // "Codigo Age:"
-    QLabel* Label7 = nullptr;    // "Nombre Age:"
+    QLabel* codigo = nullptr;    // hidden: the code
+    QLabel* bancoCodigo = nullptr;           // bank code
+    QLabel* bancoNombre = nullptr;           // bank name
+    QLabel* agenciaCodigo = nullptr;         // agency code
+    QLabel* agenciaNombre = nullptr;         // agency name
+    QLabel* saldo = nullptr;                 // balance
+    QLabel* ultimaVenta = nullptr;           // date of the last sale
+    QLabel* montoUltimoPago = nullptr;       // amount of the last payment
+    QLabel* ultimoPago = nullptr;            // date of the last payment
+    QLabel* agenciaCodigoTitulo = nullptr;   // "Codigo Age:"
+    QLabel* agenciaNombreTitulo = nullptr;   // "Nombre Age:"
 
 protected:
     void FormShow() override;

@@ -102,7 +102,7 @@ TfrmPrestamos::TfrmPrestamos(QWidget* parent, Kind kind) : TForm(parent), kind_(
     totals->place(0, QStringLiteral("saldo"), xn);
     outer->addWidget(totals);
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Insertar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
+    cmdInsertar = buttons.add(QStringLiteral("Insertar"), QStringLiteral("cmdInsertar"), [this] { cmdInsertarClick(); });
     cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
     BitBtn2 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn2"), [this] { BitBtn2Click(); });
@@ -264,7 +264,7 @@ TfrmCreaPresta& TfrmPrestamos::creationForm() const {
     return gvb::ui::single<Tfrmcreapresta_re>();
 }
 
-void TfrmPrestamos::bsSkinButton1Click() {
+void TfrmPrestamos::cmdInsertarClick() {
     TfrmCreaPresta& e = creationForm();
     QPushButton* borrower = kind_ == Kind::Agency ? e.xba : e.xbr;
     borrower->setEnabled(true);

@@ -41,7 +41,7 @@ public:
     gvb::ui::Grid* Tabla = nullptr;
     QLabel* xb = nullptr;                // total of the amounts
     QLabel* xn = nullptr;                // total of the balances
-    QPushButton* bsSkinButton1 = nullptr;   // "Insertar"
+    QPushButton* cmdInsertar = nullptr;   // "Insertar"
     QPushButton* cmdEliminar = nullptr;
     QPushButton* cmdReporte = nullptr;   // "Imprimir"
     QPushButton* BitBtn2 = nullptr;      // "Exportar a Excel"
@@ -55,7 +55,7 @@ public:
     void Rellenar(const QString& mode);
     void xbrClick();
     void xbaClick();
-    void bsSkinButton1Click();
+    void cmdInsertarClick();
     void TablaCellDblClick(int row);
     void cmdEliminarClick();
     void cmdReporteClick();

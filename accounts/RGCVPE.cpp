@@ -75,7 +75,7 @@ TfrmRGCVPE::TfrmRGCVPE(QWidget* parent, Kind kind) : ReportForm(parent), kind_(k
     for (QRadioButton* b : {rb1, rb2, rb3}) which->addButton(b);
     auto* dates = new QButtonGroup(this);
     for (QRadioButton* b : {rf1, rf2}) dates->addButton(b);
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
+    textoBuscado = named(new QLineEdit(this), QStringLiteral("textoBuscado"));
     xn = named(new QLabel(this), QStringLiteral("xn"));
     xn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals.bind({xn});
@@ -123,7 +123,7 @@ TfrmRGCVPE::TfrmRGCVPE(QWidget* parent, Kind kind) : ReportForm(parent), kind_(k
     filters->addWidget(cmdProcesar, 0, 6);
     outer->addLayout(filters);
     auto* search = new QHBoxLayout;
-    search->addWidget(Edit1, 1);
+    search->addWidget(textoBuscado, 1);
     busco = named(new QPushButton(QStringLiteral("Buscar"), this), QStringLiteral("busco"));
     muestro = named(new QPushButton(QStringLiteral("Todos"), this), QStringLiteral("muestro"));
     search->addWidget(busco);
@@ -151,7 +151,7 @@ TfrmRGCVPE::TfrmRGCVPE(QWidget* parent, Kind kind) : ReportForm(parent), kind_(k
 void TfrmRGCVPE::FormShow() {
     TfrmData& d = data();
     Limpiar();
-    Edit1->clear();
+    textoBuscado->clear();
     rb1->setChecked(true);
     rf1->setChecked(true);
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
@@ -171,53 +171,72 @@ void TfrmRGCVPE::FormShow() {
     if (kind_ == Kind::SubBanks) Rellenar(gvb::rep::kList);
 }
 
-QString TfrmRGCVPE::movements(bool payments, bool search) const {
-    const TfrmData& d = data();
-    const KindTexts& t = textsOf(kind_);
+TfrmRGCVPE::Filter TfrmRGCVPE::filter(bool search) const {
+    Filter f;
+    f.kind = kind_;
+    f.movements = rb2->isChecked() ? Movements::Payments : rb3->isChecked() ? Movements::Charges : Movements::Both;
+    f.from = fecha->Date();
+    f.to = fecha2->Date();
+    f.businessDay = rf2->isChecked();
+    f.bank = gvb::acc::codeOf(cLoteriar->text());
+    if (cGrupo) f.group = cGrupo->Code();
+    if (xnivel) f.level = xnivel->currentText();
+    f.user = cUsuario->currentText();
+    if (search) f.search = textoBuscado->text();
+    return f;
+}
+
+QString TfrmRGCVPE::movements(const TfrmData& d, const Filter& f, bool payments) {
+    const KindTexts& t = textsOf(f.kind);
     const QString name = t.name + QStringLiteral("(cod_agencia)");
     QString s = QStringLiteral("select cod_agencia,") + name + QStringLiteral(" as nombre,fecha,monto,id,desc_pago,banca,usuario,fecha_car,");
     s += payments ? QStringLiteral("cuenta,nro_documento,tipo as tp,1 as tipo,")
                   : QStringLiteral("0 as cuenta,'' as nro_documento,tipo_car as tp,2 as tipo,");
     s += QStringLiteral("DATEDIFF(fecha_car, fecha) as dias");
-    if (kind_ == Kind::SubBanks) s += QStringLiteral(",b_niv_rec(cod_agencia) as niv");
+    if (f.kind == Kind::SubBanks) s += QStringLiteral(",b_niv_rec(cod_agencia) as niv");
     s += QStringLiteral(" from ") + (payments ? t.payments : t.charges) + QStringLiteral(" where ");
     // The range on the entry moment or on the business day, each written so its index serves.
-    const QString from = d.Q(fecha->Date().toString(Qt::ISODate));
-    if (rf2->isChecked())
-        s += QStringLiteral("fecha BETWEEN ") + from + QStringLiteral(" and ") + d.Q(fecha2->Date().toString(Qt::ISODate));
+    const QString from = d.Q(f.from.toString(Qt::ISODate));
+    if (f.businessDay)
+        s += QStringLiteral("fecha BETWEEN ") + from + QStringLiteral(" and ") + d.Q(f.to.toString(Qt::ISODate));
     else
         s += QStringLiteral("fecha_car >= ") + from + QStringLiteral(" and fecha_car < ") +
-             d.Q(fecha2->Date().addDays(1).toString(Qt::ISODate));
-    s += QStringLiteral(" and banca=") + d.Q(gvb::acc::codeOf(cLoteriar->text()));
-    if (cGrupo && cGrupo->Code() != gvb::scope::kAllItem && !cGrupo->Code().isEmpty())
-        s += QStringLiteral(" and b_cualgrupo(cod_agencia,") + d.Q(cGrupo->Code()) + QStringLiteral(")=") + d.Q(QStringLiteral("SI"));
-    if (cUsuario->currentText() != gvb::scope::kAllItem)
-        s += QStringLiteral(" and usuario=") + d.Q(cUsuario->currentText());
-    if (xnivel && xnivel->currentText() != gvb::scope::kAllItem)
-        s += QStringLiteral(" and b_niv_rec(cod_agencia)=") + d.Q(xnivel->currentText());
-    if (search) s += QStringLiteral(" and desc_pago like ") + d.Q(QStringLiteral("%") + gvb::likeLiteral(Edit1->text()) + QStringLiteral("%"));
+             d.Q(f.to.addDays(1).toString(Qt::ISODate));
+    s += QStringLiteral(" and banca=") + d.Q(f.bank);
+    if (f.group != gvb::scope::kAllItem && !f.group.isEmpty())
+        s += QStringLiteral(" and b_cualgrupo(cod_agencia,") + d.Q(f.group) + QStringLiteral(")=") +
+             d.Q(QStringLiteral("SI"));
+    if (f.user != gvb::scope::kAllItem) s += QStringLiteral(" and usuario=") + d.Q(f.user);
+    if (!f.level.isEmpty() && f.level != gvb::scope::kAllItem)
+        s += QStringLiteral(" and b_niv_rec(cod_agencia)=") + d.Q(f.level);
+    if (f.search)
+        s += QStringLiteral(" and desc_pago like ") +
+             d.Q(QStringLiteral("%") + gvb::likeLiteral(*f.search) + QStringLiteral("%"));
     return s;
 }
 
-QString TfrmRGCVPE::statement(bool search) const {
+QString TfrmRGCVPE::statement(const TfrmData& d, const Filter& f) {
     QString s;
-    if (rb2->isChecked()) s = movements(true, search);
-    else if (rb3->isChecked()) s = movements(false, search);
-    else s = movements(true, search) + QStringLiteral(" UNION ALL ") + movements(false, search);
+    if (f.movements == Movements::Payments)
+        s = movements(d, f, true);
+    else if (f.movements == Movements::Charges)
+        s = movements(d, f, false);
+    else
+        s = movements(d, f, true) + QStringLiteral(" UNION ALL ") + movements(d, f, false);
     // By the chosen date, then payments before charges, then the order of entry.
     return QStringLiteral("select * from (") + s + QStringLiteral(") m order by ") +
-           (rf2->isChecked() ? QStringLiteral("fecha") : QStringLiteral("fecha_car")) + QStringLiteral(",tipo,id");
+           (f.businessDay ? QStringLiteral("fecha") : QStringLiteral("fecha_car")) + QStringLiteral(",tipo,id");
 }
 
 void TfrmRGCVPE::Rellenar(const QString&) {
-    Edit1->clear();
+    textoBuscado->clear();
     run(false);
 }
 
 void TfrmRGCVPE::buscoClick() { run(true); }
 
 void TfrmRGCVPE::muestroClick() {
-    Edit1->clear();
+    textoBuscado->clear();
     run(false);
 }
 
@@ -225,7 +244,7 @@ void TfrmRGCVPE::run(bool search) {
     TfrmData& d = data();
     if (!datesAllowed(fecha->Date())) return;
     Limpiar();
-    SQL = statement(search);
+    SQL = statement(d, filter(search));
     lastRun = {fecha->Date(), fecha2->Date(), cLoteriar->text(), cGrupo ? cGrupo->currentText() : QString()};
     gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, SQL), gvb::rep::kNoExistenDatos);
     if (!q) return;

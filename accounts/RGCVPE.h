@@ -6,7 +6,10 @@
 // sub-banks' by level in the tree and fills as it opens.
 #include "reports/ReportForm.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -37,7 +40,7 @@ public:
     QRadioButton* rb3 = nullptr;          // "CARGOS VARIOS"
     QRadioButton* rf1 = nullptr;          // "FECHA CARGO": the range on the entry date
     QRadioButton* rf2 = nullptr;          // "FECHA": the range on the business day
-    QLineEdit* Edit1 = nullptr;           // the search text of "Buscar"
+    QLineEdit* textoBuscado = nullptr;    // the search text of "Buscar"
     QLabel* xn = nullptr;                 // "Total  :"
     QPushButton* cmdProcesar = nullptr;
     QPushButton* busco = nullptr;         // "Buscar"
@@ -60,8 +63,23 @@ public:
     void cmdReporteClick();
     void BitBtn1Click();
 
-    // The statement for the choices on screen; `search` adds the description condition.
-    QString statement(bool search) const;
+    // What the statement lists: the movements (both, payments and sends, or charges) one bank code
+    // entered over a range of entry dates or of business days, of a group of agencies or a level of
+    // sub-banks, of one user, whose description holds a text.
+    enum class Movements { Both, Payments, Charges };
+    struct Filter {
+        Kind kind = Kind::Agencies;
+        Movements movements = Movements::Both;
+        QDate from, to;
+        bool businessDay = false;   // the range on the business day, not on the entry date
+        QString bank;               // the code that entered them
+        QString group, level;       // empty or "Todos": any
+        QString user;               // "Todos": any
+        std::optional<QString> search;
+    };
+    // The choices on screen; `search` takes the search text.
+    Filter filter(bool search) const;
+    static QString statement(const TfrmData& d, const Filter& f);
 
     struct PrintTexts {
         QString title, bankName, time, receiver, group, user;
@@ -77,7 +95,7 @@ protected:
 
 private:
     void run(bool search);
-    QString movements(bool payments, bool search) const;
+    static QString movements(const TfrmData& d, const Filter& f, bool payments);
     Kind kind_;
 };
 

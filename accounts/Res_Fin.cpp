@@ -29,8 +29,8 @@ TfrmRes_Fin::TfrmRes_Fin(QWidget* parent) : ReportForm(parent) {
     lachole = named(new QLabel(this), QStringLiteral("lachole"));
     lachole->hide();
     merata2 = named(new QLabel(this), QStringLiteral("merata2"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    for (QLabel* l : {merata2, Label4}) {
+    nombre = named(new QLabel(this), QStringLiteral("nombre"));
+    for (QLabel* l : {merata2, nombre}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
@@ -40,7 +40,7 @@ TfrmRes_Fin::TfrmRes_Fin(QWidget* parent) : ReportForm(parent) {
     xfecha2 = named(new QLabel(this), QStringLiteral("fecha2"));
     auto* head = new QHBoxLayout;
     head->addWidget(merata2);
-    head->addWidget(Label4);
+    head->addWidget(nombre);
     head->addStretch(1);
     head->addWidget(new QLabel(QStringLiteral("Desde :"), this));
     head->addWidget(xfecha);
@@ -69,7 +69,7 @@ void TfrmRes_Fin::setInput(const gvb::rep::FinalSummaryInput& input) {
     in_ = input;
     lachole->setText(input.lachole);
     merata2->setText(input.merata2);
-    Label4->setText(input.Label4);
+    nombre->setText(input.Label4);
     xfecha->setText(gvb::rep::shortDate(input.fecha));
     xfecha2->setText(gvb::rep::shortDate(input.fecha2));
 }
@@ -78,24 +78,24 @@ bool TfrmRes_Fin::subBank() const { return in_.lachole == gvb::rep::kSubBankDays
 
 void TfrmRes_Fin::FormShow() { Rellenar(gvb::rep::kList); }
 
-QString TfrmRes_Fin::statement() {
-    TfrmData& d = data();
-    // "Ajustes" holds every charge of the day, so that every day adds up to its balance.
-    return QStringLiteral("SELECT fecha, sum(vb) as brutas,sum(vb-vn) as por,sum(premios) as premios,sum(pendiente) as "
-                          "pendiente,sum(pagos) as pagos,sum(util_dia) as util_dia,sum") +
-           (subBank() ? gvb::rep::kSubBankDayCharges : gvb::rep::kAgencyDayCharges) +
+QString TfrmRes_Fin::statement(const TfrmData& d, const gvb::rep::FinalSummaryInput& in) {
+    const bool subBank = in.lachole == gvb::rep::kSubBankDays;
+    return QStringLiteral(
+               "SELECT fecha, sum(vb) as brutas,sum(vb-vn) as por,sum(premios) as premios,sum(pendiente) as "
+               "pendiente,sum(pagos) as pagos,sum(util_dia) as util_dia,sum") +
+           (subBank ? gvb::rep::kSubBankDayCharges : gvb::rep::kAgencyDayCharges) +
            QStringLiteral(" as ajustes,sum(saldo) as saldo FROM ") +
-           (subBank() ? gvb::rep::kSubBankDays : gvb::rep::kAgencyDays) + QStringLiteral(" WHERE fecha>=") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in_.fecha))) + QStringLiteral(" and fecha<=") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in_.fecha2))) + QStringLiteral(" and cod_agencia=") +
-           d.Q(in_.merata2) + QStringLiteral(" GROUP by fecha");
+           (subBank ? gvb::rep::kSubBankDays : gvb::rep::kAgencyDays) + QStringLiteral(" WHERE fecha>=") +
+           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha))) + QStringLiteral(" and fecha<=") +
+           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha2))) + QStringLiteral(" and cod_agencia=") + d.Q(in.merata2) +
+           QStringLiteral(" GROUP by fecha");
 }
 
 void TfrmRes_Fin::Rellenar(const QString&) {
     TfrmData& d = data();
     Tabla->ClearRows();
     totales->clear();
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(d, in_)), gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::fillGrid(*Tabla, *q, [&](int row) { totales->add(*Tabla, row); });
     totales->show();
@@ -113,7 +113,7 @@ void TfrmRes_Fin::TablaCellDblClick(int col, int row) {
 
 void TfrmRes_Fin::cmdReporteClick() {
     TfrmData& d = data();
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), gvb::rep::kNoExistenDatos);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(d, in_)), gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     d.Query->Close();

@@ -27,7 +27,7 @@ public:
 
     QLabel* lachole = nullptr;   // hidden
     QLabel* merata2 = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* nombre = nullptr;
     QLabel* xfecha = nullptr;    // "Desde :"
     QLabel* xfecha2 = nullptr;   // "Hasta :"
     gvb::rep::BalanceTotals* totales = nullptr;
@@ -48,11 +48,14 @@ public:
     };
     static void buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money);
 
+    // The day rows of the code over the range, one row a day; "Ajustes" holds every charge of the day,
+    // so that every day adds up to its balance.
+    static QString statement(const TfrmData& d, const gvb::rep::FinalSummaryInput& in);
+
 protected:
     void FormShow() override;
 
 private:
-    QString statement();
     gvb::rep::FinalSummaryInput in_;
 };
 

@@ -25,8 +25,8 @@ DayMovements::DayMovements(QWidget* parent, const QString& caption, const QStrin
     resize(720, 420);
     table = named(new QLabel(this), tableLabel);
     merata = named(new QLabel(this), QStringLiteral("merata"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    for (QLabel* l : {table, merata, Label4}) l->hide();
+    dia = named(new QLabel(this), QStringLiteral("dia"));
+    for (QLabel* l : {table, merata, dia}) l->hide();
     auto* banner = new QLabel(title, this);
     QFont f = banner->font();
     f.setBold(true);
@@ -56,7 +56,7 @@ void DayMovements::setInput(bool subBank, const QString& code, const QDate& day)
     table->setText(subBank ? subBankTable_ : agencyTable_);
     merata->setText(code);
     day_ = day;
-    Label4->setText(gvb::rep::shortDate(day));
+    dia->setText(gvb::rep::shortDate(day));
 }
 
 void DayMovements::FormShow() {

@@ -24,7 +24,7 @@ public:
 
     QLabel* table = nullptr;    // the movement table (hidden)
     QLabel* merata = nullptr;   // the code (hidden)
-    QLabel* Label4 = nullptr;   // the day, as a short date (hidden)
+    QLabel* dia = nullptr;      // the day, as a short date (hidden)
     QLabel* xb = nullptr;       // "TOTAL:"
     gvb::ui::Grid* Tabla = nullptr;
     QPushButton* cmdCerrar = nullptr;

@@ -167,8 +167,8 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     bound[splitSlot(columns_, PayNegative)] = xp_n;
     totals.bind(bound);
 
-    Label12 = named(new QLabel(this), columns_.handshakeName);
-    Label12->hide();
+    senalEntrada = named(new QLabel(this), QStringLiteral("senalEntrada"));
+    senalEntrada->hide();
 }
 
 void SettlementSheet::Limpiar() {
@@ -255,9 +255,9 @@ void SettlementSheet::fillSheet(gvb::Query& q, const std::function<void(int row)
 
 void SettlementSheet::openEntry(TForm& dialog) {
     voyen = Tabla->SelectedRow();
-    Label12->setText(QStringLiteral("N"));
+    senalEntrada->setText(QStringLiteral("N"));
     dialog.ShowModal();
-    if (Label12->text() != QStringLiteral("N")) return;
+    if (senalEntrada->text() != QStringLiteral("N")) return;
     Rellenar(gvb::rep::kList);
     if (voyen >= 0 && voyen < Tabla->RowCount()) {
         Tabla->setSelectedRow(voyen);
@@ -317,7 +317,7 @@ void SettlementSheet::openNotice(const QString& marca) {
     if (row < 0) return;
     auto& m = gvb::ui::single<TfrmMensa3>();
     m.marca->setText(marca);
-    m.Label17->setText(Tabla->text(QStringLiteral("cod_agencia"), row));
+    m.codigo->setText(Tabla->text(QStringLiteral("cod_agencia"), row));
     m.ShowModal();
 }
 

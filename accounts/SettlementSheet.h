@@ -88,7 +88,6 @@ struct SheetColumns {
     QString sortable{};                    // the one column whose header sorts
     QString countCaption = QStringLiteral("Total Agencias:");
     QString lastEntryCaption = QStringLiteral("Ultimo Registro Introducido en Pagos/Envios: ");
-    QString handshakeName = QStringLiteral("Label12");   // the handshake label's control name
     bool quietFirstEmpty = true;         // the first fill without rows since the show shows no message
 
     // Every column in its order.
@@ -124,8 +123,7 @@ public:
     gvb::ui::Grid* Tabla0 = nullptr;    // the last entry: ID, Codigo, Nombre, Banca, Usuario, Monto, Descripcion, Fecha/Hora
     QLineEdit* pp = nullptr;            // search over the first search column
     QLineEdit* pp1 = nullptr;           // and over the second
-    QLabel* Label12 = nullptr;          // hidden: the entry handshake ("N" open, "X" left with "Cerrar"),
-                                        // named after SheetColumns::handshakeName
+    QLabel* senalEntrada = nullptr;     // hidden: the entry handshake ("N" open, "X" left with "Cerrar")
 
     QString sema2;                      // "X" once a fill found no row since the show
     int voyen = -1;                     // the selected row when an entry dialog opened

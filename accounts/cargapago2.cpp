@@ -207,18 +207,18 @@ void Tfrmcargapago2::TablaCellDblClick(int col, int row) {
     Tabla->setSelectedRow(row);
     TForm& f = gvb::forms::form(dialog);
     if (charge) {
-        gvb::forms::setField(f, "Label15", Tabla->text(QStringLiteral("reso"), row));
+        gvb::forms::setField(f, "receptorTexto", Tabla->text(QStringLiteral("reso"), row));
         gvb::forms::setField(f, kChargeAgencyField, codeName);
-        gvb::forms::setField(f, "Label12", Tabla->text(QStringLiteral("pagos"), row));
+        gvb::forms::setField(f, "segundoMonto", Tabla->text(QStringLiteral("pagos"), row));
     } else {
         gvb::forms::setField(f, "cLoteriar", receiver.text());
         gvb::forms::setField(f, kPaymentAgencyField, codeName);
-        gvb::forms::setField(f, "Label12", Tabla->text(QStringLiteral("ajustes"), row));
+        gvb::forms::setField(f, "segundoMonto", Tabla->text(QStringLiteral("ajustes"), row));
     }
-    gvb::forms::setField(f, "Label4", ddmmyyyy(fecha->Date()));
+    gvb::forms::setField(f, "dia", ddmmyyyy(fecha->Date()));
     gvb::forms::setField(f, "sema", QStringLiteral("1"));
-    gvb::forms::setField(f, "Label10", Tabla->text(QStringLiteral("pendiente"), row));
-    gvb::forms::setField(f, "Label14", Tabla->text(QStringLiteral("saldo"), row));
+    gvb::forms::setField(f, "pendiente", Tabla->text(QStringLiteral("pendiente"), row));
+    gvb::forms::setField(f, "saldo", Tabla->text(QStringLiteral("saldo"), row));
     openEntry(f);
 }
 

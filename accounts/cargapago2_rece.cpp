@@ -41,7 +41,6 @@ const gvb::acc::SheetColumns kSubBankSheet{
     .sortable = "cod_agencia",
     .countCaption = "Total Receptores :",
     .lastEntryCaption = "Ultimo Registro Intoroducido: ",
-    .handshakeName = "Label2",
     .quietFirstEmpty = false};
 // clang-format on
 
@@ -51,7 +50,6 @@ Tfrmcargapago2_rece::Tfrmcargapago2_rece(QWidget* parent) : SettlementSheet(pare
     using gvb::ui::named;
     setObjectName(QStringLiteral("frmcargapago2_rece"));
     setCaption(QStringLiteral("*Cargar Pagos y Envios* (Receptores)"));
-    Label2 = Label12;
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
     cod_trai = named(new QLabel(this), QStringLiteral("cod_trai"));
     cod_trai->setStyleSheet(QStringLiteral("font-weight: bold"));
@@ -159,22 +157,22 @@ void Tfrmcargapago2_rece::TablaCellDblClick(int col, int row) {
     if (charge) {
         auto& e = gvb::ui::single<TfrmCargosvar_rece>();
         e.cLoteriar->setText(codeName);
-        e.Label4->setText(day);
+        e.dia->setText(day);
         e.sema->setText(QStringLiteral("1"));
-        e.Label10->setText(pendiente);
-        e.Label12->setText(Tabla->text(QStringLiteral("pagos"), row));
-        e.Label14->setText(saldo);
-        e.openerFlag = Label2;
+        e.pendiente->setText(pendiente);
+        e.segundoMonto->setText(Tabla->text(QStringLiteral("pagos"), row));
+        e.saldo->setText(saldo);
+        e.openerFlag = senalEntrada;
         openEntry(e);
         return;
     }
     auto& e = gvb::ui::single<Tfrmcargopago3_rece>();
     e.cLoteriar->setText(codeName);
-    e.Label4->setText(day);
-    e.Label10->setText(pendiente);
-    e.Label12->setText(Tabla->text(QStringLiteral("ajustes"), row));
-    e.Label14->setText(saldo);
-    e.openerFlag = Label2;
+    e.dia->setText(day);
+    e.pendiente->setText(pendiente);
+    e.segundoMonto->setText(Tabla->text(QStringLiteral("ajustes"), row));
+    e.saldo->setText(saldo);
+    e.openerFlag = senalEntrada;
     openEntry(e);
 }
 

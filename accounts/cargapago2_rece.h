@@ -17,8 +17,7 @@ public:
     explicit Tfrmcargapago2_rece(QWidget* parent = nullptr);
     ~Tfrmcargapago2_rece() override;
 
-    QLabel* cod_trai = nullptr;         // the parent whose sub-banks are listed ("" first level)
-    QLabel* Label2 = nullptr;           // hidden: the entry handshake ("N" open, "X" left with "Cerrar")
+    QLabel* cod_trai = nullptr;   // the parent whose sub-banks are listed ("" first level)
     QPushButton* cmdRefrescar = nullptr;
     QPushButton* cmdReporte = nullptr;
     QPushButton* BitBtn1 = nullptr;     // "Exportar a Excel"

@@ -1,6 +1,6 @@
-// The global sales report's statement (TfrmRPRece2::statement(), taken from the form itself on Qt's
-// offscreen platform) for the head bank with "Todos" over the thirty closed days, run through the
-// console's data module on the console's account with every row read, against two statements run
+// The global sales report's statement (TfrmRPRece2::statement() of the form's selection, the form
+// itself on Qt's offscreen platform) for the head bank with "Todos" over the thirty closed days, run
+// through the console's data module on the console's account with every row read, against two statements run
 // through the same path:
 //   the floor: one bare aggregate of the same first-level rows of historico_ganancias_rec giving the
 //     same sums (goal: at most 1.5 times the floor);
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     bool ok = true;
 
     // The head bank, "Todos", every lottery.
-    const QString ours = form.statement();
+    const QString ours = TfrmRPRece2::statement(d, form.selection());
     const QString floor = floorStatement(d, from, to);
     const QString naive = naiveStatement(d, from, to);
     const GlobalReportRows oursRows = run(ours);
@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
         d.monlote = o.value(QStringLiteral("loter"));
         o.query()->Close();
     }
-    const QString restricted = form.statement();
+    const QString restricted = TfrmRPRece2::statement(d, form.selection());
     const QString restrictedFloor =
         floorStatement(d, from, to, {}, QStringLiteral(" AND FIND_IN_SET(h.cod_loteria, ") + d.Q(d.monlote) + QStringLiteral(")"));
     const GlobalReportRows restrictedRows = run(restricted);
@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
     // "Solo Loterias".
     form.vm2->setChecked(true);
     form.salesKindClick();
-    const QString lotteriesOnly = form.statement();
+    const QString lotteriesOnly = TfrmRPRece2::statement(d, form.selection());
     const QString lotteriesFloor = floorStatement(
         d, from, to, QStringLiteral(" JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria AND SUBSTRING(l.lote_cfg, 3, 1) = '1'"));
     const GlobalReportRows lotteriesRows = run(lotteriesOnly);

@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     TfrmRPRece2 reportForm;
     const QDate today = QDate::fromString(QString::fromStdString(b.value("SELECT hoy()")), Qt::ISODate);
     gvb::bench::openHeadBankReport(b, reportForm, reportData, today.addDays(-30), today);
-    const std::string reportSql = reportForm.statement().toStdString();
+    const std::string reportSql = TfrmRPRece2::statement(reportData, reportForm.selection()).toStdString();
 
     // Idle: three refreshes and three reports before anything sells.
     std::vector<double> monitorIdle, reportIdle;

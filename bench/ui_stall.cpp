@@ -123,12 +123,12 @@ int main(int argc, char** argv) {
         f.L2->setChecked(true);
         f.N1->setChecked(true);
         f.s1->setChecked(true);
-        f.Edit1->setText(QStringLiteral("0"));
+        f.montoMinimo->setText(QStringLiteral("0"));
         std::vector<Stall> all;
         for (int i = 0; i < runs; ++i) {
             all.push_back(measure([&] { f.Rellenar(); }, [&] { return !f.busy(); }));
             std::printf("monitor run %d: longest stall %.1f ms, %.2f s, total %s\n", i + 1, all.back().longestMs,
-                        all.back().wallS, f.Label10->text().toStdString().c_str());
+                        all.back().wallS, f.totalVentas->text().toStdString().c_str());
         }
         hours.restore();
         figures.push_back(stallFigure("monitor refresh: longest event-loop stall", all,
@@ -218,8 +218,9 @@ int main(int argc, char** argv) {
         management.rb1->setChecked(true);
         management.fecha->setDate(day.addDays(-29));
         management.fecha2->setDate(day);
-        handler("management summary, 30 days", [&] { management.bsSkinButton1->click(); },
-                [&] { return management.Tabla->RowCount(); }, "the head bank's sub-banks");
+        handler(
+            "management summary, 30 days", [&] { management.cmdProcesar->click(); },
+            [&] { return management.Tabla->RowCount(); }, "the head bank's sub-banks");
         management.close();
     }
 

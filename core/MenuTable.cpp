@@ -227,7 +227,7 @@ std::vector<Item> buildItems() {
     in({"&Administración", "Gastos Generales"});
     form("Registrar Gasto", {53}, "TFrmGastosvar");
     form("Conciliar Gasto", {94}, "TfrmConcilia");
-    form("Resumen de Gastos", {95}, "TfrmReporteGas").fields = clears("Label9");
+    form("Resumen de Gastos", {95}, "TfrmReporteGas").fields = clears("monedaFija");
     in({"&Administración"});
     form("Resumen Gerencial", {67}, "TfrmRes_Ger");
 

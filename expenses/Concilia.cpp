@@ -53,10 +53,7 @@ void TfrmConcilia::FormShow() {
     xestado->setCurrentIndex(0);
 }
 
-QString TfrmConcilia::narrowing() {
-    if (xestado->currentIndex() <= 0) return {};
-    return QStringLiteral(" and est=") + data().Q(xestado->currentText().left(1));
-}
+QString TfrmConcilia::state() { return xestado->currentIndex() <= 0 ? QString() : xestado->currentText().left(1); }
 
 void TfrmConcilia::CambiarEstadoClick() {
     const int row = Tabla->SelectedRow();

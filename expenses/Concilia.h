@@ -26,7 +26,7 @@ public:
 
 protected:
     void FormShow() override;
-    QString narrowing() override;
+    QString state() override;
 };
 
 extern TfrmConcilia* frmConcilia;

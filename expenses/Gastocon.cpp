@@ -90,10 +90,10 @@ void TfrmGastocon::cmdModificarClick() {
     const QString id = gvb::expenses::conceptIdOf(sele->text());
     const gvb::expenses::Concept c = conceptos.value(id);
     auto& editor = gvb::ui::single<TfrmModifigas>();
-    editor.Edit1->setText(c.descripcion);
-    editor.Edit2->setText(c.id_pad == u"0" || c.id_pad.isEmpty()
-                              ? QStringLiteral("0")
-                              : c.id_pad + QStringLiteral(" -") + conceptos.value(c.id_pad).descripcion);
+    editor.descripcion->setText(c.descripcion);
+    editor.conceptoPadre->setText(c.id_pad == u"0" || c.id_pad.isEmpty()
+                                      ? QStringLiteral("0")
+                                      : c.id_pad + QStringLiteral(" -") + conceptos.value(c.id_pad).descripcion);
     editor.tipo->setCurrentIndex(c.tipo == u"1" ? 1 : 0);
     editor.id->setText(id);
     editor.marca->setText(QStringLiteral("M"));

@@ -80,11 +80,12 @@ void TFrmGastosvar::RevertirClick() {
     const QString id = Tabla->text(QStringLiteral("id"), row);
     if (id.isEmpty()) return;
     auto& entry = gvb::ui::single<Tfrmmetagasto>();
-    entry.Edit1->setText(QStringLiteral("Revertir Gasto : ") + id + QStringLiteral(" de ") + Tabla->text(QStringLiteral("des"), row));
-    entry.Edit2->setText(Tabla->text(QStringLiteral("montotexto"), row));
-    entry.Edit3->setText(Tabla->text(QStringLiteral("des"), row));
+    entry.descripcion->setText(QStringLiteral("Revertir Gasto : ") + id + QStringLiteral(" de ") +
+                               Tabla->text(QStringLiteral("des"), row));
+    entry.importe->setText(Tabla->text(QStringLiteral("montotexto"), row));
+    entry.conceptoTexto->setText(Tabla->text(QStringLiteral("des"), row));
     entry.traigo->setText(QStringLiteral("0"));
-    entry.Label1->setText(Tabla->text(QStringLiteral("tip_gas"), row));
+    entry.conceptoRevertido->setText(Tabla->text(QStringLiteral("tip_gas"), row));
     entry.revierte->setText(id);
     entry.fecha->setDate(Tabla->value(Tabla->ColumnOf(QStringLiteral("fecha")), row).toDate());
     entry.mone->setText(xmoneda->currentText());
@@ -99,11 +100,11 @@ void TFrmGastosvar::cmdReciboClick() {
         return;
     }
     auto& recibo = gvb::ui::single<TfrmReciboGas>();
-    recibo.Label2->setText(Tabla->text(QStringLiteral("id"), row));
-    recibo.Label3->setText(Tabla->text(QStringLiteral("fecha"), row));
-    recibo.Label6->setText(Tabla->text(QStringLiteral("descripcion"), row));
-    recibo.Label8->setText(Tabla->text(QStringLiteral("des"), row));
-    recibo.Label10->setText(Tabla->text(QStringLiteral("monto"), row));
+    recibo.nroGasto->setText(Tabla->text(QStringLiteral("id"), row));
+    recibo.fechaGasto->setText(Tabla->text(QStringLiteral("fecha"), row));
+    recibo.descripcion->setText(Tabla->text(QStringLiteral("descripcion"), row));
+    recibo.concepto->setText(Tabla->text(QStringLiteral("des"), row));
+    recibo.montoTexto->setText(Tabla->text(QStringLiteral("monto"), row));
     recibo.lamone->setText(xmoneda->currentText());
     recibo.ShowModal();
 }

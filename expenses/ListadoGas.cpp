@@ -63,7 +63,7 @@ void TfrmListadoGas::tvDblClick() {
     QTreeWidgetItem* node = tv->currentItem();
     if (!node) return;
     const QString text = node->text(0);
-    gvb::ui::single<TfrmModifigas>().Edit2->setText(text);
-    gvb::ui::single<Tfrmmetagasto>().Edit3->setText(text);
+    gvb::ui::single<TfrmModifigas>().conceptoPadre->setText(text);
+    gvb::ui::single<Tfrmmetagasto>().conceptoTexto->setText(text);
     setModalResult(gvb::ui::mrOk);
 }

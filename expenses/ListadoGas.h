@@ -1,7 +1,7 @@
 #pragma once
 // "::Listado de Gastos ::.": the read-only concept picker of the concept form (filtro "1") and of the
 // expense entry (filtro "2"). A double click puts the node's text into both callers' fields
-// (TfrmModifigas.Edit2 and Tfrmmetagasto.Edit3) and closes.
+// (TfrmModifigas.conceptoPadre and Tfrmmetagasto.conceptoTexto) and closes.
 #include "platform/Form.h"
 
 class QLabel;

@@ -31,30 +31,31 @@ Tfrmmetagasto::Tfrmmetagasto(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Cargar Gastos ::."));
     resize(720, 520);
     traigo = named(new QLabel(this), QStringLiteral("traigo"));
-    Label1 = named(new QLabel(this), QStringLiteral("Label1"));
+    conceptoRevertido = named(new QLabel(this), QStringLiteral("conceptoRevertido"));
     revierte = named(new QLabel(this), QStringLiteral("revierte"));
     mone = named(new QLabel(this), QStringLiteral("mone"));
     fec1 = named(new QLineEdit(this), QStringLiteral("fec1"));
-    for (QWidget* w : std::initializer_list<QWidget*>{traigo, Label1, revierte, mone, fec1}) w->hide();
-    Label5 = named(new QLabel(this), QStringLiteral("Label5"));
+    for (QWidget* w : std::initializer_list<QWidget*>{traigo, conceptoRevertido, revierte, mone, fec1}) w->hide();
+    moneda = named(new QLabel(this), QStringLiteral("moneda"));
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(200);
+    descripcion = named(new QLineEdit(this), QStringLiteral("descripcion"));
+    descripcion->setMaxLength(200);
     // gastosgene.monto is DECIMAL(14,2); the sign is allowed only on a reversal (FormShow).
-    Edit2 = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2}), QStringLiteral("Edit2"));
-    Edit3 = named(new QLineEdit(this), QStringLiteral("Edit3"));
-    Edit3->setReadOnly(true);
+    importe = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2}),
+                    QStringLiteral("importe"));
+    conceptoTexto = named(new QLineEdit(this), QStringLiteral("conceptoTexto"));
+    conceptoTexto->setReadOnly(true);
     cmdGasto = named(new QPushButton(QStringLiteral("Gasto "), this), QStringLiteral("cmdGasto"));
     on(cmdGasto, &QPushButton::clicked, [this] { cmdGastoClick(); });
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Moneda:"), Label5);
+    fields->addRow(QStringLiteral("Moneda:"), moneda);
     fields->addRow(QStringLiteral("Fecha:"), fecha);
-    fields->addRow(QStringLiteral("Descripcion:"), Edit1);
-    fields->addRow(QStringLiteral("Monto:"), Edit2);
+    fields->addRow(QStringLiteral("Descripcion:"), descripcion);
+    fields->addRow(QStringLiteral("Monto:"), importe);
     auto* conceptRow = new QHBoxLayout;
     conceptRow->addWidget(cmdGasto);
-    conceptRow->addWidget(Edit3, 1);
+    conceptRow->addWidget(conceptoTexto, 1);
     fields->addRow(conceptRow);
 
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
@@ -81,7 +82,7 @@ Tfrmmetagasto::Tfrmmetagasto(QWidget* parent) : TForm(parent) {
     outer->addWidget(Tabla, 1);
     outer->addLayout(foot);
 
-    on(Edit1, &QLineEdit::returnPressed, [this] { Edit2->setFocus(); });
+    on(descripcion, &QLineEdit::returnPressed, [this] { importe->setFocus(); });
     on(fecha, &QDateEdit::dateChanged, [this] {
         fec1->setText(fecha->Date().toString(QStringLiteral("yyyy-MM-dd")));
         if (isVisible()) Listar();
@@ -101,12 +102,13 @@ void Tfrmmetagasto::FormShow() {
             clearFields();
             fecha->setDate(d.SDate());
         } else {
-            Edit2->setText(QStringLiteral("-") + Edit2->text());
+            importe->setText(QStringLiteral("-") + importe->text());
         }
     }
-    Edit2->setRule({.integers = 12, .places = 2, .sign = !nuevo});
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, fecha, cmdGasto}) w->setEnabled(nuevo);
-    Label5->setText(mone->text());
+    importe->setRule({.integers = 12, .places = 2, .sign = !nuevo});
+    for (QWidget* w : std::initializer_list<QWidget*>{descripcion, importe, conceptoTexto, fecha, cmdGasto})
+        w->setEnabled(nuevo);
+    moneda->setText(mone->text());
     fec1->setText(fecha->Date().toString(QStringLiteral("yyyy-MM-dd")));
     gvb::expenses::loadConcepts(d, conceptos);
     Listar();
@@ -114,18 +116,19 @@ void Tfrmmetagasto::FormShow() {
 
 void Tfrmmetagasto::clearFields() {
     revierte->clear();
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
+    descripcion->clear();
+    importe->clear();
+    conceptoTexto->clear();
 }
 
 void Tfrmmetagasto::Listar() {
     TfrmData& d = data();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query1,
-        QStringLiteral("SELECT fecha,id,descripcion,monto,tip_gas tip,CualGasto(tip_gas) destip  FROM gastosgene WHERE fecha=") +
+        QStringLiteral(
+            "SELECT fecha,id,descripcion,monto,tip_gas tip,CualGasto(tip_gas) destip  FROM gastosgene WHERE fecha=") +
             d.Q(fec1->text()) + QStringLiteral(" AND codigo_ban=") + d.Q(d.BDBANCA) +
-            QStringLiteral(" AND exjs(gasto_data,") + d.Q("moneda") + QStringLiteral(")=") + d.Q(Label5->text()));
+            QStringLiteral(" AND exjs(gasto_data,") + d.Q("moneda") + QStringLiteral(")=") + d.Q(moneda->text()));
     if (!r) {
         Tabla->ClearRows();
         xb->clear();
@@ -153,43 +156,44 @@ void Tfrmmetagasto::cmdAceptarClick() {
         clearFields();
         return;
     }
-    if (Edit1->text().isEmpty()) {
+    if (descripcion->text().isEmpty()) {
         ShowMessage(QStringLiteral("No existe DESCRIPCION para Procesar "));
         return;
     }
-    if (Edit3->text().isEmpty()) {
+    if (conceptoTexto->text().isEmpty()) {
         ShowMessage(QStringLiteral("No existe Gasto para Procesar "));
         return;
     }
-    if (Edit2->text().isEmpty()) {
+    if (importe->text().isEmpty()) {
         ShowMessage(QStringLiteral("No existe Monto para Procesar "));
         return;
     }
-    const std::optional<gvb::Decimal> monto = Edit2->take();
+    const std::optional<gvb::Decimal> monto = importe->take();
     if (!monto) return;
-    Edit2->setText(Edit2->amountText());
+    importe->setText(importe->amountText());
     const bool nuevo = traigo->text() != u"0";
-    const QString concepto = nuevo ? gvb::expenses::conceptIdOf(Edit3->text()) : Label1->text();
+    const QString concepto = nuevo ? gvb::expenses::conceptIdOf(conceptoTexto->text()) : conceptoRevertido->text();
     // A reversal names the expense it cancels by its id.
     gvb::json::Writer doc(gvb::json::kAgencyLayout);
-    doc.text(QStringLiteral("moneda"), Label5->text());
+    doc.text(QStringLiteral("moneda"), moneda->text());
     if (!nuevo) doc.text(QStringLiteral("revierte"), revierte->text());
     const QString gastoData = doc.document();
-    const std::optional<QString> bb = gvb::expenses::writerAnswer(
-        d, QStringLiteral("b_gasto_carga"),
-        {gvb::identity::bank(d), fec1->text(), Edit1->text(), Edit2->text(), gvb::identity::cheuser(d), concepto, gastoData},
-        QStringLiteral("bb"));
+    const std::optional<QString> bb = gvb::expenses::writerAnswer(d, QStringLiteral("b_gasto_carga"),
+                                                                  {gvb::identity::bank(d), fec1->text(), descripcion->text(),
+                                                                   importe->text(), gvb::identity::cheuser(d), concepto,
+                                                                   gastoData},
+                                                                  QStringLiteral("bb"));
     if (!bb) return;
     if (*bb == u"0") {
         ShowMessage(QStringLiteral("No se introdujo el gasto..."));
     } else {
         auto& recibo = gvb::ui::single<TfrmReciboGas>();
-        recibo.Label2->setText(*bb);
-        recibo.Label3->setText(gvb::rep::shortDate(fecha->Date()));
-        recibo.Label6->setText(Edit1->text());
-        recibo.Label8->setText(Edit3->text());
-        recibo.lamone->setText(Label5->text());
-        recibo.Label10->setText(gvb::rep::money(*monto));
+        recibo.nroGasto->setText(*bb);
+        recibo.fechaGasto->setText(gvb::rep::shortDate(fecha->Date()));
+        recibo.descripcion->setText(descripcion->text());
+        recibo.concepto->setText(conceptoTexto->text());
+        recibo.lamone->setText(moneda->text());
+        recibo.montoTexto->setText(gvb::rep::money(*monto));
         recibo.ShowModal();
     }
     clearFields();

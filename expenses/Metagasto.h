@@ -22,14 +22,14 @@ public:
     ~Tfrmmetagasto() override;
 
     QLabel* traigo = nullptr;   // hidden: "1" a new expense, "0" a reversal
-    QLabel* Label1 = nullptr;   // hidden: the concept of the expense reversed
+    QLabel* conceptoRevertido = nullptr;   // hidden: the concept of the expense reversed
     QLabel* revierte = nullptr; // hidden: the id of the expense reversed (sent under "revierte")
     QLabel* mone = nullptr;     // the caller's currency
-    QLabel* Label5 = nullptr;   // the currency shown
+    QLabel* moneda = nullptr;   // the currency shown
     gvb::ui::DatePicker* fecha = nullptr;
-    QLineEdit* Edit1 = nullptr;           // descripcion
-    gvb::ui::AmountBox* Edit2 = nullptr;  // monto
-    QLineEdit* Edit3 = nullptr;           // the concept's node text
+    QLineEdit* descripcion = nullptr;        // descripcion
+    gvb::ui::AmountBox* importe = nullptr;   // monto
+    QLineEdit* conceptoTexto = nullptr;      // the concept's node text
     QLineEdit* fec1 = nullptr;            // hidden: the date as yyyy-mm-dd
     QPushButton* cmdGasto = nullptr;
     QPushButton* cmdAceptar = nullptr;

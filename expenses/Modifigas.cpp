@@ -27,25 +27,25 @@ TfrmModifigas::TfrmModifigas(QWidget* parent) : TForm(parent) {
     xid = named(new QLineEdit(this), QStringLiteral("xid"));
     xid->hide();
     id = named(new QLabel(this), QStringLiteral("id"));
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(100);
-    Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
+    descripcion = named(new QLineEdit(this), QStringLiteral("descripcion"));
+    descripcion->setMaxLength(100);
+    conceptoPadre = named(new QLineEdit(this), QStringLiteral("conceptoPadre"));
     tipo = named(new QComboBox(this), QStringLiteral("tipo"));
     tipo->addItems({QStringLiteral("0-G.Agrupador"), QStringLiteral("1-G.Final")});
     tipo->setCurrentIndex(0);
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    banca = named(new QLabel(this), QStringLiteral("banca"));
     cmdPadre = named(new QPushButton(QStringLiteral("Gasto Padre"), this), QStringLiteral("cmdPadre"));
     on(cmdPadre, &QPushButton::clicked, [this] { cmdPadreClick(); });
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Id  :"), id);
-    fields->addRow(QStringLiteral("Descripcion :"), Edit1);
+    fields->addRow(QStringLiteral("Descripcion :"), descripcion);
     auto* parentRow = new QHBoxLayout;
-    parentRow->addWidget(Edit2, 1);
+    parentRow->addWidget(conceptoPadre, 1);
     parentRow->addWidget(cmdPadre);
     fields->addRow(QStringLiteral("Padre :"), parentRow);
     fields->addRow(QStringLiteral("Tipo :"), tipo);
-    fields->addRow(QStringLiteral("Receptor :"), Label4);
+    fields->addRow(QStringLiteral("Receptor :"), banca);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
@@ -62,10 +62,10 @@ TfrmModifigas::~TfrmModifigas() {
 }
 
 void TfrmModifigas::FormShow() {
-    Label4->setText(data().BDBANCA);
+    banca->setText(data().BDBANCA);
     if (marca->text() == u"A") {
-        Edit1->clear();
-        Edit2->setText(QStringLiteral("0"));
+        descripcion->clear();
+        conceptoPadre->setText(QStringLiteral("0"));
         xid->setText(QStringLiteral("0"));
         id->clear();
     } else {
@@ -79,12 +79,14 @@ void TfrmModifigas::cmdPadreClick() {
 
 void TfrmModifigas::cmdAceptarClick() {
     TfrmData& d = data();
-    const QString parent = Edit2->text() == u"0" ? QStringLiteral("0") : gvb::expenses::conceptIdOf(Edit2->text());
-    const std::optional<QString> baca = gvb::expenses::writerAnswer(
-        d, QStringLiteral("b_gastos_concepto"),
-        {xid->text(), Edit1->text(), parent, QString::number(tipo->currentIndex()), marca->text(),
-         gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)},
-        QStringLiteral("baca"));
+    const QString parent = conceptoPadre->text() == u"0" ? QStringLiteral("0")
+                                                         : gvb::expenses::conceptIdOf(conceptoPadre->text());
+    const std::optional<QString> baca = gvb::expenses::writerAnswer(d, QStringLiteral("b_gastos_concepto"),
+                                                                    {xid->text(), descripcion->text(), parent,
+                                                                     QString::number(tipo->currentIndex()), marca->text(),
+                                                                     gvb::identity::cheuser(d), gvb::identity::bank(d),
+                                                                     gvb::identity::token(d)},
+                                                                    QStringLiteral("baca"));
     if (!baca) return;
     setModalResult(gvb::ui::mrOk);
     ShowMessage(*baca);

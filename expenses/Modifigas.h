@@ -17,10 +17,10 @@ public:
     QLabel* marca = nullptr;    // hidden: "A" add, "M" modify
     QLabel* id = nullptr;       // the concept's id
     QLineEdit* xid = nullptr;   // hidden: the id sent ("0" on add)
-    QLineEdit* Edit1 = nullptr; // descripcion
-    QLineEdit* Edit2 = nullptr; // parent: "0" or a node text
+    QLineEdit* descripcion = nullptr;     // descripcion
+    QLineEdit* conceptoPadre = nullptr;   // parent: "0" or a node text
     QComboBox* tipo = nullptr;  // "0-G.Agrupador", "1-G.Final"
-    QLabel* Label4 = nullptr;   // the bank
+    QLabel* banca = nullptr;    // the bank
     QPushButton* cmdPadre = nullptr;
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCerrar = nullptr;

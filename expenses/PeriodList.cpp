@@ -50,8 +50,8 @@ PeriodList::PeriodList(QWidget* parent, Spec spec) : ReportForm(parent), spec_(s
     Tabla->SetColumns(columns);
 
     tgastos = named(new QLabel(this), QStringLiteral("tgastos"));
-    Label2 = named(new QLabel(this), QStringLiteral("Label2"));
-    totals.bind({Label2});
+    totalGastos = named(new QLabel(this), QStringLiteral("totalGastos"));
+    totals.bind({totalGastos});
     // A change of the currency empties the rows; the totals stay until the list is read again.
     on(xmoneda, &QComboBox::currentIndexChanged, [this] { Tabla->ClearRows(); });
 }
@@ -63,7 +63,7 @@ void PeriodList::layOut(gvb::ui::ButtonRow& buttons) {
     foot->addWidget(tgastos);
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Total....:"), this));
-    foot->addWidget(Label2);
+    foot->addWidget(totalGastos);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(box);
     outer->addWidget(Tabla, 1);
@@ -76,16 +76,19 @@ void PeriodList::FormShow() {
     datesToday();
 }
 
-QString PeriodList::statement() {
-    TfrmData& d = data();
+PeriodList::Filter PeriodList::filter() {
+    return {data().BDBANCA, fecha->Date(), fecha2->Date(), xmoneda->currentText(), state()};
+}
+
+QString PeriodList::statement(const TfrmData& d, const Filter& f) {
     const QString moneda = d.Q("moneda");
     return QStringLiteral("SELECT id,fecha,descripcion,monto,tip_gas,CualGasto(tip_gas) des,est,IFNULL(exjs(gasto_data,") +
            moneda + QStringLiteral("),") + d.Q("") +
            QStringLiteral(")Divisa,DATEDIFF(fechah,fecha) df FROM gastosgene WHERE fecha BETWEEN ") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(fecha->Date()))) + QStringLiteral(" AND ") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(fecha2->Date()))) + QStringLiteral(" AND codigo_ban=") +
-           d.Q(d.BDBANCA) + QStringLiteral(" AND exjs(gasto_data,") + moneda + QStringLiteral(")=") +
-           d.Q(xmoneda->currentText()) + narrowing();
+           d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.from))) + QStringLiteral(" AND ") +
+           d.Q(TfrmData::lafecha(gvb::rep::shortDate(f.to))) + QStringLiteral(" AND codigo_ban=") + d.Q(f.bank) +
+           QStringLiteral(" AND exjs(gasto_data,") + moneda + QStringLiteral(")=") + d.Q(f.currency) +
+           (f.state.isEmpty() ? QString() : QStringLiteral(" and est=") + d.Q(f.state));
 }
 
 void PeriodList::Rellenar(const QString&) {
@@ -93,7 +96,7 @@ void PeriodList::Rellenar(const QString&) {
     totals.clear();
     if (dateRefused(d, fecha->Date())) return;
     Tabla->ClearRows();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement()), gvb::rep::kNoExistenRegistros);
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement(d, filter())), gvb::rep::kNoExistenRegistros);
     if (!q) return;
     int count = 0;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -108,7 +111,7 @@ void PeriodList::printList() {
     TfrmData& d = data();
     const std::optional<QString> voy = serverTime(d);
     if (!voy) return;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement()), gvb::rep::kNoExistenRegistros);
+    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement(d, filter())), gvb::rep::kNoExistenRegistros);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     d.Query1->Close();

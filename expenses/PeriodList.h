@@ -1,10 +1,12 @@
 #pragma once
 // The expenses of a period in one currency, as the list ("Gastos Varios") and the conciliation show
 // them: dates and currency, the grid with its count and sum, the printed list and the workbook. A form
-// derives from it, adds its own filters, columns and buttons, and may narrow the statement.
+// derives from it, adds its own filters, columns and buttons, and may narrow the list to a state.
 #include "reports/ReportForm.h"
 
 #include "platform/Grid.h"
+
+#include <QDate>
 
 #include <vector>
 
@@ -42,7 +44,7 @@ public:
     QHBoxLayout* filters = nullptr;    // "Desde:", "Hasta:", "Moneda:"; a form adds its own after them
     QComboBox* xmoneda = nullptr;      // "BS", "COP", "USD", "BRL"
     QLabel* tgastos = nullptr;         // "Total Gastos:" the count
-    QLabel* Label2 = nullptr;          // "Total....:" the sum
+    QLabel* totalGastos = nullptr;     // "Total....:" the sum
 
     // "Procesar": the earliest-date refusal, then one row per expense with the count and the sum.
     void Rellenar(const QString& mode) override;
@@ -51,6 +53,15 @@ public:
     void printList();
     // "Exportar a Excel": every column, A2:C as text, "Monto" without its thousands separators.
     void exportList();
+
+    // What the list shows: the bank's expenses of the period in one currency, of one state ("" for
+    // every state).
+    struct Filter {
+        QString bank;
+        QDate from, to;
+        QString currency, state;
+    };
+    static QString statement(const TfrmData& d, const Filter& f);
 
     struct PrintTexts {
         QString bankName, time, from, to, currency;
@@ -61,11 +72,11 @@ protected:
     void FormShow() override;
     // The filters, the grid, the totals and the buttons, top to bottom.
     void layOut(gvb::ui::ButtonRow& buttons);
-    // What the form adds to the period's condition (values through d.Q).
-    virtual QString narrowing() { return {}; }
+    // The state the form narrows the list to ("" for every state).
+    virtual QString state() { return {}; }
     // Cells of the form's own columns, on the query's row.
     virtual void fillExtra(gvb::Query&, int) {}
-    QString statement();
+    Filter filter();
 
 private:
     Spec spec_;

@@ -20,22 +20,22 @@ TfrmReciboGas::TfrmReciboGas(QWidget* parent) : TForm(parent) {
     setCaption(QStringLiteral(".:: Recibo de Gasto ::."));
     resize(440, 300);
     auto label = [&](const char* name) { return named(new QLabel(this), QString::fromLatin1(name)); };
-    Label2 = label("Label2");
-    Label3 = label("Label3");
-    Label6 = label("Label6");
-    Label8 = label("Label8");
-    Label10 = label("Label10");
+    nroGasto = label("nroGasto");
+    fechaGasto = label("fechaGasto");
+    descripcion = label("descripcion");
+    concepto = label("concepto");
+    montoTexto = label("montoTexto");
     lamone = label("lamone");
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(80);
+    aNombreDe = named(new QLineEdit(this), QStringLiteral("aNombreDe"));
+    aNombreDe->setMaxLength(80);
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Agregar Gasto Nro:"), Label2);
-    fields->addRow(QStringLiteral("Fecha :"), Label3);
-    fields->addRow(QStringLiteral("Concepto :"), Label6);
-    fields->addRow(QStringLiteral("Tipo Gasto :"), Label8);
-    fields->addRow(QStringLiteral("A nombre de :"), Edit1);
+    fields->addRow(QStringLiteral("Agregar Gasto Nro:"), nroGasto);
+    fields->addRow(QStringLiteral("Fecha :"), fechaGasto);
+    fields->addRow(QStringLiteral("Concepto :"), descripcion);
+    fields->addRow(QStringLiteral("Tipo Gasto :"), concepto);
+    fields->addRow(QStringLiteral("A nombre de :"), aNombreDe);
     auto* amount = new QHBoxLayout;
-    amount->addWidget(Label10);
+    amount->addWidget(montoTexto);
     amount->addWidget(lamone);
     amount->addStretch(1);
     fields->addRow(QStringLiteral("Monto :"), amount);
@@ -58,8 +58,8 @@ void TfrmReciboGas::cmdImprimirClick() {
     const std::optional<QString> voy = gvb::expenses::serverTime(d);
     if (!voy) return;
     gvb::report::Report r;
-    buildReport(r, {Label2->text(), d.NombreBanca, gvb::rep::shortDate(d.SDate()), *voy, Label3->text(), d.cheuser2,
-                    Edit1->text(), Label6->text(), Label10->text(), lamone->text()});
+    buildReport(r, {nroGasto->text(), d.NombreBanca, gvb::rep::shortDate(d.SDate()), *voy, fechaGasto->text(), d.cheuser2,
+                    aNombreDe->text(), descripcion->text(), montoTexto->text(), lamone->text()});
     gvb::report::DataSet none;
     gvb::report::printDirect(r.layout(none), this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // ".:: Recibo de Gasto ::.": shows one expense and prints its receipt, after the printer set-up
-// dialog, for who receives and who hands over the money. The payee (Edit1) is kept between receipts.
+// dialog, for who receives and who hands over the money. The payee (aNombreDe) is kept between receipts.
 #include "platform/Form.h"
 
 class QLabel;
@@ -17,13 +17,13 @@ public:
     explicit TfrmReciboGas(QWidget* parent = nullptr);
     ~TfrmReciboGas() override;
 
-    QLabel* Label2 = nullptr;    // expense number
-    QLabel* Label3 = nullptr;    // its date
-    QLabel* Label6 = nullptr;    // description
-    QLabel* Label8 = nullptr;    // concept
-    QLabel* Label10 = nullptr;   // amount text
+    QLabel* nroGasto = nullptr;      // expense number
+    QLabel* fechaGasto = nullptr;    // its date
+    QLabel* descripcion = nullptr;   // description
+    QLabel* concepto = nullptr;      // concept
+    QLabel* montoTexto = nullptr;    // amount text
     QLabel* lamone = nullptr;    // currency
-    QLineEdit* Edit1 = nullptr;  // "A nombre de :"
+    QLineEdit* aNombreDe = nullptr;   // "A nombre de :"
     QPushButton* cmdImprimir = nullptr;
     QPushButton* cmdCerrar = nullptr;
 

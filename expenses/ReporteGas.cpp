@@ -40,9 +40,9 @@ TfrmReporteGas::TfrmReporteGas(QWidget* parent) : ReportForm(parent) {
     xmoneda = named(new QComboBox(this), QStringLiteral("xmoneda"));
     xmoneda->addItems(gvb::expenses::kCurrencies);
     xmoneda->setCurrentIndex(0);
-    Label9 = named(new QLabel(this), QStringLiteral("Label9"));
+    monedaFija = named(new QLabel(this), QStringLiteral("monedaFija"));
     baca = named(new QLabel(this), QStringLiteral("baca"));
-    Label9->hide();
+    monedaFija->hide();
     baca->hide();
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("Desde:"), this));
@@ -69,13 +69,13 @@ TfrmReporteGas::TfrmReporteGas(QWidget* parent) : ReportForm(parent) {
     gvb::ui::PopupMenu popup(this, Tabla);
     ReportexFecha1 = popup.add(QStringLiteral("Todos Los Gastos"), QStringLiteral("ReportexFecha1"), [this] { ReportexFecha1Click(); });
 
-    Label2 = named(new QLabel(this), QStringLiteral("Label2"));
-    totals.bind({Label2});
+    totalGastos = named(new QLabel(this), QStringLiteral("totalGastos"));
+    totals.bind({totalGastos});
     auto* foot = new QHBoxLayout;
     foot->addWidget(new QLabel(QStringLiteral("F7 : Grafico"), this));
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Total....:"), this));
-    foot->addWidget(Label2);
+    foot->addWidget(totalGastos);
 
     gvb::ui::ButtonRow buttons(this);
     cmdAgregar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdAgregar"), [this] { Rellenar(gvb::rep::kList); });
@@ -106,11 +106,11 @@ void TfrmReporteGas::FormShow() {
     baca->setText(d.BDBANCA);
     Tabla->ClearRows();
     totals.clear();
-    const bool fixed = !Label9->text().isEmpty();
+    const bool fixed = !monedaFija->text().isEmpty();
     for (QWidget* w : std::initializer_list<QWidget*>{fecha, fecha2, xestado, xmoneda}) w->setEnabled(!fixed);
     if (fixed) {
         // A currency that is no item leaves the box empty: the fill finds nothing.
-        xmoneda->setCurrentIndex(xmoneda->findText(Label9->text()));
+        xmoneda->setCurrentIndex(xmoneda->findText(monedaFija->text()));
         Rellenar(gvb::rep::kList);
         return;
     }
@@ -144,7 +144,7 @@ void TfrmReporteGas::Rellenar(const QString&) {
 }
 
 void TfrmReporteGas::showChart() {
-    if (Label2->text().isEmpty()) return;
+    if (totalGastos->text().isEmpty()) return;
     gvb::ui::single<TfrmGraficoGasto>().ShowModal();
 }
 

@@ -4,8 +4,8 @@
 // pie of those shares (F7). A double click drills into a concept's next level, "Todos Los Gastos" into
 // its expenses, each in a new TfrmReporteGas2.
 //
-// Two modes: free (the menu empties Label9: the dates go to the business date and everything is left
-// to the user) and fixed (the caller sets the dates and puts a currency in Label9: dates, state and
+// Two modes: free (the menu empties monedaFija: the dates go to the business date and everything is left
+// to the user) and fixed (the caller sets the dates and puts a currency in monedaFija: dates, state and
 // currency are locked, the currency chosen, and the summary filled at once).
 #include "expenses/SummarySql.h"
 #include "reports/ReportForm.h"
@@ -27,9 +27,9 @@ public:
 
     QComboBox* xestado = nullptr;   // "Todos", "Pendiente", "Conciliado", "Verificar"
     QComboBox* xmoneda = nullptr;   // "BS", "COP", "USD", "BRL"
-    QLabel* Label9 = nullptr;       // the currency a caller fixes; empty: the free mode
+    QLabel* monedaFija = nullptr;   // the currency a caller fixes; empty: the free mode
     QLabel* baca = nullptr;         // the bank the summary reads, set at every showing
-    QLabel* Label2 = nullptr;       // "Total....:" the grand total of the last fill
+    QLabel* totalGastos = nullptr;       // "Total....:" the grand total of the last fill
     QPushButton* cmdAgregar = nullptr;   // "Procesar"
     QPushButton* cmdReporte = nullptr;   // "Reportes"
     QPushButton* BitBtn1 = nullptr;      // "Exportar a Excel"

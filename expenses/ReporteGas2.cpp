@@ -29,7 +29,7 @@ TfrmReporteGas2::TfrmReporteGas2(QWidget* parent) : ReportForm(parent) {
     xfecha2 = named(new QLabel(this), QStringLiteral("fecha2"));
     xxtado = named(new QLabel(this), QStringLiteral("xxtado"));
     nomgas = named(new QLabel(this), QStringLiteral("nomgas"));
-    Label8 = named(new QLabel(this), QStringLiteral("Label8"));
+    moneda = named(new QLabel(this), QStringLiteral("moneda"));
     xidp = named(new QLabel(this), QStringLiteral("xidp"));
     sele = named(new QLabel(this), QStringLiteral("sele"));
     xidp->hide();
@@ -44,7 +44,7 @@ TfrmReporteGas2::TfrmReporteGas2(QWidget* parent) : ReportForm(parent) {
     range->addWidget(new QLabel(QStringLiteral("Estado:"), this));
     range->addWidget(xxtado);
     range->addWidget(new QLabel(QStringLiteral("Moneda:"), this));
-    range->addWidget(Label8);
+    range->addWidget(moneda);
     range->addStretch(1);
     head->addRow(range);
 
@@ -71,12 +71,12 @@ TfrmReporteGas2::TfrmReporteGas2(QWidget* parent) : ReportForm(parent) {
     });
     on(Tabla2, &gvb::ui::Grid::CellDblClick, [this](int, int row) { Tabla2DblClick(row); });
 
-    Label2 = named(new QLabel(this), QStringLiteral("Label2"));
-    totals.bind({Label2});
+    totalGastos = named(new QLabel(this), QStringLiteral("totalGastos"));
+    totals.bind({totalGastos});
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Total....:"), this));
-    foot->addWidget(Label2);
+    foot->addWidget(totalGastos);
 
     gvb::ui::ButtonRow buttons(this);
     cmdReporte = buttons.add(QStringLiteral("Reportes"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
@@ -100,7 +100,7 @@ void TfrmReporteGas2::setInput(const ExpenseLevelInput& input) {
     xfecha->setText(gvb::rep::shortDate(in_.filter.from));
     xfecha2->setText(gvb::rep::shortDate(in_.filter.to));
     xxtado->setText(in_.filter.state);
-    Label8->setText(in_.filter.currency);
+    moneda->setText(in_.filter.currency);
     xidp->setText(in_.idp);
     nomgas->setText(in_.nomgas);
     sele->setText(in_.sele);
@@ -139,7 +139,7 @@ void TfrmReporteGas2::Rellenar(const QString&) {
         Rellenar(gvb::rep::kList);
         return;
     }
-    Label2->setText(gvb::rep::money(totals.sum(0)));
+    totalGastos->setText(gvb::rep::money(totals.sum(0)));
 }
 
 void TfrmReporteGas2::Tabla2DblClick(int row) {

@@ -36,10 +36,10 @@ public:
     QLabel* xfecha2 = nullptr;
     QLabel* xxtado = nullptr;
     QLabel* nomgas = nullptr;
-    QLabel* Label8 = nullptr;
+    QLabel* moneda = nullptr;
     QLabel* xidp = nullptr;
     QLabel* sele = nullptr;
-    QLabel* Label2 = nullptr;   // "Total....:"
+    QLabel* totalGastos = nullptr;   // "Total....:"
     gvb::ui::Grid* Tabla2 = nullptr;
     QPushButton* cmdReporte = nullptr;
     QPushButton* BitBtn1 = nullptr;   // "Exportar a Excel"

@@ -72,7 +72,7 @@ TfrmRes_Ger::TfrmRes_Ger(QWidget* parent) : ReportForm(parent) {
     totales = new gvb::rep::BalanceTotals(this, true);
 
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { cmdProcesarClick(); });
     cmdReporte = buttons.add(QStringLiteral("Imprimir"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
     BitBtn1 = buttons.add(QStringLiteral("Exportar"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = buttons.add(QStringLiteral("GASTOS"), QStringLiteral("BitBtn2"), [this] { BitBtn2Click(); });
@@ -104,7 +104,7 @@ QString TfrmRes_Ger::statement() {
     return gvb::expenses::managementStatement(d, fecha->Date(), fecha2->Date(), dayMode(), own ? d.BDBANCA : papa->text(), own);
 }
 
-void TfrmRes_Ger::bsSkinButton1Click() {
+void TfrmRes_Ger::cmdProcesarClick() {
     Tabla->Columns(QStringLiteral("codigo")).setHeader(dayMode() ? QString() : QStringLiteral("Codigo"));
     Tabla->Columns(QStringLiteral("banca")).setHeader(dayMode() ? QStringLiteral("Fecha") : QStringLiteral("Agencia"));
     Rellenar(gvb::rep::kList);

@@ -32,7 +32,7 @@ public:
     QLineEdit* pp = nullptr;       // filter on the name
     QLabel* papa = nullptr;        // the parent whose sub-banks are listed (hidden)
     gvb::rep::BalanceTotals* totales = nullptr;
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QPushButton* cmdProcesar = nullptr;     // "Procesar"
     QPushButton* cmdReporte = nullptr;      // "Imprimir"
     QPushButton* BitBtn1 = nullptr;         // "Exportar"
     QPushButton* BitBtn2 = nullptr;         // "GASTOS"
@@ -45,7 +45,7 @@ public:
 
     bool dayMode() const;
     void Rellenar(const QString& mode) override;
-    void bsSkinButton1Click();
+    void cmdProcesarClick();
     void TablaDblClick(int row);
     void apar1Click();
     void BitBtn2Click();

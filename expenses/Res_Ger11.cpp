@@ -34,12 +34,12 @@ TfrmRES_GER11::TfrmRES_GER11(QWidget* parent) : ReportForm(parent) {
     setCaption(QStringLiteral(".:: Resumen Gerencial Especifico ::."));
     resize(1100, 560);
     merata2 = named(new QLabel(this), QStringLiteral("merata2"));
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
+    nombre = named(new QLabel(this), QStringLiteral("nombre"));
     xfecha = named(new QLabel(this), QStringLiteral("fecha"));
     xfecha2 = named(new QLabel(this), QStringLiteral("fecha2"));
     auto* head = new QHBoxLayout;
     head->addWidget(merata2);
-    head->addWidget(Label4);
+    head->addWidget(nombre);
     head->addStretch(1);
     head->addWidget(new QLabel(QStringLiteral("Desde :"), this));
     head->addWidget(xfecha);
@@ -71,7 +71,7 @@ TfrmRES_GER11::~TfrmRES_GER11() {
 void TfrmRES_GER11::setInput(const ManagementLevelInput& input) {
     in_ = input;
     merata2->setText(input.merata2);
-    Label4->setText(input.Label4);
+    nombre->setText(input.nombre);
     xfecha->setText(gvb::rep::shortDate(input.fecha));
     xfecha2->setText(gvb::rep::shortDate(input.fecha2));
 }
@@ -126,7 +126,7 @@ void TfrmRES_GER11::cmdReporteClick() {
     if (!horo) return;
     gvb::report::Report r;
     buildReport(r,
-                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), *horo, in_.merata2 + u' ' + in_.Label4, xfecha->text(),
+                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), *horo, in_.merata2 + u' ' + in_.nombre, xfecha->text(),
                  xfecha2->text(), d.cheuser2},
                 d.formato);
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);

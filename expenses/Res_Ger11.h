@@ -19,7 +19,7 @@ class Report;
 // What the management summary, or a specific summary, hands the level it opens.
 struct ManagementLevelInput {
     QString merata2;   // the sub-bank
-    QString Label4;    // its name
+    QString nombre;    // its name
     QDate fecha, fecha2;
 };
 
@@ -30,7 +30,7 @@ public:
     ~TfrmRES_GER11() override;
 
     QLabel* merata2 = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* nombre = nullptr;
     QLabel* xfecha = nullptr;    // "Desde :"
     QLabel* xfecha2 = nullptr;   // "Hasta :"
     gvb::rep::BalanceTotals* totales = nullptr;

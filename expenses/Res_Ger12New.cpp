@@ -38,11 +38,11 @@ TfrmRes_Ger12New::TfrmRes_Ger12New(QWidget* parent) : TForm(parent) {
         {"cant", "Cantidad", ColumnKind::Integer, 80},
     });
     on(Tabla2, &gvb::ui::Grid::CellDblClick, [this](int, int row) { Tabla2DblClick(row); });
-    Label5 = named(new QLabel(this), QStringLiteral("Label5"));
+    totalGastos = named(new QLabel(this), QStringLiteral("totalGastos"));
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Total:"), this));
-    foot->addWidget(Label5);
+    foot->addWidget(totalGastos);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(head);
     outer->addWidget(Tabla2, 1);
@@ -64,7 +64,7 @@ void TfrmRes_Ger12New::setInput(const QString& bank, const QDate& from, const QD
 void TfrmRes_Ger12New::FormShow() {
     TfrmData& d = data();
     Tabla2->ClearRows();
-    Label5->clear();
+    totalGastos->clear();
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query1,
         QStringLiteral("SELECT exjs(gasto_data,") + d.Q("moneda") + QStringLiteral(") moneda, SUM(monto) monto, COUNT(*) cant FROM gastosgene where fecha>=") +
@@ -79,7 +79,7 @@ void TfrmRes_Ger12New::FormShow() {
     gvb::Decimal total;
     gvb::Query& q = *r.query();
     gvb::fillGrid(*Tabla2, q, [&](int) { total += q.FieldByName(QStringLiteral("monto")).AsDecimal(); });
-    Label5->setText(gvb::rep::money(total));
+    totalGastos->setText(gvb::rep::money(total));
 }
 
 void TfrmRes_Ger12New::Tabla2DblClick(int row) {
@@ -88,6 +88,6 @@ void TfrmRes_Ger12New::Tabla2DblClick(int row) {
     auto& s = gvb::ui::single<TfrmReporteGas>();
     s.fecha->setDate(from_);
     s.fecha2->setDate(to_);
-    s.Label9->setText(Tabla2->text(QStringLiteral("moneda"), row));
+    s.monedaFija->setText(Tabla2->text(QStringLiteral("moneda"), row));
     s.ShowModal();
 }

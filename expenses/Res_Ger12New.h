@@ -21,7 +21,7 @@ public:
     QLabel* xban = nullptr;   // "Receptor :"
     QLabel* xfe1 = nullptr;   // "Desde :"
     QLabel* xfe2 = nullptr;   // "Hasta :"
-    QLabel* Label5 = nullptr; // "Total:"
+    QLabel* totalGastos = nullptr;   // "Total:"
     gvb::ui::Grid* Tabla2 = nullptr;
 
     void setInput(const QString& bank, const QDate& from, const QDate& to);

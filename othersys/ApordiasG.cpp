@@ -14,7 +14,7 @@ TfrmApordiasG::TfrmApordiasG(QWidget* parent)
     xmes = gvb::ui::named(new QLabel(this), QStringLiteral("xmes"));
     ano = gvb::ui::named(new QLabel(this), QStringLiteral("ano"));
     auto* head = new QGridLayout;
-    head->addWidget(Label4, 0, 0, 1, 4);
+    head->addWidget(codigoNombre, 0, 0, 1, 4);
     head->addWidget(new QLabel(QStringLiteral("AÑO:"), this), 1, 0);
     head->addWidget(ano, 1, 1);
     head->addWidget(new QLabel(QStringLiteral("MES:"), this), 1, 2);
@@ -28,7 +28,7 @@ TfrmApordiasG::~TfrmApordiasG() {
 }
 
 void TfrmApordiasG::setInput(const gvb::cons::DaysInput& in) {
-    Label4->setText(in.label);
+    codigoNombre->setText(in.label);
     xmes->setText(in.mes);
     xtipo->setText(in.tipo);
     ano->setText(in.ano);

@@ -47,7 +47,7 @@ PeriodForm::PeriodForm(QWidget* parent, const QString& periodField, const QStrin
     : ReportForm(parent), periodField_(periodField), exportTitle_(exportTitle) {
     resize(820, 480);
     auto label = [this](const char* name) { return ui::named(new QLabel(this), QString::fromLatin1(name)); };
-    Label4 = label("Label4");
+    codigoNombre = label("codigoNombre");
     xtipo = label("xtipo");
     xtipo->hide();
     Tabla = ui::named(new ui::Grid(this), QStringLiteral("Tabla"));
@@ -76,7 +76,7 @@ void PeriodForm::fill(const QString& tiprep, int year, int month) {
     TfrmData& d = data();
     Limpiar();
     const QDate first(year, 1, 1);
-    auto r = request(d, tiprep, TfrmData::mino(Label4->text()), first, first);
+    auto r = request(d, tiprep, TfrmData::mino(codigoNombre->text()), first, first);
     r.cual = cualOf(xtipo->text());
     r.ano = year;
     r.mes = month;
@@ -118,7 +118,7 @@ TfrmApormesesG::TfrmApormesesG(QWidget* parent)
     gvb::ui::ButtonRow buttons(this);
     cmdAgregar = buttons.add(QStringLiteral("Buscar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
     auto* head = new QGridLayout;
-    head->addWidget(Label4, 0, 0, 1, 4);
+    head->addWidget(codigoNombre, 0, 0, 1, 4);
     head->addWidget(new QLabel(QStringLiteral("AÑO:"), this), 1, 0);
     head->addWidget(ano, 1, 1);
     head->addLayout(buttons.layout(), 1, 2);
@@ -133,7 +133,7 @@ TfrmApormesesG::~TfrmApormesesG() {
 }
 
 void TfrmApormesesG::setInput(const gvb::cons::MonthsInput& in) {
-    Label4->setText(in.code + QStringLiteral(" ") + in.name);
+    codigoNombre->setText(in.code + QStringLiteral(" ") + in.name);
     xtipo->setText(in.tipo);
 }
 
@@ -150,6 +150,6 @@ void TfrmApormesesG::TablaCellDblClick(int row) {
         return;
     }
     auto& days = gvb::ui::single<TfrmApordiasG>();
-    days.setInput({Label4->text(), month, xtipo->text(), ano->text()});
+    days.setInput({codigoNombre->text(), month, xtipo->text(), ano->text()});
     days.ShowModal();
 }

@@ -22,7 +22,7 @@ class PeriodForm : public rep::ReportForm {
 public:
     PeriodForm(QWidget* parent, const QString& periodField, const QString& periodHeader, const QString& exportTitle);
 
-    QLabel* Label4 = nullptr;    // code, a blank and name
+    QLabel* codigoNombre = nullptr;   // code, a blank and name
     QLabel* xtipo = nullptr;     // hidden: the row's tipo
     QLabel* xb = nullptr;
     QLabel* xn = nullptr;

@@ -80,11 +80,11 @@ void fillAmounts(gvb::ui::Grid& grid, int row, gvb::Query& q, Totals& totals) {
 
 void LevelWindow::make(TForm* form, const std::vector<gvb::ui::GridColumn>& columns) {
     merata2 = named(new QLabel(form), QStringLiteral("merata2"));
-    Label4 = named(new QLabel(form), QStringLiteral("Label4"));
+    nombre = named(new QLabel(form), QStringLiteral("nombre"));
     fecha = named(new QLabel(form), QStringLiteral("fecha"));
     fecha2 = named(new QLabel(form), QStringLiteral("fecha2"));
     auto* top = new QHBoxLayout;
-    for (QLabel* l : {merata2, Label4}) top->addWidget(l);
+    for (QLabel* l : {merata2, nombre}) top->addWidget(l);
     top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("Desde :"), form));
     top->addWidget(fecha);
@@ -108,7 +108,7 @@ void LevelWindow::make(TForm* form, const std::vector<gvb::ui::GridColumn>& colu
 
 void LevelWindow::setHeader(const QString& code, const QString& name, const QDate& from, const QDate& to) {
     merata2->setText(code);
-    Label4->setText(name);
+    nombre->setText(name);
     fecha->setText(gvb::rep::shortDate(from));
     fecha2->setText(gvb::rep::shortDate(to));
 }

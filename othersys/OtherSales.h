@@ -47,7 +47,7 @@ void fillAmounts(gvb::ui::Grid& grid, int row, gvb::Query& q, Totals& totals);
 // "Imprimir" (which does nothing in these windows: shown disabled) and "Cerrar".
 struct LevelWindow {
     QLabel* merata2 = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* nombre = nullptr;
     QLabel* fecha = nullptr;
     QLabel* fecha2 = nullptr;
     gvb::ui::Grid* Tabla = nullptr;

@@ -28,7 +28,7 @@ TfrmRPRecG21::TfrmRPRecG21(QWidget* parent) : ReportForm(parent) {
     resize(1000, 600);
     auto label = [this](const char* name) { return gvb::ui::named(new QLabel(this), QString::fromLatin1(name)); };
     merata2 = label("merata2");
-    Label4 = label("Label4");
+    nombre = label("nombre");
     fechaTexto = label("fecha");
     fecha2Texto = label("fecha2");
     comige = label("comige");
@@ -43,10 +43,10 @@ TfrmRPRecG21::TfrmRPRecG21(QWidget* parent) : ReportForm(parent) {
     difere = label("difere");
     for (QLabel* x : {difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    const auto buttons =
-        layOutLevel({merata2, Label4, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot,
-                     QStringLiteral("* SISTEMAS CONSOLIDADOS *")},
-                    [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    const auto buttons = layOutLevel(
+        {merata2, nombre, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot,
+         QStringLiteral("* SISTEMAS CONSOLIDADOS *")},
+        [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
     cmdReporte = buttons.print;
     BitBtn1 = buttons.excel;
     cmdCerrar = buttons.close;
@@ -65,7 +65,7 @@ TfrmRPRecG21::~TfrmRPRecG21() {
 
 void TfrmRPRecG21::setInput(const gvb::cons::LevelInput& in) {
     merata2->setText(in.code);
-    Label4->setText(in.name);
+    nombre->setText(in.name);
     desde_ = in.fecha;
     hasta_ = in.fecha2;
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
@@ -96,7 +96,7 @@ void TfrmRPRecG21::Rellenar(const QString& mode) {
     if (mode == gvb::rep::kPrint) {
         gvb::report::Report report;
         gvb::cons::buildReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato,
-                               {merata2->text() + QStringLiteral(" ") + Label4->text(), QStringLiteral("Nombre"), desde_,
+                               {merata2->text() + QStringLiteral(" ") + nombre->text(), QStringLiteral("Nombre"), desde_,
                                 hasta_});
         gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Maximized, this);
     }

@@ -25,7 +25,7 @@ public:
 
     // Inputs (setInput sets them all).
     QLabel* merata2 = nullptr;       // the sub-bank of this level
-    QLabel* Label4 = nullptr;        // its name
+    QLabel* nombre = nullptr;        // its name
     QLabel* fechaTexto = nullptr;    // objectName "fecha": dd/mm/yyyy
     QLabel* fecha2Texto = nullptr;   // objectName "fecha2"
     QLabel* comige = nullptr;        // "Comision General : "

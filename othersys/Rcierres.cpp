@@ -82,12 +82,13 @@ void TfrmRcierres::FormShow() {
     systems.fill(d, d.BDBANCA, gvb::othersys::SystemChoice::Start::All);
 }
 
-QString TfrmRcierres::statement(const TfrmData& d) const {
+QString TfrmRcierres::statement(const TfrmData& d, const std::optional<QString>& system, const QDate& from,
+                                const QDate& to) {
     QString s = QStringLiteral("select fecha as fecha,ide_sistema as id,cualajuste(ide_sistema,") + d.Q(d.BDBANCA) +
                 QStringLiteral(") as nombre,fecha_eje as fecha_cierre,DATEDIFF(fecha_eje, fecha) as dias,quien as quie,"
                                "banca as baca from cierres_sistemas where ");
-    if (!systems.all()) s += QStringLiteral("ide_sistema=") + d.Q(systems.id()) + QStringLiteral(" and ");
-    s += QStringLiteral("fecha>=") + d.Q(fecha->Date()) + QStringLiteral(" and fecha<=") + d.Q(fecha2->Date());
+    if (system) s += QStringLiteral("ide_sistema=") + d.Q(*system) + QStringLiteral(" and ");
+    s += QStringLiteral("fecha>=") + d.Q(from) + QStringLiteral(" and fecha<=") + d.Q(to);
     // A sub-bank sees the closings of its own sub-tree only.
     if (!gvb::scope::isHeadOffice(d)) s += QStringLiteral(" and b_subarbol(banca,") + d.Q(d.BDBANCA) + u')';
     return s + QStringLiteral(" order by fecha");
@@ -100,7 +101,9 @@ void TfrmRcierres::buscoClick() {
         ShowMessage(QStringLiteral("No puede Consultar Fechas menores a : ") + gvb::regional::shortDate(d.dias));
         return;
     }
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1, statement(d));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
+                                    statement(d, systems.all() ? std::nullopt : std::optional<QString>(systems.id()),
+                                              fecha->Date(), fecha2->Date()));
     if (!r) {
         gvb::showFailure(r);
         return;

@@ -9,6 +9,10 @@
 #include "platform/Form.h"
 #include "platform/Grid.h"
 
+#include <QDate>
+
+#include <optional>
+
 class QLabel;
 class QPushButton;
 namespace gvb::ui {
@@ -42,8 +46,8 @@ public:
     void buscoClick();
     void cmdEliminarClick();
     void BitBtn2Click();
-    // The list's statement for the chosen system (or all) and days, within what the console may see.
-    QString statement(const TfrmData& d) const;
+    // The list's statement for a system (nullopt: all) and days, within what the console may see.
+    static QString statement(const TfrmData& d, const std::optional<QString>& system, const QDate& from, const QDate& to);
 
 protected:
     void FormShow() override;

@@ -210,17 +210,17 @@ ParamDialog::ParamDialog(QWidget* parent, const ParamKind& kind) : TForm(parent)
     setObjectName(kind.holder == Holder::Agency ? QStringLiteral("frmPorsisage11") : QStringLiteral("frmPorsisrece11"));
     setCaption(kind.dialogCaption);
     xcodage = named(new QLabel(this), QStringLiteral("xcodage"));
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(30);
+    codigoAlterno = named(new QLineEdit(this), QStringLiteral("codigoAlterno"));
+    codigoAlterno->setMaxLength(30);
     auto* form = new QFormLayout;
     form->addRow(kind.dialogLabel, xcodage);
-    form->addRow(QStringLiteral("Codigo Alterno:"), Edit1);
+    form->addRow(QStringLiteral("Codigo Alterno:"), codigoAlterno);
     layOut(this, form, nullptr, cmdAceptar, cmdCancelar, [this] { cmdAceptarClick(); });
 }
 
 void ParamDialog::FormShow() {
     xcodage->setText(input.listText);
-    Edit1->clear();
+    codigoAlterno->clear();
     TfrmData& d = data();
     const Outcome r = d.select(Retry::Read, d.Query1,
                                QStringLiteral("select cod_2 as codo2 from ") + kind_.table +
@@ -230,18 +230,18 @@ void ParamDialog::FormShow() {
         showFailure(r);
         return;
     }
-    if (!r.query()->Eof()) Edit1->setText(r.value(QStringLiteral("codo2")));
+    if (!r.query()->Eof()) codigoAlterno->setText(r.value(QStringLiteral("codo2")));
     r.query()->Close();
 }
 
 void ParamDialog::cmdAceptarClick() {
-    if (Edit1->text().trimmed().isEmpty()) {
+    if (codigoAlterno->text().trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("ERROR : El Codigo Alterno no debe estar en blanco..."));
         return;
     }
     TfrmData& d = data();
-    const Outcome r = input.copy ? copy(d, kind_, input.system, input.origin, input.code, Edit1->text())
-                                 : write(d, kind_, input.system, input.code, Edit1->text(), input.values,
+    const Outcome r = input.copy ? copy(d, kind_, input.system, input.origin, input.code, codigoAlterno->text())
+                                 : write(d, kind_, input.system, input.code, codigoAlterno->text(), input.values,
                                          QStringLiteral("A"));
     if (!r) {
         showFailure(r);
@@ -258,13 +258,13 @@ ParamModify::ParamModify(QWidget* parent, const ParamKind& kind)
     : TForm(parent), edits(this, true), kind_(kind) {
     setObjectName(kind.holder == Holder::Agency ? QStringLiteral("frmPorsisage2") : QStringLiteral("frmPorsisrece2"));
     setCaption(kind.modifyCaption);
-    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
-    Label13 = named(new QLabel(this), QStringLiteral("Label13"));
+    sistema = named(new QLabel(this), QStringLiteral("sistema"));
+    codigo = named(new QLabel(this), QStringLiteral("codigo"));
     ca = named(new QLineEdit(this), QStringLiteral("ca"));
     ca->setMaxLength(30);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Sistema Alterno:"), Label14);
-    form->addRow(kind.modifyLabel, Label13);
+    form->addRow(QStringLiteral("Sistema Alterno:"), sistema);
+    form->addRow(kind.modifyLabel, codigo);
     form->addRow(QStringLiteral("Codigo Alterno :"), ca);
     edits.addRows(form);
     layOut(this, form, nullptr, cmdAceptar, cmdCancelar, [this] { cmdAceptarClick(); });
@@ -452,25 +452,25 @@ bool ParamAdd::prepare(ParamDialog::Input& input) {
 
 ParamCopy::ParamCopy(QWidget* parent, const ParamKind& kind) : CandidatesForm(parent, kind, kind.copyCaption, true) {
     setObjectName(kind.holder == Holder::Agency ? QStringLiteral("frmPorsisage3") : QStringLiteral("frmPorsisrece3"));
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    form_->addRow(kind.originLabel, Edit1);
+    codigoOrigen = named(new QLineEdit(this), QStringLiteral("codigoOrigen"));
+    form_->addRow(kind.originLabel, codigoOrigen);
     if (kind.holder == Holder::SubBank) {
-        Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
+        buscar = named(new QLineEdit(this), QStringLiteral("buscar"));
         listado->setSelectionMode(QAbstractItemView::MultiSelection);
-        on(Edit2, &QLineEdit::textChanged, [this] { Edit2Change(); });
-        form_->addRow(QStringLiteral("Buscar :"), Edit2);
+        on(buscar, &QLineEdit::textChanged, [this] { buscarChange(); });
+        form_->addRow(QStringLiteral("Buscar :"), buscar);
     }
     form_->addRow(new QLabel(kind.destinations, this));
 }
 
 void ParamCopy::afterShow() {
-    Edit1->clear();
-    if (Edit2) Edit2->clear();
+    codigoOrigen->clear();
+    if (buscar) buscar->clear();
 }
 
 // Highlights the entries that contain the search, upper and lower case alike; ticks stay as they are.
-void ParamCopy::Edit2Change() {
-    const QString text = Edit2->text();
+void ParamCopy::buscarChange() {
+    const QString text = buscar->text();
     for (int i = 0; i < listado->count(); ++i) {
         QListWidgetItem* item = listado->item(i);
         item->setSelected(!text.isEmpty() && item->text().contains(text, Qt::CaseInsensitive));
@@ -481,7 +481,7 @@ bool ParamCopy::prepare(ParamDialog::Input& input) {
     input = {};
     input.system = systems.id();
     input.copy = true;
-    input.origin = Edit1->text();
+    input.origin = codigoOrigen->text();
     return true;
 }
 
@@ -587,8 +587,8 @@ void ParamList::openRow(int row) {
     ParamModify& m = modifyForm();
     m.system = cell("ide_sistema");
     m.code = cell("cod_agencia");
-    m.Label14->setText(m.system + u' ' + cell("sistema"));
-    m.Label13->setText(m.code + u' ' + cell("nombre"));
+    m.sistema->setText(m.system + u' ' + cell("sistema"));
+    m.codigo->setText(m.code + u' ' + cell("nombre"));
     m.ca->setText(cell("cod_2"));
     m.edits.fv->setText(cell("cventas"));
     m.edits.p->setText(cell("valor_por"));

@@ -83,7 +83,7 @@ class ParamDialog : public TForm {
     Q_OBJECT
 public:
     QLabel* xcodage = nullptr;        // the candidate's list text
-    QLineEdit* Edit1 = nullptr;       // "Codigo Alterno:"
+    QLineEdit* codigoAlterno = nullptr;   // "Codigo Alterno:"
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
 
@@ -111,8 +111,8 @@ private:
 class ParamModify : public TForm {
     Q_OBJECT
 public:
-    QLabel* Label14 = nullptr;   // the system: id, one blank, name
-    QLabel* Label13 = nullptr;   // the code, one blank, name
+    QLabel* sistema = nullptr;   // the system: id, one blank, name
+    QLabel* codigo = nullptr;    // the code, one blank, name
     QLineEdit* ca = nullptr;     // the alternate code
     ValueEdits edits;
     QPushButton* cmdAceptar = nullptr;
@@ -188,10 +188,10 @@ protected:
 class ParamCopy : public CandidatesForm {
     Q_OBJECT
 public:
-    QLineEdit* Edit1 = nullptr;   // the origin's code, as typed
-    QLineEdit* Edit2 = nullptr;   // sub-banks: the search that highlights entries
+    QLineEdit* codigoOrigen = nullptr;   // the origin's code, as typed
+    QLineEdit* buscar = nullptr;         // sub-banks: the search that highlights entries
 
-    void Edit2Change();
+    void buscarChange();
 
 protected:
     ParamCopy(QWidget* parent, const ParamKind& kind);

@@ -16,7 +16,7 @@ namespace gvb::sales {
 AgencyTicketsForm::AgencyTicketsForm(QWidget* parent)
     : ReportForm(parent),
       merata2(gvb::ui::named(new QLabel(this), QStringLiteral("merata2"))),
-      Label4(gvb::ui::named(new QLabel(this), QStringLiteral("Label4"))),
+      agenciaNombre(gvb::ui::named(new QLabel(this), QStringLiteral("agenciaNombre"))),
       fechaTexto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha"))),
       fecha2Texto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha2"))),
       reso(gvb::ui::named(new QLabel(this), QStringLiteral("reso"))) {
@@ -29,7 +29,7 @@ void AgencyTicketsForm::layOut(QHBoxLayout* totalsRow) {
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Agencia :"), this));
     head->addWidget(merata2);
-    head->addWidget(Label4, 1);
+    head->addWidget(agenciaNombre, 1);
     head->addWidget(new QLabel(QStringLiteral("Desde :"), this));
     head->addWidget(fechaTexto);
     head->addWidget(new QLabel(QStringLiteral("Hasta :"), this));
@@ -61,7 +61,7 @@ std::vector<QLabel*> AgencyTicketsForm::layOutWithTotals(std::initializer_list<c
 
 void AgencyTicketsForm::setInput(const gvb::rep::AgencyRangeInput& in) {
     merata2->setText(in.merata2);
-    Label4->setText(in.Label4);
+    agenciaNombre->setText(in.Label4);
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
     fecha2Texto->setText(gvb::rep::shortDate(in.fecha2));
     reso->setText(in.reso);
@@ -93,7 +93,7 @@ void AgencyTicketsForm::openDetail(int row, const std::optional<QString>& bander
     if (row < 0 || row >= Tabla->RowCount()) return;
     gvb::rep::TicketDetailInput in;
     in.codigo = merata2->text();
-    in.agencia = Label4->text();
+    in.agencia = agenciaNombre->text();
     in.fecha = Tabla->Cells(QStringLiteral("fecha"), row).AsDate();
     in.ticket = Tabla->text(QStringLiteral("nro_ticket"), row);
     in.bandera = bandera;

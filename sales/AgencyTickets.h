@@ -4,7 +4,7 @@
 // of the statement, the totals row, the buttons and the drill into the ticket detail.
 //
 // The opener sets the header through setInput (or each label by name): merata2 the agency's code,
-// Label4 its name, fecha and fecha2 the range as dd/mm/yyyy, reso the receiver printed. The
+// agenciaNombre its name, fecha and fecha2 the range as dd/mm/yyyy, reso the receiver printed. The
 // statements cut 'yyyy-mm-dd' out of the date labels, so what the header shows is what is listed.
 #include "reports/DrillInputs.h"
 #include "reports/PrintHeader.h"
@@ -28,7 +28,7 @@ public:
     explicit AgencyTicketsForm(QWidget* parent = nullptr);
 
     QLabel* merata2 = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* agenciaNombre = nullptr;
     QLabel* fechaTexto = nullptr;    // objectName "fecha"
     QLabel* fecha2Texto = nullptr;   // objectName "fecha2"
     QLabel* reso = nullptr;

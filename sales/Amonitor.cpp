@@ -50,16 +50,16 @@ TfrmAmonitor::TfrmAmonitor(QWidget* parent) : TForm(parent) {
     boto_rec->setAutoDefault(false);
     cLoteriar = named(new QLabel(this), QStringLiteral("cLoteriar"));
     cLoteriar->hide();
-    Panel7 = named(new QWidget(this), QStringLiteral("Panel7"));
-    SearchBox = named(new QLineEdit(Panel7), QStringLiteral("SearchBox"));
-    tv = named(new TQespSearchTreeview(Panel7), QStringLiteral("tv"));
+    panelArbol = named(new QWidget(this), QStringLiteral("panelArbol"));
+    SearchBox = named(new QLineEdit(panelArbol), QStringLiteral("SearchBox"));
+    tv = named(new TQespSearchTreeview(panelArbol), QStringLiteral("tv"));
     tv->SetSearchBox(SearchBox);
     gvb::paintReceiverTree(*tv);
     {
         auto* search = new QHBoxLayout;
-        search->addWidget(new QLabel(QStringLiteral("Buscar :"), Panel7));
+        search->addWidget(new QLabel(QStringLiteral("Buscar :"), panelArbol));
         search->addWidget(SearchBox, 1);
-        auto* v = new QVBoxLayout(Panel7);
+        auto* v = new QVBoxLayout(panelArbol);
         v->setContentsMargins(0, 0, 0, 0);
         v->addLayout(search);
         v->addWidget(tv, 1);
@@ -93,31 +93,31 @@ TfrmAmonitor::TfrmAmonitor(QWidget* parent) : TForm(parent) {
         auto* h = new QHBoxLayout(signs);
         for (QRadioButton* b : {s1, s2, s3}) h->addWidget(b);
     }
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit1->setMaxLength(20);
-    Edit1->setMaximumWidth(110);
+    montoMinimo = named(new QLineEdit(this), QStringLiteral("montoMinimo"));
+    montoMinimo->setMaxLength(20);
+    montoMinimo->setMaximumWidth(110);
 
-    Panel4 = named(new QWidget(this), QStringLiteral("Panel4"));
-    listado = named(new gvb::ui::CheckList(Panel4), QStringLiteral("listado"));
+    panelLoterias = named(new QWidget(this), QStringLiteral("panelLoterias"));
+    listado = named(new gvb::ui::CheckList(panelLoterias), QStringLiteral("listado"));
     {
-        auto* v = new QVBoxLayout(Panel4);
+        auto* v = new QVBoxLayout(panelLoterias);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(listado);
     }
 
     R1 = named(new QLabel(this), QStringLiteral("R1"));
     R2 = named(new QLabel(this), QStringLiteral("R2"));
-    Panel8 = named(new QWidget(this), QStringLiteral("Panel8"));
-    Panel8->setAutoFillBackground(true);
-    Panel8->setStyleSheet(QStringLiteral("background-color: #c8e6c9;"));
-    Label6 = named(new QLabel(QStringLiteral("0"), Panel8), QStringLiteral("Label6"));
+    panelSegundos = named(new QWidget(this), QStringLiteral("panelSegundos"));
+    panelSegundos->setAutoFillBackground(true);
+    panelSegundos->setStyleSheet(QStringLiteral("background-color: #c8e6c9;"));
+    segundos = named(new QLabel(QStringLiteral("0"), panelSegundos), QStringLiteral("segundos"));
     {
-        auto* h = new QHBoxLayout(Panel8);
+        auto* h = new QHBoxLayout(panelSegundos);
         h->setContentsMargins(4, 2, 4, 2);
-        h->addWidget(Label6);
-        h->addWidget(new QLabel(QStringLiteral("Seg."), Panel8));
+        h->addWidget(segundos);
+        h->addWidget(new QLabel(QStringLiteral("Seg."), panelSegundos));
     }
-    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
+    totalVentas = named(new QLabel(this), QStringLiteral("totalVentas"));
 
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->setRowSelect(true);
@@ -152,21 +152,21 @@ TfrmAmonitor::TfrmAmonitor(QWidget* parent) : TForm(parent) {
     top->addWidget(signs);
     auto* middle = new QHBoxLayout;
     middle->addWidget(new QLabel(QStringLiteral("Rango de Vta. > A: "), this));
-    middle->addWidget(Edit1);
+    middle->addWidget(montoMinimo);
     middle->addSpacing(16);
     middle->addWidget(new QLabel(QStringLiteral("Registros :"), this));
     middle->addWidget(R1);
     middle->addWidget(new QLabel(QStringLiteral("A"), this));
     middle->addWidget(R2);
     middle->addStretch(1);
-    middle->addWidget(Panel8);
+    middle->addWidget(panelSegundos);
     auto* body = new QHBoxLayout;
-    body->addWidget(Panel7, 2);
+    body->addWidget(panelArbol, 2);
     body->addWidget(Tabla, 5);
-    body->addWidget(Panel4, 1);
+    body->addWidget(panelLoterias, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Total :"), this));
-    bottom->addWidget(Label10);
+    bottom->addWidget(totalVentas);
     bottom->addStretch(1);
     for (QPushButton* b : {Boto2, Boto3, Boto1, Boto4, Boto5}) bottom->addWidget(b);
     auto* outer = new QVBoxLayout(this);
@@ -175,12 +175,12 @@ TfrmAmonitor::TfrmAmonitor(QWidget* parent) : TForm(parent) {
     outer->addLayout(body, 1);
     outer->addLayout(bottom);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(30000);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
+    refresco = new QTimer(this);
+    refresco->setObjectName(QStringLiteral("refresco"));
+    refresco->setInterval(30000);
+    contador = new QTimer(this);
+    contador->setObjectName(QStringLiteral("contador"));
+    contador->setInterval(1000);
 
     on(Boto2, &QPushButton::clicked, [this] { Boto2Click(); });
     on(Boto3, &QPushButton::clicked, [this] { Boto3Click(); });
@@ -192,8 +192,8 @@ TfrmAmonitor::TfrmAmonitor(QWidget* parent) : TForm(parent) {
        [this](TQespSearchTreeview*, QTreeWidgetItem* node) { tvLeafNodeChecked(node); });
     on(L3, &QRadioButton::clicked, [this] { L3Click(); });
     on(Tabla, &gvb::ui::Grid::CellDblClick, [this](int, int row) { TablaCellDblClick(row); });
-    on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
-    on(Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
+    on(refresco, &QTimer::timeout, [this] { refrescoTimer(); });
+    on(contador, &QTimer::timeout, [this] { contadorTimer(); });
 }
 
 TfrmAmonitor::~TfrmAmonitor() {
@@ -201,14 +201,14 @@ TfrmAmonitor::~TfrmAmonitor() {
 }
 
 void TfrmAmonitor::FormShow() {
-    Timer1->stop();
-    Timer2->stop();
+    refresco->stop();
+    contador->stop();
     SearchBox->clear();
     Tabla->ClearRows();
     L2->setChecked(true);
     N1->setChecked(true);
     s1->setChecked(true);
-    Edit1->setText(QStringLiteral("0"));
+    montoMinimo->setText(QStringLiteral("0"));
     listado->clear();
     ids.clear();
     x11 = 0;
@@ -216,12 +216,12 @@ void TfrmAmonitor::FormShow() {
     R1->setText(QStringLiteral("0"));
     R2->setText(QStringLiteral("1.000"));
     va = 0;
-    Label6->setText(QStringLiteral("0"));
-    Label10->clear();
+    segundos->setText(QStringLiteral("0"));
+    totalVentas->clear();
     laslote.clear();
-    Panel8->hide();
-    Panel4->hide();
-    Panel7->hide();
+    panelSegundos->hide();
+    panelLoterias->hide();
+    panelArbol->hide();
     Boto1->setEnabled(false);
     Boto3->setEnabled(false);
     Boto4->setEnabled(false);
@@ -238,8 +238,8 @@ void TfrmAmonitor::FormShow() {
 }
 
 void TfrmAmonitor::FormClose() {
-    Timer1->stop();
-    Timer2->stop();
+    refresco->stop();
+    contador->stop();
 }
 
 void TfrmAmonitor::reject() {
@@ -249,10 +249,10 @@ void TfrmAmonitor::reject() {
 
 void TfrmAmonitor::Parar() {
     pausedDuringRefresh_ = refreshing_;
-    Panel8->hide();
-    Panel4->hide();
-    Timer1->stop();
-    Timer2->stop();
+    panelSegundos->hide();
+    panelLoterias->hide();
+    refresco->stop();
+    contador->stop();
     Boto2->setEnabled(true);
     Boto4->setEnabled(true);
     Boto5->setEnabled(true);
@@ -260,14 +260,14 @@ void TfrmAmonitor::Parar() {
 }
 
 void TfrmAmonitor::Seguir() {
-    Panel4->hide();
-    Panel7->hide();
+    panelLoterias->hide();
+    panelArbol->hide();
     Boto1->setEnabled(false);
     Boto2->setEnabled(false);
     Boto4->setEnabled(false);
     Boto5->setEnabled(false);
     Boto3->setEnabled(true);
-    Timer1->start();
+    refresco->start();
     Rellenar();
 }
 
@@ -303,15 +303,15 @@ void TfrmAmonitor::Boto1Click() {
 
 void TfrmAmonitor::Boto5Click() {
     if (QFile::exists(gvb::ui::ArbolFile())) QFile::remove(gvb::ui::ArbolFile());
-    Timer1->stop();
-    Timer2->stop();
+    refresco->stop();
+    contador->stop();
     TForm::reject();
 }
 
 void TfrmAmonitor::boto_recClick() {
     Parar();
     Tabla->ClearRows();
-    Panel7->show();
+    panelArbol->show();
     Boto1->setEnabled(false);
     Boto2->setEnabled(false);
     Boto3->setEnabled(false);
@@ -329,13 +329,13 @@ void TfrmAmonitor::tvLeafNodeChecked(QTreeWidgetItem* node) {
                           QStringLiteral(" - ") +
                           TQespSearchTreeview::NodeValue(node, QStringLiteral("nombre")).toString());
     }
-    Panel7->hide();
+    panelArbol->hide();
     Boto2->setEnabled(true);
 }
 
 void TfrmAmonitor::L3Click() {
     TfrmData& d = data();
-    Panel4->show();
+    panelLoterias->show();
     listado->clear();
     ids.clear();
     const gvb::Outcome r = d.call(gvb::Retry::Read, d.Query2, QStringLiteral("bl_lote_usu"),
@@ -393,8 +393,8 @@ void TfrmAmonitor::Rellenar() {
     if (refreshing_) return;   // one refresh at a time: a timer that falls due meanwhile is skipped
     TfrmData& d = data();
     laslote.clear();
-    Panel8->hide();
-    Timer2->stop();
+    panelSegundos->hide();
+    contador->stop();
     if (x11 > 999) Boto1->setEnabled(true);
 
     const QString signo = signArgument();
@@ -402,7 +402,7 @@ void TfrmAmonitor::Rellenar() {
     laslote = lotteryArgument();
     // The last row of the page: rows x11 + 1 to x22 of the server's order.
     const QString sql = gvb::callText(QStringLiteral("bl_monitoreo_linea"),
-                                      {cLoteriar->text(), laslote, signo, clase, Edit1->text(), QString::number(x22),
+                                      {cLoteriar->text(), laslote, signo, clase, montoMinimo->text(), QString::number(x22),
                                        d.BDBANCA, gvb::identity::cheuser(d), d.BDID},
                                       [&d](const QString& v) { return d.Q(v); });
     // The statement runs in a query thread on a connection of its own: the window keeps painting and
@@ -426,7 +426,7 @@ void TfrmAmonitor::Rellenar() {
             // call: shown as it is, and monitoring stops.
             self->Tabla->ClearRows();
             self->Parar();
-            self->Label10->setText(gvb::rep::money(gvb::Decimal()));
+            self->totalVentas->setText(gvb::rep::money(gvb::Decimal()));
             gvb::showFailure(failure);
         });
 }
@@ -434,7 +434,7 @@ void TfrmAmonitor::Rellenar() {
 void TfrmAmonitor::refreshDone() {
     refreshing_ = false;
     // Monitoring keeps "Cerrar" off; otherwise it comes back as it was.
-    if (!Timer1->isActive()) Boto5->setEnabled(closeWasEnabled_ || Boto2->isEnabled());
+    if (!refresco->isActive()) Boto5->setEnabled(closeWasEnabled_ || Boto2->isEnabled());
 }
 
 void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
@@ -443,7 +443,7 @@ void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
     gvb::Decimal total;
     if (rs.rows.empty()) {
         Parar();
-        Label10->setText(gvb::rep::money(total));
+        totalVentas->setText(gvb::rep::money(total));
         ShowMessage(QStringLiteral("No existen Datos!!!"));
         return;
     }
@@ -485,22 +485,22 @@ void TfrmAmonitor::fill(const gvb::db::ResultSet& rs) {
             total = total + mt;
         }
     }
-    Label10->setText(gvb::rep::money(total));
+    totalVentas->setText(gvb::rep::money(total));
     va = 0;
-    Label6->setText(QStringLiteral("0"));
+    segundos->setText(QStringLiteral("0"));
     if (pausedDuringRefresh_) return;   // "Pausar" came while the rows were on their way: no counter
-    Panel8->show();
-    Timer2->start();
+    panelSegundos->show();
+    contador->start();
     // Once, after the grid shows every line; the next refresh's notice replaces it, and the user's
     // typing keeps the focus.
     gvb::rep::tellUnknownAnimals(unknownAnimals, gvb::rep::Notice::Replacing);
 }
 
-void TfrmAmonitor::Timer1Timer() { Rellenar(); }
+void TfrmAmonitor::refrescoTimer() { Rellenar(); }
 
-void TfrmAmonitor::Timer2Timer() {
+void TfrmAmonitor::contadorTimer() {
     va = va == 30 ? 0 : va + 1;
-    Label6->setText(QString::number(va));
+    segundos->setText(QString::number(va));
 }
 
 void TfrmAmonitor::TablaCellDblClick(int row) {

@@ -6,7 +6,7 @@
 // refresh. A double click on a row stops monitoring and lists the tickets holding that number.
 //
 // States: idle (after showing or "Pausar"), picking (the sub-bank tree is shown), monitoring
-// (Timer1 on). "Cerrar" is enabled only when idle; Escape closes only then too.
+// (refresco on). "Cerrar" is enabled only when idle; Escape closes only then too.
 //
 // The refresh runs in a query thread on a connection of its own, so the window keeps painting and
 // answering while the server works, and one refresh at a time: a timer that falls due while a
@@ -47,13 +47,13 @@ public:
 
     QPushButton* boto_rec = nullptr;      // the chosen sub-bank; a click opens the tree
     QLabel* cLoteriar = nullptr;          // hidden: the receiver argument
-    QWidget* Panel7 = nullptr;            // the tree panel
+    QWidget* panelArbol = nullptr;        // the tree panel
     TQespSearchTreeview* tv = nullptr;
     QLineEdit* SearchBox = nullptr;       // "Buscar :"
     QRadioButton* L1 = nullptr;           // "Todas": never shown
     QRadioButton* L2 = nullptr;           // "Abiertas"
     QRadioButton* L3 = nullptr;           // "Seleccion"
-    QWidget* Panel4 = nullptr;            // the user's lotteries
+    QWidget* panelLoterias = nullptr;     // the user's lotteries
     gvb::ui::CheckList* listado = nullptr;
     QRadioButton* N1 = nullptr;           // "Todos"
     QRadioButton* N2 = nullptr;           // "Triples"
@@ -62,7 +62,7 @@ public:
     QRadioButton* s1 = nullptr;           // "Todos"
     QRadioButton* s2 = nullptr;           // "Sin Signo"
     QRadioButton* s3 = nullptr;           // "Con Signo"
-    QLineEdit* Edit1 = nullptr;           // "Rango de Vta. > A: " the minimum amount, sent as typed
+    QLineEdit* montoMinimo = nullptr;     // "Rango de Vta. > A: " the minimum amount, sent as typed
     QPushButton* Boto2 = nullptr;         // "Monitorear"
     QPushButton* Boto3 = nullptr;         // "Pausar"
     QPushButton* Boto4 = nullptr;         // "Siguiente"
@@ -70,12 +70,12 @@ public:
     QPushButton* Boto5 = nullptr;         // "Cerrar"
     QLabel* R1 = nullptr;                 // the shown range
     QLabel* R2 = nullptr;
-    QWidget* Panel8 = nullptr;            // "Seg."
-    QLabel* Label6 = nullptr;             // seconds since the last refresh
-    QLabel* Label10 = nullptr;            // "Total :"
+    QWidget* panelSegundos = nullptr;   // "Seg."
+    QLabel* segundos = nullptr;         // seconds since the last refresh
+    QLabel* totalVentas = nullptr;      // "Total :"
     gvb::ui::Grid* Tabla = nullptr;
-    QTimer* Timer1 = nullptr;             // refresh, 30 s
-    QTimer* Timer2 = nullptr;             // seconds counter, 1 s
+    QTimer* refresco = nullptr;   // refresh, 30 s
+    QTimer* contador = nullptr;   // seconds counter, 1 s
 
     int va = 0;                           // the seconds counter
     int x11 = 0;                          // the shown range
@@ -98,8 +98,8 @@ public:
     void tvLeafNodeChecked(QTreeWidgetItem* node);
     void L3Click();
     void TablaCellDblClick(int row);
-    void Timer1Timer();
-    void Timer2Timer();
+    void refrescoTimer();
+    void contadorTimer();
     void Rellenar();
     // A refresh is running in its query thread.
     bool busy() const { return refreshing_; }

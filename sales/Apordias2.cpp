@@ -9,17 +9,17 @@ TfrmApordias2* frmApordias2 = nullptr;
 
 TfrmApordias2::TfrmApordias2(QWidget* parent) : BalanceForm(parent, QStringLiteral("Dias"), QStringLiteral("#,##0.00")) {
     setCaption(QStringLiteral(".:: Cuadre x Dias ::."));
-    Label3 = gvb::ui::named(new QLabel(this), QStringLiteral("Label3"));
-    Label8 = gvb::ui::named(new QLabel(this), QStringLiteral("Label8"));
-    Label10 = gvb::ui::named(new QLabel(this), QStringLiteral("Label10"));
-    Label10->hide();
+    anoTexto = gvb::ui::named(new QLabel(this), QStringLiteral("anoTexto"));
+    mesTexto = gvb::ui::named(new QLabel(this), QStringLiteral("mesTexto"));
+    tablaHistorico = gvb::ui::named(new QLabel(this), QStringLiteral("tablaHistorico"));
+    tablaHistorico->hide();
     auto* head = new QGridLayout;
-    head->addWidget(Label4, 0, 0);
-    head->addWidget(Label6, 0, 1, 1, 3);
+    head->addWidget(codigo, 0, 0);
+    head->addWidget(nombre, 0, 1, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("AÑO:"), this), 1, 0);
-    head->addWidget(Label3, 1, 1);
+    head->addWidget(anoTexto, 1, 1);
     head->addWidget(new QLabel(QStringLiteral("MES:"), this), 1, 2);
-    head->addWidget(Label8, 1, 3);
+    head->addWidget(mesTexto, 1, 3);
     head->setColumnStretch(4, 1);
     layOut(head);
 }
@@ -36,6 +36,6 @@ std::pair<QString, QString> TfrmApordias2::dayRange(const QString& year, const Q
 void TfrmApordias2::FormShow() { Rellenar(); }
 
 void TfrmApordias2::Rellenar(const QString&) {
-    const auto [from, to] = dayRange(Label3->text(), Label8->text());
-    fill(Label10->text(), QStringLiteral("day"), QStringLiteral("dia"), from, to);
+    const auto [from, to] = dayRange(anoTexto->text(), mesTexto->text());
+    fill(tablaHistorico->text(), QStringLiteral("day"), QStringLiteral("dia"), from, to);
 }

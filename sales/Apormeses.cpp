@@ -35,13 +35,13 @@ PeriodAnalysisForm::PeriodAnalysisForm(QWidget* parent, const QString& periodCol
     : ReportForm(parent), periodColumn_(periodColumn) {
     resize(980, 480);
     auto label = [this](const char* name) { return gvb::ui::named(new QLabel(this), QString::fromLatin1(name)); };
-    Label1 = label("Label1");
-    Label1->hide();
-    Label4 = label("Label4");
-    Label6 = label("Label6");
-    Panel1 = gvb::ui::named(new QFrame(this), QStringLiteral("Panel1"));
-    Panel2 = gvb::ui::named(new QFrame(this), QStringLiteral("Panel2"));
-    for (QFrame* p : {Panel1, Panel2}) {
+    tipo = label("tipo");
+    tipo->hide();
+    codigo = label("codigo");
+    nombre = label("nombre");
+    franjaArriba = gvb::ui::named(new QFrame(this), QStringLiteral("franjaArriba"));
+    franjaAbajo = gvb::ui::named(new QFrame(this), QStringLiteral("franjaAbajo"));
+    for (QFrame* p : {franjaArriba, franjaAbajo}) {
         p->setAutoFillBackground(true);
         p->setMinimumHeight(6);
     }
@@ -60,20 +60,20 @@ PeriodAnalysisForm::PeriodAnalysisForm(QWidget* parent, const QString& periodCol
 
 void PeriodAnalysisForm::layOut(QLayout* header) {
     auto* box = new QVBoxLayout(this);
-    box->addWidget(Panel1);
+    box->addWidget(franjaArriba);
     box->addLayout(header);
     box->addWidget(Tabla, 1);
     auto* foot = new QHBoxLayout;
     foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
     for (QLabel* x : {x1, x2, x3, x4, x5}) foot->addWidget(x, 1);
     box->addLayout(foot);
-    box->addWidget(Panel2);
+    box->addWidget(franjaAbajo);
 }
 
 void PeriodAnalysisForm::setKind(const QString& kind) {
-    Label1->setText(kind);
+    tipo->setText(kind);
     const QColor c = kind == QStringLiteral("A") ? kApormesesOliva : kApormesesAzul;
-    for (QFrame* p : {Panel1, Panel2}) {
+    for (QFrame* p : {franjaArriba, franjaAbajo}) {
         QPalette pal = p->palette();
         pal.setColor(QPalette::Window, c);
         p->setPalette(pal);
@@ -111,9 +111,9 @@ void PeriodAnalysisForm::fill(const QString& statement, const QString& period) {
 
 TfrmApormeses::TfrmApormeses(QWidget* parent) : PeriodAnalysisForm(parent, QStringLiteral("mes"), QStringLiteral("Mes"), QStringLiteral("#,##0")) {
     setCaption(QStringLiteral(".:: Analisis Rentabilidad  x Meses - Receptores  ::."));
-    Label2 = gvb::ui::named(new QLabel(this), QStringLiteral("Label2"));
+    selector = gvb::ui::named(new QLabel(this), QStringLiteral("selector"));
     validar = gvb::ui::named(new QLabel(this), QStringLiteral("validar"));
-    Label2->hide();
+    selector->hide();
     validar->hide();
     ano = gvb::ui::named(new QSpinBox(this), QStringLiteral("ano"));
     // The business year is known once signed in, when the form factory makes this form.
@@ -123,8 +123,8 @@ TfrmApormeses::TfrmApormeses(QWidget* parent) : PeriodAnalysisForm(parent, QStri
     gvb::ui::ButtonRow buttons(this);
     cmdAgregar = buttons.add(QStringLiteral("Buscar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
     auto* head = new QHBoxLayout;
-    head->addWidget(Label4);
-    head->addWidget(Label6, 1);
+    head->addWidget(codigo);
+    head->addWidget(nombre, 1);
     head->addWidget(new QLabel(QStringLiteral("AÑO:"), this));
     head->addWidget(ano);
     head->addLayout(buttons.layout());
@@ -139,9 +139,9 @@ TfrmApormeses::~TfrmApormeses() {
 
 void TfrmApormeses::setInput(const gvb::rep::MonthsInput& in) {
     input_ = in;
-    Label2->setText(in.Label2);
-    Label4->setText(in.Label4);
-    Label6->setText(in.Label6);
+    selector->setText(in.Label2);
+    codigo->setText(in.Label4);
+    nombre->setText(in.Label6);
     validar->setText(in.validar);
     setKind(in.Label1);
 }
@@ -173,15 +173,15 @@ void TfrmApormeses::TablaCellDblClick(int row) {
 
 TfrmApordias::TfrmApordias(QWidget* parent) : PeriodAnalysisForm(parent, QStringLiteral("dia"), QStringLiteral("Dia"), QStringLiteral("#,##0.00")) {
     setCaption(QStringLiteral(".:: Analisis Rentabilidad x Dias -  ::."));
-    Label3 = gvb::ui::named(new QLabel(this), QStringLiteral("Label3"));
-    Label8 = gvb::ui::named(new QLabel(this), QStringLiteral("Label8"));
+    anoTexto = gvb::ui::named(new QLabel(this), QStringLiteral("anoTexto"));
+    mesTexto = gvb::ui::named(new QLabel(this), QStringLiteral("mesTexto"));
     auto* head = new QHBoxLayout;
-    head->addWidget(Label4);
-    head->addWidget(Label6, 1);
+    head->addWidget(codigo);
+    head->addWidget(nombre, 1);
     head->addWidget(new QLabel(QStringLiteral("AÑO:"), this));
-    head->addWidget(Label3);
+    head->addWidget(anoTexto);
     head->addWidget(new QLabel(QStringLiteral("MES:"), this));
-    head->addWidget(Label8);
+    head->addWidget(mesTexto);
     layOut(head);
 }
 
@@ -191,10 +191,10 @@ TfrmApordias::~TfrmApordias() {
 
 void TfrmApordias::setInput(const gvb::rep::MonthsInput& in, int year, int month) {
     input_ = in;
-    Label4->setText(in.Label4);
-    Label6->setText(in.Label6);
-    Label3->setText(QString::number(year));
-    Label8->setText(QString::number(month));
+    codigo->setText(in.Label4);
+    nombre->setText(in.Label6);
+    anoTexto->setText(QString::number(year));
+    mesTexto->setText(QString::number(month));
     setKind(in.Label1);
 }
 
@@ -207,6 +207,6 @@ void TfrmApordias::Rellenar(const QString&) {
     Limpiar();
     const auto extra = scope();
     if (!extra) return;
-    fill(gvb::sales::play::daysStatement(data(), input_, Label3->text().toInt(), Label8->text().toInt(), *extra),
+    fill(gvb::sales::play::daysStatement(data(), input_, anoTexto->text().toInt(), mesTexto->text().toInt(), *extra),
          QStringLiteral("dia"));
 }

@@ -33,18 +33,18 @@ class PeriodAnalysisForm : public gvb::rep::ReportForm {
 public:
     PeriodAnalysisForm(QWidget* parent, const QString& periodColumn, const QString& periodHeader, const QString& mask);
 
-    QLabel* Label1 = nullptr;   // hidden: the kind
-    QLabel* Label4 = nullptr;   // the row's code
-    QLabel* Label6 = nullptr;   // its name
-    QFrame* Panel1 = nullptr;
-    QFrame* Panel2 = nullptr;
+    QLabel* tipo = nullptr;     // hidden: the kind
+    QLabel* codigo = nullptr;   // the row's code
+    QLabel* nombre = nullptr;   // its name
+    QFrame* franjaArriba = nullptr;
+    QFrame* franjaAbajo = nullptr;
     QLabel *x1 = nullptr, *x2 = nullptr, *x3 = nullptr, *x4 = nullptr, *x5 = nullptr;
 
     const gvb::rep::MonthsInput& input() const { return input_; }
     void Limpiar() override;
 
 protected:
-    void setKind(const QString& kind);   // Label1 and the panels' colour: olive for agencies
+    void setKind(const QString& kind);   // tipo and the panels' colour: olive for agencies
     // Runs the statement (nothing for an empty one) and fills the grid.
     void fill(const QString& statement, const QString& period);
     // The extra condition of the agencies' history on a sub-bank console (its own sub-tree); empty
@@ -67,7 +67,7 @@ public:
     explicit TfrmApormeses(QWidget* parent = nullptr);
     ~TfrmApormeses() override;
 
-    QLabel* Label2 = nullptr;    // hidden: the selector
+    QLabel* selector = nullptr;   // hidden: the selector
     QLabel* validar = nullptr;   // hidden: the mode
     QSpinBox* ano = nullptr;     // 2021 to the business year
     QPushButton* cmdAgregar = nullptr;   // "Buscar"
@@ -89,8 +89,8 @@ public:
     explicit TfrmApordias(QWidget* parent = nullptr);
     ~TfrmApordias() override;
 
-    QLabel* Label3 = nullptr;   // the year
-    QLabel* Label8 = nullptr;   // the month
+    QLabel* anoTexto = nullptr;   // the year
+    QLabel* mesTexto = nullptr;   // the month
 
     // The months form's input, its year and the month.
     void setInput(const gvb::rep::MonthsInput& in, int year, int month);

@@ -29,8 +29,8 @@ namespace gvb::sales {
 BalanceForm::BalanceForm(QWidget* parent, const QString& periodHeader, const QString& mask) : ReportForm(parent) {
     resize(760, 460);
     auto label = [this](const char* name) { return gvb::ui::named(new QLabel(this), QString::fromLatin1(name)); };
-    Label4 = label("Label4");
-    Label6 = label("Label6");
+    codigo = label("codigo");
+    nombre = label("nombre");
     Tabla = gvb::ui::named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->setRowSelect(true);
     Tabla->SetColumns({{"Meses", periodHeader, ColumnKind::Integer, 60},
@@ -57,19 +57,25 @@ void BalanceForm::Limpiar() {
     sums_.clear();
 }
 
+std::optional<QString> BalanceForm::statement(const TfrmData& d, const QString& tableLabel, const QString& code,
+                                              const QString& period, const QString& alias, const QString& from,
+                                              const QString& to) {
+    const std::optional<QString> table = historyTable(tableLabel);
+    if (!table) return std::nullopt;
+    return QStringLiteral("SELECT ") + period + QStringLiteral("(fecha) as ") + alias +
+           QStringLiteral(",sum(brutas) as brutas,sum(netas)as netas,sum(premios) as premios, sum(utilidad) as gan") +
+           QStringLiteral(" from ") + *table + QStringLiteral(" where fecha between ") + d.Q(from) +
+           QStringLiteral(" and ") + d.Q(to) + QStringLiteral(" and cod_agencia=") + d.Q(code) + userLotteriesCondition(d) +
+           QStringLiteral(" group by ") + alias;
+}
+
 void BalanceForm::fill(const QString& tableLabel, const QString& period, const QString& alias, const QString& from,
                        const QString& to) {
     Limpiar();
-    const std::optional<QString> table = historyTable(tableLabel);
-    if (!table) return;   // only the two history tables are ever read
     TfrmData& d = data();
-    const QString statement =
-        QStringLiteral("SELECT ") + period + QStringLiteral("(fecha) as ") + alias +
-        QStringLiteral(",sum(brutas) as brutas,sum(netas)as netas,sum(premios) as premios, sum(utilidad) as gan") +
-        QStringLiteral(" from ") + *table + QStringLiteral(" where fecha between ") + d.Q(from) +
-        QStringLiteral(" and ") + d.Q(to) + QStringLiteral(" and cod_agencia=") + d.Q(Label4->text()) +
-        userLotteriesCondition(d) + QStringLiteral(" group by ") + alias;
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement), gvb::rep::kNoExistenDatos);
+    const std::optional<QString> sql = statement(d, tableLabel, codigo->text(), period, alias, from, to);
+    if (!sql) return;   // only the two history tables are ever read
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, *sql), gvb::rep::kNoExistenDatos);
     if (!q) return;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         const auto f = gvb::rep::SalesFigures::of(
@@ -97,8 +103,8 @@ void BalanceForm::fill(const QString& tableLabel, const QString& period, const Q
 
 TfrmApormeses2::TfrmApormeses2(QWidget* parent) : BalanceForm(parent, QStringLiteral("Meses"), QStringLiteral("#,##0")) {
     setCaption(QStringLiteral(".:: Cuadre x Meses ::."));
-    Label3 = gvb::ui::named(new QLabel(this), QStringLiteral("Label3"));
-    Label3->hide();
+    tablaHistorico = gvb::ui::named(new QLabel(this), QStringLiteral("tablaHistorico"));
+    tablaHistorico->hide();
     ano = gvb::ui::named(new QSpinBox(this), QStringLiteral("ano"));
     // The business year is known once signed in, when the form factory makes this form.
     const int year = data().SAno > 0 ? data().SAno : QDate::currentDate().year();
@@ -107,8 +113,8 @@ TfrmApormeses2::TfrmApormeses2(QWidget* parent) : BalanceForm(parent, QStringLit
     gvb::ui::ButtonRow buttons(this);
     cmdAgregar = buttons.add(QStringLiteral("Buscar"), QStringLiteral("cmdAgregar"), [this] { cmdAgregarClick(); });
     auto* head = new QGridLayout;
-    head->addWidget(Label4, 0, 0);
-    head->addWidget(Label6, 0, 1, 1, 3);
+    head->addWidget(codigo, 0, 0);
+    head->addWidget(nombre, 0, 1, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("AÑO:"), this), 1, 0);
     head->addWidget(ano, 1, 1);
     head->addLayout(buttons.layout(), 1, 2);
@@ -130,17 +136,17 @@ void TfrmApormeses2::cmdAgregarClick() { Rellenar(); }
 
 void TfrmApormeses2::Rellenar(const QString&) {
     const QString year = QString::number(ano->value());
-    fill(Label3->text(), QStringLiteral("month"), QStringLiteral("mes"), year + QStringLiteral("-01-01"),
+    fill(tablaHistorico->text(), QStringLiteral("month"), QStringLiteral("mes"), year + QStringLiteral("-01-01"),
          year + QStringLiteral("-12-31"));
 }
 
 void TfrmApormeses2::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     auto& days = gvb::ui::single<TfrmApordias2>();
-    days.Label4->setText(Label4->text());
-    days.Label6->setText(Label6->text());
-    days.Label3->setText(QString::number(ano->value()));
-    days.Label8->setText(Tabla->text(QStringLiteral("Meses"), row));
-    days.Label10->setText(Label3->text());
+    days.codigo->setText(codigo->text());
+    days.nombre->setText(nombre->text());
+    days.anoTexto->setText(QString::number(ano->value()));
+    days.mesTexto->setText(Tabla->text(QStringLiteral("Meses"), row));
+    days.tablaHistorico->setText(tablaHistorico->text());
     days.ShowModal();
 }

@@ -3,12 +3,14 @@
 // over a year month by month, and over a month day by day (a double click on a month).
 //
 // The opener (F4 on the global report or on a drill-down level) sets, on the single instance:
-//   Label3  the history table: gvb::sales::kSubBankHistory for a sub-bank, kAgencyHistory for an
+//   tablaHistorico  the history table: gvb::sales::kSubBankHistory for a sub-bank, kAgencyHistory for an
 //           agency (any other text runs no statement);
-//   Label4  the code, Label6 its name;
+//   codigo  the code, nombre its name;
 // and shows it modally. The figures are those of the user's lotteries only.
 #include "reports/Figures.h"
 #include "reports/ReportForm.h"
+
+#include <optional>
 
 class QLabel;
 class QSpinBox;
@@ -22,8 +24,8 @@ class BalanceForm : public gvb::rep::ReportForm {
 public:
     BalanceForm(QWidget* parent, const QString& periodHeader, const QString& mask);
 
-    QLabel* Label4 = nullptr;   // code
-    QLabel* Label6 = nullptr;   // name
+    QLabel* codigo = nullptr;   // code
+    QLabel* nombre = nullptr;   // name
     QLabel* xb = nullptr;
     QLabel* xn = nullptr;
     QLabel* xp = nullptr;
@@ -32,6 +34,13 @@ public:
     QLabel* xgr = nullptr;
 
     void Limpiar() override;
+
+    // "SELECT <period>(fecha) as <alias>,sums from <table> where fecha between <from> and <to> and
+    // cod_agencia=<code>", the user's lotteries, " group by <alias>"; nullopt for a table label that
+    // is not one of the history tables.
+    static std::optional<QString> statement(const TfrmData& d, const QString& tableLabel, const QString& code,
+                                            const QString& period, const QString& alias, const QString& from,
+                                            const QString& to);
 
 protected:
     // Runs "SELECT <period>(fecha) as <alias>,sums from <table> where fecha between <from> and <to> and
@@ -55,7 +64,7 @@ public:
     explicit TfrmApormeses2(QWidget* parent = nullptr);
     ~TfrmApormeses2() override;
 
-    QLabel* Label3 = nullptr;         // hidden: the table
+    QLabel* tablaHistorico = nullptr;   // hidden: the table
     QSpinBox* ano = nullptr;          // 2021 to the business year
     QPushButton* cmdAgregar = nullptr;   // "Buscar"
 

@@ -40,7 +40,7 @@ Tfrmauditor::Tfrmauditor(QWidget* parent)
     xbr->setAutoDefault(false);
     cLotia->hide();
     makeDates();
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
+    textoBuscado = named(new QLineEdit(this), QStringLiteral("textoBuscado"));
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->SetColumns({gvb::ui::GridColumn("fecha", "Fecha", ColumnKind::Text, 80).withAlignment(Qt::AlignCenter),
                        {"hora", "Hora", ColumnKind::Text, 70},
@@ -57,13 +57,13 @@ Tfrmauditor::Tfrmauditor(QWidget* parent)
     form->addRow(QStringLiteral("Desde:"), fecha);
     form->addRow(QStringLiteral("Hasta:"), fecha2);
     auto* search = new QHBoxLayout();
-    search->addWidget(Edit1, 1);
+    search->addWidget(textoBuscado, 1);
     busco = named(new QPushButton(QStringLiteral("Buscar"), this), QStringLiteral("busco"));
     muestro = named(new QPushButton(QStringLiteral("Todos"), this), QStringLiteral("muestro"));
     search->addWidget(busco);
     search->addWidget(muestro);
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { fechaChange(); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { fechaChange(); });
     buttons.stretch();
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     auto* outer = new QVBoxLayout(this);
@@ -95,7 +95,7 @@ void Tfrmauditor::fechaChange() { Rellenar(gvb::rep::kList); }
 void Tfrmauditor::cLotiaChange() { Tabla->ClearRows(); }
 
 void Tfrmauditor::muestroClick() {
-    Edit1->clear();
+    textoBuscado->clear();
     Rellenar(gvb::rep::kList);
 }
 
@@ -146,5 +146,5 @@ void Tfrmauditor::buscoClick() {
     if (!datesAllowed(fecha->Date())) return;
     setPeriod();
     Tabla->ClearRows();
-    fill(searchStatement(data(), Edit1->text()));
+    fill(searchStatement(data(), textoBuscado->text()));
 }

@@ -17,8 +17,8 @@ public:
 
     QPushButton* xbr = nullptr;
     QLineEdit* cLotia = nullptr;             // hidden: "Todos ", or "code name"
-    QPushButton* bsSkinButton1 = nullptr;    // "Procesar"
-    QLineEdit* Edit1 = nullptr;              // the search text
+    QPushButton* cmdProcesar = nullptr;      // "Procesar"
+    QLineEdit* textoBuscado = nullptr;       // the search text
     QPushButton* busco = nullptr;            // "Buscar"
     QPushButton* muestro = nullptr;          // "Todos"
     QPushButton* cmdCerrar = nullptr;

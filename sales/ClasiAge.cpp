@@ -103,10 +103,10 @@ TfrmClasiAge::TfrmClasiAge(QWidget* parent)
     columns.push_back(status);
     columns.push_back(gvb::ui::GridColumn(kClasiCheck, "", ColumnKind::CheckBox, 20, QString(), false).unsortable());
     Tabla->SetColumns(columns);
-    Label10 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label10"));
+    filas = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("filas"));
     auto* foot = new QHBoxLayout;
     foot->addWidget(new QLabel(QStringLiteral("Registros:"), this));
-    foot->addWidget(Label10);
+    foot->addWidget(filas);
     foot->addStretch(1);
 
     auto* right = new QVBoxLayout;
@@ -161,7 +161,7 @@ void TfrmClasiAge::FormShow() {
 void TfrmClasiAge::Limpiar() {
     pp->clear();
     pp1->clear();
-    Label10->setText(QStringLiteral("0"));
+    filas->setText(QStringLiteral("0"));
     Tabla->ClearRows();
 }
 
@@ -185,7 +185,7 @@ void TfrmClasiAge::Rellenar(const QString& mode) {
                 cGrupo->currentText(), agencias(), gvb::identity::cheuser(d), gvb::identity::bank(d),
                 gvb::identity::token(d)});
     if (!r) {
-        Label10->setText(QStringLiteral("0"));
+        filas->setText(QStringLiteral("0"));
         gvb::showFailure(r);   // a lost connection is said so, never shown as an empty list
         return;
     }
@@ -197,7 +197,7 @@ void TfrmClasiAge::Rellenar(const QString& mode) {
                     printed.rowCount());
         gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Maximized, this);
         q.Close();
-        Label10->setText(QStringLiteral("0"));
+        filas->setText(QStringLiteral("0"));
         return;
     }
     int listed = 0;
@@ -216,7 +216,7 @@ void TfrmClasiAge::Rellenar(const QString& mode) {
         ++listed;
     });
     q.Close();
-    Label10->setText(QString::number(listed));
+    filas->setText(QString::number(listed));
 }
 
 void TfrmClasiAge::buildReport(gvb::report::Report& r, gvb::rep::PrintHeader session, const QString& receptor,

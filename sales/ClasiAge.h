@@ -39,7 +39,7 @@ public:
     QPushButton* cmdReporte = nullptr;      // "Imprimir"
     QPushButton* BitBtn1 = nullptr;         // "Exportar a Excel"
     QPushButton* cmdCerrar = nullptr;
-    QLabel* Label10 = nullptr;              // the rows listed
+    QLabel* filas = nullptr;                // the rows listed
     QLineEdit* pp = nullptr;                // search on the sub-bank column
     QLineEdit* pp1 = nullptr;               // search on the code column
     gvb::rep::ReceiverChoice receiver;

@@ -48,7 +48,7 @@ TfrmCuapc::~TfrmCuapc() {
 void TfrmCuapc::FormShow() {
     DeviceSalesList::FormShow();
     Lista->ClearRows();
-    Label4->clear();
+    filas->clear();
 }
 
 QString TfrmCuapc::oneReceiverText() const { return receiver.text(); }

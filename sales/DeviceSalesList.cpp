@@ -56,9 +56,9 @@ DeviceSalesList::DeviceSalesList(const DeviceListTexts& texts, QWidget* parent)
     if (texts.serial) columns.push_back({"t", "Status", ui::ColumnKind::Text, 60});
     else columns.push_back({"status", "Status", ui::ColumnKind::Text, 60, {}, false});
     Lista->SetColumns(columns);
-    Label4 = named(new QLabel(this), QStringLiteral("Label4"));
-    Label5 = named(new QLabel(this), QStringLiteral("Label5"));
-    Label5->hide();
+    filas = named(new QLabel(this), QStringLiteral("filas"));
+    totalVentas = named(new QLabel(this), QStringLiteral("totalVentas"));
+    totalVentas->hide();
 
     auto* form = new QFormLayout();
     form->addRow(QStringLiteral("Receptor :"), xbr);
@@ -66,7 +66,7 @@ DeviceSalesList::DeviceSalesList(const DeviceListTexts& texts, QWidget* parent)
     form->addRow(QStringLiteral("Hasta :"), fecha2);
     auto* foot = new QHBoxLayout();
     foot->addWidget(new QLabel(texts.countCaption, this));
-    foot->addWidget(Label4);
+    foot->addWidget(filas);
     foot->addStretch();
     ui::ButtonRow buttons(this);
     busco = buttons.add(QStringLiteral("Procesar"), QStringLiteral("busco"), [this] { Rellenar(rep::kList); });
@@ -82,7 +82,7 @@ DeviceSalesList::DeviceSalesList(const DeviceListTexts& texts, QWidget* parent)
     outer->addLayout(foot);
 
     receiver.changed = [this] {
-        Label4->clear();
+        filas->clear();
         Lista->ClearRows();
     };
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
@@ -115,8 +115,8 @@ void DeviceSalesList::Rellenar(const QString&) {
     if (!datesAllowed(fecha->Date())) return;
     setDates();
     Lista->ClearRows();
-    Label4->clear();
-    Label5->clear();
+    filas->clear();
+    totalVentas->clear();
     const bool all = receiver.all();
     const gvb::Outcome r = d.select(Retry::Read, d.Query1, runStatement(d, all, receiver.code()));
     if (!r) {
@@ -136,8 +136,8 @@ void DeviceSalesList::Rellenar(const QString&) {
             total += rep::roundHalfEven(q.FieldByName(QStringLiteral("ve")).AsDecimal());
         });
     }
-    Label4->setText(QString::number(Lista->RowCount()));
-    Label5->setText(QString::fromStdString(total.toString()));
+    filas->setText(QString::number(Lista->RowCount()));
+    totalVentas->setText(QString::fromStdString(total.toString()));
 }
 
 void DeviceSalesList::cmdReporteClick() {
@@ -153,7 +153,7 @@ void DeviceSalesList::cmdReporteClick() {
     report::DataSet rows = report::DataSet::fromResult(r.query()->resultSet());
     d.Query1->Close();
     // Before any run no total is kept: the print says 0.
-    const QString kept = Label5->text().isEmpty() ? QStringLiteral("0") : Label5->text();
+    const QString kept = totalVentas->text().isEmpty() ? QStringLiteral("0") : totalVentas->text();
     report::Report rep;
     buildReport(rep, texts_,
                 {rep::PrintHeader::of(d, {}), d.formato, fecha->Date(), fecha2->Date(), receiver.all(), receiver.text(),

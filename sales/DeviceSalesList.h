@@ -45,8 +45,8 @@ public:
     QRadioButton* R3 = nullptr;        // "Monto"
     QRadioButton* R4 = nullptr;        // "Codigo"
     gvb::ui::Grid* Lista = nullptr;
-    QLabel* Label4 = nullptr;          // the number of rows
-    QLabel* Label5 = nullptr;          // hidden: the sales total of the last run, a plain number
+    QLabel* filas = nullptr;           // the number of rows
+    QLabel* totalVentas = nullptr;     // hidden: the sales total of the last run, a plain number
     QPushButton* busco = nullptr;      // "Procesar"
     QPushButton* cmdReporte = nullptr; // "Reportes"
     QPushButton* BitBtn1 = nullptr;    // "Exportar a Excel"

@@ -188,26 +188,26 @@ std::optional<QString> TfrmRPRece2::scopeCode() const {
     return receiver.code();
 }
 
-QString TfrmRPRece2::scopeCondition() const {
-    const TfrmData& d = data();
-    if (const auto code = scopeCode()) return QStringLiteral(" and cod_agencia=") + d.Q(*code);
+QString TfrmRPRece2::scopeCondition(const TfrmData& d, const std::optional<QString>& code) {
+    if (code) return QStringLiteral(" and cod_agencia=") + d.Q(*code);
     // Every sub-bank directly below the console's bank: at the head bank, the first level (empty parent).
     const QString parent = gvb::scope::isHeadOffice(d) ? QString() : d.BDBANCA;
     return QStringLiteral(" and cod_padre=") + d.Q(parent);
 }
 
-QString TfrmRPRece2::statement() const {
-    const TfrmData& d = data();
-    return QStringLiteral("SELECT cod_agencia as codigo,cualnombre_rec(cod_agencia) as nombre,sum(brutas) as brutas,"
-                          "sum(netas)as netas,sum(premios) as premios, sum(utilidad) as gan from historico_ganancias_rec "
-                          "where fecha >=") +
-           d.Q(fecha->Date()) + QStringLiteral(" AND fecha<=") + d.Q(fecha2->Date()) + scopeCondition() +
-           gvb::rep::salesKindCondition(salesKind()) + gvb::sales::userLotteriesCondition(d) +
+TfrmRPRece2::Selection TfrmRPRece2::selection() const { return {fecha->Date(), fecha2->Date(), scopeCode(), salesKind()}; }
+
+QString TfrmRPRece2::statement(const TfrmData& d, const Selection& s) {
+    return QStringLiteral(
+               "SELECT cod_agencia as codigo,cualnombre_rec(cod_agencia) as nombre,sum(brutas) as brutas,"
+               "sum(netas)as netas,sum(premios) as premios, sum(utilidad) as gan from historico_ganancias_rec "
+               "where fecha >=") +
+           d.Q(s.from) + QStringLiteral(" AND fecha<=") + d.Q(s.to) + scopeCondition(d, s.code) +
+           gvb::rep::salesKindCondition(s.kind) + gvb::sales::userLotteriesCondition(d) +
            QStringLiteral(" group by cod_agencia");
 }
 
-QString TfrmRPRece2::printStatement(bool byDate, const QStringList& codes) const {
-    const TfrmData& d = data();
+QString TfrmRPRece2::printStatement(const TfrmData& d, const Selection& s, bool byDate, const QStringList& codes) {
     const QString head =
         byDate ? QStringLiteral("SELECT fecha as fechita,sum(brutas) as brutas,sum(netas)as netas,sum(premios) as premios, "
                                 "sum(utilidad) as gan from historico_ganancias_rec where fecha >=")
@@ -215,8 +215,8 @@ QString TfrmRPRece2::printStatement(bool byDate, const QStringList& codes) const
                                 "sum(netas)as netas,sum(premios) as premios, sum(utilidad) as gan from "
                                 "historico_ganancias_rec where fecha >=");
     // The print keeps the user's lotteries as the grid does: it never shows what the grid hides.
-    return head + d.Q(fecha->Date()) + QStringLiteral(" AND fecha<=") + d.Q(fecha2->Date()) + scopeCondition() +
-           gvb::rep::inSelection(d, QStringLiteral("cod_agencia"), codes) + gvb::rep::salesKindCondition(salesKind()) +
+    return head + d.Q(s.from) + QStringLiteral(" AND fecha<=") + d.Q(s.to) + scopeCondition(d, s.code) +
+           gvb::rep::inSelection(d, QStringLiteral("cod_agencia"), codes) + gvb::rep::salesKindCondition(s.kind) +
            gvb::sales::userLotteriesCondition(d) +
            (byDate ? QStringLiteral(" group by fecha") : QStringLiteral(" group by cod_agencia"));
 }
@@ -226,7 +226,7 @@ void TfrmRPRece2::Rellenar(const QString& mode) {
     Limpiar();
     if (!datesAllowed(fecha->Date())) return;
     // Many days of the whole network take seconds: read in a query thread while the window paints.
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement()), historyNoRows());
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(d, selection())), historyNoRows());
     if (!q) return;
     gvb::rep::SalesTotals sums;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -277,9 +277,9 @@ void TfrmRPRece2::TablaKeyDown(int key) {
         return;
     }
     auto& months = gvb::ui::single<TfrmApormeses2>();
-    months.Label3->setText(gvb::sales::kSubBankHistory);
-    months.Label4->setText(code);
-    months.Label6->setText(Tabla->text(QStringLiteral("banca"), row));
+    months.tablaHistorico->setText(gvb::sales::kSubBankHistory);
+    months.codigo->setText(code);
+    months.nombre->setText(Tabla->text(QStringLiteral("banca"), row));
     months.ShowModal();
 }
 
@@ -338,7 +338,7 @@ void TfrmRPRece2::cmdReporteClick() {
         return;
     }
     const bool byDate = rb1->isChecked();
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, printStatement(byDate, codes)), historyNoRows());
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, printStatement(d, selection(), byDate, codes)), historyNoRows());
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();

@@ -72,9 +72,17 @@ public:
     // The sub-bank the statements cover: the console's own code on a sub-bank console, the chosen
     // one at the head bank, nullopt for the first-level sub-banks ("Todos").
     std::optional<QString> scopeCode() const;
+    // What the grid's and the prints' statements cover: the range, the sub-bank (scopeCode) and the
+    // sales kind.
+    struct Selection {
+        QDate from, to;
+        std::optional<QString> code;
+        gvb::rep::SalesKind kind = gvb::rep::SalesKind::All;
+    };
+    Selection selection() const;
     // The grid's statement, and the print's (by date or by sub-bank) over the ticked codes.
-    QString statement() const;
-    QString printStatement(bool byDate, const QStringList& codes) const;
+    static QString statement(const TfrmData& d, const Selection& s);
+    static QString printStatement(const TfrmData& d, const Selection& s, bool byDate, const QStringList& codes);
 
     void Rellenar(const QString& mode = gvb::rep::kList) override;
     void bsSkinButton1Click() { Rellenar(gvb::rep::kList); }
@@ -95,6 +103,6 @@ protected:
     void Limpiar() override;
 
 private:
-    QString scopeCondition() const;
+    static QString scopeCondition(const TfrmData& d, const std::optional<QString>& code);
 };
 extern TfrmRPRece2* frmRPRece2;

@@ -68,7 +68,7 @@ TfrmRPRece21::TfrmRPRece21(QWidget* parent) : ReportForm(parent) {
     resize(1000, 600);
     auto label = [this](const char* name) { return gvb::ui::named(new QLabel(this), QString::fromLatin1(name)); };
     merata2 = label("merata2");
-    Label4 = label("Label4");
+    nombre = label("nombre");
     fechaTexto = label("fecha");
     fecha2Texto = label("fecha2");
     comige = label("comige");
@@ -89,8 +89,9 @@ TfrmRPRece21::TfrmRPRece21(QWidget* parent) : ReportForm(parent) {
     difere = label("difere");
     for (QLabel* x : {difere, comige}) x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    const auto buttons = layOutLevel({merata2, Label4, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot, {}},
-                                     [this] { cmdReporteClick(); }, [this] { BitBtn1Click(); });
+    const auto buttons = layOutLevel(
+        {merata2, nombre, fechaTexto, fecha2Texto, comige, difere, pp, pp1, foot, {}}, [this] { cmdReporteClick(); },
+        [this] { BitBtn1Click(); });
     cmdReporte = buttons.print;
     BitBtn1 = buttons.excel;
     cmdCerrar = buttons.close;
@@ -112,7 +113,7 @@ TfrmRPRece21::~TfrmRPRece21() {
 
 void TfrmRPRece21::setInput(const gvb::rep::SalesLevelInput& in) {
     merata2->setText(in.merata2);
-    Label4->setText(in.Label4);
+    nombre->setText(in.Label4);
     desde_ = in.fecha;
     hasta_ = in.fecha2;
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
@@ -122,22 +123,23 @@ void TfrmRPRece21::setInput(const gvb::rep::SalesLevelInput& in) {
     xvm = in.xvm;
 }
 
-QString TfrmRPRece21::statement(const QString& groupBy) const {
-    const TfrmData& d = data();
-    const QString kind = gvb::rep::salesKindCondition(xvm);
+TfrmRPRece21::Selection TfrmRPRece21::selection() const { return {desde_, hasta_, nivel, merata2->text(), xvm}; }
+
+QString TfrmRPRece21::statement(const TfrmData& d, const Selection& s, const QString& groupBy) {
+    const QString kind = gvb::rep::salesKindCondition(s.kind);
     const QString lotteries = gvb::sales::userLotteriesCondition(d);
     return QStringLiteral(
                "SELECT cod_agencia as codigo,cualnombre_rec(cod_agencia) as nombre,sum(brutas) as brutas,"
                "sum(netas) as netas,sum(premios) as premio, sum(utilidad) as gan, 1 as tipo from historico_ganancias_rec "
                "where fecha >=") +
-           d.Q(desde_) + QStringLiteral(" AND fecha<=") + d.Q(hasta_) + QStringLiteral(" and cod_padre=") + d.Q(nivel) +
+           d.Q(s.from) + QStringLiteral(" AND fecha<=") + d.Q(s.to) + QStringLiteral(" and cod_padre=") + d.Q(s.level) +
            kind + lotteries + QStringLiteral(" group by cod_agencia") +
            QStringLiteral(
                " UNION SELECT cod_agencia as codigo,cualnombre(cod_agencia) as nombre,sum(brutas) as brutas,"
                "sum(netas) as netas,sum(premios) AS premio, sum(utilidad) as gan, 2 as tipo FROM historico_ganancias "
                "WHERE fecha >=") +
-           d.Q(desde_) + QStringLiteral(" and fecha<=") + d.Q(hasta_) + QStringLiteral(" and cod_banca=") +
-           d.Q(merata2->text()) + kind + lotteries + groupBy;
+           d.Q(s.from) + QStringLiteral(" and fecha<=") + d.Q(s.to) + QStringLiteral(" and cod_banca=") + d.Q(s.bank) +
+           kind + lotteries + groupBy;
 }
 
 void TfrmRPRece21::FormShow() {
@@ -152,7 +154,9 @@ void TfrmRPRece21::Rellenar(const QString&) {
     Limpiar();
     difere->setText(gvb::rep::money(comige_));
     // An empty level shows no message: the grid stays empty and the difference is the commission.
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(QStringLiteral(" GROUP BY cod_agencia"))), QString());
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query,
+                                         statement(d, selection(), QStringLiteral(" GROUP BY cod_agencia"))),
+                         QString());
     if (!q) return;
     gvb::rep::SalesTotals sums;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -242,10 +246,11 @@ void TfrmRPRece21::TablaKeyDown(int key) {
         return;
     }
     auto& months = gvb::ui::single<TfrmApormeses2>();
-    months.Label4->setText(code);
-    months.Label6->setText(Tabla->text(QStringLiteral("banca"), row));
-    months.Label3->setText(Tabla->text(QStringLiteral("tipo"), row) == kRPRece21SubBank ? gvb::sales::kSubBankHistory
-                                                                                        : gvb::sales::kAgencyHistory);
+    months.codigo->setText(code);
+    months.nombre->setText(Tabla->text(QStringLiteral("banca"), row));
+    months.tablaHistorico->setText(Tabla->text(QStringLiteral("tipo"), row) == kRPRece21SubBank
+                                       ? gvb::sales::kSubBankHistory
+                                       : gvb::sales::kAgencyHistory);
     months.ShowModal();
 }
 
@@ -294,21 +299,24 @@ void TfrmRPRece21::buildDateReport(gvb::report::Report& r, gvb::rep::PrintHeader
     }
 }
 
+QString TfrmRPRece21::dateStatement(const TfrmData& d, const Selection& s, bool agency, const QString& code) {
+    const QString table = agency ? gvb::sales::kAgencyHistory : gvb::sales::kSubBankHistory;
+    return QStringLiteral(
+               "SELECT fecha as fechita,sum(brutas) as brutas,sum(netas)as netas,sum(premios) as premios, "
+               "sum(utilidad) as gan from ") +
+           table + QStringLiteral(" where fecha >=") + d.Q(s.from) + QStringLiteral(" AND fecha<=") + d.Q(s.to) +
+           QStringLiteral(" AND cod_agencia=") + d.Q(code) + gvb::rep::salesKindCondition(s.kind) +
+           gvb::sales::userLotteriesCondition(d) + QStringLiteral(" group by fecha");
+}
+
 void TfrmRPRece21::ReportexFecha1Click() {
     const int row = Tabla->SelectedRow();
     if (row < 0) return;
     TfrmData& d = data();
     const bool agency = Tabla->text(QStringLiteral("tipo"), row) == kRPRece21Agency;
-    const QString table = agency ? gvb::sales::kAgencyHistory : gvb::sales::kSubBankHistory;
     const QString kindWord = agency ? QStringLiteral("Agencia") : QStringLiteral("Receptor");
     const QString code = Tabla->text(QStringLiteral("codigo"), row);
-    const QString sql =
-        QStringLiteral("SELECT fecha as fechita,sum(brutas) as brutas,sum(netas)as netas,sum(premios) as premios, "
-                       "sum(utilidad) as gan from ") +
-        table + QStringLiteral(" where fecha >=") + d.Q(desde_) + QStringLiteral(" AND fecha<=") + d.Q(hasta_) +
-        QStringLiteral(" AND cod_agencia=") + d.Q(code) + gvb::rep::salesKindCondition(xvm) +
-        gvb::sales::userLotteriesCondition(d) + QStringLiteral(" group by fecha");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, sql);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, dateStatement(d, selection(), agency, code));
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -377,13 +385,14 @@ void TfrmRPRece21::buildLevelReport(gvb::report::Report& r, gvb::rep::PrintHeade
 
 void TfrmRPRece21::cmdReporteClick() {
     TfrmData& d = data();
-    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(QStringLiteral(" GROUP BY  cod_agencia"))),
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query,
+                                         statement(d, selection(), QStringLiteral(" GROUP BY  cod_agencia"))),
                          gvb::rep::kNoExistenDatos);
     if (!q) return;
     const auto data = gvb::report::DataSet::fromResult(q->resultSet());
     q->Close();
     gvb::report::Report report;
-    buildLevelReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato, merata2->text(), Label4->text(), desde_, hasta_,
+    buildLevelReport(report, gvb::rep::PrintHeader::of(d, {}), d.formato, merata2->text(), nombre->text(), desde_, hasta_,
                      comige_);
     gvb::report::preview(report.layout(data), gvb::report::PreviewWindow::Maximized, this);
 }

@@ -34,7 +34,7 @@ public:
 
     // Inputs (setInput sets them all).
     QLabel* merata2 = nullptr;       // the sub-bank of this level
-    QLabel* Label4 = nullptr;        // its name
+    QLabel* nombre = nullptr;        // its name
     QLabel* fechaTexto = nullptr;    // objectName "fecha": dd/mm/yyyy
     QLabel* fecha2Texto = nullptr;   // objectName "fecha2"
     QLabel* comige = nullptr;        // "Comision General : "
@@ -57,8 +57,19 @@ public:
     QAction* ReportexFecha1 = nullptr;   // "Reporte x Fecha"
     QAction* listatodo = nullptr;        // "Listado de Tickets "
 
+    // What the level's statements cover: the range, the level's code (its sub-banks' parent), the
+    // bank of its agencies (the same code once shown) and the sales kind.
+    struct Selection {
+        QDate from, to;
+        QString level, bank;
+        gvb::rep::SalesKind kind = gvb::rep::SalesKind::All;
+    };
+    Selection selection() const;
     // The level's statement: its sub-banks, then its agencies, each half grouped by code.
-    QString statement(const QString& groupBy = QStringLiteral(" group by cod_agencia")) const;
+    static QString statement(const TfrmData& d, const Selection& s,
+                             const QString& groupBy = QStringLiteral(" group by cod_agencia"));
+    // The print by date of one row: a sub-bank's days or an agency's.
+    static QString dateStatement(const TfrmData& d, const Selection& s, bool agency, const QString& code);
     void Rellenar(const QString& mode = gvb::rep::kList) override;
     void TablaCellDblClick(int row);
     void TablaKeyDown(int key);

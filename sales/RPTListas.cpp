@@ -52,18 +52,18 @@ TfrmRPTListas::TfrmRPTListas(QWidget* parent)
     fecha = named(new gvb::ui::DatePicker(this), QStringLiteral("fecha"));
     Opcion = named(new QComboBox(this), QStringLiteral("Opcion"));
     Opcion->addItems({kRptListasTodo, kRptListasTriples, kRptListasTerminales, kRptListasCuadraple, QString()});
-    Edit1 = named(new QLineEdit(this), QStringLiteral("Edit1"));
-    Edit2 = named(new QLineEdit(this), QStringLiteral("Edit2"));
-    Edit1->setMaxLength(15);
-    Edit2->setMaxLength(15);
+    triplesMayores = named(new QLineEdit(this), QStringLiteral("triplesMayores"));
+    terminalesMayores = named(new QLineEdit(this), QStringLiteral("terminalesMayores"));
+    triplesMayores->setMaxLength(15);
+    terminalesMayores->setMaxLength(15);
 
     auto* form = new QFormLayout();
     form->addRow(QStringLiteral("Receptor:"), xbr);
     form->addRow(QStringLiteral("Loteria:"), cLoteria);
     form->addRow(QStringLiteral("Fecha:"), fecha);
     form->addRow(QStringLiteral("Cifras: 2 / 3 /4 "), Opcion);
-    form->addRow(QStringLiteral("Triples Mayores A:"), Edit1);
-    form->addRow(QStringLiteral("Terminales Mayores A:"), Edit2);
+    form->addRow(QStringLiteral("Triples Mayores A:"), triplesMayores);
+    form->addRow(QStringLiteral("Terminales Mayores A:"), terminalesMayores);
 
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     Tabla->setRowSelect(true);
@@ -73,7 +73,7 @@ TfrmRPTListas::TfrmRPTListas(QWidget* parent)
                        {"signo", "Signo/Anim.", ColumnKind::Text, 110}});
 
     gvb::ui::ButtonRow buttons(this);
-    bsSkinButton1 = buttons.add(QStringLiteral("Procesar"), QStringLiteral("bsSkinButton1"), [this] { bsSkinButton1Click(); });
+    cmdProcesar = buttons.add(QStringLiteral("Procesar"), QStringLiteral("cmdProcesar"), [this] { cmdProcesarClick(); });
     cmdReporte = buttons.add(QStringLiteral("Reportes"), QStringLiteral("cmdReporte"), [this] { cmdReporteClick(); });
     BitBtn1 = buttons.add(QStringLiteral("Exportar a Excel"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     buttons.stretch();
@@ -113,8 +113,8 @@ void TfrmRPTListas::FormShow() {
     cLoteria->blockSignals(false);
     fecha->setDate(d.SDate());
     Opcion->setCurrentIndex(0);
-    Edit1->setText(QStringLiteral("0"));
-    Edit2->setText(QStringLiteral("0"));
+    triplesMayores->setText(QStringLiteral("0"));
+    terminalesMayores->setText(QStringLiteral("0"));
     Limpiar();
     m1 = m2 = m3 = gvb::Decimal();
 }
@@ -123,7 +123,7 @@ void TfrmRPTListas::cLoteriaChange() { Tabla->ClearRows(); }
 
 void TfrmRPTListas::xbrClick() { receiver.pick(this); }
 
-void TfrmRPTListas::bsSkinButton1Click() {
+void TfrmRPTListas::cmdProcesarClick() {
     imprimo.clear();
     Rellenar(gvb::rep::kList);
 }
@@ -181,10 +181,10 @@ void TfrmRPTListas::Rellenar(const QString& mode) {
     TfrmData& d = data();
     if (!datesAllowed(fecha->Date())) return;
     Tabla->ClearRows();
-    const auto tri = threshold(Edit1->text());
-    const auto ter = threshold(Edit2->text());
+    const auto tri = threshold(triplesMayores->text());
+    const auto ter = threshold(terminalesMayores->text());
     if (!tri || !ter) {
-        ShowMessage(QStringLiteral("Monto no valido: ") + (!tri ? Edit1->text() : Edit2->text()));
+        ShowMessage(QStringLiteral("Monto no valido: ") + (!tri ? triplesMayores->text() : terminalesMayores->text()));
         return;
     }
     trimayo = *tri;
@@ -263,8 +263,8 @@ void TfrmRPTListas::print(const QDate& day) {
             QStringLiteral(" Termi.> a: ") + a6 + QStringLiteral(" -- ") + *time);
 
     gvb::report::Report report;
-    buildReport(report, d.NombreBanca, d.cheuser2, d.SDate(), *time, lottery, day, shownReceiver, serial, Edit1->text(),
-                Edit2->text(), gvb::rep::money(m1 + m2), d.formato);
+    buildReport(report, d.NombreBanca, d.cheuser2, d.SDate(), *time, lottery, day, shownReceiver, serial,
+                triplesMayores->text(), terminalesMayores->text(), gvb::rep::money(m1 + m2), d.formato);
     gvb::report::preview(report.layout(gvb::sales::playsOf(*Tabla)), gvb::report::PreviewWindow::Maximized, this);
 }
 

@@ -36,9 +36,9 @@ public:
     QLineEdit* cLotia = nullptr;       // hidden: "Todos ", the own code and a blank, or "code name"
     QComboBox* cLoteria = nullptr;     // "Loteria:"
     QComboBox* Opcion = nullptr;       // "Cifras: 2 / 3 /4 "
-    QLineEdit* Edit1 = nullptr;        // "Triples Mayores A:"
-    QLineEdit* Edit2 = nullptr;        // "Terminales Mayores A:"
-    QPushButton* bsSkinButton1 = nullptr;   // "Procesar"
+    QLineEdit* triplesMayores = nullptr;      // "Triples Mayores A:"
+    QLineEdit* terminalesMayores = nullptr;   // "Terminales Mayores A:"
+    QPushButton* cmdProcesar = nullptr;       // "Procesar"
     QPushButton* cmdReporte = nullptr;      // "Reportes"
     QPushButton* BitBtn1 = nullptr;         // "Exportar a Excel"
     QPushButton* cmdCerrar = nullptr;
@@ -63,7 +63,7 @@ public:
                             const QString& total, const QString& mask);
 
     void Rellenar(const QString& mode) override;
-    void bsSkinButton1Click();
+    void cmdProcesarClick();
     void cmdReporteClick();
     void BitBtn1Click();
     void xbrClick();

@@ -163,7 +163,7 @@ TfrmRPTVentas2::TfrmRPTVentas2(QWidget* parent)
                        gvb::ui::GridColumn(kRptVentas2Check, "", ColumnKind::CheckBox, 30).unsortable()});
     Tabla->Columns(QStringLiteral("utilidad")).setBold(true);
 
-    Label10 = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label10"));
+    filas = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("filas"));
     xb = named(new QLabel(this), QStringLiteral("xb"));
     xn = named(new QLabel(this), QStringLiteral("xn"));
     xn2 = named(new QLabel(this), QStringLiteral("xn2"));
@@ -171,7 +171,7 @@ TfrmRPTVentas2::TfrmRPTVentas2(QWidget* parent)
     xu = named(new QLabel(this), QStringLiteral("xu"));
     auto* foot = new QHBoxLayout;
     foot->addWidget(new QLabel(QStringLiteral("Registros:"), this));
-    foot->addWidget(Label10);
+    foot->addWidget(filas);
     foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
     for (QLabel* x : {xb, xn, xn2, xp, xu}) {
         x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -239,7 +239,7 @@ void TfrmRPTVentas2::FormShow() {
 
 void TfrmRPTVentas2::Limpiar() {
     ReportForm::Limpiar();
-    Label10->setText(QStringLiteral("0"));
+    filas->setText(QStringLiteral("0"));
     pp->clear();
     pp1->clear();
 }
@@ -366,7 +366,7 @@ void TfrmRPTVentas2::Rellenar(const QString& mode) {
             totals.add(static_cast<std::size_t>(i), v);
         }
         Tabla->Cells(kRptVentas2Check, row) = true;
-        Label10->setText(QString::number(++count));
+        filas->setText(QString::number(++count));
     });
     Ipt->setChecked(true);
 }

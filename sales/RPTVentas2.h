@@ -79,7 +79,7 @@ public:
     QCheckBox* Ipt = nullptr;            // "Imprimir Todos"
     QLineEdit* pp = nullptr;             // row filter on the code
     QLineEdit* pp1 = nullptr;            // row filter on the name
-    QLabel* Label10 = nullptr;           // rows
+    QLabel* filas = nullptr;             // rows
     QLabel* xb = nullptr;
     QLabel* xn = nullptr;
     QLabel* xn2 = nullptr;

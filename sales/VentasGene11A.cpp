@@ -32,14 +32,16 @@ TfrmVentasGene11A::~TfrmVentasGene11A() {
 
 void TfrmVentasGene11A::FormShow() { Rellenar(gvb::rep::kList); }
 
+QString TfrmVentasGene11A::statement(const TfrmData& d, const QString& agency, const QString& from, const QString& to) {
+    return QStringLiteral("SELECT * from tickets where anulado=") + d.Q("S") + QStringLiteral(" and fecha >=") + from +
+           QStringLiteral(" and fecha <=") + to + QStringLiteral(" and cod_agencia=") + d.Q(agency) +
+           QStringLiteral(" and monto_total>0 group by nro_ticket");
+}
+
 void TfrmVentasGene11A::Rellenar(const QString& mode) {
     TfrmData& d = data();
     formatMoney({QStringLiteral("monto_total")});
-    // Tickets annulled for nothing (amount 0) are left out.
-    const QString sql = QStringLiteral("SELECT * from tickets where anulado=") + d.Q("S") + QStringLiteral(" and fecha >=") +
-                        from() + QStringLiteral(" and fecha <=") + to() + QStringLiteral(" and cod_agencia=") +
-                        d.Q(merata2->text()) + QStringLiteral(" and monto_total>0 group by nro_ticket");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement(d, merata2->text(), from(), to()));
     Limpiar();
     gvb::Query* q = rows(r, gvb::rep::kNoExistenTickets);
     if (!q) {

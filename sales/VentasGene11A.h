@@ -18,6 +18,9 @@ public:
     void Rellenar(const QString& mode) override;
     // The print: `h` is the page header with its title, range and filters.
     static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask);
+    // The agency's tickets annulled over the range (`from` and `to` already quoted), each once; those
+    // annulled for nothing (amount 0) are left out.
+    static QString statement(const TfrmData& d, const QString& agency, const QString& from, const QString& to);
     void TablaCellDblClick(int row);
 
 protected:

@@ -30,13 +30,13 @@ QLabel* ventasGene11UHidden(TForm* form, const char* name) {
 
 TfrmVentasGene11U::TfrmVentasGene11U(QWidget* parent)
     : ReportForm(parent),
-      Label1(ventasGene11UHidden(this, "Label1")),
-      Label2(ventasGene11UHidden(this, "Label2")),
-      Label3(ventasGene11UHidden(this, "Label3")),
-      Label4(ventasGene11UHidden(this, "Label4")),
-      Label5(ventasGene11UHidden(this, "Label5")),
-      Label6(ventasGene11UHidden(this, "Label6")),
-      Label7(ventasGene11UHidden(this, "Label7")) {
+      agencia(ventasGene11UHidden(this, "agencia")),
+      desdeCompacto(ventasGene11UHidden(this, "desdeCompacto")),
+      hastaCompacto(ventasGene11UHidden(this, "hastaCompacto")),
+      receptor(ventasGene11UHidden(this, "receptor")),
+      desde(ventasGene11UHidden(this, "desde")),
+      hasta(ventasGene11UHidden(this, "hasta")),
+      agenciaNombre(ventasGene11UHidden(this, "agenciaNombre")) {
     setCaption(QStringLiteral(".:: Ventas x Usuario ::."));
     auto* box = new QVBoxLayout(this);
     Lista = gvb::ui::named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
@@ -70,35 +70,39 @@ TfrmVentasGene11U::~TfrmVentasGene11U() {
 }
 
 void TfrmVentasGene11U::setInput(const gvb::sales::UserSalesInput& in) {
-    Label1->setText(in.agency);
-    Label2->setText(in.from.toString(QStringLiteral("yyyyMMdd")));
-    Label3->setText(in.to.toString(QStringLiteral("yyyyMMdd")));
-    Label4->setText(in.receiver);
-    Label5->setText(gvb::rep::shortDate(in.from));
-    Label6->setText(gvb::rep::shortDate(in.to));
-    Label7->setText(in.name);
+    agencia->setText(in.agency);
+    desdeCompacto->setText(in.from.toString(QStringLiteral("yyyyMMdd")));
+    hastaCompacto->setText(in.to.toString(QStringLiteral("yyyyMMdd")));
+    receptor->setText(in.receiver);
+    desde->setText(gvb::rep::shortDate(in.from));
+    hasta->setText(gvb::rep::shortDate(in.to));
+    agenciaNombre->setText(in.name);
 }
 
 void TfrmVentasGene11U::FormShow() { Rellenar(gvb::rep::kList); }
+
+QString TfrmVentasGene11U::statement(const TfrmData& d, const QString& agency, const QString& from, const QString& to) {
+    const QString A = d.Q(agency), D1 = d.Q(from), D2 = d.Q(to);
+    const QString S = d.Q("S"), N = d.Q("N");
+    // A seller is listed when he sold a ticket that stands; his annulled count leaves out tickets
+    // annulled for nothing.
+    return QStringLiteral(
+               " select usuario as usu,count(*) as T,sum(monto_total) as Monto,(select count(*) from tickets where cod_agencia=") +
+           A + QStringLiteral(" and fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") +
+           S + QStringLiteral(" and usuario=usu and monto_total>0 ) as anulados,") +
+           QStringLiteral("(select sum(monto_total) from tickets where cod_agencia=") + A +
+           QStringLiteral(" and fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
+           QStringLiteral(" and usuario=usu ) as Vanulados from tickets where cod_agencia=") + A + QStringLiteral(" and") +
+           QStringLiteral(" fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + N +
+           QStringLiteral(" group by usuario");
+}
 
 void TfrmVentasGene11U::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Limpiar();
     for (const char* c : {"Monto", "Vanulados"}) Lista->Columns(Lista->ColumnOf(QLatin1String(c))).setFormat(d.formato);
-    const QString A = d.Q(Label1->text()), D1 = d.Q(Label2->text()), D2 = d.Q(Label3->text());
-    const QString S = d.Q("S"), N = d.Q("N");
-    // A seller is listed when he sold a ticket that stands; his annulled count leaves out tickets
-    // annulled for nothing.
-    const QString sql =
-        QStringLiteral(" select usuario as usu,count(*) as T,sum(monto_total) as Monto,(select count(*) from tickets where cod_agencia=") +
-        A + QStringLiteral(" and fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
-        QStringLiteral(" and usuario=usu and monto_total>0 ) as anulados,") +
-        QStringLiteral("(select sum(monto_total) from tickets where cod_agencia=") + A + QStringLiteral(" and fecha between ") +
-        D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + S +
-        QStringLiteral(" and usuario=usu ) as Vanulados from tickets where cod_agencia=") + A + QStringLiteral(" and") +
-        QStringLiteral(" fecha between ") + D1 + QStringLiteral(" and ") + D2 + QStringLiteral(" and anulado=") + N +
-        QStringLiteral(" group by usuario");
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    statement(d, agencia->text(), desdeCompacto->text(), hastaCompacto->text()));
     if (!r) {
         gvb::showFailure(r);
         return;
@@ -119,10 +123,10 @@ void TfrmVentasGene11U::Rellenar(const QString& mode) {
     if (mode != gvb::rep::kPrint) return;
 
     auto h = gvb::rep::PrintHeader::of(d, QStringLiteral("Ventas x Usuario"));
-    h.from = QDate::fromString(Label5->text(), QStringLiteral("dd/MM/yyyy"));
-    h.to = QDate::fromString(Label6->text(), QStringLiteral("dd/MM/yyyy"));
-    h.filters = {{QStringLiteral("Receptor:"), Label4->text()},
-                 {QStringLiteral("Agencia"), Label1->text() + QLatin1Char(' ') + Label7->text()}};
+    h.from = QDate::fromString(desde->text(), QStringLiteral("dd/MM/yyyy"));
+    h.to = QDate::fromString(hasta->text(), QStringLiteral("dd/MM/yyyy"));
+    h.filters = {{QStringLiteral("Receptor:"), receptor->text()},
+                 {QStringLiteral("Agencia"), agencia->text() + QLatin1Char(' ') + agenciaNombre->text()}};
     gvb::report::Report report;
     buildReport(report, h, d.formato);
     gvb::report::preview(report.layout(printed), gvb::report::PreviewWindow::Normal, this);

@@ -27,16 +27,16 @@ public:
     explicit TfrmVentasGene11U(QWidget* parent = nullptr);
     ~TfrmVentasGene11U() override;
 
-    // Hidden inputs: Label1 the agency's code, Label2 and Label3 the range in the compact date form
-    // (yyyymmdd), Label4 the receiver text, Label5 and Label6 the range as dd/mm/yyyy, Label7 the
+    // Hidden inputs: agencia the agency's code, desdeCompacto and hastaCompacto the range in the compact date form
+    // (yyyymmdd), receptor the receiver text, desde and hasta the range as dd/mm/yyyy, agenciaNombre the
     // agency's name.
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* agencia = nullptr;
+    QLabel* desdeCompacto = nullptr;
+    QLabel* hastaCompacto = nullptr;
+    QLabel* receptor = nullptr;
+    QLabel* desde = nullptr;
+    QLabel* hasta = nullptr;
+    QLabel* agenciaNombre = nullptr;
     gvb::ui::Grid* Lista = nullptr;
     QLabel* xn = nullptr;   // tickets sold
     QLabel* xp = nullptr;   // amount sold
@@ -49,6 +49,10 @@ public:
     void Rellenar(const QString& mode) override;
     // The print: `h` is the page header with its title, range and filters.
     static void buildReport(gvb::report::Report& r, const gvb::rep::PrintHeader& h, const QString& mask);
+    // Per seller of the agency over the range (compact dates, yyyymmdd): his standing tickets and
+    // their amount, his annulled tickets of some amount and the amount annulled. A seller is listed
+    // when he sold a ticket that stands.
+    static QString statement(const TfrmData& d, const QString& agency, const QString& from, const QString& to);
 
 protected:
     void FormShow() override;

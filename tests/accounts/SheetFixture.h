@@ -33,12 +33,12 @@ class SampleEntry : public TForm {
 public:
     explicit SampleEntry(QWidget* parent = nullptr) : TForm(parent) {
         setObjectName(QStringLiteral("frmSampleEntry"));
-        for (const char* n : {"cLoteriar", "cCodagencia", "cCodAgencia", "Label4", "sema", "Label10", "Label12",
-                              "Label14", "Label15"})
+        for (const char* n : {"cLoteriar", "cCodagencia", "cCodAgencia", "dia", "sema", "pendiente", "segundoMonto", "saldo",
+                              "receptorTexto"})
             ui::named(new QLabel(this), QString::fromLatin1(n));
         cmdCerrar = ui::named(new QPushButton(QStringLiteral("Cerrar"), this), QStringLiteral("cmdCerrar"));
         on(cmdCerrar, &QPushButton::clicked, [this] {
-            ui::single<Tfrmcargapago2>().Label12->setText(QStringLiteral("X"));
+            ui::single<Tfrmcargapago2>().senalEntrada->setText(QStringLiteral("X"));
             Close();
         });
     }

@@ -223,7 +223,7 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
             exec("UPDATE historico_pendiente SET saldo = 1.00 WHERE fecha = '2026-12-05' AND cod_agencia = 'A11'");
             FormDriver drive;
             drive.when("frmSampleEntry", [&](TForm& d) {
-                EXPECT_EQ(f.Label12->text(), "N");
+                EXPECT_EQ(f.senalEntrada->text(), "N");
                 static_cast<SampleEntry&>(d).cmdCerrar->click();
             });
             Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("pagos"), a11);
@@ -231,12 +231,12 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
             const auto& c = drive.openings[0].controls;
             EXPECT_EQ(c.value("cLoteriar"), "Todos ");
             EXPECT_EQ(c.value("cCodagencia"), "A11 AGENCIA NORTE CENTRO");
-            EXPECT_EQ(c.value("Label4"), "05/12/2026");
+            EXPECT_EQ(c.value("dia"), "05/12/2026");
             EXPECT_EQ(c.value("sema"), "1");
-            EXPECT_EQ(c.value("Label10"), "-80.00");
-            EXPECT_EQ(c.value("Label12"), "12.50");
-            EXPECT_EQ(c.value("Label14"), "-47.50");
-            EXPECT_EQ(f.Label12->text(), "X");
+            EXPECT_EQ(c.value("pendiente"), "-80.00");
+            EXPECT_EQ(c.value("segundoMonto"), "12.50");
+            EXPECT_EQ(c.value("saldo"), "-47.50");
+            EXPECT_EQ(f.senalEntrada->text(), "X");
             EXPECT_EQ(f.Tabla->text("saldo", a11), "-47.50");
         }
         {
@@ -246,10 +246,10 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
             Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("ajustes"), a11);
             ASSERT_EQ(drive.openings.size(), 1u);
             const auto& c = drive.openings[0].controls;
-            EXPECT_EQ(c.value("Label15"), "R11");
+            EXPECT_EQ(c.value("receptorTexto"), "R11");
             EXPECT_EQ(c.value("cCodAgencia"), "A11 AGENCIA NORTE CENTRO");
-            EXPECT_EQ(c.value("Label12"), "-50.00");
-            EXPECT_EQ(f.Label12->text(), "N");
+            EXPECT_EQ(c.value("segundoMonto"), "-50.00");
+            EXPECT_EQ(f.senalEntrada->text(), "N");
             EXPECT_EQ(f.Tabla->text("saldo", a11), "1.00");
             EXPECT_EQ(f.voyen, a11);
             EXPECT_EQ(f.Tabla->SelectedRow(), a11);
@@ -275,7 +275,7 @@ TEST_F(Cargapago2, EntryHandshakeAndTheDrills) {
             Q_EMIT f.Tabla->KeyDown(Qt::Key_F8, Qt::NoModifier);
             ASSERT_EQ(drive.openedNames(), QStringList{"TfrmMensa3"});
             EXPECT_EQ(drive.openings[0].controls.value("marca"), "A");
-            EXPECT_EQ(drive.openings[0].controls.value("Label17"), "A2");
+            EXPECT_EQ(drive.openings[0].controls.value("codigo"), "A2");
         }
     });
 }

@@ -205,18 +205,18 @@ TEST_F(Cargapago2Rece, EntryDialogsHandshakeAndNotice) {
             FormDriver drive;
             drive.when("Tfrmcargopago3_rece", [&](TForm& t) {
                 auto& e = static_cast<Tfrmcargopago3_rece&>(t);
-                EXPECT_EQ(f.Label2->text(), "N");
+                EXPECT_EQ(f.senalEntrada->text(), "N");
                 EXPECT_EQ(e.cLoteriar->text(), "R2 SUR");
                 EXPECT_FALSE(e.cLoteriar->isEnabled());
-                EXPECT_EQ(e.Label4->text(), "05/12/2026");
-                EXPECT_EQ(e.Label10->text(), "-80.00");
-                EXPECT_EQ(e.Label12->text(), "12.50");
-                EXPECT_EQ(e.Label14->text(), "-97.50");
+                EXPECT_EQ(e.dia->text(), "05/12/2026");
+                EXPECT_EQ(e.pendiente->text(), "-80.00");
+                EXPECT_EQ(e.segundoMonto->text(), "12.50");
+                EXPECT_EQ(e.saldo->text(), "-97.50");
                 e.cmdCerrar->click();
             });
             Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("pagos"), r2);
             EXPECT_FALSE(drive.pending());
-            EXPECT_EQ(f.Label2->text(), "X");
+            EXPECT_EQ(f.senalEntrada->text(), "X");
             EXPECT_EQ(f.Tabla->text("saldo", r2), "-97.50");
         }
         {
@@ -227,7 +227,7 @@ TEST_F(Cargapago2Rece, EntryDialogsHandshakeAndNotice) {
                 EXPECT_EQ(e.sema->text(), "1");
                 EXPECT_FALSE(e.xbr->isEnabled());
                 EXPECT_EQ(e.xbr->text(), "R2 SUR");
-                EXPECT_EQ(e.Label12->text(), "0.00");   // the server's balance line replaces the sheet's
+                EXPECT_EQ(e.segundoMonto->text(), "0.00");   // the server's balance line replaces the sheet's
             });
             Q_EMIT f.Tabla->CellDblClick(f.Tabla->ColumnOf("ajustes"), r2);
             EXPECT_FALSE(drive.pending());
@@ -253,7 +253,7 @@ TEST_F(Cargapago2Rece, EntryDialogsHandshakeAndNotice) {
             Q_EMIT f.Tabla->KeyDown(Qt::Key_F8, Qt::NoModifier);
             ASSERT_EQ(drive.openedNames(), QStringList{"TfrmMensa3"});
             EXPECT_EQ(drive.openings[0].controls.value("marca"), "R");
-            EXPECT_EQ(drive.openings[0].controls.value("Label17"), "R2");
+            EXPECT_EQ(drive.openings[0].controls.value("codigo"), "R2");
         }
     });
 }

@@ -31,7 +31,7 @@ protected:
         auto& f = gvb::ui::single<TfrmCargopago3>();
         f.cLoteriar->setText("Todos ");
         f.cCodagencia->setText("A1 AGENCIA UNO");
-        f.Label4->setText(day);
+        f.dia->setText(day);
         f.sema->setText("1");
         FormDriver drive;
         drive.when("TfrmCargopago3", [&](TForm& t) { script(static_cast<TfrmCargopago3&>(t)); });
@@ -42,7 +42,7 @@ protected:
     static void chooseToPrint(FormDriver& drive, QRadioButton* TfrmCajaSele::*which) {
         drive.when("TfrmCajaSele", [which](TForm& t) {
             auto& s = static_cast<TfrmCajaSele&>(t);
-            EXPECT_TRUE(s.RadioButton1->isChecked());
+            EXPECT_TRUE(s.reciboPago->isChecked());
             (s.*which)->setChecked(true);
             s.cmdAceptar->click();
         });
@@ -129,11 +129,21 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
         QString recorded, receipt;             // the amount stored, and as the receipt prints it
     };
     const Case cases[] = {
-        {"2026-12-05", "150.75", &TfrmCajaSele::RadioButton3, {"Recibo de Pago", "Ticket Final"}, "Recibimos de la Agencia.",
-         "150.75", "150,75"},
-        {"2026-12-05", "-80", &TfrmCajaSele::RadioButton1, {"Recibo de Pago"}, "Enviamos a la Agencia.", "-80.00", "-80,00"},
+        {"2026-12-05",
+         "150.75",
+         &TfrmCajaSele::ambos,
+         {"Recibo de Pago", "Ticket Final"},
+         "Recibimos de la Agencia.",
+         "150.75",
+         "150,75"},
+        {"2026-12-05", "-80", &TfrmCajaSele::reciboPago, {"Recibo de Pago"}, "Enviamos a la Agencia.", "-80.00", "-80,00"},
         // The receipt vouches for what was recorded, whatever the text typed looked like.
-        {"2026-12-05", "1,500", &TfrmCajaSele::RadioButton1, {"Recibo de Pago"}, "Recibimos de la Agencia.", "1500.00",
+        {"2026-12-05",
+         "1,500",
+         &TfrmCajaSele::reciboPago,
+         {"Recibo de Pago"},
+         "Recibimos de la Agencia.",
+         "1500.00",
          "1500,00"},
         {"2026-12-05", "10", nullptr, {}, "", "10.00", ""},
     };
@@ -195,10 +205,10 @@ TEST_F(Cargopago3, NoFinalTicketForADayWithoutItsRow) {
     gvb::report::PrintRecorder printed;
     auto& f = gvb::ui::single<TfrmCargopago3>();
     f.cCodagencia->setText("A1 AGENCIA UNO");
-    f.Label4->setText("02/12/2026");
+    f.dia->setText("02/12/2026");
     f.printTicket("10:00:00");
     EXPECT_TRUE(printed.jobs.empty());
-    f.Label4->setText("05/12/2026");
+    f.dia->setText("05/12/2026");
     f.printTicket("10:00:00");
     EXPECT_EQ(printed.jobs.size(), 1u);
 }

@@ -24,7 +24,7 @@ protected:
     void open(const QString& day, const std::function<void(Tfrmcargopago3_rece&)>& script) {
         auto& f = gvb::ui::single<Tfrmcargopago3_rece>();
         f.cLoteriar->setText("R1 NORTE");
-        f.Label4->setText(day);
+        f.dia->setText(day);
         FormDriver drive;
         drive.when("Tfrmcargopago3_rece", [&](TForm& t) { script(static_cast<Tfrmcargopago3_rece&>(t)); });
         f.ShowModal();

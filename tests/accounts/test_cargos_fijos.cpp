@@ -126,7 +126,7 @@ TEST_F(FixedCharges, DeleteFromTheAgencysList) {
         f.cCodAgencia->setCurrentIndex(0);
         Q_EMIT f.cCodAgencia->activated(0);
         EXPECT_EQ(items(*f.Concepto), (QStringList{"RENTA(BS. 100.00)", "AGUA(BS. 5.50)"}));
-        EXPECT_EQ(f.Memo1->toPlainText(), QString::fromStdString(renta + "\n" + agua));
+        EXPECT_EQ(f.idsCargos->toPlainText(), QString::fromStdString(renta + "\n" + agua));
         EXPECT_EQ(f.Concepto->currentText(), "RENTA(BS. 100.00)");
         // A typed charge that is none of the listed ones.
         f.Concepto->setEditText("LUZ(BS. 1.00)");
@@ -136,7 +136,7 @@ TEST_F(FixedCharges, DeleteFromTheAgencysList) {
         f.cmdAgregar->click();
         EXPECT_EQ(boxes.last(), "Cargo Fue Eliminado Exitosamente");
         EXPECT_EQ(items(*f.Concepto), QStringList{"RENTA(BS. 100.00)"});
-        EXPECT_EQ(f.Memo1->toPlainText(), QString::fromStdString(renta));
+        EXPECT_EQ(f.idsCargos->toPlainText(), QString::fromStdString(renta));
         EXPECT_EQ(f.Concepto->currentText(), "");
         // Gone meanwhile: the server's text, and the entry stays.
         exec("DELETE FROM desc_cargos_fijos WHERE id = " + renta);

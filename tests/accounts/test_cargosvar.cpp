@@ -27,10 +27,10 @@ protected:
     void openFromList(const std::function<void(TfrmCargosvar&, FormDriver&)>& script, const QString& receiver = "R111 CENTRO") {
         auto& f = gvb::ui::single<TfrmCargosvar>();
         f.sema->setText("0");
-        f.Label15->setText(receiver);
+        f.receptorTexto->setText(receiver);
         f.cLoteriar->setText(receiver);
-        f.Label4->setText("14/12/2026");
-        for (QLabel* l : {f.Label10, f.Label12, f.Label14}) l->clear();
+        f.dia->setText("14/12/2026");
+        for (QLabel* l : {f.pendiente, f.segundoMonto, f.saldo}) l->clear();
         FormDriver drive;
         drive.when("TfrmCargosvar", [&](TForm& t) { script(static_cast<TfrmCargosvar&>(t), drive); });
         f.ShowModal();
@@ -129,7 +129,7 @@ TEST_F(Cargosvar, FromTheSheetOneChargeCloseOrRefusal) {
             EXPECT_EQ(boxes.texts(), QStringList{"La fecha es anterior a la permitida para cargos"});
             EXPECT_EQ(adjustments("A111", "2026-12-05"), adjusted);
             EXPECT_EQ(std::stoi(scalar("SELECT COUNT(*) FROM cargos_varios")), charges);
-            EXPECT_EQ(f.Label12->text(), "X");
+            EXPECT_EQ(f.senalEntrada->text(), "X");
         }
     });
     gvb::ui::single<Tfrmcargapago2>().ShowModal();
@@ -150,7 +150,7 @@ TEST_F(Cargosvar, FromTheDayListSeveralChargesOfAPickedAgency) {
     openFromList([&](TfrmCargosvar& f, FormDriver& drive) {
         EXPECT_TRUE(f.xba->isEnabled());
         EXPECT_EQ(f.xba->text(), "..Seleccione una Agencia..");
-        for (QLabel* l : {f.Label10, f.Label12, f.Label14}) EXPECT_EQ(l->text(), "");
+        for (QLabel* l : {f.pendiente, f.segundoMonto, f.saldo}) EXPECT_EQ(l->text(), "");
         f.xmoto->setText("4");
         f.cmdBuscar->click();
         EXPECT_EQ(boxes.last(), "Debe Seleccionar una Agencia..");
@@ -166,7 +166,7 @@ TEST_F(Cargosvar, FromTheDayListSeveralChargesOfAPickedAgency) {
         pickAgency(drive, "A111");
         f.xba->click();
         EXPECT_EQ(f.cCodAgencia->text().section(' ', 0, 0), "A111");
-        EXPECT_EQ(f.Label14->text().toStdString(),
+        EXPECT_EQ(f.saldo->text().toStdString(),
                   scalar("SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A111' AND fecha = '2026-12-14'"));
         const int listed = f.Tabla->RowCount();
 

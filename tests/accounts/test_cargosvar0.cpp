@@ -132,8 +132,8 @@ TEST_F(Cargosvar0, InsertOpensTheEntryInDayListModeAndFindsTheRowAgain) {
             auto& e = static_cast<TfrmCargosvar&>(t);
             EXPECT_EQ(e.sema->text(), "0");
             EXPECT_EQ(e.cLoteriar->text(), "0001");
-            EXPECT_EQ(e.Label15->text(), "0001 ");
-            EXPECT_EQ(e.Label4->text(), "14/12/2026");
+            EXPECT_EQ(e.receptorTexto->text(), "0001 ");
+            EXPECT_EQ(e.dia->text(), "14/12/2026");
             EXPECT_EQ(e.xba->text(), "..Seleccione una Agencia..");
             // A charge entered meanwhile elsewhere shows after the dialog closes.
             exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "

@@ -78,7 +78,7 @@ TEST_F(CargosvarRece, FromTheSheetOneChargeThenClosed) {
             });
             Q_EMIT s.Tabla->CellDblClick(s.Tabla->ColumnOf("ajustes"), r2);
             EXPECT_EQ(boxes.texts(), QStringList{"Monto Incorrecto para Procesar (Monto)"});
-            EXPECT_EQ(s.Label2->text(), "X");
+            EXPECT_EQ(s.senalEntrada->text(), "X");
         }
         {
             // R2's concepts: the head office's for all and its own; one save closes and the sheet
@@ -88,7 +88,7 @@ TEST_F(CargosvarRece, FromTheSheetOneChargeThenClosed) {
             inner.when("TfrmCargosvar_rece", [&](TForm& t) {
                 auto& e = static_cast<TfrmCargosvar_rece&>(t);
                 EXPECT_EQ(concepts(e), (QStringList{"10", "17"}));
-                EXPECT_EQ(e.Label10->text(), "-80.00");
+                EXPECT_EQ(e.pendiente->text(), "-80.00");
                 e.ajustes->setCurrentIndex(e.ajustes->findText("DE R2"));
                 e.xmoto->setText("7.50");
                 e.cmdBuscar->click();
@@ -120,7 +120,7 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
             auto& e = static_cast<TfrmCargosvar_rece&>(t);
             EXPECT_EQ(e.sema->text(), "0");
             EXPECT_TRUE(e.xbr->isEnabled());
-            EXPECT_EQ(e.Label4->text(), "14/12/2026");
+            EXPECT_EQ(e.dia->text(), "14/12/2026");
             // No sub-bank chosen at first, not even the console's own: "Aceptar" asks for one and sends nothing.
             EXPECT_EQ(e.xbr->text(), "");
             e.xmoto->setText("4");
@@ -144,8 +144,9 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
             EXPECT_EQ(e.xbr->text(), "R111 CENTRO UNO");
             EXPECT_EQ(concepts(e), (QStringList{"10", "12", "14"}));
             EXPECT_EQ(column(*e.Tabla, "desc_pago"), QStringList{"centro"});
-            EXPECT_EQ(e.Label14->text().toStdString(),
-                      scalar("SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R111' AND fecha = '2026-12-14'"));
+            EXPECT_EQ(e.saldo->text().toStdString(),
+                      scalar(
+                          "SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R111' AND fecha = '2026-12-14'"));
             // Saved: the dialog stays, newest on top.
             e.cmdBuscar->click();
             EXPECT_TRUE(e.isVisible());

@@ -106,6 +106,75 @@ struct Walk {
 
 }  // namespace
 
+// Each level's statement gives the movements of its selection, before the fixture's own days: level 1
+// summed by kind (all sub-banks or one), level 2 by agency, level 3 and the accounts' level the
+// movements themselves.
+TEST_F(Conci, StatementsGiveTheMovementsOfTheirSelection) {
+    console(kHeadOffice);
+    const QDate from(2026, 12, 1), to(2026, 12, 11);
+    // The named fields of every row the statement gives, each row "a|b", sorted unless `ordered`.
+    auto fields = [&](const QString& sql, const QStringList& names, bool ordered = false) {
+        QStringList out;
+        const gvb::Outcome r = data->select(gvb::Retry::Read, data->Query9, sql);
+        EXPECT_TRUE(bool(r)) << sql.toStdString();
+        if (!r) return out;
+        for (gvb::Query* q = r.query(); !q->Eof(); q->Next()) {
+            QStringList row;
+            for (const QString& n : names) row << q->FieldByName(n).AsString();
+            out << row.join(u'|');
+        }
+        data->Query9->Close();
+        if (!ordered) out.sort();
+        return out;
+    };
+    const auto& charges = gvb::ui::single<TfrmConci_age>().spec();
+    const auto& payments = gvb::ui::single<TfrmConci_age3>().spec();
+    const auto& accounts = gvb::ui::single<TfrmConci_rece3>().spec();
+    const auto& chargesByCode = gvb::ui::single<TfrmConci_age2>().family();
+    const auto& paymentsByCode = gvb::ui::single<TfrmConci_age4>().family();
+    struct Case {
+        const char* what;
+        QString sql;
+        QStringList fields, expected;
+        bool ordered = false;
+    } cases[] = {
+        {"charges by concept, every sub-bank",
+         ByType::statement(*data, charges, "Todos ", from, to),
+         {"tipo_car", "monto"},
+         {"10|42.00", "17|-3.00"}},
+        {"charges by concept, entered by R11",
+         ByType::statement(*data, charges, "R11  NORTE CENTRO", from, to),
+         {"tipo_car", "monto"},
+         {"10|7.00"}},
+        {"payments by type, every sub-bank",
+         ByType::statement(*data, payments, "Todos ", from, to),
+         {"tipo", "monto"},
+         {"0|60.00", "2|40.00", "3|15.00"}},
+        {"first-level sub-banks' payments by account",
+         ByType::statement(*data, accounts, "0001  BANCA", from, to),
+         {"cuenta", "monto"},
+         {"5|100.00"}},
+        {"concept 10 by agency",
+         ByCode::statement(*data, chargesByCode, {"Todos ", from, to, "10", ""}),
+         {"codigo", "monto"},
+         {"A11|7.00", "A1|35.00"}},
+        {"A1's charges of concept 10",
+         Movements::statement(*data, chargesByCode, {"A1 AGENCIA UNO", from, to, "10", ""}),
+         {"desc_pago", "monto"},
+         {"multa uno|30.00", "multa dos|5.00"},
+         true},
+        {"A1's payments of type 2",
+         Movements::statement(*data, paymentsByCode, {"A1 AGENCIA UNO", from, to, "2", ""}),
+         {"desc_pago", "nro_documento", "monto"},
+         {"deposito|d-9|40.00"}},
+        {"account 5 of the head office's first level",
+         TfrmConci_rece4::statement(*data, {"0001  BANCA", from, to, "5", ""}),
+         {"cod_agencia", "monto"},
+         {"R1|-20.00", "R1|120.00"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fields(c.sql, c.fields, c.ordered), c.expected) << c.what;
+}
+
 // Every three-level drill at the head office with "Todos ": level 1 by kind, level 2 by agency of the
 // chosen kind (its total is the level-1 row's), level 3 one agency's movements whatever bank code
 // entered them; the prints start their sums from zero at every "Imprimir" (level 2, pressed twice)
@@ -127,7 +196,7 @@ TEST_F(Conci, DrillsAtTheHeadOffice) {
             EXPECT_EQ(f.cLoteriar->currentText(), "Todos ");
             EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
             range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             golden.grid(*f.Tabla);
             golden.label("xn", f.xn->text());
             const int row = rowWith(*f.Tabla, w.kindColumn, w.kind);
@@ -139,7 +208,7 @@ TEST_F(Conci, DrillsAtTheHeadOffice) {
                 EXPECT_EQ(g.merata2->text(), "Todos ");
                 EXPECT_EQ(g.fecha->text(), "01/12/2026");
                 EXPECT_EQ(g.fecha2->text(), "14/12/2026");
-                EXPECT_EQ(g.Label4->text(), w.kind);
+                EXPECT_EQ(g.tipoNombre->text(), w.kind);
                 golden.line("level 2 | tipo " + g.tipo->text());
                 golden.grid(*g.Tabla);
                 golden.label("xb", g.xb->text());
@@ -184,7 +253,7 @@ TEST_F(Conci, SharedConceptNameSumsAtLevelOneOnly) {
     console(kHeadOffice);
     run<ByType>("TfrmConci_age", [&](ByType& f, FormDriver& drive) {
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         const int row = rowWith(*f.Tabla, "tipo", "AJUSTE GENERAL");
         ASSERT_GE(row, 0);
         EXPECT_EQ(f.Tabla->text("monto", row).toStdString(), sumOf("cargos_varios", "tipo_car IN (10, 18)"));
@@ -214,7 +283,7 @@ TEST_F(Conci, SubBankConsoleSeesItsOwnCode) {
             EXPECT_TRUE(f.cLoteriar->currentText().startsWith("R11  "));
             EXPECT_EQ(f.cLoteriar->currentText(), f.cLoteriar->currentText().toUpper());
             range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(f.xn->text().toStdString(), sumOf(c.table, "banca = 'R11'"));
             const int row = rowWith(*f.Tabla, c.kindColumn, c.kind);
             ASSERT_GE(row, 0);
@@ -247,12 +316,12 @@ TEST_F(Conci, DatesAndAChangeOfSubBank) {
         for (const Case& c : cases) {
             boxes.clear();
             range(f, c.from, c.to);
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             EXPECT_EQ(boxes.texts(), c.messages);
             EXPECT_EQ(f.Tabla->RowCount() > 0, c.rows) << c.from.toString().toStdString();
         }
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         ASSERT_GT(f.Tabla->RowCount(), 0);
         f.cLoteriar->setCurrentIndex(1);
         EXPECT_EQ(f.Tabla->RowCount(), 0);
@@ -262,7 +331,7 @@ TEST_F(Conci, DatesAndAChangeOfSubBank) {
         EXPECT_FALSE(items(*f.cLoteriar).contains("Todos "));
         EXPECT_TRUE(f.cLoteriar->currentText().startsWith("0001  "));
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         ASSERT_GT(f.Tabla->RowCount(), 0);
         const QString total = f.xn->text();
         f.cLoteriar->setCurrentIndex(1);
@@ -288,14 +357,14 @@ TEST_F(Conci, UnknownPaymentTypeIsListedRawAndPassedOn) {
     console(kHeadOffice);
     run<ByType>("TfrmConci_age3", [&](ByType& f, FormDriver& drive) {
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         const int row = rowWith(*f.Tabla, "nombre", "7");
         ASSERT_GE(row, 0);
         EXPECT_EQ(f.Tabla->text("monto", row), "3.00");
         drive.when("TfrmConci_age4", [&](TForm& t) {
             auto& g = dynamic_cast<ByCode&>(t);
             EXPECT_EQ(g.tipo->text(), "7");
-            EXPECT_EQ(g.Label4->text(), "7");
+            EXPECT_EQ(g.tipoNombre->text(), "7");
             ASSERT_EQ(g.Tabla->RowCount(), 1);
             EXPECT_EQ(g.Tabla->text("codigo", 0), "A2");
             EXPECT_EQ(g.xb->text(), "3.00");
@@ -319,7 +388,7 @@ TEST_F(Conci, AccountsOfFirstLevelSubBanks) {
     run<ByType>("TfrmConci_rece3", [&](ByType& f, FormDriver& drive) {
         f.cLoteriar->setCurrentIndex(f.cLoteriar->findText("0001  ", Qt::MatchStartsWith));
         range(f, QDate(2026, 12, 1), QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         golden.grid(*f.Tabla);
         golden.label("xn", f.xn->text());
         EXPECT_GE(rowWith(*f.Tabla, "nom_cuenta", "Tranferencia"), 0);
@@ -331,11 +400,11 @@ TEST_F(Conci, AccountsOfFirstLevelSubBanks) {
         EXPECT_EQ(f.Tabla->text("monto", row), "100.00");   // R11's 999.00 and R1's own entry left out
         drive.when("TfrmConci_rece4", [&](TForm& t) {
             auto& g = dynamic_cast<TfrmConci_rece4&>(t);
-            EXPECT_EQ(g.Label5->text(), f.cLoteriar->currentText());
-            EXPECT_EQ(g.Label6->text(), "01/12/2026");
-            EXPECT_EQ(g.Label7->text(), "14/12/2026");
+            EXPECT_EQ(g.receptor->text(), f.cLoteriar->currentText());
+            EXPECT_EQ(g.desde->text(), "01/12/2026");
+            EXPECT_EQ(g.hasta->text(), "14/12/2026");
             EXPECT_EQ(g.xcuenta->text(), "5");
-            EXPECT_EQ(g.Label8->text(), f.Tabla->text("nom_cuenta", row));
+            EXPECT_EQ(g.cuentaNombre->text(), f.Tabla->text("nom_cuenta", row));
             golden.grid(*g.Tabla);
             golden.label("xb", g.xb->text());
             EXPECT_EQ(g.xb->text(), f.Tabla->text("monto", row));
@@ -367,7 +436,7 @@ TEST_F(Conci, LostServerIsNotAnEmptyPeriod) {
     run<ByType>("TfrmConci_age", [&](ByType& f, FormDriver&) {
         FormDriver drive;
         loseServer();
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
         EXPECT_FALSE(boxes.texts().contains("No existen Datos!!!"));
         EXPECT_EQ(f.Tabla->RowCount(), 0);

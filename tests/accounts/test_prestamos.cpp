@@ -407,7 +407,7 @@ TEST_F(Loans, ChangeFromTheListAndNewFromTheList) {
             EXPECT_EQ(e.cLoteriar->text(), "R1");
             EXPECT_EQ(e.Listado->checkedIndexes(), QList<int>{});
         });
-        f.bsSkinButton1->click();
+        f.cmdInsertar->click();
         EXPECT_EQ(f.xba->text(), "Todas ");
     });
     EXPECT_EQ(scalar("SELECT CONCAT(abono, ':', mask) FROM prestamos WHERE cod = 'A1'"), "45.00:5");

@@ -87,11 +87,31 @@ protected:
     }
 };
 
+// The summary's statement without the form: one row a day of the code's day rows in the range, from
+// the agencies' or the sub-banks' table (the day, brutas, por, premios, pendiente, pagos, util_dia, saldo).
+TEST_F(FinalSummaryRows, StatementGivesTheDayRowsOfTheCodeAndRange) {
+    auto days = [&](const QString& table, const QDate& from, const QDate& to) {
+        Rows out;
+        for (auto row : rows(TfrmRes_Fin::statement(*data, {table, "A2", "", from, to}).toStdString())) {
+            row.erase(row.begin() + 7);   // ajustes: every charge of the day, checked by the sheet's tests
+            out.push_back(row);
+        }
+        return out;
+    };
+    const QDate first(2026, 11, 2), last(2026, 11, 4);
+    EXPECT_EQ(days(gvb::rep::kAgencyDays, first, last),
+              (Rows{{"2026-11-02", "-10.00", "-2.00", "-5.00", "-40.00", "-20.00", "-7.00", "-30.00"},
+                    {"2026-11-03", "100.00", "20.00", "30.00", "-30.00", "10.00", "50.00", "10.00"},
+                    {"2026-11-04", "200.00", "50.00", "60.00", "10.00", "0.00", "90.00", "115.00"}}));
+    EXPECT_EQ(days(gvb::rep::kAgencyDays, QDate(2026, 11, 3), QDate(2026, 11, 3)).size(), 1u);
+    EXPECT_TRUE(days(gvb::rep::kSubBankDays, first, last).empty());
+}
+
 TEST_F(FinalSummaryRows, RedCellsTotalsAndSplit) {
     const QColor red(255, 0, 0);
     open({gvb::rep::kAgencyDays, "A2", "AGENCIA DOS", QDate(2026, 11, 2), QDate(2026, 11, 4)}, [&](TfrmRes_Fin& f) {
         ASSERT_EQ(f.Tabla->RowCount(), 3);
-        EXPECT_EQ(f.Label4->text(), "AGENCIA DOS");
+        EXPECT_EQ(f.nombre->text(), "AGENCIA DOS");
         EXPECT_EQ(f.xfecha->text(), "02/11/2026");
         for (const QString& a : gvb::rep::kBalanceAmounts)
             EXPECT_EQ(f.Tabla->Cells(a, 0).color() == red, gvb::rep::redWhenNegative(a)) << a.toStdString();
@@ -168,7 +188,7 @@ TEST_F(FinalSummary, DrillsListTheDaysMovementsFromTheRightTables) {
             drive.when(c.form, [&](TForm& form) {
                 auto& m = static_cast<gvb::acc::DayMovements&>(form);
                 EXPECT_EQ(m.merata->text(), c.code);
-                EXPECT_EQ(m.Label4->text(), c.day.toString("dd/MM/yyyy"));
+                EXPECT_EQ(m.dia->text(), c.day.toString("dd/MM/yyyy"));
                 EXPECT_EQ(m.table->text().endsWith("_rec"), c.table == gvb::rep::kSubBankDays);
                 EXPECT_EQ(m.xb->text(), c.total) << c.code.toStdString();
                 EXPECT_EQ(m.Tabla->RowCount(), QString(c.total).isEmpty() ? 0 : 1);

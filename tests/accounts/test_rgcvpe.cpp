@@ -67,50 +67,118 @@ protected:
 
 }  // namespace
 
-TEST_F(Rgcvpe, AgencyFilterChoicesAndTheRowsTheyList) {
+// The agencies' statement for each filter: "code:description" of its rows, in their order.
+TEST_F(Rgcvpe, AgencyStatementListsTheMovementsOfItsFilter) {
     console(kHeadOffice);
+    using M = TfrmRGCVPE::Movements;
     struct Case {
         const char* what;
         int from, to;
-        QRadioButton* TfrmRGCVPE::*kind;
+        M movements;
         bool businessDay;
-        QString group, user, bank;   // empty: as the show leaves them
+        QString group, user, bank;
         QStringList rows;
     };
     const Case cases[] = {
-        {"entered today", 14, 14, &TfrmRGCVPE::rb1, false, {}, {}, {},
+        {"entered today",
+         14,
+         14,
+         M::Both,
+         false,
+         "Todos",
+         "Todos",
+         "0001",
          {"A1:pago", "A2:pago", "A11:pago", "A111:ajuste", "A1:50% _x", "A2:axb"}},
-        {"business day today", 14, 14, &TfrmRGCVPE::rb1, true, {}, {}, {}, {"A11:pago"}},
+        {"business day today", 14, 14, M::Both, true, "Todos", "Todos", "0001", {"A11:pago"}},
         // Two days late: in the 12th by business day, out of it by entry date.
-        {"business days 12-13", 12, 13, &TfrmRGCVPE::rb1, true, {}, {}, {}, {"A1:pago", "A2:pago", "A111:ajuste", "A2:axb"}},
-        {"entered 12-13", 12, 13, &TfrmRGCVPE::rb1, false, {}, {}, {}, {}},
-        {"payments only", 10, 14, &TfrmRGCVPE::rb2, false, {}, {}, {}, {"A1:pago", "A2:pago", "A11:pago"}},
-        {"charges only", 10, 14, &TfrmRGCVPE::rb3, false, {}, {}, {},
+        {"business days 12-13",
+         12,
+         13,
+         M::Both,
+         true,
+         "Todos",
+         "Todos",
+         "0001",
+         {"A1:pago", "A2:pago", "A111:ajuste", "A2:axb"}},
+        {"entered 12-13", 12, 13, M::Both, false, "Todos", "Todos", "0001", {}},
+        {"payments only", 10, 14, M::Payments, false, "Todos", "Todos", "0001", {"A1:pago", "A2:pago", "A11:pago"}},
+        {"charges only",
+         10,
+         14,
+         M::Charges,
+         false,
+         "Todos",
+         "Todos",
+         "0001",
          {"A2:it's a\\b", "A111:ajuste", "A1:50% _x", "A2:axb"}},
-        {"group 01", 10, 14, &TfrmRGCVPE::rb1, false, "01", {}, {},
+        {"group 01",
+         10,
+         14,
+         M::Both,
+         false,
+         "01",
+         "Todos",
+         "0001",
          {"A2:it's a\\b", "A1:pago", "A2:pago", "A1:50% _x", "A2:axb"}},
-        {"user red", 10, 14, &TfrmRGCVPE::rb1, false, {}, "RED", {}, {"A2:it's a\\b", "A1:50% _x", "A2:axb"}},
+        {"user red", 10, 14, M::Both, false, "Todos", "RED", "0001", {"A2:it's a\\b", "A1:50% _x", "A2:axb"}},
         // The bank that entered them, not the agency's owner.
-        {"entered by R11", 10, 14, &TfrmRGCVPE::rb1, false, {}, {}, "R11 NORTE CENTRO", {"A11:sub"}},
+        {"entered by R11", 10, 14, M::Both, false, "Todos", "Todos", "R11", {"A11:sub"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        boxes.clear();
-        run<TfrmRGCVPE_A>([&](TfrmRGCVPE_A& f, FormDriver&) {
-            EXPECT_EQ(f.Tabla->RowCount(), 0);   // nothing until "Procesar"
-            EXPECT_EQ(f.xbr->text(), "0001 ");
-            EXPECT_TRUE(f.rb1->isChecked() && f.rf1->isChecked());
-            range(f, c.from, c.to);
-            (f.*c.kind)->setChecked(true);
-            if (c.businessDay) f.rf2->setChecked(true);
-            if (!c.group.isEmpty()) f.cGrupo->setCode(c.group);
-            if (!c.user.isEmpty()) f.cUsuario->setCurrentIndex(f.cUsuario->findText(c.user));
-            if (!c.bank.isEmpty()) f.cLoteriar->setText(c.bank);
-            f.cmdProcesar->click();
-            EXPECT_EQ(listed(f), c.rows);
-            EXPECT_EQ(boxes.texts(), c.rows.isEmpty() ? QStringList{"No existen Datos!!!"} : QStringList());
-        });
+        TfrmRGCVPE::Filter f;
+        f.movements = c.movements;
+        f.from = QDate(2026, 12, c.from);
+        f.to = QDate(2026, 12, c.to);
+        f.businessDay = c.businessDay;
+        f.bank = c.bank;
+        f.group = c.group;
+        f.user = c.user;
+        QStringList listed;
+        for (const auto& row : rows(TfrmRGCVPE::statement(*data, f).toStdString()))
+            listed << QString::fromStdString(row[0] + ":" + row[5]);
+        EXPECT_EQ(listed, c.rows) << c.what;
     }
+}
+
+// The report's choices make its filter, and "Procesar" lists the filter's rows.
+TEST_F(Rgcvpe, AgencyChoicesMakeTheFilterAndTheRowsItLists) {
+    console(kHeadOffice);
+    run<TfrmRGCVPE_A>([&](TfrmRGCVPE_A& f, FormDriver&) {
+        EXPECT_EQ(f.Tabla->RowCount(), 0);   // nothing until "Procesar"
+        EXPECT_EQ(f.xbr->text(), "0001 ");
+        EXPECT_TRUE(f.rb1->isChecked() && f.rf1->isChecked());
+        const TfrmRGCVPE::Filter shown = f.filter(false);
+        EXPECT_EQ(shown.movements, TfrmRGCVPE::Movements::Both);
+        EXPECT_EQ(shown.bank, "0001");
+        EXPECT_EQ(shown.user, "Todos");
+        range(f, 10, 14);
+        f.rb3->setChecked(true);
+        f.rf2->setChecked(true);
+        f.cGrupo->setCode("01");
+        f.cUsuario->setCurrentIndex(f.cUsuario->findText("RED"));
+        f.cLoteriar->setText("R11 NORTE CENTRO");
+        const TfrmRGCVPE::Filter chosen = f.filter(false);
+        EXPECT_EQ(chosen.kind, TfrmRGCVPE::Kind::Agencies);
+        EXPECT_EQ(chosen.movements, TfrmRGCVPE::Movements::Charges);
+        EXPECT_EQ(chosen.from, QDate(2026, 12, 10));
+        EXPECT_EQ(chosen.to, QDate(2026, 12, 14));
+        EXPECT_TRUE(chosen.businessDay);
+        EXPECT_EQ(chosen.bank, "R11");
+        EXPECT_EQ(chosen.group, "01");
+        EXPECT_EQ(chosen.user, "RED");
+        EXPECT_FALSE(chosen.search);
+        f.textoBuscado->setText("x");
+        EXPECT_EQ(f.filter(true).search, "x");
+        // Back to every movement the head office entered: the grid lists the statement's rows.
+        f.rb1->setChecked(true);
+        f.rf1->setChecked(true);
+        f.cGrupo->setCode("01");
+        f.cUsuario->setCurrentIndex(0);
+        f.cLoteriar->setText("0001 ");
+        f.cmdProcesar->click();
+        EXPECT_EQ(listed(f), (QStringList{"A2:it's a\\b", "A1:pago", "A2:pago", "A1:50% _x", "A2:axb"}));
+        EXPECT_TRUE(boxes.texts().isEmpty());
+    });
 }
 
 TEST_F(Rgcvpe, GridColoursDaysAfterTheBusinessDayAndTotal) {
@@ -161,18 +229,18 @@ TEST_F(Rgcvpe, SearchKeepsItsTextAndTakesEveryCharacterLiterally) {
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.text.toStdString());
-            f.Edit1->setText(c.text);
+            f.textoBuscado->setText(c.text);
             f.busco->click();
             EXPECT_EQ(listed(f), c.rows);
-            EXPECT_EQ(f.Edit1->text(), c.text);
+            EXPECT_EQ(f.textoBuscado->text(), c.text);
         }
-        f.Edit1->setText("axb");
+        f.textoBuscado->setText("axb");
         f.muestro->click();
-        EXPECT_EQ(f.Edit1->text(), "");
+        EXPECT_EQ(f.textoBuscado->text(), "");
         EXPECT_EQ(f.Tabla->RowCount(), 7);
-        f.Edit1->setText("axb");
+        f.textoBuscado->setText("axb");
         f.cmdProcesar->click();
-        EXPECT_EQ(f.Edit1->text(), "");
+        EXPECT_EQ(f.textoBuscado->text(), "");
         EXPECT_EQ(f.Tabla->RowCount(), 7);
     });
 }

@@ -275,7 +275,7 @@ TEST_F(RowsAddUp, FinalTicketsOfAnAgencyAgreeAndAddUp) {
     gvb::report::PrintRecorder printed;
     auto& entry = gvb::ui::single<TfrmCargopago3>();
     entry.cCodagencia->setText("A1 AGENCIA UNO");
-    entry.Label4->setText("14/12/2026");
+    entry.dia->setText("14/12/2026");
     entry.printTicket("10:00:00");
     ASSERT_EQ(printed.jobs.size(), 1u);
     const QStringList ticket = printed.last().document.lines();

@@ -83,10 +83,10 @@ TEST_F(AmountFields, EveryAmountFieldReadsEveryTextAsTheServerDoes) {
     EXPECT_EQ(money["1.500"], "1.5");
     EXPECT_EQ(money["1,500.25"], "1500.25");
     // The amounts the staff type every day are among them.
-    for (const char* field : {"TfrmCreaPresta.Monto", "TfrmCreaPresta.Abono", "Tfrmcreapresta_re.Monto",
-                              "TfrmAgrCargo.Monto", "TfrmCargosvar.xmoto", "TfrmCargosvar_rece.xmoto",
-                              "TfrmCargopago3.xmoto", "Tfrmcargopago3_rece.xmoto", "Tfrmmetagasto.Edit2",
-                              "TfrmAtopeGrupo.tri_dis"})
+    for (const char* field :
+         {"TfrmCreaPresta.Monto", "TfrmCreaPresta.Abono", "Tfrmcreapresta_re.Monto", "TfrmAgrCargo.Monto",
+          "TfrmCargosvar.xmoto", "TfrmCargosvar_rece.xmoto", "TfrmCargopago3.xmoto", "Tfrmcargopago3_rece.xmoto",
+          "Tfrmmetagasto.importe", "TfrmAtopeGrupo.tri_dis"})
         EXPECT_TRUE(seen.count(QString::fromLatin1(field))) << field;
 }
 

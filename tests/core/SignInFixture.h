@@ -27,7 +27,7 @@ namespace gvb::test {
 class StandIn : public TForm {
 public:
     StandIn() {
-        for (const char* name : {"marca", "entrada", "xcod_agencia", "Label9", "cod_trai"})
+        for (const char* name : {"marca", "entrada", "xcod_agencia", "monedaFija", "cod_trai"})
             ui::named(new QLineEdit(QStringLiteral("sucio"), this), QString::fromLatin1(name));
         fecha = ui::named(new ui::DatePicker(this), QStringLiteral("fecha"));
         fecha->setDate(QDate(2000, 1, 1));

@@ -214,12 +214,9 @@ TEST_F(Menu, EntriesSetTheirFormsFieldsBeforeShowingThem) {
         QString field;
         QString value;   // what the field holds when the form opens
     } cases[] = {
-        {kBuscar, "B", "marca", ""},
-        {kGlobal, "B", "entrada", ""},
-        {kDAgencias, "B", "xcod_agencia", ""},
-        {kResumenGastos, "B", "Label9", ""},
-        {kPagosRece, "B", "cod_trai", ""},
-        {kPagosRece, "R", "cod_trai", "R1"},
+        {kBuscar, "B", "marca", ""},           {kGlobal, "B", "entrada", ""},
+        {kDAgencias, "B", "xcod_agencia", ""}, {kResumenGastos, "B", "monedaFija", ""},
+        {kPagosRece, "B", "cod_trai", ""},     {kPagosRece, "R", "cod_trai", "R1"},
         {kFinalesRece, "B", "marca", "sucio"},   // an entry that sets nothing
     };
     for (const auto& c : cases) {

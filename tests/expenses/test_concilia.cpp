@@ -64,6 +64,29 @@ protected:
     static int rowOf(const gvb::ui::Grid& g, const QString& id) { return int(column(g, "id").indexOf(id)); }
 };
 
+// The list's statement gives the bank's expenses of the period in the currency and, when chosen, the
+// state: ids and states in the order stored.
+TEST_F(Conciliation, StatementGivesTheExpensesOfItsFilter) {
+    using F = gvb::expenses::PeriodList::Filter;
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    struct Case {
+        F filter;
+        Rows expected;
+    } cases[] = {
+        {{"0001", from, to, "USD", ""}, {{"15", "P"}, {"16", "C"}, {"17", "V"}, {"18", "C"}}},
+        {{"0001", from, to, "USD", "C"}, {{"16", "C"}, {"18", "C"}}},
+        {{"0001", from, to, "COP", ""}, {{"19", "C"}}},
+        {{"0001", QDate(2026, 3, 6), QDate(2026, 3, 12), "USD", ""}, {{"17", "V"}, {"18", "C"}}},
+        {{"R11", from, to, "USD", ""}, {{"21", "C"}}},
+        {{"0001", from, to, "USD", "P"}, {{"15", "P"}}},
+        {{"0001", from, to, "EUR", ""}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string sql = gvb::expenses::PeriodList::statement(*data, c.filter).toStdString();
+        EXPECT_EQ(rows("SELECT id, est FROM (" + sql + ") g ORDER BY id"), c.expected) << sql;
+    }
+}
+
 TEST_F(Conciliation, StateNarrowsTheListAndItsPrint) {
     gvb::report::PrintRecorder printed;
     onList([&](TfrmConcilia& f) {
@@ -75,7 +98,7 @@ TEST_F(Conciliation, StateNarrowsTheListAndItsPrint) {
         EXPECT_EQ(column(*f.Tabla, "id"), QStringList({"16", "18"}));
         EXPECT_EQ(column(*f.Tabla, "est"), QStringList({"C", "C"}));
         EXPECT_EQ(f.tgastos->text(), "2");
-        EXPECT_EQ(f.Label2->text(), "1,234,587.89");
+        EXPECT_EQ(f.totalGastos->text(), "1,234,587.89");
         f.cmdReportes->click();
         ASSERT_EQ(printed.jobs.size(), 1u);
         EXPECT_EQ(printed.last().window, gvb::report::PreviewWindow::Maximized);
@@ -87,7 +110,7 @@ TEST_F(Conciliation, StateNarrowsTheListAndItsPrint) {
         // sums and counts the rows it prints.
         f.xmoneda->setCurrentText("COP");
         EXPECT_EQ(f.Tabla->RowCount(), 0);
-        EXPECT_EQ(f.Label2->text(), "1,234,587.89");
+        EXPECT_EQ(f.totalGastos->text(), "1,234,587.89");
         f.cmdReportes->click();
         const QStringList lines = printed.last().document.lines();
         EXPECT_TRUE(lines.contains("Total General..: 10.00")) << lines.join("\n").toStdString();

@@ -75,7 +75,7 @@ protected:
     // The summary in the free mode, as the menu opens it, set to March.
     void onSummary(const QString& currency, const std::function<void(TfrmReporteGas&)>& script) {
         auto& f = gvb::ui::single<TfrmReporteGas>();
-        f.Label9->clear();
+        f.monedaFija->clear();
         FormDriver drive;
         drive.when("TfrmReporteGas", [&](TForm&) {
             EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
@@ -109,7 +109,7 @@ TEST_F(ExpenseSummary, SumsSharesAndSlicesByTopLevelConcept) {
             f.cmdAgregar->click();
             golden.line("estado | " + state);
             golden.grid(*f.Tabla);
-            golden.label("Label2", f.Label2->text());
+            golden.label("totalGastos", f.totalGastos->text());
             for (const QString& s : slices()) golden.line("slice | " + s);
         }
         EXPECT_TRUE(golden.matches());
@@ -125,7 +125,7 @@ TEST_F(ExpenseSummary, SumsSharesAndSlicesByTopLevelConcept) {
         // Another currency empties the rows but keeps the total and the pie of the last fill for F7.
         f.xmoneda->setCurrentText("COP");
         EXPECT_EQ(f.Tabla->RowCount(), 0);
-        EXPECT_EQ(f.Label2->text(), "200.00");
+        EXPECT_EQ(f.totalGastos->text(), "200.00");
         FormDriver drive;
         drive.when("TfrmGraficoGasto", [&](TForm& form) {
             auto& g = static_cast<TfrmGraficoGasto&>(form);
@@ -142,7 +142,7 @@ TEST_F(ExpenseSummary, SumsSharesAndSlicesByTopLevelConcept) {
         f.xmoneda->setCurrentText("BRL");
         f.cmdAgregar->click();
         EXPECT_EQ(f.Tabla->RowCount(), 2);
-        EXPECT_EQ(f.Label2->text(), "-20.00");
+        EXPECT_EQ(f.totalGastos->text(), "-20.00");
         EXPECT_EQ(f.Tabla->text("pct", 0), "");
         EXPECT_EQ(f.Tabla->text("pct", 1), "");
         EXPECT_EQ(pie().Count(), 0);
@@ -154,7 +154,7 @@ TEST_F(ExpenseSummary, SumsSharesAndSlicesByTopLevelConcept) {
         f.cmdAgregar->click();
         EXPECT_EQ(boxes.last(), "No puede procesar Fechas menores a : 02/03/2026");
         EXPECT_EQ(f.Tabla->RowCount(), 2);
-        EXPECT_TRUE(f.Label2->text().isEmpty());
+        EXPECT_TRUE(f.totalGastos->text().isEmpty());
         f.showChart();
         EXPECT_EQ(drive.openings.size(), 2u);
         data->dias = QDate(2026, 1, 1);
@@ -216,7 +216,7 @@ TEST_F(ExpenseSummary, DrillsOpenNewLevelsDownToTheExpenses) {
             EXPECT_EQ(l.nomgas->text(), "Oficina");
             EXPECT_EQ(l.xfecha->text(), "01/03/2026");
             EXPECT_EQ(l.Tabla2->RowCount(), 2);
-            EXPECT_EQ(l.Label2->text(), "25.00");
+            EXPECT_EQ(l.totalGastos->text(), "25.00");
             l.Tabla2DblClick(rowOf(*l.Tabla2, "des", "Utiles"));
         });
         drive.when("TfrmReporteGas2", [&](TForm& form) {
@@ -236,7 +236,7 @@ TEST_F(ExpenseSummary, DrillsOpenNewLevelsDownToTheExpenses) {
             ASSERT_EQ(l.Tabla->RowCount(), 1);
             EXPECT_EQ(l.Tabla->text("id", 0), "31");
             EXPECT_EQ(l.Tabla->text("est", 0), "C");
-            EXPECT_EQ(l.Label2->text(), "15.00");
+            EXPECT_EQ(l.totalGastos->text(), "15.00");
         });
         f.TablaDblClick(rowOf(*f.Tabla, "idg", "1"));
         EXPECT_FALSE(drive.pending());
@@ -292,12 +292,12 @@ TEST_F(ExpenseSummary, FixedModeLocksRangeAndCurrencyAndFillsAtOnce) {
             EXPECT_EQ(f.xestado->currentText(), "Conciliado");
             EXPECT_EQ(f.xmoneda->currentText(), c.currency == QString("EUR") ? "" : c.currency);
             EXPECT_EQ(f.Tabla->RowCount(), c.rows) << c.currency;
-            EXPECT_EQ(f.Label2->text(), c.total);
+            EXPECT_EQ(f.totalGastos->text(), c.total);
         });
         // What the management summary sets before it shows the summary.
         f.fecha->setDate(QDate(2026, 3, 1));
         f.fecha2->setDate(QDate(2026, 3, 31));
-        f.Label9->setText(c.currency);
+        f.monedaFija->setText(c.currency);
         f.ShowModal();
         EXPECT_FALSE(drive.pending());
         if (c.rows == 0) EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
@@ -361,7 +361,7 @@ TEST_F(ExpenseSummary, LostServerIsNoEmptySummary) {
         f.cmdAgregar->click();
         EXPECT_EQ(drive.openedNames(), QStringList{"TfrmNo_conexion"});
         EXPECT_FALSE(boxes.texts().contains("No existen Datos!!!"));
-        EXPECT_TRUE(f.Label2->text().isEmpty());
+        EXPECT_TRUE(f.totalGastos->text().isEmpty());
     });
 }
 

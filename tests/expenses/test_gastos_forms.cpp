@@ -141,11 +141,11 @@ TEST_F(ExpenseForms, ModifyAddAndDeleteShowTheServersAnswers) {
         FormDriver drive;
         drive.when("TfrmModifigas", [&](TForm& form) {
             auto& m = static_cast<TfrmModifigas&>(form);
-            EXPECT_EQ(m.Edit2->text(), "1 -Oficina");
-            EXPECT_EQ(m.Edit1->text(), "Papeleria");
+            EXPECT_EQ(m.conceptoPadre->text(), "1 -Oficina");
+            EXPECT_EQ(m.descripcion->text(), "Papeleria");
             EXPECT_EQ(m.tipo->currentIndex(), 1);
             EXPECT_EQ(m.xid->text(), "2");
-            m.Edit1->setText("Papeleria y copias");
+            m.descripcion->setText("Papeleria y copias");
             m.cmdAceptar->click();
         });
         f.cmdModificar->click();
@@ -160,8 +160,8 @@ TEST_F(ExpenseForms, ModifyAddAndDeleteShowTheServersAnswers) {
         drive.when("TfrmModifigas", [&](TForm& form) {
             auto& m = static_cast<TfrmModifigas&>(form);
             EXPECT_EQ(m.xid->text(), "0");
-            EXPECT_EQ(m.Edit2->text(), "0");
-            m.Edit1->setText("Sobres");
+            EXPECT_EQ(m.conceptoPadre->text(), "0");
+            m.descripcion->setText("Sobres");
             FormDriver pick;
             pick.when("TfrmListadoGas", [&](TForm& p) {
                 auto& l = static_cast<TfrmListadoGas&>(p);
@@ -172,14 +172,14 @@ TEST_F(ExpenseForms, ModifyAddAndDeleteShowTheServersAnswers) {
                 l.tvDblClick();
             });
             m.cmdPadre->click();
-            EXPECT_EQ(m.Edit2->text(), "2 - Papeleria y copias");
+            EXPECT_EQ(m.conceptoPadre->text(), "2 - Papeleria y copias");
             m.cmdAceptar->click();
         });
         f.cmdAgregar->click();
         EXPECT_EQ(boxes.last(), "El gasto padre debe ser un gasto agrupador");
         drive.when("TfrmModifigas", [&](TForm& form) {
             auto& m = static_cast<TfrmModifigas&>(form);
-            m.Edit1->setText(odd);
+            m.descripcion->setText(odd);
             m.cmdAceptar->click();
         });
         f.cmdAgregar->click();
@@ -242,14 +242,14 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
         FormDriver drive;
         drive.when("Tfrmmetagasto", [&](TForm& form) {
             auto& m = static_cast<Tfrmmetagasto&>(form);
-            EXPECT_EQ(m.Label5->text(), "USD");
-            EXPECT_TRUE(m.Edit2->isEnabled());
+            EXPECT_EQ(m.moneda->text(), "USD");
+            EXPECT_TRUE(m.importe->isEnabled());
             m.fecha->setDate(QDate(2026, 3, 3));
             EXPECT_EQ(m.Tabla->RowCount(), 1);   // the day's expense 15
             // The checks in their order.
             m.cmdAceptar->click();
             EXPECT_EQ(boxes.last(), "No existe DESCRIPCION para Procesar ");
-            m.Edit1->setText("Resmas y toner");
+            m.descripcion->setText("Resmas y toner");
             m.cmdAceptar->click();
             EXPECT_EQ(boxes.last(), "No existe Gasto para Procesar ");
             // The concept through the picker, drawn by the entry's lookup.
@@ -262,33 +262,33 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
                 l.tvDblClick();
             });
             m.cmdGasto->click();
-            EXPECT_EQ(m.Edit3->text(), "7 - Papeleria");
+            EXPECT_EQ(m.conceptoTexto->text(), "7 - Papeleria");
             m.cmdAceptar->click();
             EXPECT_EQ(boxes.last(), "No existe Monto para Procesar ");
-            m.Edit2->setText("2750.40");
+            m.importe->setText("2750.40");
             FormDriver receipt;
             receipt.when("TfrmReciboGas", [&](TForm& r) {
                 auto& g = static_cast<TfrmReciboGas&>(r);
-                EXPECT_EQ(g.Label10->text(), "2,750.40");
+                EXPECT_EQ(g.montoTexto->text(), "2,750.40");
                 EXPECT_EQ(g.lamone->text(), "USD");
-                g.Edit1->setText("Juan Perez");
+                g.aNombreDe->setText("Juan Perez");
                 g.cmdImprimir->click();
             });
             m.cmdAceptar->click();
             EXPECT_FALSE(receipt.pending());
-            EXPECT_TRUE(m.Edit1->text().isEmpty());
+            EXPECT_TRUE(m.descripcion->text().isEmpty());
             EXPECT_EQ(m.Tabla->RowCount(), 2);
             // A date before the user's earliest one.
             data->dias = QDate(2026, 3, 10);
-            m.Edit1->setText("x");
+            m.descripcion->setText("x");
             m.cmdAceptar->click();
             EXPECT_EQ(boxes.last(), "No puede procesar Fechas menores a : 10/03/2026");
-            EXPECT_TRUE(m.Edit1->text().isEmpty());
+            EXPECT_TRUE(m.descripcion->text().isEmpty());
             data->dias = QDate(2026, 1, 1);
         });
         f.cmdInsertar->click();
         EXPECT_EQ(f.tgastos->text(), "2");
-        EXPECT_EQ(f.Label2->text(), "5,500.80");
+        EXPECT_EQ(f.totalGastos->text(), "5,500.80");
     });
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', fecha, descripcion, monto, tip_gas, est, gasto_data) FROM gastosgene WHERE id = 16"),
               "2026-03-03|Resmas y toner|2750.40|7|P|{\"moneda\" : \"USD\" }");
@@ -312,10 +312,11 @@ TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
         auto reverse = [&](const QString& expected) {
             drive.when("Tfrmmetagasto", [&](TForm& form) {
                 auto& m = static_cast<Tfrmmetagasto&>(form);
-                EXPECT_EQ(m.Edit1->text(), "Revertir Gasto : 15 de Papeleria");
-                EXPECT_EQ(m.Edit2->text(), "-2,750.40");
+                EXPECT_EQ(m.descripcion->text(), "Revertir Gasto : 15 de Papeleria");
+                EXPECT_EQ(m.importe->text(), "-2,750.40");
                 EXPECT_EQ(m.fecha->Date(), QDate(2026, 3, 3));
-                for (QWidget* w : std::initializer_list<QWidget*>{m.Edit1, m.Edit2, m.Edit3, m.fecha, m.cmdGasto})
+                for (QWidget* w :
+                     std::initializer_list<QWidget*>{m.descripcion, m.importe, m.conceptoTexto, m.fecha, m.cmdGasto})
                     EXPECT_FALSE(w->isEnabled());
                 m.cmdAceptar->click();
                 if (!expected.isEmpty()) EXPECT_EQ(boxes.last(), expected);
@@ -359,7 +360,7 @@ TEST_F(ExpenseEntry, ListMessagesPrintAndWorkbook) {
         f.xmoneda->setCurrentText("USD");
         f.cmdProcesar->click();
         EXPECT_EQ(f.tgastos->text(), "3");
-        EXPECT_EQ(f.Label2->text(), "1,237,398.29");
+        EXPECT_EQ(f.totalGastos->text(), "1,237,398.29");
         // The period changed without listing again: the print sums what it prints.
         f.fecha2->setDate(QDate(2026, 3, 10));
         EXPECT_EQ(f.Tabla->RowCount(), 0);

@@ -68,7 +68,7 @@ protected:
             f.fecha->setDate(QDate(2026, 12, 11));
             f.fecha2->setDate(QDate(2026, 12, 14));
             (days ? f.rb2 : f.rb1)->setChecked(true);
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             script(f);
         });
         gvb::ui::single<TfrmRes_Ger>().ShowModal();
@@ -114,7 +114,7 @@ TEST_F(Management, BalancesAddUpByConsoleAndMode) {
         // A from-date before the user's earliest one: the message, the rows stay.
         const int rows = f.Tabla->RowCount();
         data->dias = QDate(2026, 12, 12);
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(boxes.last(), "No puede Consultar Fechas menores a : 12/12/2026");
         EXPECT_EQ(f.Tabla->RowCount(), rows);
         data->dias = QDate(2026, 12, 1);
@@ -153,7 +153,7 @@ TEST_F(Management, DrillsIntoTheFinalSummaryAndTheLevelsBelow) {
             auto& s = static_cast<TfrmRes_Fin&>(form);
             EXPECT_EQ(s.lachole->text(), "historico_pendiente_rec");
             EXPECT_EQ(s.merata2->text(), "R1");
-            EXPECT_EQ(s.Label4->text(), f.Tabla->text("banca", r1));
+            EXPECT_EQ(s.nombre->text(), f.Tabla->text("banca", r1));
             EXPECT_EQ(s.xfecha->text(), "11/12/2026");
             EXPECT_EQ(s.xfecha2->text(), "14/12/2026");
         });
@@ -228,7 +228,7 @@ TEST_F(Management, ExpensesPerCurrencyOpenTheExpenseSummary) {
                 rows << g.Tabla2->text("moneda", r) + "|" + g.Tabla2->text("monto", r) + "|" + g.Tabla2->text("cant", r);
             rows.sort();
             EXPECT_EQ(rows, QStringList({"BS|1,000.00|1", "USD|100.50|2", "|5.00|1"}));
-            EXPECT_EQ(g.Label5->text(), "1,105.50");
+            EXPECT_EQ(g.totalGastos->text(), "1,105.50");
             auto row = [&](const QString& m) {
                 for (int r = 0; r < g.Tabla2->RowCount(); ++r)
                     if (g.Tabla2->text("moneda", r) == m) return r;
@@ -241,7 +241,7 @@ TEST_F(Management, ExpensesPerCurrencyOpenTheExpenseSummary) {
                 EXPECT_EQ(rg.fecha->Date(), QDate(2026, 12, 11));
                 EXPECT_EQ(rg.xmoneda->currentText(), "USD");
                 ASSERT_EQ(rg.Tabla->RowCount(), 1);
-                EXPECT_EQ(rg.Label2->text(), "100.50");
+                EXPECT_EQ(rg.totalGastos->text(), "100.50");
             });
             g.Tabla2DblClick(row("USD"));
             // No currency: the free mode, on the business date.
@@ -350,7 +350,7 @@ TEST_F(ManagementWithLoans, RowsAddUpWithTheLoansAndFixedChargesInTheAdjustments
         auto& f = static_cast<TfrmRes_Ger&>(form);
         f.fecha->setDate(QDate(2026, 12, 7));
         f.fecha2->setDate(QDate(2026, 12, 14));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         checkRows(*f.Tabla, false, nonZero);
         for (const char* code : {"R1", "R2"}) {
             FormDriver level;

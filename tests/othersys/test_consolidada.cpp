@@ -212,7 +212,7 @@ TEST_F(Consolidada, MonthsDaysAndSystemsOfARow) {
     drive.when("TfrmApormesesG", [&](TForm&) {
         auto& m = gvb::ui::single<TfrmApormesesG>();
         golden.line("request | " + sent());
-        record(golden, "months of " + m.Label4->text(), *m.Tabla, {m.xb, m.xn, m.xp, m.xu, m.xg, m.xgr});
+        record(golden, "months of " + m.codigoNombre->text(), *m.Tabla, {m.xb, m.xn, m.xp, m.xu, m.xg, m.xgr});
         EXPECT_EQ(m.xtipo->text(), "0");
         // The spin stays between 2021 and the business year; a change only clears.
         EXPECT_EQ(m.ano->minimum(), 2021);
@@ -243,7 +243,7 @@ TEST_F(Consolidada, MonthsDaysAndSystemsOfARow) {
         golden.line("request | " + sent());
         EXPECT_EQ(days.xmes->text(), "Diciembre");
         EXPECT_EQ(days.ano->text(), "2026");
-        record(golden, "days of " + days.Label4->text(), *days.Tabla,
+        record(golden, "days of " + days.codigoNombre->text(), *days.Tabla,
                {days.xb, days.xn, days.xp, days.xu, days.xg, days.xgr});
     });
     drive.when("TfrmRPRecG22", [&](TForm&) {

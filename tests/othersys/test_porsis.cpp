@@ -218,7 +218,7 @@ TEST_F(Porsis, TheAddOpensOneDialogPerCheckedAgencyAndACancelGoesOnWithTheNext) 
                 if (!cod2) return d.cmdCancelar->click();
                 d.cmdAceptar->click();
                 EXPECT_EQ(boxes.last(), "ERROR : El Codigo Alterno no debe estar en blanco...");
-                d.Edit1->setText(cod2);
+                d.codigoAlterno->setText(cod2);
                 d.cmdAceptar->click();
                 EXPECT_FALSE(f.isVisible());
             });
@@ -255,7 +255,7 @@ TEST_F(Porsis, TheServersAnswersAreShownUnchangedAndTheDialogStays) {
             a.edits.p->setText(c.p);
             check(*a.listado, {"A12"});
             drive.when("TfrmPorsisage11", [&](TForm& f) {
-                ageDialog().Edit1->setText(c.cod2);
+                ageDialog().codigoAlterno->setText(c.cod2);
                 ageDialog().cmdAceptar->click();
                 EXPECT_EQ(boxes.last().toStdString(), c.answer);
                 EXPECT_TRUE(f.isVisible());
@@ -277,11 +277,11 @@ TEST_F(Porsis, AOneCharacterAgencyCodeIsLookedUpAndCopiedAsListed) {
         pickOnce(drive, "R11");
         c.xbrClick();
         EXPECT_EQ(c.systems.ajustes->currentText(), "SISTEMA X");
-        c.Edit1->setText("A1");
+        c.codigoOrigen->setText("A1");
         check(*c.listado, {"5"});
         drive.when("TfrmPorsisage11", [&](TForm&) {
-            EXPECT_EQ(ageDialog().Edit1->text(), "X-5");   // the stored one
-            ageDialog().Edit1->setText("X-CINCO");
+            EXPECT_EQ(ageDialog().codigoAlterno->text(), "X-5");   // the stored one
+            ageDialog().codigoAlterno->setText("X-CINCO");
             ageDialog().cmdAceptar->click();
         });
         c.cmdAceptar->click();
@@ -304,8 +304,8 @@ TEST_F(Porsis, ModifyRoundTripsForAgenciesAndSubBanks) {
         l.Lista->setSelectedRow(rowOf(*l.Lista, "A2"));
         drive.when("TfrmPorsisage2", [&](TForm& f) {
             auto& m = ui::single<TfrmPorsisage2>();
-            EXPECT_EQ(m.Label14->text(), "16 SISTEMA X");
-            EXPECT_EQ(m.Label13->text(), "A2 AGENCIA SUR");
+            EXPECT_EQ(m.sistema->text(), "16 SISTEMA X");
+            EXPECT_EQ(m.codigo->text(), "A2 AGENCIA SUR");
             EXPECT_EQ(m.ca->text(), "X-A2");
             EXPECT_EQ(m.edits.pg->text(), "0.00");
             EXPECT_EQ(m.edits.fq->text(), "");   // written without retention: the form asks for both formulas
@@ -331,7 +331,7 @@ TEST_F(Porsis, ModifyRoundTripsForAgenciesAndSubBanks) {
         l.Lista->setSelectedRow(rowOf(*l.Lista, "R111"));
         drive.when("TfrmPorsisrece2", [&](TForm& f) {
             auto& m = ui::single<TfrmPorsisrece2>();
-            EXPECT_EQ(m.Label13->text(), "R111 CENTRO UNO");
+            EXPECT_EQ(m.codigo->text(), "R111 CENTRO UNO");
             EXPECT_EQ(m.edits.dq->currentText(), "NO");
             m.edits.fq->clear();
             m.cmdAceptar->click();
@@ -396,20 +396,20 @@ TEST_F(Porsis, TheSubBankCopyOffersTheChosenTreeAndItsSearchOnlyHighlights) {
         Q_EMIT c.cLoteriarList->activated(c.cLoteriarList->currentIndex());
         EXPECT_EQ(items(*c.listado), (QStringList{"R11  NORTE CENTRO", "R111  CENTRO UNO", "R1111  CENTRO UNO A",
                                                   "R12  NORTE SIN TAQUILLAS"}));
-        c.Edit2->setText("uno");
+        c.buscar->setText("uno");
         QStringList highlighted;
         for (auto* item : c.listado->selectedItems()) highlighted << item->text().section(u' ', 0, 0);
         highlighted.sort();
         EXPECT_EQ(highlighted, (QStringList{"R111", "R1111"}));
         EXPECT_TRUE(c.listado->checkedIndexes().isEmpty());
 
-        c.Edit1->setText("R111");
+        c.codigoOrigen->setText("R111");
         check(*c.listado, {"R11", "R12"});
         for (const char* cod2 : {"X-R11", "X-R12"})
             drive.when("TfrmPorsisrece11", [&, cod2](TForm&) {
                 auto& d = ui::single<TfrmPorsisrece11>();
-                EXPECT_EQ(d.Edit1->text(), "");
-                d.Edit1->setText(cod2);
+                EXPECT_EQ(d.codigoAlterno->text(), "");
+                d.codigoAlterno->setText(cod2);
                 d.cmdAceptar->click();
             });
         c.cmdAceptar->click();

@@ -95,6 +95,25 @@ TEST_F(Rcierres, ASubBankConsoleSeesItsOwnTreesClosingsOnly) {
     });
 }
 
+// The list's statement without the form: the closings of the system (or all) and days that the
+// console may see, as "system bank".
+TEST_F(Rcierres, StatementGivesTheClosingsOfItsChoice) {
+    const QDate from(2026, 12, 12), to(2026, 12, 14);
+    auto closings = [&](const std::optional<QString>& system, const QDate& a, const QDate& b) {
+        QStringList out;
+        for (const auto& row : rows(TfrmRcierres::statement(*data, system, a, b).toStdString()))
+            out << QString::fromStdString(row[1] + " " + row[6]);
+        return out;
+    };
+    console(kHeadOffice);
+    EXPECT_EQ(closings(std::nullopt, from, to), (QStringList{"16 0001", "20 R11"}));
+    EXPECT_EQ(closings(QStringLiteral("20"), from, to), QStringList{"20 R11"});
+    EXPECT_EQ(closings(std::nullopt, QDate(2026, 12, 13), to), QStringList{"20 R11"});
+    EXPECT_TRUE(closings(QStringLiteral("16"), to, QDate(2026, 12, 13)).isEmpty());
+    console(kSubBank);
+    EXPECT_EQ(closings(std::nullopt, from, to), QStringList{"20 R11"});
+}
+
 TEST_F(Rcierres, ADeletionConfirmedRemovesTheClosingAndARefusedOneKeepsIt) {
     console(kHeadOffice);
     withForm([&](TfrmRcierres& f) {

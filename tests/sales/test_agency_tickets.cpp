@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include "tests/support/Printers.h"
 
 using namespace gvb::test;
@@ -179,8 +181,8 @@ TEST_F(AgencyTickets, SalesPerSeller) {
     const gvb::sales::UserSalesInput in{"A1", "AGENCIA UNO", QDate(2026, 12, 12), QDate(2026, 12, 14), "R1 NORTE"};
     const bool shown = show<TfrmVentasGene11U>([&](TfrmVentasGene11U& f) { f.setInput(in); }, [&](TfrmVentasGene11U& f) {
         EXPECT_EQ(f.Caption(), ".:: Ventas x Usuario ::.");
-        EXPECT_EQ(f.Label2->text(), "20261212");
-        EXPECT_EQ(f.Label6->text(), "14/12/2026");
+        EXPECT_EQ(f.desdeCompacto->text(), "20261212");
+        EXPECT_EQ(f.hasta->text(), "14/12/2026");
         gvb::ui::Grid& g = *f.Lista;
         // taq9 annulled every ticket he sold: absent. taq3's annulled count leaves out 981 (0.00);
         // taq1 annulled nothing: 0.
@@ -209,6 +211,31 @@ TEST_F(AgencyTickets, SalesPerSeller) {
     ASSERT_EQ(printed.jobs.size(), 2u);
     EXPECT_FALSE(printed.last().document.empty());
     EXPECT_FALSE(printed.last().document.lines().filter("Totales:").isEmpty());
+}
+
+// The statements of the annulled tickets and of the sales per seller give their rows without the
+// forms: A1's annulled tickets of some amount; its sellers, the one who annulled everything left out.
+TEST_F(AgencyTickets, StatementsGiveTheRowsOfTheAgencyAndRange) {
+    const QString from = data->Q(QStringLiteral("2026-12-12")), to = data->Q(QStringLiteral("2026-12-14"));
+    QStringList numbers;
+    for (const auto& row :
+         rows("SELECT nro_ticket FROM (" + TfrmVentasGene11A::statement(*data, "A1", from, to).toStdString() +
+              ") t ORDER BY nro_ticket+0"))
+        numbers << QString::fromStdString(row[0]);
+    EXPECT_EQ(numbers, (QStringList{"980", "982", "1004"}));   // 981 was annulled for nothing
+    EXPECT_TRUE(rows("SELECT 1 FROM (" + TfrmVentasGene11A::statement(*data, "A2", from, to).toStdString() + ") t").empty());
+
+    // usu, T, Monto, anulados, Vanulados: taq1 annulled nothing (no annulled amount), taq3 two tickets.
+    Rows sellers = rows(TfrmVentasGene11U::statement(*data, "A1", "20261212", "20261214").toStdString());
+    std::sort(sellers.begin(), sellers.end());
+    ASSERT_EQ(sellers.size(), 2u);
+    EXPECT_EQ(sellers[0][0], "taq1");
+    EXPECT_EQ(sellers[0][3], "0");
+    EXPECT_EQ(sellers[0][4], "NULL");
+    EXPECT_EQ(sellers[1][0], "taq3");
+    EXPECT_EQ(sellers[1][3], "2");
+    EXPECT_EQ(sellers[1][4], "10.50");
+    EXPECT_EQ(std::stoi(sellers[0][1]) + std::stoi(sellers[1][1]), 5);
 }
 
 TEST_F(AgencyTickets, DoubleClickOpensTheTicketDetail) {

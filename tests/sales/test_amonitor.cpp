@@ -61,8 +61,8 @@ protected:
         QStringList on;
         for (QPushButton* b : {f.Boto1, f.Boto2, f.Boto3, f.Boto4, f.Boto5, f.boto_rec})
             if (b->isEnabled()) on << b->objectName();
-        if (!f.Panel7->isHidden()) on << "tree";
-        if (f.Timer1->isActive()) on << "timer";
+        if (!f.panelArbol->isHidden()) on << "tree";
+        if (f.refresco->isActive()) on << "timer";
         return on.join(u' ');
     }
     static QTreeWidgetItem* node(const TfrmAmonitor& f, const QString& code) {
@@ -77,9 +77,7 @@ protected:
                       "AND r.valida = 1 AND r.fecha = '2026-12-14' AND LEFT(r.numero, 1) NOT IN ('A','V','T','C','B') "
                       "AND (" + where + ")");
     }
-    static std::string total(const TfrmAmonitor& f) {
-        return f.Label10->text().remove(u',').toStdString();
-    }
+    static std::string total(const TfrmAmonitor& f) { return f.totalVentas->text().remove(u',').toStdString(); }
 
 private:
     gvb::test::TempFolder dir_{gvb::test::TempFolder::Current};
@@ -156,8 +154,8 @@ TEST_F(Amonitor, TheStatesAndTheirButtons) {
             {"Monitorear", [&] { f.Boto2->click(); }, "Boto3 boto_rec timer"},
             {"a refresh without rows",
              [&] {
-                 f.Edit1->setText("1000000");
-                 f.Timer1Timer();
+                 f.montoMinimo->setText("1000000");
+                 f.refrescoTimer();
                  settle(f);
              },
              "Boto2 Boto4 Boto5 boto_rec"},
@@ -171,7 +169,7 @@ TEST_F(Amonitor, TheStatesAndTheirButtons) {
         EXPECT_EQ(boxes.last().toStdString(), "No existen Datos!!!");
         EXPECT_EQ(f.Tabla->RowCount(), 0);
         // Escape closes the form only while "Cerrar" is enabled.
-        f.Edit1->setText("0");
+        f.montoMinimo->setText("0");
         f.Boto2->click();
         settle(f);
         f.reject();
@@ -186,21 +184,21 @@ TEST_F(Amonitor, TheCounterTheRangeAndAnterior) {
         EXPECT_EQ(f.R1->text() + "|" + f.R2->text(), "0|1.000");
         f.Boto2->click();
         settle(f);
-        EXPECT_EQ(f.Label6->text(), "0");
-        EXPECT_TRUE(f.Timer2->isActive());
+        EXPECT_EQ(f.segundos->text(), "0");
+        EXPECT_TRUE(f.contador->isActive());
         QStringList shown;
         for (int i = 0; i < 32; ++i) {
-            f.Timer2Timer();
-            shown << f.Label6->text();
+            f.contadorTimer();
+            shown << f.segundos->text();
         }
         QStringList want;
         for (int i = 1; i <= 30; ++i) want << QString::number(i);
         want << "0" << "1";
         EXPECT_EQ(shown, want);
         // A refresh starts the count again.
-        f.Timer1Timer();
+        f.refrescoTimer();
         settle(f);
-        EXPECT_EQ(f.Label6->text(), "0");
+        EXPECT_EQ(f.segundos->text(), "0");
         EXPECT_EQ(f.va, 0);
         EXPECT_FALSE(f.Boto1->isEnabled());
 
@@ -235,12 +233,12 @@ TEST_F(Amonitor, TheCounterTheRangeAndAnterior) {
         settle(f);
         EXPECT_EQ(f.x11, 0);
         EXPECT_FALSE(f.Boto1->isEnabled());
-        EXPECT_FALSE(f.Timer1->isActive());   // "Anterior" refills without monitoring
-        EXPECT_TRUE(f.Timer2->isActive());
+        EXPECT_FALSE(f.refresco->isActive());   // "Anterior" refills without monitoring
+        EXPECT_TRUE(f.contador->isActive());
         EXPECT_EQ(f.Tabla->RowCount(), 1000);
         EXPECT_EQ(f.Tabla->text("loteria", 0) + f.Tabla->text("nro", 0), firstOfPageOne);
         EXPECT_EQ(f.R1->text() + "|" + f.R2->text(), "0.00|1,000.00");
-        f.Timer2->stop();
+        f.contador->stop();
     });
 }
 
@@ -248,7 +246,7 @@ TEST_F(Amonitor, TheRowsTheRefusedMinimumAndTheTimersRefresh) {
     console(kHeadOffice);
     open([&](TfrmAmonitor& f) {
         f.N2->setChecked(true);   // triples
-        f.Edit1->setText("2,5");
+        f.montoMinimo->setText("2,5");
         f.Boto2->click();
         settle(f);
         const std::string where = "CHAR_LENGTH(r.numero) = 3";
@@ -278,15 +276,15 @@ TEST_F(Amonitor, TheRowsTheRefusedMinimumAndTheTimersRefresh) {
         exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, anulado) VALUES ('A2', 3999, '2026-12-14', 'N')");
         exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto) VALUES "
              "(3999, 'A2', '2026-12-14', 'TERMINAL', '321', '', 40.00)");
-        f.Timer1->setInterval(50);
-        f.Timer1->start();
+        f.refresco->setInterval(50);
+        f.refresco->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return total(f) != before; }, 5000));
         EXPECT_DOUBLE_EQ(std::stod(total(f)), sum + 40);
         f.Boto3->click();
         settle(f);
 
         // A minimum that is no number: the server's refusal, and monitoring stops.
-        f.Edit1->setText("abc");
+        f.montoMinimo->setText("abc");
         f.Boto2->click();
         settle(f);
         EXPECT_EQ(boxes.last().toStdString(), "El monto minimo debe ser un numero");
@@ -301,7 +299,7 @@ TEST_F(Amonitor, TheSelectionTextAndARestrictedUser) {
     open([&](TfrmAmonitor& f) {
         EXPECT_EQ(f.lotteryArgument(), "Abiertas");
         f.L3->click();
-        EXPECT_FALSE(f.Panel4->isHidden());
+        EXPECT_FALSE(f.panelLoterias->isHidden());
         EXPECT_EQ(f.listado->Items(), (QStringList{"TRIPLE A", "CUATRO"}));
         EXPECT_EQ(f.ids, (QStringList{"TRA", "C4D"}));
         const QString today = QString::fromStdString(
@@ -370,7 +368,7 @@ TEST_F(Amonitor, TheWindowAnswersWhileARefreshRuns) {
         t.start(10);
         QTest::qWait(300);
         EXPECT_GE(ticks, 10) << "the event loop kept running";
-        f.Timer1Timer();   // skipped: one refresh at a time
+        f.refrescoTimer();   // skipped: one refresh at a time
         EXPECT_TRUE(f.busy());
         EXPECT_FALSE(f.Boto5->isEnabled());
         EXPECT_EQ(f.Tabla->RowCount(), 0);
@@ -392,11 +390,11 @@ TEST_F(Amonitor, TheDoubleClickStopsAndOpensTheTicketsOfTheNumber) {
         f.Boto2->click();
         settle(f);
         ASSERT_GT(f.Tabla->RowCount(), 0);
-        f.Timer2->stop();
-        f.Label6->setText("7");
+        f.contador->stop();
+        f.segundos->setText("7");
         Q_EMIT f.Tabla->CellDblClick(1, 0);
-        EXPECT_FALSE(f.Timer1->isActive());
-        EXPECT_FALSE(f.Timer2->isActive());
+        EXPECT_FALSE(f.refresco->isActive());
+        EXPECT_FALSE(f.contador->isActive());
         EXPECT_EQ(state(f).toStdString(), "Boto2 Boto4 Boto5 boto_rec");
         f.Boto5->click();
     });
@@ -469,8 +467,8 @@ TEST_F(Amonitor, UnknownAnimalsGiveOneNoticePerRefresh) {
                                    .arg(unknown.size());
         EXPECT_EQ(boxes.texts().join("|").toStdString(), notice.toStdString());
         // The timer's refresh: one more notice, not one per line.
-        f.Timer1->setInterval(50);
-        f.Timer1->start();
+        f.refresco->setInterval(50);
+        f.refresco->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().size() > 1; }, 20000));
         f.Boto3->click();
         settle(f);

@@ -69,16 +69,16 @@ TEST_F(Auditor, HeadBankListsAndSearches) {
             {QStringLiteral("nada"), {}},
         };
         for (const Case& c : cases) {
-            f.Edit1->setText(c.text);
+            f.textoBuscado->setText(c.text);
             f.busco->click();
             EXPECT_EQ(banks(f), c.banks) << c.text.toStdString();
         }
 
         // A sub-bank chosen: its sub-tree in the listing, its own records in the search.
         f.cLotia->setText(QStringLiteral("R1 PRIMERO"));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(banks(f), (QStringList{"R1", "R11", "R111"}));
-        f.Edit1->clear();
+        f.textoBuscado->clear();
         f.busco->click();
         EXPECT_EQ(banks(f), (QStringList{"R1"}));
 
@@ -86,14 +86,14 @@ TEST_F(Auditor, HeadBankListsAndSearches) {
         f.fecha->setDate(QDate(2026, 12, 13));
         EXPECT_EQ(f.Tabla->RowCount(), 0);
         f.cLotia->setText(QStringLiteral("Todos "));
-        f.Edit1->setText(QStringLiteral("clave"));
+        f.textoBuscado->setText(QStringLiteral("clave"));
         f.muestro->click();
-        EXPECT_TRUE(f.Edit1->text().isEmpty());
+        EXPECT_TRUE(f.textoBuscado->text().isEmpty());
         EXPECT_EQ(banks(f), (QStringList{"0001", "0001", "R1", "R11", "R111", "R2"}));
 
         // Before the user's earliest date both the listing and the search are refused.
         f.fecha->setDate(QDate(2026, 11, 30));
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         f.busco->click();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
         EXPECT_EQ(boxes.texts().size(), 2);
@@ -107,7 +107,7 @@ TEST_F(Auditor, SubBankConsoleSeesItsSubTree) {
     show([&](Tfrmauditor& f) {
         EXPECT_EQ(f.cLotia->text(), QStringLiteral("R11 "));
         EXPECT_EQ(banks(f), (QStringList{"R11", "R111"}));
-        f.Edit1->setText(QStringLiteral("Anula"));
+        f.textoBuscado->setText(QStringLiteral("Anula"));
         f.busco->click();
         EXPECT_TRUE(banks(f).isEmpty());   // the search keeps to the sub-bank's own records
     });

@@ -75,7 +75,7 @@ TEST_F(ClasiAge, FirstProcessingSendsTheConsolesOwnCodeAndThePickerOffersNoExtra
             EXPECT_EQ(sent(), "CALL bl_age_clasifica('20261214','TODOS','" + bank + "','Todos','Todas','" + user + "','" +
                                   bank + "','" + QString::fromStdString(tokenOf(who.bank)) + "')");
             EXPECT_GT(f.Tabla->RowCount(), 0);
-            EXPECT_EQ(f.Label10->text(), QString::number(f.Tabla->RowCount()));
+            EXPECT_EQ(f.filas->text(), QString::number(f.Tabla->RowCount()));
             // The picker's extra row: none at the head bank, the console's own code at a sub-bank.
             FormDriver picker;
             f.xbrClick();
@@ -126,10 +126,10 @@ TEST_F(ClasiAge, ChangesEmptyTheGridAndAnEarlyDateCallsNothing) {
         for (const auto& [what, change] : changes) {
             f.bsSkinButton1->click();
             ASSERT_GT(f.Tabla->RowCount(), 0) << what;
-            ASSERT_NE(f.Label10->text(), "0") << what;
+            ASSERT_NE(f.filas->text(), "0") << what;
             change();
             EXPECT_EQ(f.Tabla->RowCount(), 0) << what;
-            EXPECT_EQ(f.Label10->text(), "0") << what;
+            EXPECT_EQ(f.filas->text(), "0") << what;
         }
         // A date before the user's earliest one: the message, no call, the rows as they were.
         f.bsSkinButton1->click();
@@ -157,7 +157,7 @@ TEST_F(ClasiAge, PrintRightAfterAListingShowsTheSameRowsAndEmptiesTheGrid) {
         EXPECT_EQ(items(*f.xsistema), (QStringList{"TODOS", "1.LOTERIAS", "30.SISTEMA Z"}));
         f.bsSkinButton1->click();
         golden.grid(*f.Tabla);
-        golden.label("Label10", f.Label10->text());
+        golden.label("filas", f.filas->text());
         const int listed = f.Tabla->RowCount();
 
         // The workbook: the shown columns only.
@@ -177,7 +177,7 @@ TEST_F(ClasiAge, PrintRightAfterAListingShowsTheSameRowsAndEmptiesTheGrid) {
 
         f.cmdReporte->click();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
-        EXPECT_EQ(f.Label10->text(), "0");
+        EXPECT_EQ(f.filas->text(), "0");
         ASSERT_EQ(prints.jobs.size(), 1u);
         golden.document(prints.last().document);
         EXPECT_TRUE(prints.last().document.lines().join("\n").contains(

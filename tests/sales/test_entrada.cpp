@@ -147,7 +147,7 @@ TEST_F(Dashboard, DaysOpenTheirResultsTheirSalesOrTheFinalSummary) {
             auto& s = static_cast<TfrmRes_Fin&>(f);
             EXPECT_EQ(s.lachole->text(), "historico_pendiente_rec");
             EXPECT_EQ(s.merata2->text(), "R11");
-            EXPECT_EQ(s.Label4->text(), "");
+            EXPECT_EQ(s.nombre->text(), "");
             EXPECT_EQ(s.xfecha->text(), s.xfecha2->text());
             EXPECT_EQ(s.Tabla->RowCount(), 1);
             EXPECT_EQ(s.Tabla->Cells("fecha", 0).AsDate(), week);

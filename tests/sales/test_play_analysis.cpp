@@ -153,17 +153,17 @@ TEST_F(PlayAnalysis, MonthsAndDaysGolden) {
     }
     // Agencies in olive, sub-banks in the other colour.
     mf.setInput(months("B", "R", "TT", "R1"));
-    EXPECT_NE(mf.Panel1->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x00));
+    EXPECT_NE(mf.franjaArriba->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x00));
     mf.setInput(months("A", "R", "TT", "A1"));
-    EXPECT_EQ(mf.Panel1->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x00));
+    EXPECT_EQ(mf.franjaArriba->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x00));
     // The days of December, by a double click on the month.
     FormDriver drive;
     drive.when("TfrmApormeses", [&](TForm&) {
         FormDriver inner;
         inner.when("TfrmApordias", [&](TForm&) {
             auto& days = gvb::ui::single<TfrmApordias>();
-            EXPECT_EQ(days.Label3->text(), "2026");
-            EXPECT_EQ(days.Label8->text(), "12");
+            EXPECT_EQ(days.anoTexto->text(), "2026");
+            EXPECT_EQ(days.mesTexto->text(), "12");
             golden.line("days of 2026-12, agency A1");
             golden.grid(*days.Tabla);
             for (QLabel* x : {days.x1, days.x2, days.x3, days.x4, days.x5}) golden.label(x->objectName(), x->text());
@@ -328,9 +328,9 @@ TEST_F(PlayAnalysis, SubBankKeysSearchAndMonths) {
         months.when("TfrmApormeses", [&](TForm& m) {
             auto& mf = static_cast<TfrmApormeses&>(m);
             EXPECT_EQ(mf.Caption(), play::kMesesReceptor);
-            EXPECT_EQ(mf.Label4->text(), "R1");
+            EXPECT_EQ(mf.codigo->text(), "R1");
             EXPECT_EQ(mf.validar->text(), "R");
-            EXPECT_EQ(mf.Label2->text(), "TT");
+            EXPECT_EQ(mf.selector->text(), "TT");
             EXPECT_EQ(mf.Tabla->RowCount(), 1);
         });
         f.TablaKeyDown(Qt::Key_F4);
@@ -414,7 +414,7 @@ TEST_F(PlayAnalysis, SubLevelDrills) {
             months.when("TfrmApormeses", [&](TForm& m) {
                 auto& mf = static_cast<TfrmApormeses&>(m);
                 EXPECT_EQ(mf.validar->text(), "R");
-                EXPECT_EQ(mf.Label4->text(), "R11");
+                EXPECT_EQ(mf.codigo->text(), "R11");
                 EXPECT_EQ(mf.Tabla->RowCount(), 1);
             });
             f2.TablaKeyDown(Qt::Key_F4);
@@ -469,8 +469,8 @@ TEST_F(PlayAnalysis, SubLevelLotteryMonthsAndProductPrint) {
         months.when("TfrmApormeses", [&](TForm& m) {
             auto& mf = static_cast<TfrmApormeses&>(m);
             EXPECT_EQ(mf.validar->text(), "L");
-            EXPECT_EQ(mf.Label2->text(), "R1");
-            EXPECT_EQ(mf.Label4->text(), "TRIPLE A");
+            EXPECT_EQ(mf.selector->text(), "R1");
+            EXPECT_EQ(mf.codigo->text(), "TRIPLE A");
             ASSERT_EQ(mf.Tabla->RowCount(), 1);
             const QString expected = QString::fromStdString(scalar(
                 "SELECT SUM(utilidad) FROM historico_ganancias_rec WHERE cod_agencia = 'R1' AND cod_loteria = 'TRIPLE A' "
@@ -621,7 +621,7 @@ TEST_F(PlayAnalysis, AgencyAnalysisScopes) {
         FormDriver months;
         months.when("TfrmApormeses", [&](TForm& m) {
             auto& mf = static_cast<TfrmApormeses&>(m);
-            EXPECT_EQ(mf.Label4->text(), "A11");
+            EXPECT_EQ(mf.codigo->text(), "A11");
             EXPECT_EQ(mf.Tabla->RowCount(), 1);
         });
         f.TablaKeyDown(Qt::Key_F4);

@@ -37,7 +37,7 @@ TEST_F(ReplicaReport, TheGlobalReportReadsTheSameRowsOnAReplica) {
     drive.when("TfrmRPRece2", [&](TForm&) {
         f.fecha->setDate(QDate(2026, 12, 10));
         f.fecha2->setDate(QDate(2026, 12, 12));
-        statement = f.statement();
+        statement = TfrmRPRece2::statement(*data, f.selection());
     });
     f.ShowModal();
     ASSERT_FALSE(statement.isEmpty());

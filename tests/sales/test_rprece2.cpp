@@ -23,6 +23,8 @@
 
 #include "tests/support/Printers.h"
 
+#include <algorithm>
+
 using namespace gvb::test;
 
 namespace {
@@ -166,6 +168,75 @@ TEST_F(GlobalSales, OpeningsFromTheMenuAndFromTheDashboard) {
     EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!\n" + gvb::rep::kTodayAfterClose});
 }
 
+// Each statement of the report and of its first level gives the history's rows of its selection:
+// the code (or day) and the sums, against the history summed on its own.
+TEST_F(GlobalSales, StatementsGiveTheRowsOfTheirSelection) {
+    console(kHeadOffice);
+    using Kind = gvb::rep::SalesKind;
+    const std::string range = " fecha BETWEEN '2026-12-10' AND '2026-12-12'";
+    const std::string lotteriesOnly = " AND lote_config(cod_loteria,3)=1";
+    const std::string sums = ",SUM(brutas),SUM(netas),SUM(premios),SUM(utilidad) ";
+    // Code or day, brutas, netas, premios, utilidad: the statement's columns in that order.
+    auto picked = [&](const QString& sql, std::initializer_list<size_t> columns) {
+        Rows out;
+        for (const auto& row : rows(sql.toStdString())) {
+            std::vector<std::string> kept;
+            for (size_t c : columns) kept.push_back(row[c]);
+            out.push_back(kept);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto history = [&](const std::string& sql) {
+        Rows out = rows(sql);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QString sql;
+        std::initializer_list<size_t> columns;
+        std::string expected;
+    } cases[] = {
+        {"first level, every kind",
+         TfrmRPRece2::statement(*data, {kGlobalFrom, kGlobalTo, std::nullopt, Kind::All}),
+         {0, 2, 3, 4, 5},
+         "SELECT cod_agencia" + sums + "FROM historico_ganancias_rec WHERE cod_padre='' AND" + range +
+             " GROUP BY cod_agencia"},
+        {"R11, lotteries only",
+         TfrmRPRece2::statement(*data, {kGlobalFrom, kGlobalTo, "R11", Kind::Lotteries}),
+         {0, 2, 3, 4, 5},
+         "SELECT cod_agencia" + sums + "FROM historico_ganancias_rec WHERE cod_agencia='R11' AND" + range + lotteriesOnly +
+             " GROUP BY cod_agencia"},
+        {"print by day, R1 ticked",
+         TfrmRPRece2::printStatement(*data, {kGlobalFrom, kGlobalTo, std::nullopt, Kind::All}, true, {"R1"}),
+         {0, 1, 2, 3, 4},
+         "SELECT fecha" + sums + "FROM historico_ganancias_rec WHERE cod_agencia='R1' AND cod_padre='' AND" + range +
+             " GROUP BY fecha"},
+        {"print by sub-bank, R1 and R2 ticked, lotteries only",
+         TfrmRPRece2::printStatement(*data, {kGlobalFrom, kGlobalTo, std::nullopt, Kind::Lotteries}, false, {"R1", "R2"}),
+         {0, 2, 3, 4, 5},
+         "SELECT cod_agencia" + sums + "FROM historico_ganancias_rec WHERE cod_agencia IN ('R1','R2') AND" + range +
+             lotteriesOnly + " GROUP BY cod_agencia"},
+        {"level R1: its sub-banks, then its agencies",
+         TfrmRPRece21::statement(*data, {kGlobalFrom, kGlobalTo, "R1", "R1", Kind::All}),
+         {0, 2, 3, 4, 5},
+         "SELECT cod_agencia" + sums + "FROM historico_ganancias_rec WHERE cod_padre='R1' AND" + range +
+             " GROUP BY cod_agencia UNION SELECT cod_agencia" + sums + "FROM historico_ganancias WHERE cod_banca='R1' AND" +
+             range + " GROUP BY cod_agencia"},
+        {"level R1 by day, agency A1, lotteries only",
+         TfrmRPRece21::dateStatement(*data, {kGlobalFrom, kGlobalTo, "R1", "R1", Kind::Lotteries}, true, "A1"),
+         {0, 1, 2, 3, 4},
+         "SELECT fecha" + sums + "FROM historico_ganancias WHERE cod_agencia='A1' AND" + range + lotteriesOnly +
+             " GROUP BY fecha"},
+    };
+    for (const Case& c : cases) {
+        const Rows expected = history(c.expected);
+        EXPECT_FALSE(expected.empty()) << c.what;
+        EXPECT_EQ(picked(c.sql, c.columns), expected) << c.what;
+    }
+}
+
 TEST_F(GlobalSales, SalesKindReachesEveryStatementAndFiltersKeepTheirColumn) {
     console(kHeadOffice);
     exec("UPDATE datos_banca SET nombre_ban = 'Cabo Norte' WHERE codigo_ban = 'R1'");
@@ -174,13 +245,11 @@ TEST_F(GlobalSales, SalesKindReachesEveryStatementAndFiltersKeepTheirColumn) {
         ASSERT_GE(f.Tabla->RowCount(), 2);
         f.vm2->click();
         EXPECT_EQ(f.xvm->text(), only);
-        EXPECT_TRUE(f.statement().contains(only));
-        EXPECT_TRUE(f.printStatement(true, {"R1"}).contains(only));
-        EXPECT_TRUE(f.printStatement(false, {"R1"}).contains(only));
-        // The first drill-down level carries the kind in both halves of its statement.
+        EXPECT_EQ(f.selection().kind, gvb::rep::SalesKind::Lotteries);
+        // The first drill-down level takes the kind over.
         FormDriver drive;
         drive.when("TfrmRPRece21", [&](TForm& l) {
-            EXPECT_EQ(static_cast<TfrmRPRece21&>(l).statement().count(only), 2);
+            EXPECT_EQ(static_cast<TfrmRPRece21&>(l).selection().kind, gvb::rep::SalesKind::Lotteries);
         });
         f.TablaCellDblClick(rowOf(*f.Tabla, "R1"));
         EXPECT_FALSE(drive.pending());
@@ -280,7 +349,7 @@ TEST_F(GlobalSales, DrillsIntoTheFirstLevelAndTheMonths) {
             auto& level = static_cast<TfrmRPRece21&>(l);
             EXPECT_EQ(level.parentWidget(), &f);
             EXPECT_EQ(level.merata2->text(), "R1");
-            EXPECT_EQ(level.Label4->text(), f.Tabla->text("banca", r1));
+            EXPECT_EQ(level.nombre->text(), f.Tabla->text("banca", r1));
             EXPECT_EQ(level.fechaTexto->text(), "10/12/2026");
             EXPECT_EQ(level.fecha2Texto->text(), "12/12/2026");
             EXPECT_EQ(level.xvm, gvb::rep::SalesKind::Figures);
@@ -290,8 +359,8 @@ TEST_F(GlobalSales, DrillsIntoTheFirstLevelAndTheMonths) {
         // F4: the months of the sub-bank's history.
         drive.when("TfrmApormeses2", [&](TForm& m) {
             auto& months = static_cast<TfrmApormeses2&>(m);
-            EXPECT_EQ(months.Label3->text(), "historico_ganancias_rec");
-            EXPECT_EQ(months.Label4->text(), "R1");
+            EXPECT_EQ(months.tablaHistorico->text(), "historico_ganancias_rec");
+            EXPECT_EQ(months.codigo->text(), "R1");
         });
         f.Tabla->setSelectedRow(r1);
         f.TablaKeyDown(Qt::Key_F4);

@@ -124,9 +124,9 @@ TEST_F(Drill, MonthsAndDaysOfASubBankAndAnAgency) {
     EXPECT_EQ(m.ano->minimum(), 2021);
     EXPECT_EQ(m.ano->maximum(), 2026);
     for (const auto& [code, table] : {std::pair{"R1", gvb::sales::kSubBankHistory}, std::pair{"A1", gvb::sales::kAgencyHistory}}) {
-        m.Label3->setText(table);
-        m.Label4->setText(code);
-        m.Label6->setText(QStringLiteral("NOMBRE"));
+        m.tablaHistorico->setText(table);
+        m.codigo->setText(code);
+        m.nombre->setText(QStringLiteral("NOMBRE"));
         FormDriver drive;
         drive.when("TfrmApormeses2", [&](TForm&) {
             golden.line(QString::fromLatin1(code) + " " + table);
@@ -136,11 +136,12 @@ TEST_F(Drill, MonthsAndDaysOfASubBankAndAnAgency) {
             auto& days = gvb::ui::single<TfrmApordias2>();
             FormDriver inner;
             inner.when("TfrmApordias2", [&](TForm&) {
-                EXPECT_EQ(days.Label3->text(), "2026");
-                EXPECT_EQ(days.Label8->text(), "12");
-                EXPECT_EQ(days.Label10->text(), table);
+                EXPECT_EQ(days.anoTexto->text(), "2026");
+                EXPECT_EQ(days.mesTexto->text(), "12");
+                EXPECT_EQ(days.tablaHistorico->text(), table);
                 golden.grid(*days.Tabla);
-                for (QLabel* x : {days.xb, days.xn, days.xp, days.xu, days.xg, days.xgr}) golden.label(x->objectName(), x->text());
+                for (QLabel* x : {days.xb, days.xn, days.xp, days.xu, days.xg, days.xgr})
+                    golden.label(x->objectName(), x->text());
             });
             m.TablaCellDblClick(0);
             EXPECT_FALSE(inner.pending());
@@ -163,21 +164,36 @@ TEST_F(Drill, DaysOfShortMonthsAndNoOtherTable) {
          "('2024-02-01', 'A1', 'R1', 'TRIPLE A', 10, 9, 0, 9), ('2024-02-29', 'A1', 'R1', 'TRIPLE A', 20, 18, 0, 18), "
          "('2024-03-01', 'A1', 'R1', 'TRIPLE A', 40, 36, 0, 36), ('2024-04-30', 'A1', 'R1', 'TRIPLE A', 30, 27, 0, 27)");
     auto& days = gvb::ui::single<TfrmApordias2>();
-    days.Label4->setText("A1");
-    days.Label3->setText("2024");
+    days.codigo->setText("A1");
+    days.anoTexto->setText("2024");
     struct Case { const char* month; QStringList days; };
     for (const Case& c : {Case{"2", {"1", "29"}}, Case{"4", {"30"}}}) {
-        days.Label8->setText(c.month);
-        days.Label10->setText(gvb::sales::kAgencyHistory);
+        days.mesTexto->setText(c.month);
+        days.tablaHistorico->setText(gvb::sales::kAgencyHistory);
         days.Rellenar();
         QStringList shown;
         for (int r = 0; r < days.Tabla->RowCount(); ++r) shown << days.Tabla->text("Meses", r);
         EXPECT_EQ(shown, c.days) << c.month;
     }
     EXPECT_EQ(TfrmApordias2::dayRange("2024", "2"), (std::pair<QString, QString>{"2024-2-01", "2024-2-31"}));
+    // The statement without the form: the history of the code summed by day, or by month.
+    using gvb::sales::BalanceForm;
+    const std::string sums =
+        ",SUM(brutas),SUM(netas),SUM(premios),SUM(utilidad) FROM historico_ganancias WHERE cod_agencia='A1'";
+    const auto february = BalanceForm::statement(*data, gvb::sales::kAgencyHistory, "A1", "day", "dia", "2024-2-01",
+                                                 "2024-2-31");
+    ASSERT_TRUE(february);
+    EXPECT_EQ(rows(february->toStdString()),
+              rows("SELECT DAY(fecha)" + sums + " AND fecha BETWEEN '2024-02-01' AND '2024-02-29' GROUP BY DAY(fecha)"));
+    const auto year = BalanceForm::statement(*data, gvb::sales::kAgencyHistory, "A1", "month", "mes", "2024-01-01",
+                                             "2024-12-31");
+    ASSERT_TRUE(year);
+    EXPECT_EQ(rows(year->toStdString()), rows("SELECT MONTH(fecha)" + sums + " AND YEAR(fecha)=2024 GROUP BY MONTH(fecha)"));
+    EXPECT_EQ(rows(year->toStdString()).size(), 3u);
+    EXPECT_FALSE(BalanceForm::statement(*data, "usuarios_banca", "A1", "month", "mes", "2024-01-01", "2024-12-31"));
     // Any other table named in the label runs nothing and says nothing.
     for (const char* other : {"usuarios_banca", "historico_ganancias ", "historico_ganancias_rec where 1=1 --"}) {
-        days.Label10->setText(other);
+        days.tablaHistorico->setText(other);
         days.Rellenar();
         EXPECT_EQ(days.Tabla->RowCount(), 0);
     }
@@ -335,7 +351,7 @@ TEST_F(Drill, RestrictedUserAndSalesKindAtEveryLevel) {
         FormDriver drive;
         drive.when("TfrmApormeses2", [&](TForm& m) {
             auto& months = static_cast<TfrmApormeses2&>(m);
-            EXPECT_EQ(months.Label3->text(), gvb::sales::kAgencyHistory);
+            EXPECT_EQ(months.tablaHistorico->text(), gvb::sales::kAgencyHistory);
             EXPECT_EQ(months.Tabla->Cells("brutas", 0).AsDecimal(), sum("historico_ganancias", "A1"));
         });
         f.TablaKeyDown(Qt::Key_F4);
@@ -353,8 +369,8 @@ TEST_F(Drill, RestrictedUserAndSalesKindAtEveryLevel) {
         EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
     });
     auto& months = gvb::ui::single<TfrmApormeses2>();
-    months.Label3->setText(gvb::sales::kSubBankHistory);
-    months.Label4->setText("R1");
+    months.tablaHistorico->setText(gvb::sales::kSubBankHistory);
+    months.codigo->setText("R1");
     months.Rellenar();
     EXPECT_EQ(months.Tabla->RowCount(), 0);
     EXPECT_EQ(boxes.texts().size(), 2);

@@ -42,8 +42,8 @@ protected:
     static void set(TfrmRPTListas& f, const QString& option, const QString& triples, const QString& terminals) {
         choose(f.cLoteria, "LT.10");
         choose(f.Opcion, option);
-        f.Edit1->setText(triples);
-        f.Edit2->setText(terminals);
+        f.triplesMayores->setText(triples);
+        f.terminalesMayores->setText(terminals);
     }
     static QStringList gridRows(const TfrmRPTListas& f) {
         QStringList l;
@@ -94,7 +94,7 @@ TEST_F(RptListas, ExcessOverTheThresholdsAsAGoldenList) {
         EXPECT_EQ(f.cLotia->text(), "Todos ");
         for (const auto& t : {std::pair<QString, QString>{"0", "0"}, {"5", "3"}}) {
             set(f, "Todo", t.first, t.second);
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             golden.line("thresholds " + t.first + " / " + t.second);
             golden.grid(*f.Tabla);
             golden.label("m1", QString::fromStdString(f.m1.toString(2)));
@@ -130,19 +130,19 @@ TEST_F(RptListas, ThresholdsTakeAPointOrACommaAndFourDigitsUseTheTripleOne) {
         int i = 0;
         for (const QString t : {"12,5", "12.5"}) {
             set(f, "Todo", t, "0");
-            f.bsSkinButton1->click();
+            f.cmdProcesar->click();
             lists[i++] = gridRows(f);
         }
         EXPECT_EQ(lists[0], lists[1]);
         EXPECT_EQ(lists[0].filter(QRegularExpression("^\\d{3,4}\\|")), QStringList({"999|7.50|"}));
         // Cuadraple: the four-character numbers against "Triples Mayores A:", ordered by number.
         set(f, "Cuadraple", "6", "0");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(gridRows(f), QStringList({"1234|1.00|"}));
         // The empty option has no statement.
         boxes.clear();
         set(f, "", "0", "0");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_EQ(boxes.texts(), QStringList({"No existen registros!!!"}));
         EXPECT_EQ(f.Tabla->RowCount(), 0);
     });
@@ -153,7 +153,7 @@ TEST_F(RptListas, SubBankListWithAQuotedAgencyCode) {
     open([&](TfrmRPTListas& f) {
         EXPECT_EQ(f.cLotia->text(), "R11 ");
         set(f, "Todo", "0", "0");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("\n").toStdString();
         // A11's and A'\1's plays only; A1 belongs to another branch.
         EXPECT_EQ(gridRows(f), QStringList({"05|4.00|", "12|2.00|", "777|6.00|", "888|9.00|"}));
@@ -218,7 +218,7 @@ TEST_F(RptListas, ExportFileNameAndColumns) {
     const auto restore = qScopeGuard([] { gvb::xl::setOpenHook({}); });
     open([&](TfrmRPTListas& f) {
         set(f, "Todo", "0", "0");
-        f.bsSkinButton1->click();
+        f.cmdProcesar->click();
         ASSERT_EQ(f.Tabla->RowCount(), 2);
         f.BitBtn1->click();
     });

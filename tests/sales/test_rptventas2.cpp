@@ -146,7 +146,7 @@ TEST_F(RptVentas2, RowsAndTotalsOfTheThreeGroupings) {
             f.bsSkinButton1->click();
             golden.line("grouping " + b->text());
             golden.grid(*f.Tabla);
-            for (QLabel* l : {f.Label10, f.xb, f.xn, f.xn2, f.xp, f.xu}) golden.label(l->objectName(), l->text());
+            for (QLabel* l : {f.filas, f.xb, f.xn, f.xn2, f.xp, f.xu}) golden.label(l->objectName(), l->text());
             // Every grouping sums to the same history.
             EXPECT_EQ(f.xb->text().toStdString(), money("SELECT SUM(brutas) FROM historico_ganancias WHERE fecha "
                                                         "BETWEEN '2026-12-10' AND '2026-12-12'"));
@@ -158,7 +158,7 @@ TEST_F(RptVentas2, RowsAndTotalsOfTheThreeGroupings) {
         f.rb2->click();
         EXPECT_EQ(f.Tabla->RowCount(), 0);   // a grouping button clears
         f.bsSkinButton1->click();
-        EXPECT_EQ(f.Label10->text(), QString::number(f.Tabla->RowCount()));
+        EXPECT_EQ(f.filas->text(), QString::number(f.Tabla->RowCount()));
         EXPECT_TRUE(rptVentas2Column(*f.Tabla, "banca").contains("AGENCIA SUR"));
         EXPECT_EQ(f.Tabla->Columns(0).header(), "Codigo");
         // The positions 2 to 6 sort as numbers.
@@ -171,7 +171,7 @@ TEST_F(RptVentas2, RowsAndTotalsOfTheThreeGroupings) {
         f.fecha2->setDate(QDate(2026, 12, 11));
         EXPECT_EQ(f.pp1->text(), "");
         EXPECT_EQ(f.Tabla->RowCount(), 0);
-        EXPECT_EQ(f.Label10->text(), "0");
+        EXPECT_EQ(f.filas->text(), "0");
         EXPECT_EQ(f.xb->text(), "");
     });
     EXPECT_TRUE(golden.matches());

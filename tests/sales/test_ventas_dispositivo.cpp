@@ -203,17 +203,17 @@ TEST_F(VentasPc, RowsTotalsAndTheReceiverColumn) {
         EXPECT_EQ(codes, (QStringList{"A1", "A2"}));
         for (int r = 0; r < f.Lista->RowCount(); ++r)
             EXPECT_EQ(f.Lista->text("b", r), f.Lista->text("c", r) == "A1" ? "R1" : "R2");
-        EXPECT_EQ(f.Label4->text(), "2");
+        EXPECT_EQ(f.filas->text(), "2");
         GoldenFile golden("sales", "cua_pc");
         golden.grid(*f.Lista);
-        golden.label("Label4", f.Label4->text());
-        golden.label("Label5", f.Label5->text());
+        golden.label("filas", f.filas->text());
+        golden.label("totalVentas", f.totalVentas->text());
         EXPECT_TRUE(golden.matches());
 
         setDates(f, QDate(2026, 12, 5), QDate(2026, 12, 5));
         f.busco->click();
         EXPECT_EQ(column(*f.Lista, "ve"), (QStringList{"10.50", "11.50"}));
-        EXPECT_EQ(f.Label5->text(), "22");
+        EXPECT_EQ(f.totalVentas->text(), "22");
 
         // One sub-bank: its own agencies, the receiver column the selection's whole text; an agency
         // without sales in the days stays with 0.
@@ -228,7 +228,7 @@ TEST_F(VentasPc, RowsTotalsAndTheReceiverColumn) {
         f.cLotia->setText("R3 OESTE");
         f.busco->click();
         EXPECT_EQ(boxes.texts(), QStringList{"No existe Informacion..."});
-        EXPECT_EQ(f.Label4->text(), "0");
+        EXPECT_EQ(f.filas->text(), "0");
     });
 }
 
@@ -262,7 +262,7 @@ TEST_F(VentasPc, EachPrintOrderAndTheFormCloses) {
     }
     // A print before any run says 0 as its total.
     auto& f = gvb::ui::single<TfrmCuapc>();
-    f.Label5->clear();
+    f.totalVentas->clear();
     show<TfrmCuapc>([&](TfrmCuapc& g) { g.cmdReporte->click(); });
     EXPECT_TRUE(printed.last().document.lines().filter("Totales:").join("|").contains("0.00"));
 }
@@ -280,7 +280,7 @@ TEST_F(VentasDispositivo, SalesDevicesRepeatTheirAgencysSales) {
         EXPECT_EQ(column(*f.Lista, "ve").at(0), "0.00");
         EXPECT_EQ(column(*f.Lista, "ve").at(1), column(*f.Lista, "ve").at(2));
         EXPECT_EQ(column(*f.Lista, "t"), (QStringList{"A", "A", "D"}));
-        EXPECT_EQ(f.Label4->text(), "3");
+        EXPECT_EQ(f.filas->text(), "3");
 
         // The double click opens the agency's tickets with the row's fields.
         FormDriver drive;
@@ -289,7 +289,7 @@ TEST_F(VentasDispositivo, SalesDevicesRepeatTheirAgencysSales) {
         ASSERT_EQ(drive.openings.size(), 1u);
         const Opening& o = drive.openings[0];
         EXPECT_EQ(o.controls.value("merata2"), "A11");
-        EXPECT_EQ(o.controls.value("Label4"), "AGENCIA NORTE CENTRO");
+        EXPECT_EQ(o.controls.value("agenciaNombre"), "AGENCIA NORTE CENTRO");
         EXPECT_EQ(o.controls.value("fecha"), "10/12/2026");
         EXPECT_EQ(o.controls.value("fecha2"), "12/12/2026");
         EXPECT_EQ(o.controls.value("reso"), "R11");

@@ -176,7 +176,7 @@ TEST_F(VentasGene, DrillDownsReceiveTheRowAndTheRange) {
         drive.when("TfrmVentasGene11T", [&](TForm& t) {
             auto& g = static_cast<TfrmVentasGene11T&>(t);
             EXPECT_EQ(g.merata2->text(), "A1");
-            EXPECT_EQ(g.Label4->text(), "AGENCIA UNO");
+            EXPECT_EQ(g.agenciaNombre->text(), "AGENCIA UNO");
             EXPECT_EQ(g.fechaTexto->text(), "10/12/2026");
             EXPECT_EQ(g.fecha2Texto->text(), "12/12/2026");
             EXPECT_EQ(g.reso->text(), "R1");
@@ -184,14 +184,14 @@ TEST_F(VentasGene, DrillDownsReceiveTheRowAndTheRange) {
         drive.when("TfrmVentasGene11A", [&](TForm& t) {
             auto& g = static_cast<TfrmVentasGene11A&>(t);
             EXPECT_EQ(g.merata2->text(), "A1");
-            EXPECT_EQ(g.Label4->text(), "AGENCIA UNO");
+            EXPECT_EQ(g.agenciaNombre->text(), "AGENCIA UNO");
             EXPECT_EQ(g.fecha2Texto->text(), "12/12/2026");
             EXPECT_EQ(g.reso->text(), "R1");
         });
         drive.when("TfrmVentasGene11U", [&](TForm& t) {
             auto& g = static_cast<TfrmVentasGene11U&>(t);
-            const QStringList labels{g.Label1->text(), g.Label2->text(), g.Label3->text(), g.Label4->text(),
-                                     g.Label5->text(), g.Label6->text(), g.Label7->text()};
+            const QStringList labels{g.agencia->text(), g.desdeCompacto->text(), g.hastaCompacto->text(), g.receptor->text(),
+                                     g.desde->text(),   g.hasta->text(),         g.agenciaNombre->text()};
             EXPECT_EQ(labels, QStringList({"A1", "20261210", "20261212", "R1 NORTE", "10/12/2026", "12/12/2026",
                                            "AGENCIA UNO"}));
         });
