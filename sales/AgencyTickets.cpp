@@ -77,7 +77,7 @@ rep::PrintHeader AgencyTicketsForm::printHeader(const TfrmData& d, const QString
     h.from = fromDate();
     h.to = toDate();
     h.filters = {{QStringLiteral("Receptor:"), reso->text()},
-                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + Label4->text()}};
+                 {QStringLiteral("Agencia:"), merata2->text() + QLatin1Char(' ') + agenciaNombre->text()}};
     return h;
 }
 
