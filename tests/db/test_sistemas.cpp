@@ -40,7 +40,7 @@ TEST_F(Sistemas, TheValidatorAcceptsTheGrammarOnly) {
             << bad;
 }
 
-// One agency's parameters and one line through his_sistemas_pro: the figures of the row.
+// One agency's parameters and one line through his_sistemas_pro_lote: the figures of the row.
 TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
     struct Case {
         const char* cventas;
@@ -112,11 +112,11 @@ TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClo
         std::string call;
         std::string answer;
     } cases[] = {
-        {"CALL his_sistemas_pro('16', '2026-12-12', 'X-A1', '1', '', '', '', '', '', '', '', '', 'redr', 'R11', "
-         "'TOK-R1')",
+        {"CALL his_sistemas_pro_lote('16', '2026-12-12', '[[\"X-A1\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]', "
+         "'redr', 'R11', 'TOK-R1')",
          "45000: Equipo no autorizado para esta banca"},
-        {"CALL his_sistemas_pro('10', '2026-12-12', 'X-A111', '1', '', '', '', '', '', '', '', '', 'redr', 'R11', " +
-             q(tokenOf("R11")) + ")",
+        {"CALL his_sistemas_pro_lote('10', '2026-12-12', '[[\"X-A111\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]', "
+         "'redr', 'R11', " + q(tokenOf("R11")) + ")",
          "45000: El sistema no existe"},
     };
     for (const Case& k : cases) EXPECT_EQ(consoleCall(k.call), k.answer) << k.call;
@@ -145,7 +145,7 @@ TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClo
     EXPECT_EQ(postings(), Rows{});
 }
 
-// Many lines in one call: each checked, kept and audited as its own call would be; a refused line
+// Many lines in one call: each checked, kept and audited as a call of its own keeps it; a refused line
 // refuses the call once the lines before it are kept, and says where it stood; a batch of another
 // shape is refused whole.
 TEST_F(Sistemas, ABatchOfLinesIsKeptAndAuditedAsLineByLine) {

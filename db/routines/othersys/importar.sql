@@ -1,24 +1,23 @@
--- The import of an other system's results: one call per line, the lines waiting as one batch until
+-- The import of an other system's results: lines sent many to a call, waiting as one batch until
 -- the day's closing (cierre.sql) stores and posts them all, or drops them.
 --
 --   his_sistemas_lote(system, day, user, bank, token)                          procedure, right 85
 --       Starts an import: drops what this session left pending for (system, day) (an import that
---       stopped part-way), and every batch older than a day. Refused as his_sistemas_pro.
---   his_sistemas_pro(system, day, cod_2, C2..C10, user, bank, token)          procedure, right 85
---       Refused ('45000' with the text, nothing written): the session, a failed identity, an id that is
---       no system offered to the bank (ots_sistema_ok), a day that does not read or lies in the future,
---       an empty cod_2, a cod_2 that no code of the system carries, a code outside the bank's sub-tree,
---       or a value C2..C10 that the one amount rule does not read (an empty one is 0). Otherwise the
---       code's formulas give its figures (ots_figuras) and the line joins the batch of this session,
---       bank, system and day, replacing what the same cod_2 left there: sending a grid again counts
---       each line once. Nothing reaches the history or the accounts until the closing.
---   his_sistemas_pro_lote(system, day, lines, user, bank, token)                 procedure, right 85
---       The same for many lines in one call: lines is a JSON array of at most 1000 lines, each an array
---       of ten texts [cod_2, C2, ..., C10]. The session, the identity, the system and the day are
---       checked once ('Lote de lineas invalido' for lines of another shape); each line is checked, kept
---       and audited as his_sistemas_pro checks, keeps and audits it, in one transaction for the call.
---       A refused line refuses the call as his_sistemas_pro refuses it, once the lines before it are
---       kept; @his_sistemas_linea then holds its place in lines (from 0; 0 for a refusal of the call).
+--       stopped part-way), and every batch older than a day. Refused as his_sistemas_pro_lote.
+--   his_sistemas_pro_lote(system, day, lines, user, bank, token)                procedure, right 85
+--       Sends lines of the import: lines is a JSON array of at most 1000 lines, each an array of ten
+--       texts [cod_2, C2, ..., C10]. Refused ('45000' with the text) before anything is written: the
+--       session, a failed identity, an id that is no system offered to the bank (ots_sistema_ok), a
+--       day that does not read or lies in the future, or lines of another shape ('Lote de lineas
+--       invalido'). Then, in one transaction, each line in order: refused when its cod_2 is empty, no
+--       code of the system carries it, its code lies outside the bank's sub-tree, or a value C2..C10
+--       does not read by the one amount rule (an empty one is 0); otherwise the code's formulas give
+--       its figures (ots_figuras), the line joins the batch of this session, bank, system and day,
+--       replacing what the same cod_2 left there (sending a grid again counts each line once), and
+--       it is audited as "his_sistemas_pro <system> <day> <cod_2> [C2|...|C10]". A refused line
+--       refuses the call once the lines before it are kept; @his_sistemas_linea holds its place in
+--       lines (from 0; 0 for a refusal of the whole call). Nothing reaches the history or the accounts
+--       until the closing.
 --
 -- Internal:
 --   ots_importar(system, day, cod_2, C2..C10 as read, user, bank)   the write, checks done; the demo's
@@ -146,7 +145,7 @@ BEGIN
             LEFT(CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10), 1000),
             TIMESTAMP(hoy(), ahora()));
   ELSE
-    -- C2..C10 as numbers: an empty field is 0 (his_sistemas_pro refuses one that does not read).
+    -- C2..C10 as numbers: an empty field is 0 (his_sistemas_pro_lote refuses one that does not read).
     WHILE v_i <= 10 DO
       SET v_c = ELT(v_i - 1, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
       SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i),
@@ -162,7 +161,7 @@ BEGIN
   END IF;
 END$$
 
--- The checks his_sistemas_pro and his_sistemas_lote share: '' or the refusal.
+-- The checks his_sistemas_pro_lote and his_sistemas_lote share: '' or the refusal.
 CREATE OR REPLACE FUNCTION ots_import_error(p_sis TEXT, p_fecha TEXT, p_usuario TEXT, p_banca TEXT, p_token TEXT)
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
@@ -238,33 +237,6 @@ BEGIN
     SET v_i = v_i + 1;
   END WHILE;
   RETURN v_err;
-END$$
-
-CREATE OR REPLACE PROCEDURE his_sistemas_pro(IN p_sis TEXT, IN p_fecha TEXT, IN p_cod2 TEXT, IN p_c2 TEXT,
-                                             IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT, IN p_c7 TEXT,
-                                             IN p_c8 TEXT, IN p_c9 TEXT, IN p_c10 TEXT, IN p_usuario TEXT,
-                                             IN p_banca TEXT, IN p_token TEXT)
-  MODIFIES SQL DATA
-BEGIN
-  DECLARE v_err VARCHAR(300);
-  DECLARE v_cod2 TEXT DEFAULT TRIM(IFNULL(p_cod2, ''));
-  DECLARE v_texto TEXT DEFAULT ots_linea_texto(p_sis, p_fecha, p_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9,
-                                               p_c10);
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-
-  CALL b_sesion_exige('his_sistemas_pro', 85);
-  SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
-  IF v_err = '' THEN
-    SET v_err = ots_linea_error(p_sis, v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10, p_banca);
-  END IF;
-  IF v_err <> '' THEN
-    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
-  END IF;
-  START TRANSACTION;
-  CALL ots_importar(CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7,
-                    p_c8, p_c9, p_c10, p_usuario, p_banca);
-  CALL b_auditar('', p_banca, p_usuario, v_texto);
-  COMMIT;
 END$$
 
 CREATE OR REPLACE PROCEDURE his_sistemas_pro_lote(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT,
