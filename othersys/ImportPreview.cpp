@@ -348,6 +348,9 @@ Preview build(const Layout& layout, const Sheet& sheet) {
     const auto first = static_cast<std::uint32_t>(layout.firstRow);
     if (first > sheet.rows) return p;
     // Rows without any cell have an empty key: each one is ignored.
+    p.rows.reserve(sheet.lines.size());
+    p.lines.reserve(sheet.lines.size());
+    p.marks.reserve(sheet.lines.size());
     std::uint32_t next = first;
     for (auto it = sheet.lines.lower_bound(first); it != sheet.lines.end() && it->first <= sheet.rows; ++it) {
         p.ignored += static_cast<int>(it->first - next);
