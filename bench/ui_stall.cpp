@@ -19,8 +19,10 @@
 #include "accounts/cargapago2.h"
 #include "bench/Console.h"
 #include "bench/GlobalReport.h"
+#include "bench/ImportDay.h"
 #include "core/Data.h"
 #include "expenses/Res_Ger.h"
+#include "othersys/Preve.h"
 #include "platform/Report.h"
 #include "core/QueryThread.h"
 #include "platform/Dialogs.h"
@@ -33,7 +35,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -93,6 +98,54 @@ Figure stallFigure(const std::string& name, const std::vector<Stall>& runs, std:
                   ms.back(), wall[wall.size() / 2]);
     f.note = buf + (note.empty() ? std::string() : "; " + note);
     return f;
+}
+
+// The import of an other system's day of 50,000 lines from a workbook LibreOffice wrote, from the
+// form's own handlers: "Pre-Visualizar" (the file read in its query thread, then the grid filled)
+// and "Procesar" (the confirmation answered, the lines sent and the day closed in its query thread).
+// What it set up is removed afterwards, the day deleted as the console deletes it.
+void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, gvb::ui::DialogRecorder& boxes, int runs,
+                  std::vector<Figure>& figures) {
+    constexpr int kLines = 50000;
+    gvb::bench::ImportDay day(b, kLines);
+    QTemporaryDir dir;
+    const std::string book = day.workbook(dir.path(), kLines);
+    gvb::ui::setModalHook([](TForm& form) {
+        if (auto* ask = qobject_cast<TfrmPreve1*>(&form)) {
+            ask->Edit1->setText(QStringLiteral("si"));
+            ask->cmdAceptar->click();
+            return static_cast<int>(gvb::ui::mrOk);
+        }
+        return static_cast<int>(gvb::ui::mrCancel);
+    });
+    {
+        TfrmPreve form;
+        form.show();
+        form.fecha->setDate(QDate::fromString(QString::fromStdString(day.day()), Qt::ISODate));
+        form.systems.ajustes->setCurrentIndex(form.systems.ajustes->findText(gvb::bench::ImportDay::kName));
+        std::vector<Stall> preview, process;
+        for (int i = 0; i < runs; ++i) {
+            form.xruta->setText(QString::fromStdString(book));
+            boxes.clear();
+            preview.push_back(measure([&] { form.busco->click(); }, [&] { return !form.busy(); }));
+            if (form.Lista->RowCount() != kLines) b.die("the import's preview showed " + boxes.last().toStdString());
+            process.push_back(measure([&] { form.proce->click(); }, [&] { return !form.busy(); }));
+            if (boxes.last() != QStringLiteral("Se Ejecutaron Correctamente los Calculos..."))
+                b.die("the import's Procesar answered " + boxes.last().toStdString());
+            std::printf("import run %d: preview longest stall %.1f ms, %.2f s; Procesar %.1f ms, %.2f s\n", i + 1,
+                        preview.back().longestMs, preview.back().wallS, process.back().longestMs, process.back().wallS);
+        }
+        figures.push_back(stallFigure("import preview, 50,000 lines: longest event-loop stall", preview,
+                                      "the workbook read, the grid filled"));
+        gvb::bench::printFigure(figures.back());
+        figures.push_back(stallFigure("import Procesar, 50,000 lines: longest event-loop stall", process,
+                                      "the lines sent and the day closed"));
+        gvb::bench::printFigure(figures.back());
+        form.close();
+    }
+    gvb::ui::setModalHook({});
+    day.restore(&d.Loteria, "SELECT his_sistemas_fin(" + b.q(day.day()) + ", " + b.q(day.id()) + ", '', 'E', " +
+                                b.q(who.user) + ", " + b.q(who.bank) + ", " + b.q(who.token) + ")");
 }
 
 }  // namespace
@@ -222,6 +275,8 @@ int main(int argc, char** argv) {
                 [&] { return management.Tabla->RowCount(); }, "the head bank's sub-banks");
         management.close();
     }
+
+    importStalls(b, d, who, boxes, runs, figures);
 
     gvb::bench::writeFigures(jsonPath, "bench_ui_stall", figures, {{"runs", std::to_string(runs)}});
     for (const Figure& f : figures)
