@@ -249,8 +249,11 @@ int main(int argc, char** argv) {
             for (const std::string& sql : inserts) b.must(sql);
             b.must("COMMIT");
         };
-        // The floor writes what the last run of ours left.
-        reset(), previewed(), ours();
+        // The floor writes what the last run of ours left. A day of tens of thousands of lines takes
+        // minutes a run: it runs once, its first run measured.
+        const int times = lines > 10000 ? 1 : runs;
+        reset(), previewed();
+        const double first = gvb::bench::measure(ours).wall;
         oursRows = rowsText(b);
         inserts.clear();
         for (const auto& [table, where] : std::vector<std::pair<std::string, std::string>>{
@@ -260,8 +263,9 @@ int main(int argc, char** argv) {
                  {"cargos_varios_rec", dayPostings}})
             for (std::string& s : bulkInserts(b, table, where)) inserts.push_back(std::move(s));
         gvb::bench::Pair p;
-        linesDone.clear();
-        for (int r = 0; r < runs; ++r) {
+        if (times == 1) p.ours.push_back(first);
+        else linesDone.clear();
+        for (int r = 0; r < times; ++r) {
             auto timeOurs = [&] {
                 reset();
                 previewed();
@@ -272,7 +276,8 @@ int main(int argc, char** argv) {
                 p.floor.push_back(gvb::bench::measure(floor).wall);
                 floorRows = rowsText(b);
             };
-            if (r % 2 == 0) timeOurs(), timeFloor();
+            if (times == 1) timeFloor();
+            else if (r % 2 == 0) timeOurs(), timeFloor();
             else timeFloor(), timeOurs();
             std::printf("Procesar %d lines run %d: %.3f s (lines sent after %.3f s), bulk insert %.3f s\n", lines, r + 1,
                         p.ours.back(), linesDone.back(), p.floor.back());

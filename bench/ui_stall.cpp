@@ -123,8 +123,9 @@ void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, 
         form.show();
         form.fecha->setDate(QDate::fromString(QString::fromStdString(day.day()), Qt::ISODate));
         form.systems.ajustes->setCurrentIndex(form.systems.ajustes->findText(gvb::bench::ImportDay::kName));
+        // Each Procesar of 50,000 lines takes minutes: one run of it.
         std::vector<Stall> preview, process;
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < 1; ++i) {
             form.xruta->setText(QString::fromStdString(book));
             boxes.clear();
             preview.push_back(measure([&] { form.busco->click(); }, [&] { return !form.busy(); }));
