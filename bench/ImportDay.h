@@ -8,10 +8,14 @@
 // lines than the bank has agencies gets agencies of its own ("BI000001"...) under the sub-banks.
 // restore() removes all of it: the day deleted as the console deletes it, the system, its codes and
 // those agencies with every row they left.
-#include "bench/DbBench.h"
+#include "bench/Console.h"
+#include "othersys/Preve.h"
+#include "platform/Form.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QString>
 
 #include <cstdio>
@@ -101,6 +105,28 @@ public:
             b_.die("soffice did not convert " + (base + ".csv").toStdString() + " (package libreoffice-calc-nogui): " +
                    lo.readAllStandardError().toStdString());
         return (base + ".xlsx").toStdString();
+    }
+
+    // "Procesar"'s confirmation answered as the staff answer it, while the guard lives.
+    struct Confirmations {
+        Confirmations() {
+            gvb::ui::setModalHook([](TForm& form) {
+                if (auto* ask = qobject_cast<TfrmPreve1*>(&form)) {
+                    ask->Edit1->setText(QStringLiteral("si"));
+                    ask->cmdAceptar->click();
+                    return static_cast<int>(gvb::ui::mrOk);
+                }
+                return static_cast<int>(gvb::ui::mrCancel);
+            });
+        }
+        ~Confirmations() { gvb::ui::setModalHook({}); }
+    };
+
+    // restore() after the day is deleted as the console deletes it (his_sistemas_fin 'E' on the
+    // console's signed-in connection: postings and account rows recomputed).
+    void restore(gvb::db::Connection& console, const ConsoleLogin& who) {
+        restore(&console, "SELECT his_sistemas_fin(" + b_.q(day_) + ", " + b_.q(id_) + ", '', 'E', " + b_.q(who.user) +
+                              ", " + b_.q(who.bank) + ", " + b_.q(who.token) + ")");
     }
 
     // Removes what an earlier run or this one left: the system's rows and closings (the day's

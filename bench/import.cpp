@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 using gvb::bench::DbBench;
 using gvb::bench::Figure;
@@ -188,14 +189,7 @@ int main(int argc, char** argv) {
     }
 
     // "Procesar" through the form, the confirmation answered as the staff answer it.
-    gvb::ui::setModalHook([](TForm& form) {
-        if (auto* ask = qobject_cast<TfrmPreve1*>(&form)) {
-            ask->Edit1->setText(QStringLiteral("si"));
-            ask->cmdAceptar->click();
-            return static_cast<int>(gvb::ui::mrOk);
-        }
-        return static_cast<int>(gvb::ui::mrCancel);
-    });
+    auto confirmations = std::make_unique<gvb::bench::ImportDay::Confirmations>();
     b.must("SET @s = " + day.id() + ", @d = " + b.q(day.day()));
     const std::string dayRows = "id_sistema = " + day.id() + " AND fecha = " + b.q(day.day());
     const std::string dayPostings = "tipo_car = " + day.id() + " AND fecha = " + b.q(day.day());
@@ -296,14 +290,9 @@ int main(int argc, char** argv) {
         figures.push_back(f);
         gvb::bench::printFigure(figures.back());
     }
-    gvb::ui::setModalHook({});
+    confirmations.reset();
     form.close();
-
-    // The day deleted as the console deletes it (postings and account rows recomputed), then all of it.
-    const std::string deletion = "SELECT his_sistemas_fin(" + d.Loteria.quote(day.day()) + ", " + d.Loteria.quote(day.id()) +
-                                 ", '', 'E', " + d.Loteria.quote(who.user) + ", " + d.Loteria.quote(who.bank) + ", " +
-                                 d.Loteria.quote(who.token) + ")";
-    day.restore(&d.Loteria, deletion);
+    day.restore(d.Loteria, who);
 
     gvb::bench::writeFigures(jsonPath, "bench_import", figures, {{"runs", std::to_string(runs)}});
     for (const Figure& f : figures)

@@ -104,28 +104,22 @@ Figure stallFigure(const std::string& name, const std::vector<Stall>& runs, std:
 // form's own handlers: "Pre-Visualizar" (the file read in its query thread, then the grid filled)
 // and "Procesar" (the confirmation answered, the lines sent and the day closed in its query thread).
 // What it set up is removed afterwards, the day deleted as the console deletes it.
-void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, gvb::ui::DialogRecorder& boxes, int runs,
+void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, gvb::ui::DialogRecorder& boxes,
                   std::vector<Figure>& figures) {
     constexpr int kLines = 50000;
     gvb::bench::ImportDay day(b, kLines);
     QTemporaryDir dir;
     const std::string book = day.workbook(dir.path(), kLines);
-    gvb::ui::setModalHook([](TForm& form) {
-        if (auto* ask = qobject_cast<TfrmPreve1*>(&form)) {
-            ask->Edit1->setText(QStringLiteral("si"));
-            ask->cmdAceptar->click();
-            return static_cast<int>(gvb::ui::mrOk);
-        }
-        return static_cast<int>(gvb::ui::mrCancel);
-    });
     {
+        const gvb::bench::ImportDay::Confirmations confirmations;
         TfrmPreve form;
         form.show();
         form.fecha->setDate(QDate::fromString(QString::fromStdString(day.day()), Qt::ISODate));
         form.systems.ajustes->setCurrentIndex(form.systems.ajustes->findText(gvb::bench::ImportDay::kName));
-        // Each Procesar of 50,000 lines takes minutes: one run of it.
+        // Each Procesar of 50,000 lines takes minutes: one run of the import.
         std::vector<Stall> preview, process;
-        for (int i = 0; i < 1; ++i) {
+        {
+            const int i = 0;
             form.xruta->setText(QString::fromStdString(book));
             boxes.clear();
             preview.push_back(measure([&] { form.busco->click(); }, [&] { return !form.busy(); }));
@@ -144,9 +138,7 @@ void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, 
         gvb::bench::printFigure(figures.back());
         form.close();
     }
-    gvb::ui::setModalHook({});
-    day.restore(&d.Loteria, "SELECT his_sistemas_fin(" + b.q(day.day()) + ", " + b.q(day.id()) + ", '', 'E', " +
-                                b.q(who.user) + ", " + b.q(who.bank) + ", " + b.q(who.token) + ")");
+    day.restore(d.Loteria, who);
 }
 
 }  // namespace
@@ -277,7 +269,7 @@ int main(int argc, char** argv) {
         management.close();
     }
 
-    importStalls(b, d, who, boxes, runs, figures);
+    importStalls(b, d, who, boxes, figures);
 
     gvb::bench::writeFigures(jsonPath, "bench_ui_stall", figures, {{"runs", std::to_string(runs)}});
     for (const Figure& f : figures)
