@@ -40,26 +40,38 @@ public:
             // Spread over the sub-banks that own agencies, as the network's own are.
             b_.must("CREATE TEMPORARY TABLE bench_imp_n (n INT UNSIGNED NOT NULL PRIMARY KEY)");
             b_.must("INSERT INTO bench_imp_n SELECT seq FROM seq_1_to_" + std::to_string(lines - have));
-            b_.must("CREATE TEMPORARY TABLE bench_imp_ban (k INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-                    "codigo_ban VARCHAR(10) NOT NULL) SELECT DISTINCT codigo_ban FROM agencias_banca ORDER BY codigo_ban");
+            b_.must(
+                "CREATE TEMPORARY TABLE bench_imp_ban (k INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                "codigo_ban VARCHAR(10) NOT NULL) SELECT DISTINCT codigo_ban FROM agencias_banca ORDER BY codigo_ban");
             const std::string banks = b_.value("SELECT COUNT(*) FROM bench_imp_ban");
             b_.must(std::string("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) SELECT CONCAT('") +
-                    kExtraPrefix + "', LPAD(n.n, 6, '0')), k.codigo_ban, CONCAT('AGENCIA IMPORTADA ', n.n) FROM "
-                    "bench_imp_n n JOIN bench_imp_ban k ON k.k = 1 + n.n MOD " + banks);
+                    kExtraPrefix +
+                    "', LPAD(n.n, 6, '0')), k.codigo_ban, CONCAT('AGENCIA IMPORTADA ', n.n) FROM "
+                    "bench_imp_n n JOIN bench_imp_ban k ON k.k = 1 + n.n MOD " +
+                    banks);
             b_.must("DROP TEMPORARY TABLE bench_imp_n, bench_imp_ban");
         }
-        b_.must("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles, linea_ini, ruta_def, "
-                "c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, lc1, lc2, lc3, lc4, lc5, lc6, lc7, lc8, lc9, lc10, cargo_data) "
-                "VALUES (" + id_ + ", " + b_.q(kName) + ", '0001', 1, 0, 0, 3, '', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
-                "'Codigo', 'Ventas', 'Anulado', 'Premios', 'Pagado', 'Comision', 'Tickets', 'Bono', 'Ajuste', 'Neto', " +
-                b_.q(R"({"filtros":["Total"],"xcol":"1","NrocolBrutas":"2","MontosCero":"false","Pos_cod_2":"1"})") + ")");
-        b_.must("INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
-                "cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad) SELECT " + id_ + ", codigo_age, "
-                "CONCAT('LB-', codigo_age), 'C2', 12, 'VENTAS*POR/100', 'C4', 0, 0, 30, '', '' FROM agencias_banca");
-        b_.must("INSERT INTO porcentaje_sistemas_rec (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
-                "cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad) SELECT " + id_ + ", codigo_ban, "
-                "CONCAT('LB-', codigo_ban), 'C2', 0, '0', 'C4', 0, 0, 10, '', '' FROM datos_banca "
-                "WHERE codigo_ban <> '0001'");
+        b_.must(
+            "INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles, linea_ini, ruta_def, "
+            "c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, lc1, lc2, lc3, lc4, lc5, lc6, lc7, lc8, lc9, lc10, cargo_data) "
+            "VALUES (" +
+            id_ + ", " + b_.q(kName) +
+            ", '0001', 1, 0, 0, 3, '', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
+            "'Codigo', 'Ventas', 'Anulado', 'Premios', 'Pagado', 'Comision', 'Tickets', 'Bono', 'Ajuste', 'Neto', " +
+            b_.q(R"({"filtros":["Total"],"xcol":"1","NrocolBrutas":"2","MontosCero":"false","Pos_cod_2":"1"})") + ")");
+        b_.must(
+            "INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
+            "cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad) SELECT " +
+            id_ +
+            ", codigo_age, "
+            "CONCAT('LB-', codigo_age), 'C2', 12, 'VENTAS*POR/100', 'C4', 0, 0, 30, '', '' FROM agencias_banca");
+        b_.must(
+            "INSERT INTO porcentaje_sistemas_rec (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
+            "cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad) SELECT " +
+            id_ +
+            ", codigo_ban, "
+            "CONCAT('LB-', codigo_ban), 'C2', 0, '0', 'C4', 0, 0, 10, '', '' FROM datos_banca "
+            "WHERE codigo_ban <> '0001'");
         codes_.clear();
         std::vector<gvb::db::ResultSet> rs;
         b_.must("SELECT cod_2 FROM porcentaje_sistemas_age WHERE ide_sistema = " + id_ + " ORDER BY cod_agencia LIMIT " +
@@ -86,7 +98,8 @@ public:
                 const long long cents = 50000 + (i * 7919LL) % 2500000;
                 const long long prizes = cents * (i % 13) / 20, paid = prizes - prizes / 7, annulled = cents / 50;
                 const long long commission = cents * 12 / 100, bonus = i % 5 == 0 ? 1000 : 0;
-                std::snprintf(buf, sizeof buf, "%s,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld,%lld,0,%lld.%02lld\n",
+                std::snprintf(buf, sizeof buf,
+                              "%s,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld,%lld,0,%lld.%02lld\n",
                               codes_[static_cast<std::size_t>(i)].c_str(), cents / 100, cents % 100, annulled / 100,
                               annulled % 100, prizes / 100, prizes % 100, paid / 100, paid % 100, commission / 100,
                               commission % 100, 1 + cents / 150000, bonus / 100, (cents - prizes - commission) / 100,
@@ -102,8 +115,8 @@ public:
                   QStringLiteral("--infilter=CSV:44,34,76,1,1/2,1033"), QStringLiteral("--convert-to"),
                   QStringLiteral("xlsx"), QStringLiteral("--outdir"), dir, base + ".csv"});
         if (!lo.waitForFinished(600000) || lo.exitCode() != 0 || !QDir(dir).exists(base + ".xlsx"))
-            b_.die("soffice did not convert " + (base + ".csv").toStdString() + " (package libreoffice-calc-nogui): " +
-                   lo.readAllStandardError().toStdString());
+            b_.die("soffice did not convert " + (base + ".csv").toStdString() +
+                   " (package libreoffice-calc-nogui): " + lo.readAllStandardError().toStdString());
         return (base + ".xlsx").toStdString();
     }
 
@@ -143,15 +156,17 @@ public:
         b_.must("DELETE FROM porcentaje_sistemas_age WHERE ide_sistema IN " + ids);
         b_.must("DELETE FROM porcentaje_sistemas_rec WHERE ide_sistema IN " + ids);
         b_.must("DELETE FROM cargos_concepto WHERE nombre = " + b_.q(kName));
-        if (b_.number(std::string("SELECT COUNT(*) FROM agencias_banca WHERE codigo_age LIKE '") + kExtraPrefix + "0%'") == 0)
+        if (b_.number(std::string("SELECT COUNT(*) FROM agencias_banca WHERE codigo_age LIKE '") + kExtraPrefix + "0%'") ==
+            0)
             return;
         // Every row the made agencies left, in any table keyed by an agency's code.
         std::vector<gvb::db::ResultSet> rs;
-        b_.must("SELECT c.TABLE_NAME FROM information_schema.COLUMNS c JOIN information_schema.TABLES t ON "
-                "t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME AND t.TABLE_TYPE = 'BASE TABLE' "
-                "WHERE c.TABLE_SCHEMA = DATABASE() AND c.COLUMN_NAME = 'cod_agencia' AND c.TABLE_NAME NOT LIKE 'historico_ren%' "
-                "AND c.TABLE_NAME <> 'ren_tickets'",
-                &rs);
+        b_.must(
+            "SELECT c.TABLE_NAME FROM information_schema.COLUMNS c JOIN information_schema.TABLES t ON "
+            "t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME AND t.TABLE_TYPE = 'BASE TABLE' "
+            "WHERE c.TABLE_SCHEMA = DATABASE() AND c.COLUMN_NAME = 'cod_agencia' AND c.TABLE_NAME NOT LIKE 'historico_ren%' "
+            "AND c.TABLE_NAME <> 'ren_tickets'",
+            &rs);
         for (const auto& r : rs[0].rows)
             b_.must("DELETE FROM `" + *r[0] + "` WHERE cod_agencia LIKE '" + kExtraPrefix + "0%'");
         b_.must(std::string("DELETE FROM agencias_banca WHERE codigo_age LIKE '") + kExtraPrefix + "0%'");
@@ -163,4 +178,4 @@ private:
     std::vector<std::string> codes_;
 };
 
-}  // namespace gvb::bench
+}   // namespace gvb::bench

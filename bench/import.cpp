@@ -12,7 +12,8 @@
 //    transaction. The rows of both are compared. Goal: within 3x. Beside it, how long the lines
 //    took before the closing began (the gauge full).
 // Before each run the day's rows of the system are removed; the preview is made again (untimed).
-//   bench/run makes the bank;  bench_import [runs] [database] [json]   (3 runs, gvb_bench)
+//   bench/run makes the bank;  bench_import [runs] [database] [json] [lines]   (3 runs, gvb_bench;
+//   "Procesar" of the days of at most `lines` lines, 50,000 unless told)
 #include "bench/Console.h"
 #include "bench/GlobalReport.h"
 #include "bench/ImportDay.h"
@@ -97,8 +98,10 @@ Figure previewFigure(DbBench& b, const pv::Layout& layout, const std::string& bo
     one(), bare();   // warm-up
     ours.clear(), floor.clear();
     for (int i = 0; i < std::max(runs, 5); ++i) {
-        if (i % 2 == 0) one(), bare();
-        else bare(), one();
+        if (i % 2 == 0)
+            one(), bare();
+        else
+            bare(), one();
     }
     Figure f;
     f.name = "import preview, " + std::to_string(lines) + " lines";
@@ -107,8 +110,8 @@ Figure previewFigure(DbBench& b, const pv::Layout& layout, const std::string& bo
     f.ratio = f.ours / f.floor;
     f.goal = 2;
     f.sameRows = kept == static_cast<std::size_t>(lines) && marked == 0 && bytes > 0;
-    f.note = "processor time; " + std::to_string(kept) + " lines kept, " + std::to_string(marked) + " marked; sheet and shared strings XML " +
-             std::to_string(bytes / 1024) + " kB";
+    f.note = "processor time; " + std::to_string(kept) + " lines kept, " + std::to_string(marked) +
+             " marked; sheet and shared strings XML " + std::to_string(bytes / 1024) + " kB";
     return f;
 }
 
@@ -151,7 +154,7 @@ std::vector<std::string> bulkInserts(DbBench& b, const std::string& table, const
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -160,6 +163,8 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string database = argc > 2 ? argv[2] : "gvb_bench";
     const std::string jsonPath = argc > 3 ? argv[3] : "bench_import.json";
+    // "Procesar" of the days up to this many lines (a day of 50,000 takes most of an hour here).
+    const int processUpTo = argc > 4 ? std::atoi(argv[4]) : 50000;
     registerOtherSystemsForms();
     DbBench b("bench_import");
     b.connect(database);
@@ -212,14 +217,15 @@ int main(int argc, char** argv) {
     };
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const int lines = sizes[i];
+        if (lines > processUpTo) continue;
         auto previewed = [&] {
             form.xruta->setText(QString::fromStdString(books[i]));
             boxes.clear();
             form.busco->click();
             wait();
             if (form.Lista->RowCount() != lines || !boxes.texts().isEmpty())
-                b.die("the preview shows " + std::to_string(form.Lista->RowCount()) + " lines: " +
-                      boxes.texts().join(" | ").toStdString());
+                b.die("the preview shows " + std::to_string(form.Lista->RowCount()) +
+                      " lines: " + boxes.texts().join(" | ").toStdString());
         };
         std::vector<double> linesDone;
         std::string oursRows, floorRows;
@@ -231,7 +237,8 @@ int main(int argc, char** argv) {
             double sent = 0;
             while (form.busy() || TQueryThread::Alive() > 0) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                if (sent == 0 && form.Ga->maximum() > 0 && form.Ga->value() == form.Ga->maximum()) sent = t.nsecsElapsed() / 1e9;
+                if (sent == 0 && form.Ga->maximum() > 0 && form.Ga->value() == form.Ga->maximum())
+                    sent = t.nsecsElapsed() / 1e9;
             }
             linesDone.push_back(sent);
             if (boxes.last() != QStringLiteral("Se Ejecutaron Correctamente los Calculos..."))
@@ -250,15 +257,17 @@ int main(int argc, char** argv) {
         const double first = gvb::bench::measure(ours).wall;
         oursRows = rowsText(b);
         inserts.clear();
-        for (const auto& [table, where] : std::vector<std::pair<std::string, std::string>>{
-                 {"historico_sistemas_age", dayRows},
-                 {"historico_sistemas_rec", dayRows},
-                 {"cargos_varios", dayPostings},
-                 {"cargos_varios_rec", dayPostings}})
+        for (const auto& [table, where] :
+             std::vector<std::pair<std::string, std::string>>{{"historico_sistemas_age", dayRows},
+                                                              {"historico_sistemas_rec", dayRows},
+                                                              {"cargos_varios", dayPostings},
+                                                              {"cargos_varios_rec", dayPostings}})
             for (std::string& s : bulkInserts(b, table, where)) inserts.push_back(std::move(s));
         gvb::bench::Pair p;
-        if (times == 1) p.ours.push_back(first);
-        else linesDone.clear();
+        if (times == 1)
+            p.ours.push_back(first);
+        else
+            linesDone.clear();
         for (int r = 0; r < times; ++r) {
             auto timeOurs = [&] {
                 reset();
@@ -270,9 +279,12 @@ int main(int argc, char** argv) {
                 p.floor.push_back(gvb::bench::measure(floor).wall);
                 floorRows = rowsText(b);
             };
-            if (times == 1) timeFloor();
-            else if (r % 2 == 0) timeOurs(), timeFloor();
-            else timeFloor(), timeOurs();
+            if (times == 1)
+                timeFloor();
+            else if (r % 2 == 0)
+                timeOurs(), timeFloor();
+            else
+                timeFloor(), timeOurs();
             std::printf("Procesar %d lines run %d: %.3f s (lines sent after %.3f s), bulk insert %.3f s\n", lines, r + 1,
                         p.ours.back(), linesDone.back(), p.floor.back());
         }
@@ -284,7 +296,7 @@ int main(int argc, char** argv) {
         f.goal = 3;
         f.sameRows = oursRows == floorRows;
         char note[200];
-        std::snprintf(note, sizeof note, "lines sent after %.3f s (median), the closing the rest; %s rows", 
+        std::snprintf(note, sizeof note, "lines sent after %.3f s (median), the closing the rest; %s rows",
                       gvb::bench::median(linesDone), oursRows.substr(0, oursRows.find(' ')).c_str());
         f.note = note;
         figures.push_back(f);

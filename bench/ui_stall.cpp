@@ -100,23 +100,24 @@ Figure stallFigure(const std::string& name, const std::vector<Stall>& runs, std:
     return f;
 }
 
-// The import of an other system's day of 50,000 lines from a workbook LibreOffice wrote, from the
-// form's own handlers: "Pre-Visualizar" (the file read in its query thread, then the grid filled)
-// and "Procesar" (the confirmation answered, the lines sent and the day closed in its query thread).
+// The import of an other system's day from workbooks LibreOffice wrote, from the form's own
+// handlers: "Pre-Visualizar" of 50,000 lines (the file read in its query thread, then the grid
+// filled) and "Procesar" of 2,000 (the confirmation answered, the lines sent and the day closed in
+// its query thread).
 // What it set up is removed afterwards, the day deleted as the console deletes it.
 void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, gvb::ui::DialogRecorder& boxes,
                   std::vector<Figure>& figures) {
     constexpr int kLines = 50000;
     gvb::bench::ImportDay day(b, kLines);
     QTemporaryDir dir;
-    const std::string book = day.workbook(dir.path(), kLines);
+    const std::string book = day.workbook(dir.path(), kLines), small = day.workbook(dir.path(), 2000);
     {
         const gvb::bench::ImportDay::Confirmations confirmations;
         TfrmPreve form;
         form.show();
         form.fecha->setDate(QDate::fromString(QString::fromStdString(day.day()), Qt::ISODate));
         form.systems.ajustes->setCurrentIndex(form.systems.ajustes->findText(gvb::bench::ImportDay::kName));
-        // Each Procesar of 50,000 lines takes minutes: one run of the import.
+        // One run of the import: its "Procesar" takes minutes.
         std::vector<Stall> preview, process;
         {
             const int i = 0;
@@ -124,6 +125,12 @@ void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, 
             boxes.clear();
             preview.push_back(measure([&] { form.busco->click(); }, [&] { return !form.busy(); }));
             if (form.Lista->RowCount() != kLines) b.die("the import's preview showed " + boxes.last().toStdString());
+            // "Procesar" of the day of 2,000 lines: what the window does while lines go does not
+            // grow with them (a gauge step per call of 500), and 50,000 take most of an hour here.
+            form.xruta->setText(QString::fromStdString(small));
+            form.busco->click();
+            while (form.busy() || TQueryThread::Alive() > 0)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             process.push_back(measure([&] { form.proce->click(); }, [&] { return !form.busy(); }));
             if (boxes.last() != QStringLiteral("Se Ejecutaron Correctamente los Calculos..."))
                 b.die("the import's Procesar answered " + boxes.last().toStdString());
@@ -133,7 +140,7 @@ void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, 
         figures.push_back(stallFigure("import preview, 50,000 lines: longest event-loop stall", preview,
                                       "the workbook read, the grid filled"));
         gvb::bench::printFigure(figures.back());
-        figures.push_back(stallFigure("import Procesar, 50,000 lines: longest event-loop stall", process,
+        figures.push_back(stallFigure("import Procesar, 2,000 lines: longest event-loop stall", process,
                                       "the lines sent and the day closed"));
         gvb::bench::printFigure(figures.back());
         form.close();

@@ -64,8 +64,10 @@ void fillGridInSlices(ui::Grid& grid, int rows, std::function<void(int row)> fil
                 if (end > next) grid->AddRow(end - next);
                 for (; next < end; ++next) fillRow(next);
             }
-            if (next < rows) QTimer::singleShot(0, grid, [self] { self->step(self); });
-            else if (done) done();
+            if (next < rows)
+                QTimer::singleShot(0, grid, [self] { self->step(self); });
+            else if (done)
+                done();
         }
     };
     auto s = std::make_shared<Slices>(Slices{&grid, rows, std::max(1, perSlice), 0, std::move(fillRow), std::move(done)});

@@ -173,7 +173,7 @@ std::string_view trimmedView(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-}  // namespace
+}   // namespace
 
 std::string trimmed(const std::string& text) { return std::string(trimmedView(text)); }
 
@@ -384,7 +384,8 @@ Preview build(const Layout& layout, const Sheet& sheet) {
             if (row[i].empty()) continue;
             const std::string sent = sentText(row[i]);
             const amount::Reading r = amount::read(sent, kAmountRule);
-            if (r) amounts[i] = r.value;
+            if (r)
+                amounts[i] = r.value;
             else if (layout.sent[i] >= 1)
                 why += (why.empty() ? "" : "; ") + amount::message("C" + std::to_string(i), sent, r.fault, kAmountRule);
         }

@@ -383,9 +383,9 @@ QString TfrmPreve::summary() const {
 struct TfrmPreve::SendJob {
     static constexpr int kLinesPerCall = 500;
     gvb::db::ConnectParams params;
-    pv::Preview preview;               // lent by the form while the job runs, given back in sendDone
-    int codeColumn = 1;                // the grid column sent as the alternate code
-    std::array<int, 11> sent{};        // xc: element i (2..10) >= 1 sends grid column i
+    pv::Preview preview;          // lent by the form while the job runs, given back in sendDone
+    int codeColumn = 1;           // the grid column sent as the alternate code
+    std::array<int, 11> sent{};   // xc: element i (2..10) >= 1 sends grid column i
     QString system, user, bank, token;
     QDate day;
     QString summary;                   // what the closing records
@@ -416,10 +416,10 @@ struct TfrmPreve::SendJob {
         nlohmann::json batch = nlohmann::json::array();
         const auto send = [&]() -> bool {
             if (batch.empty()) return true;
-            const std::string call =
-                gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
-                              {system, day, QString::fromStdString(batch.dump()), user, bank, token}, quote)
-                    .toStdString();
+            const std::string call = gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
+                                                   {system, day, QString::fromStdString(batch.dump()), user, bank, token},
+                                                   quote)
+                                         .toStdString();
             if (!c.execute(call)) {
                 error = c.lastError();
                 failedAt = done;
@@ -443,17 +443,18 @@ struct TfrmPreve::SendJob {
             const std::string& code = row[static_cast<std::size_t>(codeColumn)];
             nlohmann::json line = nlohmann::json::array({code});
             for (int i = 2; i <= 10; ++i)
-                line.push_back(sent[i] >= 1 ? TfrmData::cambio(QString::fromStdString(row[i])).toStdString() : std::string());
+                line.push_back(sent[i] >= 1 ? TfrmData::cambio(QString::fromStdString(row[i])).toStdString()
+                                            : std::string());
             batch.push_back(std::move(line));
             labels << QStringLiteral("Fila %1 (%2)").arg(preview.lines[r]).arg(QString::fromStdString(code));
             if (static_cast<int>(batch.size()) == kLinesPerCall && !send()) return;
         }
         if (!send()) return;
         std::vector<gvb::db::ResultSet> sets;
-        const std::string finish =
-            gvb::functionText(QStringLiteral("his_sistemas_fin"), {day, system, summary, QStringLiteral("A"), user, bank, token},
-                              QStringLiteral("baca"), quote)
-                .toStdString();
+        const std::string finish = gvb::functionText(QStringLiteral("his_sistemas_fin"),
+                                                     {day, system, summary, QStringLiteral("A"), user, bank, token},
+                                                     QStringLiteral("baca"), quote)
+                                       .toStdString();
         if (!c.execute(finish, &sets)) {
             error = c.lastError();
             return;

@@ -270,7 +270,8 @@ bool plainNumberText(std::string_view t, std::string& out) {
     const bool negative = !t.empty() && t.front() == '-';
     if (negative) t.remove_prefix(1);
     const std::size_t point = t.find('.');
-    std::string_view whole = t.substr(0, point), part = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+    std::string_view whole = t.substr(0, point),
+                     part = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
     if (whole.empty() && part.empty()) return false;
     for (const std::string_view s : {whole, part})
         for (const char c : s)
@@ -290,8 +291,10 @@ bool plainNumberText(std::string_view t, std::string& out) {
     }
     out.clear();
     if (negative) out += '-';
-    if (whole.empty()) out += '0';
-    else out += whole;
+    if (whole.empty())
+        out += '0';
+    else
+        out += whole;
     if (!part.empty()) out.append(1, '.').append(part);
     return true;
 }

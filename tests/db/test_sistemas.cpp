@@ -116,7 +116,8 @@ TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClo
          "'redr', 'R11', 'TOK-R1')",
          "45000: Equipo no autorizado para esta banca"},
         {"CALL his_sistemas_pro_lote('10', '2026-12-12', '[[\"X-A111\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]', "
-         "'redr', 'R11', " + q(tokenOf("R11")) + ")",
+         "'redr', 'R11', " +
+             q(tokenOf("R11")) + ")",
          "45000: El sistema no existe"},
     };
     for (const Case& k : cases) EXPECT_EQ(consoleCall(k.call), k.answer) << k.call;
@@ -154,17 +155,19 @@ TEST_F(Sistemas, ABatchOfLinesIsKeptAndAuditedAsLineByLine) {
                            q(tokenOf("0001")) + ")");
     };
     const auto batch = [&] {
-        return rows("SELECT clase, cod_agencia, cod_banca, cod_2, ventas, comision, premios, utilidad, utilidad_total, "
-                    "queda, error_formula FROM sistemas_lote ORDER BY cod_2");
+        return rows(
+            "SELECT clase, cod_agencia, cod_banca, cod_2, ventas, comision, premios, utilidad, utilidad_total, "
+            "queda, error_formula FROM sistemas_lote ORDER BY cod_2");
     };
     const std::string from = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
     const auto trail = [&] {
-        return rows("SELECT operacion FROM auditoria WHERE id > " + from + " AND operacion LIKE 'his_sistemas_pro %' "
+        return rows("SELECT operacion FROM auditoria WHERE id > " + from +
+                    " AND operacion LIKE 'his_sistemas_pro %' "
                     "ORDER BY id");
     };
     const std::string three = R"([["X-A1","1000","300","","","","","","",""],)"
-                               R"([" X-A11 ","500.5","100","","","","","","",""],)"
-                               R"(["X-R111","800","200","","","","","","",""]])";
+                              R"([" X-A11 ","500.5","100","","","","","","",""],)"
+                              R"(["X-R111","800","200","","","","","","",""]])";
     exec("DELETE FROM sistemas_lote");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
     ASSERT_EQ(importa("16", kSistemasDia, " X-A11 ", {"500.5", "100"}), "");
@@ -191,10 +194,10 @@ TEST_F(Sistemas, ABatchOfLinesIsKeptAndAuditedAsLineByLine) {
     exec("DELETE FROM sistemas_lote");
     std::string tooMany = "[";
     for (int i = 0; i < 1001; ++i) tooMany += std::string(i ? "," : "") + R"(["X-A1","1","","","","","","","",""])";
-    for (const std::string& bad : {std::string("no es json"), std::string("{}"), std::string(R"([["X-A1","1"]])"),
-                                   std::string(R"([["X-A1",1,"","","","","","","",""]])"),
-                                   std::string(R"([["X-A1",["1"],"","","","","","","",""]])"),
-                                   std::string(R"(["X-A1"])"), tooMany + "]"})
+    for (const std::string& bad :
+         {std::string("no es json"), std::string("{}"), std::string(R"([["X-A1","1"]])"),
+          std::string(R"([["X-A1",1,"","","","","","","",""]])"), std::string(R"([["X-A1",["1"],"","","","","","","",""]])"),
+          std::string(R"(["X-A1"])"), tooMany + "]"})
         EXPECT_EQ(lote(bad), "45000: Lote de lineas invalido") << bad.substr(0, 60);
     EXPECT_EQ(lote("[]"), "");
     EXPECT_EQ(batch(), Rows{});

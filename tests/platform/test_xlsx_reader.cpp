@@ -94,10 +94,31 @@ TEST(XlsxReader, ReadsEveryKindOfCell) {
 // A number is shown as "%.15g" shows its double, whether it is found from the stored text (a plain
 // decimal of at most fifteen significant digits) or formatted from the double.
 TEST(XlsxReader, NumbersShowAsTheirFifteenDigitsWhateverTheStoredText) {
-    const char* const texts[] = {"0", "-0", "0.00", "007", "1234.50", "-1234.5", "100", "1E3", "1.5E-3", "0.0001",
-                                 "0.00001", "-0.0015", "123456789012345", "1234567890123456", "12345678901234.5",
-                                 "1234567890.123456", "0.1", ".5", "5.", "999999999999999", "0.000123456789012345",
-                                 "2500.7485", "4.35", "-99999999999.99", "3.0000000000000004"};
+    const char* const texts[] = {"0",
+                                 "-0",
+                                 "0.00",
+                                 "007",
+                                 "1234.50",
+                                 "-1234.5",
+                                 "100",
+                                 "1E3",
+                                 "1.5E-3",
+                                 "0.0001",
+                                 "0.00001",
+                                 "-0.0015",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "12345678901234.5",
+                                 "1234567890.123456",
+                                 "0.1",
+                                 ".5",
+                                 "5.",
+                                 "999999999999999",
+                                 "0.000123456789012345",
+                                 "2500.7485",
+                                 "4.35",
+                                 "-99999999999.99",
+                                 "3.0000000000000004"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         Cell c;

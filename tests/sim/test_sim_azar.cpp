@@ -612,7 +612,8 @@ std::string SimAzar::systemsStep(const AzarOp& op) {
         const std::string cod2 = codes.empty() || op.a % 11 == 0 ? "S" + sis + "-NADIE" : codes[(op.a / 7) % codes.size()];
         std::string line = "[[\"" + cod2 + "\"";
         for (int i = 0; i < 9; ++i)
-            line += i < 3 ? ",\"" + std::to_string((op.b >> (i * 7)) % 5000) + "." + std::to_string(10 + (op.b >> (i * 5)) % 90) + "\""
+            line += i < 3 ? ",\"" + std::to_string((op.b >> (i * 7)) % 5000) + "." +
+                                std::to_string(10 + (op.b >> (i * 5)) % 90) + "\""
                           : std::string(",\"\"");
         return accountCall("CALL his_sistemas_pro_lote(" + db().quote(sis) + ", " + db().quote(day) + ", " +
                                db().quote(line + "]]") + ", 'azar', '0001', 'TOK-AZAR')",
