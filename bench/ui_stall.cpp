@@ -22,6 +22,7 @@
 #include "bench/ImportDay.h"
 #include "core/Data.h"
 #include "expenses/Res_Ger.h"
+#include "othersys/OtherSystemsForms.h"
 #include "othersys/Preve.h"
 #include "platform/Report.h"
 #include "core/QueryThread.h"
@@ -108,6 +109,7 @@ Figure stallFigure(const std::string& name, const std::vector<Stall>& runs, std:
 void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, gvb::ui::DialogRecorder& boxes,
                   std::vector<Figure>& figures) {
     constexpr int kLines = 50000;
+    registerOtherSystemsForms();   // the confirmation opens through the registry
     gvb::bench::ImportDay day(b, kLines);
     QTemporaryDir dir;
     const std::string book = day.workbook(dir.path(), kLines), small = day.workbook(dir.path(), 2000);
