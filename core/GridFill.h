@@ -45,7 +45,7 @@ class Grid;
 void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each = {});
 
 void fillGridInSlices(ui::Grid& grid, int rows, std::function<void(int row)> fillRow, std::function<void()> done,
-                      int perSlice = 2000);
+                      int perSlice = 500);
 
 struct ComboItems {
     QStringList fields;

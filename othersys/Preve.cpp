@@ -420,6 +420,8 @@ struct TfrmPreve::SendJob {
                                                    {system, day, QString::fromStdString(batch.dump()), user, bank, token},
                                                    quote)
                                          .toStdString();
+            // A refusal before the server reads the lines (the session) leaves no place: the batch's first.
+            c.execute("SET @his_sistemas_linea = NULL");
             if (!c.execute(call)) {
                 error = c.lastError();
                 failedAt = done;

@@ -16,8 +16,8 @@
 --       replacing what the same cod_2 left there (sending a grid again counts each line once), and
 --       it is audited as "his_sistemas_pro <system> <day> <cod_2> [C2|...|C10]". A refused line
 --       refuses the call once the lines before it are kept; @his_sistemas_linea holds its place in
---       lines (from 0; 0 for a refusal of the whole call). Nothing reaches the history or the accounts
---       until the closing.
+--       lines (from 0; 0 for a refusal of the whole call after the session check). Nothing reaches
+--       the history or the accounts until the closing.
 --
 -- Internal:
 --   ots_importar(system, day, cod_2, C2..C10 as read, user, bank)   the write, checks done; the demo's
@@ -269,8 +269,8 @@ BEGIN
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
-  SET @his_sistemas_linea = 0;
   CALL b_sesion_exige('his_sistemas_pro_lote', 85);
+  SET @his_sistemas_linea = 0;
   SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
   -- Every line an array of ten texts: nothing of another shape reaches the cursor.
   IF v_err = '' AND (p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY'
