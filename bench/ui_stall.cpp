@@ -19,8 +19,11 @@
 #include "accounts/cargapago2.h"
 #include "bench/Console.h"
 #include "bench/GlobalReport.h"
+#include "bench/ImportDay.h"
 #include "core/Data.h"
 #include "expenses/Res_Ger.h"
+#include "othersys/OtherSystemsForms.h"
+#include "othersys/Preve.h"
 #include "platform/Report.h"
 #include "core/QueryThread.h"
 #include "platform/Dialogs.h"
@@ -33,7 +36,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -93,6 +99,55 @@ Figure stallFigure(const std::string& name, const std::vector<Stall>& runs, std:
                   ms.back(), wall[wall.size() / 2]);
     f.note = buf + (note.empty() ? std::string() : "; " + note);
     return f;
+}
+
+// The import of an other system's day from workbooks LibreOffice wrote, from the form's own
+// handlers: "Pre-Visualizar" of 50,000 lines (the file read in its query thread, then the grid
+// filled) and "Procesar" of 2,000 (the confirmation answered, the lines sent and the day closed in
+// its query thread).
+// What it set up is removed afterwards, the day deleted as the console deletes it.
+void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, gvb::ui::DialogRecorder& boxes,
+                  std::vector<Figure>& figures) {
+    constexpr int kLines = 50000;
+    registerOtherSystemsForms();   // the confirmation opens through the registry
+    gvb::bench::ImportDay day(b, kLines);
+    QTemporaryDir dir;
+    const std::string book = day.workbook(dir.path(), kLines), small = day.workbook(dir.path(), 2000);
+    {
+        const gvb::bench::ImportDay::Confirmations confirmations;
+        TfrmPreve form;
+        form.show();
+        form.fecha->setDate(QDate::fromString(QString::fromStdString(day.day()), Qt::ISODate));
+        form.systems.ajustes->setCurrentIndex(form.systems.ajustes->findText(gvb::bench::ImportDay::kName));
+        // One run of the import: its "Procesar" takes minutes.
+        std::vector<Stall> preview, process;
+        {
+            const int i = 0;
+            form.xruta->setText(QString::fromStdString(book));
+            boxes.clear();
+            preview.push_back(measure([&] { form.busco->click(); }, [&] { return !form.busy(); }));
+            if (form.Lista->RowCount() != kLines) b.die("the import's preview showed " + boxes.last().toStdString());
+            // "Procesar" of the day of 2,000 lines: what the window does while lines go does not
+            // grow with them (a gauge step per call of 500), and 50,000 take most of an hour here.
+            form.xruta->setText(QString::fromStdString(small));
+            form.busco->click();
+            while (form.busy() || TQueryThread::Alive() > 0)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            process.push_back(measure([&] { form.proce->click(); }, [&] { return !form.busy(); }));
+            if (boxes.last() != QStringLiteral("Se Ejecutaron Correctamente los Calculos..."))
+                b.die("the import's Procesar answered " + boxes.last().toStdString());
+            std::printf("import run %d: preview longest stall %.1f ms, %.2f s; Procesar %.1f ms, %.2f s\n", i + 1,
+                        preview.back().longestMs, preview.back().wallS, process.back().longestMs, process.back().wallS);
+        }
+        figures.push_back(stallFigure("import preview, 50,000 lines: longest event-loop stall", preview,
+                                      "the workbook read, the grid filled"));
+        gvb::bench::printFigure(figures.back());
+        figures.push_back(stallFigure("import Procesar, 2,000 lines: longest event-loop stall", process,
+                                      "the lines sent and the day closed"));
+        gvb::bench::printFigure(figures.back());
+        form.close();
+    }
+    day.restore(d.Loteria, who);
 }
 
 }  // namespace
@@ -223,6 +278,8 @@ int main(int argc, char** argv) {
             [&] { return management.Tabla->RowCount(); }, "the head bank's sub-banks");
         management.close();
     }
+
+    importStalls(b, d, who, boxes, figures);
 
     gvb::bench::writeFigures(jsonPath, "bench_ui_stall", figures, {{"runs", std::to_string(runs)}});
     for (const Figure& f : figures)

@@ -4,6 +4,10 @@
 #include "platform/Grid.h"
 
 #include <QComboBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 #include <vector>
 
@@ -44,6 +48,30 @@ void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each
         }
         if (each) each(r);
     }
+}
+
+void fillGridInSlices(ui::Grid& grid, int rows, std::function<void(int row)> fillRow, std::function<void()> done,
+                      int perSlice) {
+    struct Slices {
+        ui::Grid* grid;
+        int rows, perSlice, next = 0;
+        std::function<void(int)> fillRow;
+        std::function<void()> done;
+        void step(const std::shared_ptr<Slices>& self) {
+            const int end = std::min(rows, next + perSlice);
+            {
+                ui::GridUpdate update(*grid);
+                if (end > next) grid->AddRow(end - next);
+                for (; next < end; ++next) fillRow(next);
+            }
+            if (next < rows)
+                QTimer::singleShot(0, grid, [self] { self->step(self); });
+            else if (done)
+                done();
+        }
+    };
+    auto s = std::make_shared<Slices>(Slices{&grid, rows, std::max(1, perSlice), 0, std::move(fillRow), std::move(done)});
+    s->step(s);
 }
 
 void fillCombo(QComboBox& combo, Query& q, const ComboItems& items) {

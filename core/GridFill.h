@@ -17,6 +17,13 @@
 //   gvb::fillCombo(*cGrupo, *r.query(), {{"grupo", "descripcion"}, " ", true});
 //   gvb::fillCombo(*bancas, *r.query(), {{"codigo_ban", "nombre_ban"}, " ", false, "codigo_ban"});
 //
+// Rows a query thread prepared, too many to add in one turn of the event loop (tens of thousands),
+// go in slices: each slice of rows added inside one update scope, the window painting and answering
+// between slices; `done` follows the last one. The form stays busy until then. Nothing follows once
+// the grid is gone.
+//
+//   gvb::fillGridInSlices(*Lista, n, [&](int row) { Lista->Cells("c1", row) = ...; }, [this] { setBusy(false); });
+//
 // fillCombo adds one item per result row, from the first, after what the combo holds: the fields'
 // texts joined by the separator (upper case when asked), with the data field's text as the item's
 // data when one is named. It sends the combo's signals as adding the items by hand would, chooses
@@ -36,6 +43,9 @@ class Grid;
 }
 
 void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each = {});
+
+void fillGridInSlices(ui::Grid& grid, int rows, std::function<void(int row)> fillRow, std::function<void()> done,
+                      int perSlice = 500);
 
 struct ComboItems {
     QStringList fields;

@@ -164,12 +164,18 @@ SheetResult guardedRead(Read read) {
 
 }  // namespace
 
-std::string trimmed(const std::string& text) {
+namespace {
+
+std::string_view trimmedView(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
     return text.substr(b, e - b);
 }
+
+}   // namespace
+
+std::string trimmed(const std::string& text) { return std::string(trimmedView(text)); }
 
 std::string sentText(const std::string& cell) {
     std::string s = cell;
@@ -182,13 +188,6 @@ namespace {
 
 // The rule the server reads C2..C10 by: twelve whole digits, two decimals, a sign.
 constexpr amount::Rule kAmountRule{.integers = 12, .places = 2, .sign = true};
-
-void totalize(Preview& p) {
-    p.totals = {};
-    for (std::size_t r = 0; r < p.rows.size(); ++r)
-        if (p.marks[r].empty())
-            for (int i = 2; i <= 10; ++i) p.totals[i] += amountOf(p.rows[r][i]);
-}
 
 void mark(Preview& p, std::size_t row, const std::string& why) {
     std::string& m = p.marks[row];
@@ -256,10 +255,12 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
         const std::string& code = p.rows[r][layout.codeColumn];
         if (code.empty()) continue;   // marked by build()
         const auto c = codes.find(code);
-        if (c == codes.end()) mark(p, r, "Codigo alterno desconocido: " + code);
-        else if (!c->second) mark(p, r, "Codigo alterno fuera de su red: " + code);
+        if (c != codes.end() && c->second) continue;
+        // A line marked now leaves the totals.
+        if (p.marks[r].empty())
+            for (int i = 2; i <= 10; ++i) p.totals[i] -= amountOf(p.rows[r][i]);
+        mark(p, r, c == codes.end() ? "Codigo alterno desconocido: " + code : "Codigo alterno fuera de su red: " + code);
     }
-    totalize(p);
 }
 
 LayoutResult layoutOf(const LayoutRow& row) {
@@ -347,6 +348,9 @@ Preview build(const Layout& layout, const Sheet& sheet) {
     const auto first = static_cast<std::uint32_t>(layout.firstRow);
     if (first > sheet.rows) return p;
     // Rows without any cell have an empty key: each one is ignored.
+    p.rows.reserve(sheet.lines.size());
+    p.lines.reserve(sheet.lines.size());
+    p.marks.reserve(sheet.lines.size());
     std::uint32_t next = first;
     for (auto it = sheet.lines.lower_bound(first); it != sheet.lines.end() && it->first <= sheet.rows; ++it) {
         p.ignored += static_cast<int>(it->first - next);
@@ -365,25 +369,32 @@ Preview build(const Layout& layout, const Sheet& sheet) {
             ++p.ignored;
             continue;
         }
-        GridRow row;
+        GridRow& row = p.rows.emplace_back();
         int column = 1;
         for (const auto& [c, text] : it->second) {
             if (column > kFieldColumns) break;
-            std::string t = trimmed(text);
-            if (!t.empty()) row[column++] = std::move(t);
+            std::string_view t = trimmedView(text);
+            if (!t.empty()) row[column++].assign(t);
         }
         std::string why = row[layout.codeColumn].empty() ? "Sin codigo alterno" : std::string();
+        // Each amount cell read once: a sent one that does not read marks the line; the line's
+        // amounts count in the totals unless it is marked.
+        std::array<Decimal, 11> amounts{};
         for (int i = 2; i <= 10; ++i) {
-            if (layout.sent[i] < 1) continue;
-            const std::string fault = amountFault(i, row[i]);
-            if (!fault.empty()) why += (why.empty() ? "" : "; ") + fault;
+            if (row[i].empty()) continue;
+            const std::string sent = sentText(row[i]);
+            const amount::Reading r = amount::read(sent, kAmountRule);
+            if (r)
+                amounts[i] = r.value;
+            else if (layout.sent[i] >= 1)
+                why += (why.empty() ? "" : "; ") + amount::message("C" + std::to_string(i), sent, r.fault, kAmountRule);
         }
-        p.rows.push_back(std::move(row));
+        if (why.empty())
+            for (int i = 2; i <= 10; ++i) p.totals[i] += amounts[i];
         p.lines.push_back(sheet.firstRow + it->first - 1);
         p.marks.push_back(std::move(why));
     }
     p.ignored += static_cast<int>(sheet.rows + 1 - next);
-    totalize(p);
     return p;
 }
 

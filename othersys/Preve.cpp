@@ -1,6 +1,7 @@
 #include "othersys/Preve.h"
 
 #include "core/Diro.h"
+#include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/Pickers.h"
 #include "core/QueryThread.h"
@@ -10,6 +11,8 @@
 #include "platform/FormRegistry.h"
 #include "platform/QtRegional.h"
 #include "reports/ReportForm.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QApplication>
 #include <QColor>
@@ -25,6 +28,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 TfrmPreve* frmPreve = nullptr;
 TfrmPreve1* frmPreve1 = nullptr;
@@ -301,33 +306,38 @@ void TfrmPreve::runJob(std::shared_ptr<Job> job, void (TfrmPreve::*done)(Job&)) 
 }
 
 void TfrmPreve::previewDone(PreviewJob& job) {
-    setBusy(false);
     if (!job.error.empty()) {
+        setBusy(false);
         gvb::showFailure(outcomeOf(job.error));
         return;
     }
     if (!job.problem.empty()) {
+        setBusy(false);
         ShowMessage(QString::fromStdString(job.problem));
         return;
     }
     preview_ = std::move(job.preview);
-    const pv::Preview& p = preview_;
-    {
-        Lista->BeginUpdate();
-        const auto resume = qScopeGuard([this] { Lista->EndUpdate(); });
-        Lista->ClearRows();
-        xno = p.ignored;
-        for (std::size_t i = 0; i < p.rows.size(); ++i) {
-            const pv::GridRow& line = p.rows[i];
-            const int row = Lista->AddRow();
-            const bool marked = !p.marks[i].empty();
-            Lista->Cells(QStringLiteral("M"), row) = QString::number(marked ? 1 : 0);
+    Lista->ClearRows();
+    xno = preview_.ignored;
+    const int marks = Lista->ColumnOf(QStringLiteral("M"));
+    // A day of tens of thousands of lines goes into the grid a slice at a time: the window answers.
+    gvb::fillGridInSlices(
+        *Lista, static_cast<int>(preview_.rows.size()),
+        [this, marks](int row) {
+            const pv::GridRow& line = preview_.rows[static_cast<std::size_t>(row)];
+            const bool marked = !preview_.marks[static_cast<std::size_t>(row)].empty();
+            Lista->Cells(marks, row) = QString::number(marked ? 1 : 0);
             for (int c = 1; c < pv::kGridColumns - 1; ++c) {
                 if (!line[c].empty()) Lista->Cells(c, row) = QString::fromStdString(line[c]);
                 if (marked) Lista->Cells(c, row).setFontColor(QColor(Qt::red));
             }
-        }
-    }
+        },
+        [this] { previewShown(); });
+}
+
+void TfrmPreve::previewShown() {
+    setBusy(false);
+    const pv::Preview& p = preview_;
     proce->setEnabled(Lista->RowCount() >= 2);
     for (int i = 2; i <= 10; ++i) xt[i]->setText(gvb::rep::money(p.totals[i]));
     if (p.marked() > 0) {
@@ -368,40 +378,85 @@ QString TfrmPreve::summary() const {
 }
 
 // The process's work in the query thread: on one connection of its own the import is started, each
-// line sent, and the day closed; the gauge follows the lines.
+// line of the preview that is not marked sent, and the day closed; the gauge follows the lines. The
+// calls are made here too, from the preview the form lent the job (the grid shows the same lines).
 struct TfrmPreve::SendJob {
+    static constexpr int kLinesPerCall = 500;
     gvb::db::ConnectParams params;
-    std::string start;                 // his_sistemas_lote: what an earlier attempt left goes
-    std::vector<std::string> lines;    // his_sistemas_pro, one per line sent
-    QStringList labels;                // "Fila 9 (X-A1)" of each line
-    std::string finish;                // his_sistemas_fin 'A'
+    pv::Preview preview;          // lent by the form while the job runs, given back in sendDone
+    int codeColumn = 1;           // the grid column sent as the alternate code
+    std::array<int, 11> sent{};   // xc: element i (2..10) >= 1 sends grid column i
+    QString system, user, bank, token;
+    QDate day;
+    QString summary;                   // what the closing records
+    QStringList labels;                // "Fila 9 (X-A1)" of each line sent
     std::function<void(int)> progress; // lines sent so far, posted to the window
     int failedAt = -1;                 // the line that failed or was refused; -1 none
-    bool failedBefore = false;         // the connection or the start failed
     gvb::db::Error error;
     std::string baca;
 
     void run() {
         gvb::db::Connection c;
-        if (!c.connect(params) || !c.execute(start)) {
-            failedBefore = true;
+        if (!c.connect(params)) {
             error = c.lastError();
             return;
         }
-        const int n = static_cast<int>(lines.size());
-        const int step = std::max(1, n / 200);
-        for (int i = 0; i < n; ++i) {
-            if (!c.execute(lines[i])) {
-                failedAt = i;
+        const auto quote = [&c](const QString& v) {
+            return QLatin1Char('\'') + QString::fromStdString(c.escape(v.toStdString())) + QLatin1Char('\'');
+        };
+        const std::string start =
+            gvb::callText(QStringLiteral("his_sistemas_lote"), {system, day, user, bank, token}, quote).toStdString();
+        if (!c.execute(start)) {
+            error = c.lastError();
+            return;
+        }
+        // The lines go a batch per call (his_sistemas_pro_lote), each checked, kept and audited by the
+        // server as a call of its own would be; a refused line is named by its place in the batch.
+        int done = 0;
+        nlohmann::json batch = nlohmann::json::array();
+        const auto send = [&]() -> bool {
+            if (batch.empty()) return true;
+            const std::string call = gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
+                                                   {system, day, QString::fromStdString(batch.dump()), user, bank, token},
+                                                   quote)
+                                         .toStdString();
+            // A refusal before the server reads the lines (the session) leaves no place: the batch's first.
+            c.execute("SET @his_sistemas_linea = NULL");
+            if (!c.execute(call)) {
                 error = c.lastError();
+                failedAt = done;
+                std::vector<gvb::db::ResultSet> at;
+                if (!error.isConnectionLoss() && c.execute("SELECT @his_sistemas_linea", &at) && !at.empty() &&
+                    !at.front().rows.empty() && at.front().rows.front().front())
+                    failedAt += std::atoi(at.front().rows.front().front()->c_str());
                 // Nothing of this import stays pending (the connection may be gone: then the next
                 // import's start drops it).
                 if (!error.isConnectionLoss()) c.execute(start);
-                return;
+                return false;
             }
-            if ((i + 1) % step == 0 || i + 1 == n) progress(i + 1);
+            done += static_cast<int>(batch.size());
+            batch = nlohmann::json::array();
+            progress(done);
+            return true;
+        };
+        for (std::size_t r = 0; r < preview.rows.size(); ++r) {
+            if (!preview.marks[r].empty()) continue;
+            const pv::GridRow& row = preview.rows[r];
+            const std::string& code = row[static_cast<std::size_t>(codeColumn)];
+            nlohmann::json line = nlohmann::json::array({code});
+            for (int i = 2; i <= 10; ++i)
+                line.push_back(sent[i] >= 1 ? TfrmData::cambio(QString::fromStdString(row[i])).toStdString()
+                                            : std::string());
+            batch.push_back(std::move(line));
+            labels << QStringLiteral("Fila %1 (%2)").arg(preview.lines[r]).arg(QString::fromStdString(code));
+            if (static_cast<int>(batch.size()) == kLinesPerCall && !send()) return;
         }
+        if (!send()) return;
         std::vector<gvb::db::ResultSet> sets;
+        const std::string finish = gvb::functionText(QStringLiteral("his_sistemas_fin"),
+                                                     {day, system, summary, QStringLiteral("A"), user, bank, token},
+                                                     QStringLiteral("baca"), quote)
+                                       .toStdString();
         if (!c.execute(finish, &sets)) {
             error = c.lastError();
             return;
@@ -455,32 +510,18 @@ void TfrmPreve::proceClick() {
         return;
     }
 
-    const int sent = layout_ ? layout_->codeColumn : 1;
-    const std::array<int, 11> xc = layout_ ? layout_->sent : std::array<int, 11>{};
-    const QString user = gvb::identity::cheuser(d), token = gvb::identity::token(d);
-    const auto quote = [&d](const QString& v) { return d.Q(v); };
     auto job = std::make_shared<SendJob>();
     job->params = d.connectParams();
-    job->start = gvb::callText(QStringLiteral("his_sistemas_lote"), {systems.id(), day, user, bank, token}, quote)
-                     .toStdString();
-    const bool previewed = !preview_.rows.empty() && static_cast<int>(preview_.rows.size()) == Lista->RowCount();
-    for (int row = 0; row < Lista->RowCount(); ++row) {
-        if (previewed && !preview_.marks[static_cast<std::size_t>(row)].empty()) continue;
-        gvb::SqlArgs args{systems.id(), day, Lista->text(columnName(sent), row)};
-        for (int i = 2; i <= 10; ++i)
-            args.emplace_back(xc[i] >= 1 ? TfrmData::cambio(Lista->text(columnName(i), row)) : QString());
-        args.emplace_back(user);
-        args.emplace_back(bank);
-        args.emplace_back(token);
-        job->lines.push_back(gvb::callText(QStringLiteral("his_sistemas_pro"), args, quote).toStdString());
-        job->labels << QStringLiteral("Fila %1 (%2)")
-                           .arg(previewed ? preview_.lines[static_cast<std::size_t>(row)] : row + 1)
-                           .arg(Lista->text(columnName(sent), row));
-    }
-    job->finish = gvb::functionText(QStringLiteral("his_sistemas_fin"),
-                                    {day, systems.id(), summary(), QStringLiteral("A"), user, bank, token},
-                                    QStringLiteral("baca"), quote)
-                      .toStdString();
+    job->codeColumn = layout_ ? layout_->codeColumn : 1;
+    job->sent = layout_ ? layout_->sent : std::array<int, 11>{};
+    job->system = systems.id();
+    job->day = day;
+    job->user = gvb::identity::cheuser(d);
+    job->bank = bank;
+    job->token = gvb::identity::token(d);
+    job->summary = summary();
+    job->preview = std::move(preview_);
+    const int lines = static_cast<int>(job->preview.rows.size()) - job->preview.marked();
     QPointer<QProgressBar> gauge(Ga);
     job->progress = [gauge](int done) {
         QMetaObject::invokeMethod(
@@ -492,7 +533,7 @@ void TfrmPreve::proceClick() {
     };
     Panel4->show();
     Ga->resize(406, 46);
-    Ga->setRange(0, static_cast<int>(job->lines.size()));
+    Ga->setRange(0, lines);
     Ga->setValue(0);
     runJob(job, &TfrmPreve::sendDone);
 }
@@ -500,6 +541,7 @@ void TfrmPreve::proceClick() {
 void TfrmPreve::sendDone(SendJob& job) {
     Panel4->hide();
     setBusy(false);
+    preview_ = std::move(job.preview);
     if (!job.error.empty()) {
         // Nothing of the import is stored: the preview stays, to be sent again whole.
         gvb::showFailure(outcomeOf(job.error), job.failedAt >= 0 ? job.labels.value(job.failedAt) : QString());

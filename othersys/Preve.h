@@ -1,17 +1,18 @@
 #pragma once
 // ".:: Previsualizar Reportes Otros Sistemas ::.": an other system's results of one day, read from
 // its workbook (or delimited text) by the system's import layout, previewed in a grid and, after the
-// typed confirmation of TfrmPreve1, sent line by line (his_sistemas_pro) and closed for the day
-// (his_sistemas_fin 'A').
+// typed confirmation of TfrmPreve1, sent 500 lines a call (his_sistemas_pro_lote) and closed for the
+// day (his_sistemas_fin 'A').
 //
 // The sub-bank (xbr, cLoteriar) decides which systems are offered; the lines and the closing are
 // always sent as the console's own bank, and replace the day's lines of that bank's tree (the
 // confirmation names the closing they replace). The layout comes from the chosen system's row;
 // without a usable one "Pre-Visualizar" says what is missing and reads nothing.
 //
-// The preview reads the file and the system's codes in a query thread; "Procesar" sends the lines
-// and the closing in one too, on a connection of its own, while the gauge moves: the window keeps
-// painting and answering, and the form's commands rest until it ends (busy()). Lines that would not
+// The preview reads the file and the system's codes in a query thread, and fills the grid a slice at
+// a time; "Procesar" makes the calls and sends the lines and the closing in one too, on a connection
+// of its own, while the gauge moves: the window keeps painting and answering, and the form's
+// commands rest until it ends (busy()). Lines that would not
 // be stored as shown (an amount that does not read, a code unknown or outside the tree, no code) are
 // marked in red (column M = 1) and named before "Procesar"; they are never sent: the day is processed
 // without them once the user agrees, and the closing's summary (so the audit) and the final message
@@ -93,6 +94,7 @@ private:
     void showFileDate();
     void setBusy(bool busy);
     void previewDone(PreviewJob& job);
+    void previewShown();   // after the last slice of the grid: totals, marks named, commands back
     void sendDone(SendJob& job);
     // Runs job->run() in a query thread with the form's commands at rest; `done` follows on this thread.
     template <typename Job>

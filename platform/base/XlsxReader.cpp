@@ -262,6 +262,43 @@ std::string twoDigits(int v) {
     return true;
 }
 
+// What numberText gives for a number stored as a plain decimal (sign, digits, point) of at most
+// fifteen significant digits, between 1E-4 and 1E15 in size: such a decimal comes back from the
+// double unchanged, so "%.15g" writes its digits without the zeros that add nothing. Found from the
+// stored text without formatting; false for any other text (an exponent, more digits).
+bool plainNumberText(std::string_view t, std::string& out) {
+    const bool negative = !t.empty() && t.front() == '-';
+    if (negative) t.remove_prefix(1);
+    const std::size_t point = t.find('.');
+    std::string_view whole = t.substr(0, point),
+                     part = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+    if (whole.empty() && part.empty()) return false;
+    for (const std::string_view s : {whole, part})
+        for (const char c : s)
+            if (c < '0' || c > '9') return false;
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    while (!part.empty() && part.back() == '0') part.remove_suffix(1);
+    if (whole.empty() && part.empty()) {
+        out = "0";
+        return true;
+    }
+    if (whole.size() > 15) return false;
+    if (whole.empty()) {
+        const std::size_t zeros = part.find_first_not_of('0');
+        if (zeros > 3 || part.size() - zeros > 15) return false;
+    } else if (whole.size() + part.size() > 15) {
+        return false;
+    }
+    out.clear();
+    if (negative) out += '-';
+    if (whole.empty())
+        out += '0';
+    else
+        out += whole;
+    if (!part.empty()) out.append(1, '.').append(part);
+    return true;
+}
+
 std::string numberText(double v) {
     if (v == 0) return "0";
     char b[40];
@@ -973,7 +1010,10 @@ std::string Cell::display() const {
     case CellKind::Text:
     case CellKind::Error: return text;
     case CellKind::Boolean: return number != 0 ? "TRUE" : "FALSE";
-    case CellKind::Number: return numberText(number);
+    case CellKind::Number: {
+        std::string out;
+        return plainNumberText(text, out) ? out : numberText(number);
+    }
     case CellKind::Date: {
         int y, m, d, s;
         const auto clock = [](int secs) {

@@ -40,7 +40,7 @@ TEST_F(Sistemas, TheValidatorAcceptsTheGrammarOnly) {
             << bad;
 }
 
-// One agency's parameters and one line through his_sistemas_pro: the figures of the row.
+// One agency's parameters and one line through his_sistemas_pro_lote: the figures of the row.
 TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
     struct Case {
         const char* cventas;
@@ -112,10 +112,11 @@ TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClo
         std::string call;
         std::string answer;
     } cases[] = {
-        {"CALL his_sistemas_pro('16', '2026-12-12', 'X-A1', '1', '', '', '', '', '', '', '', '', 'redr', 'R11', "
-         "'TOK-R1')",
+        {"CALL his_sistemas_pro_lote('16', '2026-12-12', '[[\"X-A1\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]', "
+         "'redr', 'R11', 'TOK-R1')",
          "45000: Equipo no autorizado para esta banca"},
-        {"CALL his_sistemas_pro('10', '2026-12-12', 'X-A111', '1', '', '', '', '', '', '', '', '', 'redr', 'R11', " +
+        {"CALL his_sistemas_pro_lote('10', '2026-12-12', '[[\"X-A111\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]', "
+         "'redr', 'R11', " +
              q(tokenOf("R11")) + ")",
          "45000: El sistema no existe"},
     };
@@ -143,6 +144,63 @@ TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClo
               (Rows{{"R11", "X-A111", "1.00"}}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "0");
     EXPECT_EQ(postings(), Rows{});
+}
+
+// Many lines in one call: each checked, kept and audited as a call of its own keeps it; a refused line
+// refuses the call once the lines before it are kept, and says where it stood; a batch of another
+// shape is refused whole.
+TEST_F(Sistemas, ABatchOfLinesIsKeptAndAuditedAsLineByLine) {
+    const auto lote = [&](const std::string& lines) {
+        return consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(lines) + ", 'red', '0001', " +
+                           q(tokenOf("0001")) + ")");
+    };
+    const auto batch = [&] {
+        return rows(
+            "SELECT clase, cod_agencia, cod_banca, cod_2, ventas, comision, premios, utilidad, utilidad_total, "
+            "queda, error_formula FROM sistemas_lote ORDER BY cod_2");
+    };
+    const std::string from = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    const auto trail = [&] {
+        return rows("SELECT operacion FROM auditoria WHERE id > " + from +
+                    " AND operacion LIKE 'his_sistemas_pro %' "
+                    "ORDER BY id");
+    };
+    const std::string three = R"([["X-A1","1000","300","","","","","","",""],)"
+                              R"([" X-A11 ","500.5","100","","","","","","",""],)"
+                              R"(["X-R111","800","200","","","","","","",""]])";
+    exec("DELETE FROM sistemas_lote");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, " X-A11 ", {"500.5", "100"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-R111", {"800", "200"}), "");
+    const Rows oneByOne = batch(), audited = trail();
+    ASSERT_EQ(oneByOne.size(), 3u);
+    exec("DELETE FROM sistemas_lote");
+    exec("DELETE FROM auditoria WHERE id > " + from);
+    EXPECT_EQ(lote(three), "");
+    EXPECT_EQ(batch(), oneByOne);
+    EXPECT_EQ(trail(), audited);
+
+    exec("DELETE FROM sistemas_lote");
+    exec("DELETE FROM auditoria WHERE id > " + from);
+    EXPECT_EQ(lote(R"([["X-A1","1000","300","","","","","","",""],["X-ZZ","70","1","","","","","","",""],)"
+                   R"(["X-A11","5","1","","","","","","",""]])"),
+              "45000: Codigo alterno desconocido: X-ZZ");
+    EXPECT_EQ(consoleScalar("SELECT @his_sistemas_linea"), "1");
+    EXPECT_EQ(rows("SELECT cod_2 FROM sistemas_lote"), (Rows{{"X-A1"}}));
+    const Rows refused = trail();
+    ASSERT_EQ(refused.size(), 2u) << "the first line, and the refusal of the second; the third was never read";
+    EXPECT_NE(refused[1][0].find("X-ZZ"), std::string::npos);
+
+    exec("DELETE FROM sistemas_lote");
+    std::string tooMany = "[";
+    for (int i = 0; i < 1001; ++i) tooMany += std::string(i ? "," : "") + R"(["X-A1","1","","","","","","","",""])";
+    for (const std::string& bad :
+         {std::string("no es json"), std::string("{}"), std::string(R"([["X-A1","1"]])"),
+          std::string(R"([["X-A1",1,"","","","","","","",""]])"), std::string(R"([["X-A1",["1"],"","","","","","","",""]])"),
+          std::string(R"(["X-A1"])"), tooMany + "]"})
+        EXPECT_EQ(lote(bad), "45000: Lote de lineas invalido") << bad.substr(0, 60);
+    EXPECT_EQ(lote("[]"), "");
+    EXPECT_EQ(batch(), Rows{});
 }
 
 // A sub-bank console cannot reach rows of another tree through the import: the probe of a line with

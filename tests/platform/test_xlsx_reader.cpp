@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -88,6 +89,49 @@ TEST(XlsxReader, ReadsEveryKindOfCell) {
     }
     EXPECT_EQ(d.cell(3, 6), nullptr) << "a formula without a saved value is empty";
     EXPECT_DOUBLE_EQ(d.cell(2, 1)->number, 2500.75);
+}
+
+// A number is shown as "%.15g" shows its double, whether it is found from the stored text (a plain
+// decimal of at most fifteen significant digits) or formatted from the double.
+TEST(XlsxReader, NumbersShowAsTheirFifteenDigitsWhateverTheStoredText) {
+    const char* const texts[] = {"0",
+                                 "-0",
+                                 "0.00",
+                                 "007",
+                                 "1234.50",
+                                 "-1234.5",
+                                 "100",
+                                 "1E3",
+                                 "1.5E-3",
+                                 "0.0001",
+                                 "0.00001",
+                                 "-0.0015",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "12345678901234.5",
+                                 "1234567890.123456",
+                                 "0.1",
+                                 ".5",
+                                 "5.",
+                                 "999999999999999",
+                                 "0.000123456789012345",
+                                 "2500.7485",
+                                 "4.35",
+                                 "-99999999999.99",
+                                 "3.0000000000000004"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        Cell c;
+        c.kind = CellKind::Number;
+        c.text = t;
+        c.number = std::strtod(t, nullptr);
+        char b[40];
+        std::snprintf(b, sizeof b, "%.15g", c.number);
+        std::string expected = c.number == 0 ? std::string("0") : std::string(b);
+        for (char& ch : expected)
+            if (ch == 'e') ch = 'E';
+        EXPECT_EQ(c.display(), expected);
+    }
 }
 
 TEST(XlsxReader, UsedRangeCountsStyledCellsAndMissingReferencesFollowOn) {

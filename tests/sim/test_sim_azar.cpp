@@ -610,13 +610,13 @@ std::string SimAzar::systemsStep(const AzarOp& op) {
     const auto& codes = systemCodes_[sis];
     if (op.b % 3 != 2) {
         const std::string cod2 = codes.empty() || op.a % 11 == 0 ? "S" + sis + "-NADIE" : codes[(op.a / 7) % codes.size()];
-        std::string values;
+        std::string line = "[[\"" + cod2 + "\"";
         for (int i = 0; i < 9; ++i)
-            values += ", " + db().quote(i < 3 ? std::to_string((op.b >> (i * 7)) % 5000) + "." +
-                                                    std::to_string(10 + (op.b >> (i * 5)) % 90)
-                                              : "");
-        return accountCall("CALL his_sistemas_pro(" + db().quote(sis) + ", " + db().quote(day) + ", " +
-                               db().quote(cod2) + values + ", 'azar', '0001', 'TOK-AZAR')",
+            line += i < 3 ? ",\"" + std::to_string((op.b >> (i * 7)) % 5000) + "." +
+                                std::to_string(10 + (op.b >> (i * 5)) % 90) + "\""
+                          : std::string(",\"\"");
+        return accountCall("CALL his_sistemas_pro_lote(" + db().quote(sis) + ", " + db().quote(day) + ", " +
+                               db().quote(line + "]]") + ", 'azar', '0001', 'TOK-AZAR')",
                            false);
     }
     // Mostly a system and day with lines imported (a closing of any other is refused).

@@ -42,14 +42,18 @@ BEGIN
     SET p_tipo = 'F';
   ELSE
     SET c = SUBSTRING(p_txt, p_pos, 1), v_ini = p_pos;
-    IF c REGEXP '^[0-9.]$' THEN
-      WHILE p_pos <= v_len AND SUBSTRING(p_txt, p_pos, 1) REGEXP '^[0-9.]$' DO
+    -- Characters are told apart by their bytes against fixed lists: a pattern per character cost
+    -- more than the rest of an evaluation.
+    IF LOCATE(BINARY c, '0123456789.') > 0 THEN
+      WHILE p_pos <= v_len AND LOCATE(BINARY SUBSTRING(p_txt, p_pos, 1), '0123456789.') > 0 DO
         SET p_pos = p_pos + 1;
       END WHILE;
       SET p_val = SUBSTRING(p_txt, v_ini, p_pos - v_ini);
       SET p_tipo = IF(CHAR_LENGTH(p_val) <= 30 AND p_val REGEXP '^[0-9]+([.][0-9]+)?$', 'N', 'X');
-    ELSEIF c REGEXP '^[A-Za-z]$' THEN
-      WHILE p_pos <= v_len AND SUBSTRING(p_txt, p_pos, 1) REGEXP '^[A-Za-z0-9]$' DO
+    ELSEIF LOCATE(BINARY c, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz') > 0 THEN
+      WHILE p_pos <= v_len
+            AND LOCATE(BINARY SUBSTRING(p_txt, p_pos, 1),
+                       'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789') > 0 DO
         SET p_pos = p_pos + 1;
       END WHILE;
       SET p_val = LEFT(UPPER(SUBSTRING(p_txt, v_ini, p_pos - v_ini)), 200), p_tipo = 'V';

@@ -1,17 +1,23 @@
--- The import of an other system's results: one call per line, the lines waiting as one batch until
+-- The import of an other system's results: lines sent many to a call, waiting as one batch until
 -- the day's closing (cierre.sql) stores and posts them all, or drops them.
 --
 --   his_sistemas_lote(system, day, user, bank, token)                          procedure, right 85
 --       Starts an import: drops what this session left pending for (system, day) (an import that
---       stopped part-way), and every batch older than a day. Refused as his_sistemas_pro.
---   his_sistemas_pro(system, day, cod_2, C2..C10, user, bank, token)          procedure, right 85
---       Refused ('45000' with the text, nothing written): the session, a failed identity, an id that is
---       no system offered to the bank (ots_sistema_ok), a day that does not read or lies in the future,
---       an empty cod_2, a cod_2 that no code of the system carries, a code outside the bank's sub-tree,
---       or a value C2..C10 that the one amount rule does not read (an empty one is 0). Otherwise the
---       code's formulas give its figures (ots_figuras) and the line joins the batch of this session,
---       bank, system and day, replacing what the same cod_2 left there: sending a grid again counts
---       each line once. Nothing reaches the history or the accounts until the closing.
+--       stopped part-way), and every batch older than a day. Refused as his_sistemas_pro_lote.
+--   his_sistemas_pro_lote(system, day, lines, user, bank, token)                procedure, right 85
+--       Sends lines of the import: lines is a JSON array of at most 1000 lines, each an array of ten
+--       texts [cod_2, C2, ..., C10]. Refused ('45000' with the text) before anything is written: the
+--       session, a failed identity, an id that is no system offered to the bank (ots_sistema_ok), a
+--       day that does not read or lies in the future, or lines of another shape ('Lote de lineas
+--       invalido'). Then, in one transaction, each line in order: refused when its cod_2 is empty, no
+--       code of the system carries it, its code lies outside the bank's sub-tree, or a value C2..C10
+--       does not read by the one amount rule (an empty one is 0); otherwise the code's formulas give
+--       its figures (ots_figuras), the line joins the batch of this session, bank, system and day,
+--       replacing what the same cod_2 left there (sending a grid again counts each line once), and
+--       it is audited as "his_sistemas_pro <system> <day> <cod_2> [C2|...|C10]". A refused line
+--       refuses the call once the lines before it are kept; @his_sistemas_linea holds its place in
+--       lines (from 0; 0 for a refusal of the whole call after the session check). Nothing reaches
+--       the history or the accounts until the closing.
 --
 -- Internal:
 --   ots_importar(system, day, cod_2, C2..C10 as read, user, bank)   the write, checks done; the demo's
@@ -28,6 +34,8 @@
 --   ots_codigo(system, cod_2, OUT kind, OUT code, OUT owner)   the code that carries cod_2: an agency
 --       ('A', its sub-bank) or a sub-bank ('R', its parent, '' under the head bank); NULLs when none.
 --   ots_lote_sesion()   the session a batch belongs to (0 without one: the administrator's loads).
+--   ots_linea_error(system, cod_2 trimmed, C2..C10, bank) -> '' or the refusal of one line, once the
+--       call's checks passed; ots_linea_texto(system, day, cod_2, C2..C10) the line's audit text.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE ots_bloquear_dia(IN p_sis INT UNSIGNED, IN p_dia DATE)
@@ -137,7 +145,7 @@ BEGIN
             LEFT(CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10), 1000),
             TIMESTAMP(hoy(), ahora()));
   ELSE
-    -- C2..C10 as numbers: an empty field is 0 (his_sistemas_pro refuses one that does not read).
+    -- C2..C10 as numbers: an empty field is 0 (his_sistemas_pro_lote refuses one that does not read).
     WHILE v_i <= 10 DO
       SET v_c = ELT(v_i - 1, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
       SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i),
@@ -153,7 +161,7 @@ BEGIN
   END IF;
 END$$
 
--- The checks his_sistemas_pro and his_sistemas_lote share: '' or the refusal.
+-- The checks his_sistemas_pro_lote and his_sistemas_lote share: '' or the refusal.
 CREATE OR REPLACE FUNCTION ots_import_error(p_sis TEXT, p_fecha TEXT, p_usuario TEXT, p_banca TEXT, p_token TEXT)
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
@@ -194,51 +202,107 @@ BEGIN
   COMMIT;
 END$$
 
-CREATE OR REPLACE PROCEDURE his_sistemas_pro(IN p_sis TEXT, IN p_fecha TEXT, IN p_cod2 TEXT, IN p_c2 TEXT,
-                                             IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT, IN p_c7 TEXT,
-                                             IN p_c8 TEXT, IN p_c9 TEXT, IN p_c10 TEXT, IN p_usuario TEXT,
-                                             IN p_banca TEXT, IN p_token TEXT)
-  MODIFIES SQL DATA
+CREATE OR REPLACE FUNCTION ots_linea_texto(p_sis TEXT, p_fecha TEXT, p_cod2 TEXT, p_c2 TEXT, p_c3 TEXT, p_c4 TEXT,
+                                            p_c5 TEXT, p_c6 TEXT, p_c7 TEXT, p_c8 TEXT, p_c9 TEXT, p_c10 TEXT)
+  RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+  RETURN LEFT(CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ', IFNULL(p_cod2, ''), ' [',
+                     CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10), ']'), 1000)$$
+
+CREATE OR REPLACE FUNCTION ots_linea_error(p_sis TEXT, p_cod2 TEXT, p_c2 TEXT, p_c3 TEXT, p_c4 TEXT, p_c5 TEXT,
+                                           p_c6 TEXT, p_c7 TEXT, p_c8 TEXT, p_c9 TEXT, p_c10 TEXT, p_banca TEXT)
+  RETURNS VARCHAR(300) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
 BEGIN
-  DECLARE v_err VARCHAR(200);
-  DECLARE v_cod2 TEXT DEFAULT TRIM(IFNULL(p_cod2, ''));
+  DECLARE v_err VARCHAR(300) DEFAULT '';
   DECLARE v_clase CHAR(1);
   DECLARE v_codigo VARCHAR(10);
   DECLARE v_duenio VARCHAR(10);
   DECLARE v_i INT DEFAULT 2;
   DECLARE v_c TEXT;
-  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ',
-                                           IFNULL(p_cod2, ''), ' [', CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6,
-                                                                               p_c7, p_c8, p_c9, p_c10), ']'), 1000);
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-
-  CALL b_sesion_exige('his_sistemas_pro', 85);
-  SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
-  IF v_err = '' AND (v_cod2 = '' OR CHAR_LENGTH(v_cod2) > 30) THEN
-    SET v_err = 'Codigo alterno invalido';
+  IF p_cod2 = '' OR CHAR_LENGTH(p_cod2) > 30 THEN
+    RETURN 'Codigo alterno invalido';
   END IF;
-  IF v_err = '' THEN
-    CALL ots_codigo(CAST(p_sis AS UNSIGNED), v_cod2, v_clase, v_codigo, v_duenio);
-    IF v_codigo IS NULL THEN
-      SET v_err = CONCAT('Codigo alterno desconocido: ', LEFT(v_cod2, 30));
-    ELSEIF NOT ots_en_red(v_clase, v_codigo, p_banca) THEN
-      SET v_err = CONCAT('Codigo alterno fuera de su red: ', LEFT(v_cod2, 30));
-    END IF;
+  CALL ots_codigo(CAST(p_sis AS UNSIGNED), p_cod2, v_clase, v_codigo, v_duenio);
+  IF v_codigo IS NULL THEN
+    RETURN CONCAT('Codigo alterno desconocido: ', LEFT(p_cod2, 30));
+  ELSEIF NOT ots_en_red(v_clase, v_codigo, p_banca) THEN
+    RETURN CONCAT('Codigo alterno fuera de su red: ', LEFT(p_cod2, 30));
   END IF;
   WHILE v_err = '' AND v_i <= 10 DO
     SET v_c = ELT(v_i - 1, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
     IF TRIM(IFNULL(v_c, '')) <> '' AND b_importe_falla(v_c, 12, 2, 1) <> '' THEN
-      SET v_err = CONCAT(LEFT(v_cod2, 30), ': ', b_importe_mensaje(CONCAT('C', v_i), v_c, 12, 2, 1));
+      SET v_err = CONCAT(LEFT(p_cod2, 30), ': ', b_importe_mensaje(CONCAT('C', v_i), v_c, 12, 2, 1));
     END IF;
     SET v_i = v_i + 1;
   END WHILE;
+  RETURN v_err;
+END$$
+
+CREATE OR REPLACE PROCEDURE his_sistemas_pro_lote(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT,
+                                                  IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(300);
+  DECLARE v_sis INT UNSIGNED;
+  DECLARE v_dia DATE;
+  DECLARE v_n INT;
+  DECLARE v_cod, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10 TEXT;
+  DECLARE v_cod2 TEXT;
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_pro_lote ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000);
+  DECLARE v_fin TINYINT DEFAULT 0;
+  DECLARE cur CURSOR FOR
+    SELECT j.n, j.cod, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10
+      FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+             n FOR ORDINALITY,
+             cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+             c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+             c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+             c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+             c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
+             c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
+             c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
+             c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
+             c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
+             c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) j
+     ORDER BY j.n;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('his_sistemas_pro_lote', 85);
+  SET @his_sistemas_linea = 0;
+  SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
+  -- Every line an array of ten texts: nothing of another shape reaches the cursor.
+  IF v_err = '' AND (p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY'
+                     OR JSON_LENGTH(p_lineas) > 1000
+                     OR EXISTS (SELECT 1 FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                           l JSON PATH '$', NESTED PATH '$[*]' COLUMNS (v JSON PATH '$'))) j
+                                 WHERE NOT (JSON_TYPE(j.l) <=> 'ARRAY') OR JSON_LENGTH(j.l) <> 10
+                                    OR NOT (JSON_TYPE(j.v) <=> 'STRING'))) THEN
+    SET v_err = 'Lote de lineas invalido';
+  END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
+  SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
   START TRANSACTION;
-  CALL ots_importar(CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7,
-                    p_c8, p_c9, p_c10, p_usuario, p_banca);
-  CALL b_auditar('', p_banca, p_usuario, v_texto);
+  OPEN cur;
+  lee: LOOP
+    SET v_fin = 0;
+    FETCH cur INTO v_n, v_cod, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10;
+    IF v_fin THEN LEAVE lee; END IF;
+    SET @his_sistemas_linea = v_n - 1, v_cod2 = TRIM(IFNULL(v_cod, ''));
+    SET v_texto = ots_linea_texto(p_sis, p_fecha, v_cod, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10);
+    SET v_err = ots_linea_error(p_sis, v_cod2, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10, p_banca);
+    IF v_err <> '' THEN
+      -- The lines before it stay kept, as their own calls would have left them.
+      COMMIT;
+      CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+    END IF;
+    CALL ots_importar(v_sis, v_dia, v_cod2, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10, p_usuario, p_banca);
+    CALL b_auditar('', p_banca, p_usuario, v_texto);
+  END LOOP;
+  CLOSE cur;
   COMMIT;
 END$$
 
