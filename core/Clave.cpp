@@ -212,6 +212,7 @@ void TfrmClave::FormShow() {
     baseDatos->setText(d.BDBASEDATO);
     d.Tipo = cCodigo->text() == u"0001" ? QStringLiteral("B") : QStringLiteral("R");
     if (cLoteriar->count() > 0) cLoteriar->setCurrentIndex(0);
+    cUsuario->setFocus();   // the user types straight away (Qt would give the focus to "Actualizar")
 }
 
 void TfrmClave::cLoteriarChange() {

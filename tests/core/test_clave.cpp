@@ -259,6 +259,7 @@ TEST_F(Clave, EnterMovesFromUserToPasswordAndSignsInOnce) {
     FormDriver drive;
     auto* clave = static_cast<TfrmClave*>(gvb::ui::FormRegistry::instance().create("TfrmClave"));
     drive.next([&](TForm&) {
+        EXPECT_EQ(clave->focusWidget(), clave->cUsuario);   // typed into at once
         clave->cUsuario->setText("oper");
         QTest::keyClick(clave->cUsuario, Qt::Key_Return);
         EXPECT_EQ(clave->focusWidget(), clave->cClave);

@@ -1,10 +1,9 @@
 // The console program itself, started as the staff start it (a configuration service, config.dat and
 // console.ini in its folder) on the virtual screen, and left as a person leaves it: the sign-in given
-// up with Escape, and the main menu's window closed through the window manager. Every way out ends
-// the process normally with status 0. "Cancelar" (a click) and the menu's Ctrl+X end through the same
-// paths; their real mouse and key events are given to the forms on the offscreen platform
-// (tests/core/test_clave.cpp, test_menu.cpp), because on a loaded machine this window manager lost
-// xdotool's clicks on the sign-in in about two runs of three.
+// up with Escape or "Cancelar", the main menu left with Ctrl+X ("S&alir") or its window closed through
+// the window manager. Every way out ends the process normally with status 0. Everything is typed: on
+// a loaded machine this window manager lost xdotool's clicks on the sign-in in about two runs of
+// three (a mouse click on "Cancelar" is given on the offscreen platform, tests/core/test_clave.cpp).
 #include "platform/base/Exchange.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/ConfigdService.h"
@@ -36,14 +35,6 @@ QString xdotool(const QStringList& args) {
     p.start(QStringLiteral("xdotool"), args);
     if (!p.waitForFinished(10000)) return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// A person's click: the pointer moved onto the point (relative to the window's inside) and seen
-// there before the button goes down.
-void click(const QString& window, int x, int y) {
-    xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
-    QThread::msleep(200);
-    xdotool({"click", "1"});
 }
 
 class Exit : public CoreDb {
@@ -92,16 +83,18 @@ protected:
     QString window(const QString& title, int ms = 60000) {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired() && console_.state() == QProcess::Running) {
-            const QString id = xdotool({"search", "--onlyvisible", "--pid", QString::number(console_.processId()),
-                                        "--name", title})
-                                   .section(u'\n', -1);
-            if (!id.isEmpty() && xdotool({"getactivewindow"}) == id) {
+            // (the title can match more than one window of the program: the active one is meant)
+            const QStringList ids = xdotool({"search", "--onlyvisible", "--pid", QString::number(console_.processId()),
+                                             "--name", title})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+            const QString active = xdotool({"getactivewindow"});
+            if (ids.contains(active)) {
                 QThread::msleep(500);
-                return id;
+                return active;
             }
             // The window manager keeps a new window behind the one the user last worked in (an
             // earlier run's): the user brings it to the front.
-            if (!id.isEmpty()) xdotool({"windowactivate", id});
+            if (!ids.isEmpty()) xdotool({"windowactivate", ids.first()});
             QThread::msleep(100);
         }
         return {};
@@ -113,16 +106,15 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt) {
             const QString clave = window(kSignIn);
             if (clave.isEmpty()) return {};
-            // The fields sit on the credentials' panel at (110, 228): the user's at (104, 12), the
-            // password's at (104, 46), each 222 x 26.
-            for (const auto& [y, text] : {std::pair{253, "cajero"}, std::pair{287, "clave-cajero"}}) {
-                click(clave, 325, y);
-                QThread::msleep(300);
+            // The sign-in opens with the user's field ready; Enter moves to the password, and
+            // Enter there signs in.
+            for (const char* text : {"cajero", "clave-cajero"}) {
                 xdotool({"key", "ctrl+a"});
                 xdotool({"type", "--delay", "50", text});
                 QThread::msleep(300);
+                xdotool({"key", "Return"});
+                QThread::msleep(300);
             }
-            xdotool({"key", "Return"});
             const QString menu = window(kMenu, 20000);
             if (!menu.isEmpty()) return menu;
             const QString pid = QString::number(console_.processId());
@@ -164,8 +156,26 @@ void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 class ExitBy : public Exit, public ::testing::WithParamInterface<WayOut> {};
 
 const WayOut kWaysOut[] = {
-    {"SignInEscape", false, [](const QString&) { xdotool({"key", "Escape"}); }},
-    {"MenuWindowClosed", true, [](const QString&) { xdotool({"key", "alt+F4"}); }},   // the window manager's close
+    {"SignInEscape", false,
+     [](const QString&) {
+         xdotool({"key", "Escape"});
+     }},
+    // "Cancelar" reached from the user's field as a person reaches it with the keyboard (password,
+    // "Aceptar", "Cancelar") and pressed.
+    {"SignInCancelar", false,
+     [](const QString&) {
+         xdotool({"key", "--delay", "200", "Tab", "Tab", "Tab"});
+         QThread::msleep(300);
+         xdotool({"key", "space"});
+     }},
+    {"MenuCtrlX", true,
+     [](const QString&) {
+         xdotool({"key", "ctrl+x"});
+     }},   // "S&alir"
+    {"MenuWindowClosed", true,
+     [](const QString&) {
+         xdotool({"key", "alt+F4"});
+     }},   // the window manager's close
 };
 
 TEST_P(ExitBy, EndsNormallyWithStatusZero) {
