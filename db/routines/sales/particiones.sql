@@ -33,20 +33,23 @@
 --                        line is ever dropped: partitions are only split, merged and exchanged, which
 --                        copies or keeps what they hold.
 --
---   b_lineas_alterar     runs every ALTER TABLE of this file: without waiting for the table's
---                        definition lock (NOWAIT), tried again every 20 ms while a transaction holds
---                        the table. An ALTER that waited would be in the queue of that lock: every
---                        later statement on the table waits behind it, and a sale's transaction that
---                        read ren_tickets (the triggers of tickets read its lines) and then writes its
+--   b_lineas_alterar     runs every ALTER TABLE of this file, tried again while the table stays busy.
+--                        Those of ren_tickets never wait for its definition lock (NOWAIT; tried every
+--                        5 ms): an ALTER that waited would be in the queue of that lock, every later
+--                        statement on the table behind it, and a sale's transaction that read
+--                        ren_tickets (the triggers of tickets read its lines) and then writes its
 --                        lines would wait on the ALTER that waits on it: a deadlock, in which the
 --                        server fails the sale. A statement that never waits is in no such cycle.
+--                        Those of the history wait a second (WAIT 1): a sale only reads it (the insert
+--                        trigger of ren_tickets), and an exchange into it checks every line it brings
+--                        before it takes the lock, which a NOWAIT attempt would repeat each time.
 --
 -- The statements name a table from a fixed pair, partitions read from the catalog and dates written
 -- by DATE_FORMAT: no text from a caller reaches them.
 DELIMITER $$
 
--- The ALTER TABLE the caller prepared as b_lineas_alter (its text says NOWAIT), run as soon as no
--- transaction holds the table: tried every 20 ms for up to p_segundos. p_ok 0 when it never could.
+-- The ALTER TABLE the caller prepared as b_lineas_alter (its text says NOWAIT or WAIT 1), tried every
+-- 5 ms for up to p_segundos while it meets a busy table (1205). p_ok 0 when it never could.
 CREATE OR REPLACE PROCEDURE b_lineas_alterar(IN p_segundos DECIMAL(8,2), OUT p_ok TINYINT)
   MODIFIES SQL DATA
 BEGIN
@@ -61,7 +64,7 @@ BEGIN
     IF p_ok OR SYSDATE(6) >= v_fin THEN
       LEAVE bucle;
     END IF;
-    DO SLEEP(0.02);
+    DO SLEEP(0.005);
   END LOOP;
   DEALLOCATE PREPARE b_lineas_alter;
 END$$
@@ -114,8 +117,8 @@ BEGIN
   IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
   END IF;
-  PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
-                                     ' NOWAIT EXCHANGE PARTITION ', p_parte, ' WITH TABLE ',
+  PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
+                                     ' EXCHANGE PARTITION ', p_parte, ' WITH TABLE ',
                                      IF(p_aparte, 'ren_tickets_aparte', 'ren_tickets_cierre'));
   CALL b_lineas_alterar(GREATEST(IFNULL(p_segundos, 1), 1), p_ok);
 END$$
@@ -158,7 +161,7 @@ BEGIN
   CALL b_lineas_recobrar();
   CALL b_lineas_cambiar(1, p_parte, 1, 5, v_hecho);
   IF v_hecho THEN
-    PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE historico_ren_tickets NOWAIT REORGANIZE PARTITION ', p_parte,
+    PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE historico_ren_tickets WAIT 1 REORGANIZE PARTITION ', p_parte,
                                        ' INTO (', p_partes, ')');
     CALL b_lineas_alterar(1, p_ok);
     IF p_ok THEN
@@ -210,8 +213,8 @@ BEGIN
   IF v_desde <=> p_dia AND v_hasta <=> p_dia + INTERVAL 1 DAY THEN
     SET p_parte = v_nombre;
   ELSEIF b_lineas_cuantas(p_historia, v_desde, v_hasta, v_limite) < v_limite THEN
-    PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
-                                       ' NOWAIT REORGANIZE PARTITION ', v_nombre, ' INTO (', v_partes, ')');
+    PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
+                                       ' REORGANIZE PARTITION ', v_nombre, ' INTO (', v_partes, ')');
     CALL b_lineas_alterar(1, v_ok);
     IF v_ok THEN
       SET p_parte = CONCAT('d', DATE_FORMAT(p_dia, '%Y%m%d'));
