@@ -48,8 +48,10 @@
 -- by DATE_FORMAT: no text from a caller reaches them.
 DELIMITER $$
 
--- The ALTER TABLE the caller prepared as b_lineas_alter (its text says NOWAIT or WAIT 1), tried every
--- 5 ms for up to p_segundos while it meets a busy table (1205). p_ok 0 when it never could.
+-- The ALTER TABLE whose text the caller of this file left in @b_lineas_alter (it says NOWAIT or
+-- WAIT 1), tried every 5 ms for up to p_segundos while it meets a busy table (1205); each attempt is
+-- a statement of its own (the server does not run an ALTER of partitions twice from one prepared
+-- statement). p_ok 0 when it never could.
 CREATE OR REPLACE PROCEDURE b_lineas_alterar(IN p_segundos DECIMAL(8,2), OUT p_ok TINYINT)
   MODIFIES SQL DATA
 BEGIN
@@ -58,7 +60,7 @@ BEGIN
   bucle: LOOP
     BEGIN
       DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
-      EXECUTE b_lineas_alter;
+      EXECUTE IMMEDIATE @b_lineas_alter;
       SET p_ok = 1;
     END;
     IF p_ok OR SYSDATE(6) >= v_fin THEN
@@ -66,7 +68,7 @@ BEGIN
     END IF;
     DO SLEEP(0.005);
   END LOOP;
-  DEALLOCATE PREPARE b_lineas_alter;
+  SET @b_lineas_alter = NULL;
 END$$
 
 -- The partitions of one line table, in order, with their bounds (desde NULL: no lower bound; hasta
@@ -117,7 +119,7 @@ BEGIN
   IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
   END IF;
-  PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
+  SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
                                      ' EXCHANGE PARTITION ', p_parte, ' WITH TABLE ',
                                      IF(p_aparte, 'ren_tickets_aparte', 'ren_tickets_cierre'));
   CALL b_lineas_alterar(GREATEST(IFNULL(p_segundos, 1), 1), p_ok);
@@ -161,7 +163,7 @@ BEGIN
   CALL b_lineas_recobrar();
   CALL b_lineas_cambiar(1, p_parte, 1, 5, v_hecho);
   IF v_hecho THEN
-    PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE historico_ren_tickets WAIT 1 REORGANIZE PARTITION ', p_parte,
+    SET @b_lineas_alter = CONCAT('ALTER TABLE historico_ren_tickets WAIT 1 REORGANIZE PARTITION ', p_parte,
                                        ' INTO (', p_partes, ')');
     CALL b_lineas_alterar(1, p_ok);
     IF p_ok THEN
@@ -213,7 +215,7 @@ BEGIN
   IF v_desde <=> p_dia AND v_hasta <=> p_dia + INTERVAL 1 DAY THEN
     SET p_parte = v_nombre;
   ELSEIF b_lineas_cuantas(p_historia, v_desde, v_hasta, v_limite) < v_limite THEN
-    PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
+    SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
                                        ' REORGANIZE PARTITION ', v_nombre, ' INTO (', v_partes, ')');
     CALL b_lineas_alterar(1, v_ok);
     IF v_ok THEN
@@ -278,7 +280,7 @@ BEGIN
     IF i > v_orden THEN
       SELECT GROUP_CONCAT(nombre ORDER BY orden SEPARATOR ', '), MAX(hasta) INTO v_nombres, v_hasta
         FROM b_lineas_parts WHERE orden BETWEEN v_orden AND i;
-      PREPARE b_lineas_alter FROM CONCAT('ALTER TABLE ren_tickets NOWAIT REORGANIZE PARTITION ', v_nombres,
+      SET @b_lineas_alter = CONCAT('ALTER TABLE ren_tickets NOWAIT REORGANIZE PARTITION ', v_nombres,
                                          ' INTO (PARTITION h', DATE_FORMAT(v_hasta, '%Y%m%d'),
                                          ' VALUES LESS THAN (''', DATE_FORMAT(v_hasta, '%Y-%m-%d'), '''))');
       CALL b_lineas_alterar(1, v_ok);
