@@ -33,23 +33,18 @@
 --                        line is ever dropped: partitions are only split, merged and exchanged, which
 --                        copies or keeps what they hold.
 --
---   b_lineas_alterar     runs every ALTER TABLE of this file, tried again while the table stays busy.
---                        Those of ren_tickets never wait for its definition lock (NOWAIT; tried every
---                        5 ms): an ALTER that waited would be in the queue of that lock, every later
---                        statement on the table behind it, and a sale's transaction that read
---                        ren_tickets (the triggers of tickets read its lines) and then writes its
---                        lines would wait on the ALTER that waits on it: a deadlock, in which the
---                        server fails the sale. A statement that never waits is in no such cycle.
---                        Those of the history wait a second (WAIT 1): a sale only reads it (the insert
---                        trigger of ren_tickets), and an exchange into it checks every line it brings
---                        before it takes the lock, which a NOWAIT attempt would repeat each time.
+--   b_lineas_alterar     runs every ALTER TABLE of this file: each waits a second for the table
+--                        (WAIT 1; its writers queue behind it meanwhile), then lets them through for
+--                        0.2 s, for as long as its caller allows. A sale's statements take ren_tickets
+--                        for writing from its ticket's statement on (b_mon_ticket_alta), so no sale
+--                        waits on such an ALTER while the ALTER waits on it.
 --
 -- The statements name a table from a fixed pair, partitions read from the catalog and dates written
 -- by DATE_FORMAT: no text from a caller reaches them.
 DELIMITER $$
 
--- The ALTER TABLE whose text the caller of this file left in @b_lineas_alter (it says NOWAIT or
--- WAIT 1), tried every 5 ms for up to p_segundos while it meets a busy table (1205); each attempt is
+-- The ALTER TABLE whose text the caller of this file left in @b_lineas_alter (it says WAIT 1), tried
+-- every 0.2 s for up to p_segundos while it meets a busy table (1205); each attempt is
 -- a statement of its own (the server does not run an ALTER of partitions twice from one prepared
 -- statement). p_ok 0 when it never could.
 CREATE OR REPLACE PROCEDURE b_lineas_alterar(IN p_segundos DECIMAL(8,2), OUT p_ok TINYINT)
@@ -66,7 +61,7 @@ BEGIN
     IF p_ok OR SYSDATE(6) >= v_fin THEN
       LEAVE bucle;
     END IF;
-    DO SLEEP(0.005);
+    DO SLEEP(0.2);
   END LOOP;
   SET @b_lineas_alter = NULL;
 END$$
@@ -119,7 +114,7 @@ BEGIN
   IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
   END IF;
-  SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
+  SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'), ' WAIT 1',
                                      ' EXCHANGE PARTITION ', p_parte, ' WITH TABLE ',
                                      IF(p_aparte, 'ren_tickets_aparte', 'ren_tickets_cierre'));
   CALL b_lineas_alterar(GREATEST(IFNULL(p_segundos, 1), 1), p_ok);
@@ -215,7 +210,7 @@ BEGIN
   IF v_desde <=> p_dia AND v_hasta <=> p_dia + INTERVAL 1 DAY THEN
     SET p_parte = v_nombre;
   ELSEIF b_lineas_cuantas(p_historia, v_desde, v_hasta, v_limite) < v_limite THEN
-    SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets WAIT 1', 'ren_tickets NOWAIT'),
+    SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'), ' WAIT 1',
                                        ' REORGANIZE PARTITION ', v_nombre, ' INTO (', v_partes, ')');
     CALL b_lineas_alterar(1, v_ok);
     IF v_ok THEN
@@ -280,7 +275,7 @@ BEGIN
     IF i > v_orden THEN
       SELECT GROUP_CONCAT(nombre ORDER BY orden SEPARATOR ', '), MAX(hasta) INTO v_nombres, v_hasta
         FROM b_lineas_parts WHERE orden BETWEEN v_orden AND i;
-      SET @b_lineas_alter = CONCAT('ALTER TABLE ren_tickets NOWAIT REORGANIZE PARTITION ', v_nombres,
+      SET @b_lineas_alter = CONCAT('ALTER TABLE ren_tickets WAIT 1 REORGANIZE PARTITION ', v_nombres,
                                          ' INTO (PARTITION h', DATE_FORMAT(v_hasta, '%Y%m%d'),
                                          ' VALUES LESS THAN (''', DATE_FORMAT(v_hasta, '%Y-%m-%d'), '''))');
       CALL b_lineas_alterar(1, v_ok);
