@@ -15,6 +15,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_lineas_cuantas', 'interna', '', ''),
   ('b_lineas_aislar', 'interna', '', ''),
   ('b_lineas_cambiar', 'interna', '', ''),
+  ('b_lineas_alterar', 'interna', '', ''),
   ('b_lineas_recobrar', 'interna', '', ''),
   ('b_lineas_apartar', 'interna', '', ''),
   ('b_lineas_particiones', 'interna', '', ''),

@@ -8,4 +8,5 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_monitoreo_reconstruir', 'interna', '', ''),
   ('b_monitoreo_pendiente', 'interna', '', ''),
   ('b_mon_ticket', 'interna', '', ''),
+  ('b_mon_ticket_alta', 'interna', '', ''),
   ('b_mon_linea', 'interna', '', '');

@@ -146,12 +146,12 @@ BEGIN
 END$$
 
 -- Internal: the exchange of a line table's partition (a name b_lineas_aislar read from the catalog)
--- with ren_tickets_cierre, tried `intentos` times while the table stays busy (b_lineas_cambiar).
-CREATE OR REPLACE PROCEDURE b_cierre_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), IN p_intentos INT,
+-- with ren_tickets_cierre, tried for up to `segundos` while the table stays busy (b_lineas_cambiar).
+CREATE OR REPLACE PROCEDURE b_cierre_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), IN p_segundos INT,
                                              OUT p_ok TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  CALL b_lineas_cambiar(p_historia, p_parte, 0, p_intentos, p_ok);
+  CALL b_lineas_cambiar(p_historia, p_parte, 0, p_segundos, p_ok);
 END$$
 
 -- Internal: a close that failed after its hand-over gives the day back: the history's partition of

@@ -48,6 +48,24 @@ BEGIN
      AND r.anulado = 'N' AND r.valida = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15);
 END$$
 
+-- b_mon_ticket for a ticket just written (tickets_mon_alta), its lines read FOR UPDATE: the sale's
+-- ticket statement then opens ren_tickets for writing, as its lines' statement will. Opened for
+-- reading only, the sale would hold a read lock on ren_tickets' definition and then ask for the write
+-- lock: an EXCHANGE of the day close waiting in between for that read lock would make a deadlock, and
+-- the server would fail the sale. (Not b_mon_ticket itself: an annulment's UPDATE of tickets may read
+-- ren_tickets in its own WHERE, and its trigger may then not lock that table for writing.)
+CREATE OR REPLACE PROCEDURE b_mon_ticket_alta(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_hoy DATE DEFAULT hoy();
+  INSERT INTO mon_delta (fecha, cod_loteria, numero, signo, cifras, id_ren, monto, cuenta)
+  SELECT r.fecha, r.cod_loteria, r.numero, r.signo, r.cifras, r.id_ren, r.monto, 1
+    FROM ren_tickets r FORCE INDEX (ren_tickets_de_ticket)
+   WHERE r.cod_agencia = p_agencia AND r.nro_ticket = p_nro AND r.fecha = v_hoy
+     AND r.anulado = 'N' AND r.valida = 1 AND r.tipo IN (1, 2, 3, 8, 9, 10, 11, 15)
+     FOR UPDATE;
+END$$
+
 -- The delta of one line of today, when its ticket is 'N'.
 CREATE OR REPLACE PROCEDURE b_mon_linea(IN p_fecha DATE, IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED,
                                         IN p_loteria VARCHAR(40), IN p_numero VARCHAR(20), IN p_signo VARCHAR(20),
@@ -118,7 +136,7 @@ BEGIN
   IF EXISTS (SELECT 1 FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket) THEN
     DELETE FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket;
     IF NEW.anulado = 'N' THEN
-      CALL b_mon_ticket(NEW.cod_agencia, NEW.nro_ticket, 1);
+      CALL b_mon_ticket_alta(NEW.cod_agencia, NEW.nro_ticket);
     END IF;
   END IF;
 END$$

@@ -7,7 +7,7 @@
 --                        gives day d a partition of its own in ren_tickets (historia 0) or the
 --                        history (1). parte: the partition that holds d's lines and no other day's at
 --                        the end; NULL when that could not be done, or the table stayed busy (each
---                        ALTER waits a second: WAIT 1). The partition that covers d
+--                        ALTER is tried for a second: b_lineas_alterar). The partition that covers d
 --                          - holds d alone, or lines of d and of no other day: it is the answer;
 --                          - holds fewer than `limite` lines: it is split at d and d + 1 (the split
 --                            copies them, and the table's writers wait meanwhile: a limit of 1
@@ -33,9 +33,38 @@
 --                        line is ever dropped: partitions are only split, merged and exchanged, which
 --                        copies or keeps what they hold.
 --
+--   b_lineas_alterar     runs every ALTER TABLE of this file: each waits a second for the table
+--                        (WAIT 1; its writers queue behind it meanwhile), then lets them through for
+--                        0.2 s, for as long as its caller allows. A sale's statements take ren_tickets
+--                        for writing from its ticket's statement on (b_mon_ticket_alta), so no sale
+--                        waits on such an ALTER while the ALTER waits on it.
+--
 -- The statements name a table from a fixed pair, partitions read from the catalog and dates written
 -- by DATE_FORMAT: no text from a caller reaches them.
 DELIMITER $$
+
+-- The ALTER TABLE whose text the caller of this file left in @b_lineas_alter (it says WAIT 1), tried
+-- every 0.2 s for up to p_segundos while it meets a busy table (1205); each attempt is
+-- a statement of its own (the server does not run an ALTER of partitions twice from one prepared
+-- statement). p_ok 0 when it never could.
+CREATE OR REPLACE PROCEDURE b_lineas_alterar(IN p_segundos DECIMAL(8,2), OUT p_ok TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_fin DATETIME(6) DEFAULT SYSDATE(6) + INTERVAL ROUND(IFNULL(p_segundos, 0) * 1000000) MICROSECOND;
+  SET p_ok = 0;
+  bucle: LOOP
+    BEGIN
+      DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
+      EXECUTE IMMEDIATE @b_lineas_alter;
+      SET p_ok = 1;
+    END;
+    IF p_ok OR SYSDATE(6) >= v_fin THEN
+      LEAVE bucle;
+    END IF;
+    DO SLEEP(0.2);
+  END LOOP;
+  SET @b_lineas_alter = NULL;
+END$$
 
 -- The partitions of one line table, in order, with their bounds (desde NULL: no lower bound; hasta
 -- NULL: MAXVALUE), in the temporary table b_lineas_parts.
@@ -76,31 +105,19 @@ BEGIN
 END$$
 
 -- The exchange of a line table's partition (a name read from the catalog) with a staging table:
--- ren_tickets_cierre (aparte 0) or ren_tickets_aparte (1). Each attempt waits at most a second for the
--- transactions that hold the table (its writers queue behind it meanwhile), then lets them through
--- for 0.2 s; p_ok 0 when all `intentos` attempts waited in vain.
+-- ren_tickets_cierre (aparte 0) or ren_tickets_aparte (1), tried for up to `segundos` (at least one)
+-- while the table stays busy; p_ok 0 when it stayed busy all along.
 CREATE OR REPLACE PROCEDURE b_lineas_cambiar(IN p_historia TINYINT, IN p_parte VARCHAR(64), IN p_aparte TINYINT,
-                                             IN p_intentos INT, OUT p_ok TINYINT)
+                                             IN p_segundos INT, OUT p_ok TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE i INT DEFAULT 0;
   IF p_parte NOT REGEXP '^[a-z0-9_]+$' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Particion de las lineas con un nombre inesperado';
   END IF;
-  SET p_ok = 0;
-  WHILE NOT p_ok AND i < GREATEST(IFNULL(p_intentos, 1), 1) DO
-    IF i > 0 THEN
-      DO SLEEP(0.2);
-    END IF;
-    BEGIN
-      DECLARE EXIT HANDLER FOR 1205 SET p_ok = 0;
-      EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
-                               ' WAIT 1 EXCHANGE PARTITION ', p_parte, ' WITH TABLE ',
-                               IF(p_aparte, 'ren_tickets_aparte', 'ren_tickets_cierre'));
-      SET p_ok = 1;
-    END;
-    SET i = i + 1;
-  END WHILE;
+  SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'), ' WAIT 1',
+                                     ' EXCHANGE PARTITION ', p_parte, ' WITH TABLE ',
+                                     IF(p_aparte, 'ren_tickets_aparte', 'ren_tickets_cierre'));
+  CALL b_lineas_alterar(GREATEST(IFNULL(p_segundos, 1), 1), p_ok);
 END$$
 
 -- Lines a split of the history left in ren_tickets_aparte (the server stopped between its steps) go
@@ -141,15 +158,14 @@ BEGIN
   CALL b_lineas_recobrar();
   CALL b_lineas_cambiar(1, p_parte, 1, 5, v_hecho);
   IF v_hecho THEN
-    BEGIN
-      -- The emptied partition could not be split: its lines go back as they were.
-      DECLARE EXIT HANDLER FOR 1205 CALL b_lineas_cambiar(1, p_parte, 1, 60, v_hecho);
-      EXECUTE IMMEDIATE CONCAT('ALTER TABLE historico_ren_tickets WAIT 1 REORGANIZE PARTITION ', p_parte,
-                               ' INTO (', p_partes, ')');
-      SET p_ok = 1;
-    END;
+    SET @b_lineas_alter = CONCAT('ALTER TABLE historico_ren_tickets WAIT 1 REORGANIZE PARTITION ', p_parte,
+                                       ' INTO (', p_partes, ')');
+    CALL b_lineas_alterar(1, p_ok);
     IF p_ok THEN
       CALL b_lineas_cambiar(1, p_destino, 1, 60, p_ok);
+    ELSE
+      -- The emptied partition could not be split: its lines go back as they were.
+      CALL b_lineas_cambiar(1, p_parte, 1, 60, v_hecho);
     END IF;
     -- Whatever stayed in the staging table goes back now, or the next split finds it.
     CALL b_lineas_recobrar();
@@ -194,9 +210,12 @@ BEGIN
   IF v_desde <=> p_dia AND v_hasta <=> p_dia + INTERVAL 1 DAY THEN
     SET p_parte = v_nombre;
   ELSEIF b_lineas_cuantas(p_historia, v_desde, v_hasta, v_limite) < v_limite THEN
-    EXECUTE IMMEDIATE CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'),
-                             ' WAIT 1 REORGANIZE PARTITION ', v_nombre, ' INTO (', v_partes, ')');
-    SET p_parte = CONCAT('d', DATE_FORMAT(p_dia, '%Y%m%d'));
+    SET @b_lineas_alter = CONCAT('ALTER TABLE ', IF(p_historia, 'historico_ren_tickets', 'ren_tickets'), ' WAIT 1',
+                                       ' REORGANIZE PARTITION ', v_nombre, ' INTO (', v_partes, ')');
+    CALL b_lineas_alterar(1, v_ok);
+    IF v_ok THEN
+      SET p_parte = CONCAT('d', DATE_FORMAT(p_dia, '%Y%m%d'));
+    END IF;
   ELSE
     -- Where the partition's lines lie around d (reads of the key, which leads with fecha).
     IF v_desde IS NULL OR v_desde < p_dia THEN
@@ -228,6 +247,7 @@ BEGIN
   DECLARE v_nombres TEXT;
   DECLARE v_hasta DATE;
   DECLARE v_orden INT DEFAULT 0;
+  DECLARE v_ok TINYINT;
   DECLARE EXIT HANDLER FOR 1205
   BEGIN
     DROP TEMPORARY TABLE IF EXISTS b_lineas_parts;
@@ -255,9 +275,10 @@ BEGIN
     IF i > v_orden THEN
       SELECT GROUP_CONCAT(nombre ORDER BY orden SEPARATOR ', '), MAX(hasta) INTO v_nombres, v_hasta
         FROM b_lineas_parts WHERE orden BETWEEN v_orden AND i;
-      EXECUTE IMMEDIATE CONCAT('ALTER TABLE ren_tickets WAIT 1 REORGANIZE PARTITION ', v_nombres,
-                               ' INTO (PARTITION h', DATE_FORMAT(v_hasta, '%Y%m%d'), ' VALUES LESS THAN (''',
-                               DATE_FORMAT(v_hasta, '%Y-%m-%d'), '''))');
+      SET @b_lineas_alter = CONCAT('ALTER TABLE ren_tickets WAIT 1 REORGANIZE PARTITION ', v_nombres,
+                                         ' INTO (PARTITION h', DATE_FORMAT(v_hasta, '%Y%m%d'),
+                                         ' VALUES LESS THAN (''', DATE_FORMAT(v_hasta, '%Y-%m-%d'), '''))');
+      CALL b_lineas_alterar(1, v_ok);
     END IF;
     SET v_orden = i;
   END LOOP;
