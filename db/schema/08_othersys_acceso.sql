@@ -7,6 +7,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('por_sistemas_rec',       'consola', '84', ''),
   ('por_sistemas_rec_copia', 'consola', '84', ''),
   ('his_sistemas_lote',      'consola', '85', ''),
+  ('his_sistemas_pro',       'consola', '85', ''),
   ('his_sistemas_pro_lote',  'consola', '85', ''),
   ('his_sistemas_fin',       'consola', '85,88', ''),
   ('ots_token',              'interna', '', ''),

@@ -111,8 +111,9 @@ TEST_F(Gastos, BranchTestNameAndKind) {
     for (const Case& c : cases)
         EXPECT_EQ(consoleScalar("SELECT esmigasto(" + q(c.node) + "," + q(c.ancestor) + "," + q(c.bank) + ")"),
                   c.expected) << c.node << " under " << c.ancestor << " at " << c.bank;
-    EXPECT_EQ(consoleScalar("SELECT CONCAT_WS('|', CualGasto(3), cualgasto('4'), IFNULL(cualgasto(99), 'null'))"),
-              "Papeleria|Viaticos|null");
+    EXPECT_EQ(consoleScalar("SELECT CONCAT_WS('|', CualGasto(3), cualgasto('4'), GastoTp(3), GastoTp(2), "
+                            "IFNULL(GastoTp(99), 'null'))"),
+              "Papeleria|Viaticos|1|0|null");
 }
 
 TEST_F(Gastos, ExpenseIsRecordedPendingAndReversedOnce) {

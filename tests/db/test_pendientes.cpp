@@ -64,16 +64,16 @@ TEST_F(Pendientes, WorkedExampleFromTheSources) {
 TEST_F(Pendientes, LastMovementFunctions) {
     exec("INSERT INTO historico_pendiente (cod_agencia, fecha, vb, saldo) VALUES ('A2', '2026-12-09', 50, 7), "
          "('A2', '2026-12-10', 0, 9)");
-    exec(
-        "INSERT INTO pagos_envios (cod_agencia, fecha, fecha_car, banca, monto, tipo) VALUES "
-        "('A2', '2026-12-11', NOW(), '0001', 30, '0'), ('A2', '2026-12-11', NOW(), '0001', -12.5, '0'), "
-        "('A2', '2026-12-08', NOW(), '0001', 99, '0')");
+    exec("INSERT INTO pagos_envios (cod_agencia, fecha, fecha_car, banca, monto, tipo) VALUES "
+         "('A2', '2026-12-11', NOW(), '0001', 30, '0'), ('A2', '2026-12-11', NOW(), '0001', -12.5, '0'), "
+         "('A2', '2026-12-08', NOW(), '0001', 99, '0')");
+    exec("UPDATE agencias_banca SET max_deuda = 1500 WHERE codigo_age = 'A2'");
     // A2 sold on the 9th and paid last on the 11th (the later id of that day); A3 never sold nor paid;
     // A1 sells today.
     EXPECT_EQ(rows("SELECT b_age_ult_venta_fecha('A2'), b_age_ult_pago_fecha('A2'), b_age_ult_pago('A2'), "
-                   "b_ult_pen_age('20261210', 'A2'), b_ult_pen_age('2026-12-15', 'A2'), "
+                   "age_max_deuda('A2'), b_ult_pen_age('20261210', 'A2'), b_ult_pen_age('2026-12-15', 'A2'), "
                    "b_ult_pen_age('2026-12-09', 'A2')"),
-              (Rows{{"5", "3", "-12.50", "7.00", "9.00", "0.00"}}));
+              (Rows{{"5", "3", "-12.50", "1500.00", "7.00", "9.00", "0.00"}}));
     EXPECT_EQ(rows("SELECT b_age_ult_venta_fecha('A3'), b_age_ult_pago_fecha('A3'), b_age_ult_pago('A3'), "
                    "b_age_ult_venta_fecha('A1'), b_rec_ult_venta_fecha('R1'), b_rec_ult_venta_fecha('R2'), "
                    "b_rec_ult_pago('R2')"),

@@ -40,7 +40,7 @@ TEST_F(Sistemas, TheValidatorAcceptsTheGrammarOnly) {
             << bad;
 }
 
-// One agency's parameters and one line through his_sistemas_pro_lote: the figures of the row.
+// One agency's parameters and one line through his_sistemas_pro: the figures of the row.
 TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
     struct Case {
         const char* cventas;
@@ -146,7 +146,7 @@ TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClo
     EXPECT_EQ(postings(), Rows{});
 }
 
-// Many lines in one call: each checked, kept and audited as a call of its own keeps it; a refused line
+// Many lines in one call: each checked, kept and audited as his_sistemas_pro keeps it; a refused line
 // refuses the call once the lines before it are kept, and says where it stood; a batch of another
 // shape is refused whole.
 TEST_F(Sistemas, ABatchOfLinesIsKeptAndAuditedAsLineByLine) {

@@ -1,7 +1,5 @@
 #include "tests/support/SistemasFixture.h"
 
-#include <nlohmann/json.hpp>
-
 namespace gvb::test {
 
 void SistemasDb::SetUp() {
@@ -55,11 +53,9 @@ std::string SistemasDb::copia(const std::string& kind, const std::vector<std::st
 std::string SistemasDb::importa(const std::string& sis, const std::string& day, const std::string& cod2,
                                 const std::vector<std::string>& values, const std::string& user,
                                 const std::string& bank) {
-    // One line in a call of its own.
-    std::string line = "[" + nlohmann::json(cod2).dump();
-    for (std::size_t i = 0; i < 9; ++i) line += "," + nlohmann::json(i < values.size() ? values[i] : "").dump();
-    return consoleCall("CALL his_sistemas_pro_lote(" + q(sis) + "," + q(day) + "," + q("[" + line + "]]") + "," + q(user) +
-                       "," + q(bank) + "," + q(tokenOf(bank)) + ")");
+    std::string sql = "CALL his_sistemas_pro(" + q(sis) + "," + q(day) + "," + q(cod2);
+    for (std::size_t i = 0; i < 9; ++i) sql += "," + q(i < values.size() ? values[i] : "");
+    return consoleCall(sql + "," + q(user) + "," + q(bank) + "," + q(tokenOf(bank)) + ")");
 }
 
 std::string SistemasDb::fin(const std::string& day, const std::string& sis, const std::string& mode,

@@ -31,7 +31,7 @@
 -- which cannot roll back, checks the figures before it writes (acc_pago_rango_error) and refuses a code
 -- a close left out of range (acc_fuera_rango); the procedures refuse what their recomputation raises.
 --
--- Lookups: b_ult_pen_age(day, agency) and b_ult_pen_rec(day, sub-bank), the saldo
+-- Lookups: age_max_deuda(agency); b_ult_pen_age(day, agency) and b_ult_pen_rec(day, sub-bank), the saldo
 -- of the latest row before the day (0 when none); b_age_ult_venta_fecha / b_rec_ult_venta_fecha (days
 -- since the last day row with sales, 0 when the code has counted lines today, NULL when it never sold);
 -- b_age_ult_pago_fecha / b_rec_ult_pago_fecha and b_age_ult_pago / b_rec_ult_pago (days since, and
@@ -439,6 +439,12 @@ BEGIN
 END$$
 
 -- Lookups.
+
+-- Kept for consoles of earlier builds, whose agencies' sheet asks it for every row (the sheet now
+-- joins agencias_banca).
+CREATE OR REPLACE FUNCTION age_max_deuda(p_agencia TEXT) RETURNS DECIMAL(14,2)
+  READS SQL DATA
+  RETURN (SELECT max_deuda FROM agencias_banca WHERE codigo_age = p_agencia)$$
 
 CREATE OR REPLACE FUNCTION b_ult_pen_age(p_fecha TEXT, p_agencia TEXT) RETURNS DECIMAL(14,2)
   READS SQL DATA

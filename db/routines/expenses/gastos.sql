@@ -5,7 +5,7 @@
 --                                    1 when the concept lies strictly below the ancestor in the bank's
 --                                    tree; the ancestor 0 stands for the root (every concept of the bank).
 --                                    The walk up is bounded, so a cycle in stored rows ends it.
---   cualgasto(concept)               the concept's name.
+--   cualgasto(concept)               the concept's name; GastoTp(concept) its tipo ('0' grouping, '1' final).
 --   b_gastos_concepto(id, descripcion, parent, tipo, 'A'|'M'|'E', user, bank, token) -> the text for
 --                                    the user, success or refusal alike.
 --   b_gasto_carga(bank, date, descripcion, amount, user, concept, gasto_data) -> the new expense's id, 0
@@ -58,6 +58,12 @@ END$$
 CREATE OR REPLACE FUNCTION cualgasto(p_concepto TEXT) RETURNS VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
   RETURN (SELECT descripcion FROM gastos_concepto WHERE id = gas_id(p_concepto))$$
+
+-- Kept for consoles of earlier builds, whose expense summary asks it for every group (the summary
+-- now joins the concepts).
+CREATE OR REPLACE FUNCTION GastoTp(p_concepto TEXT) RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN (SELECT tipo FROM gastos_concepto WHERE id = gas_id(p_concepto))$$
 
 CREATE OR REPLACE FUNCTION b_gastos_concepto(p_id TEXT, p_desc TEXT, p_pad TEXT, p_tipo TEXT, p_op TEXT,
                                              p_usuario TEXT, p_banca TEXT, p_token TEXT)

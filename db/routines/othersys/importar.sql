@@ -239,6 +239,35 @@ BEGIN
   RETURN v_err;
 END$$
 
+-- Kept for consoles of earlier builds, which send the day one line a call: the line checked, kept
+-- pending and audited, as each line of his_sistemas_pro_lote is.
+CREATE OR REPLACE PROCEDURE his_sistemas_pro(IN p_sis TEXT, IN p_fecha TEXT, IN p_cod2 TEXT, IN p_c2 TEXT,
+                                             IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT, IN p_c7 TEXT,
+                                             IN p_c8 TEXT, IN p_c9 TEXT, IN p_c10 TEXT, IN p_usuario TEXT,
+                                             IN p_banca TEXT, IN p_token TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(300);
+  DECLARE v_cod2 TEXT DEFAULT TRIM(IFNULL(p_cod2, ''));
+  DECLARE v_texto TEXT DEFAULT ots_linea_texto(p_sis, p_fecha, p_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8,
+                                               p_c9, p_c10);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('his_sistemas_pro', 85);
+  SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
+  IF v_err = '' THEN
+    SET v_err = ots_linea_error(p_sis, v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10, p_banca);
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+  START TRANSACTION;
+  CALL ots_importar(CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7,
+                    p_c8, p_c9, p_c10, p_usuario, p_banca);
+  CALL b_auditar('', p_banca, p_usuario, v_texto);
+  COMMIT;
+END$$
+
 CREATE OR REPLACE PROCEDURE his_sistemas_pro_lote(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT,
                                                   IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
   MODIFIES SQL DATA
