@@ -5,9 +5,25 @@
 // server's session checks run in the benchmarks as they run for the staff.
 #include "bench/DbBench.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 namespace gvb::bench {
+
+// What every console benchmark is given: its runs, the database and the JSON file of its figures.
+// Its windows go to Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise, so it is called
+// before the application object is made.
+struct BenchArgs {
+    int runs;
+    std::string database, json;
+};
+inline BenchArgs consoleBenchArgs(int argc, char** argv, int defaultRuns, const char* defaultJson) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return {argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRuns, argc > 2 ? argv[2] : "gvb_bench",
+            argc > 3 ? argv[3] : defaultJson};
+}
 
 struct ConsoleLogin {
     std::string bank = "0001";

@@ -157,12 +157,9 @@ std::vector<std::string> bulkInserts(DbBench& b, const std::string& table, const
 }   // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto [runs, database, jsonPath] = gvb::bench::consoleBenchArgs(argc, argv, 3, "bench_import.json");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const std::string database = argc > 2 ? argv[2] : "gvb_bench";
-    const std::string jsonPath = argc > 3 ? argv[3] : "bench_import.json";
     // "Procesar" of the days up to this many lines (a day of 50,000 takes most of an hour here).
     const int processUpTo = argc > 4 ? std::atoi(argv[4]) : 50000;
     registerOtherSystemsForms();

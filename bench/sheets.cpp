@@ -58,12 +58,9 @@ Rows readRows(DbBench& b, TfrmData& d, const QString& sql, const QString& key, c
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto [runs, database, jsonPath] = gvb::bench::consoleBenchArgs(argc, argv, 5, "bench_sheets.json");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string database = argc > 2 ? argv[2] : "gvb_bench";
-    const std::string jsonPath = argc > 3 ? argv[3] : "bench_sheets.json";
     DbBench b("bench_sheets");
     b.connect(database);
 

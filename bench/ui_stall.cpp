@@ -153,12 +153,9 @@ void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto [runs, database, jsonPath] = gvb::bench::consoleBenchArgs(argc, argv, 3, "bench_ui_stall.json");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const std::string database = argc > 2 ? argv[2] : "gvb_bench";
-    const std::string jsonPath = argc > 3 ? argv[3] : "bench_ui_stall.json";
     DbBench b("bench_ui_stall");
     b.connect(database);
     const gvb::bench::ConsoleLogin who = gvb::bench::prepareConsole(b);
