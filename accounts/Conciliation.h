@@ -97,8 +97,8 @@ public:
     void TablaCellDblClick(int col, int row);
 
     const TypeLevelSpec& spec() const { return spec_; }
-    // The level's statement: the table's amounts of the period summed by the spec's grouping, of the
-    // chosen sub-bank ("code  name", or "Todos " where the spec allows every sub-bank).
+    // The level's statement: the table's amounts of the period summed by the level's grouping, of the
+    // chosen sub-bank ("code  name", or "Todos " where the level allows every sub-bank).
     static QString statement(const TfrmData& d, const TypeLevelSpec& spec, const QString& receiver, const QDate& from,
                              const QDate& to);
 
