@@ -138,7 +138,12 @@ TEST_F(FinalSummaryRows, PrintTwiceGivesTheSameTotalsAndTheWorkbookReadsBack) {
         f.cmdReporte->click();
         f.cmdReporte->click();
         ASSERT_EQ(printed.jobs.size(), 2u);
-        EXPECT_EQ(printed.jobs[0].document.lines(), printed.jobs[1].document.lines());
+        // The two prints alike but for the clock's "Hora.:" line, which a second may tick between.
+        const auto withoutClock = [](QStringList lines) {
+            lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("Hora.:")); });
+            return lines;
+        };
+        EXPECT_EQ(withoutClock(printed.jobs[0].document.lines()), withoutClock(printed.jobs[1].document.lines()));
         GoldenFile golden("accounts", "res_fin_print");
         golden.placedTexts(printed.last().document);
         EXPECT_TRUE(golden.matches());
