@@ -89,6 +89,34 @@ TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
     }
 }
 
+// The import runs every formula over all its lines at once; each result must be the one the evaluator
+// gives a single line: rounding at every step, left to right, a division by 0 that goes on, a step out
+// of range that makes the whole formula 0, a result too large for the row, and formulas nested
+// deeper than the batch's registers.
+TEST_F(Sistemas, TheBatchGivesEveryFormulaTheEvaluatorsResult) {
+    const std::vector<std::string> c = {"1234.56", "-0.07", "3", "0", "7", "999999999999.99", "1,5", "", "0.01"};
+    std::string values = "JSON_OBJECT('POR', '12.50', 'QUE', '2.50', 'GAN', '33.33', 'VENTAS', '0', 'COMISION', '0', "
+                         "'PREMIOS', '0', 'QUEDA', '0'";
+    for (std::size_t i = 0; i < c.size(); ++i)
+        values += ", 'C" + std::to_string(i + 2) + "', " + q(i == 6 ? "1.5" : c[i].empty() ? "0" : c[i]);
+    values += ")";
+    for (const char* formula :
+         {"C2", "C2*C3/C4", "C2/3*3", "1/3+1/3+1/3", "C2/C5+5", "C2-C3-C4", "2*-C2", "-(-(-C2))", "C2+C3*C4-C5/C6",
+          "POR*QUE/GAN", "0.0000000001*C2", "C10/C4/C4/C4/C4", "C7*C7*C7", "C7*C7/C10/C10/C10", "C7*2",
+          "c2 + ventas", "", "C11", "C2*(C3+(C4*(C6+(C8*(C9+(C10+(1+(2+(3+(4+5))))))))))",
+          "-(C2-(C3-(C4-(C6-(C8-(C9-(C10-(C2-(C3-C4)))))))))*C7/C7", "(((((((((C2)))))))))",
+          "C2-(C3*(C4-(C6/(C8-(C9*(C10-C2))))))"}) {
+        exec("DELETE FROM sistemas_lote");
+        exec("UPDATE porcentaje_sistemas_age SET cventas = " + q(formula) +
+             ", valor_por = 12.5, valor_que = 2.5, valor_gan = 33.33 WHERE ide_sistema = 16 AND cod_agencia = 'A1'");
+        ASSERT_EQ(importa("16", kSistemasDia, "X-A1", c), "") << formula;
+        exec("CALL ots_evaluar(" + q(formula) + ", " + values + ", @r, @f)");
+        EXPECT_EQ(scalar("SELECT CONCAT(ventas, '|', error_formula) FROM sistemas_lote WHERE cod_agencia = 'A1'"),
+                  scalar("SELECT CONCAT(@r, '|', @f)"))
+            << formula;
+    }
+}
+
 TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClosing) {
     // The fixture's lines wait in the console's batch: nothing is in the history yet.
     EXPECT_EQ(rows("SELECT clase, cod_agencia, cod_banca, ventas, utilidad_total FROM sistemas_lote WHERE "

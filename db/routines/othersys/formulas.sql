@@ -26,6 +26,16 @@
 --          with an operand stack and an operator stack. A division by 0 gives 0 and sets flag; so does
 --          a result out of range. The result is rounded once to cents. A text that is no formula gives
 --          0 with flag set (the writers store only valid ones).
+--   ots_compilar(text)    the text's steps in ots_formula / ots_formula_paso (migration 0191), once:
+--       the same token reading and operator precedence as ots_evaluar, each operator written out as a
+--       step in the order ots_evaluar applies it, so that running the steps gives its result exactly.
+--   ots_figuras_lote(system)  the figures of every line of the import's scratch table ots_lineas (made by
+--       his_sistemas_pro_lote) as ots_figuras computes them one line at a time: each formula's steps
+--       run over all the lines with that formula at once, one UPDATE per step, in registers r1..r8 of
+--       DECIMAL(38,10) as ots_evaluar's stacks hold them. A step that would leave that range makes the
+--       register NULL, which every later step keeps NULL (the formula gives 0 and the flag, as
+--       ots_evaluar's handler does); a division by 0 gives 0 and the flag and goes on. A line whose
+--       formulas need more than eight registers is computed by ots_figuras.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE ots_token(IN p_txt TEXT, INOUT p_pos INT, OUT p_tipo CHAR(1), OUT p_val VARCHAR(200))
@@ -224,6 +234,168 @@ BEGIN
       SET p_res = ROUND(CAST(v_nums AS DECIMAL(38,10)), 2);
     END IF;
   END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE ots_compilar(IN p_txt VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_bin)
+  MODIFIES SQL DATA
+compila: BEGIN
+  DECLARE v_pos INT DEFAULT 1;
+  DECLARE v_tipo CHAR(1);
+  DECLARE v_val VARCHAR(200);
+  DECLARE v_ops VARCHAR(400) DEFAULT '';   -- the operator stack, one character an entry, the top last
+  DECLARE v_op CHAR(1);
+  DECLARE v_operando TINYINT DEFAULT 1;
+  DECLARE v_prec INT;
+  DECLARE v_paso INT DEFAULT 0;
+  DECLARE v_prof INT DEFAULT 0;
+  DECLARE v_max INT DEFAULT 0;
+  IF EXISTS (SELECT 1 FROM ots_formula WHERE formula = p_txt) THEN
+    LEAVE compila;
+  END IF;
+  IF ots_formula_error(p_txt) <> '' THEN
+    INSERT IGNORE INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 0, 0, 0);
+    LEAVE compila;
+  END IF;
+  DELETE FROM ots_formula_paso WHERE formula = p_txt;
+  lee: LOOP
+    CALL ots_token(p_txt, v_pos, v_tipo, v_val);
+    IF v_tipo = 'F' THEN LEAVE lee; END IF;
+    IF v_tipo IN ('N', 'V') THEN
+      SET v_paso = v_paso + 1, v_prof = v_prof + 1, v_max = GREATEST(v_max, v_prof), v_operando = 0;
+      INSERT INTO ots_formula_paso (formula, paso, op, var, lit, reg)
+      VALUES (p_txt, v_paso, 'P',
+              IF(v_tipo = 'V', FIELD(v_val, 'C2', 'C3', 'C4', 'C5', 'C6', 'C7', 'C8', 'C9', 'C10', 'POR', 'QUE', 'GAN',
+                                     'VENTAS', 'COMISION', 'PREMIOS', 'QUEDA'), 0),
+              IF(v_tipo = 'N', CAST(v_val AS DECIMAL(38,10)), 0), v_prof);
+    ELSEIF v_val = '(' THEN
+      SET v_ops = CONCAT(v_ops, '(');
+    ELSEIF v_val = ')' OR NOT v_operando THEN
+      -- A ')' applies everything down to its '('; a binary operator what binds at least as tightly.
+      SET v_prec = IF(v_val IN ('*', '/'), 2, 1);
+      aplica: WHILE v_ops <> '' DO
+        SET v_op = RIGHT(v_ops, 1);
+        IF v_op = '(' OR (v_val <> ')' AND IF(v_op = '~', 3, IF(v_op IN ('*', '/'), 2, 1)) < v_prec) THEN
+          LEAVE aplica;
+        END IF;
+        SET v_ops = LEFT(v_ops, CHAR_LENGTH(v_ops) - 1), v_paso = v_paso + 1;
+        IF v_op <> '~' THEN
+          SET v_prof = v_prof - 1;
+        END IF;
+        INSERT INTO ots_formula_paso (formula, paso, op, reg) VALUES (p_txt, v_paso, v_op, v_prof);
+      END WHILE;
+      IF v_val = ')' THEN
+        SET v_ops = LEFT(v_ops, CHAR_LENGTH(v_ops) - 1);
+      ELSE
+        SET v_ops = CONCAT(v_ops, v_val), v_operando = 1;
+      END IF;
+    ELSE
+      -- Unary minus binds tightest and to the right: nothing is applied before it.
+      SET v_ops = CONCAT(v_ops, '~');
+    END IF;
+  END LOOP;
+  WHILE v_ops <> '' DO
+    SET v_op = RIGHT(v_ops, 1), v_ops = LEFT(v_ops, CHAR_LENGTH(v_ops) - 1), v_paso = v_paso + 1;
+    IF v_op <> '~' THEN
+      SET v_prof = v_prof - 1;
+    END IF;
+    INSERT INTO ots_formula_paso (formula, paso, op, reg) VALUES (p_txt, v_paso, v_op, v_prof);
+  END WHILE;
+  INSERT INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 1, v_paso, v_max);
+END$$
+
+-- One formula of every line of ots_lineas whose slot p_slot (1 ventas, 2 comision, 3 premios, 4 queda,
+-- 5 utilidad) is computed: its result in res, its flag in flag_f. Each step is two statements: the
+-- first reads the step's operands (a, b) from the registers, the second applies it to register reg.
+CREATE OR REPLACE PROCEDURE ots_lote_formula(IN p_slot TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_k INT DEFAULT 1;
+  DECLARE v_pasos INT;
+  -- An invalid formula has no steps: r1 stays NULL, which gives 0 and the flag below.
+  UPDATE ots_lineas
+     SET f = IF(calcula AND NOT lenta AND (p_slot <> 4 OR (dq <> 0 AND fq <> '')) AND (p_slot <> 5 OR fu <> ''),
+                ELT(p_slot, fv, fc, fp, fq, fu), NULL),
+         flag_f = 0, r1 = NULL, k = 0;
+  SET v_pasos = (SELECT MAX(o.pasos) FROM ots_lineas t JOIN ots_formula o ON o.formula = t.f);
+  WHILE v_k <= IFNULL(v_pasos, 0) DO
+    UPDATE ots_lineas t JOIN ots_formula_paso p ON p.formula = t.f AND p.paso = v_k
+       SET t.k = v_k, t.op = p.op, t.reg = p.reg,
+           t.a = IF(p.op = 'P',
+                    CASE p.var WHEN 0 THEN p.lit WHEN 1 THEN t.v2 WHEN 2 THEN t.v3 WHEN 3 THEN t.v4 WHEN 4 THEN t.v5
+                      WHEN 5 THEN t.v6 WHEN 6 THEN t.v7 WHEN 7 THEN t.v8 WHEN 8 THEN t.v9 WHEN 9 THEN t.v10
+                      WHEN 10 THEN t.por WHEN 11 THEN t.que WHEN 12 THEN t.gan WHEN 13 THEN t.ventas
+                      WHEN 14 THEN t.comision WHEN 15 THEN t.premios WHEN 16 THEN t.queda END,
+                    CASE p.reg WHEN 1 THEN t.r1 WHEN 2 THEN t.r2 WHEN 3 THEN t.r3 WHEN 4 THEN t.r4 WHEN 5 THEN t.r5
+                      WHEN 6 THEN t.r6 WHEN 7 THEN t.r7 WHEN 8 THEN t.r8 END),
+           t.b = CASE p.reg WHEN 1 THEN t.r2 WHEN 2 THEN t.r3 WHEN 3 THEN t.r4 WHEN 4 THEN t.r5 WHEN 5 THEN t.r6
+                   WHEN 6 THEN t.r7 WHEN 7 THEN t.r8 END;
+    -- In order, left to right: the exact value (beyond DECIMAL(38,10) it is NULL, and NULL stays NULL),
+    -- then the register it goes to.
+    UPDATE ots_lineas
+       SET flag_f = flag_f OR (op = '/' AND b <=> 0),
+           nv = CASE op
+                  WHEN 'P' THEN a
+                  WHEN '~' THEN -a
+                  WHEN '+' THEN a + b
+                  WHEN '-' THEN a - b
+                  WHEN '*' THEN IF(ABS(CAST(a AS DOUBLE) * CAST(b AS DOUBLE)) >= 2e28, NULL, a * b)
+                  WHEN '/' THEN IF(b = 0, IF(a IS NULL, NULL, 0),
+                                   IF(ABS(CAST(a AS DOUBLE) / CAST(b AS DOUBLE)) >= 2e28, NULL, a / b))
+                END,
+           nv = IF(ABS(ROUND(nv, 10)) >= 1e28, NULL, nv),
+           r1 = IF(reg = 1, nv, r1), r2 = IF(reg = 2, nv, r2), r3 = IF(reg = 3, nv, r3), r4 = IF(reg = 4, nv, r4),
+           r5 = IF(reg = 5, nv, r5), r6 = IF(reg = 6, nv, r6), r7 = IF(reg = 7, nv, r7), r8 = IF(reg = 8, nv, r8)
+     WHERE k = v_k;
+    SET v_k = v_k + 1;
+  END WHILE;
+  -- Rounded once to cents; out of DECIMAL(14,2), or out of range on the way, it is 0 with the flag.
+  UPDATE ots_lineas
+     SET flag_f = flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
+         res = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2))
+   WHERE f IS NOT NULL;
+END$$
+
+-- The figures of the lines of ots_lineas with calcula set, in the order ots_figuras computes them.
+CREATE OR REPLACE PROCEDURE ots_figuras_lote(IN p_sis INT UNSIGNED)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
+  DECLARE v_error TINYINT;
+  FOR x IN (SELECT DISTINCT f FROM (SELECT fv AS f FROM ots_lineas WHERE calcula UNION SELECT fc FROM ots_lineas WHERE calcula
+                                    UNION SELECT fp FROM ots_lineas WHERE calcula
+                                    UNION SELECT fq FROM ots_lineas WHERE calcula AND dq <> 0 AND fq <> ''
+                                    UNION SELECT fu FROM ots_lineas WHERE calcula AND fu <> '') u
+             WHERE NOT EXISTS (SELECT 1 FROM ots_formula o WHERE o.formula = u.f)) DO
+    CALL ots_compilar(x.f);
+  END FOR;
+  UPDATE ots_lineas t
+     SET t.lenta = EXISTS (SELECT 1 FROM ots_formula o
+                            WHERE o.regs > 8 AND o.formula IN (t.fv, t.fc, t.fp, IF(t.dq <> 0, t.fq, ''), t.fu)),
+         t.ventas = 0, t.comision = 0, t.premios = 0, t.queda = 0, t.flag = 0
+   WHERE t.calcula;
+  CALL ots_lote_formula(1);
+  UPDATE ots_lineas SET ventas = res, flag = flag OR flag_f WHERE f IS NOT NULL;
+  CALL ots_lote_formula(2);
+  UPDATE ots_lineas SET comision = res, flag = flag OR flag_f WHERE f IS NOT NULL;
+  CALL ots_lote_formula(3);
+  UPDATE ots_lineas SET premios = res, flag = flag OR flag_f WHERE f IS NOT NULL;
+  CALL ots_lote_formula(4);
+  UPDATE ots_lineas SET queda = res, flag = flag OR flag_f WHERE f IS NOT NULL;
+  CALL ots_lote_formula(5);
+  UPDATE ots_lineas SET utilidad = IF(f IS NULL, ventas - comision - premios, res), flag = flag OR flag_f
+   WHERE calcula AND NOT lenta;
+  UPDATE ots_lineas SET utilidad_total = utilidad - ROUND(utilidad * gan / 100, 2) WHERE calcula AND NOT lenta;
+  -- A formula deeper than the registers: one line at a time.
+  FOR x IN (SELECT n, clase, codigo, v2, v3, v4, v5, v6, v7, v8, v9, v10 FROM ots_lineas WHERE calcula AND lenta) DO
+    CALL ots_figuras(x.clase, p_sis, x.codigo,
+                     JSON_OBJECT('C2', CAST(x.v2 AS CHAR), 'C3', CAST(x.v3 AS CHAR), 'C4', CAST(x.v4 AS CHAR),
+                                 'C5', CAST(x.v5 AS CHAR), 'C6', CAST(x.v6 AS CHAR), 'C7', CAST(x.v7 AS CHAR),
+                                 'C8', CAST(x.v8 AS CHAR), 'C9', CAST(x.v9 AS CHAR), 'C10', CAST(x.v10 AS CHAR)),
+                     v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total, v_error);
+    UPDATE ots_lineas SET ventas = v_ventas, comision = v_comision, premios = v_premios, queda = v_queda,
+                          utilidad = v_utilidad, utilidad_total = v_total, flag = v_error
+     WHERE n = x.n;
+  END FOR;
 END$$
 
 DELIMITER ;

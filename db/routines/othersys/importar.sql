@@ -248,6 +248,7 @@ CREATE OR REPLACE PROCEDURE his_sistemas_pro(IN p_sis TEXT, IN p_fecha TEXT, IN 
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_err VARCHAR(300);
+  DECLARE v_malo INT;
   DECLARE v_cod2 TEXT DEFAULT TRIM(IFNULL(p_cod2, ''));
   DECLARE v_texto TEXT DEFAULT ots_linea_texto(p_sis, p_fecha, p_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8,
                                                p_c9, p_c10);
@@ -261,11 +262,127 @@ BEGIN
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
+  CALL ots_lote_guardar(p_sis, p_fecha, JSON_ARRAY(JSON_ARRAY(p_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7,
+                                                          p_c8, p_c9, p_c10)),
+                        p_usuario, p_banca, v_malo, v_err, v_texto);
+  IF v_malo IS NOT NULL THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+END$$
+
+-- The lines of a call, checks of the call done: kept in this session's batch and audited up to the first
+-- refused one (p_malo, from 1; NULL when none), whose refusal and audit text come back; committed.
+CREATE OR REPLACE PROCEDURE ots_lote_guardar(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT, IN p_usuario TEXT,
+                                             IN p_banca TEXT, OUT p_malo INT, OUT p_err VARCHAR(300), OUT p_texto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_sis INT UNSIGNED;
+  DECLARE v_dia DATE;
+  DECLARE v_sesion BIGINT UNSIGNED;
+  DECLARE v_malo INT;
+  DECLARE v_ultimo INT;
+  DECLARE v_ip VARCHAR(60) DEFAULT LEFT(SUBSTRING_INDEX(USER(), '@', -1), 60);
+  DECLARE v_hoy DATE;
+  DECLARE v_ahora TIME;
+  DECLARE v_su VARCHAR(30);
+  DECLARE v_sb VARCHAR(10);
+  SET p_malo = NULL, p_err = '', p_texto = '';
+  SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha), v_sesion = ots_lote_sesion();
+  SET v_hoy = hoy(), v_ahora = ahora();
+  SELECT IFNULL(MAX(usuario), ''), IFNULL(MAX(codigo_ban), '') INTO v_su, v_sb FROM b_sesiones WHERE id = b_sesion_id();
+
+  -- The call's lines, read once, each checked as ots_linea_error checks it: the code, its place in
+  -- the tree, and every amount by the one amount rule (a plain amount is read at once; any other text
+  -- goes through the rule itself).
+  CREATE TEMPORARY TABLE IF NOT EXISTS ots_lineas (
+    n INT NOT NULL PRIMARY KEY, cod TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 TEXT, c8 TEXT, c9 TEXT,
+    c10 TEXT, cod2 VARCHAR(30), mal TINYINT NOT NULL DEFAULT 0, calcula TINYINT NOT NULL DEFAULT 0,
+    lenta TINYINT NOT NULL DEFAULT 0, clase CHAR(1), codigo VARCHAR(10), duenio VARCHAR(10), arbol VARCHAR(10),
+    v2 DECIMAL(14,2), v3 DECIMAL(14,2), v4 DECIMAL(14,2), v5 DECIMAL(14,2), v6 DECIMAL(14,2), v7 DECIMAL(14,2),
+    v8 DECIMAL(14,2), v9 DECIMAL(14,2), v10 DECIMAL(14,2), por DECIMAL(6,2), que DECIMAL(6,2), gan DECIMAL(6,2),
+    dq TINYINT UNSIGNED,
+    fv VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, fc VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
+    fp VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, fq VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
+    fu VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
+    ventas DECIMAL(14,2), comision DECIMAL(14,2), premios DECIMAL(14,2), queda DECIMAL(14,2), utilidad DECIMAL(14,2),
+    utilidad_total DECIMAL(14,2), flag TINYINT NOT NULL DEFAULT 0,
+    f VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, flag_f TINYINT NOT NULL DEFAULT 0, res DECIMAL(14,2),
+    k SMALLINT NOT NULL DEFAULT 0, op CHAR(1) CHARACTER SET ascii, reg SMALLINT, a DECIMAL(38,10), b DECIMAL(38,10),
+    nv DECIMAL(65,20), r1 DECIMAL(38,10), r2 DECIMAL(38,10), r3 DECIMAL(38,10), r4 DECIMAL(38,10), r5 DECIMAL(38,10),
+    r6 DECIMAL(38,10), r7 DECIMAL(38,10), r8 DECIMAL(38,10), KEY (cod2));
+  DELETE FROM ots_lineas;
+  INSERT INTO ots_lineas (n, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10, cod2)
+  SELECT j.n, j.cod, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10,
+         IF(CHAR_LENGTH(TRIM(IFNULL(j.cod, ''))) BETWEEN 1 AND 30, TRIM(j.cod), NULL)
+    FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+           n FOR ORDINALITY,
+           cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+           c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+           c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+           c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+           c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
+           c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
+           c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
+           c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
+           c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
+           c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) j;
+  -- The code that carries cod_2, as ots_codigo finds it: an agency's first, else a sub-bank's.
+  UPDATE ots_lineas t
+    LEFT JOIN porcentaje_sistemas_age pa ON pa.ide_sistema = v_sis AND pa.cod_2 = t.cod2
+    LEFT JOIN agencias_banca a ON a.codigo_age = pa.cod_agencia
+    LEFT JOIN porcentaje_sistemas_rec pr ON pa.cod_agencia IS NULL AND pr.ide_sistema = v_sis AND pr.cod_2 = t.cod2
+    LEFT JOIN datos_banca d ON d.codigo_ban = pr.cod_agencia
+     SET t.clase = IF(pa.cod_agencia IS NOT NULL, IF(a.codigo_age IS NULL, NULL, 'A'), IF(d.codigo_ban IS NULL, NULL, 'R')),
+         t.codigo = IF(pa.cod_agencia IS NOT NULL, a.codigo_age, d.codigo_ban),
+         t.duenio = IF(pa.cod_agencia IS NOT NULL, a.codigo_ban, IF(d.codigo_pad = '0001', '', d.codigo_pad)),
+         t.arbol = IF(pa.cod_agencia IS NOT NULL, a.codigo_ban, d.codigo_ban),
+         t.por = IFNULL(pa.valor_por, pr.valor_por), t.que = IFNULL(pa.valor_que, pr.valor_que),
+         t.gan = IFNULL(pa.valor_gan, pr.valor_gan), t.dq = IFNULL(pa.dia_queda, pr.dia_queda),
+         t.fv = IFNULL(pa.cventas, pr.cventas), t.fc = IFNULL(pa.ccomision, pr.ccomision),
+         t.fp = IFNULL(pa.cpremios, pr.cpremios), t.fq = IFNULL(pa.cqueda, pr.cqueda),
+         t.fu = IFNULL(pa.cutilidad, pr.cutilidad)
+   WHERE t.cod2 IS NOT NULL;
+  UPDATE ots_lineas t
+     SET t.mal = t.clase IS NULL
+              OR NOT (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec r WHERE r.codigo = t.arbol AND r.ancestro = p_banca))
+              OR ots_lote_monto_mal(t.c2) OR ots_lote_monto_mal(t.c3) OR ots_lote_monto_mal(t.c4)
+              OR ots_lote_monto_mal(t.c5) OR ots_lote_monto_mal(t.c6) OR ots_lote_monto_mal(t.c7)
+              OR ots_lote_monto_mal(t.c8) OR ots_lote_monto_mal(t.c9) OR ots_lote_monto_mal(t.c10);
+  -- The first refused line; the lines before it are kept.
+  SET v_malo = (SELECT MIN(n) FROM ots_lineas WHERE mal);
+  SET v_ultimo = IFNULL(v_malo - 1, (SELECT IFNULL(MAX(n), 0) FROM ots_lineas));
+  UPDATE ots_lineas
+     SET calcula = 1, v2 = ots_lote_monto(c2), v3 = ots_lote_monto(c3), v4 = ots_lote_monto(c4),
+         v5 = ots_lote_monto(c5), v6 = ots_lote_monto(c6), v7 = ots_lote_monto(c7), v8 = ots_lote_monto(c8),
+         v9 = ots_lote_monto(c9), v10 = ots_lote_monto(c10)
+   WHERE n <= v_ultimo;
+  CALL ots_figuras_lote(v_sis);
+
   START TRANSACTION;
-  CALL ots_importar(CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7,
-                    p_c8, p_c9, p_c10, p_usuario, p_banca);
-  CALL b_auditar('', p_banca, p_usuario, v_texto);
+  -- A cod_2 sent again replaces what it left, in an earlier call or earlier in this one.
+  DELETE l FROM sistemas_lote l JOIN ots_lineas t ON t.cod2 = l.cod_2 AND t.calcula
+   WHERE l.sesion = v_sesion AND l.id_sistema = v_sis AND l.fecha = v_dia AND l.banca = p_banca;
+  INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
+                             ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
+  SELECT v_sesion, v_sis, v_dia, t.cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), t.clase, t.codigo, t.duenio,
+         t.ventas, t.comision, t.premios, t.utilidad, t.utilidad_total, t.queda, t.flag, NOW()
+    FROM ots_lineas t
+   WHERE t.calcula AND NOT EXISTS (SELECT 1 FROM ots_lineas u WHERE u.calcula AND u.cod2 = t.cod2 AND u.n > t.n);
+  -- Each line audited as b_auditar audits it, in the order of the lines.
+  INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
+  SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
+         ots_linea_texto(p_sis, p_fecha, t.cod, t.c2, t.c3, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, t.c10),
+         v_su, v_sb, v_ip
+    FROM ots_lineas t WHERE t.calcula ORDER BY t.n;
   COMMIT;
+  SET @his_sistemas_linea = GREATEST(v_ultimo - 1, 0);
+  SET p_malo = v_malo;
+  IF v_malo IS NOT NULL THEN
+    SET @his_sistemas_linea = v_malo - 1;
+    SELECT ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca),
+           ots_linea_texto(p_sis, p_fecha, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10)
+      INTO p_err, p_texto FROM ots_lineas WHERE n = v_malo;
+  END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE his_sistemas_pro_lote(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT,
@@ -273,35 +390,14 @@ CREATE OR REPLACE PROCEDURE his_sistemas_pro_lote(IN p_sis TEXT, IN p_fecha TEXT
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_err VARCHAR(300);
-  DECLARE v_sis INT UNSIGNED;
-  DECLARE v_dia DATE;
-  DECLARE v_n INT;
-  DECLARE v_cod, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10 TEXT;
-  DECLARE v_cod2 TEXT;
+  DECLARE v_malo INT;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_pro_lote ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000);
-  DECLARE v_fin TINYINT DEFAULT 0;
-  DECLARE cur CURSOR FOR
-    SELECT j.n, j.cod, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10
-      FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
-             n FOR ORDINALITY,
-             cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-             c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
-             c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-             c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
-             c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
-             c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
-             c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
-             c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
-             c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
-             c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) j
-     ORDER BY j.n;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
   CALL b_sesion_exige('his_sistemas_pro_lote', 85);
   SET @his_sistemas_linea = 0;
   SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
-  -- Every line an array of ten texts: nothing of another shape reaches the cursor.
+  -- Every line an array of ten texts: nothing of another shape is read.
   IF v_err = '' AND (p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY'
                      OR JSON_LENGTH(p_lineas) > 1000
                      OR EXISTS (SELECT 1 FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
@@ -313,26 +409,22 @@ BEGIN
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
-  SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
-  START TRANSACTION;
-  OPEN cur;
-  lee: LOOP
-    SET v_fin = 0;
-    FETCH cur INTO v_n, v_cod, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10;
-    IF v_fin THEN LEAVE lee; END IF;
-    SET @his_sistemas_linea = v_n - 1, v_cod2 = TRIM(IFNULL(v_cod, ''));
-    SET v_texto = ots_linea_texto(p_sis, p_fecha, v_cod, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10);
-    SET v_err = ots_linea_error(p_sis, v_cod2, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10, p_banca);
-    IF v_err <> '' THEN
-      -- The lines before it stay kept, as their own calls would have left them.
-      COMMIT;
-      CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
-    END IF;
-    CALL ots_importar(v_sis, v_dia, v_cod2, v_c2, v_c3, v_c4, v_c5, v_c6, v_c7, v_c8, v_c9, v_c10, p_usuario, p_banca);
-    CALL b_auditar('', p_banca, p_usuario, v_texto);
-  END LOOP;
-  CLOSE cur;
-  COMMIT;
+  CALL ots_lote_guardar(p_sis, p_fecha, p_lineas, p_usuario, p_banca, v_malo, v_err, v_texto);
+  IF v_malo IS NOT NULL THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
 END$$
+
+-- 1 when a cell of an imported line does not read by the one amount rule (empty is 0), and its value.
+-- A plain amount (digits, a point and at most two decimals) is read at once; any other text by the rule.
+CREATE OR REPLACE FUNCTION ots_lote_monto_mal(p_c TEXT) RETURNS TINYINT
+  DETERMINISTIC NO SQL
+  RETURN NOT (p_c REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$') AND TRIM(IFNULL(p_c, '')) <> ''
+     AND b_importe_falla(p_c, 12, 2, 1) <> ''$$
+
+CREATE OR REPLACE FUNCTION ots_lote_monto(p_c TEXT) RETURNS DECIMAL(14,2)
+  DETERMINISTIC NO SQL
+  RETURN IF(p_c REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(p_c) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(p_c, '')) = '', 0, acc_monto(p_c, 1)))$$
 
 DELIMITER ;
