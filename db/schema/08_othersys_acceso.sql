@@ -41,4 +41,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_en_red',             'interna', '', ''),
   ('ots_import_error',       'interna', '', ''),
   ('ots_alcance',            'interna', '', ''),
-  ('ots_rehacer_dia',        'interna', '', '');
+  ('ots_rehacer_dia',        'interna', '', ''),
+  ('ots_lote_guardar',       'interna', '', ''),
+  ('ots_figuras_lote',       'interna', '', ''),
+  ('ots_lote_formula',       'interna', '', ''),
+  ('ots_compilar',           'interna', '', '');

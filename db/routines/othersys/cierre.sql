@@ -76,7 +76,7 @@ CREATE OR REPLACE FUNCTION ots_alcance(p_clase CHAR(1), p_codigo TEXT, p_respald
 
 -- The codes whose accounts a closing of (system, day) by the bank touches: those in its reach with a row
 -- of the day or holding a posting of the day, as a JSON array in ascending order, their 'acc:' rows
--- taken in that order.
+-- taken in that order (more than 100: every code's, as the closing then recomputes the whole network).
 CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT,
                                                  OUT p_codigos LONGTEXT)
   MODIFIES SQL DATA
@@ -90,7 +90,11 @@ BEGIN
            WHERE tipo_car = p_sis AND fecha = p_dia AND ots_alcance('A', cod_agencia, '', p_banca)
           UNION SELECT cod_agencia FROM cargos_varios_rec
            WHERE tipo_car = p_sis AND fecha = p_dia AND ots_alcance('R', cod_agencia, '', p_banca)) c;
-  CALL ots_por_codigo(p_codigos, p_dia, 0);
+  IF JSON_LENGTH(p_codigos) > 100 THEN
+    CALL acc_bloquear(NULL);
+  ELSE
+    CALL ots_por_codigo(p_codigos, p_dia, 0);
+  END IF;
 END$$
 
 -- For each code of the JSON array, in its order: its 'acc:' row taken (p_recalc 0) or its day rows
@@ -196,22 +200,27 @@ BEGIN
 
   -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row.
   CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, v_codigos);
-  DELETE FROM cargos_varios
-   WHERE tipo_car = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia));
-  DELETE FROM cargos_varios_rec
-   WHERE tipo_car = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia));
+  DELETE c FROM cargos_varios c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
+   WHERE c.tipo_car = p_sis AND c.fecha = p_dia;
+  DELETE c FROM cargos_varios_rec c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
+   WHERE c.tipo_car = p_sis AND c.fecha = p_dia;
+  -- The queda released is looked for only on a code's release day.
   INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
-  SELECT cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
-         utilidad_total + queda - ots_liberado(p_sis, 'A', cod_agencia, p_dia), v_desc
-    FROM historico_sistemas_age
-   WHERE id_sistema = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia))
-   ORDER BY cod_agencia;
+  SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
+         h.utilidad_total + h.queda
+           - IF(ots_dia_libera(p_dia, p.dia_queda), ots_liberado(p_sis, 'A', h.cod_agencia, p_dia), 0), v_desc
+    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+    JOIN historico_sistemas_age h ON h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = j.cod
+    LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+   ORDER BY h.cod_agencia;
   INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
-  SELECT cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
-         utilidad_total + queda - ots_liberado(p_sis, 'R', cod_agencia, p_dia), v_desc
-    FROM historico_sistemas_rec
-   WHERE id_sistema = p_sis AND fecha = p_dia AND JSON_CONTAINS(v_codigos, JSON_QUOTE(cod_agencia))
-   ORDER BY cod_agencia;
+  SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
+         h.utilidad_total + h.queda
+           - IF(ots_dia_libera(p_dia, p.dia_queda), ots_liberado(p_sis, 'R', h.cod_agencia, p_dia), 0), v_desc
+    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+    JOIN historico_sistemas_rec h ON h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = j.cod
+    LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+   ORDER BY h.cod_agencia;
   -- Every row of the day names its posting again (the rolled-up rows of other trees were summed anew).
   UPDATE historico_sistemas_age h JOIN cargos_varios c
       ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
@@ -221,7 +230,12 @@ BEGIN
       ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
-  CALL ots_por_codigo(v_codigos, p_dia, 1);
+  -- Many codes are recomputed in one set-based pass over the network (their locks are every code's).
+  IF JSON_LENGTH(v_codigos) > 100 THEN
+    CALL acc_recalc(NULL, p_dia);
+  ELSE
+    CALL ots_por_codigo(v_codigos, p_dia, 1);
+  END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE ots_cerrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_resumen TEXT, IN p_usuario TEXT,
