@@ -3,22 +3,24 @@
 -- over all its lines at once, one statement per step. Keyed by the exact text; a text never changes
 -- what it computes, so the rows are written once and never go stale.
 CREATE TABLE IF NOT EXISTS ots_formula (
+  id      INT UNSIGNED      NOT NULL AUTO_INCREMENT,
   formula VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
   valida  TINYINT UNSIGNED  NOT NULL,
   pasos   SMALLINT UNSIGNED NOT NULL,
   regs    SMALLINT UNSIGNED NOT NULL,
-  PRIMARY KEY (formula)
+  PRIMARY KEY (id),
+  UNIQUE KEY ots_formula_texto (formula)
 ) ENGINE=InnoDB;
 
--- One step: op 'P' pushes the operand (var 1..9 C2..C10, 10 POR, 11 QUE, 12 GAN, 13 VENTAS,
--- 14 COMISION, 15 PREMIOS, 16 QUEDA; 0 the literal lit) into register reg; '~' negates register reg;
--- '+', '-', '*' and '/' leave in register reg the value of reg with reg + 1.
+-- One step of formula id: op 'P' pushes the operand (var 1..9 C2..C10, 10 POR, 11 QUE, 12 GAN,
+-- 13 VENTAS, 14 COMISION, 15 PREMIOS, 16 QUEDA; 0 the literal lit) into register reg; '~' negates
+-- register reg; '+', '-', '*' and '/' leave in register reg the value of reg with reg + 1.
 CREATE TABLE IF NOT EXISTS ots_formula_paso (
-  formula VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
+  id      INT UNSIGNED      NOT NULL,
   paso    SMALLINT UNSIGNED NOT NULL,
   op      CHAR(1) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
   var     TINYINT UNSIGNED  NOT NULL DEFAULT 0,
   lit     DECIMAL(38,10)    NOT NULL DEFAULT 0,
   reg     SMALLINT UNSIGNED NOT NULL,
-  PRIMARY KEY (formula, paso)
+  PRIMARY KEY (id, paso)
 ) ENGINE=InnoDB;

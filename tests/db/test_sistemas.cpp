@@ -117,6 +117,30 @@ TEST_F(Sistemas, TheBatchGivesEveryFormulaTheEvaluatorsResult) {
     }
 }
 
+// A batch reads plain amounts at once and every other text by the one amount rule: each cell reads as
+// the rule reads it, and a cell the rule refuses refuses its line with the rule's message.
+TEST_F(Sistemas, ABatchReadsEveryAmountByTheOneRule) {
+    const auto lote = [&](const std::string& c2) {
+        exec("DELETE FROM sistemas_lote");
+        return consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " +
+                           q(R"([["X-A1",")" + c2 + R"(","","","","","","","",""]])") + ", 'red', '0001', " +
+                           q(tokenOf("0001")) + ")");
+    };
+    for (const auto& [text, read] : std::vector<std::pair<std::string, std::string>>{
+             {"1,500.25", "1500.25"}, {"12,5", "12.50"}, {"+5", "5.00"}, {" 7 ", "7.00"}, {"000000000000001", "1.00"},
+             {"-0", "0.00"}, {"-12.5", "-12.50"}, {"1.50", "1.50"}, {"12.", "12.00"}, {".5", "0.50"}, {"0.100", "0.10"},
+             {"999999999999.99", "999999999999.99"}, {"", "0.00"}}) {
+        ASSERT_EQ(lote(text), "") << text;
+        EXPECT_EQ(scalar("SELECT ventas FROM sistemas_lote WHERE cod_agencia = 'A1'"), read) << text;
+    }
+    for (const char* bad : {"1.234.50", "1.2.3", "1e5", "0.125", "1000000000000", "12/12/2026", "uno"}) {
+        EXPECT_EQ(lote(bad), "45000: " + scalar(std::string("SELECT CONCAT('X-A1: ', b_importe_mensaje('C2', ") + q(bad) +
+                                                ", 12, 2, 1))"))
+            << bad;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0") << bad;
+    }
+}
+
 TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClosing) {
     // The fixture's lines wait in the console's batch: nothing is in the history yet.
     EXPECT_EQ(rows("SELECT clase, cod_agencia, cod_banca, ventas, utilidad_total FROM sistemas_lote WHERE "

@@ -77,19 +77,20 @@ CREATE OR REPLACE FUNCTION ots_alcance(p_clase CHAR(1), p_codigo TEXT, p_respald
 -- The codes whose accounts a closing of (system, day) by the bank touches: those in its reach with a row
 -- of the day or holding a posting of the day, as a JSON array in ascending order, their 'acc:' rows
 -- taken in that order (more than 100: every code's, as the closing then recomputes the whole network).
+-- The head bank reaches every code: its closings ask ots_alcance nothing row by row.
 CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT,
                                                  OUT p_codigos LONGTEXT)
   MODIFIES SQL DATA
 BEGIN
   SELECT IFNULL(JSON_ARRAYAGG(cod ORDER BY cod), '[]') INTO p_codigos
     FROM (SELECT cod_agencia AS cod FROM historico_sistemas_age
-           WHERE id_sistema = p_sis AND fecha = p_dia AND ots_alcance('A', cod_agencia, cod_banca, p_banca)
+           WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, cod_banca, p_banca))
           UNION SELECT cod_agencia FROM historico_sistemas_rec
-           WHERE id_sistema = p_sis AND fecha = p_dia AND ots_alcance('R', cod_agencia, '', p_banca)
+           WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))
           UNION SELECT cod_agencia FROM cargos_varios
-           WHERE tipo_car = p_sis AND fecha = p_dia AND ots_alcance('A', cod_agencia, '', p_banca)
+           WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, '', p_banca))
           UNION SELECT cod_agencia FROM cargos_varios_rec
-           WHERE tipo_car = p_sis AND fecha = p_dia AND ots_alcance('R', cod_agencia, '', p_banca)) c;
+           WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))) c;
   IF JSON_LENGTH(p_codigos) > 100 THEN
     CALL acc_bloquear(NULL);
   ELSE
@@ -140,7 +141,7 @@ BEGIN
   -- 1. The sub-tree's rows give way to the batch; the rolled-up rows are summed again below.
   DELETE FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'R';
   DELETE FROM historico_sistemas_age
-   WHERE id_sistema = p_sis AND fecha = p_dia AND ots_alcance('A', cod_agencia, cod_banca, p_banca);
+   WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, cod_banca, p_banca));
   DELETE FROM historico_sistemas_rec
    WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND ots_en_red('R', cod_agencia, p_banca);
   IF p_lote THEN
@@ -190,9 +191,10 @@ BEGIN
             SELECT cod_padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
               FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND cod_padre <> '') k
       JOIN datos_banca d ON d.codigo_ban = k.padre AND d.codigo_ban <> '0001'
+      -- The sub-banks of this level (b_niv_rec's depth), joined rather than asked row by row.
+      JOIN (SELECT codigo FROM arbol_rec GROUP BY codigo HAVING MAX(dist) + 1 = v_niv) nv ON nv.codigo = k.padre
       LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
-     WHERE b_niv_rec(k.padre) = v_niv
-       AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
+     WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
                         WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre)
      GROUP BY k.padre, d.codigo_pad;
     SET v_niv = v_niv - 1;

@@ -26,11 +26,11 @@
 --          with an operand stack and an operator stack. A division by 0 gives 0 and sets flag; so does
 --          a result out of range. The result is rounded once to cents. A text that is no formula gives
 --          0 with flag set (the writers store only valid ones).
---   ots_compilar(text)    the text's steps in ots_formula / ots_formula_paso (migration 0191), once:
+--   ots_compilar(text)    the text's steps in ots_formula / ots_formula_paso, once:
 --       the same token reading and operator precedence as ots_evaluar, each operator written out as a
 --       step in the order ots_evaluar applies it, so that running the steps gives its result exactly.
---   ots_figuras_lote(system)  the figures of every line of the import's scratch table ots_lineas (made by
---       his_sistemas_pro_lote) as ots_figuras computes them one line at a time: each formula's steps
+--   ots_figuras_lote(system)  the figures of every line of the import's scratch table ots_calculo (made
+--       by ots_lote_guardar) as ots_figuras computes them one line at a time: each formula's steps
 --       run over all the lines with that formula at once, one UPDATE per step, in registers r1..r8 of
 --       DECIMAL(38,10) as ots_evaluar's stacks hold them. A step that would leave that range makes the
 --       register NULL, which every later step keeps NULL (the formula gives 0 and the flag, as
@@ -249,6 +249,7 @@ compila: BEGIN
   DECLARE v_paso INT DEFAULT 0;
   DECLARE v_prof INT DEFAULT 0;
   DECLARE v_max INT DEFAULT 0;
+  DECLARE v_id INT UNSIGNED;
   IF EXISTS (SELECT 1 FROM ots_formula WHERE formula = p_txt) THEN
     LEAVE compila;
   END IF;
@@ -256,14 +257,15 @@ compila: BEGIN
     INSERT IGNORE INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 0, 0, 0);
     LEAVE compila;
   END IF;
-  DELETE FROM ots_formula_paso WHERE formula = p_txt;
+  INSERT INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 1, 0, 0);
+  SET v_id = LAST_INSERT_ID();
   lee: LOOP
     CALL ots_token(p_txt, v_pos, v_tipo, v_val);
     IF v_tipo = 'F' THEN LEAVE lee; END IF;
     IF v_tipo IN ('N', 'V') THEN
       SET v_paso = v_paso + 1, v_prof = v_prof + 1, v_max = GREATEST(v_max, v_prof), v_operando = 0;
-      INSERT INTO ots_formula_paso (formula, paso, op, var, lit, reg)
-      VALUES (p_txt, v_paso, 'P',
+      INSERT INTO ots_formula_paso (id, paso, op, var, lit, reg)
+      VALUES (v_id, v_paso, 'P',
               IF(v_tipo = 'V', FIELD(v_val, 'C2', 'C3', 'C4', 'C5', 'C6', 'C7', 'C8', 'C9', 'C10', 'POR', 'QUE', 'GAN',
                                      'VENTAS', 'COMISION', 'PREMIOS', 'QUEDA'), 0),
               IF(v_tipo = 'N', CAST(v_val AS DECIMAL(38,10)), 0), v_prof);
@@ -281,7 +283,7 @@ compila: BEGIN
         IF v_op <> '~' THEN
           SET v_prof = v_prof - 1;
         END IF;
-        INSERT INTO ots_formula_paso (formula, paso, op, reg) VALUES (p_txt, v_paso, v_op, v_prof);
+        INSERT INTO ots_formula_paso (id, paso, op, reg) VALUES (v_id, v_paso, v_op, v_prof);
       END WHILE;
       IF v_val = ')' THEN
         SET v_ops = LEFT(v_ops, CHAR_LENGTH(v_ops) - 1);
@@ -298,42 +300,34 @@ compila: BEGIN
     IF v_op <> '~' THEN
       SET v_prof = v_prof - 1;
     END IF;
-    INSERT INTO ots_formula_paso (formula, paso, op, reg) VALUES (p_txt, v_paso, v_op, v_prof);
+    INSERT INTO ots_formula_paso (id, paso, op, reg) VALUES (v_id, v_paso, v_op, v_prof);
   END WHILE;
-  INSERT INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 1, v_paso, v_max);
+  UPDATE ots_formula SET pasos = v_paso, regs = v_max WHERE id = v_id;
 END$$
 
--- One formula of every line of ots_lineas whose slot p_slot (1 ventas, 2 comision, 3 premios, 4 queda,
--- 5 utilidad) is computed: its result in res, its flag in flag_f. Each step is two statements: the
--- first reads the step's operands (a, b) from the registers, the second applies it to register reg.
-CREATE OR REPLACE PROCEDURE ots_lote_formula(IN p_slot TINYINT)
+-- The steps of formula p_id over the lines of ots_calculo whose slot p_slot (1 ventas, 2 comision,
+-- 3 premios, 4 queda, 5 utilidad) has it: one statement a step, which in order computes the exact value
+-- (beyond DECIMAL(38,10) it is NULL, and NULL stays NULL) and puts it in register reg.
+CREATE OR REPLACE PROCEDURE ots_lote_formula(IN p_slot TINYINT, IN p_id INT UNSIGNED)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_k INT DEFAULT 1;
-  DECLARE v_pasos INT;
-  -- An invalid formula has no steps: r1 stays NULL, which gives 0 and the flag below.
-  UPDATE ots_lineas
-     SET f = IF(calcula AND NOT lenta AND (p_slot <> 4 OR (dq <> 0 AND fq <> '')) AND (p_slot <> 5 OR fu <> ''),
-                ELT(p_slot, fv, fc, fp, fq, fu), NULL),
-         flag_f = 0, r1 = NULL, k = 0;
-  SET v_pasos = (SELECT MAX(o.pasos) FROM ots_lineas t JOIN ots_formula o ON o.formula = t.f);
-  WHILE v_k <= IFNULL(v_pasos, 0) DO
-    UPDATE ots_lineas t JOIN ots_formula_paso p ON p.formula = t.f AND p.paso = v_k
-       SET t.k = v_k, t.op = p.op, t.reg = p.reg,
-           t.a = IF(p.op = 'P',
-                    CASE p.var WHEN 0 THEN p.lit WHEN 1 THEN t.v2 WHEN 2 THEN t.v3 WHEN 3 THEN t.v4 WHEN 4 THEN t.v5
-                      WHEN 5 THEN t.v6 WHEN 6 THEN t.v7 WHEN 7 THEN t.v8 WHEN 8 THEN t.v9 WHEN 9 THEN t.v10
-                      WHEN 10 THEN t.por WHEN 11 THEN t.que WHEN 12 THEN t.gan WHEN 13 THEN t.ventas
-                      WHEN 14 THEN t.comision WHEN 15 THEN t.premios WHEN 16 THEN t.queda END,
-                    CASE p.reg WHEN 1 THEN t.r1 WHEN 2 THEN t.r2 WHEN 3 THEN t.r3 WHEN 4 THEN t.r4 WHEN 5 THEN t.r5
-                      WHEN 6 THEN t.r6 WHEN 7 THEN t.r7 WHEN 8 THEN t.r8 END),
-           t.b = CASE p.reg WHEN 1 THEN t.r2 WHEN 2 THEN t.r3 WHEN 3 THEN t.r4 WHEN 4 THEN t.r5 WHEN 5 THEN t.r6
-                   WHEN 6 THEN t.r7 WHEN 7 THEN t.r8 END;
-    -- In order, left to right: the exact value (beyond DECIMAL(38,10) it is NULL, and NULL stays NULL),
-    -- then the register it goes to.
-    UPDATE ots_lineas
-       SET flag_f = flag_f OR (op = '/' AND b <=> 0),
-           nv = CASE op
+  DECLARE v_op CHAR(1);
+  DECLARE v_var TINYINT;
+  DECLARE v_lit DECIMAL(38,10);
+  DECLARE v_reg INT;
+  FOR s IN (SELECT op, var, lit, reg FROM ots_formula_paso WHERE id = p_id ORDER BY paso) DO
+    SET v_op = s.op, v_var = s.var, v_lit = s.lit, v_reg = s.reg;
+    UPDATE ots_calculo
+       SET a = IF(v_op = 'P',
+                  CASE v_var WHEN 0 THEN v_lit WHEN 1 THEN v2 WHEN 2 THEN v3 WHEN 3 THEN v4 WHEN 4 THEN v5 WHEN 5 THEN v6
+                    WHEN 6 THEN v7 WHEN 7 THEN v8 WHEN 8 THEN v9 WHEN 9 THEN v10 WHEN 10 THEN por WHEN 11 THEN que
+                    WHEN 12 THEN gan WHEN 13 THEN ventas WHEN 14 THEN comision WHEN 15 THEN premios WHEN 16 THEN queda END,
+                  CASE v_reg WHEN 1 THEN r1 WHEN 2 THEN r2 WHEN 3 THEN r3 WHEN 4 THEN r4 WHEN 5 THEN r5 WHEN 6 THEN r6
+                    WHEN 7 THEN r7 WHEN 8 THEN r8 END),
+           b = CASE v_reg WHEN 1 THEN r2 WHEN 2 THEN r3 WHEN 3 THEN r4 WHEN 4 THEN r5 WHEN 5 THEN r6 WHEN 6 THEN r7
+                 WHEN 7 THEN r8 END,
+           flag_f = flag_f OR (v_op = '/' AND b <=> 0),
+           nv = CASE v_op
                   WHEN 'P' THEN a
                   WHEN '~' THEN -a
                   WHEN '+' THEN a + b
@@ -343,57 +337,71 @@ BEGIN
                                    IF(ABS(CAST(a AS DOUBLE) / CAST(b AS DOUBLE)) >= 2e28, NULL, a / b))
                 END,
            nv = IF(ABS(ROUND(nv, 10)) >= 1e28, NULL, nv),
-           r1 = IF(reg = 1, nv, r1), r2 = IF(reg = 2, nv, r2), r3 = IF(reg = 3, nv, r3), r4 = IF(reg = 4, nv, r4),
-           r5 = IF(reg = 5, nv, r5), r6 = IF(reg = 6, nv, r6), r7 = IF(reg = 7, nv, r7), r8 = IF(reg = 8, nv, r8)
-     WHERE k = v_k;
-    SET v_k = v_k + 1;
-  END WHILE;
-  -- Rounded once to cents; out of DECIMAL(14,2), or out of range on the way, it is 0 with the flag.
-  UPDATE ots_lineas
-     SET flag_f = flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
-         res = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2))
-   WHERE f IS NOT NULL;
+           r1 = IF(v_reg = 1, nv, r1), r2 = IF(v_reg = 2, nv, r2), r3 = IF(v_reg = 3, nv, r3),
+           r4 = IF(v_reg = 4, nv, r4), r5 = IF(v_reg = 5, nv, r5), r6 = IF(v_reg = 6, nv, r6),
+           r7 = IF(v_reg = 7, nv, r7), r8 = IF(v_reg = 8, nv, r8)
+     WHERE CASE p_slot WHEN 1 THEN fv WHEN 2 THEN fc WHEN 3 THEN fp WHEN 4 THEN fq ELSE fu END = p_id AND NOT lenta;
+  END FOR;
 END$$
 
--- The figures of the lines of ots_lineas with calcula set, in the order ots_figuras computes them.
+-- The figures of the lines of ots_calculo in the order ots_figuras computes them. Each slot's formulas
+-- run first; then the slot's figure is taken from r1, rounded once to cents (out of range on the way,
+-- or out of DECIMAL(14,2), it is 0 with the flag; an invalid formula has no steps and so gives the
+-- same), and r1 and the step's flag are cleared for the next slot.
 CREATE OR REPLACE PROCEDURE ots_figuras_lote(IN p_sis INT UNSIGNED)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
   DECLARE v_error TINYINT;
-  FOR x IN (SELECT DISTINCT f FROM (SELECT fv AS f FROM ots_lineas WHERE calcula UNION SELECT fc FROM ots_lineas WHERE calcula
-                                    UNION SELECT fp FROM ots_lineas WHERE calcula
-                                    UNION SELECT fq FROM ots_lineas WHERE calcula AND dq <> 0 AND fq <> ''
-                                    UNION SELECT fu FROM ots_lineas WHERE calcula AND fu <> '') u
-             WHERE NOT EXISTS (SELECT 1 FROM ots_formula o WHERE o.formula = u.f)) DO
-    CALL ots_compilar(x.f);
-  END FOR;
-  UPDATE ots_lineas t
-     SET t.lenta = EXISTS (SELECT 1 FROM ots_formula o
-                            WHERE o.regs > 8 AND o.formula IN (t.fv, t.fc, t.fp, IF(t.dq <> 0, t.fq, ''), t.fu)),
-         t.ventas = 0, t.comision = 0, t.premios = 0, t.queda = 0, t.flag = 0
-   WHERE t.calcula;
-  CALL ots_lote_formula(1);
-  UPDATE ots_lineas SET ventas = res, flag = flag OR flag_f WHERE f IS NOT NULL;
-  CALL ots_lote_formula(2);
-  UPDATE ots_lineas SET comision = res, flag = flag OR flag_f WHERE f IS NOT NULL;
-  CALL ots_lote_formula(3);
-  UPDATE ots_lineas SET premios = res, flag = flag OR flag_f WHERE f IS NOT NULL;
-  CALL ots_lote_formula(4);
-  UPDATE ots_lineas SET queda = res, flag = flag OR flag_f WHERE f IS NOT NULL;
-  CALL ots_lote_formula(5);
-  UPDATE ots_lineas SET utilidad = IF(f IS NULL, ventas - comision - premios, res), flag = flag OR flag_f
-   WHERE calcula AND NOT lenta;
-  UPDATE ots_lineas SET utilidad_total = utilidad - ROUND(utilidad * gan / 100, 2) WHERE calcula AND NOT lenta;
+  DECLARE v_slot TINYINT DEFAULT 1;
+  WHILE v_slot <= 5 DO
+    FOR x IN (SELECT DISTINCT CASE v_slot WHEN 1 THEN fv WHEN 2 THEN fc WHEN 3 THEN fp WHEN 4 THEN fq ELSE fu END AS id
+                FROM ots_calculo WHERE NOT lenta) DO
+      IF x.id IS NOT NULL THEN
+        CALL ots_lote_formula(v_slot, x.id);
+      END IF;
+    END FOR;
+    IF v_slot = 1 THEN
+      UPDATE ots_calculo
+         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
+             ventas = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
+       WHERE NOT lenta;
+    ELSEIF v_slot = 2 THEN
+      UPDATE ots_calculo
+         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
+             comision = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
+       WHERE NOT lenta;
+    ELSEIF v_slot = 3 THEN
+      UPDATE ots_calculo
+         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
+             premios = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
+       WHERE NOT lenta;
+    ELSEIF v_slot = 4 THEN
+      -- No retention without a release day and its formula.
+      UPDATE ots_calculo
+         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
+             queda = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
+       WHERE NOT lenta AND fq IS NOT NULL;
+    ELSE
+      -- Without its formula, utilidad is VENTAS - COMISION - PREMIOS.
+      UPDATE ots_calculo
+         SET flag = flag OR (fu IS NOT NULL AND (flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000)),
+             utilidad = IF(fu IS NULL, ventas - comision - premios,
+                           IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2))),
+             utilidad_total = utilidad - ROUND(utilidad * gan / 100, 2)
+       WHERE NOT lenta;
+    END IF;
+    SET v_slot = v_slot + 1;
+  END WHILE;
   -- A formula deeper than the registers: one line at a time.
-  FOR x IN (SELECT n, clase, codigo, v2, v3, v4, v5, v6, v7, v8, v9, v10 FROM ots_lineas WHERE calcula AND lenta) DO
+  FOR x IN (SELECT n, clase, codigo, v2, v3, v4, v5, v6, v7, v8, v9, v10 FROM ots_calculo WHERE lenta) DO
     CALL ots_figuras(x.clase, p_sis, x.codigo,
                      JSON_OBJECT('C2', CAST(x.v2 AS CHAR), 'C3', CAST(x.v3 AS CHAR), 'C4', CAST(x.v4 AS CHAR),
                                  'C5', CAST(x.v5 AS CHAR), 'C6', CAST(x.v6 AS CHAR), 'C7', CAST(x.v7 AS CHAR),
                                  'C8', CAST(x.v8 AS CHAR), 'C9', CAST(x.v9 AS CHAR), 'C10', CAST(x.v10 AS CHAR)),
                      v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total, v_error);
-    UPDATE ots_lineas SET ventas = v_ventas, comision = v_comision, premios = v_premios, queda = v_queda,
-                          utilidad = v_utilidad, utilidad_total = v_total, flag = v_error
+    UPDATE ots_calculo SET ventas = v_ventas, comision = v_comision, premios = v_premios, queda = v_queda,
+                           utilidad = v_utilidad, utilidad_total = v_total, flag = v_error
      WHERE n = x.n;
   END FOR;
 END$$

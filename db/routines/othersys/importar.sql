@@ -291,89 +291,127 @@ BEGIN
   SET v_hoy = hoy(), v_ahora = ahora();
   SELECT IFNULL(MAX(usuario), ''), IFNULL(MAX(codigo_ban), '') INTO v_su, v_sb FROM b_sesiones WHERE id = b_sesion_id();
 
-  -- The call's lines, read once, each checked as ots_linea_error checks it: the code, its place in
-  -- the tree, and every amount by the one amount rule (a plain amount is read at once; any other text
-  -- goes through the rule itself).
+  -- The call's lines, read once, each checked as ots_linea_error checks it: the code that carries
+  -- cod_2 as ots_codigo finds it (an agency's first, else a sub-bank's), its place in the tree, and
+  -- every amount by the one amount rule: empty is 0, a plain amount (digits, a point and at most two
+  -- decimals) is read at once, any other text goes through the rule itself (acc_monto, NULL when it
+  -- does not read; written out for each cell, as a function call per cell cost more than the rest of
+  -- the line). The raw texts stay for the audit and the refusal.
   CREATE TEMPORARY TABLE IF NOT EXISTS ots_lineas (
     n INT NOT NULL PRIMARY KEY, cod TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 TEXT, c8 TEXT, c9 TEXT,
-    c10 TEXT, cod2 VARCHAR(30), mal TINYINT NOT NULL DEFAULT 0, calcula TINYINT NOT NULL DEFAULT 0,
-    lenta TINYINT NOT NULL DEFAULT 0, clase CHAR(1), codigo VARCHAR(10), duenio VARCHAR(10), arbol VARCHAR(10),
-    v2 DECIMAL(14,2), v3 DECIMAL(14,2), v4 DECIMAL(14,2), v5 DECIMAL(14,2), v6 DECIMAL(14,2), v7 DECIMAL(14,2),
-    v8 DECIMAL(14,2), v9 DECIMAL(14,2), v10 DECIMAL(14,2), por DECIMAL(6,2), que DECIMAL(6,2), gan DECIMAL(6,2),
-    dq TINYINT UNSIGNED,
+    c10 TEXT, cod2 VARCHAR(30), mal TINYINT NOT NULL DEFAULT 0, clase CHAR(1), codigo VARCHAR(10),
+    duenio VARCHAR(10), arbol VARCHAR(10), v2 DECIMAL(14,2), v3 DECIMAL(14,2), v4 DECIMAL(14,2), v5 DECIMAL(14,2),
+    v6 DECIMAL(14,2), v7 DECIMAL(14,2), v8 DECIMAL(14,2), v9 DECIMAL(14,2), v10 DECIMAL(14,2), por DECIMAL(6,2),
+    que DECIMAL(6,2), gan DECIMAL(6,2), dq TINYINT UNSIGNED,
     fv VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, fc VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
     fp VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, fq VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
-    fu VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
-    ventas DECIMAL(14,2), comision DECIMAL(14,2), premios DECIMAL(14,2), queda DECIMAL(14,2), utilidad DECIMAL(14,2),
-    utilidad_total DECIMAL(14,2), flag TINYINT NOT NULL DEFAULT 0,
-    f VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, flag_f TINYINT NOT NULL DEFAULT 0, res DECIMAL(14,2),
-    k SMALLINT NOT NULL DEFAULT 0, op CHAR(1) CHARACTER SET ascii, reg SMALLINT, a DECIMAL(38,10), b DECIMAL(38,10),
-    nv DECIMAL(65,20), r1 DECIMAL(38,10), r2 DECIMAL(38,10), r3 DECIMAL(38,10), r4 DECIMAL(38,10), r5 DECIMAL(38,10),
-    r6 DECIMAL(38,10), r7 DECIMAL(38,10), r8 DECIMAL(38,10), KEY (cod2));
+    fu VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin) ENGINE=Aria TRANSACTIONAL=0;
+  -- The figures' working rows, in memory: the formulas by their ids (ots_formula), none where the slot
+  -- is not computed (no retention without a release day and its formula; no utilidad formula).
+  CREATE TEMPORARY TABLE IF NOT EXISTS ots_calculo (
+    n INT NOT NULL PRIMARY KEY, cod2 VARCHAR(30) NOT NULL, clase CHAR(1) NOT NULL, codigo VARCHAR(10) NOT NULL,
+    duenio VARCHAR(10) NOT NULL, v2 DECIMAL(14,2), v3 DECIMAL(14,2), v4 DECIMAL(14,2), v5 DECIMAL(14,2),
+    v6 DECIMAL(14,2), v7 DECIMAL(14,2), v8 DECIMAL(14,2), v9 DECIMAL(14,2), v10 DECIMAL(14,2), por DECIMAL(6,2),
+    que DECIMAL(6,2), gan DECIMAL(6,2), fv INT UNSIGNED, fc INT UNSIGNED, fp INT UNSIGNED, fq INT UNSIGNED,
+    fu INT UNSIGNED, lenta TINYINT NOT NULL DEFAULT 0, ventas DECIMAL(14,2) NOT NULL DEFAULT 0,
+    comision DECIMAL(14,2) NOT NULL DEFAULT 0, premios DECIMAL(14,2) NOT NULL DEFAULT 0,
+    queda DECIMAL(14,2) NOT NULL DEFAULT 0, utilidad DECIMAL(14,2) NOT NULL DEFAULT 0,
+    utilidad_total DECIMAL(14,2) NOT NULL DEFAULT 0, flag TINYINT NOT NULL DEFAULT 0,
+    flag_f TINYINT NOT NULL DEFAULT 0, a DECIMAL(38,10), b DECIMAL(38,10), nv DECIMAL(65,20), r1 DECIMAL(38,10),
+    r2 DECIMAL(38,10), r3 DECIMAL(38,10), r4 DECIMAL(38,10), r5 DECIMAL(38,10), r6 DECIMAL(38,10), r7 DECIMAL(38,10),
+    r8 DECIMAL(38,10), KEY (cod2)) ENGINE=MEMORY;
   DELETE FROM ots_lineas;
-  INSERT INTO ots_lineas (n, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10, cod2)
-  SELECT j.n, j.cod, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10,
-         IF(CHAR_LENGTH(TRIM(IFNULL(j.cod, ''))) BETWEEN 1 AND 30, TRIM(j.cod), NULL)
-    FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
-           n FOR ORDINALITY,
-           cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-           c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
-           c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-           c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
-           c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
-           c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
-           c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
-           c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
-           c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
-           c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) j;
-  -- The code that carries cod_2, as ots_codigo finds it: an agency's first, else a sub-bank's.
-  UPDATE ots_lineas t
-    LEFT JOIN porcentaje_sistemas_age pa ON pa.ide_sistema = v_sis AND pa.cod_2 = t.cod2
+  DELETE FROM ots_calculo;
+  INSERT INTO ots_lineas (n, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10, cod2, clase, codigo, duenio, arbol, v2, v3, v4,
+                          v5, v6, v7, v8, v9, v10, por, que, gan, dq, fv, fc, fp, fq, fu)
+  SELECT j.n, j.cod, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10, j.cod2,
+         IF(pa.cod_agencia IS NOT NULL, IF(a.codigo_age IS NULL, NULL, 'A'), IF(d.codigo_ban IS NULL, NULL, 'R')),
+         IF(pa.cod_agencia IS NOT NULL, a.codigo_age, d.codigo_ban),
+         IF(pa.cod_agencia IS NOT NULL, a.codigo_ban, IF(d.codigo_pad = '0001', '', d.codigo_pad)),
+         IF(pa.cod_agencia IS NOT NULL, a.codigo_ban, d.codigo_ban),
+         IF(j.c2 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c2) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c2, '')) = '', 0, acc_monto(j.c2, 1))),
+         IF(j.c3 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c3) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c3, '')) = '', 0, acc_monto(j.c3, 1))),
+         IF(j.c4 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c4) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c4, '')) = '', 0, acc_monto(j.c4, 1))),
+         IF(j.c5 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c5) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c5, '')) = '', 0, acc_monto(j.c5, 1))),
+         IF(j.c6 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c6) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c6, '')) = '', 0, acc_monto(j.c6, 1))),
+         IF(j.c7 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c7) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c7, '')) = '', 0, acc_monto(j.c7, 1))),
+         IF(j.c8 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c8) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c8, '')) = '', 0, acc_monto(j.c8, 1))),
+         IF(j.c9 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c9) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c9, '')) = '', 0, acc_monto(j.c9, 1))),
+         IF(j.c10 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c10) AS DECIMAL(14,2)),
+            IF(TRIM(IFNULL(j.c10, '')) = '', 0, acc_monto(j.c10, 1))),
+         IFNULL(pa.valor_por, pr.valor_por), IFNULL(pa.valor_que, pr.valor_que), IFNULL(pa.valor_gan, pr.valor_gan),
+         IFNULL(pa.dia_queda, pr.dia_queda), IFNULL(pa.cventas, pr.cventas), IFNULL(pa.ccomision, pr.ccomision),
+         IFNULL(pa.cpremios, pr.cpremios), IFNULL(pa.cqueda, pr.cqueda), IFNULL(pa.cutilidad, pr.cutilidad)
+    FROM (SELECT l.*, IF(CHAR_LENGTH(TRIM(IFNULL(l.cod, ''))) BETWEEN 1 AND 30, TRIM(l.cod), NULL) AS cod2
+            FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                   n FOR ORDINALITY,
+                   cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                   c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                   c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                   c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                   c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
+                   c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
+                   c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
+                   c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
+                   c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
+                   c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) l) j
+    LEFT JOIN porcentaje_sistemas_age pa ON pa.ide_sistema = v_sis AND pa.cod_2 = j.cod2
     LEFT JOIN agencias_banca a ON a.codigo_age = pa.cod_agencia
-    LEFT JOIN porcentaje_sistemas_rec pr ON pa.cod_agencia IS NULL AND pr.ide_sistema = v_sis AND pr.cod_2 = t.cod2
-    LEFT JOIN datos_banca d ON d.codigo_ban = pr.cod_agencia
-     SET t.clase = IF(pa.cod_agencia IS NOT NULL, IF(a.codigo_age IS NULL, NULL, 'A'), IF(d.codigo_ban IS NULL, NULL, 'R')),
-         t.codigo = IF(pa.cod_agencia IS NOT NULL, a.codigo_age, d.codigo_ban),
-         t.duenio = IF(pa.cod_agencia IS NOT NULL, a.codigo_ban, IF(d.codigo_pad = '0001', '', d.codigo_pad)),
-         t.arbol = IF(pa.cod_agencia IS NOT NULL, a.codigo_ban, d.codigo_ban),
-         t.por = IFNULL(pa.valor_por, pr.valor_por), t.que = IFNULL(pa.valor_que, pr.valor_que),
-         t.gan = IFNULL(pa.valor_gan, pr.valor_gan), t.dq = IFNULL(pa.dia_queda, pr.dia_queda),
-         t.fv = IFNULL(pa.cventas, pr.cventas), t.fc = IFNULL(pa.ccomision, pr.ccomision),
-         t.fp = IFNULL(pa.cpremios, pr.cpremios), t.fq = IFNULL(pa.cqueda, pr.cqueda),
-         t.fu = IFNULL(pa.cutilidad, pr.cutilidad)
-   WHERE t.cod2 IS NOT NULL;
+    LEFT JOIN porcentaje_sistemas_rec pr ON pa.cod_agencia IS NULL AND pr.ide_sistema = v_sis AND pr.cod_2 = j.cod2
+    LEFT JOIN datos_banca d ON d.codigo_ban = pr.cod_agencia;
   UPDATE ots_lineas t
      SET t.mal = t.clase IS NULL
               OR NOT (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec r WHERE r.codigo = t.arbol AND r.ancestro = p_banca))
-              OR ots_lote_monto_mal(t.c2) OR ots_lote_monto_mal(t.c3) OR ots_lote_monto_mal(t.c4)
-              OR ots_lote_monto_mal(t.c5) OR ots_lote_monto_mal(t.c6) OR ots_lote_monto_mal(t.c7)
-              OR ots_lote_monto_mal(t.c8) OR ots_lote_monto_mal(t.c9) OR ots_lote_monto_mal(t.c10);
+              OR t.v2 IS NULL OR t.v3 IS NULL OR t.v4 IS NULL OR t.v5 IS NULL OR t.v6 IS NULL OR t.v7 IS NULL
+              OR t.v8 IS NULL OR t.v9 IS NULL OR t.v10 IS NULL;
   -- The first refused line; the lines before it are kept.
   SET v_malo = (SELECT MIN(n) FROM ots_lineas WHERE mal);
   SET v_ultimo = IFNULL(v_malo - 1, (SELECT IFNULL(MAX(n), 0) FROM ots_lineas));
-  UPDATE ots_lineas
-     SET calcula = 1, v2 = ots_lote_monto(c2), v3 = ots_lote_monto(c3), v4 = ots_lote_monto(c4),
-         v5 = ots_lote_monto(c5), v6 = ots_lote_monto(c6), v7 = ots_lote_monto(c7), v8 = ots_lote_monto(c8),
-         v9 = ots_lote_monto(c9), v10 = ots_lote_monto(c10)
-   WHERE n <= v_ultimo;
+  FOR x IN (SELECT DISTINCT u.f FROM (SELECT fv AS f FROM ots_lineas WHERE n <= v_ultimo
+                                      UNION SELECT fc FROM ots_lineas WHERE n <= v_ultimo
+                                      UNION SELECT fp FROM ots_lineas WHERE n <= v_ultimo
+                                      UNION SELECT fq FROM ots_lineas WHERE n <= v_ultimo AND dq <> 0 AND fq <> ''
+                                      UNION SELECT fu FROM ots_lineas WHERE n <= v_ultimo AND fu <> '') u
+             WHERE NOT EXISTS (SELECT 1 FROM ots_formula o WHERE o.formula = u.f)) DO
+    CALL ots_compilar(x.f);
+  END FOR;
+  INSERT INTO ots_calculo (n, cod2, clase, codigo, duenio, v2, v3, v4, v5, v6, v7, v8, v9, v10, por, que, gan,
+                           fv, fc, fp, fq, fu, lenta)
+  SELECT t.n, t.cod2, t.clase, t.codigo, t.duenio, t.v2, t.v3, t.v4, t.v5, t.v6, t.v7, t.v8, t.v9, t.v10, t.por, t.que, t.gan, ov.id, oc.id, op.id, oq.id, ou.id,
+         GREATEST(ov.regs, oc.regs, op.regs, IFNULL(oq.regs, 0), IFNULL(ou.regs, 0)) > 8
+    FROM ots_lineas t
+    JOIN ots_formula ov ON ov.formula = t.fv
+    JOIN ots_formula oc ON oc.formula = t.fc
+    JOIN ots_formula op ON op.formula = t.fp
+    LEFT JOIN ots_formula oq ON t.dq <> 0 AND t.fq <> '' AND oq.formula = t.fq
+    LEFT JOIN ots_formula ou ON t.fu <> '' AND ou.formula = t.fu
+   WHERE t.n <= v_ultimo;
   CALL ots_figuras_lote(v_sis);
 
   START TRANSACTION;
   -- A cod_2 sent again replaces what it left, in an earlier call or earlier in this one.
-  DELETE l FROM sistemas_lote l JOIN ots_lineas t ON t.cod2 = l.cod_2 AND t.calcula
+  DELETE l FROM sistemas_lote l JOIN ots_calculo t ON t.cod2 = l.cod_2
    WHERE l.sesion = v_sesion AND l.id_sistema = v_sis AND l.fecha = v_dia AND l.banca = p_banca;
   INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
                              ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
   SELECT v_sesion, v_sis, v_dia, t.cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), t.clase, t.codigo, t.duenio,
          t.ventas, t.comision, t.premios, t.utilidad, t.utilidad_total, t.queda, t.flag, NOW()
-    FROM ots_lineas t
-   WHERE t.calcula AND NOT EXISTS (SELECT 1 FROM ots_lineas u WHERE u.calcula AND u.cod2 = t.cod2 AND u.n > t.n);
+    FROM ots_calculo t
+   WHERE NOT EXISTS (SELECT 1 FROM ots_calculo u WHERE u.cod2 = t.cod2 AND u.n > t.n);
   -- Each line audited as b_auditar audits it, in the order of the lines.
   INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
   SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
          ots_linea_texto(p_sis, p_fecha, t.cod, t.c2, t.c3, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, t.c10),
          v_su, v_sb, v_ip
-    FROM ots_lineas t WHERE t.calcula ORDER BY t.n;
+    FROM ots_lineas t WHERE t.n <= v_ultimo ORDER BY t.n;
   COMMIT;
   SET @his_sistemas_linea = GREATEST(v_ultimo - 1, 0);
   SET p_malo = v_malo;
@@ -414,17 +452,5 @@ BEGIN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
 END$$
-
--- 1 when a cell of an imported line does not read by the one amount rule (empty is 0), and its value.
--- A plain amount (digits, a point and at most two decimals) is read at once; any other text by the rule.
-CREATE OR REPLACE FUNCTION ots_lote_monto_mal(p_c TEXT) RETURNS TINYINT
-  DETERMINISTIC NO SQL
-  RETURN NOT (p_c REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$') AND TRIM(IFNULL(p_c, '')) <> ''
-     AND b_importe_falla(p_c, 12, 2, 1) <> ''$$
-
-CREATE OR REPLACE FUNCTION ots_lote_monto(p_c TEXT) RETURNS DECIMAL(14,2)
-  DETERMINISTIC NO SQL
-  RETURN IF(p_c REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(p_c) AS DECIMAL(14,2)),
-            IF(TRIM(IFNULL(p_c, '')) = '', 0, acc_monto(p_c, 1)))$$
 
 DELIMITER ;
