@@ -50,6 +50,11 @@ public:
                     "bench_imp_n n JOIN bench_imp_ban k ON k.k = 1 + n.n MOD " +
                     banks);
             b_.must("DROP TEMPORARY TABLE bench_imp_n, bench_imp_ban");
+            // As if the bank had them when the import's day closed: in that day's tree and with their day
+            // rows from it on, as the day's opening gives every agency (untimed).
+            b_.must("INSERT IGNORE INTO arbol_dia_agencias (fecha, codigo_age, codigo_ban) SELECT " + b_.q(day_) +
+                    ", codigo_age, codigo_ban FROM agencias_banca WHERE codigo_age LIKE '" + kExtraPrefix + "0%'");
+            b_.must("CALL acc_recalc(NULL, " + b_.q(day_) + ")");
         }
         b_.must(
             "INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles, linea_ini, ruta_def, "
@@ -169,6 +174,7 @@ public:
             &rs);
         for (const auto& r : rs[0].rows)
             b_.must("DELETE FROM `" + *r[0] + "` WHERE cod_agencia LIKE '" + kExtraPrefix + "0%'");
+        b_.must(std::string("DELETE FROM arbol_dia_agencias WHERE codigo_age LIKE '") + kExtraPrefix + "0%'");
         b_.must(std::string("DELETE FROM agencias_banca WHERE codigo_age LIKE '") + kExtraPrefix + "0%'");
     }
 

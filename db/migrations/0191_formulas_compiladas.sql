@@ -24,3 +24,15 @@ CREATE TABLE IF NOT EXISTS ots_formula_paso (
   reg     SMALLINT UNSIGNED NOT NULL,
   PRIMARY KEY (id, paso)
 ) ENGINE=InnoDB;
+
+-- A closing's change to the accounts of the codes it posts, one connection's rows under its id: the
+-- posting of the day each code had before, subtracted, and the one it has now, added (NULL: the code
+-- is recomputed whole). Emptied by the closing that wrote it; InnoDB, as Aria took seconds to take the
+-- rows of a day of 50,000 codes.
+CREATE TABLE IF NOT EXISTS ots_cuentas_delta (
+  conexion BIGINT UNSIGNED NOT NULL,
+  clase    CHAR(1)       NOT NULL,
+  cod      VARCHAR(10)   NOT NULL,
+  delta    DECIMAL(16,2)          DEFAULT 0,
+  PRIMARY KEY (conexion, clase, cod)
+) ENGINE=InnoDB;

@@ -413,33 +413,61 @@ TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
     EXPECT_EQ(accountRows(), accounts);
 }
 
-// A day of many codes: the closing recomputes the network's accounts in one pass, and every code's rows
-// are what recomputing it alone gives.
-TEST_F(Sistemas, AClosingOfManyCodesRecomputesTheirAccountsAsOneByOne) {
+// A day of many codes: the closing moves their accounts by what their postings changed, in one pass;
+// every code's rows are what recomputing it alone gives, after a first closing, a corrected re-import
+// (amounts changed, a line gone) and the closing's deletion.
+TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
     exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) SELECT CONCAT('AM', LPAD(seq, 3, '0')), "
          "'R11', CONCAT('MUCHAS ', seq) FROM seq_1_to_120");
     exec("INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
          "cpremios, valor_gan) SELECT 16, codigo_age, CONCAT('X-', codigo_age), 'C2', 10, 'C2*POR/100', 'C3', 20 "
          "FROM agencias_banca WHERE codigo_age LIKE 'AM%'");
-    std::string lines = "[";
-    for (int i = 1; i <= 120; ++i) {
-        char cod[8];
-        std::snprintf(cod, sizeof cod, "AM%03d", i);
-        lines += std::string(i > 1 ? "," : "") + "[\"X-" + cod + "\",\"" + std::to_string(100 + i) + "\",\"" +
-                 std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
-    }
-    ASSERT_EQ(consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(lines + "]") +
-                          ", 'red', '0001', " + q(tokenOf("0001")) + ")"),
-              "");
+    // Most new agencies get their day rows, as the network's creation leaves them: the closing only moves
+    // those; the last ten have none, and are recomputed whole.
+    exec("BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age FROM agencias_banca WHERE codigo_age BETWEEN 'AM001' AND "
+         "'AM110') DO CALL acc_recalc(c.codigo_age, " + q(kSistemasDia) + "); END FOR; END");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE cod_agencia LIKE 'AM%' AND fecha = " +
+                     q(kSistemasDia)),
+              "110");
+    const auto day = [&](int lines, int extra) {
+        std::string json = "[";
+        for (int i = 1; i <= lines; ++i) {
+            char cod[8];
+            std::snprintf(cod, sizeof cod, "AM%03d", i);
+            json += std::string(i > 1 ? "," : "") + "[\"X-" + cod + "\",\"" + std::to_string(100 + i + extra) +
+                    "\",\"" + std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
+        }
+        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " +
+                              q(tokenOf("0001")) + ")"),
+                  "");
+        return consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(json + "]") +
+                           ", 'red', '0001', " + q(tokenOf("0001")) + ")");
+    };
+    const auto oneByOne = [&] {
+        const Rows together = accountRows();
+        exec("BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age AS cod FROM agencias_banca UNION SELECT codigo_ban FROM "
+             "datos_banca WHERE codigo_ban <> '0001') DO CALL acc_recalc(c.cod, " +
+             q(kSistemasDia) + "); END FOR; END");
+        return together == accountRows();
+    };
+    ASSERT_EQ(day(120, 0), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
     // ventas 100 + i, commission 10 %, prizes i, the bank's share 20 %: (0.9 (100 + i) - i) x 0.8 each.
     EXPECT_EQ(rows("SELECT COUNT(*), SUM(monto) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia LIKE 'AM%'"),
               (Rows{{"120", "8059.20"}}));
     EXPECT_EQ(account::breaches(db()), Rows{});
-    const Rows together = accountRows();
-    exec("BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age AS cod FROM agencias_banca UNION SELECT codigo_ban FROM "
-         "datos_banca WHERE codigo_ban <> '0001') DO CALL acc_recalc(c.cod, " + q(kSistemasDia) + "); END FOR; END");
-    EXPECT_EQ(accountRows(), together);
+    EXPECT_TRUE(oneByOne());
+
+    ASSERT_EQ(day(110, 7), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia LIKE 'AM%'"), "110");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+    EXPECT_TRUE(oneByOne());
+
+    ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16"), "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+    EXPECT_TRUE(oneByOne());
 }
 
 TEST_F(Sistemas, ClosingRefusesWithoutLinesOrOutsideTheCallersTree) {

@@ -34,7 +34,8 @@
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
 -- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
 -- with batch) what both share; ots_liberado(system, kind, code, day) the queda released;
--- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_alcance(kind, code, bank).
+-- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_alcance(kind, code, bank);
+-- ots_cuentas_cambio(day), the accounts of a closing of many codes.
 DELIMITER $$
 
 -- 1 when p_dia is a release day of dia_queda p_dq (1..7 a weekday, 1 = Sunday; 8 the last day of a month).
@@ -124,6 +125,46 @@ BEGIN
   CLOSE cur;
 END$$
 
+-- The accounts of the codes in ots_cuentas_delta (this connection's) after a closing changed their
+-- postings of day p_dia by delta: the day's row takes it in varios (an agency) or ajustes (a sub-bank),
+-- and its saldo and every later row's pendiente and saldo carry it, as acc_recalc would recompute
+-- them. A code without its row of the day, or one a close left out of range, is recomputed whole
+-- (acc_recalc); the whole network is, in one set-based pass, when more than 100 codes are such or the
+-- day was neither opened nor closed (its rows come and go with their sources). The caller holds every
+-- code's 'acc:' row.
+CREATE OR REPLACE PROCEDURE ots_cuentas_cambio(IN p_dia DATE)
+  MODIFIES SQL DATA
+BEGIN
+  -- The codes that cannot just move (delta NULL): no row of the day, or left out of range by a close.
+  UPDATE ots_cuentas_delta d
+     SET d.delta = IF(d.delta <> 0 AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = d.cod)
+                      OR (d.clase = 'A' AND NOT EXISTS (SELECT 1 FROM historico_pendiente h
+                                                         WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))
+                      OR (d.clase = 'R' AND NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
+                                                         WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))), NULL, d.delta)
+   WHERE d.conexion = CONNECTION_ID();
+  IF (NOT EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
+      AND NOT EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
+     OR (SELECT COUNT(*) FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL) > 100 THEN
+    CALL acc_recalc(NULL, p_dia);
+  ELSE
+    FOR x IN (SELECT cod FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL ORDER BY cod) DO
+      CALL acc_recalc(x.cod, p_dia);
+    END FOR;
+    UPDATE historico_pendiente h
+      JOIN ots_cuentas_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'A' AND d.cod = h.cod_agencia
+       SET h.varios = h.varios + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
+           h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
+     WHERE h.fecha >= p_dia AND d.delta <> 0;
+    UPDATE historico_pendiente_rec h
+      JOIN ots_cuentas_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'R' AND d.cod = h.cod_agencia
+       SET h.ajustes = h.ajustes + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
+           h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
+     WHERE h.fecha >= p_dia AND d.delta <> 0;
+  END IF;
+  DELETE FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID();
+END$$
+
 -- The day of a system made again for the bank's sub-tree: its rows replaced by this session's batch
 -- (p_lote 1) or removed (0), the rolled-up rows summed again, the codes in reach reposted.
 CREATE OR REPLACE PROCEDURE ots_rehacer_dia(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT, IN p_usuario TEXT,
@@ -136,6 +177,8 @@ BEGIN
   DECLARE v_ahora DATETIME DEFAULT TIMESTAMP(hoy(), ahora());
   DECLARE v_codigos LONGTEXT;
   DECLARE v_sesion BIGINT UNSIGNED DEFAULT ots_lote_sesion();
+  DECLARE v_muchos TINYINT;
+  DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
 
   CALL ots_bloquear_dia(p_sis, p_dia);
   -- 1. The sub-tree's rows give way to the batch; the rolled-up rows are summed again below.
@@ -172,7 +215,7 @@ BEGIN
   -- 2. Today's tree, then the roll-up from the deepest level.
   UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
      SET h.cod_banca = a.codigo_ban
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_banca <> a.codigo_ban;
   UPDATE historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
      SET h.cod_padre = IF(d.codigo_pad = '0001', '', d.codigo_pad), h.niv_ban = b_niv_rec(h.cod_agencia)
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
@@ -202,39 +245,74 @@ BEGIN
 
   -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row.
   CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, v_codigos);
-  DELETE c FROM cargos_varios c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
+  SET v_muchos = JSON_LENGTH(v_codigos) > 100;
+  IF v_muchos THEN
+    -- What each code's accounts held of the day's postings, taken off below (ots_cuentas_cambio).
+    DELETE FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID();
+    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'A', c.cod_agencia, -SUM(c.monto)
+      FROM cargos_varios c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
+     WHERE c.tipo_car = p_sis AND c.fecha = p_dia GROUP BY c.cod_agencia;
+    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'R', c.cod_agencia, -SUM(c.monto)
+      FROM cargos_varios_rec c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
+     WHERE c.tipo_car = p_sis AND c.fecha = p_dia GROUP BY c.cod_agencia;
+  END IF;
+  DELETE c FROM cargos_varios c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
    WHERE c.tipo_car = p_sis AND c.fecha = p_dia;
-  DELETE c FROM cargos_varios_rec c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
+  DELETE c FROM cargos_varios_rec c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
    WHERE c.tipo_car = p_sis AND c.fecha = p_dia;
-  -- The queda released is looked for only on a code's release day.
+  SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios),
+      v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
+  -- The queda released is looked for only on a code's release day (ots_dia_libera, written out).
   INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
          h.utilidad_total + h.queda
-           - IF(ots_dia_libera(p_dia, p.dia_queda), ots_liberado(p_sis, 'A', h.cod_agencia, p_dia), 0), v_desc
-    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+           - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
+                OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
+                ots_liberado(p_sis, 'A', h.cod_agencia, p_dia), 0), v_desc
+    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
     JOIN historico_sistemas_age h ON h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = j.cod
     LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
    ORDER BY h.cod_agencia;
   INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
          h.utilidad_total + h.queda
-           - IF(ots_dia_libera(p_dia, p.dia_queda), ots_liberado(p_sis, 'R', h.cod_agencia, p_dia), 0), v_desc
-    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+           - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
+                OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
+                ots_liberado(p_sis, 'R', h.cod_agencia, p_dia), 0), v_desc
+    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
     JOIN historico_sistemas_rec h ON h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = j.cod
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
    ORDER BY h.cod_agencia;
   -- Every row of the day names its posting again (the rolled-up rows of other trees were summed anew).
   UPDATE historico_sistemas_age h JOIN cargos_varios c
-      ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
+      ON c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
   UPDATE historico_sistemas_rec h JOIN cargos_varios_rec c
       ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
-  -- Many codes are recomputed in one set-based pass over the network (their locks are every code's).
-  IF JSON_LENGTH(v_codigos) > 100 THEN
-    CALL acc_recalc(NULL, p_dia);
+  -- Many codes: their day rows move by what their postings changed, in one pass (their locks are
+  -- every code's).
+  IF v_muchos THEN
+    -- The postings just made (one per code), by their ids.
+    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'A', c.cod_agencia, c.monto FROM cargos_varios c
+     WHERE c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
+    ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
+    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'R', c.cod_agencia, c.monto FROM cargos_varios_rec c
+     WHERE c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
+    ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
+    CALL ots_cuentas_cambio(p_dia);
   ELSE
     CALL ots_por_codigo(v_codigos, p_dia, 1);
   END IF;
