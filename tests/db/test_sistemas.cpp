@@ -249,8 +249,13 @@ TEST_F(Sistemas, ABatchOfLinesIsKeptAndAuditedAsLineByLine) {
     for (const std::string& bad :
          {std::string("no es json"), std::string("{}"), std::string(R"([["X-A1","1"]])"),
           std::string(R"([["X-A1",1,"","","","","","","",""]])"), std::string(R"([["X-A1",["1"],"","","","","","","",""]])"),
-          std::string(R"(["X-A1"])"), tooMany + "]"})
+          std::string(R"(["X-A1"])"), std::string(R"([["X-A1",null,"","","","","","","",""]])"),
+          std::string(R"([["X-A1","1","","","","","","","","",""]])"), std::string(R"([{"a":"1"}])"),
+          std::string(R"([["X-A1","1","","","","","","","",true]])"), tooMany + "]"})
         EXPECT_EQ(lote(bad), "45000: Lote de lineas invalido") << bad.substr(0, 60);
+    // Quotes, commas and brackets inside a text do not change the line's shape.
+    EXPECT_EQ(lote(R"([ [ "X-A1" , "1", "a\",[b]" ,"","","","","","",""] ])"),
+              "45000: X-A1: C3: \"a\",[b]\" no es un número válido (decimales con punto, miles con coma)");
     EXPECT_EQ(lote("[]"), "");
     EXPECT_EQ(batch(), Rows{});
 }

@@ -435,13 +435,13 @@ BEGIN
   CALL b_sesion_exige('his_sistemas_pro_lote', 85);
   SET @his_sistemas_linea = 0;
   SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
-  -- Every line an array of ten texts: nothing of another shape is read.
+  -- Every line an array of ten texts: nothing of another shape is read. A line is one when, its
+  -- strings taken out, only "[", nine commas and "]" are left (the text is valid JSON by then).
   IF v_err = '' AND (p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY'
                      OR JSON_LENGTH(p_lineas) > 1000
-                     OR EXISTS (SELECT 1 FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
-                                           l JSON PATH '$', NESTED PATH '$[*]' COLUMNS (v JSON PATH '$'))) j
-                                 WHERE NOT (JSON_TYPE(j.l) <=> 'ARRAY') OR JSON_LENGTH(j.l) <> 10
-                                    OR NOT (JSON_TYPE(j.v) <=> 'STRING'))) THEN
+                     OR EXISTS (SELECT 1 FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (l JSON PATH '$')) j
+                                 WHERE REGEXP_REPLACE(j.l, '"(?:[^"\\\\]|\\\\.)*"', '')
+                                       NOT REGEXP '^\\[[[:space:]]*(,[[:space:]]*){9}\\]$')) THEN
     SET v_err = 'Lote de lineas invalido';
   END IF;
   IF v_err <> '' THEN
