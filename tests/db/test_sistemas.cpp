@@ -141,6 +141,22 @@ TEST_F(Sistemas, ABatchReadsEveryAmountByTheOneRule) {
     }
 }
 
+// The demo's loader writes its lines as the administrator, one at a time: a known code gets the figures
+// the console's batch gives it, an unknown one waits in sistemas_sin_codigo, counted nowhere.
+TEST_F(Sistemas, TheLoadersLinesGetTheBatchsFigures) {
+    const Rows batch = rows("SELECT ventas, comision, premios, queda, utilidad, utilidad_total, error_formula "
+                            "FROM sistemas_lote WHERE cod_2 = 'X-A1'");
+    exec("DELETE FROM sistemas_lote");
+    exec("CALL ots_importar(16, " + q(kSistemasDia) +
+         ", 'X-A1', '1000', '300', '', '', '', '', '', '', '', 'demo', '0001')");
+    exec("CALL ots_importar(16, " + q(kSistemasDia) +
+         ", 'X-NADIE', '5', '', '', '', '', '', '', '', '', 'demo', '0001')");
+    EXPECT_EQ(rows("SELECT ventas, comision, premios, queda, utilidad, utilidad_total, error_formula FROM sistemas_lote "
+                   "WHERE cod_2 = 'X-A1' AND sesion = 0"),
+              batch);
+    EXPECT_EQ(rows("SELECT cod_2, motivo FROM sistemas_sin_codigo"), (Rows{{"X-NADIE", "Codigo alterno desconocido"}}));
+}
+
 TEST_F(Sistemas, ImportMapsTheAlternateCodeWithinTheCallersTreeAndWaitsForTheClosing) {
     // The fixture's lines wait in the console's batch: nothing is in the history yet.
     EXPECT_EQ(rows("SELECT clase, cod_agencia, cod_banca, ventas, utilidad_total FROM sistemas_lote WHERE "
