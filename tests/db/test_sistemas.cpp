@@ -95,17 +95,35 @@ TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
 // deeper than the batch's registers.
 TEST_F(Sistemas, TheBatchGivesEveryFormulaTheEvaluatorsResult) {
     const std::vector<std::string> c = {"1234.56", "-0.07", "3", "0", "7", "999999999999.99", "1,5", "", "0.01"};
-    std::string values = "JSON_OBJECT('POR', '12.50', 'QUE', '2.50', 'GAN', '33.33', 'VENTAS', '0', 'COMISION', '0', "
-                         "'PREMIOS', '0', 'QUEDA', '0'";
+    std::string values =
+        "JSON_OBJECT('POR', '12.50', 'QUE', '2.50', 'GAN', '33.33', 'VENTAS', '0', 'COMISION', '0', "
+        "'PREMIOS', '0', 'QUEDA', '0'";
     for (std::size_t i = 0; i < c.size(); ++i)
         values += ", 'C" + std::to_string(i + 2) + "', " + q(i == 6 ? "1.5" : c[i].empty() ? "0" : c[i]);
     values += ")";
-    for (const char* formula :
-         {"C2", "C2*C3/C4", "C2/3*3", "1/3+1/3+1/3", "C2/C5+5", "C2-C3-C4", "2*-C2", "-(-(-C2))", "C2+C3*C4-C5/C6",
-          "POR*QUE/GAN", "0.0000000001*C2", "C10/C4/C4/C4/C4", "C7*C7*C7", "C7*C7/C10/C10/C10", "C7*2",
-          "c2 + ventas", "", "C11", "C2*(C3+(C4*(C6+(C8*(C9+(C10+(1+(2+(3+(4+5))))))))))",
-          "-(C2-(C3-(C4-(C6-(C8-(C9-(C10-(C2-(C3-C4)))))))))*C7/C7", "(((((((((C2)))))))))",
-          "C2-(C3*(C4-(C6/(C8-(C9*(C10-C2))))))"}) {
+    const char* const formulas[] = {"C2",
+                                    "C2*C3/C4",
+                                    "C2/3*3",
+                                    "1/3+1/3+1/3",
+                                    "C2/C5+5",
+                                    "C2-C3-C4",
+                                    "2*-C2",
+                                    "-(-(-C2))",
+                                    "C2+C3*C4-C5/C6",
+                                    "POR*QUE/GAN",
+                                    "0.0000000001*C2",
+                                    "C10/C4/C4/C4/C4",
+                                    "C7*C7*C7",
+                                    "C7*C7/C10/C10/C10",
+                                    "C7*2",
+                                    "c2 + ventas",
+                                    "",
+                                    "C11",
+                                    "C2*(C3+(C4*(C6+(C8*(C9+(C10+(1+(2+(3+(4+5))))))))))",
+                                    "-(C2-(C3-(C4-(C6-(C8-(C9-(C10-(C2-(C3-C4)))))))))*C7/C7",
+                                    "(((((((((C2)))))))))",
+                                    "C2-(C3*(C4-(C6/(C8-(C9*(C10-C2))))))"};
+    for (const char* formula : formulas) {
         exec("DELETE FROM sistemas_lote");
         exec("UPDATE porcentaje_sistemas_age SET cventas = " + q(formula) +
              ", valor_por = 12.5, valor_que = 2.5, valor_gan = 33.33 WHERE ide_sistema = 16 AND cod_agencia = 'A1'");
@@ -126,10 +144,19 @@ TEST_F(Sistemas, ABatchReadsEveryAmountByTheOneRule) {
                            q(R"([["X-A1",")" + c2 + R"(","","","","","","","",""]])") + ", 'red', '0001', " +
                            q(tokenOf("0001")) + ")");
     };
-    for (const auto& [text, read] : std::vector<std::pair<std::string, std::string>>{
-             {"1,500.25", "1500.25"}, {"12,5", "12.50"}, {"+5", "5.00"}, {" 7 ", "7.00"}, {"000000000000001", "1.00"},
-             {"-0", "0.00"}, {"-12.5", "-12.50"}, {"1.50", "1.50"}, {"12.", "12.00"}, {".5", "0.50"}, {"0.100", "0.10"},
-             {"999999999999.99", "999999999999.99"}, {"", "0.00"}}) {
+    for (const auto& [text, read] : std::vector<std::pair<std::string, std::string>>{{"1,500.25", "1500.25"},
+                                                                                     {"12,5", "12.50"},
+                                                                                     {"+5", "5.00"},
+                                                                                     {" 7 ", "7.00"},
+                                                                                     {"000000000000001", "1.00"},
+                                                                                     {"-0", "0.00"},
+                                                                                     {"-12.5", "-12.50"},
+                                                                                     {"1.50", "1.50"},
+                                                                                     {"12.", "12.00"},
+                                                                                     {".5", "0.50"},
+                                                                                     {"0.100", "0.10"},
+                                                                                     {"999999999999.99", "999999999999.99"},
+                                                                                     {"", "0.00"}}) {
         ASSERT_EQ(lote(text), "") << text;
         EXPECT_EQ(scalar("SELECT ventas FROM sistemas_lote WHERE cod_agencia = 'A1'"), read) << text;
     }
@@ -144,13 +171,13 @@ TEST_F(Sistemas, ABatchReadsEveryAmountByTheOneRule) {
 // The demo's loader writes its lines as the administrator, one at a time: a known code gets the figures
 // the console's batch gives it, an unknown one waits in sistemas_sin_codigo, counted nowhere.
 TEST_F(Sistemas, TheLoadersLinesGetTheBatchsFigures) {
-    const Rows batch = rows("SELECT ventas, comision, premios, queda, utilidad, utilidad_total, error_formula "
-                            "FROM sistemas_lote WHERE cod_2 = 'X-A1'");
+    const Rows batch = rows(
+        "SELECT ventas, comision, premios, queda, utilidad, utilidad_total, error_formula "
+        "FROM sistemas_lote WHERE cod_2 = 'X-A1'");
     exec("DELETE FROM sistemas_lote");
     exec("CALL ots_importar(16, " + q(kSistemasDia) +
          ", 'X-A1', '1000', '300', '', '', '', '', '', '', '', 'demo', '0001')");
-    exec("CALL ots_importar(16, " + q(kSistemasDia) +
-         ", 'X-NADIE', '5', '', '', '', '', '', '', '', '', 'demo', '0001')");
+    exec("CALL ots_importar(16, " + q(kSistemasDia) + ", 'X-NADIE', '5', '', '', '', '', '', '', '', '', 'demo', '0001')");
     EXPECT_EQ(rows("SELECT ventas, comision, premios, queda, utilidad, utilidad_total, error_formula FROM sistemas_lote "
                    "WHERE cod_2 = 'X-A1' AND sesion = 0"),
               batch);
@@ -438,37 +465,41 @@ TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
 // every code's rows are what recomputing it alone gives, after a first closing, a corrected re-import
 // (amounts changed, a line gone) and the closing's deletion.
 TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
-    exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) SELECT CONCAT('AM', LPAD(seq, 3, '0')), "
-         "'R11', CONCAT('MUCHAS ', seq) FROM seq_1_to_120");
-    exec("INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
-         "cpremios, valor_gan) SELECT 16, codigo_age, CONCAT('X-', codigo_age), 'C2', 10, 'C2*POR/100', 'C3', 20 "
-         "FROM agencias_banca WHERE codigo_age LIKE 'AM%'");
+    exec(
+        "INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) SELECT CONCAT('AM', LPAD(seq, 3, '0')), "
+        "'R11', CONCAT('MUCHAS ', seq) FROM seq_1_to_120");
+    exec(
+        "INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
+        "cpremios, valor_gan) SELECT 16, codigo_age, CONCAT('X-', codigo_age), 'C2', 10, 'C2*POR/100', 'C3', 20 "
+        "FROM agencias_banca WHERE codigo_age LIKE 'AM%'");
     // Most new agencies get their day rows, as the network's creation leaves them: the closing only moves
     // those; the last ten have none, and are recomputed whole.
-    exec("BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age FROM agencias_banca WHERE codigo_age BETWEEN 'AM001' AND "
-         "'AM110') DO CALL acc_recalc(c.codigo_age, " + q(kSistemasDia) + "); END FOR; END");
-    ASSERT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE cod_agencia LIKE 'AM%' AND fecha = " +
-                     q(kSistemasDia)),
+    exec(
+        "BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age FROM agencias_banca WHERE codigo_age BETWEEN 'AM001' AND "
+        "'AM110') DO CALL acc_recalc(c.codigo_age, " +
+        q(kSistemasDia) + "); END FOR; END");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE cod_agencia LIKE 'AM%' AND fecha = " + q(kSistemasDia)),
               "110");
     const auto day = [&](int lines, int extra) {
         std::string json = "[";
         for (int i = 1; i <= lines; ++i) {
             char cod[8];
             std::snprintf(cod, sizeof cod, "AM%03d", i);
-            json += std::string(i > 1 ? "," : "") + "[\"X-" + cod + "\",\"" + std::to_string(100 + i + extra) +
-                    "\",\"" + std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
+            json += std::string(i > 1 ? "," : "") + "[\"X-" + cod + "\",\"" + std::to_string(100 + i + extra) + "\",\"" +
+                    std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
         }
-        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " +
-                              q(tokenOf("0001")) + ")"),
+        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " + q(tokenOf("0001")) +
+                              ")"),
                   "");
         return consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(json + "]") +
                            ", 'red', '0001', " + q(tokenOf("0001")) + ")");
     };
     const auto oneByOne = [&] {
         const Rows together = accountRows();
-        exec("BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age AS cod FROM agencias_banca UNION SELECT codigo_ban FROM "
-             "datos_banca WHERE codigo_ban <> '0001') DO CALL acc_recalc(c.cod, " +
-             q(kSistemasDia) + "); END FOR; END");
+        exec(
+            "BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age AS cod FROM agencias_banca UNION SELECT codigo_ban FROM "
+            "datos_banca WHERE codigo_ban <> '0001') DO CALL acc_recalc(c.cod, " +
+            q(kSistemasDia) + "); END FOR; END");
         return together == accountRows();
     };
     ASSERT_EQ(day(120, 0), "");
