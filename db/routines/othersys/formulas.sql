@@ -361,27 +361,16 @@ BEGIN
         CALL ots_lote_formula(v_slot, x.id);
       END IF;
     END FOR;
-    IF v_slot = 1 THEN
+    IF v_slot < 5 THEN
+      -- In order, left to right: the figure (NULL when out of range), the flag, the slot's column. No
+      -- retention without a release day and its formula.
       UPDATE ots_calculo
-         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
-             ventas = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
-       WHERE NOT lenta;
-    ELSEIF v_slot = 2 THEN
-      UPDATE ots_calculo
-         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
-             comision = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
-       WHERE NOT lenta;
-    ELSEIF v_slot = 3 THEN
-      UPDATE ots_calculo
-         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
-             premios = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
-       WHERE NOT lenta;
-    ELSEIF v_slot = 4 THEN
-      -- No retention without a release day and its formula.
-      UPDATE ots_calculo
-         SET flag = flag OR flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000,
-             queda = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2)), r1 = NULL, flag_f = 0
-       WHERE NOT lenta AND fq IS NOT NULL;
+         SET a = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, NULL, ROUND(r1, 2)),
+             flag = flag OR flag_f OR a IS NULL,
+             ventas = IF(v_slot = 1, IFNULL(a, 0), ventas), comision = IF(v_slot = 2, IFNULL(a, 0), comision),
+             premios = IF(v_slot = 3, IFNULL(a, 0), premios), queda = IF(v_slot = 4, IFNULL(a, 0), queda),
+             r1 = NULL, flag_f = 0
+       WHERE NOT lenta AND (v_slot <> 4 OR fq IS NOT NULL);
     ELSE
       -- Without its formula, utilidad is VENTAS - COMISION - PREMIOS.
       UPDATE ots_calculo
