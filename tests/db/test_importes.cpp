@@ -52,6 +52,9 @@ const AmountCase kCases[] = {
     {"000000000000012", kMoney, "12", Fault::None},       // leading zeros are no whole digits
     {"1.005", kMoney, "", Fault::TooManyPlaces},           // refused, not rounded to 1.01 or 1.00
     {"1.2500", kMoney, "1.25", Fault::None},               // trailing zeros are no decimals
+    {"-999999999999.99", kSigned, "-999999999999.99", Fault::None},   // the widest the column holds
+    {"-0.00", kMoney, "", Fault::Negative},
+    {"0.000", kMoney, "0", Fault::None},
     {"1000", kWhole, "", Fault::TooLarge},
     {"12,5", kWhole, "", Fault::TooManyPlaces},
     {"ñandú", kMoney, "", Fault::NotANumber},
