@@ -79,6 +79,7 @@ public:
     template <typename Text>
     bool add(const xlsx::Row& r, Text text) {
         std::vector<std::pair<std::uint32_t, std::string>> cells;
+        cells.reserve(r.cells.size());
         for (const xlsx::Cell& c : r.cells) {
             if (c.kind == xlsx::CellKind::Empty) continue;
             std::string t = text(c);
