@@ -67,7 +67,11 @@ std::uint64_t unzipSheet(const std::string& file) {
     return n;
 }
 
-pv::Layout layoutOf(const DbBench& b, const pv::LayoutRow& row);
+pv::Layout layoutOf(const DbBench& b, const pv::LayoutRow& row) {
+    const pv::LayoutResult l = pv::layoutOf(row);
+    if (!l.layout) b.die("the system's layout: " + l.problem);
+    return *l.layout;
+}
 
 // The system's layout as the form reads it from its row.
 pv::Layout layoutOf(DbBench& b, const std::string& id) {
@@ -80,12 +84,6 @@ pv::Layout layoutOf(DbBench& b, const std::string& id) {
     row.cargoData = r[1].value_or(std::string());
     for (int i = 1; i <= 10; ++i) row.c[i] = *r[i + 1];
     return layoutOf(b, row);
-}
-
-pv::Layout layoutOf(const DbBench& b, const pv::LayoutRow& row) {
-    const pv::LayoutResult l = pv::layoutOf(row);
-    if (!l.layout) b.die("the system's layout: " + l.problem);
-    return *l.layout;
 }
 
 Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::string& book, int lines, int runs) {
@@ -179,7 +177,10 @@ int previewOnly(int argc, char** argv) {
     for (int n : kSizes) {
         std::vector<std::string> codes;
         char code[32];
-        for (int i = 1; i <= n; ++i) std::snprintf(code, sizeof code, "LB-%s%06d", gvb::bench::ImportDay::kExtraPrefix, i), codes.push_back(code);
+        for (int i = 1; i <= n; ++i) {
+            std::snprintf(code, sizeof code, "LB-%s%06d", gvb::bench::ImportDay::kExtraPrefix, i);
+            codes.push_back(code);
+        }
         const std::string book = gvb::bench::ImportDay::writeWorkbook(b, dir.path(), "2026-12-13", codes);
         figures.push_back(previewFigure(b, layout, book, n, runs));
         gvb::bench::printFigure(figures.back());
