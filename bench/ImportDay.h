@@ -64,8 +64,8 @@ public:
             "INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles, linea_ini, ruta_def, "
             "c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, lc1, lc2, lc3, lc4, lc5, lc6, lc7, lc8, lc9, lc10, cargo_data) "
             "VALUES (" +
-            id_ + ", " + b_.q(kName) +
-            ", '0001', 1, 0, 0, " + std::string(kFirstRow) + ", '', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
+            id_ + ", " + b_.q(kName) + ", '0001', 1, 0, 0, " + std::string(kFirstRow) +
+            ", '', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
             "'Codigo', 'Ventas', 'Anulado', 'Premios', 'Pagado', 'Comision', 'Tickets', 'Bono', 'Ajuste', 'Neto', " +
             b_.q(kLayout) + ")");
         b_.must(

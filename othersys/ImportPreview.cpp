@@ -313,7 +313,7 @@ std::string_view cellText(const std::vector<std::pair<std::uint32_t, std::string
     return c ? std::string_view(*c) : std::string_view();
 }
 
-}  // namespace
+}   // namespace
 
 const std::string* Sheet::cell(std::uint32_t row, std::uint32_t column) const {
     const auto line = lines.find(row);

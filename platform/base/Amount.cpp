@@ -127,8 +127,10 @@ bool readPlain(std::string_view s, const Rule& rule, Reading& r) {
     if (whole.empty() && decimals.empty()) return false;   // "." or a bare sign: refused as the rule says
     while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
     while (!decimals.empty() && decimals.back() == '0') decimals.remove_suffix(1);
-    if (minus && !rule.sign) r.fault = Fault::Negative;
-    else if (static_cast<int>(whole.size()) > rule.integers) r.fault = Fault::TooLarge;
+    if (minus && !rule.sign)
+        r.fault = Fault::Negative;
+    else if (static_cast<int>(whole.size()) > rule.integers)
+        r.fault = Fault::TooLarge;
     else if (static_cast<int>(decimals.size()) > rule.places || decimals.size() > Decimal::kPlaces)
         r.fault = Fault::TooManyPlaces;
     if (r.fault != Fault::None) return true;
@@ -139,7 +141,7 @@ bool readPlain(std::string_view s, const Rule& rule, Reading& r) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 Reading read(std::string_view text, const Rule& rule) {
     Reading r;
