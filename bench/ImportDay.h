@@ -29,6 +29,10 @@ class ImportDay {
 public:
     static constexpr const char* kName = "LOTO BENCH";
     static constexpr const char* kExtraPrefix = "BI";
+    // The system's import layout (cargo_data; its first data row is 3, every column C1..C10 sent).
+    static constexpr const char* kLayout =
+        R"({"filtros":["Total"],"xcol":"1","NrocolBrutas":"2","MontosCero":"false","Pos_cod_2":"1"})";
+    static constexpr const char* kFirstRow = "3";
 
     // Sets the system up with codes for `lines` lines (agencies added when the bank has fewer).
     ImportDay(DbBench& b, int lines) : b_(b) {
@@ -60,10 +64,10 @@ public:
             "INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles, linea_ini, ruta_def, "
             "c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, lc1, lc2, lc3, lc4, lc5, lc6, lc7, lc8, lc9, lc10, cargo_data) "
             "VALUES (" +
-            id_ + ", " + b_.q(kName) +
-            ", '0001', 1, 0, 0, 3, '', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
+            id_ + ", " + b_.q(kName) + ", '0001', 1, 0, 0, " + std::string(kFirstRow) +
+            ", '', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
             "'Codigo', 'Ventas', 'Anulado', 'Premios', 'Pagado', 'Comision', 'Tickets', 'Bono', 'Ajuste', 'Neto', " +
-            b_.q(R"({"filtros":["Total"],"xcol":"1","NrocolBrutas":"2","MontosCero":"false","Pos_cod_2":"1"})") + ")");
+            b_.q(kLayout) + ")");
         b_.must(
             "INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
             "cpremios, dia_queda, valor_que, valor_gan, cqueda, cutilidad) SELECT " +
@@ -91,10 +95,18 @@ public:
     // Writes the day's workbook of `lines` lines into `dir` with LibreOffice; its path.
     std::string workbook(const QString& dir, int lines) {
         if (lines > static_cast<int>(codes_.size())) b_.die("more lines than codes");
+        return writeWorkbook(b_, dir, day_, std::vector<std::string>(codes_.begin(), codes_.begin() + lines));
+    }
+
+    // A day's workbook of a line per code, written as CSV and converted by LibreOffice into `dir`;
+    // its path. Needs no database: the preview's figures are taken on made-up codes too.
+    static std::string writeWorkbook(const DbBench& b, const QString& dir, const std::string& day,
+                                     const std::vector<std::string>& codes) {
+        const auto lines = static_cast<int>(codes.size());
         const QString base = QDir(dir).filePath(QStringLiteral("dia_%1").arg(lines));
         {
             std::ofstream csv((base + ".csv").toStdString());
-            csv << "Reporte de ventas por agencia " << day_ << ",,,,,,,,,\n"
+            csv << "Reporte de ventas por agencia " << day << ",,,,,,,,,\n"
                 << "Codigo,Ventas,Anulado,Premios,Pagado,Comision,Tickets,Bono,Ajuste,Neto\n";
             char buf[256];
             for (int i = 0; i < lines; ++i) {
@@ -105,7 +117,7 @@ public:
                 const long long commission = cents * 12 / 100, bonus = i % 5 == 0 ? 1000 : 0;
                 std::snprintf(buf, sizeof buf,
                               "%s,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld.%02lld,%lld,%lld,0,%lld.%02lld\n",
-                              codes_[static_cast<std::size_t>(i)].c_str(), cents / 100, cents % 100, annulled / 100,
+                              codes[static_cast<std::size_t>(i)].c_str(), cents / 100, cents % 100, annulled / 100,
                               annulled % 100, prizes / 100, prizes % 100, paid / 100, paid % 100, commission / 100,
                               commission % 100, 1 + cents / 150000, bonus / 100, (cents - prizes - commission) / 100,
                               (cents - prizes - commission) % 100);
@@ -120,8 +132,8 @@ public:
                   QStringLiteral("--infilter=CSV:44,34,76,1,1/2,1033"), QStringLiteral("--convert-to"),
                   QStringLiteral("xlsx"), QStringLiteral("--outdir"), dir, base + ".csv"});
         if (!lo.waitForFinished(600000) || lo.exitCode() != 0 || !QDir(dir).exists(base + ".xlsx"))
-            b_.die("soffice did not convert " + (base + ".csv").toStdString() +
-                   " (package libreoffice-calc-nogui): " + lo.readAllStandardError().toStdString());
+            b.die("soffice did not convert " + (base + ".csv").toStdString() +
+                  " (package libreoffice-calc-nogui): " + lo.readAllStandardError().toStdString());
         return (base + ".xlsx").toStdString();
     }
 

@@ -14,6 +14,8 @@
 // Before each run the day's rows of the system are removed; the preview is made again (untimed).
 //   bench/run makes the bank;  bench_import [runs] [database] [json] [lines]   (3 runs, gvb_bench;
 //   "Procesar" of the days of at most `lines` lines, 50,000 unless told)
+//   bench_import --preview [runs] [json]: the preview's figures alone, with no database (the
+//   workbooks' codes made up, the layout the bench system's own)
 #include "bench/Console.h"
 #include "bench/GlobalReport.h"
 #include "bench/ImportDay.h"
@@ -65,6 +67,12 @@ std::uint64_t unzipSheet(const std::string& file) {
     return n;
 }
 
+pv::Layout layoutOf(const DbBench& b, const pv::LayoutRow& row) {
+    const pv::LayoutResult l = pv::layoutOf(row);
+    if (!l.layout) b.die("the system's layout: " + l.problem);
+    return *l.layout;
+}
+
 // The system's layout as the form reads it from its row.
 pv::Layout layoutOf(DbBench& b, const std::string& id) {
     std::vector<gvb::db::ResultSet> rs;
@@ -75,12 +83,10 @@ pv::Layout layoutOf(DbBench& b, const std::string& id) {
     row.lineaIni = *r[0];
     row.cargoData = r[1].value_or(std::string());
     for (int i = 1; i <= 10; ++i) row.c[i] = *r[i + 1];
-    const pv::LayoutResult l = pv::layoutOf(row);
-    if (!l.layout) b.die("the system's layout: " + l.problem);
-    return *l.layout;
+    return layoutOf(b, row);
 }
 
-Figure previewFigure(DbBench& b, const pv::Layout& layout, const std::string& book, int lines, int runs) {
+Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::string& book, int lines, int runs) {
     std::vector<double> ours, floor;
     std::size_t kept = 0;
     int marked = 0;
@@ -154,9 +160,46 @@ std::vector<std::string> bulkInserts(DbBench& b, const std::string& table, const
     return out;
 }
 
+const std::vector<int> kSizes{2000, 50000};
+
+// The preview's figures on workbooks of made-up codes, the bench system's layout, no database.
+int previewOnly(int argc, char** argv) {
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::string jsonPath = argc > 3 ? argv[3] : "bench_import_preview.json";
+    DbBench b("bench_import");
+    pv::LayoutRow row;
+    row.lineaIni = gvb::bench::ImportDay::kFirstRow;
+    row.cargoData = gvb::bench::ImportDay::kLayout;
+    for (int i = 1; i <= 10; ++i) row.c[i] = "1";
+    const pv::Layout layout = layoutOf(b, row);
+    QTemporaryDir dir;
+    std::vector<Figure> figures;
+    for (int n : kSizes) {
+        std::vector<std::string> codes;
+        char code[32];
+        for (int i = 1; i <= n; ++i) {
+            std::snprintf(code, sizeof code, "LB-%s%06d", gvb::bench::ImportDay::kExtraPrefix, i);
+            codes.push_back(code);
+        }
+        const std::string book = gvb::bench::ImportDay::writeWorkbook(b, dir.path(), "2026-12-13", codes);
+        figures.push_back(previewFigure(b, layout, book, n, runs));
+        gvb::bench::printFigure(figures.back());
+    }
+    gvb::bench::writeFigures(jsonPath, "bench_import", figures, {{"runs", std::to_string(runs)}});
+    for (const Figure& f : figures)
+        if (!f.met()) return 3;
+    return 0;
+}
+
 }   // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--preview") {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int qtArgc = 1;
+        QCoreApplication app(qtArgc, argv);
+        return previewOnly(argc, argv);
+    }
     const auto [runs, database, jsonPath] = gvb::bench::consoleBenchArgs(argc, argv, 3, "bench_import.json");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -172,7 +215,7 @@ int main(int argc, char** argv) {
     gvb::bench::signInDataModule(b, d, database, who);
     d.BDID = QString::fromStdString(who.token);
 
-    const std::vector<int> sizes{2000, 50000};
+    const std::vector<int>& sizes = kSizes;
     gvb::bench::ImportDay day(b, sizes.back());
     QTemporaryDir dir;
     std::vector<std::string> books;

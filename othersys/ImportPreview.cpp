@@ -79,6 +79,7 @@ public:
     template <typename Text>
     bool add(const xlsx::Row& r, Text text) {
         std::vector<std::pair<std::uint32_t, std::string>> cells;
+        cells.reserve(r.cells.size());
         for (const xlsx::Cell& c : r.cells) {
             if (c.kind == xlsx::CellKind::Empty) continue;
             std::string t = text(c);
@@ -298,13 +299,25 @@ LayoutResult layoutOf(const LayoutRow& row) {
     return {l, {}};
 }
 
-const std::string* Sheet::cell(std::uint32_t row, std::uint32_t column) const {
-    const auto line = lines.find(row);
-    if (line == lines.end()) return nullptr;
-    const auto& cells = line->second;
+namespace {
+
+// A line's cell at a column, or nullptr.
+const std::string* cellAt(const std::vector<std::pair<std::uint32_t, std::string>>& cells, std::uint32_t column) {
     const auto c = std::lower_bound(cells.begin(), cells.end(), column,
                                     [](const auto& cell, std::uint32_t col) { return cell.first < col; });
     return c != cells.end() && c->first == column ? &c->second : nullptr;
+}
+
+std::string_view cellText(const std::vector<std::pair<std::uint32_t, std::string>>& cells, std::uint32_t column) {
+    const std::string* c = cellAt(cells, column);
+    return c ? std::string_view(*c) : std::string_view();
+}
+
+}   // namespace
+
+const std::string* Sheet::cell(std::uint32_t row, std::uint32_t column) const {
+    const auto line = lines.find(row);
+    return line == lines.end() ? nullptr : cellAt(line->second, column);
 }
 
 SheetResult readSheet(const std::string& path, int firstRow) {
@@ -355,23 +368,20 @@ Preview build(const Layout& layout, const Sheet& sheet) {
     for (auto it = sheet.lines.lower_bound(first); it != sheet.lines.end() && it->first <= sheet.rows; ++it) {
         p.ignored += static_cast<int>(it->first - next);
         next = it->first + 1;
-        const std::string* k = sheet.cell(it->first, key);
-        const std::string keyText = k ? trimmed(*k) : std::string();
+        const auto& cells = it->second;
+        const std::string_view keyText = trimmedView(cellText(cells, key));
         bool keep = !keyText.empty() &&
                     std::none_of(layout.filters.begin(), layout.filters.end(), [&](const std::string& w) {
-                        return !w.empty() && keyText.find(w) != std::string::npos;
+                        return !w.empty() && keyText.find(w) != std::string_view::npos;
                     });
-        if (keep) {
-            const std::string* g = sheet.cell(it->first, gross);
-            if (g && !g->empty() && trimmed(*g) == "0") keep = layout.zeroAmounts;
-        }
+        if (keep && trimmedView(cellText(cells, gross)) == "0") keep = layout.zeroAmounts;
         if (!keep) {
             ++p.ignored;
             continue;
         }
         GridRow& row = p.rows.emplace_back();
         int column = 1;
-        for (const auto& [c, text] : it->second) {
+        for (const auto& [c, text] : cells) {
             if (column > kFieldColumns) break;
             std::string_view t = trimmedView(text);
             if (!t.empty()) row[column++].assign(t);
@@ -382,12 +392,15 @@ Preview build(const Layout& layout, const Sheet& sheet) {
         std::array<Decimal, 11> amounts{};
         for (int i = 2; i <= 10; ++i) {
             if (row[i].empty()) continue;
-            const std::string sent = sentText(row[i]);
-            const amount::Reading r = amount::read(sent, kAmountRule);
+            // The text sent is the cell's own unless it holds a comma.
+            const bool comma = row[i].find(',') != std::string::npos;
+            const std::string sent = comma ? sentText(row[i]) : std::string();
+            const amount::Reading r = amount::read(comma ? sent : row[i], kAmountRule);
             if (r)
                 amounts[i] = r.value;
             else if (layout.sent[i] >= 1)
-                why += (why.empty() ? "" : "; ") + amount::message("C" + std::to_string(i), sent, r.fault, kAmountRule);
+                why += (why.empty() ? "" : "; ") +
+                       amount::message("C" + std::to_string(i), comma ? sent : row[i], r.fault, kAmountRule);
         }
         if (why.empty())
             for (int i = 2; i <= 10; ++i) p.totals[i] += amounts[i];

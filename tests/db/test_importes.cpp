@@ -27,16 +27,16 @@ const AmountCase kCases[] = {
     {"12.", kMoney, "12", Fault::None},
     {"+7", kMoney, "7", Fault::None},
     {"007.10", kMoney, "7.1", Fault::None},
-    {"10,000", kMoney, "10000", Fault::None},              // thousands, never 10.00
+    {"10,000", kMoney, "10000", Fault::None},   // thousands, never 10.00
     {"1,500", kMoney, "1500", Fault::None},
     {"1,500,000.25", kMoney, "1500000.25", Fault::None},
-    {"12,5", kMoney, "12.5", Fault::None},                 // a decimal comma: one or two digits
+    {"12,5", kMoney, "12.5", Fault::None},   // a decimal comma: one or two digits
     {"12,50", kMoney, "12.5", Fault::None},
     {"-3,25", kSigned, "-3.25", Fault::None},
     {"-0", kSigned, "0", Fault::None},
     {"", kMoney, "", Fault::Empty},
     {"   ", kMoney, "", Fault::Empty},
-    {"1,5000", kMoney, "", Fault::NotANumber},             // a group that is not three digits
+    {"1,5000", kMoney, "", Fault::NotANumber},   // a group that is not three digits
     {"1.500,25", kMoney, "", Fault::NotANumber},
     {"1,500,25", kMoney, "", Fault::NotANumber},
     {"1234,567", kMoney, "", Fault::NotANumber},
@@ -49,9 +49,13 @@ const AmountCase kCases[] = {
     {"--5", kSigned, "", Fault::NotANumber},
     {"-5", kMoney, "", Fault::Negative},
     {"1234567890123", kMoney, "", Fault::TooLarge},
-    {"000000000000012", kMoney, "12", Fault::None},       // leading zeros are no whole digits
-    {"1.005", kMoney, "", Fault::TooManyPlaces},           // refused, not rounded to 1.01 or 1.00
-    {"1.2500", kMoney, "1.25", Fault::None},               // trailing zeros are no decimals
+    {"000000000000012", kMoney, "12", Fault::None},   // leading zeros are no whole digits
+    {"1.005", kMoney, "", Fault::TooManyPlaces},      // refused, not rounded to 1.01 or 1.00
+    {"1.2500", kMoney, "1.25", Fault::None},          // trailing zeros are no decimals
+    // The widest amount the column holds.
+    {"-999999999999.99", kSigned, "-999999999999.99", Fault::None},
+    {"-0.00", kMoney, "", Fault::Negative},
+    {"0.000", kMoney, "0", Fault::None},
     {"1000", kWhole, "", Fault::TooLarge},
     {"12,5", kWhole, "", Fault::TooManyPlaces},
     {"ñandú", kMoney, "", Fault::NotANumber},
