@@ -12,14 +12,18 @@
 --       invalido'). Then, in one transaction, each line in order: refused when its cod_2 is empty, no
 --       code of the system carries it, its code lies outside the bank's sub-tree, or a value C2..C10
 --       does not read by the one amount rule (an empty one is 0); otherwise the code's formulas give
---       its figures (ots_figuras), the line joins the batch of this session, bank, system and day,
---       replacing what the same cod_2 left there (sending a grid again counts each line once), and
+--       its figures (as ots_figuras gives them), the line joins the batch of this session, bank, system
+--       and day, replacing what the same cod_2 left there (sending a grid again counts each line once), and
 --       it is audited as "his_sistemas_pro <system> <day> <cod_2> [C2|...|C10]". A refused line
 --       refuses the call once the lines before it are kept; @his_sistemas_linea holds its place in
 --       lines (from 0; 0 for a refusal of the whole call after the session check). Nothing reaches
 --       the history or the accounts until the closing.
 --
 -- Internal:
+--   ots_lote_guardar(system, day, lines, user, bank, OUT first refused, OUT refusal, OUT its audit text)
+--       the lines of a call (of his_sistemas_pro_lote, or the one line of his_sistemas_pro), its checks
+--       done: every line read, checked and computed together (the formulas by ots_figuras_lote,
+--       formulas.sql), the lines before the first refused one kept and audited, committed.
 --   ots_importar(system, day, cod_2, C2..C10 as read, user, bank)   the write, checks done; the demo's
 --       loader calls it as the administrator (session 0), and a line whose code is unknown or outside
 --       the bank's sub-tree then goes to sistemas_sin_codigo, counted nowhere.
@@ -249,16 +253,12 @@ CREATE OR REPLACE PROCEDURE his_sistemas_pro(IN p_sis TEXT, IN p_fecha TEXT, IN 
 BEGIN
   DECLARE v_err VARCHAR(300);
   DECLARE v_malo INT;
-  DECLARE v_cod2 TEXT DEFAULT TRIM(IFNULL(p_cod2, ''));
   DECLARE v_texto TEXT DEFAULT ots_linea_texto(p_sis, p_fecha, p_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8,
                                                p_c9, p_c10);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
   CALL b_sesion_exige('his_sistemas_pro', 85);
   SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
-  IF v_err = '' THEN
-    SET v_err = ots_linea_error(p_sis, v_cod2, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10, p_banca);
-  END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
@@ -385,7 +385,8 @@ BEGIN
   END FOR;
   INSERT INTO ots_calculo (n, cod2, clase, codigo, duenio, v2, v3, v4, v5, v6, v7, v8, v9, v10, por, que, gan,
                            fv, fc, fp, fq, fu, lenta)
-  SELECT t.n, t.cod2, t.clase, t.codigo, t.duenio, t.v2, t.v3, t.v4, t.v5, t.v6, t.v7, t.v8, t.v9, t.v10, t.por, t.que, t.gan, ov.id, oc.id, op.id, oq.id, ou.id,
+  SELECT t.n, t.cod2, t.clase, t.codigo, t.duenio, t.v2, t.v3, t.v4, t.v5, t.v6, t.v7, t.v8, t.v9, t.v10, t.por,
+         t.que, t.gan, ov.id, oc.id, op.id, oq.id, ou.id,
          GREATEST(ov.regs, oc.regs, op.regs, IFNULL(oq.regs, 0), IFNULL(ou.regs, 0)) > 8
     FROM ots_lineas t
     JOIN ots_formula ov ON ov.formula = t.fv
