@@ -188,16 +188,18 @@ BEGIN
   DELETE FROM historico_sistemas_rec
    WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND ots_en_red('R', cod_agencia, p_banca);
   IF p_lote THEN
+    -- id_cargo 0 until step 3 names the row's posting: a value of the same size is written in place,
+    -- where a NULL made each row grow and move (three times the cost of the rest of that UPDATE).
     INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
-                                        utilidad, utilidad_total, queda, error_formula, origen)
+                                        utilidad, utilidad_total, queda, error_formula, origen, id_cargo)
     SELECT id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios, utilidad, utilidad_total,
-           queda, error_formula, 'I'
+           queda, error_formula, 'I', 0
       FROM sistemas_lote
      WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND clase = 'A'
     ON DUPLICATE KEY UPDATE cod_banca = VALUES(cod_banca), cod_2 = VALUES(cod_2), ventas = VALUES(ventas),
       comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
-      id_cargo = NULL;
+      id_cargo = 0;
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
                                         premios, utilidad, utilidad_total, queda, error_formula, origen)
     SELECT id_sistema, fecha, cod_agencia, cod_banca, b_niv_rec(cod_agencia), cod_2, ventas, comision, premios,
@@ -219,6 +221,12 @@ BEGIN
   UPDATE historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
      SET h.cod_padre = IF(d.codigo_pad = '0001', '', d.codigo_pad), h.niv_ban = b_niv_rec(h.cod_agencia)
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  -- The agency rows summed by their sub-bank once; each level adds these sums and its children's rows.
+  DELETE FROM ots_sumas_banca WHERE conexion = CONNECTION_ID();
+  INSERT INTO ots_sumas_banca (conexion, cod_banca, ventas, comision, premios, utilidad, utilidad_total, error_formula)
+  SELECT CONNECTION_ID(), cod_banca, SUM(ventas), SUM(comision), SUM(premios), SUM(utilidad), SUM(utilidad_total),
+         MAX(error_formula)
+    FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia GROUP BY cod_banca;
   SET v_niv = (SELECT MAX(dist) + 1 FROM arbol_rec);
   WHILE v_niv >= 1 DO
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
@@ -229,7 +237,7 @@ BEGIN
               SUM(k.utilidad) - ROUND(SUM(k.utilidad) * MAX(p.valor_gan) / 100, 2)),
            0, MAX(k.error_formula), 'R'
       FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
-              FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia
+              FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
             UNION ALL
             SELECT cod_padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
               FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND cod_padre <> '') k
@@ -242,6 +250,7 @@ BEGIN
      GROUP BY k.padre, d.codigo_pad;
     SET v_niv = v_niv - 1;
   END WHILE;
+  DELETE FROM ots_sumas_banca WHERE conexion = CONNECTION_ID();
 
   -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row.
   CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, v_codigos);
@@ -300,6 +309,8 @@ BEGIN
       ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  -- A row of the batch left without a posting (none is: each is in reach) names none.
+  UPDATE historico_sistemas_age SET id_cargo = NULL WHERE id_sistema = p_sis AND fecha = p_dia AND id_cargo = 0;
   -- Many codes: their day rows move by what their postings changed, in one pass (their locks are
   -- every code's).
   IF v_muchos THEN
@@ -380,7 +391,8 @@ BEGIN
       SET v_err = 'No hay lineas importadas para ese dia';
     ELSEIF v_modo = 'A' AND EXISTS (SELECT 1 FROM sistemas_lote
                                      WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia
-                                       AND banca = p_banca AND NOT ots_en_red(clase, cod_agencia, p_banca)) THEN
+                                       AND banca = p_banca AND p_banca <> '0001'
+                                       AND NOT ots_en_red(clase, cod_agencia, p_banca)) THEN
       SET v_err = 'Hay lineas importadas de codigos fuera de su red';
     END IF;
   END IF;

@@ -191,6 +191,9 @@ CREATE OR REPLACE PROCEDURE his_sistemas_lote(IN p_sis TEXT, IN p_fecha TEXT, IN
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_err VARCHAR(200);
+  DECLARE v_sesion BIGINT UNSIGNED;
+  DECLARE v_sis INT UNSIGNED;
+  DECLARE v_dia DATE;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_lote ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
@@ -199,9 +202,9 @@ BEGIN
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
+  SET v_sesion = ots_lote_sesion(), v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
   START TRANSACTION;
-  DELETE FROM sistemas_lote
-   WHERE sesion = ots_lote_sesion() AND id_sistema = CAST(p_sis AS UNSIGNED) AND fecha = b_pre_fecha(p_fecha);
+  DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia;
   DELETE FROM sistemas_lote WHERE recibido < NOW() - INTERVAL 1 DAY;
   COMMIT;
 END$$
@@ -286,6 +289,7 @@ BEGIN
   DECLARE v_ahora TIME;
   DECLARE v_su VARCHAR(30);
   DECLARE v_sb VARCHAR(10);
+  DECLARE v_cabeza TEXT DEFAULT CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ');
   SET p_malo = NULL, p_err = '', p_texto = '';
   SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha), v_sesion = ots_lote_sesion();
   SET v_hoy = hoy(), v_ahora = ahora();
@@ -407,10 +411,12 @@ BEGIN
          t.ventas, t.comision, t.premios, t.utilidad, t.utilidad_total, t.queda, t.flag, NOW()
     FROM ots_calculo t
    WHERE NOT EXISTS (SELECT 1 FROM ots_calculo u WHERE u.cod2 = t.cod2 AND u.n > t.n);
-  -- Each line audited as b_auditar audits it, in the order of the lines.
+  -- Each line audited as b_auditar audits it, in the order of the lines, with ots_linea_texto's text
+  -- (written out: a function call per line cost as much as the row).
   INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
   SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
-         ots_linea_texto(p_sis, p_fecha, t.cod, t.c2, t.c3, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, t.c10),
+         LEFT(CONCAT(v_cabeza, IFNULL(t.cod, ''), ' [',
+                     CONCAT_WS('|', t.c2, t.c3, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, t.c10), ']'), 1000),
          v_su, v_sb, v_ip
     FROM ots_lineas t WHERE t.n <= v_ultimo ORDER BY t.n;
   COMMIT;
