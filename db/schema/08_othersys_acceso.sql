@@ -45,5 +45,6 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_lote_guardar',       'interna', '', ''),
   ('ots_figuras_lote',       'interna', '', ''),
   ('ots_lote_formula',       'interna', '', ''),
+  ('ots_lote_paso',          'interna', '', ''),
   ('ots_compilar',           'interna', '', ''),
   ('ots_cuentas_cambio',     'interna', '', '');

@@ -305,43 +305,69 @@ compila: BEGIN
   UPDATE ots_formula SET pasos = v_paso, regs = v_max WHERE id = v_id;
 END$$
 
--- The steps of formula p_id over the lines of ots_calculo whose slot p_slot (1 ventas, 2 comision,
--- 3 premios, 4 queda, 5 utilidad) has it: one statement a step, which in order computes the exact value
--- (beyond DECIMAL(38,10) it is NULL, and NULL stays NULL) and puts it in register reg.
+-- One step over the lines of ots_calculo whose slot p_slot (1 ventas, 2 comision, 3 premios, 4 queda,
+-- 5 utilidad) has formula p_id: in order, it computes the exact value (beyond DECIMAL(38,10) it is
+-- NULL, and NULL stays NULL) and puts it in register p_reg. p_fused runs a push and the binary operator
+-- right after it as one step: the operand (p_var, p_lit) is the right-hand side instead of register
+-- p_reg + 1, which holds exactly what the push would have put there (every operand fits a register).
+CREATE OR REPLACE PROCEDURE ots_lote_paso(IN p_slot TINYINT, IN p_id INT UNSIGNED, IN p_op CHAR(1), IN p_var TINYINT,
+                                          IN p_lit DECIMAL(38,10), IN p_reg INT, IN p_fused TINYINT)
+  MODIFIES SQL DATA
+  UPDATE ots_calculo
+     SET a = IF(p_op = 'P',
+                CASE p_var WHEN 0 THEN p_lit WHEN 1 THEN v2 WHEN 2 THEN v3 WHEN 3 THEN v4 WHEN 4 THEN v5 WHEN 5 THEN v6
+                  WHEN 6 THEN v7 WHEN 7 THEN v8 WHEN 8 THEN v9 WHEN 9 THEN v10 WHEN 10 THEN por WHEN 11 THEN que
+                  WHEN 12 THEN gan WHEN 13 THEN ventas WHEN 14 THEN comision WHEN 15 THEN premios WHEN 16 THEN queda END,
+                CASE p_reg WHEN 1 THEN r1 WHEN 2 THEN r2 WHEN 3 THEN r3 WHEN 4 THEN r4 WHEN 5 THEN r5 WHEN 6 THEN r6
+                  WHEN 7 THEN r7 WHEN 8 THEN r8 END),
+         b = IF(p_fused,
+                CASE p_var WHEN 0 THEN p_lit WHEN 1 THEN v2 WHEN 2 THEN v3 WHEN 3 THEN v4 WHEN 4 THEN v5 WHEN 5 THEN v6
+                  WHEN 6 THEN v7 WHEN 7 THEN v8 WHEN 8 THEN v9 WHEN 9 THEN v10 WHEN 10 THEN por WHEN 11 THEN que
+                  WHEN 12 THEN gan WHEN 13 THEN ventas WHEN 14 THEN comision WHEN 15 THEN premios WHEN 16 THEN queda END,
+                CASE p_reg WHEN 1 THEN r2 WHEN 2 THEN r3 WHEN 3 THEN r4 WHEN 4 THEN r5 WHEN 5 THEN r6 WHEN 6 THEN r7
+                  WHEN 7 THEN r8 END),
+         flag_f = flag_f OR (p_op = '/' AND b <=> 0),
+         nv = CASE p_op
+                WHEN 'P' THEN a
+                WHEN '~' THEN -a
+                WHEN '+' THEN a + b
+                WHEN '-' THEN a - b
+                WHEN '*' THEN IF(ABS(CAST(a AS DOUBLE) * CAST(b AS DOUBLE)) >= 2e28, NULL, a * b)
+                WHEN '/' THEN IF(b = 0, IF(a IS NULL, NULL, 0),
+                                 IF(ABS(CAST(a AS DOUBLE) / CAST(b AS DOUBLE)) >= 2e28, NULL, a / b))
+              END,
+         nv = IF(ABS(ROUND(nv, 10)) >= 1e28, NULL, nv),
+         r1 = IF(p_reg = 1, nv, r1), r2 = IF(p_reg = 2, nv, r2), r3 = IF(p_reg = 3, nv, r3),
+         r4 = IF(p_reg = 4, nv, r4), r5 = IF(p_reg = 5, nv, r5), r6 = IF(p_reg = 6, nv, r6),
+         r7 = IF(p_reg = 7, nv, r7), r8 = IF(p_reg = 8, nv, r8)
+   WHERE CASE p_slot WHEN 1 THEN fv WHEN 2 THEN fc WHEN 3 THEN fp WHEN 4 THEN fq ELSE fu END = p_id AND NOT lenta$$
+
+-- The steps of formula p_id over the lines of ots_calculo whose slot p_slot has it, in order; a push
+-- followed by the binary operator that consumes it runs as one step (ots_lote_paso).
 CREATE OR REPLACE PROCEDURE ots_lote_formula(IN p_slot TINYINT, IN p_id INT UNSIGNED)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_op CHAR(1);
+  DECLARE v_push TINYINT DEFAULT 0;   -- a push not yet run: its operand and register
   DECLARE v_var TINYINT;
   DECLARE v_lit DECIMAL(38,10);
   DECLARE v_reg INT;
   FOR s IN (SELECT op, var, lit, reg FROM ots_formula_paso WHERE id = p_id ORDER BY paso) DO
-    SET v_op = s.op, v_var = s.var, v_lit = s.lit, v_reg = s.reg;
-    UPDATE ots_calculo
-       SET a = IF(v_op = 'P',
-                  CASE v_var WHEN 0 THEN v_lit WHEN 1 THEN v2 WHEN 2 THEN v3 WHEN 3 THEN v4 WHEN 4 THEN v5 WHEN 5 THEN v6
-                    WHEN 6 THEN v7 WHEN 7 THEN v8 WHEN 8 THEN v9 WHEN 9 THEN v10 WHEN 10 THEN por WHEN 11 THEN que
-                    WHEN 12 THEN gan WHEN 13 THEN ventas WHEN 14 THEN comision WHEN 15 THEN premios WHEN 16 THEN queda END,
-                  CASE v_reg WHEN 1 THEN r1 WHEN 2 THEN r2 WHEN 3 THEN r3 WHEN 4 THEN r4 WHEN 5 THEN r5 WHEN 6 THEN r6
-                    WHEN 7 THEN r7 WHEN 8 THEN r8 END),
-           b = CASE v_reg WHEN 1 THEN r2 WHEN 2 THEN r3 WHEN 3 THEN r4 WHEN 4 THEN r5 WHEN 5 THEN r6 WHEN 6 THEN r7
-                 WHEN 7 THEN r8 END,
-           flag_f = flag_f OR (v_op = '/' AND b <=> 0),
-           nv = CASE v_op
-                  WHEN 'P' THEN a
-                  WHEN '~' THEN -a
-                  WHEN '+' THEN a + b
-                  WHEN '-' THEN a - b
-                  WHEN '*' THEN IF(ABS(CAST(a AS DOUBLE) * CAST(b AS DOUBLE)) >= 2e28, NULL, a * b)
-                  WHEN '/' THEN IF(b = 0, IF(a IS NULL, NULL, 0),
-                                   IF(ABS(CAST(a AS DOUBLE) / CAST(b AS DOUBLE)) >= 2e28, NULL, a / b))
-                END,
-           nv = IF(ABS(ROUND(nv, 10)) >= 1e28, NULL, nv),
-           r1 = IF(v_reg = 1, nv, r1), r2 = IF(v_reg = 2, nv, r2), r3 = IF(v_reg = 3, nv, r3),
-           r4 = IF(v_reg = 4, nv, r4), r5 = IF(v_reg = 5, nv, r5), r6 = IF(v_reg = 6, nv, r6),
-           r7 = IF(v_reg = 7, nv, r7), r8 = IF(v_reg = 8, nv, r8)
-     WHERE CASE p_slot WHEN 1 THEN fv WHEN 2 THEN fc WHEN 3 THEN fp WHEN 4 THEN fq ELSE fu END = p_id AND NOT lenta;
+    IF v_push AND s.op IN ('+', '-', '*', '/') AND s.reg = v_reg - 1 THEN
+      CALL ots_lote_paso(p_slot, p_id, s.op, v_var, v_lit, s.reg, 1);
+      SET v_push = 0;
+    ELSE
+      IF v_push THEN
+        CALL ots_lote_paso(p_slot, p_id, 'P', v_var, v_lit, v_reg, 0);
+      END IF;
+      SET v_push = s.op = 'P', v_var = s.var, v_lit = s.lit, v_reg = s.reg;
+      IF NOT v_push THEN
+        CALL ots_lote_paso(p_slot, p_id, s.op, 0, 0, s.reg, 0);
+      END IF;
+    END IF;
   END FOR;
+  IF v_push THEN
+    CALL ots_lote_paso(p_slot, p_id, 'P', v_var, v_lit, v_reg, 0);
+  END IF;
 END$$
 
 -- The figures of the lines of ots_calculo in the order ots_figuras computes them. Each slot's formulas
