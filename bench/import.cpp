@@ -290,9 +290,8 @@ int main(int argc, char** argv) {
             for (const std::string& sql : inserts) b.must(sql);
             b.must("COMMIT");
         };
-        // The floor writes what the last run of ours left. A day of tens of thousands of lines takes
-        // minutes a run: it runs once, its first run measured.
-        const int times = lines > 10000 ? 1 : runs;
+        // The floor writes what the first run of ours left; that run only warms the pages.
+        const int times = runs;
         reset(), previewed();
         const double first = gvb::bench::measure(ours).wall;
         oursRows = rowsText(b);

@@ -381,7 +381,7 @@ QString TfrmPreve::summary() const {
 // line of the preview that is not marked sent, and the day closed; the gauge follows the lines. The
 // calls are made here too, from the preview the form lent the job (the grid shows the same lines).
 struct TfrmPreve::SendJob {
-    static constexpr int kLinesPerCall = 500;
+    static constexpr int kLinesPerCall = 1000;
     gvb::db::ConnectParams params;
     pv::Preview preview;          // lent by the form while the job runs, given back in sendDone
     int codeColumn = 1;           // the grid column sent as the alternate code
@@ -389,11 +389,20 @@ struct TfrmPreve::SendJob {
     QString system, user, bank, token;
     QDate day;
     QString summary;                   // what the closing records
-    QStringList labels;                // "Fila 9 (X-A1)" of each line sent
+    std::vector<std::size_t> sentRows; // the preview row of each line sent
     std::function<void(int)> progress; // lines sent so far, posted to the window
     int failedAt = -1;                 // the line that failed or was refused; -1 none
     gvb::db::Error error;
     std::string baca;
+
+    // "Fila 9 (X-A1)": the line sent n-th (from 0), or empty.
+    QString label(int n) const {
+        if (n < 0 || static_cast<std::size_t>(n) >= sentRows.size()) return {};
+        const std::size_t r = sentRows[static_cast<std::size_t>(n)];
+        return QStringLiteral("Fila %1 (%2)")
+            .arg(preview.lines[r])
+            .arg(QString::fromStdString(preview.rows[r][static_cast<std::size_t>(codeColumn)]));
+    }
 
     void run() {
         gvb::db::Connection c;
@@ -444,11 +453,9 @@ struct TfrmPreve::SendJob {
             const pv::GridRow& row = preview.rows[r];
             const std::string& code = row[static_cast<std::size_t>(codeColumn)];
             nlohmann::json line = nlohmann::json::array({code});
-            for (int i = 2; i <= 10; ++i)
-                line.push_back(sent[i] >= 1 ? TfrmData::cambio(QString::fromStdString(row[i])).toStdString()
-                                            : std::string());
+            for (int i = 2; i <= 10; ++i) line.push_back(sent[i] >= 1 ? pv::sentText(row[i]) : std::string());
             batch.push_back(std::move(line));
-            labels << QStringLiteral("Fila %1 (%2)").arg(preview.lines[r]).arg(QString::fromStdString(code));
+            sentRows.push_back(r);
             if (static_cast<int>(batch.size()) == kLinesPerCall && !send()) return;
         }
         if (!send()) return;
@@ -541,10 +548,11 @@ void TfrmPreve::proceClick() {
 void TfrmPreve::sendDone(SendJob& job) {
     Panel4->hide();
     setBusy(false);
+    const QString failedLine = job.label(job.failedAt);
     preview_ = std::move(job.preview);
     if (!job.error.empty()) {
         // Nothing of the import is stored: the preview stays, to be sent again whole.
-        gvb::showFailure(outcomeOf(job.error), job.failedAt >= 0 ? job.labels.value(job.failedAt) : QString());
+        gvb::showFailure(outcomeOf(job.error), failedLine);
         return;
     }
     const QStringList marked = markedLines();

@@ -1,7 +1,7 @@
 #pragma once
 // ".:: Previsualizar Reportes Otros Sistemas ::.": an other system's results of one day, read from
 // its workbook (or delimited text) by the system's import layout, previewed in a grid and, after the
-// typed confirmation of TfrmPreve1, sent 500 lines a call (his_sistemas_pro_lote) and closed for the
+// typed confirmation of TfrmPreve1, sent 1,000 lines a call (his_sistemas_pro_lote) and closed for the
 // day (his_sistemas_fin 'A').
 //
 // The sub-bank (xbr, cLoteriar) decides which systems are offered; the lines and the closing are
