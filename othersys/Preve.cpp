@@ -388,8 +388,8 @@ struct TfrmPreve::SendJob {
     std::array<int, 11> sent{};   // xc: element i (2..10) >= 1 sends grid column i
     QString system, user, bank, token;
     QDate day;
-    QString summary;                   // what the closing records
-    std::vector<std::size_t> sentRows; // the preview row of each line sent
+    QString summary;                     // what the closing records
+    std::vector<std::size_t> sentRows;   // the preview row of each line sent
     std::function<void(int)> progress; // lines sent so far, posted to the window
     int failedAt = -1;                 // the line that failed or was refused; -1 none
     gvb::db::Error error;
