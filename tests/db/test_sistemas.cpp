@@ -428,12 +428,12 @@ TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
         golden.line("cargo | " + cells.join(" | "));
     }
     EXPECT_TRUE(golden.matches());
-    // Every row names its posting.
+    // Every row names its own posting.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age h LEFT JOIN cargos_varios c ON c.id = h.id_cargo "
-                     "WHERE c.monto IS NULL OR c.monto <> h.utilidad_total"),
+                     "WHERE c.monto IS NULL OR c.monto <> h.utilidad_total OR c.cod_agencia <> h.cod_agencia"),
               "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_rec h LEFT JOIN cargos_varios_rec c ON c.id = h.id_cargo "
-                     "WHERE c.monto IS NULL OR c.monto <> h.utilidad_total"),
+                     "WHERE c.monto IS NULL OR c.monto <> h.utilidad_total OR c.cod_agencia <> h.cod_agencia"),
               "0");
     EXPECT_EQ(rows("SELECT banca, quien, resumen FROM cierres_sistemas"), (Rows{{"0001", "red", "resumen"}}));
 
