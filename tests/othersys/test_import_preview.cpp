@@ -14,7 +14,8 @@ Sheet sheetOf(const std::vector<std::vector<std::string>>& lines) {
     for (std::size_t r = 0; r < lines.size(); ++r) {
         s.columns = std::max<std::uint32_t>(s.columns, static_cast<std::uint32_t>(lines[r].size()));
         for (std::size_t c = 0; c < lines[r].size(); ++c)
-            if (!lines[r][c].empty()) s.lines[static_cast<std::uint32_t>(r + 1)].emplace_back(c + 1, lines[r][c]);
+            if (!lines[r][c].empty())
+                s.add(static_cast<std::uint32_t>(r + 1), static_cast<std::uint32_t>(c + 1), lines[r][c]);
     }
     return s;
 }
@@ -22,12 +23,13 @@ Sheet sheetOf(const std::vector<std::vector<std::string>>& lines) {
 // The grid as "f1|f2|..." per row (columns 1 to 12, trailing empties dropped).
 std::vector<std::string> shown(const Preview& p) {
     std::vector<std::string> out;
-    for (const GridRow& r : p.rows) {
+    for (std::size_t row = 0; row < p.rows.size(); ++row) {
+        const Grid::Row r = p.rows[row];
         EXPECT_EQ(r[0], "");
         int last = 12;
         while (last > 0 && r[last].empty()) --last;
         std::string s;
-        for (int i = 1; i <= last; ++i) s += (i > 1 ? "|" : "") + r[i];
+        for (int i = 1; i <= last; ++i) s += (i > 1 ? "|" : "") + std::string(r[i]);
         out.push_back(s);
     }
     return out;
