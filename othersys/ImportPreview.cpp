@@ -434,7 +434,7 @@ Preview build(const Layout& layout, const Sheet& sheet) {
             const std::string_view field = row[i];
             if (field.empty()) continue;
             // The text sent is the cell's own unless it holds a comma.
-            const bool comma = field.find(',') != std::string_view::npos;
+            const bool comma = std::any_of(field.begin(), field.end(), [](char c) { return c == ','; });
             const std::string sent = comma ? sentText(field) : std::string();
             const std::string_view text = comma ? std::string_view(sent) : field;
             const amount::Reading r = amount::read(text, kAmountRule);

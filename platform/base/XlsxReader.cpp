@@ -304,6 +304,26 @@ bool plainNumberText(std::string_view t, std::string& out) {
     return true;
 }
 
+// Whether plainNumberText gives a stored number back as it stands, as it does for most: a first
+// digit 1 to 9, at most fifteen digits, and decimals (if any) that do not end in 0.
+[[gnu::always_inline]] inline bool shownAsStored(std::string_view t) {
+    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (i >= t.size() || t[i] < '1' || t[i] > '9') return false;
+    int digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return false;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return !point || (t.back() != '.' && t.back() != '0');
+}
+
 std::string numberText(double v) {
     if (v == 0) return "0";
     char b[40];
@@ -1082,6 +1102,7 @@ std::string_view Cell::display(std::string& scratch) const {
     case CellKind::Text:
     case CellKind::Error: return text;
     case CellKind::Number:
+        if (shownAsStored(text)) return text;
         if (plainNumberText(text, scratch)) return scratch;
         break;
     default: break;
