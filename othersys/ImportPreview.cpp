@@ -390,7 +390,7 @@ Preview build(const Layout& layout, const Sheet& sheet) {
     if (first > sheet.rows) return p;
     const auto& lines = sheet.lines();
     // Rows without any cell have an empty key: each one is ignored.
-    p.rows.reserve(lines.size(), sheet.block().size());
+    p.rows.start(sheet.block(), lines.size());
     p.lines.reserve(lines.size());
     p.marks.reserve(lines.size());
     std::uint32_t next = first;
@@ -418,20 +418,24 @@ Preview build(const Layout& layout, const Sheet& sheet) {
             ++p.ignored;
             continue;
         }
-        p.rows.beginRow();
+        // The fields lie in the grid's copy of the sheet's text where they lie in the sheet's.
+        std::array<std::string_view, kGridColumns> row{};
+        std::uint32_t* bounds = p.rows.addRow();
         int column = 1;
         for (std::size_t i = from; i < to && column <= kFieldColumns; ++i) {
             const std::string_view t = trimmedView(sheet.textAt(i));
-            if (!t.empty()) p.rows.addField(t), ++column;
+            if (t.empty()) continue;
+            row[static_cast<std::size_t>(column)] = t;
+            bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.block().data());
+            bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
+            ++column;
         }
-        p.rows.endRow();
-        const Grid::Row row = p.rows[p.rows.size() - 1];
-        std::string why = row[layout.codeColumn].empty() ? "Sin codigo alterno" : std::string();
+        std::string why = row[static_cast<std::size_t>(layout.codeColumn)].empty() ? "Sin codigo alterno" : std::string();
         // Each amount cell read once: a sent one that does not read marks the line; the line's
         // amounts count in the totals unless it is marked.
         std::array<Decimal, 11> amounts{};
         for (int i = 2; i <= 10; ++i) {
-            const std::string_view field = row[i];
+            const std::string_view field = row[static_cast<std::size_t>(i)];
             if (field.empty()) continue;
             // The text sent is the cell's own unless it holds a comma.
             const bool comma = std::any_of(field.begin(), field.end(), [](char c) { return c == ','; });

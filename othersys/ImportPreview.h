@@ -128,7 +128,8 @@ SheetResult readSheet(const std::string& path, int firstRow);
 // The same, from a workbook or delimited text held in memory (`extension` as ".xlsx", ".csv"...).
 SheetResult readSheetBytes(std::string bytes, const std::string& extension, int firstRow);
 
-// The grid's rows, held compactly: the fields of every row one after the other in one block.
+// The grid's rows, held compactly: a copy of the sheet's block of text, and where each row's fields
+// lie in it.
 class Grid {
 public:
     class Row {
@@ -142,33 +143,29 @@ public:
         const Grid* grid_;
         std::size_t row_;
     };
-    std::size_t size() const { return ends_.size() / kGridColumns; }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
     Row operator[](std::size_t row) const { return Row(this, row); }
     std::string_view field(std::size_t row, int column) const {
-        const std::size_t i = row * kGridColumns + static_cast<std::size_t>(column);
-        const std::uint32_t from = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_.data() + from, ends_[i] - from);
+        if (column < 1 || column > kFieldColumns) return {};
+        const std::uint32_t* b = &rows_[row].at[2 * static_cast<std::size_t>(column - 1)];
+        return std::string_view(text_.data() + b[0], b[1] - b[0]);
     }
 
-    void reserve(std::size_t rows, std::size_t textBytes) {
-        ends_.reserve(rows * kGridColumns);
-        text_.reserve(textBytes);
+    // The text the rows' fields are taken from, and room for this many rows.
+    void start(std::string_view text, std::size_t rows) {
+        text_.assign(text);
+        rows_.reserve(rows);
     }
-    // A row of fields 1, 2, ... in order (at most 12); field 0 and the fields after them are empty.
-    void beginRow() { ends_.push_back(static_cast<std::uint32_t>(text_.size())); }
-    void addField(std::string_view text) {
-        text_.append(text);
-        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
-    }
-    void endRow() {
-        ends_.resize((ends_.size() + kGridColumns - 1) / kGridColumns * kGridColumns,
-                     static_cast<std::uint32_t>(text_.size()));
-    }
+    // A new row, all its fields empty: field c (1 .. 12) is text [at[2c - 2], at[2c - 1]).
+    std::uint32_t* addRow() { return rows_.emplace_back().at.data(); }
 
 private:
+    struct Bounds {
+        std::array<std::uint32_t, 2 * kFieldColumns> at{};
+    };
     std::string text_;
-    std::vector<std::uint32_t> ends_;   // kGridColumns a row: where each field ends in text_
+    std::vector<Bounds> rows_;
 };
 
 struct Preview {
