@@ -151,6 +151,26 @@ TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {
     EXPECT_EQ(r.problem, "Fila 3, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)");
 }
 
+// The sheet's cells by used-range position: those outside the range are left out, the rest
+// numbered from its first row and column.
+TEST(ImportPreview, TheSheetKeepsTheCellsWithinTheUsedRange) {
+    Sheet s;
+    s.add(2, 1, "fuera");
+    s.add(3, 2, "B3");
+    s.add(3, 3, "C3");
+    s.add(3, 9, "fuera");
+    s.add(5, 3, "C5");
+    s.add(7, 2, "fuera");
+    s.keepWithin(3, 6, 2, 4);
+    EXPECT_EQ(s.cell(1, 1), "B3");
+    EXPECT_EQ(s.cell(1, 2), "C3");
+    EXPECT_EQ(s.cell(3, 2), "C5");
+    EXPECT_EQ(s.cell(3, 1), std::nullopt);
+    EXPECT_EQ(s.cell(2, 1), std::nullopt);
+    ASSERT_EQ(s.lines().size(), 2u);
+    EXPECT_EQ(s.block(), "B3C3C5");
+}
+
 TEST(ImportPreview, ColumnsBeyondTheUsedRangeAreNamed) {
     const Sheet s = sheetOf({{"H", "x"}, {"A1", "1"}});
     Layout l = layout({});
