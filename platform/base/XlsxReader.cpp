@@ -603,6 +603,7 @@ public:
     bool simpleSharedString(std::string_view& text) {
         if (pendingEnd_) return false;
         dropPopped();
+        if (frames_.empty()) return false;   // outside the table: left to the tokens' checks
         const char* const b = buf_.data() + pos_;
         const char* const e = buf_.data() + end_;
         if (e - b < 15 || std::memcmp(b, "<si><t", 6) != 0) return false;
