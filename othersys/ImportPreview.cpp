@@ -76,58 +76,74 @@ std::string tooLarge() {
 // Gathers the cells that hold a text, by sheet position, within the preview's limits.
 class Gather {
 public:
+    // Room for what a source of this many bytes usually holds (within the limits), from the bytes it
+    // takes for a cell, a line and a byte of text; more grows as it comes.
+    void reserve(std::uint64_t bytes, std::uint64_t perCell, std::uint64_t perLine, std::uint64_t perText) {
+        sheet_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes / perLine, kMaxLines + 1)),
+                       static_cast<std::size_t>(std::min<std::uint64_t>(bytes / perCell, kMaxCells + 1)),
+                       static_cast<std::size_t>(std::min<std::uint64_t>(bytes / perText, kMaxText + 1)));
+    }
     template <typename Text>
     bool add(const xlsx::Row& r, Text text) {
-        std::vector<std::pair<std::uint32_t, std::string>> cells;
-        cells.reserve(r.cells.size());
         for (const xlsx::Cell& c : r.cells) {
             if (c.kind == xlsx::CellKind::Empty) continue;
-            std::string t = text(c);
+            const std::string_view t = text(c);
             if (t.empty()) continue;
-            if (!badRow_ && badText(t)) badRow_ = r.index, badColumn_ = c.column;
-            bytes_ += t.size();
-            cells.emplace_back(c.column, std::move(t));
+            sheet_.add(r.index, c.column, t);
+            ++cells_;
         }
-        cells_ += cells.size();
-        if (!cells.empty()) lines_.emplace_back(r.index, std::move(cells));
-        over_ = lines_.size() > kMaxLines || cells_ > kMaxCells || bytes_ > kMaxText;
+        over_ = sheet_.lines().size() > kMaxLines || cells_ > kMaxCells || sheet_.block().size() > kMaxText;
         return !over_;
     }
     // The used range's lines by used-range position.
     SheetResult sheet(const xlsx::UsedRange& used, int firstRow) {
         if (over_) return {std::nullopt, tooLarge()};
-        if (badRow_)
-            return {std::nullopt, "Fila " + std::to_string(badRow_) + ", columna " + xlsx::columnLetters(badColumn_) +
+        if (const std::optional<std::size_t> bad = firstBadCell())
+            return {std::nullopt, "Fila " + std::to_string(sheet_.lines()[lineOf(*bad)].row) + ", columna " +
+                                      xlsx::columnLetters(sheet_.cellAt(*bad).column) +
                                       ": la celda tiene caracteres no validos (NUL o texto que no es UTF-8)"};
         if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(firstRow, 0)) || used.columns() < 1)
             return {std::nullopt, "El archivo no tiene suficientes datos"};
-        Sheet s;
-        s.rows = used.rows();
-        s.columns = used.columns();
-        s.firstRow = used.firstRow;
-        s.firstColumn = used.firstColumn;
-        for (auto& [index, cells] : lines_) {
-            if (index < used.firstRow || index > used.lastRow) continue;
-            std::erase_if(cells, [&](const auto& c) { return c.first < used.firstColumn || c.first > used.lastColumn; });
-            for (auto& c : cells) c.first = c.first - used.firstColumn + 1;
-            if (!cells.empty()) s.lines.emplace_hint(s.lines.end(), index - used.firstRow + 1, std::move(cells));
-        }
-        return {std::move(s), {}};
+        sheet_.rows = used.rows();
+        sheet_.columns = used.columns();
+        sheet_.firstRow = used.firstRow;
+        sheet_.firstColumn = used.firstColumn;
+        sheet_.keepWithin(used.firstRow, used.lastRow, used.firstColumn, used.lastColumn);
+        return {std::move(sheet_), {}};
     }
 
 private:
-    std::vector<std::pair<std::uint32_t, std::vector<std::pair<std::uint32_t, std::string>>>> lines_;
-    std::size_t cells_ = 0, bytes_ = 0;
+    // The first cell, in sheet order, that holds NUL or text that is not UTF-8. Most sheets hold
+    // only ASCII without NUL: one pass over all their text says so.
+    std::optional<std::size_t> firstBadCell() const {
+        if (std::all_of(sheet_.block().begin(), sheet_.block().end(),
+                        [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; }))
+            return std::nullopt;
+        for (std::size_t i = 0; i < cells_; ++i)
+            if (badText(sheet_.textAt(i))) return i;
+        return std::nullopt;
+    }
+    std::size_t lineOf(std::size_t cell) const {
+        const auto& lines = sheet_.lines();
+        const auto it = std::upper_bound(lines.begin(), lines.end(), cell,
+                                         [](std::size_t c, const Sheet::Line& l) { return c < l.firstCell; });
+        return static_cast<std::size_t>(it - lines.begin()) - 1;
+    }
+
+    Sheet sheet_;
+    std::size_t cells_ = 0;
     bool over_ = false;
-    std::uint32_t badRow_ = 0, badColumn_ = 0;   // the first cell with NUL or text that is not UTF-8
 };
 
 SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
     const int sheet = book.firstWorksheet();
     if (sheet < 0) return {std::nullopt, "El archivo no tiene suficientes datos"};
     Gather g;
-    const xlsx::UsedRange used =
-        book.forEachRow(sheet, [&](const xlsx::Row& r) { return g.add(r, [](const xlsx::Cell& c) { return c.display(); }); });
+    g.reserve(book.sheetBytes(sheet), 40, 256, 1);
+    std::string scratch;
+    const xlsx::UsedRange used = book.forEachRow(sheet, [&](const xlsx::Row& r) {
+        return g.add(r, [&](const xlsx::Cell& c) { return c.display(scratch); });
+    });
     return g.sheet(used, firstRow);
 }
 
@@ -136,8 +152,9 @@ SheetResult fromDelimited(std::string_view bytes, const std::string& extension, 
     const xlsx::SheetData data =
         xlsx::readDelimited(bytes, extension == ".csv" ? xlsx::Delimiter::Comma : xlsx::Delimiter::Tab);
     Gather g;
+    g.reserve(bytes.size(), 2, 1, 1);
     for (const xlsx::Row& r : data.rows)
-        if (!g.add(r, [](const xlsx::Cell& c) { return c.text; })) break;
+        if (!g.add(r, [](const xlsx::Cell& c) { return std::string_view(c.text); })) break;
     return g.sheet(data.used, firstRow);
 }
 
@@ -176,10 +193,10 @@ std::string_view trimmedView(std::string_view text) {
 
 }   // namespace
 
-std::string trimmed(const std::string& text) { return std::string(trimmedView(text)); }
+std::string trimmed(std::string_view text) { return std::string(trimmedView(text)); }
 
-std::string sentText(const std::string& cell) {
-    std::string s = cell;
+std::string sentText(std::string_view cell) {
+    std::string s(cell);
     const std::size_t p = s.find(',');
     if (p != std::string::npos) s[p] = '.';
     return s;
@@ -197,19 +214,19 @@ void mark(Preview& p, std::size_t row, const std::string& why) {
 
 }  // namespace
 
-Decimal amountOf(const std::string& cell) {
+Decimal amountOf(std::string_view cell) {
     const amount::Reading r = amount::read(sentText(trimmed(cell)), kAmountRule);
     return r ? r.value : Decimal();
 }
 
-std::string amountFault(int column, const std::string& cell) {
+std::string amountFault(int column, std::string_view cell) {
     const std::string sent = sentText(trimmed(cell));
     if (sent.empty()) return {};
     const amount::Reading r = amount::read(sent, kAmountRule);
     return r ? std::string() : amount::message("C" + std::to_string(column), sent, r.fault, kAmountRule);
 }
 
-bool badText(const std::string& text) {
+bool badText(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
@@ -247,13 +264,14 @@ std::vector<std::string> Preview::markedLines(const Layout& layout) const {
     std::vector<std::string> out;
     for (std::size_t r = 0; r < rows.size(); ++r)
         if (!marks[r].empty())
-            out.push_back("Fila " + std::to_string(lines[r]) + " (" + rows[r][layout.codeColumn] + "): " + marks[r]);
+            out.push_back("Fila " + std::to_string(lines[r]) + " (" + std::string(rows[r][layout.codeColumn]) +
+                          "): " + marks[r]);
     return out;
 }
 
 void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
     for (std::size_t r = 0; r < p.rows.size(); ++r) {
-        const std::string& code = p.rows[r][layout.codeColumn];
+        const std::string code(p.rows[r][layout.codeColumn]);
         if (code.empty()) continue;   // marked by build()
         const auto c = codes.find(code);
         if (c != codes.end() && c->second) continue;
@@ -299,25 +317,35 @@ LayoutResult layoutOf(const LayoutRow& row) {
     return {l, {}};
 }
 
-namespace {
-
-// A line's cell at a column, or nullptr.
-const std::string* cellAt(const std::vector<std::pair<std::uint32_t, std::string>>& cells, std::uint32_t column) {
-    const auto c = std::lower_bound(cells.begin(), cells.end(), column,
-                                    [](const auto& cell, std::uint32_t col) { return cell.first < col; });
-    return c != cells.end() && c->first == column ? &c->second : nullptr;
+std::optional<std::string_view> Sheet::cell(std::uint32_t row, std::uint32_t column) const {
+    const auto line = std::lower_bound(lines_.begin(), lines_.end(), row,
+                                       [](const Line& l, std::uint32_t r) { return l.row < r; });
+    if (line == lines_.end() || line->row != row) return std::nullopt;
+    const std::size_t n = static_cast<std::size_t>(line - lines_.begin());
+    for (std::size_t i = line->firstCell, end = lineEnd(n); i < end; ++i)
+        if (cells_[i].column == column) return textAt(i);
+    return std::nullopt;
 }
 
-std::string_view cellText(const std::vector<std::pair<std::uint32_t, std::string>>& cells, std::uint32_t column) {
-    const std::string* c = cellAt(cells, column);
-    return c ? std::string_view(*c) : std::string_view();
-}
-
-}   // namespace
-
-const std::string* Sheet::cell(std::uint32_t row, std::uint32_t column) const {
-    const auto line = lines.find(row);
-    return line == lines.end() ? nullptr : cellAt(line->second, column);
+void Sheet::keepWithin(std::uint32_t first, std::uint32_t last, std::uint32_t left, std::uint32_t right) {
+    const bool within =
+        std::all_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.row >= first && l.row <= last; }) &&
+        std::all_of(cells_.begin(), cells_.end(), [&](const Cell& c) { return c.column >= left && c.column <= right; });
+    if (!within) {
+        // Built again from the cells inside (a reader puts none outside the range it reports).
+        Sheet kept;
+        for (std::size_t n = 0; n < lines_.size(); ++n)
+            for (std::size_t i = lines_[n].firstCell, end = lineEnd(n); i < end; ++i)
+                if (lines_[n].row >= first && lines_[n].row <= last && cells_[i].column >= left && cells_[i].column <= right)
+                    kept.add(lines_[n].row, cells_[i].column, textAt(i));
+        lines_ = std::move(kept.lines_);
+        cells_ = std::move(kept.cells_);
+        text_ = std::move(kept.text_);
+    }
+    if (first != 1)
+        for (Line& l : lines_) l.row -= first - 1;
+    if (left != 1)
+        for (Cell& c : cells_) c.column -= left - 1;
 }
 
 SheetResult readSheet(const std::string& path, int firstRow) {
@@ -360,51 +388,68 @@ Preview build(const Layout& layout, const Sheet& sheet) {
     }
     const auto first = static_cast<std::uint32_t>(layout.firstRow);
     if (first > sheet.rows) return p;
+    const auto& lines = sheet.lines();
     // Rows without any cell have an empty key: each one is ignored.
-    p.rows.reserve(sheet.lines.size());
-    p.lines.reserve(sheet.lines.size());
-    p.marks.reserve(sheet.lines.size());
+    p.rows.start(sheet.block(), lines.size());
+    p.lines.reserve(lines.size());
+    p.marks.reserve(lines.size());
     std::uint32_t next = first;
-    for (auto it = sheet.lines.lower_bound(first); it != sheet.lines.end() && it->first <= sheet.rows; ++it) {
-        p.ignored += static_cast<int>(it->first - next);
-        next = it->first + 1;
-        const auto& cells = it->second;
-        const std::string_view keyText = trimmedView(cellText(cells, key));
+    auto line = std::lower_bound(lines.begin(), lines.end(), first,
+                                 [](const Sheet::Line& l, std::uint32_t r) { return l.row < r; });
+    for (; line != lines.end() && line->row <= sheet.rows; ++line) {
+        p.ignored += static_cast<int>(line->row - next);
+        next = line->row + 1;
+        const std::size_t from = line->firstCell, to = sheet.lineEnd(static_cast<std::size_t>(line - lines.begin()));
+        // The key and gross cells, read in place.
+        std::string_view keyText, grossText;
+        for (std::size_t i = from; i < to; ++i) {
+            const std::uint32_t c = sheet.cellAt(i).column;
+            if (c == key) keyText = sheet.textAt(i);
+            if (c == gross) grossText = sheet.textAt(i);
+            if (c >= key && c >= gross) break;
+        }
+        keyText = trimmedView(keyText);
         bool keep = !keyText.empty() &&
                     std::none_of(layout.filters.begin(), layout.filters.end(), [&](const std::string& w) {
                         return !w.empty() && keyText.find(w) != std::string_view::npos;
                     });
-        if (keep && trimmedView(cellText(cells, gross)) == "0") keep = layout.zeroAmounts;
+        if (keep && trimmedView(grossText) == "0") keep = layout.zeroAmounts;
         if (!keep) {
             ++p.ignored;
             continue;
         }
-        GridRow& row = p.rows.emplace_back();
+        // The fields lie in the grid's copy of the sheet's text where they lie in the sheet's.
+        std::array<std::string_view, kGridColumns> row{};
+        std::uint32_t* bounds = p.rows.addRow();
         int column = 1;
-        for (const auto& [c, text] : cells) {
-            if (column > kFieldColumns) break;
-            std::string_view t = trimmedView(text);
-            if (!t.empty()) row[column++].assign(t);
+        for (std::size_t i = from; i < to && column <= kFieldColumns; ++i) {
+            const std::string_view t = trimmedView(sheet.textAt(i));
+            if (t.empty()) continue;
+            row[static_cast<std::size_t>(column)] = t;
+            bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.block().data());
+            bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
+            ++column;
         }
-        std::string why = row[layout.codeColumn].empty() ? "Sin codigo alterno" : std::string();
+        std::string why = row[static_cast<std::size_t>(layout.codeColumn)].empty() ? "Sin codigo alterno" : std::string();
         // Each amount cell read once: a sent one that does not read marks the line; the line's
         // amounts count in the totals unless it is marked.
         std::array<Decimal, 11> amounts{};
         for (int i = 2; i <= 10; ++i) {
-            if (row[i].empty()) continue;
+            const std::string_view field = row[static_cast<std::size_t>(i)];
+            if (field.empty()) continue;
             // The text sent is the cell's own unless it holds a comma.
-            const bool comma = row[i].find(',') != std::string::npos;
-            const std::string sent = comma ? sentText(row[i]) : std::string();
-            const amount::Reading r = amount::read(comma ? sent : row[i], kAmountRule);
+            const bool comma = std::any_of(field.begin(), field.end(), [](char c) { return c == ','; });
+            const std::string sent = comma ? sentText(field) : std::string();
+            const std::string_view text = comma ? std::string_view(sent) : field;
+            const amount::Reading r = amount::read(text, kAmountRule);
             if (r)
                 amounts[i] = r.value;
             else if (layout.sent[i] >= 1)
-                why += (why.empty() ? "" : "; ") +
-                       amount::message("C" + std::to_string(i), comma ? sent : row[i], r.fault, kAmountRule);
+                why += (why.empty() ? "" : "; ") + amount::message("C" + std::to_string(i), text, r.fault, kAmountRule);
         }
         if (why.empty())
             for (int i = 2; i <= 10; ++i) p.totals[i] += amounts[i];
-        p.lines.push_back(sheet.firstRow + it->first - 1);
+        p.lines.push_back(sheet.firstRow + line->row - 1);
         p.marks.push_back(std::move(why));
     }
     p.ignored += static_cast<int>(sheet.rows + 1 - next);

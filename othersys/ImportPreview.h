@@ -33,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,12 +66,55 @@ struct LayoutResult {
 };
 LayoutResult layoutOf(const LayoutRow& row);
 
-// The used range's cells that hold a text, by used-range row and column.
-struct Sheet {
+// The used range's cells that hold a text, by used-range row and column, in sheet order: their texts
+// one after the other in one block, a line's cells by column.
+class Sheet {
+public:
     std::uint32_t rows = 0, columns = 0;
     std::uint32_t firstRow = 1, firstColumn = 1;   // the used range's first sheet row and column
-    std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::string>>> lines;   // row -> (column, text)
-    const std::string* cell(std::uint32_t row, std::uint32_t column) const;
+
+    // A cell after the ones added before (rows ascending, a row's columns ascending).
+    void add(std::uint32_t row, std::uint32_t column, std::string_view text) {
+        if (lines_.empty() || lines_.back().row != row) lines_.push_back({row, static_cast<std::uint32_t>(cells_.size())});
+        text_.append(text);
+        cells_.push_back({column, static_cast<std::uint32_t>(text_.size())});
+    }
+    // Room for this many cells and bytes of text.
+    void reserve(std::size_t lines, std::size_t cells, std::size_t textBytes) {
+        lines_.reserve(lines);
+        cells_.reserve(cells);
+        text_.reserve(textBytes);
+    }
+    // Keeps the cells within rows first .. last and columns left .. right of the positions they were
+    // added at, numbered from there (first and left become 1).
+    void keepWithin(std::uint32_t first, std::uint32_t last, std::uint32_t left, std::uint32_t right);
+    // The cell's text, or nullopt when it holds none.
+    std::optional<std::string_view> cell(std::uint32_t row, std::uint32_t column) const;
+
+    // The lines that hold a cell, in order; a line's cells are [firstCell, the next line's).
+    struct Line {
+        std::uint32_t row;
+        std::uint32_t firstCell;
+    };
+    struct Cell {
+        std::uint32_t column;
+        std::uint32_t end;   // where its text ends in the block; it begins where the one before ends
+    };
+    const std::vector<Line>& lines() const { return lines_; }
+    std::size_t lineEnd(std::size_t line) const {
+        return line + 1 < lines_.size() ? lines_[line + 1].firstCell : cells_.size();
+    }
+    const Cell& cellAt(std::size_t i) const { return cells_[i]; }
+    std::string_view textAt(std::size_t i) const {
+        const std::uint32_t from = i == 0 ? 0 : cells_[i - 1].end;
+        return std::string_view(text_.data() + from, cells_[i].end - from);
+    }
+    std::string_view block() const { return text_; }   // every cell's text, one after the other
+
+private:
+    std::vector<Line> lines_;
+    std::vector<Cell> cells_;
+    std::string text_;
 };
 
 struct SheetResult {
@@ -84,10 +128,48 @@ SheetResult readSheet(const std::string& path, int firstRow);
 // The same, from a workbook or delimited text held in memory (`extension` as ".xlsx", ".csv"...).
 SheetResult readSheetBytes(std::string bytes, const std::string& extension, int firstRow);
 
-using GridRow = std::array<std::string, kGridColumns>;
+// The grid's rows, held compactly: a copy of the sheet's block of text, and where each row's fields
+// lie in it.
+class Grid {
+public:
+    class Row {
+    public:
+        // Field 0 .. 12 ("" for a field the line does not fill).
+        std::string_view operator[](int column) const { return grid_->field(row_, column); }
+
+    private:
+        friend class Grid;
+        Row(const Grid* grid, std::size_t row) : grid_(grid), row_(row) {}
+        const Grid* grid_;
+        std::size_t row_;
+    };
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    Row operator[](std::size_t row) const { return Row(this, row); }
+    std::string_view field(std::size_t row, int column) const {
+        if (column < 1 || column > kFieldColumns) return {};
+        const std::uint32_t* b = &rows_[row].at[2 * static_cast<std::size_t>(column - 1)];
+        return std::string_view(text_.data() + b[0], b[1] - b[0]);
+    }
+
+    // The text the rows' fields are taken from, and room for this many rows.
+    void start(std::string_view text, std::size_t rows) {
+        text_.assign(text);
+        rows_.reserve(rows);
+    }
+    // A new row, all its fields empty: field c (1 .. 12) is text [at[2c - 2], at[2c - 1]).
+    std::uint32_t* addRow() { return rows_.emplace_back().at.data(); }
+
+private:
+    struct Bounds {
+        std::array<std::uint32_t, 2 * kFieldColumns> at{};
+    };
+    std::string text_;
+    std::vector<Bounds> rows_;
+};
 
 struct Preview {
-    std::vector<GridRow> rows;
+    Grid rows;
     std::vector<std::uint32_t> lines;           // each row's sheet row
     std::vector<std::string> marks;             // why a row is not sent; empty when it is
     int ignored = 0;                            // xno
@@ -106,16 +188,16 @@ using Codes = std::map<std::string, bool>;
 void markCodes(Preview& p, const Layout& layout, const Codes& codes);
 
 // Trimmed of blanks and control characters at both ends.
-std::string trimmed(const std::string& text);
+std::string trimmed(std::string_view text);
 // A cell's text as it is sent: its first comma turned into a point.
-std::string sentText(const std::string& cell);
+std::string sentText(std::string_view cell);
 // The number a cell counts in a total: what its sent text spells by the one amount rule, 0 when it
 // spells none.
-Decimal amountOf(const std::string& cell);
+Decimal amountOf(std::string_view cell);
 // Why a sent cell is no amount ("C4: \"1.234.50\" no es un número válido ..."), or empty: an empty
 // cell is 0.
-std::string amountFault(int column, const std::string& cell);
+std::string amountFault(int column, std::string_view cell);
 // 1 when the text holds NUL or is not valid UTF-8.
-bool badText(const std::string& text);
+bool badText(std::string_view text);
 
 }  // namespace gvb::othersys::preview

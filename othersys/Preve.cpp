@@ -324,11 +324,13 @@ void TfrmPreve::previewDone(PreviewJob& job) {
     gvb::fillGridInSlices(
         *Lista, static_cast<int>(preview_.rows.size()),
         [this, marks](int row) {
-            const pv::GridRow& line = preview_.rows[static_cast<std::size_t>(row)];
+            const pv::Grid::Row line = preview_.rows[static_cast<std::size_t>(row)];
             const bool marked = !preview_.marks[static_cast<std::size_t>(row)].empty();
             Lista->Cells(marks, row) = QString::number(marked ? 1 : 0);
             for (int c = 1; c < pv::kGridColumns - 1; ++c) {
-                if (!line[c].empty()) Lista->Cells(c, row) = QString::fromStdString(line[c]);
+                const std::string_view field = line[c];
+                if (!field.empty())
+                    Lista->Cells(c, row) = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
                 if (marked) Lista->Cells(c, row).setFontColor(QColor(Qt::red));
             }
         },
@@ -401,7 +403,7 @@ struct TfrmPreve::SendJob {
         const std::size_t r = sentRows[static_cast<std::size_t>(n)];
         return QStringLiteral("Fila %1 (%2)")
             .arg(preview.lines[r])
-            .arg(QString::fromStdString(preview.rows[r][static_cast<std::size_t>(codeColumn)]));
+            .arg(QString::fromUtf8(std::string(preview.rows[r][codeColumn])));
     }
 
     void run() {
@@ -450,8 +452,8 @@ struct TfrmPreve::SendJob {
         };
         for (std::size_t r = 0; r < preview.rows.size(); ++r) {
             if (!preview.marks[r].empty()) continue;
-            const pv::GridRow& row = preview.rows[r];
-            const std::string& code = row[static_cast<std::size_t>(codeColumn)];
+            const pv::Grid::Row row = preview.rows[r];
+            const std::string code(row[codeColumn]);
             nlohmann::json line = nlohmann::json::array({code});
             for (int i = 2; i <= 10; ++i) line.push_back(sent[i] >= 1 ? pv::sentText(row[i]) : std::string());
             batch.push_back(std::move(line));

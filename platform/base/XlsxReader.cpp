@@ -26,6 +26,7 @@ constexpr std::uint32_t kMaxRow = 1048576;
 constexpr std::uint32_t kMaxColumn = 16384;
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr std::size_t kMaxToken = 8u << 20;   // one tag or one run of text
+constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of a chunk usually leaves
 constexpr std::size_t kMaxDepth = 256;
 
 [[noreturn]] void corrupt(const std::string& detail) {
@@ -127,10 +128,14 @@ bool decodeEntities(std::string_view raw, std::string& out) {
 // The spreadsheet escape of characters XML cannot hold: _xHHHH_ is UTF-16 code unit HHHH.
 void decodeEscapesIn(std::string& s);
 // Most texts hold no escape: a plain loop over a short text says so without a library call.
-[[gnu::always_inline]] inline void decodeEscapes(std::string& s) {
+[[gnu::always_inline]] inline bool mayHoldEscape(std::string_view s) {
     const std::size_t n = s.size();
     for (std::size_t i = 0; i + 1 < n; ++i)
-        if (s[i] == '_' && s[i + 1] == 'x') return decodeEscapesIn(s);
+        if (s[i] == '_' && s[i + 1] == 'x') return true;
+    return false;
+}
+[[gnu::always_inline]] inline void decodeEscapes(std::string& s) {
+    if (mayHoldEscape(s)) decodeEscapesIn(s);
 }
 void decodeEscapesIn(std::string& s) {
     std::string out;
@@ -299,6 +304,26 @@ bool plainNumberText(std::string_view t, std::string& out) {
     return true;
 }
 
+// Whether plainNumberText gives a stored number back as it stands, as it does for most: a first
+// digit 1 to 9, at most fifteen digits, and decimals (if any) that do not end in 0.
+[[gnu::always_inline]] inline bool shownAsStored(std::string_view t) {
+    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (i >= t.size() || t[i] < '1' || t[i] > '9') return false;
+    int digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return false;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return !point || (t.back() != '.' && t.back() != '0');
+}
+
 std::string numberText(double v) {
     if (v == 0) return "0";
     char b[40];
@@ -417,7 +442,12 @@ public:
     using Source = std::function<std::size_t(char*, std::size_t)>;
     enum Kind { Start, End, Text, Eof };
 
-    XmlPull(Source source, std::string part) : source_(std::move(source)), part_(std::move(part)) {}
+    // chunk: bytes asked of the source at a time; a part smaller than kChunk is read with a buffer
+    // of its own size.
+    XmlPull(Source source, std::string part, std::uint64_t chunk = kChunk)
+        : source_(std::move(source)),
+          part_(std::move(part)),
+          chunk_(static_cast<std::size_t>(std::clamp<std::uint64_t>(chunk, 1, kChunk))) {}
 
     Kind next() {
         // The element that ended last leaves the stack only now, so its name stayed readable.
@@ -435,15 +465,18 @@ public:
                 if (!frames_.empty()) fail("fin inesperado");
                 return kind_ = Eof;
             }
-            if (buf_[pos_] != '<') return readText();
+            if (buf_.data()[pos_] != '<') return readText();
             if (!ensure(2)) fail("fin inesperado");
-            const char c = buf_[pos_ + 1];
+            const char c = buf_.data()[pos_ + 1];
             if (c == '/') return readEnd();
             if (c == '?') { skipPast("?>"); continue; }
             if (c == '!') {
                 if (!ensure(4)) fail("fin inesperado");
-                if (buf_.compare(pos_, 4, "<!--") == 0) { skipPast("-->"); continue; }
-                if (ensure(9) && buf_.compare(pos_, 9, "<![CDATA[") == 0) return readCdata();
+                if (std::memcmp(buf_.data() + pos_, "<!--", 4) == 0) {
+                    skipPast("-->");
+                    continue;
+                }
+                if (ensure(9) && std::memcmp(buf_.data() + pos_, "<![CDATA[", 9) == 0) return readCdata();
                 fail("declaración no admitida");
             }
             return readStart();
@@ -544,26 +577,7 @@ public:
             p += size;
             return true;
         };
-        // Text up to the next '<', entities decoded.
-        auto text = [&]() __attribute__((always_inline)) -> bool {
-            const char* from = p;
-            bool entity = false;
-            for (;;) {
-                while (!(kCharClass[static_cast<unsigned char>(*p)] & kTextStop)) ++p;
-                if (*p != '&') break;
-                entity = true;
-                ++p;
-            }
-            if (p >= e || *p != '<') return false;
-            const std::string_view raw(from, static_cast<std::size_t>(p - from));
-            if (!entity) {
-                out.text = raw;
-                return true;
-            }
-            if (!decodeEntities(raw, decoded_)) return false;
-            out.text = decoded_;
-            return true;
-        };
+        auto text = [&]() __attribute__((always_inline)) { return plainText(p, e, out.text); };
         if (!selfClosing) {
             if (at("</c>", 4)) {
             } else if (at("<v>", 3)) {
@@ -580,6 +594,24 @@ public:
             }
         }
         pos_ += static_cast<std::size_t>(p - b);
+        return true;
+    }
+
+    // A shared string in its plain form, read at once: <si><t>text</t></si>, the t with plain
+    // attributes (xml:space), starting exactly at the reading position and held whole by the buffer.
+    // Anything else gives false having consumed nothing, and the caller reads it token by token.
+    bool simpleSharedString(std::string_view& text) {
+        if (pendingEnd_) return false;
+        dropPopped();
+        if (frames_.empty()) return false;   // outside the table: left to the tokens' checks
+        const char* const b = buf_.data() + pos_;
+        const char* const e = buf_.data() + end_;
+        if (e - b < 15 || std::memcmp(b, "<si><t", 6) != 0) return false;
+        bool emptyText = false;
+        const char* p = plainTag(b + 6, e, textAttrs_, emptyText);
+        if (!p || emptyText || !plainText(p, e, text)) return false;
+        if (e - p < 9 || std::memcmp(p, "</t></si>", 9) != 0) return false;
+        pos_ += static_cast<std::size_t>(p + 9 - b);
         return true;
     }
 
@@ -684,6 +716,27 @@ private:
         }
     }
 
+    // Text from p up to the next '<' within the buffer, entities decoded (into decoded_); p is left
+    // on the '<'. False when the text runs to the end of the buffer or holds a bad entity.
+    [[gnu::always_inline]] bool plainText(const char*& p, const char* e, std::string_view& out) {
+        const char* from = p;
+        bool entity = false;
+        for (;;) {
+            while (!(kCharClass[static_cast<unsigned char>(*p)] & kTextStop)) ++p;
+            if (*p != '&') break;
+            entity = true;
+            ++p;
+        }
+        if (p >= e || *p != '<') return false;
+        const std::string_view raw(from, static_cast<std::size_t>(p - from));
+        if (!entity) {
+            out = raw;
+            return true;
+        }
+        if (!decodeEntities(raw, decoded_)) return false;
+        out = decoded_;
+        return true;
+    }
 
     // At least n bytes from pos_ in the buffer; false at the end of the source.
     bool ensure(std::size_t n) {
@@ -700,12 +753,21 @@ private:
             pos_ = 0;
         }
         if (end_ > kMaxToken) fail("elemento demasiado grande");
-        // Room for a chunk and the NUL after the bytes; the storage grows (and is cleared) only
-        // when a long token needs more.
-        if (buf_.size() < end_ + kChunk + 1) buf_.resize(end_ + kChunk + 1);
-        const std::size_t got = source_(buf_.data() + end_, kChunk);
+        // Room for a chunk and the NUL after the bytes; the storage grows only when a long token
+        // needs more, and is never cleared: a page of it is first touched by the bytes read into it.
+        if (buf_.size < end_ + chunk_ + 1) {
+            // Room at first for a chunk and the start of a token it cut (a few kB); a longer
+            // token doubles it.
+            const std::size_t size = buf_.size == 0 ? end_ + chunk_ + 1 + kTokenRoom
+                                                    : std::max(end_ + chunk_ + 1, 2 * buf_.size);
+            std::unique_ptr<char[]> grown(new char[size]);
+            if (end_ > 0) std::memcpy(grown.get(), buf_.data(), end_);
+            buf_.bytes = std::move(grown);
+            buf_.size = size;
+        }
+        const std::size_t got = source_(buf_.data() + end_, chunk_);
         end_ += got;
-        buf_[end_] = '\0';
+        buf_.data()[end_] = '\0';
         if (got == 0) eof_ = true;
     }
     // Position of `what` at or after pos_ + from, reading more as needed; npos at the end.
@@ -853,7 +915,13 @@ private:
 
     Source source_;
     std::string part_;
-    std::string buf_;               // the bytes read are [0, end_), a NUL after them
+    std::size_t chunk_;
+    struct Buffer {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+        char* data() const { return bytes.get(); }
+    };
+    Buffer buf_;   // the bytes read are [0, end_), a NUL after them
     std::size_t end_ = 0;
     std::size_t pos_ = 0;
     bool eof_ = false;
@@ -1029,6 +1097,21 @@ std::string Cell::display() const {
     return {};
 }
 
+std::string_view Cell::display(std::string& scratch) const {
+    switch (kind) {
+    case CellKind::Empty: return {};
+    case CellKind::Text:
+    case CellKind::Error: return text;
+    case CellKind::Number:
+        if (shownAsStored(text)) return text;
+        if (plainNumberText(text, scratch)) return scratch;
+        break;
+    default: break;
+    }
+    scratch = display();
+    return scratch;
+}
+
 std::optional<Decimal> Cell::decimal() const {
     if (kind != CellKind::Number) return std::nullopt;
     // Decimal places the stored text needs: digits after the point (trailing zeros aside) less the
@@ -1081,7 +1164,24 @@ struct Workbook::Impl {
     bool date1904 = false;
     std::vector<bool> dateStyle;            // by cell style index
     mutable bool sharedLoaded = false;
-    mutable std::vector<std::string> shared;
+    // The shared strings one after the other, and where each ends: one block, not a string each.
+    mutable std::string sharedText;
+    mutable std::vector<std::size_t> sharedEnds;
+
+    std::string_view sharedString(std::size_t i) const {
+        const std::size_t from = i == 0 ? 0 : sharedEnds[i - 1];
+        return std::string_view(sharedText.data() + from, sharedEnds[i] - from);
+    }
+    void addSharedString(std::string_view text) const {
+        if (mayHoldEscape(text)) {
+            std::string decoded(text);
+            decodeEscapesIn(decoded);
+            sharedText.append(decoded);
+        } else {
+            sharedText.append(text);
+        }
+        sharedEnds.push_back(sharedText.size());
+    }
 
     ~Impl() {
         if (zip) zip_discard(zip);
@@ -1260,11 +1360,21 @@ struct Workbook::Impl {
         sharedLoaded = true;
         if (sharedStringsPart.empty() || locate(sharedStringsPart) < 0) return;
         auto e = openEntry(sharedStringsPart, limits.maxSharedStringBytes);
-        XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, sharedStringsPart);
+        // The decoded texts are never longer than the XML that holds them, and usually half as long
+        // at most (the markup around a short text is as long as the text).
+        sharedText.reserve(static_cast<std::size_t>(e->declared / 2));
+        XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, sharedStringsPart, e->declared + 1);
         std::string current;
         bool inSi = false, inT = false;
         int phonetic = 0;
+        std::string_view plain;
         for (;;) {
+            // Strings in their plain form at once; anything else through the tokens.
+            if (!inSi && phonetic == 0 && x.simpleSharedString(plain)) {
+                if (plain.size() > kMaxToken) corrupt("texto demasiado largo en " + sharedStringsPart);
+                addSharedString(plain);
+                continue;
+            }
             const auto k = x.next();
             if (k == XmlPull::Eof) break;
             const El n = x.element();
@@ -1272,10 +1382,15 @@ struct Workbook::Impl {
                 if (n == El::Si) { inSi = true; current.clear(); }
                 else if (n == El::RPh) ++phonetic;
                 else if (n == El::T && inSi && phonetic == 0) inT = true;
+                else if (sharedEnds.empty() && x.name() == "sst") {
+                    // Room for the strings the table says it holds (each takes at least "<si/>").
+                    std::uint64_t count = 0;
+                    if (const auto u = x.attr("uniqueCount")) std::from_chars(u->data(), u->data() + u->size(), count);
+                    sharedEnds.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, e->declared / 5)));
+                }
             } else if (k == XmlPull::End) {
                 if (n == El::Si) {
-                    decodeEscapes(current);
-                    shared.push_back(std::move(current));
+                    addSharedString(current);
                     current.clear();
                     inSi = false;
                 } else if (n == El::RPh) --phonetic;
@@ -1298,7 +1413,7 @@ struct Workbook::Impl {
         if (se.part.empty()) return used;
         if (!sharedLoaded) loadSharedStrings();
         auto e = openEntry(se.part, limits.maxSheetBytes);
-        XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, se.part);
+        XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, se.part, e->declared + 1);
 
         auto widen = [&](std::uint32_t r, std::uint32_t c) {
             if (used.empty()) {
@@ -1339,10 +1454,10 @@ struct Workbook::Impl {
                 if (hasV) {
                     std::uint64_t idx = 0;
                     const auto r = std::from_chars(v.data(), v.data() + v.size(), idx);
-                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || idx >= shared.size())
+                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || idx >= sharedEnds.size())
                         corrupt("cadena compartida inexistente en " + where());
                     c.kind = CellKind::Text;
-                    text = shared[idx];
+                    text = sharedString(static_cast<std::size_t>(idx));
                 }
             } else if (type == 'i') {
                 if (hasInline || hasV) {
@@ -1635,6 +1750,16 @@ int Workbook::firstWorksheet() const {
 }
 
 bool Workbook::date1904() const { return d_->date1904; }
+
+std::uint64_t Workbook::sheetBytes(int sheet) const {
+    if (sheet < 0 || sheet >= static_cast<int>(d_->entries.size())) return 0;
+    const zip_int64_t idx = d_->locate(d_->entries[static_cast<std::size_t>(sheet)].part);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (idx < 0 || zip_stat_index(d_->zip, static_cast<zip_uint64_t>(idx), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return 0;
+    return st.size;
+}
 
 UsedRange Workbook::forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const {
     return d_->stream(sheet, onRow, false);

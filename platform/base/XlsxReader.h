@@ -55,6 +55,9 @@ struct Cell {
     // fifteen significant digits, dates dd/mm/yyyy (with hh:mm:ss when there is a time),
     // booleans TRUE/FALSE.
     std::string display() const;
+    // The same without a new string: a text or an error is the cell's own text, anything else is
+    // written into `scratch` (whose room is reused from call to call), which the view then shows.
+    std::string_view display(std::string& scratch) const;
     // A Number cell's exact decimal, read from its stored text (exponent included); nullopt for any
     // other kind, and for a stored number that needs more than Decimal's six decimal places
     // (0.30000000000000004, a sum's binary remainder): such a cell holds no exact amount.
@@ -128,6 +131,9 @@ public:
     int firstWorksheet() const;
     bool date1904() const;   // dates of the file are stored in the 1904 system (read as 1900 here)
 
+    // The size of a sheet's XML once inflated, as the archive declares it (0 for a sheet without
+    // cells): room to reserve for what is read from it.
+    std::uint64_t sheetBytes(int sheet) const;
     // Streams a sheet: calls onRow for every row that holds a value, in order, until it returns
     // false. Returns the used range of what was read (of the whole sheet when not stopped).
     UsedRange forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const;

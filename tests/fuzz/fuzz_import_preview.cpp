@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!s.sheet) continue;
         for (const pv::Layout& l : layouts) {
             const pv::Preview p = pv::build(l, *s.sheet);
-            for (const auto& row : p.rows)
-                for (const auto& cell : row) (void)pv::amountOf(cell);
+            for (std::size_t row = 0; row < p.rows.size(); ++row)
+                for (int column = 0; column < pv::kGridColumns; ++column) (void)pv::amountOf(p.rows[row][column]);
         }
     }
     pv::LayoutRow row;

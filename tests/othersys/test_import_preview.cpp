@@ -14,7 +14,8 @@ Sheet sheetOf(const std::vector<std::vector<std::string>>& lines) {
     for (std::size_t r = 0; r < lines.size(); ++r) {
         s.columns = std::max<std::uint32_t>(s.columns, static_cast<std::uint32_t>(lines[r].size()));
         for (std::size_t c = 0; c < lines[r].size(); ++c)
-            if (!lines[r][c].empty()) s.lines[static_cast<std::uint32_t>(r + 1)].emplace_back(c + 1, lines[r][c]);
+            if (!lines[r][c].empty())
+                s.add(static_cast<std::uint32_t>(r + 1), static_cast<std::uint32_t>(c + 1), lines[r][c]);
     }
     return s;
 }
@@ -22,12 +23,13 @@ Sheet sheetOf(const std::vector<std::vector<std::string>>& lines) {
 // The grid as "f1|f2|..." per row (columns 1 to 12, trailing empties dropped).
 std::vector<std::string> shown(const Preview& p) {
     std::vector<std::string> out;
-    for (const GridRow& r : p.rows) {
+    for (std::size_t row = 0; row < p.rows.size(); ++row) {
+        const Grid::Row r = p.rows[row];
         EXPECT_EQ(r[0], "");
         int last = 12;
         while (last > 0 && r[last].empty()) --last;
         std::string s;
-        for (int i = 1; i <= last; ++i) s += (i > 1 ? "|" : "") + r[i];
+        for (int i = 1; i <= last; ++i) s += (i > 1 ? "|" : "") + std::string(r[i]);
         out.push_back(s);
     }
     return out;
@@ -147,6 +149,26 @@ TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {
     const SheetResult r = readSheetBytes("a,b\nX-A1,1\nX-A2,4" + std::string(1, '\0') + "0\n", ".csv", 2);
     EXPECT_FALSE(r.sheet);
     EXPECT_EQ(r.problem, "Fila 3, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)");
+}
+
+// The sheet's cells by used-range position: those outside the range are left out, the rest
+// numbered from its first row and column.
+TEST(ImportPreview, TheSheetKeepsTheCellsWithinTheUsedRange) {
+    Sheet s;
+    s.add(2, 1, "fuera");
+    s.add(3, 2, "B3");
+    s.add(3, 3, "C3");
+    s.add(3, 9, "fuera");
+    s.add(5, 3, "C5");
+    s.add(7, 2, "fuera");
+    s.keepWithin(3, 6, 2, 4);
+    EXPECT_EQ(s.cell(1, 1), "B3");
+    EXPECT_EQ(s.cell(1, 2), "C3");
+    EXPECT_EQ(s.cell(3, 2), "C5");
+    EXPECT_EQ(s.cell(3, 1), std::nullopt);
+    EXPECT_EQ(s.cell(2, 1), std::nullopt);
+    ASSERT_EQ(s.lines().size(), 2u);
+    EXPECT_EQ(s.block(), "B3C3C5");
 }
 
 TEST(ImportPreview, ColumnsBeyondTheUsedRangeAreNamed) {

@@ -22,9 +22,9 @@ QStringList previewLines(const std::string& path, const Layout& l) {
     if (!s.sheet) return {QString::fromStdString("problem | " + s.problem)};
     const Preview p = build(l, *s.sheet);
     QStringList out;
-    for (const GridRow& r : p.rows) {
+    for (std::size_t row = 0; row < p.rows.size(); ++row) {
         QStringList cells;
-        for (int i = 1; i <= kFieldColumns; ++i) cells << QString::fromStdString(r[i]);
+        for (int i = 1; i <= kFieldColumns; ++i) cells << QString::fromStdString(std::string(p.rows[row][i]));
         while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
         out << "row | " + cells.join(" | ");
     }

@@ -86,6 +86,8 @@ TEST(XlsxReader, ReadsEveryKindOfCell) {
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->kind, c.kind);
         EXPECT_EQ(cell->display(), c.shown);
+        std::string scratch = "left over from another cell";
+        EXPECT_EQ(cell->display(scratch), c.shown) << "shown into a reused string";
     }
     EXPECT_EQ(d.cell(3, 6), nullptr) << "a formula without a saved value is empty";
     EXPECT_DOUBLE_EQ(d.cell(2, 1)->number, 2500.75);
@@ -131,6 +133,8 @@ TEST(XlsxReader, NumbersShowAsTheirFifteenDigitsWhateverTheStoredText) {
         for (char& ch : expected)
             if (ch == 'e') ch = 'E';
         EXPECT_EQ(c.display(), expected);
+        std::string scratch = "99.9";
+        EXPECT_EQ(c.display(scratch), expected) << "shown into a reused string";
     }
 }
 
@@ -273,6 +277,47 @@ TEST(XlsxReader, CellsCutByTheReadingBufferReadWhole) {
     EXPECT_EQ(seen, count);
     EXPECT_EQ(used.lastRow, static_cast<std::uint32_t>(count));
     EXPECT_EQ(used.lastColumn, 2u) << "an empty cell without a style leaves the range as it is";
+}
+
+// A shared-string table several times the reader's chunk: its plain strings, and strings with
+// entities, escapes and rich runs among them, read alike wherever a chunk ends.
+TEST(XlsxReader, SharedStringsCutByTheReadingBufferReadWhole) {
+    const int count = 30000;
+    std::string strings, rows;
+    auto expected = [](int i) {
+        const std::string n = std::to_string(i);
+        switch (i % 4) {
+        case 0: return "LB-" + n;
+        case 1: return std::string(static_cast<std::size_t>(i % 9), 'y') + "&<" + n;
+        case 2: return "A" + n + "\tB";
+        default: return "rico " + n;
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 4) {
+        case 0: strings += "<si><t>LB-" + n + "</t></si>"; break;
+        case 1:
+            strings += "<si><t xml:space=\"preserve\">" + std::string(static_cast<std::size_t>(i % 9), 'y') + "&amp;&lt;" +
+                       n + "</t></si>";
+            break;
+        case 2: strings += "<si><t>A" + n + "_x0009_B</t></si>"; break;
+        default: strings += "<si><r><t>rico </t></r><r><t>" + n + "</t></r></si>"; break;
+        }
+        const std::string r = std::to_string(i + 1);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>" + n + "</v></c></row>";
+    }
+    const std::string shared = "<sst uniqueCount=\"" + std::to_string(count) + "\">" + strings + "</sst>";
+    ASSERT_GT(shared.size(), 1000000u);
+    const auto wb = Workbook::fromMemory(gvb::test::oneSheetBook(rows, shared, kStyles));
+    int seen = 0;
+    wb.forEachRow(0, [&](const gvb::xlsx::Row& row) {
+        const Cell* a = row.find(1);
+        EXPECT_TRUE(a && a->text == expected(seen)) << "string " << seen;
+        ++seen;
+        return true;
+    });
+    EXPECT_EQ(seen, count);
 }
 
 TEST(XlsxReader, Dates1904AreReadIn1900Serials) {
