@@ -247,8 +247,8 @@ BEGIN
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
     IF v_corte < '9999-12-31' THEN
-      UPDATE historico_pendiente h
-        JOIN (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
+      -- From the codes whose carry moved: the later rows of the others are not read.
+      UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
                 FROM (SELECT x.cod_agencia, x.pendiente
                         FROM historico_pendiente x
                         JOIN (SELECT cod_agencia, MIN(fecha) AS f FROM historico_pendiente
@@ -260,9 +260,9 @@ BEGIN
                                     WHERE fecha <= v_corte AND cod_agencia BETWEEN v_lo AND v_hi
                                     GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) a
                   ON a.cod_agencia = n.cod_agencia) d
-          ON d.cod_agencia = h.cod_agencia
+        STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = d.cod_agencia AND h.fecha > v_corte
          SET h.saldo = h.saldo + d.delta, h.pendiente = h.pendiente + d.delta
-       WHERE h.fecha > v_corte AND d.delta <> 0;
+       WHERE d.delta <> 0;
     END IF;
   END IF;
 
@@ -334,8 +334,8 @@ BEGIN
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
     IF v_corte < '9999-12-31' THEN
-      UPDATE historico_pendiente_rec h
-        JOIN (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
+      -- From the codes whose carry moved: the later rows of the others are not read.
+      UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
                 FROM (SELECT x.cod_agencia, x.pendiente
                         FROM historico_pendiente_rec x
                         JOIN (SELECT cod_agencia, MIN(fecha) AS f FROM historico_pendiente_rec
@@ -347,9 +347,9 @@ BEGIN
                                     WHERE fecha <= v_corte AND cod_agencia BETWEEN v_lo AND v_hi
                                     GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) a
                   ON a.cod_agencia = n.cod_agencia) d
-          ON d.cod_agencia = h.cod_agencia
+        STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = d.cod_agencia AND h.fecha > v_corte
          SET h.saldo = h.saldo + d.delta, h.pendiente = h.pendiente + d.delta
-       WHERE h.fecha > v_corte AND d.delta <> 0;
+       WHERE d.delta <> 0;
     END IF;
   END IF;
 END$$

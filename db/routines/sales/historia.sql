@@ -115,7 +115,7 @@ BEGIN
                                    premios, premios_ter, p2, p3, p4, pct_tri, pct_ter, pct_gan, netas, utilidad)
   SELECT p_fecha, f.cod_agencia, f.cod_banca, f.cod_loteria, f.b, f.bt, f.b2, f.b3, f.b4,
          f.p, f.pt, f.p2, f.p3, f.p4, f.tri, f.ter, f.gan, f.b - f.c, (f.b - f.c - f.p) - ROUND((f.b - f.c - f.p) * f.gan / 100, 2)
-    FROM (SELECT t.*, ROUND((t.b - t.bt) * t.tri / 100 + t.bt * t.ter / 100, 2) AS c
+    FROM (SELECT k.*, ROUND((k.b - k.bt) * k.tri / 100 + k.bt * k.ter / 100, 2) AS c
     FROM (SELECT s.cod_agencia, IFNULL(ag.codigo_ban, '') AS cod_banca, s.cod_loteria, s.b, s.bt, s.b2, s.b3, s.b4,
          s.p, s.pt, s.p2, s.p3, s.p4,
          CAST(COALESCE(pa.valor_por, pr.valor_por, 0) AS DECIMAL(6,2)) AS tri,
@@ -161,7 +161,7 @@ BEGIN
            GROUP BY x.cod_agencia, x.cod_loteria) s
     LEFT JOIN arbol_dia_agencias ag ON ag.fecha = p_fecha AND ag.codigo_age = s.cod_agencia
     LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = s.cod_agencia AND pa.codigo_lot = s.cod_loteria
-    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = s.duenno AND pr.codigo_lot = s.cod_loteria) t) f
+    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = s.duenno AND pr.codigo_lot = s.cod_loteria) k) f
   ON DUPLICATE KEY UPDATE
     cod_banca = VALUES(cod_banca), brutas = VALUES(brutas), brutas_ter = VALUES(brutas_ter),
     b2 = VALUES(b2), b3 = VALUES(b3), b4 = VALUES(b4), premios = VALUES(premios),
