@@ -303,6 +303,23 @@ TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
     EXPECT_EQ(rows(std::string("SELECT * FROM (") + kAllRows + ") x WHERE fecha <= '2026-12-13'"), closed);
 }
 
+// A close carries the days after its own by how much its day moved their balance: the rows it leaves
+// are those of a recomputation of every day, for agencies and sub-banks, with a movement on a later day.
+TEST_F(PendientesDias, ACloseAgainCarriesTheLaterDaysAsTheWholeRecomputation) {
+    ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
+    exec("DELETE FROM historico_ganancias WHERE fecha = '2026-12-11'");
+    exec("DELETE FROM historico_ganancias_rec WHERE fecha = '2026-12-11'");
+    exec("CALL acc_recalc(NULL, '2026-12-11')");
+    const Rows without = rows(kAllRows);
+    exec("CALL b_cierre_dia('2026-12-11')");
+    const Rows closed = rows(kAllRows);
+    EXPECT_NE(closed, without);
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM historico_pendiente_rec WHERE fecha = '2026-12-13' AND saldo <> 0"), "0");
+    exec("CALL acc_recalc(NULL, '2026-12-01')");
+    EXPECT_EQ(rows(kAllRows), closed);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 TEST_F(PendientesDias, CreationGivesARowAndABalanceKeepsACode) {
     signInAs("0001", "red");
     ASSERT_EQ(consoleCall("CALL b_agre_age('R2', 'A9', 'NUEVA', '', '', '', 'C1', 'A', 'SI', '3', '', '/01/', '', 'Z1', "

@@ -22,8 +22,9 @@
 --     charge counts in ajustes; no fixed charges; cod_padre: the parent in the day's snapshot, else the
 --     current one ('' under the head bank).
 --   acc_recalc_dias(code, d0, d1) the same with the day figures recomputed for d0..d1 only (NULL: no
---                          end) and the carry for every row from d0 on: the day close, whose day alone
---                          changed, runs it with d1 = d0.
+--                          end) and the carry for every row from d0 on, the rows after d1 moved by what
+--                          the carry up to d1 moved (while no code is out of range): the day close,
+--                          whose day alone changed, runs it with d1 = d0.
 --   acc_recalc_red(d0, agencies)  the agencies of the JSON array and every sub-bank above them (in the
 --                          snapshot of d0 when it has one, and in today's tree), each from d0, taking
 --                          their 'acc:' rows in ascending order first. NULL, or more than 100
@@ -138,9 +139,19 @@ BEGIN
   -- which the server reads through the (code, day) indexes.
   DECLARE v_lo VARCHAR(10) DEFAULT IFNULL(p_codigo, '');
   DECLARE v_hi VARCHAR(10) DEFAULT IFNULL(p_codigo, 'zzzzzzzzzz');
+  -- The last day whose rows are carried one by one (see the carry below).
+  DECLARE v_corte DATE DEFAULT '9999-12-31';
 
   IF p_desde IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Fecha invalida';
+  END IF;
+  -- With an end d1, the rows after it keep their figures, and every writer leaves each code's rows
+  -- carried (a row's pendiente is the saldo of the row before it): they are carried by moving them all
+  -- by what the carry up to d1 moved, the new saldo of the code's last row up to d1 less the pendiente
+  -- of its first row after d1. The day close's day is then the only one summed again. Not while a code
+  -- is out of range (acc_fuera_rango): its rows were left as they were, and every row is carried.
+  IF p_hasta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM acc_fuera_rango) THEN
+    SET v_corte = p_hasta;
   END IF;
   IF v_todos THEN
     -- Every code gets a row of d0 only when d0 was opened or closed; otherwise only the rows its sources
@@ -226,7 +237,7 @@ BEGIN
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos)
                      OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
               FROM historico_pendiente w
-             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
+             WHERE w.fecha BETWEEN p_desde AND v_corte AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
       LEFT JOIN (SELECT x.cod_agencia, x.saldo
                    FROM historico_pendiente x
@@ -235,6 +246,24 @@ BEGIN
                           GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
+    IF v_corte < '9999-12-31' THEN
+      -- From the codes whose carry moved: the later rows of the others are not read.
+      UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
+                FROM (SELECT x.cod_agencia, x.pendiente
+                        FROM historico_pendiente x
+                        JOIN (SELECT cod_agencia, MIN(fecha) AS f FROM historico_pendiente
+                               WHERE fecha > v_corte AND cod_agencia BETWEEN v_lo AND v_hi
+                               GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) n
+                LEFT JOIN (SELECT x.cod_agencia, x.saldo
+                             FROM historico_pendiente x
+                             JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente
+                                    WHERE fecha <= v_corte AND cod_agencia BETWEEN v_lo AND v_hi
+                                    GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) a
+                  ON a.cod_agencia = n.cod_agencia) d
+        STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = d.cod_agencia AND h.fecha > v_corte
+         SET h.saldo = h.saldo + d.delta, h.pendiente = h.pendiente + d.delta
+       WHERE d.delta <> 0;
+    END IF;
   END IF;
 
   IF v_rec THEN
@@ -295,7 +324,7 @@ BEGIN
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos)
                      OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
               FROM historico_pendiente_rec w
-             WHERE w.fecha >= p_desde AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
+             WHERE w.fecha BETWEEN p_desde AND v_corte AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
       LEFT JOIN (SELECT x.cod_agencia, x.saldo
                    FROM historico_pendiente_rec x
@@ -304,6 +333,24 @@ BEGIN
                           GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
+    IF v_corte < '9999-12-31' THEN
+      -- From the codes whose carry moved: the later rows of the others are not read.
+      UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
+                FROM (SELECT x.cod_agencia, x.pendiente
+                        FROM historico_pendiente_rec x
+                        JOIN (SELECT cod_agencia, MIN(fecha) AS f FROM historico_pendiente_rec
+                               WHERE fecha > v_corte AND cod_agencia BETWEEN v_lo AND v_hi
+                               GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) n
+                LEFT JOIN (SELECT x.cod_agencia, x.saldo
+                             FROM historico_pendiente_rec x
+                             JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente_rec
+                                    WHERE fecha <= v_corte AND cod_agencia BETWEEN v_lo AND v_hi
+                                    GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) a
+                  ON a.cod_agencia = n.cod_agencia) d
+        STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = d.cod_agencia AND h.fecha > v_corte
+         SET h.saldo = h.saldo + d.delta, h.pendiente = h.pendiente + d.delta
+       WHERE d.delta <> 0;
+    END IF;
   END IF;
 END$$
 

@@ -282,7 +282,7 @@ BEGIN
   -- Every account row before the history changes (6. below reads it).
   CALL acc_bloquear(NULL);
 
-  CALL b_historia_foto(p_fecha);
+  -- 1. The snapshot is taken by b_historia_dia below, before it builds the day's rows.
 
   -- What the hand-over left in ren_tickets (everything when it could not run).
   CALL b_cierre_mover(p_fecha, 50000, v_lineas);

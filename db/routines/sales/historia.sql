@@ -107,23 +107,31 @@ BEGIN
 
   -- The groups of a day (one per agency and lottery, about 70,000 at full size) are summed in memory:
   -- past the server's default 16 MB the grouping moves to a table on disk and takes three times as long.
+  -- Each source is summed on its own (the lines of either table, the prize rows) and its groups go
+  -- straight into the rows, not through a second grouping of them all: a group whose row this statement
+  -- already wrote (its key came from another source) adds to it, a row of the scope still marked takes
+  -- its figures. netas and utilidad are written with the row (C, U and G of the header), from the rates
+  -- it keeps: a new row's from the SELECT, a row met again in ON DUPLICATE KEY UPDATE, whose assignments
+  -- run in order (the mark on brutas is read before brutas is set, netas after the figures).
   SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
   INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, brutas, brutas_ter, b2, b3, b4,
-                                   premios, premios_ter, p2, p3, p4, pct_tri, pct_ter, pct_gan)
-  SELECT p_fecha, s.cod_agencia, IFNULL(ag.codigo_ban, ''), s.cod_loteria, s.b, s.bt, s.b2, s.b3, s.b4,
+                                   premios, premios_ter, p2, p3, p4, pct_tri, pct_ter, pct_gan, netas, utilidad)
+  SELECT p_fecha, f.cod_agencia, f.cod_banca, f.cod_loteria, f.b, f.bt, f.b2, f.b3, f.b4,
+         f.p, f.pt, f.p2, f.p3, f.p4, f.tri, f.ter, f.gan,
+         f.b - f.c, (f.b - f.c - f.p) - ROUND((f.b - f.c - f.p) * f.gan / 100, 2)
+    FROM (SELECT k.*, ROUND((k.b - k.bt) * k.tri / 100 + k.bt * k.ter / 100, 2) AS c
+    FROM (SELECT s.cod_agencia, IFNULL(ag.codigo_ban, '') AS cod_banca, s.cod_loteria, s.b, s.bt, s.b2, s.b3, s.b4,
          s.p, s.pt, s.p2, s.p3, s.p4,
-         COALESCE(pa.valor_por, pr.valor_por, 0),
-         COALESCE(pa.valor_por_ter, pr.valor_por_ter, 0),
-         COALESCE(pa.valor_gan, pr.valor_gan, 0)
-    FROM (SELECT x.cod_agencia, x.cod_loteria, SUM(x.b) AS b, SUM(x.bt) AS bt, SUM(x.b2) AS b2, SUM(x.b3) AS b3,
-                 SUM(x.b4) AS b4, SUM(x.p) AS p, SUM(x.pt) AS pt, SUM(x.p2) AS p2, SUM(x.p3) AS p3, SUM(x.p4) AS p4,
-                 -- The owner whose values apply, a column of its own so that the values are found by key.
-                 (SELECT IF(IFNULL(MAX(o.codigo_ban), '') = '', '0001', MAX(o.codigo_ban)) FROM arbol_dia_agencias o
-                   WHERE o.fecha = p_fecha AND o.codigo_age = x.cod_agencia) AS duenno
-            -- Each table's lines summed on their own first: the union then holds groups, not lines.
-            FROM (SELECT r.cod_agencia, r.cod_loteria, SUM(r.monto) AS b, SUM(IF(r.familia = 'ter', r.monto, 0)) AS bt,
+         CAST(COALESCE(pa.valor_por, pr.valor_por, 0) AS DECIMAL(6,2)) AS tri,
+         CAST(COALESCE(pa.valor_por_ter, pr.valor_por_ter, 0) AS DECIMAL(6,2)) AS ter,
+         CAST(COALESCE(pa.valor_gan, pr.valor_gan, 0) AS DECIMAL(6,2)) AS gan
+    FROM (SELECT r.cod_agencia, r.cod_loteria, SUM(r.monto) AS b, SUM(IF(r.familia = 'ter', r.monto, 0)) AS bt,
                          SUM(IF(r.cifras <= 2, r.monto, 0)) AS b2, SUM(IF(r.cifras = 3, r.monto, 0)) AS b3,
-                         SUM(IF(r.cifras = 4, r.monto, 0)) AS b4, 0 AS p, 0 AS pt, 0 AS p2, 0 AS p3, 0 AS p4
+                         SUM(IF(r.cifras = 4, r.monto, 0)) AS b4, 0 AS p, 0 AS pt, 0 AS p2, 0 AS p3, 0 AS p4,
+                         -- The owner whose values apply, a column of its own so that the values are found
+                         -- by key (in each source: the groups are not grouped again).
+                         (SELECT IF(IFNULL(MAX(o.codigo_ban), '') = '', '0001', MAX(o.codigo_ban)) FROM arbol_dia_agencias o
+                           WHERE o.fecha = p_fecha AND o.codigo_age = r.cod_agencia) AS duenno
                     FROM ren_tickets r FORCE INDEX (PRIMARY)
                     STRAIGHT_JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
@@ -134,7 +142,9 @@ BEGIN
                   UNION ALL
                   SELECT r.cod_agencia, r.cod_loteria, SUM(r.monto), SUM(IF(r.familia = 'ter', r.monto, 0)),
                          SUM(IF(r.cifras <= 2, r.monto, 0)), SUM(IF(r.cifras = 3, r.monto, 0)),
-                         SUM(IF(r.cifras = 4, r.monto, 0)), 0, 0, 0, 0, 0
+                         SUM(IF(r.cifras = 4, r.monto, 0)), 0, 0, 0, 0, 0,
+                         (SELECT IF(IFNULL(MAX(o.codigo_ban), '') = '', '0001', MAX(o.codigo_ban)) FROM arbol_dia_agencias o
+                           WHERE o.fecha = p_fecha AND o.codigo_age = r.cod_agencia) AS duenno
                     FROM historico_ren_tickets r
                     STRAIGHT_JOIN tickets t ON t.cod_agencia = r.cod_agencia AND t.nro_ticket = r.nro_ticket
                    WHERE r.fecha = p_fecha AND r.anulado = 'N' AND t.anulado = 'N'
@@ -143,36 +153,44 @@ BEGIN
                                                          COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
                    GROUP BY r.cod_agencia, r.cod_loteria
                   UNION ALL
-                  SELECT p.codigo_age, p.cod_loteria, 0, 0, 0, 0, 0, p.valor_pre,
-                         IF(b_premio_ter(p.tipo), p.valor_pre, 0),
-                         IF(b_premio_cifras(p.tipo) = 2, p.valor_pre, 0),
-                         IF(b_premio_cifras(p.tipo) = 3, p.valor_pre, 0),
-                         IF(b_premio_cifras(p.tipo) = 4, p.valor_pre, 0)
+                  SELECT p.codigo_age, p.cod_loteria, 0, 0, 0, 0, 0, SUM(p.valor_pre),
+                         SUM(IF(b_premio_ter(p.tipo), p.valor_pre, 0)),
+                         SUM(IF(b_premio_cifras(p.tipo) = 2, p.valor_pre, 0)),
+                         SUM(IF(b_premio_cifras(p.tipo) = 3, p.valor_pre, 0)),
+                         SUM(IF(b_premio_cifras(p.tipo) = 4, p.valor_pre, 0)),
+                         (SELECT IF(IFNULL(MAX(o.codigo_ban), '') = '', '0001', MAX(o.codigo_ban)) FROM arbol_dia_agencias o
+                           WHERE o.fecha = p_fecha AND o.codigo_age = p.codigo_age) AS duenno
                     FROM premios_agencia p
                    WHERE p.fecha = p_fecha AND (p_loteria IS NULL OR p.cod_loteria = p_loteria)
                      AND (v_todas OR p.codigo_age IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                                        COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))) x
-           GROUP BY x.cod_agencia, x.cod_loteria) s
+                                                        COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
+                   GROUP BY p.codigo_age, p.cod_loteria) s
     LEFT JOIN arbol_dia_agencias ag ON ag.fecha = p_fecha AND ag.codigo_age = s.cod_agencia
     LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = s.cod_agencia AND pa.codigo_lot = s.cod_loteria
-    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = s.duenno AND pr.codigo_lot = s.cod_loteria
+    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = s.duenno AND pr.codigo_lot = s.cod_loteria) k) f
+  -- (The row's columns by the table's name: the SELECT has columns b2 .. p4 of its own.)
   ON DUPLICATE KEY UPDATE
-    cod_banca = VALUES(cod_banca), brutas = VALUES(brutas), brutas_ter = VALUES(brutas_ter),
-    b2 = VALUES(b2), b3 = VALUES(b3), b4 = VALUES(b4), premios = VALUES(premios),
-    premios_ter = VALUES(premios_ter), p2 = VALUES(p2), p3 = VALUES(p3), p4 = VALUES(p4),
-    pct_tri = IF(v_actuales, VALUES(pct_tri), pct_tri), pct_ter = IF(v_actuales, VALUES(pct_ter), pct_ter),
-    pct_gan = IF(v_actuales, VALUES(pct_gan), pct_gan);
+    brutas_ter = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.brutas_ter) + VALUES(brutas_ter),
+    b2 = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.b2) + VALUES(b2),
+    b3 = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.b3) + VALUES(b3),
+    b4 = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.b4) + VALUES(b4),
+    premios = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.premios) + VALUES(premios),
+    premios_ter = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.premios_ter) + VALUES(premios_ter),
+    p2 = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.p2) + VALUES(p2),
+    p3 = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.p3) + VALUES(p3),
+    p4 = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.p4) + VALUES(p4),
+    brutas = IF(historico_ganancias.brutas = k_marca, 0, historico_ganancias.brutas) + VALUES(brutas),
+    cod_banca = VALUES(cod_banca),
+    pct_tri = IF(v_actuales, VALUES(pct_tri), historico_ganancias.pct_tri),
+    pct_ter = IF(v_actuales, VALUES(pct_ter), historico_ganancias.pct_ter),
+    pct_gan = IF(v_actuales, VALUES(pct_gan), historico_ganancias.pct_gan),
+    netas = historico_ganancias.brutas
+            - ROUND((historico_ganancias.brutas - historico_ganancias.brutas_ter) * historico_ganancias.pct_tri / 100
+                    + historico_ganancias.brutas_ter * historico_ganancias.pct_ter / 100, 2),
+    utilidad = (historico_ganancias.netas - historico_ganancias.premios)
+               - ROUND((historico_ganancias.netas - historico_ganancias.premios) * historico_ganancias.pct_gan / 100, 2);
 
   DELETE FROM historico_ganancias WHERE fecha = p_fecha AND brutas = k_marca;
-
-  UPDATE historico_ganancias
-     SET netas = brutas - ROUND((brutas - brutas_ter) * pct_tri / 100 + brutas_ter * pct_ter / 100, 2),
-         utilidad = (brutas - ROUND((brutas - brutas_ter) * pct_tri / 100 + brutas_ter * pct_ter / 100, 2) - premios)
-                  - ROUND((brutas - ROUND((brutas - brutas_ter) * pct_tri / 100 + brutas_ter * pct_ter / 100, 2)
-                           - premios) * pct_gan / 100, 2)
-   WHERE fecha = p_fecha AND (p_loteria IS NULL OR cod_loteria = p_loteria)
-     AND (v_todas OR cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
-                                       COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
 
   -- Current values of the sub-banks above the scope, when asked for.
   IF v_actuales THEN
@@ -241,16 +259,31 @@ BEGIN
          SELECT DISTINCT codigo_ban FROM sube
           WHERE v_todas OR codigo_age IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
                                             COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j)),
-       suma AS (
-         SELECT s.codigo_ban AS rec, h.cod_loteria AS lot, SUM(h.brutas) AS b, SUM(h.brutas_ter) AS bt,
+       -- The agency rows summed by their owner in the snapshot first, and those sums then by every
+       -- sub-bank at or above the owner: a few thousand rows climb the tree, not every agency row.
+       duenos AS (
+         SELECT o.codigo_ban AS dueno, h.cod_loteria AS lot, SUM(h.brutas) AS b, SUM(h.brutas_ter) AS bt,
                 SUM(h.b2) AS b2, SUM(h.b3) AS b3, SUM(h.b4) AS b4, SUM(h.brutas - h.netas) AS c,
                 SUM(h.premios) AS p, SUM(h.premios_ter) AS pt, SUM(h.p2) AS p2, SUM(h.p3) AS p3, SUM(h.p4) AS p4,
                 SUM(h.netas - h.premios - h.utilidad) AS g
            FROM historico_ganancias h
-           JOIN sube s ON s.codigo_age = h.cod_agencia
+           JOIN arbol_dia_agencias o ON o.fecha = p_fecha AND o.codigo_age = h.cod_agencia
           WHERE h.fecha = p_fecha AND (p_loteria IS NULL OR h.cod_loteria = p_loteria)
-            AND s.codigo_ban IN (SELECT codigo_ban FROM alcance)
-          GROUP BY s.codigo_ban, h.cod_loteria),
+          GROUP BY o.codigo_ban, h.cod_loteria),
+       arriba (dueno, codigo_ban) AS (
+         SELECT DISTINCT codigo_ban, codigo_ban FROM arbol_dia_agencias WHERE fecha = p_fecha
+         UNION
+         SELECT a.dueno, d.codigo_pad FROM arriba a
+           JOIN arbol_dia d ON d.fecha = p_fecha AND d.codigo_ban = a.codigo_ban
+          WHERE d.codigo_pad <> ''),
+       suma AS (
+         SELECT a.codigo_ban AS rec, u.lot, SUM(u.b) AS b, SUM(u.bt) AS bt, SUM(u.b2) AS b2, SUM(u.b3) AS b3,
+                SUM(u.b4) AS b4, SUM(u.c) AS c, SUM(u.p) AS p, SUM(u.pt) AS pt, SUM(u.p2) AS p2, SUM(u.p3) AS p3,
+                SUM(u.p4) AS p4, SUM(u.g) AS g
+           FROM duenos u
+           JOIN arriba a ON a.dueno = u.dueno
+          WHERE a.codigo_ban IN (SELECT codigo_ban FROM alcance)
+          GROUP BY a.codigo_ban, u.lot),
        -- Mode '2': each prize row of the sub-tree priced with the sub-bank's factor of its play.
        propios AS (
          SELECT x.rec, x.lot, SUM(x.v) AS p, SUM(IF(b_premio_ter(x.tipo), x.v, 0)) AS pt,
