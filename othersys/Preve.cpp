@@ -401,9 +401,10 @@ struct TfrmPreve::SendJob {
     QString label(int n) const {
         if (n < 0 || static_cast<std::size_t>(n) >= sentRows.size()) return {};
         const std::size_t r = sentRows[static_cast<std::size_t>(n)];
+        const std::string_view code = preview.rows[r][codeColumn];
         return QStringLiteral("Fila %1 (%2)")
             .arg(preview.lines[r])
-            .arg(QString::fromUtf8(std::string(preview.rows[r][codeColumn])));
+            .arg(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
     }
 
     void run() {
