@@ -184,7 +184,7 @@ SheetResult guardedRead(Read read) {
 
 namespace {
 
-std::string_view trimmedView(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view trimmedView(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
@@ -206,6 +206,18 @@ namespace {
 
 // The rule the server reads C2..C10 by: twelve whole digits, two decimals, a sign.
 constexpr amount::Rule kAmountRule{.integers = 12, .places = 2, .sign = true};
+
+// A sent field that is not a plain number, read by the whole rule as the text sent (the cell's own
+// unless it holds a comma): into `amount`, or its fault added to `why` when the column is sent.
+[[gnu::noinline]] void readOther(std::string_view field, int column, bool sent, Decimal& amount, std::string& why) {
+    const std::string comma = field.find(',') != std::string_view::npos ? sentText(field) : std::string();
+    const std::string_view text = comma.empty() ? field : std::string_view(comma);
+    const amount::Reading r = amount::read(text, kAmountRule);
+    if (r)
+        amount = r.value;
+    else if (sent)
+        why += (why.empty() ? "" : "; ") + amount::message("C" + std::to_string(column), text, r.fault, kAmountRule);
+}
 
 void mark(Preview& p, std::size_t row, const std::string& why) {
     std::string& m = p.marks[row];
@@ -437,15 +449,12 @@ Preview build(const Layout& layout, const Sheet& sheet) {
         for (int i = 2; i <= 10; ++i) {
             const std::string_view field = row[static_cast<std::size_t>(i)];
             if (field.empty()) continue;
-            // The text sent is the cell's own unless it holds a comma.
-            const bool comma = std::any_of(field.begin(), field.end(), [](char c) { return c == ','; });
-            const std::string sent = comma ? sentText(field) : std::string();
-            const std::string_view text = comma ? std::string_view(sent) : field;
-            const amount::Reading r = amount::read(text, kAmountRule);
-            if (r)
+            // Most fields are plain numbers, read at once.
+            amount::Reading r;
+            if (amount::readPlain(field, kAmountRule, r) && r)
                 amounts[i] = r.value;
-            else if (layout.sent[i] >= 1)
-                why += (why.empty() ? "" : "; ") + amount::message("C" + std::to_string(i), text, r.fault, kAmountRule);
+            else
+                readOther(field, i, layout.sent[i] >= 1, amounts[i], why);
         }
         if (why.empty())
             for (int i = 2; i <= 10; ++i) p.totals[i] += amounts[i];

@@ -104,52 +104,13 @@ std::string normalized(std::string_view text) {
     return out;
 }
 
-namespace {
-
-// The usual text, digits with at most one point and an optional sign, read without the general
-// split and its copies: the same faults and the same value. False for anything else (commas, a
-// column wider than eighteen digits), which the general reading takes.
-bool readPlain(std::string_view s, const Rule& rule, Reading& r) {
-    if (rule.integers > 12) return false;
-    bool minus = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        minus = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    std::size_t point = std::string_view::npos;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (!isDigit(s[i])) {
-            if (s[i] != '.' || point != std::string_view::npos) return false;
-            point = i;
-        }
-    std::string_view whole = s.substr(0, point),
-                     decimals = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
-    if (whole.empty() && decimals.empty()) return false;   // "." or a bare sign: refused as the rule says
-    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-    while (!decimals.empty() && decimals.back() == '0') decimals.remove_suffix(1);
-    if (minus && !rule.sign)
-        r.fault = Fault::Negative;
-    else if (static_cast<int>(whole.size()) > rule.integers)
-        r.fault = Fault::TooLarge;
-    else if (static_cast<int>(decimals.size()) > rule.places || decimals.size() > Decimal::kPlaces)
-        r.fault = Fault::TooManyPlaces;
-    if (r.fault != Fault::None) return true;
-    long long units = 0;
-    for (const char c : whole) units = units * 10 + (c - '0');
-    for (const char c : decimals) units = units * 10 + (c - '0');
-    r.value = Decimal::fromUnits(minus ? -units : units, static_cast<int>(decimals.size()));
-    return true;
-}
-
-}   // namespace
-
 Reading read(std::string_view text, const Rule& rule) {
     Reading r;
     if (trimBlanks(text).empty()) {
         r.fault = Fault::Empty;
         return r;
     }
-    if (readPlain(trimBlanks(text), rule, r)) return r;
+    if (readPlain(trimBlanks(text), rule, r)) return r;   // the usual text, without the split's copies
     const Parts p = split(text);
     if (!p.ok) r.fault = Fault::NotANumber;
     else if (p.minus && !rule.sign) r.fault = Fault::Negative;

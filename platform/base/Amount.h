@@ -37,6 +37,46 @@ struct Reading {
     explicit operator bool() const { return fault == Fault::None; }
 };
 
+// The usual text, digits with at most one point and an optional sign and nothing else (no blanks,
+// no comma), read in one pass: true with the reading read() gives it, false for any other text
+// (and for a column wider than twelve whole digits), which only read() takes.
+[[gnu::always_inline]] inline bool readPlain(std::string_view s, const Rule& rule, Reading& r) {
+    if (rule.integers > 12) return false;
+    const char* p = s.data();
+    const char* const e = p + s.size();
+    bool minus = false;
+    if (p < e && (*p == '-' || *p == '+')) minus = *p++ == '-';
+    const char* whole = p;
+    while (p < e && static_cast<unsigned char>(*p - '0') < 10) ++p;
+    const char* wholeEnd = p;
+    const char* decimals = p;
+    const char* decimalsEnd = p;
+    if (p < e) {
+        if (*p != '.') return false;
+        decimals = ++p;
+        while (p < e && static_cast<unsigned char>(*p - '0') < 10) ++p;
+        if (p < e) return false;
+        decimalsEnd = p;
+    }
+    if (whole == wholeEnd && decimals == decimalsEnd) return false;   // "." or a bare sign: refused by read()
+    while (whole < wholeEnd && *whole == '0') ++whole;
+    while (decimalsEnd > decimals && decimalsEnd[-1] == '0') --decimalsEnd;
+    const auto wholeDigits = wholeEnd - whole, places = decimalsEnd - decimals;
+    r.fault = Fault::None;
+    if (minus && !rule.sign)
+        r.fault = Fault::Negative;
+    else if (wholeDigits > rule.integers)
+        r.fault = Fault::TooLarge;
+    else if (places > rule.places || places > Decimal::kPlaces)
+        r.fault = Fault::TooManyPlaces;
+    if (r.fault != Fault::None) return true;
+    long long units = 0;   // at most 12 + 6 digits
+    for (; whole < wholeEnd; ++whole) units = units * 10 + (*whole - '0');
+    for (; decimals < decimalsEnd; ++decimals) units = units * 10 + (*decimals - '0');
+    r.value = Decimal::fromUnits(minus ? -units : units, static_cast<int>(places));
+    return true;
+}
+
 Reading read(std::string_view text, const Rule& rule);
 
 // The plain text the rule reads ("-1500000.25"; whole digits without leading zeros, decimals

@@ -60,17 +60,6 @@ void splitDigits(__int128 v, int places, std::string& intDigits, std::string& fr
 
 Decimal Decimal::fromInt(long long value) { return of(__int128(value) * kScale); }
 
-Decimal Decimal::fromUnits(long long value, int places) {
-    // The powers by table: a loop of 128-bit products cost as much as the reading of the amount.
-    static constexpr auto kTens = [] {
-        std::array<__int128, kPlaces + 1> t{};
-        for (int i = 0; i <= int(kPlaces); ++i) t[std::size_t(i)] = pow10(i);
-        return t;
-    }();
-    places = std::clamp(places, 0, int(kPlaces));
-    return of(__int128(value) * kTens[std::size_t(kPlaces - places)]);
-}
-
 Decimal Decimal::fromDouble(double value) {
     if (!std::isfinite(value)) return {};
     char buf[64];

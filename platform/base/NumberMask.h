@@ -31,7 +31,12 @@ public:
     constexpr Decimal() = default;
     static Decimal fromInt(long long value);
     // value / 10^places (places 0 .. 6): fromUnits(1999, 2) is 19.99.
-    static Decimal fromUnits(long long value, int places);
+    static Decimal fromUnits(long long value, int places) {
+        // By table, in the header: an import reads hundreds of thousands of amounts through it.
+        static constexpr long long kScaleOf[kPlaces + 1] = {1000000, 100000, 10000, 1000, 100, 10, 1};
+        places = places < 0 ? 0 : places > kPlaces ? kPlaces : places;
+        return of(static_cast<__int128>(value) * kScaleOf[places]);
+    }
     // The decimal text of the double's shortest exact representation, rounded to six places.
     static Decimal fromDouble(double value);
     // Plain decimal text: blanks around, an optional sign, digits with an optional "." part and an
