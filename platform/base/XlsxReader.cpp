@@ -414,11 +414,11 @@ El elementOf(std::string_view n) {
     return n > 32 ? static_cast<const char*>(std::memchr(p + 32, c, n - 32)) : nullptr;
 }
 
-// What a byte is to the plain-cell reader: a character of a plain name, the end of a double-quoted
-// attribute value (the quote, or markup it may not hold), or the end of a run of text ('<', and
+// What a byte is to the plain-cell reader: a character of a plain name, the end of a double- or
+// single-quoted attribute value (its quote, or markup it may not hold), or the end of a run of text ('<', and
 // '&' which needs decoding). The tokenizer keeps a NUL after the bytes it holds, which ends both,
 // so the scans need no bounds check of their own.
-constexpr std::uint8_t kNameChar = 1, kValueStop = 2, kTextStop = 4;
+constexpr std::uint8_t kNameChar = 1, kValueStop = 2, kTextStop = 4, kSingleValueStop = 8;
 constexpr auto kCharClass = [] {
     std::array<std::uint8_t, 256> t{};
     for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
@@ -426,6 +426,7 @@ constexpr auto kCharClass = [] {
     for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] |= kNameChar;
     for (const char c : {'_', '-', '.', ':'}) t[static_cast<unsigned char>(c)] |= kNameChar;
     for (const char c : {'&', '<', '>', '"', '\0'}) t[static_cast<unsigned char>(c)] |= kValueStop;
+    for (const char c : {'&', '<', '>', '\'', '\0'}) t[static_cast<unsigned char>(c)] |= kSingleValueStop;
     for (const char c : {'&', '<', '\0'}) t[static_cast<unsigned char>(c)] |= kTextStop;
     return t;
 }();
@@ -563,12 +564,12 @@ public:
             p = plainTag(b + 2, e, cellAttrs_, selfClosing);
             if (!p) return false;
             for (int i = 0; i < cellAttrs_.count; ++i) {
-                const Attribute& a = cellAttrs_.at[i];
-                if (a.local.size() != 1) continue;
-                std::optional<std::string_view>* slot = slotOf(a.local[0]);
+                const std::string_view local = cellAttrs_.at[i].local();
+                if (local.size() != 1) continue;
+                std::optional<std::string_view>* slot = slotOf(local[0]);
                 if (!slot) continue;
                 if (slot->has_value()) return false;   // a repeated attribute is left to the tokens
-                *slot = a.value;
+                *slot = cellAttrs_.at[i].value;
             }
         }
         // The fixed markup that follows, compared at once.
@@ -638,7 +639,7 @@ public:
     // The value of an attribute of the tag plainStart read, by local name.
     std::optional<std::string_view> plainAttribute(std::string_view local) const {
         for (int i = 0; i < tagAttrs_.count; ++i)
-            if (sameText(tagAttrs_.at[i].local, local)) return tagAttrs_.at[i].value;
+            if (sameText(tagAttrs_.at[i].local(), local)) return tagAttrs_.at[i].value;
         return std::nullopt;
     }
     // The end tag </name> of the innermost open element, when it is one of that name and sits
@@ -674,9 +675,14 @@ private:
         std::string_view local, value;
     };
 
-    // At most eight attributes of a plain tag, none of them holding an entity reference.
+    // At most eight attributes of a plain tag, none of them holding an entity reference. A name is
+    // kept qualified, its local part found only when it is looked for (most are never looked at).
+    struct PlainAttribute {
+        std::string_view name, value;
+        std::string_view local() const { return localPart(name); }
+    };
     struct PlainAttributes {
-        Attribute at[8];
+        PlainAttribute at[8];
         int count = 0;
     };
     // The attributes of a start tag from p, just after its name, up to its '>' or "/>", in one pass:
@@ -702,16 +708,15 @@ private:
             const char* name = p;
             while (p < e && (kCharClass[static_cast<unsigned char>(*p)] & kNameChar)) ++p;
             if (p == name || e - p < 2 || *p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
-            const std::string_view local = localPart(std::string_view(name, static_cast<std::size_t>(p - name)));
+            const std::string_view qualified(name, static_cast<std::size_t>(p - name));
             const char quote = p[1];
             p += 2;
             const char* value = p;
-            while (p < e && *p != quote) {
-                if (*p == '&' || *p == '<' || *p == '>') return nullptr;
-                ++p;
-            }
-            if (p >= e || into.count == 8) return nullptr;
-            into.at[into.count++] = {local, std::string_view(value, static_cast<std::size_t>(p - value))};
+            // Up to the quote, or to markup the value may not hold (the NUL after the bytes ends it too).
+            const std::uint8_t stop = quote == '"' ? kValueStop : kSingleValueStop;
+            while (!(kCharClass[static_cast<unsigned char>(*p)] & stop)) ++p;
+            if (p >= e || *p != quote || into.count == 8) return nullptr;
+            into.at[into.count++] = {qualified, std::string_view(value, static_cast<std::size_t>(p - value))};
             ++p;
         }
     }
