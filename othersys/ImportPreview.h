@@ -74,7 +74,7 @@ public:
     std::uint32_t firstRow = 1, firstColumn = 1;   // the used range's first sheet row and column
 
     // A cell after the ones added before (rows ascending, a row's columns ascending).
-    void add(std::uint32_t row, std::uint32_t column, std::string_view text) {
+    [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text) {
         if (lines_.empty() || lines_.back().row != row) lines_.push_back({row, static_cast<std::uint32_t>(cells_.size())});
         text_.append(text);
         cells_.push_back({column, static_cast<std::uint32_t>(text_.size())});

@@ -119,7 +119,7 @@ bool decodeEntities(std::string_view raw, std::string& out) {
 [[gnu::always_inline]] inline void setText(std::string& s, std::string_view text) {
     if (text.size() <= s.size()) {
         std::memcpy(s.data(), text.data(), text.size());
-        s.resize(text.size());
+        if (text.size() != s.size()) s.resize(text.size());
     } else {
         s.assign(text.data(), text.size());
     }
@@ -241,9 +241,12 @@ std::string twoDigits(int v) {
 // general parser: when the digits, read as an integer, are at most 2^53 and the decimals at most
 // 22, the integer and the power of ten are exact doubles and their one division rounds correctly,
 // as the general parser would. False for anything else (an exponent, more digits), left to it.
-[[gnu::always_inline]] inline bool plainDecimal(const char* p, const char* end, double& out) {
+// `shown`: whether the text is also how the number shows (see Cell::display): a first digit 1 to 9,
+// at most fifteen digits and decimals (if any) that do not end in 0, or "0" alone.
+[[gnu::always_inline]] inline bool plainDecimal(const char* p, const char* end, double& out, bool& shown) {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* const text = p;
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
     std::uint64_t digits = 0;
@@ -264,6 +267,9 @@ std::string twoDigits(int v) {
     double v = static_cast<double>(digits);
     if (decimals > 0) v /= kTens[decimals];
     out = negative ? -v : v;
+    const char first = text[negative ? 1 : 0];
+    shown = (first >= '1' && first <= '9' && count <= 15 && (decimals < 0 || (decimals > 0 && end[-1] != '0'))) ||
+            (end - text == 1 && first == '0');
     return true;
 }
 
@@ -302,26 +308,6 @@ bool plainNumberText(std::string_view t, std::string& out) {
         out += whole;
     if (!part.empty()) out.append(1, '.').append(part);
     return true;
-}
-
-// Whether plainNumberText gives a stored number back as it stands, as it does for most: a first
-// digit 1 to 9, at most fifteen digits, and decimals (if any) that do not end in 0.
-[[gnu::always_inline]] inline bool shownAsStored(std::string_view t) {
-    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
-    if (i >= t.size() || t[i] < '1' || t[i] > '9') return false;
-    int digits = 0;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15) return false;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return !point || (t.back() != '.' && t.back() != '0');
 }
 
 std::string numberText(double v) {
@@ -1102,13 +1088,10 @@ std::string Cell::display() const {
     return {};
 }
 
-std::string_view Cell::display(std::string& scratch) const {
+std::string_view Cell::displayInto(std::string& scratch) const {
     switch (kind) {
     case CellKind::Empty: return {};
-    case CellKind::Text:
-    case CellKind::Error: return text;
     case CellKind::Number:
-        if (shownAsStored(text)) return text;
         if (plainNumberText(text, scratch)) return scratch;
         break;
     default: break;
@@ -1451,6 +1434,7 @@ struct Workbook::Impl {
             Cell& c = row.cells[used_];
             c.column = cellCol;
             c.kind = CellKind::Empty;
+            c.shown = false;
             c.number = 0;
             std::string_view text;   // what the cell's text becomes; none when it has no data()
             bool escaped = false;    // a text that may hold _xHHHH_ escapes
@@ -1499,7 +1483,7 @@ struct Workbook::Impl {
                 if (hasV && !v.empty()) {
                     const char* b = v.data() + (v[0] == '+' ? 1 : 0);
                     double d = 0;
-                    if (!plainDecimal(b, v.data() + v.size(), d)) {
+                    if (!plainDecimal(b, v.data() + v.size(), d, c.shown)) {
                         const auto r = std::from_chars(b, v.data() + v.size(), d);
                         if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
                             corrupt("número inválido en " + where());
@@ -1507,6 +1491,7 @@ struct Workbook::Impl {
                     const bool isDate = style > 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                                         dateStyle[static_cast<std::size_t>(style)];
                     c.kind = isDate ? CellKind::Date : CellKind::Number;
+                    c.shown = c.shown && !isDate;
                     c.number = isDate && date1904 ? d + 1462 : d;
                     if (!isDate) text = std::string_view(b, static_cast<std::size_t>(v.data() + v.size() - b));   // the stored text: the exact decimal
                 }

@@ -47,6 +47,9 @@ enum class CellKind : std::uint8_t { Empty, Text, Number, Boolean, Date, Error }
 struct Cell {
     std::uint32_t column = 0;       // 1-based: A = 1
     CellKind kind = CellKind::Empty;
+    // A Number whose text is also how it shows, as the sheet reader finds while it reads the number
+    // (false leaves display() to look at the text itself).
+    bool shown = false;
     double number = 0;              // Number; Date as a serial day number (1900 system); Boolean 0 or 1
     // Text; the error code of an Error cell ("#N/A"); the text a Number is stored as ("1234.5",
     // "1.5E-3"), so its exact decimal is not lost to the double.
@@ -55,13 +58,41 @@ struct Cell {
     // fifteen significant digits, dates dd/mm/yyyy (with hh:mm:ss when there is a time),
     // booleans TRUE/FALSE.
     std::string display() const;
-    // The same without a new string: a text or an error is the cell's own text, anything else is
-    // written into `scratch` (whose room is reused from call to call), which the view then shows.
-    std::string_view display(std::string& scratch) const;
+    // The same without a new string: a text or an error is the cell's own text, and so is a number
+    // shown as it is stored (most are); anything else is written into `scratch` (whose room is
+    // reused from call to call), which the view then shows.
+    std::string_view display(std::string& scratch) const {
+        if (kind == CellKind::Text || kind == CellKind::Error || (kind == CellKind::Number && (shown || shownAsStored(text))))
+            return text;
+        return displayInto(scratch);
+    }
     // A Number cell's exact decimal, read from its stored text (exponent included); nullopt for any
     // other kind, and for a stored number that needs more than Decimal's six decimal places
     // (0.30000000000000004, a sum's binary remainder): such a cell holds no exact amount.
     std::optional<Decimal> decimal() const;
+
+private:
+    // Whether a stored number shows as it stands: "0", or a first digit 1 to 9, at most fifteen
+    // digits, and decimals (if any) that do not end in 0.
+    static bool shownAsStored(std::string_view t) {
+        std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+        if (i >= t.size()) return false;
+        if (t[i] < '1' || t[i] > '9') return t.size() == 1 && t[0] == '0';
+        int digits = 0;
+        bool point = false;
+        for (; i < t.size(); ++i) {
+            const char c = t[i];
+            if (c >= '0' && c <= '9') {
+                if (++digits > 15) return false;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                return false;
+            }
+        }
+        return !point || (t.back() != '.' && t.back() != '0');
+    }
+    std::string_view displayInto(std::string& scratch) const;
 };
 
 struct Row {

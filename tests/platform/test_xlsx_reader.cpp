@@ -94,7 +94,9 @@ TEST(XlsxReader, ReadsEveryKindOfCell) {
 }
 
 // A number is shown as "%.15g" shows its double, whether it is found from the stored text (a plain
-// decimal of at most fifteen significant digits) or formatted from the double.
+// decimal of at most fifteen significant digits) or formatted from the double; a cell the sheet
+// reader made (which knows, as it reads the number, whether its text is how it shows) the same as
+// one made by hand.
 TEST(XlsxReader, NumbersShowAsTheirFifteenDigitsWhateverTheStoredText) {
     const char* const texts[] = {"0",
                                  "-0",
@@ -135,6 +137,12 @@ TEST(XlsxReader, NumbersShowAsTheirFifteenDigitsWhateverTheStoredText) {
         EXPECT_EQ(c.display(), expected);
         std::string scratch = "99.9";
         EXPECT_EQ(c.display(scratch), expected) << "shown into a reused string";
+        for (const std::string& v : {std::string(t), (t[0] == '-' ? "" : "+") + std::string(t)}) {
+            const SheetData d =
+                Workbook::fromMemory(book(R"(<row r="1"><c r="A1"><v>)" + v + R"(</v></c></row>)")).read(0);
+            ASSERT_NE(d.cell(1, 1), nullptr);
+            EXPECT_EQ(d.cell(1, 1)->display(scratch), expected) << "read from a sheet as " << v;
+        }
     }
 }
 
