@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,21 @@ std::string tooLarge() {
            std::to_string(kMaxCells) + " celdas o " + std::to_string(kMaxText >> 20) + " MB de texto)";
 }
 
+// Whether a text holds only ASCII without NUL, looked at eight bytes at a time.
+bool plainAscii(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        // A byte of 0x80 or more, or a zero byte (which borrows into its high bit).
+        if ((w | ((w - kOnes) & ~w)) & kHighs) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == 0 || static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
 // Gathers the cells that hold a text, by sheet position, within the preview's limits.
 class Gather {
 public:
@@ -116,9 +132,7 @@ private:
     // The first cell, in sheet order, that holds NUL or text that is not UTF-8. Most sheets hold
     // only ASCII without NUL: one pass over all their text says so.
     std::optional<std::size_t> firstBadCell() const {
-        if (std::all_of(sheet_.block().begin(), sheet_.block().end(),
-                        [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; }))
-            return std::nullopt;
+        if (plainAscii(sheet_.block())) return std::nullopt;
         for (std::size_t i = 0; i < cells_; ++i)
             if (badText(sheet_.textAt(i))) return i;
         return std::nullopt;

@@ -46,22 +46,40 @@ struct Reading {
     const char* const e = p + s.size();
     bool minus = false;
     if (p < e && (*p == '-' || *p == '+')) minus = *p++ == '-';
-    const char* whole = p;
-    while (p < e && static_cast<unsigned char>(*p - '0') < 10) ++p;
-    const char* wholeEnd = p;
-    const char* decimals = p;
-    const char* decimalsEnd = p;
+    // The whole digits and the decimals go into one number of units as they are met; leading zeros
+    // and the decimals' trailing zeros are not counted. Beyond twelve whole digits or six decimals
+    // the text is refused, so the units are no longer kept (at most eighteen digits are).
+    long long units = 0;
+    int wholeDigits = 0, places = 0, zeros = 0;   // zeros: decimals of 0 not followed by another digit yet
+    bool digits = false;
+    for (; p < e; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d >= 10) break;
+        digits = true;
+        if (wholeDigits <= 12) {
+            units = units * 10 + d;
+            wholeDigits += units != 0;
+        }
+    }
     if (p < e) {
         if (*p != '.') return false;
-        decimals = ++p;
-        while (p < e && static_cast<unsigned char>(*p - '0') < 10) ++p;
-        if (p < e) return false;
-        decimalsEnd = p;
+        for (++p; p < e; ++p) {
+            const unsigned d = static_cast<unsigned char>(*p) - '0';
+            if (d >= 10) return false;
+            digits = true;
+            if (d == 0) {
+                ++zeros;
+                continue;
+            }
+            places += zeros + 1;
+            if (wholeDigits <= 12 && places <= Decimal::kPlaces) {
+                for (; zeros > 0; --zeros) units *= 10;
+                units = units * 10 + d;
+            }
+            zeros = 0;
+        }
     }
-    if (whole == wholeEnd && decimals == decimalsEnd) return false;   // "." or a bare sign: refused by read()
-    while (whole < wholeEnd && *whole == '0') ++whole;
-    while (decimalsEnd > decimals && decimalsEnd[-1] == '0') --decimalsEnd;
-    const auto wholeDigits = wholeEnd - whole, places = decimalsEnd - decimals;
+    if (!digits) return false;   // "." or a bare sign: refused by read()
     r.fault = Fault::None;
     if (minus && !rule.sign)
         r.fault = Fault::Negative;
@@ -70,10 +88,7 @@ struct Reading {
     else if (places > rule.places || places > Decimal::kPlaces)
         r.fault = Fault::TooManyPlaces;
     if (r.fault != Fault::None) return true;
-    long long units = 0;   // at most 12 + 6 digits
-    for (; whole < wholeEnd; ++whole) units = units * 10 + (*whole - '0');
-    for (; decimals < decimalsEnd; ++decimals) units = units * 10 + (*decimals - '0');
-    r.value = Decimal::fromUnits(minus ? -units : units, static_cast<int>(places));
+    r.value = Decimal::fromUnits(minus ? -units : units, places);
     return true;
 }
 

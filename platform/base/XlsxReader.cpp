@@ -653,7 +653,8 @@ private:
             frames_.pop_back();
         }
     }
-    struct Frame {
+    // Sixteen bytes, so that the depth, asked before every cell, is the stack's size by a shift.
+    struct alignas(16) Frame {
         std::uint32_t offset, size;   // the local name in names_
         El el;
     };
@@ -1441,10 +1442,15 @@ struct Workbook::Impl {
             const std::string_view v = trimmedView(whole);
             if (type == 's') {
                 if (hasV) {
+                    // Digits only, read by hand (at most ten: the table holds far fewer strings).
                     std::uint64_t idx = 0;
-                    const auto r = std::from_chars(v.data(), v.data() + v.size(), idx);
-                    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || idx >= sharedEnds.size())
-                        corrupt("cadena compartida inexistente en " + where());
+                    bool digits = !v.empty() && v.size() <= 10;
+                    for (std::size_t k = 0; digits && k < v.size(); ++k) {
+                        const unsigned dg = static_cast<unsigned char>(v[k]) - '0';
+                        digits = dg < 10;
+                        idx = idx * 10 + dg;
+                    }
+                    if (!digits || idx >= sharedEnds.size()) corrupt("cadena compartida inexistente en " + where());
                     c.kind = CellKind::Text;
                     text = sharedString(static_cast<std::size_t>(idx));
                 }
