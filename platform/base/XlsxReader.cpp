@@ -37,7 +37,10 @@ constexpr std::size_t kMaxDepth = 256;
     throw Error(Error::TooLarge, "el archivo es demasiado grande para leerlo (" + detail + ")");
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Most bytes are above the blank: one comparison says so.
+bool isXmlSpace(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
 
 std::string_view localName(std::string_view name) {
     const auto colon = name.rfind(':');
@@ -693,7 +696,7 @@ private:
             if (p >= e) return nullptr;
             if (*p == '>' || *p == '/') continue;
             const char* name = p;
-            while (p < e && (kCharClass[static_cast<unsigned char>(*p)] & kNameChar)) ++p;
+            while (kCharClass[static_cast<unsigned char>(*p)] & kNameChar) ++p;   // the NUL after the bytes ends it
             if (p == name || e - p < 2 || *p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
             const std::string_view qualified(name, static_cast<std::size_t>(p - name));
             const char quote = p[1];
