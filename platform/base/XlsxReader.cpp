@@ -38,9 +38,7 @@ constexpr std::size_t kMaxDepth = 256;
 }
 
 // Most bytes are above the blank: one comparison says so.
-bool isXmlSpace(char c) {
-    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
-}
+bool isXmlSpace(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
 
 std::string_view localName(std::string_view name) {
     const auto colon = name.rfind(':');

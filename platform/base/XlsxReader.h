@@ -62,7 +62,8 @@ struct Cell {
     // shown as it is stored (most are); anything else is written into `scratch` (whose room is
     // reused from call to call), which the view then shows.
     std::string_view display(std::string& scratch) const {
-        if (kind == CellKind::Text || kind == CellKind::Error || (kind == CellKind::Number && (shown || shownAsStored(text))))
+        if (kind == CellKind::Text || kind == CellKind::Error ||
+            (kind == CellKind::Number && (shown || shownAsStored(text))))
             return text;
         return displayInto(scratch);
     }

@@ -138,8 +138,7 @@ TEST(XlsxReader, NumbersShowAsTheirFifteenDigitsWhateverTheStoredText) {
         std::string scratch = "99.9";
         EXPECT_EQ(c.display(scratch), expected) << "shown into a reused string";
         for (const std::string& v : {std::string(t), (t[0] == '-' ? "" : "+") + std::string(t)}) {
-            const SheetData d =
-                Workbook::fromMemory(book(R"(<row r="1"><c r="A1"><v>)" + v + R"(</v></c></row>)")).read(0);
+            const SheetData d = Workbook::fromMemory(book(R"(<row r="1"><c r="A1"><v>)" + v + R"(</v></c></row>)")).read(0);
             ASSERT_NE(d.cell(1, 1), nullptr);
             EXPECT_EQ(d.cell(1, 1)->display(scratch), expected) << "read from a sheet as " << v;
         }
