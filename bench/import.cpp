@@ -245,6 +245,9 @@ int main(int argc, char** argv) {
         b.must("DELETE FROM cargos_varios_rec WHERE " + dayPostings);
         b.must("DELETE FROM cierres_sistemas WHERE ide_sistema = " + day.id());
         b.must("DELETE FROM sistemas_lote WHERE id_sistema = " + day.id());
+        // Each run starts with the rows the reset and the run before it removed purged: their
+        // purge would otherwise run beside the next run, ours or the floor, as chance has it.
+        b.must("SET GLOBAL innodb_max_purge_lag_wait = 0");
     };
     TfrmPreve form;
     form.show();
