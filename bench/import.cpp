@@ -335,7 +335,9 @@ int main(int argc, char** argv) {
         f.ours = gvb::bench::median(p.ours);
         f.floor = gvb::bench::median(p.floor);
         f.ratio = p.ratio();
-        f.goal = 3;
+        // The goal is the day of a large network's; a small day's figure is its fixed steps (every
+        // account locked, the form's calls), reported without one.
+        f.goal = lines >= 50000 ? 3 : 0;
         f.sameRows = oursRows == floorRows;
         char note[200];
         std::snprintf(note, sizeof note, "lines sent after %.3f s (median), the closing the rest; %s rows",

@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 TfrmPreve* frmPreve = nullptr;
@@ -500,29 +501,32 @@ struct TfrmPreve::SendJob {
         std::vector<std::size_t> rows;
         for (std::size_t r = 0; r < preview.rows.size(); ++r)
             if (preview.marks[r].empty()) rows.push_back(r);
-        const int n = static_cast<int>(
-            std::clamp<std::size_t>((rows.size() + kLinesPerCall - 1) / kLinesPerCall, 1, kConnections));
-        std::vector<std::vector<std::size_t>> share(static_cast<std::size_t>(n));
+        // The other connections are opened first; the lines go over those that opened (a server that
+        // allows the session fewer connections gets the day over fewer).
+        const auto wanted = std::clamp<std::size_t>((rows.size() + kLinesPerCall - 1) / kLinesPerCall, 1, kConnections);
+        std::vector<std::unique_ptr<gvb::db::Connection>> extra(wanted - 1);
+        {
+            std::vector<std::jthread> opening;
+            for (auto& e : extra)
+                opening.emplace_back([&e, this] {
+                    auto own = std::make_unique<gvb::db::Connection>();
+                    if (own->connect(params)) e = std::move(own);
+                });
+        }
+        std::vector<gvb::db::Connection*> connections{&c};
+        for (auto& e : extra)
+            if (e) connections.push_back(e.get());
+        const int n = static_cast<int>(connections.size());
+        std::vector<std::vector<std::size_t>> share(connections.size());
         for (std::size_t r : rows)
             share[static_cast<std::size_t>(n == 1 ? 0 : connectionOf(preview.rows[r][codeColumn], n))].push_back(r);
-        std::vector<Outcome> outcomes(static_cast<std::size_t>(n));
+        std::vector<Outcome> outcomes(connections.size());
         std::atomic<bool> stop{false};
         std::atomic<int> done{0};
         {
             std::vector<std::jthread> others;
-            for (int k = 1; k < n; ++k) {
-                const auto i = static_cast<std::size_t>(k);
-                if (share[i].empty()) continue;
-                others.emplace_back([&, i] {
-                    gvb::db::Connection own;
-                    if (!own.connect(params)) {
-                        outcomes[i] = {static_cast<std::ptrdiff_t>(share[i].front()), own.lastError()};
-                        stop = true;
-                        return;
-                    }
-                    outcomes[i] = sendRows(own, share[i], stop, done);
-                });
-            }
+            for (std::size_t i = 1; i < connections.size(); ++i)
+                others.emplace_back([&, i] { outcomes[i] = sendRows(*connections[i], share[i], stop, done); });
             outcomes[0] = sendRows(c, share[0], stop, done);
         }
         // Every connection has ended: the failure named is the one of the earliest line.
