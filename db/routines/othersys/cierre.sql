@@ -267,17 +267,13 @@ BEGIN
     ) ENGINE=MEMORY;
     DELETE FROM ots_delta;
     INSERT INTO ots_delta (clase, cod, delta)
-    SELECT 'A', c.cod_agencia, -SUM(c.monto) FROM cargos_varios c
-     WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-       AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-              cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
-     GROUP BY c.cod_agencia;
-    INSERT INTO ots_delta (clase, cod, delta)
-    SELECT 'R', c.cod_agencia, -SUM(c.monto) FROM cargos_varios_rec c
-     WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-       AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-              cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
-     GROUP BY c.cod_agencia;
+    SELECT c.clase, c.cod, -SUM(c.monto)
+      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia
+            UNION ALL
+            SELECT 'R', cod_agencia, monto FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
+     WHERE v_codigos IS NULL OR c.cod IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+             cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j)
+     GROUP BY c.clase, c.cod;
   END IF;
   DELETE c FROM cargos_varios c
    WHERE c.tipo_car = p_sis AND c.fecha = p_dia
@@ -350,8 +346,9 @@ BEGIN
   CALL ots_rehacer_dia(p_sis, p_dia, p_banca, p_usuario, 1);
   DELETE FROM cierres_sistemas
    WHERE ide_sistema = p_sis AND fecha = p_dia AND banca <> p_banca AND ots_en_red('R', banca, p_banca);
+  -- Dated by the bank's clock, as the closing's postings are.
   INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje, quien, resumen)
-  VALUES (p_sis, p_dia, p_banca, NOW(), p_usuario, p_resumen)
+  VALUES (p_sis, p_dia, p_banca, TIMESTAMP(hoy(), ahora()), p_usuario, p_resumen)
   ON DUPLICATE KEY UPDATE fecha_eje = VALUES(fecha_eje), quien = VALUES(quien), resumen = VALUES(resumen);
 END$$
 
