@@ -245,6 +245,9 @@ int main(int argc, char** argv) {
         b.must("DELETE FROM cargos_varios_rec WHERE " + dayPostings);
         b.must("DELETE FROM cierres_sistemas WHERE ide_sistema = " + day.id());
         b.must("DELETE FROM sistemas_lote WHERE id_sistema = " + day.id());
+        // Each run starts with the rows the reset and the run before it removed purged: their
+        // purge would otherwise run beside the next run, ours or the floor, as chance has it.
+        b.must("SET GLOBAL innodb_max_purge_lag_wait = 0");
     };
     TfrmPreve form;
     form.show();
@@ -332,7 +335,9 @@ int main(int argc, char** argv) {
         f.ours = gvb::bench::median(p.ours);
         f.floor = gvb::bench::median(p.floor);
         f.ratio = p.ratio();
-        f.goal = 3;
+        // The goal is the day of a large network's; a small day's figure is its fixed steps (every
+        // account locked, the form's calls), reported without one.
+        f.goal = lines >= 50000 ? 3 : 0;
         f.sameRows = oursRows == floorRows;
         char note[200];
         std::snprintf(note, sizeof note, "lines sent after %.3f s (median), the closing the rest; %s rows",

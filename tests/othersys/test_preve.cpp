@@ -25,6 +25,10 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace gvb::test {
 namespace {
 
@@ -317,6 +321,58 @@ TEST_F(Preve, ALostConnectionStoresNothingAndASecondProcessCountsEveryLineOnce) 
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0");
     EXPECT_EQ(scalar("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               "480.00");
+}
+
+// A day of more lines than one call takes goes over several connections at once: every line is kept
+// and audited once, a code sent many times keeps its last line, and a line refused on any connection
+// stores nothing and is the one named.
+TEST_F(Preve, ALargeDayKeepsEachCodesLastLineAndARefusalAnywhereStoresNothing) {
+    const std::vector<std::string> codes{"X-A1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"};
+    const int lines = 2600;
+    QByteArray day("a\nb\n");
+    std::map<std::string, int> last;
+    for (int i = 0; i < lines; ++i) {
+        const std::string& code = codes[static_cast<std::size_t>(i) % codes.size()];
+        day += QByteArray::fromStdString(code + "," + std::to_string(i + 1) + ",0\n");
+        last[code] = i + 1;
+    }
+    file = write("grande.csv", day);
+    console(kHeadOffice);
+    withForm([&](TfrmPreve& f) {
+        f.xruta->setText(file);
+        preview(f);
+        ASSERT_EQ(f.Lista->RowCount(), lines);
+        process(f, "si");
+        EXPECT_EQ(boxes.last(), "Se Ejecutaron Correctamente los Calculos...");
+        EXPECT_EQ(f.Ga->value(), lines) << "the connections' reports reach the gauge in any order";
+    });
+    Rows expected;
+    for (const auto& [code, amount] : last) expected.push_back({code, std::to_string(amount) + ".00"});
+    EXPECT_EQ(rows("SELECT cod_2, ventas FROM historico_sistemas_age WHERE id_sistema = 16 UNION ALL "
+                   "SELECT cod_2, ventas FROM historico_sistemas_rec WHERE id_sistema = 16 AND origen = 'I' ORDER BY 1"),
+              expected);
+    EXPECT_EQ(sentLines().size(), static_cast<std::size_t>(lines));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0");
+
+    // The same day again, one code's parameters gone once the preview marked nothing.
+    exec("DELETE FROM historico_sistemas_age");
+    exec("DELETE FROM historico_sistemas_rec");
+    exec("DELETE FROM cargos_varios WHERE tipo_car = 16");
+    exec("DELETE FROM cargos_varios_rec WHERE tipo_car = 16");
+    exec("DELETE FROM cierres_sistemas");
+    boxes.clear();
+    withForm([&](TfrmPreve& f) {
+        f.xruta->setText(file);
+        preview(f);
+        ASSERT_EQ(f.Lista->RowCount(), lines);
+        exec("DELETE FROM porcentaje_sistemas_age WHERE ide_sistema = 16 AND cod_agencia = 'A111'");
+        process(f, "si");
+        EXPECT_EQ(boxes.texts(), QStringList{"Fila 5 (X-A111): Codigo alterno desconocido: X-A111"});
+        EXPECT_EQ(f.Lista->RowCount(), lines);
+    });
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM sistemas_lote) + "
+                     "(SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16) + (SELECT COUNT(*) FROM cierres_sistemas)"),
+              "0");
 }
 
 // The window keeps answering while the lines go: the form's commands rest, and come back after.

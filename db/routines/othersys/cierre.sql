@@ -35,7 +35,7 @@
 -- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
 -- with batch) what both share; ots_liberado(system, kind, code, day) the queda released;
 -- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_alcance(kind, code, bank);
--- ots_cuentas_cambio(day), the accounts of a closing of many codes.
+-- ots_cuentas_cambio(day), the accounts of a closing of many codes (their changes in ots_delta).
 DELIMITER $$
 
 -- 1 when p_dia is a release day of dia_queda p_dq (1..7 a weekday, 1 = Sunday; 8 the last day of a month).
@@ -78,12 +78,16 @@ CREATE OR REPLACE FUNCTION ots_alcance(p_clase CHAR(1), p_codigo TEXT, p_respald
 -- The codes whose accounts a closing of (system, day) by the bank touches: those in its reach with a row
 -- of the day or holding a posting of the day, as a JSON array in ascending order, their 'acc:' rows
 -- taken in that order (more than 100: every code's, as the closing then recomputes the whole network).
--- The head bank reaches every code: its closings ask ots_alcance nothing row by row.
+-- The head bank reaches every code: its closings ask ots_alcance nothing row by row, and one of a day
+-- of more than 100 agency rows answers NULL, every code of the day, without listing them.
 CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT,
                                                  OUT p_codigos LONGTEXT)
   MODIFIES SQL DATA
 BEGIN
-  SELECT IFNULL(JSON_ARRAYAGG(cod ORDER BY cod), '[]') INTO p_codigos
+  IF p_banca = '0001' AND (SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia) > 100 THEN
+    SET p_codigos = NULL;
+  ELSE
+    SELECT IFNULL(JSON_ARRAYAGG(cod ORDER BY cod), '[]') INTO p_codigos
     FROM (SELECT cod_agencia AS cod FROM historico_sistemas_age
            WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, cod_banca, p_banca))
           UNION SELECT cod_agencia FROM historico_sistemas_rec
@@ -92,7 +96,8 @@ BEGIN
            WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, '', p_banca))
           UNION SELECT cod_agencia FROM cargos_varios_rec
            WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))) c;
-  IF JSON_LENGTH(p_codigos) > 100 THEN
+  END IF;
+  IF p_codigos IS NULL OR JSON_LENGTH(p_codigos) > 100 THEN
     CALL acc_bloquear(NULL);
   ELSE
     CALL ots_por_codigo(p_codigos, p_dia, 0);
@@ -125,7 +130,7 @@ BEGIN
   CLOSE cur;
 END$$
 
--- The accounts of the codes in ots_cuentas_delta (this connection's) after a closing changed their
+-- The accounts of the codes in ots_delta (this connection's, in memory) after a closing changed their
 -- postings of day p_dia by delta: the day's row takes it in varios (an agency) or ajustes (a sub-bank),
 -- and its saldo and every later row's pendiente and saldo carry it, as acc_recalc would recompute
 -- them. A code without its row of the day, or one a close left out of range, is recomputed whole
@@ -136,33 +141,32 @@ CREATE OR REPLACE PROCEDURE ots_cuentas_cambio(IN p_dia DATE)
   MODIFIES SQL DATA
 BEGIN
   -- The codes that cannot just move (delta NULL): no row of the day, or left out of range by a close.
-  UPDATE ots_cuentas_delta d
+  UPDATE ots_delta d
      SET d.delta = IF(d.delta <> 0 AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = d.cod)
                       OR (d.clase = 'A' AND NOT EXISTS (SELECT 1 FROM historico_pendiente h
                                                          WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))
                       OR (d.clase = 'R' AND NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
-                                                         WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))), NULL, d.delta)
-   WHERE d.conexion = CONNECTION_ID();
+                                                         WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))), NULL, d.delta);
   IF (NOT EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
       AND NOT EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
-     OR (SELECT COUNT(*) FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL) > 100 THEN
+     OR (SELECT COUNT(*) FROM ots_delta WHERE delta IS NULL) > 100 THEN
     CALL acc_recalc(NULL, p_dia);
   ELSE
-    FOR x IN (SELECT cod FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL ORDER BY cod) DO
+    FOR x IN (SELECT cod FROM ots_delta WHERE delta IS NULL ORDER BY cod) DO
       CALL acc_recalc(x.cod, p_dia);
     END FOR;
     UPDATE historico_pendiente h
-      JOIN ots_cuentas_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'A' AND d.cod = h.cod_agencia
+      JOIN ots_delta d ON d.clase = 'A' AND d.cod = h.cod_agencia
        SET h.varios = h.varios + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
            h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
      WHERE h.fecha >= p_dia AND d.delta <> 0;
     UPDATE historico_pendiente_rec h
-      JOIN ots_cuentas_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'R' AND d.cod = h.cod_agencia
+      JOIN ots_delta d ON d.clase = 'R' AND d.cod = h.cod_agencia
        SET h.ajustes = h.ajustes + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
            h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
      WHERE h.fecha >= p_dia AND d.delta <> 0;
   END IF;
-  DELETE FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID();
+  DELETE FROM ots_delta;
 END$$
 
 -- The day of a system made again for the bank's sub-tree: its rows replaced by this session's batch
@@ -254,27 +258,31 @@ BEGIN
 
   -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row.
   CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, v_codigos);
-  SET v_muchos = JSON_LENGTH(v_codigos) > 100;
+  SET v_muchos = v_codigos IS NULL OR JSON_LENGTH(v_codigos) > 100;
   IF v_muchos THEN
-    -- What each code's accounts held of the day's postings, taken off below (ots_cuentas_cambio).
-    DELETE FROM ots_cuentas_delta WHERE conexion = CONNECTION_ID();
-    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
-    SELECT CONNECTION_ID(), 'A', c.cod_agencia, -SUM(c.monto)
-      FROM cargos_varios c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
-     WHERE c.tipo_car = p_sis AND c.fecha = p_dia GROUP BY c.cod_agencia;
-    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
-    SELECT CONNECTION_ID(), 'R', c.cod_agencia, -SUM(c.monto)
-      FROM cargos_varios_rec c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
-     WHERE c.tipo_car = p_sis AND c.fecha = p_dia GROUP BY c.cod_agencia;
+    -- What each code's accounts held of the day's postings, taken off below (ots_cuentas_cambio), in a
+    -- table of this connection's in memory: a day of 50,000 codes wrote, changed and removed as many rows.
+    CREATE TEMPORARY TABLE IF NOT EXISTS ots_delta (
+      clase CHAR(1) NOT NULL, cod VARCHAR(10) NOT NULL, delta DECIMAL(16,2) DEFAULT 0, PRIMARY KEY (clase, cod)
+    ) ENGINE=MEMORY;
+    DELETE FROM ots_delta;
+    INSERT INTO ots_delta (clase, cod, delta)
+    SELECT c.clase, c.cod, -SUM(c.monto)
+      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia
+            UNION ALL
+            SELECT 'R', cod_agencia, monto FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
+     WHERE v_codigos IS NULL OR c.cod IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+             cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j)
+     GROUP BY c.clase, c.cod;
   END IF;
-  DELETE c FROM cargos_varios c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
-   WHERE c.tipo_car = p_sis AND c.fecha = p_dia;
-  DELETE c FROM cargos_varios_rec c JOIN JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ON j.cod = c.cod_agencia
-   WHERE c.tipo_car = p_sis AND c.fecha = p_dia;
+  DELETE c FROM cargos_varios c
+   WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+       AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+              cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
+  DELETE c FROM cargos_varios_rec c
+   WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+       AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+              cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
   SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios),
       v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
   -- The queda released is looked for only on a code's release day (ots_dia_libera, written out).
@@ -284,10 +292,11 @@ BEGIN
            - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
                 OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
                 ots_liberado(p_sis, 'A', h.cod_agencia, p_dia), 0), v_desc
-    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
-    JOIN historico_sistemas_age h ON h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = j.cod
+    FROM historico_sistemas_age h
     LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+     AND (v_codigos IS NULL OR h.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
    ORDER BY h.cod_agencia;
   INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
@@ -295,10 +304,11 @@ BEGIN
            - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
                 OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
                 ots_liberado(p_sis, 'R', h.cod_agencia, p_dia), 0), v_desc
-    FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
-    JOIN historico_sistemas_rec h ON h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = j.cod
+    FROM historico_sistemas_rec h
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+     AND (v_codigos IS NULL OR h.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
    ORDER BY h.cod_agencia;
   -- Every row of the day names its posting again (the rolled-up rows of other trees were summed anew).
   UPDATE historico_sistemas_age h JOIN cargos_varios c
@@ -315,12 +325,12 @@ BEGIN
   -- every code's).
   IF v_muchos THEN
     -- The postings just made (one per code), by their ids.
-    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
-    SELECT CONNECTION_ID(), 'A', c.cod_agencia, c.monto FROM cargos_varios c
+    INSERT INTO ots_delta (clase, cod, delta)
+    SELECT 'A', c.cod_agencia, c.monto FROM cargos_varios c
      WHERE c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
     ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
-    INSERT INTO ots_cuentas_delta (conexion, clase, cod, delta)
-    SELECT CONNECTION_ID(), 'R', c.cod_agencia, c.monto FROM cargos_varios_rec c
+    INSERT INTO ots_delta (clase, cod, delta)
+    SELECT 'R', c.cod_agencia, c.monto FROM cargos_varios_rec c
      WHERE c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
     ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
     CALL ots_cuentas_cambio(p_dia);
@@ -336,8 +346,9 @@ BEGIN
   CALL ots_rehacer_dia(p_sis, p_dia, p_banca, p_usuario, 1);
   DELETE FROM cierres_sistemas
    WHERE ide_sistema = p_sis AND fecha = p_dia AND banca <> p_banca AND ots_en_red('R', banca, p_banca);
+  -- Dated by the bank's clock, as the closing's postings are.
   INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje, quien, resumen)
-  VALUES (p_sis, p_dia, p_banca, NOW(), p_usuario, p_resumen)
+  VALUES (p_sis, p_dia, p_banca, TIMESTAMP(hoy(), ahora()), p_usuario, p_resumen)
   ON DUPLICATE KEY UPDATE fecha_eje = VALUES(fecha_eje), quien = VALUES(quien), resumen = VALUES(resumen);
 END$$
 

@@ -257,7 +257,11 @@ compila: BEGIN
     INSERT IGNORE INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 0, 0, 0);
     LEAVE compila;
   END IF;
-  INSERT INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 1, 0, 0);
+  -- Compiled meanwhile by a transaction that held its key: nothing left to do.
+  INSERT IGNORE INTO ots_formula (formula, valida, pasos, regs) VALUES (p_txt, 1, 0, 0);
+  IF ROW_COUNT() = 0 THEN
+    LEAVE compila;
+  END IF;
   SET v_id = LAST_INSERT_ID();
   lee: LOOP
     CALL ots_token(p_txt, v_pos, v_tipo, v_val);

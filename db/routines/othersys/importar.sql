@@ -379,6 +379,9 @@ BEGIN
   -- The first refused line; the lines before it are kept.
   SET v_malo = (SELECT MIN(n) FROM ots_lineas WHERE mal);
   SET v_ultimo = IFNULL(v_malo - 1, (SELECT IFNULL(MAX(n), 0) FROM ots_lineas));
+  -- A formula is stored with its steps at once: another connection of the session (or another
+  -- import) compiling the same one meanwhile waits for it, and never reads it without its steps.
+  START TRANSACTION;
   FOR x IN (SELECT DISTINCT u.f FROM (SELECT fv AS f FROM ots_lineas WHERE n <= v_ultimo
                                       UNION SELECT fc FROM ots_lineas WHERE n <= v_ultimo
                                       UNION SELECT fp FROM ots_lineas WHERE n <= v_ultimo
@@ -387,6 +390,7 @@ BEGIN
              WHERE NOT EXISTS (SELECT 1 FROM ots_formula o WHERE o.formula = u.f)) DO
     CALL ots_compilar(x.f);
   END FOR;
+  COMMIT;
   INSERT INTO ots_calculo (n, cod2, clase, codigo, duenio, v2, v3, v4, v5, v6, v7, v8, v9, v10, por, que, gan,
                            fv, fc, fp, fq, fu, lenta)
   SELECT t.n, t.cod2, t.clase, t.codigo, t.duenio, t.v2, t.v3, t.v4, t.v5, t.v6, t.v7, t.v8, t.v9, t.v10, t.por,
@@ -401,8 +405,13 @@ BEGIN
    WHERE t.n <= v_ultimo;
   CALL ots_figuras_lote(v_sis);
 
+  -- Read committed: the console sends a day's lines over several connections of its session at
+  -- once, each cod_2 on one of them; without gap locks their calls neither wait for nor deadlock one
+  -- another on the batch's neighbouring keys.
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
-  -- A cod_2 sent again replaces what it left, in an earlier call or earlier in this one.
+  -- A cod_2 sent again replaces what it left, in an earlier call or earlier in this one (or, for a
+  -- code another connection keeps at the same time, in a call committed first).
   DELETE l FROM sistemas_lote l JOIN ots_calculo t ON t.cod2 = l.cod_2
    WHERE l.sesion = v_sesion AND l.id_sistema = v_sis AND l.fecha = v_dia AND l.banca = p_banca;
   INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
@@ -410,7 +419,11 @@ BEGIN
   SELECT v_sesion, v_sis, v_dia, t.cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), t.clase, t.codigo, t.duenio,
          t.ventas, t.comision, t.premios, t.utilidad, t.utilidad_total, t.queda, t.flag, NOW()
     FROM ots_calculo t
-   WHERE NOT EXISTS (SELECT 1 FROM ots_calculo u WHERE u.cod2 = t.cod2 AND u.n > t.n);
+   WHERE NOT EXISTS (SELECT 1 FROM ots_calculo u WHERE u.cod2 = t.cod2 AND u.n > t.n)
+  ON DUPLICATE KEY UPDATE usuario = VALUES(usuario), clase = VALUES(clase), cod_agencia = VALUES(cod_agencia),
+    cod_banca = VALUES(cod_banca), ventas = VALUES(ventas), comision = VALUES(comision), premios = VALUES(premios),
+    utilidad = VALUES(utilidad), utilidad_total = VALUES(utilidad_total), queda = VALUES(queda),
+    error_formula = VALUES(error_formula), recibido = VALUES(recibido);
   -- Each line audited as b_auditar audits it, in the order of the lines, with ots_linea_texto's text
   -- (written out: a function call per line cost as much as the row).
   INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
