@@ -1429,6 +1429,9 @@ struct Workbook::Impl {
 
         // Cells of the current row; their strings are reused from row to row.
         std::size_t used_ = 0;   // cells of the row so far
+        // The row's first and last cell that hold a value or a style (0: none yet): the used range
+        // takes them in when the row ends (columns ascend within a row).
+        std::uint32_t rowFirstCol = 0, rowLastCol = 0;
         auto where = [&] { return columnLetters(cellCol) + std::to_string(lastRow); };
         // whole: the text of the cell's v; inl: the text of its inline string.
         auto finishCell = [&](std::string_view whole, std::string_view inl) __attribute__((always_inline)) {
@@ -1511,7 +1514,10 @@ struct Workbook::Impl {
                 setText(c.text, text);
                 if (escaped) decodeEscapes(c.text);
             }
-            if (c.kind != CellKind::Empty || style != 0) widen(lastRow, cellCol);
+            if (c.kind != CellKind::Empty || style != 0) {
+                if (rowFirstCol == 0) rowFirstCol = cellCol;
+                rowLastCol = cellCol;
+            }
             if (c.kind != CellKind::Empty) {
                 if (++cells > maxCells)
                     tooLarge("la hoja tiene más de " + std::to_string(maxCells) + " celdas con datos");
@@ -1569,12 +1575,17 @@ struct Workbook::Impl {
             lastCol = 0;
             row.index = r;
             used_ = 0;
+            rowFirstCol = 0;
             if (!keepAll) textBytes = 0;
             inRow = true;
             rowDepth = depth;
         };
         auto endRow = [&] {
             inRow = false;
+            if (rowFirstCol != 0) {
+                widen(lastRow, rowFirstCol);
+                widen(lastRow, rowLastCol);
+            }
             if (used_ > 0) {
                 row.cells.resize(used_);   // drops what a wider row left
                 if (!onRow(row)) stopped = true;
