@@ -429,6 +429,13 @@ struct TfrmPreve::SendJob {
         return static_cast<int>(h % static_cast<std::uint32_t>(n));
     }
 
+    // The quoting of an argument by connection c's own escaping.
+    static auto quoteOn(const gvb::db::Connection& c) {
+        return [&c](const QString& v) {
+            return QLatin1Char('\'') + QString::fromStdString(c.escape(v.toStdString())) + QLatin1Char('\'');
+        };
+    }
+
     // What one connection came to: the preview row its failure names (-1 none) and the error.
     struct Outcome {
         std::ptrdiff_t failedRow = -1;
@@ -440,9 +447,7 @@ struct TfrmPreve::SendJob {
     Outcome sendRows(gvb::db::Connection& c, const std::vector<std::size_t>& rows, std::atomic<bool>& stop,
                      std::atomic<int>& done) const {
         Outcome out;
-        const auto quote = [&c](const QString& v) {
-            return QLatin1Char('\'') + QString::fromStdString(c.escape(v.toStdString())) + QLatin1Char('\'');
-        };
+        const auto quote = quoteOn(c);
         for (std::size_t first = 0; first < rows.size() && !stop; first += kLinesPerCall) {
             const std::size_t last = std::min(rows.size(), first + kLinesPerCall);
             nlohmann::json batch = nlohmann::json::array();
@@ -487,9 +492,7 @@ struct TfrmPreve::SendJob {
             error = c.lastError();
             return;
         }
-        const auto quote = [&c](const QString& v) {
-            return QLatin1Char('\'') + QString::fromStdString(c.escape(v.toStdString())) + QLatin1Char('\'');
-        };
+        const auto quote = quoteOn(c);
         const std::string start =
             gvb::callText(QStringLiteral("his_sistemas_lote"), {system, day, user, bank, token}, quote).toStdString();
         if (!c.execute(start)) {

@@ -88,14 +88,14 @@ BEGIN
     SET p_codigos = NULL;
   ELSE
     SELECT IFNULL(JSON_ARRAYAGG(cod ORDER BY cod), '[]') INTO p_codigos
-    FROM (SELECT cod_agencia AS cod FROM historico_sistemas_age
-           WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, cod_banca, p_banca))
-          UNION SELECT cod_agencia FROM historico_sistemas_rec
-           WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))
-          UNION SELECT cod_agencia FROM cargos_varios
-           WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, '', p_banca))
-          UNION SELECT cod_agencia FROM cargos_varios_rec
-           WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))) c;
+      FROM (SELECT cod_agencia AS cod FROM historico_sistemas_age
+             WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, cod_banca, p_banca))
+            UNION SELECT cod_agencia FROM historico_sistemas_rec
+             WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))
+            UNION SELECT cod_agencia FROM cargos_varios
+             WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, '', p_banca))
+            UNION SELECT cod_agencia FROM cargos_varios_rec
+             WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))) c;
   END IF;
   IF p_codigos IS NULL OR JSON_LENGTH(p_codigos) > 100 THEN
     CALL acc_bloquear(NULL);
@@ -277,12 +277,12 @@ BEGIN
   END IF;
   DELETE c FROM cargos_varios c
    WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-       AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-              cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
+     AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
   DELETE c FROM cargos_varios_rec c
    WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-       AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-              cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
+     AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
+            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
   SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios),
       v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
   -- The queda released is looked for only on a code's release day (ots_dia_libera, written out).
