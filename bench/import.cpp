@@ -3,8 +3,8 @@
 // codes and the workbooks):
 //  - the preview: the file read by the system's layout into the preview's lines, the console's own
 //    code (othersys/ImportPreview: readSheet, then build), against only unzipping the sheet's XML
-//    and its shared strings with libzip; processor time, in this process, alternating. Goal: at
-//    most 2x.
+//    and its shared strings with libzip; processor time, in this process, alternating (a day of
+//    2,000 lines read ten times a run). Goal: at most 2x.
 //  - "Procesar": the form's own handler on a console signed in for real (the confirmation answered,
 //    the lines sent and the day closed in its query thread), against writing the rows it left
 //    (the day's rows of historico_sistemas_age and historico_sistemas_rec, and the postings in
@@ -91,16 +91,27 @@ Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::stri
     std::size_t kept = 0;
     int marked = 0;
     std::uint64_t bytes = 0;
+    // A small day takes a few milliseconds: each run repeats it, so that a run lasts some 20 ms
+    // for both members alike, and a tick or a cold cache weighs little in it.
+    const int repeats = std::max(1, 20000 / lines);
     auto one = [&] {
-        ours.push_back(gvb::bench::measure([&] {
-                           const pv::SheetResult s = pv::readSheet(book, layout.firstRow);
-                           if (!s.sheet) b.die("the preview: " + s.problem);
-                           const pv::Preview p = pv::build(layout, *s.sheet);
-                           kept = p.rows.size();
-                           marked = p.marked();
-                       }).seconds);
+        const double seconds = gvb::bench::measure([&] {
+                                   for (int r = 0; r < repeats; ++r) {
+                                       const pv::SheetResult s = pv::readSheet(book, layout.firstRow);
+                                       if (!s.sheet) b.die("the preview: " + s.problem);
+                                       const pv::Preview p = pv::build(layout, *s.sheet);
+                                       kept = p.rows.size();
+                                       marked = p.marked();
+                                   }
+                               }).seconds;
+        ours.push_back(seconds / repeats);
     };
-    auto bare = [&] { floor.push_back(gvb::bench::measure([&] { bytes = unzipSheet(book); }).seconds); };
+    auto bare = [&] {
+        const double seconds = gvb::bench::measure([&] {
+                                   for (int r = 0; r < repeats; ++r) bytes = unzipSheet(book);
+                               }).seconds;
+        floor.push_back(seconds / repeats);
+    };
     one(), bare();   // warm-up
     ours.clear(), floor.clear();
     for (int i = 0; i < std::max(runs, 5); ++i) {
@@ -116,7 +127,8 @@ Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::stri
     f.ratio = f.ours / f.floor;
     f.goal = 2;
     f.sameRows = kept == static_cast<std::size_t>(lines) && marked == 0 && bytes > 0;
-    f.note = "processor time; " + std::to_string(kept) + " lines kept, " + std::to_string(marked) +
+    f.note = "processor time" + (repeats > 1 ? " of one of " + std::to_string(repeats) + " reads a run" : std::string()) +
+             "; " + std::to_string(kept) + " lines kept, " + std::to_string(marked) +
              " marked; sheet and shared strings XML " + std::to_string(bytes / 1024) + " kB";
     return f;
 }

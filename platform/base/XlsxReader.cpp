@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <bit>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -418,6 +419,22 @@ constexpr auto kCharClass = [] {
     return t;
 }();
 
+// The first '<', '&' or NUL at or after p, a word at a time. The bytes must end in a NUL followed by
+// room for a word (XmlPull's buffer does): the word holding that NUL may be read whole. Each test
+// below marks its first matching byte exactly (a false mark can only follow a true one).
+constexpr std::size_t kWord = 8;
+static_assert(std::endian::native == std::endian::little, "textStop reads a word's first byte as its lowest");
+[[gnu::always_inline]] inline const char* textStop(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    for (;; p += kWord) {
+        std::uint64_t w;
+        std::memcpy(&w, p, kWord);
+        const std::uint64_t m = zeroByte(w) | zeroByte(w ^ (kOnes * '<')) | zeroByte(w ^ (kOnes * '&'));
+        if (m != 0) return p + (std::countr_zero(m) >> 3);
+    }
+}
+
 // The local part of a qualified name, found by a plain loop (names are a few characters long).
 [[gnu::always_inline]] inline std::string_view localPart(std::string_view name) {
     for (std::size_t i = name.size(); i > 0; --i)
@@ -585,6 +602,83 @@ public:
         return true;
     }
 
+    // The cell as spreadsheet programs write nearly all of them, read in one pass with its reference
+    // already taken apart: <c r="B7" s="3" t="n"><v>text</v></c>, s and t optional and in that order,
+    // or holding no value (<c r="B7" s="3"/>, <c ...></c>); a reference of capitals and digits, a
+    // style of digits, a type of letters, a value with no entity, all held whole by the buffer.
+    // Anything else gives false having consumed nothing, for simpleCell and then the tokens.
+    struct CommonCell {
+        std::string_view ref, type, text;
+        std::uint32_t column = 0, row = 0;
+        int style = 0;
+        bool hasV = false;
+    };
+    [[gnu::always_inline]] bool commonCell(CommonCell& out) {
+        if (pendingEnd_) return false;
+        dropPopped();
+        const char* const b = buf_.data() + pos_;
+        const char* const e = buf_.data() + end_;
+        // Each loop below stops at the NUL after the bytes at the latest.
+        if (e - b < 12 || std::memcmp(b, "<c r=\"", 6) != 0) return false;
+        const char* p = b + 6;
+        std::uint32_t column = 0, row = 0;
+        const char* const ref = p;
+        for (; static_cast<unsigned char>(*p - 'A') < 26; ++p) {
+            if (p - ref == 3) return false;
+            column = column * 26 + static_cast<std::uint32_t>(*p - 'A' + 1);
+        }
+        const char* const digits = p;
+        for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
+            if (p - digits == 7) return false;
+            row = row * 10 + static_cast<std::uint32_t>(*p - '0');
+        }
+        if (p == digits || digits == ref || *p != '"' || column > kMaxColumn || row < 1 || row > kMaxRow) return false;
+        out.ref = std::string_view(ref, static_cast<std::size_t>(p - ref));
+        ++p;
+        int style = 0;
+        if (e - p >= 6 && std::memcmp(p, " s=\"", 4) == 0) {
+            p += 4;
+            const char* const from = p;
+            for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
+                if (p - from == 9) return false;
+                style = style * 10 + (*p - '0');
+            }
+            if (p == from || *p != '"') return false;
+            ++p;
+        }
+        out.type = {};
+        if (e - p >= 6 && std::memcmp(p, " t=\"", 4) == 0) {
+            p += 4;
+            const char* const from = p;
+            while (static_cast<unsigned char>((*p | 0x20) - 'a') < 26) ++p;
+            if (*p != '"') return false;
+            out.type = std::string_view(from, static_cast<std::size_t>(p - from));
+            ++p;
+        }
+        out.hasV = false;
+        out.text = {};
+        if (e - p >= 2 && p[0] == '/' && p[1] == '>') {
+            p += 2;
+        } else if (e - p >= 5 && p[0] == '>' && std::memcmp(p + 1, "</c>", 4) == 0) {
+            p += 5;
+        } else if (e - p >= 4 && std::memcmp(p, "><v>", 4) == 0) {
+            p += 4;
+            const char* const from = p;
+            p = textStop(p);
+            if (e - p < 8 || std::memcmp(p, "</v></c>", 8) != 0) return false;
+            out.text = std::string_view(from, static_cast<std::size_t>(p - from));
+            out.hasV = true;
+            p += 8;
+        } else {
+            return false;
+        }
+        out.column = column;
+        out.row = row;
+        out.style = style;
+        pos_ += static_cast<std::size_t>(p - b);
+        return true;
+    }
+
     // A shared string in its plain form, read at once: <si><t>text</t></si>, the t with plain
     // attributes (xml:space), starting exactly at the reading position and held whole by the buffer.
     // Anything else gives false having consumed nothing, and the caller reads it token by token.
@@ -748,11 +842,11 @@ private:
         if (end_ > kMaxToken) fail("elemento demasiado grande");
         // Room for a chunk and the NUL after the bytes; the storage grows only when a long token
         // needs more, and is never cleared: a page of it is first touched by the bytes read into it.
-        if (buf_.size < end_ + chunk_ + 1) {
+        if (buf_.size < end_ + chunk_ + 1 + kWord) {
             // Room at first for a chunk and the start of a token it cut (a few kB); a longer
-            // token doubles it.
-            const std::size_t size = buf_.size == 0 ? end_ + chunk_ + 1 + kTokenRoom
-                                                    : std::max(end_ + chunk_ + 1, 2 * buf_.size);
+            // token doubles it. A word after the NUL lets textStop read whole words.
+            const std::size_t size = buf_.size == 0 ? end_ + chunk_ + 1 + kWord + kTokenRoom
+                                                    : std::max(end_ + chunk_ + 1 + kWord, 2 * buf_.size);
             std::unique_ptr<char[]> grown(new char[size]);
             if (end_ > 0) std::memcpy(grown.get(), buf_.data(), end_);
             buf_.bytes = std::move(grown);
@@ -1527,18 +1621,24 @@ struct Workbook::Impl {
             }
         };
 
+        auto badRef = [&](std::string_view ref) {
+            corrupt("referencia de celda inválida \"" + std::string(ref.substr(0, 20)) + "\"");
+        };
+        // The cell's place, checked against the row's previous cell.
+        auto placeCell = [&](std::uint32_t col) __attribute__((always_inline)) {
+            if (col > kMaxColumn) corrupt("la columna está fuera de la hoja");
+            if (col <= lastCol) corrupt("celdas desordenadas en la fila " + std::to_string(lastRow));
+            lastCol = col;
+            cellCol = col;
+        };
         // A cell opens: its reference, type and style from its attributes.
         auto beginCell = [&](const std::optional<std::string_view>& ref, const std::optional<std::string_view>& t,
                              const std::optional<std::string_view>& st) __attribute__((always_inline)) {
             std::uint32_t col = lastCol + 1, r = lastRow;
             if (ref) {
-                if (!parseRef(*ref, col, r) || r != lastRow)
-                    corrupt("referencia de celda inválida \"" + std::string(ref->substr(0, 20)) + "\"");
+                if (!parseRef(*ref, col, r) || r != lastRow) badRef(*ref);
             }
-            if (col > kMaxColumn) corrupt("la columna está fuera de la hoja");
-            if (col <= lastCol) corrupt("celdas desordenadas en la fila " + std::to_string(lastRow));
-            lastCol = col;
-            cellCol = col;
+            placeCell(col);
             type = typeOf(t.value_or(""));
             style = 0;
             if (st) {
@@ -1592,9 +1692,20 @@ struct Workbook::Impl {
             }
         };
         XmlPull::SimpleCell simple;
+        XmlPull::CommonCell common;
         while (!stopped) {
             // Rows and cells in their plain forms at once; anything else goes through the tokens below.
             if (inRow && !inCell && x.depth() == rowDepth) {
+                if (x.commonCell(common)) {
+                    if (common.row != lastRow) badRef(common.ref);
+                    placeCell(common.column);
+                    type = typeOf(common.type);
+                    style = common.style;
+                    hasV = common.hasV;
+                    hasInline = false;
+                    finishCell(common.text, common.text);
+                    continue;
+                }
                 if (x.simpleCell(simple)) {
                     beginCell(simple.r, simple.t, simple.s);
                     // The texts are read in place, within the buffer (at most one token long).
@@ -1685,10 +1796,13 @@ void refuseNonZip(const std::string& head, const std::function<std::string()>& w
 }
 
 // A file that begins like an archive but cannot be opened as one is a damaged (often truncated) one.
+// The archive's local headers are not all compared with its directory on opening: that read every
+// entry's header, of parts never read too. A part that is read is checked as it is read, against its
+// declared sizes and its checksum.
 zip_t* openZip(zip_source_t* src, bool startsLikeArchive) {
     zip_error_t err;
     zip_error_init(&err);
-    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &err);
     const int code = zip_error_code_zip(&err);
     zip_error_fini(&err);
     if (!z) {

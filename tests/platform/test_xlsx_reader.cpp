@@ -207,6 +207,12 @@ TEST(XlsxReader, CellsReadAlikeInEveryWayTheirTagsAreWritten) {
         {R"(<c r="A1" s="1"><v>45356</v></c>)", CellKind::Date, "05/03/2024"},
         {R"(<c r="A1" s="1x"><v>45356</v></c>)", CellKind::Date, "05/03/2024"},   // the leading digits of a style
         {R"(<c r="A1" s="-1"><v>45356</v></c>)", CellKind::Number, "45356"},
+        {R"(<c r="A1" s="01"><v>45356</v></c>)", CellKind::Date, "05/03/2024"},
+        {R"(<c r="a1"><v>4</v></c>)", CellKind::Number, "4"},
+        {R"(<c r="A1" t=""><v>7</v></c>)", CellKind::Number, "7"},
+        {R"(<c r="A1" s="0" t="e"><v>#N/A</v></c>)", CellKind::Error, "#N/A"},
+        {R"(<c r="A1" s="0" t="str"><v>x</v></c>)", CellKind::Text, "x"},
+        {R"(<c r="A1" t="n" s="0"><v>8</v></c>)", CellKind::Number, "8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -399,13 +405,17 @@ TEST(XlsxReader, RefusesWhatIsNotAReadableWorkbook) {
         {"sheet DOCTYPE", book("", {{"xl/worksheets/sheet1.xml", "<!DOCTYPE x><worksheet/>"}}), Error::Corrupt},
         {"rows out of order", book(R"(<row r="5"><c><v>1</v></c></row><row r="2"><c><v>1</v></c></row>)"), Error::Corrupt},
         {"cell of another row", book(R"(<row r="2"><c r="A3"><v>1</v></c></row>)"), Error::Corrupt},
+        {"cells out of order", book(R"(<row r="1"><c r="B1" s="0" t="n"><v>1</v></c><c r="A1"><v>1</v></c></row>)"),
+         Error::Corrupt},
         {"column beyond XFD", book(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"), Error::Corrupt},
         {"shared string missing", book(R"(<row r="1"><c t="s"><v>3</v></c></row>)"), Error::Corrupt},
         {"not a number", book(R"(<row r="1"><c><v>1,5</v></c></row>)"), Error::Corrupt},
         {"unknown cell type", book(R"(<row r="1"><c t="q"><v>1</v></c></row>)"), Error::Corrupt},
         {"unclosed tags", book(R"(<row r="1"><c><v>1</v></row>)"), Error::Corrupt},
         {"unknown entity", book(R"(<row r="1"><c t="inlineStr"><is><t>&nbsp;</t></is></c></row>)"), Error::Corrupt},
-        {"sheet part missing", book("", {{"xl/_rels/workbook.xml.rels", workbookRels().replace(workbookRels().find("sheet1"), 6, "sheet9")}}), Error::Corrupt},
+        {"sheet part missing",
+         book("", {{"xl/_rels/workbook.xml.rels", workbookRels().replace(workbookRels().find("sheet1"), 6, "sheet9")}}),
+         Error::Corrupt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
