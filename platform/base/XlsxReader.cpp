@@ -717,6 +717,42 @@ public:
         kind_ = Start;
         return true;
     }
+    // A row's start tag in the plain form plainStart reads, with r its first attribute and a number:
+    // opened at once, its r in `r`. Spreadsheet programs write every row's other attributes alike, so
+    // a tag whose bytes after r's value are those of the last row read here is taken without reading
+    // them again: the same bytes hold the same attributes. False having consumed nothing for anything
+    // else, for plainStart.
+    bool plainRow(std::string_view& r) {
+        if (pendingEnd_) return false;
+        dropPopped();
+        const char* const b = buf_.data() + pos_;
+        const char* const e = buf_.data() + end_;
+        if (e - b < 11 || std::memcmp(b, "<row r=\"", 8) != 0 || frames_.size() >= kMaxDepth) return false;
+        const char* p = b + 8;
+        const char* const digits = p;
+        while (static_cast<unsigned char>(*p - '0') < 10) ++p;   // the NUL after the bytes ends it
+        if (p == digits || *p != '"') return false;
+        const std::string_view number(digits, static_cast<std::size_t>(p - digits));
+        ++p;
+        const std::size_t known = rowTail_.size();
+        if (known != 0 && static_cast<std::size_t>(e - p) >= known && std::memcmp(p, rowTail_.data(), known) == 0) {
+            p += known;
+        } else {
+            // Up to seven more attributes: plainStart takes eight in all.
+            bool selfClosing = false;
+            const char* const tail = p;
+            p = plainTag(p, e, tagAttrs_, selfClosing);
+            if (!p || selfClosing || tagAttrs_.count > 7) return false;
+            if (p - tail <= 512) rowTail_.assign(tail, static_cast<std::size_t>(p - tail));
+        }
+        pos_ += static_cast<std::size_t>(p - b);
+        frames_.push_back({static_cast<std::uint32_t>(names_.size()), 3, El::Row});
+        el_ = El::Row;
+        name_ = nameOf(frames_.back());
+        kind_ = Start;
+        r = number;
+        return true;
+    }
     // The value of an attribute of the tag plainStart read, by local name.
     std::optional<std::string_view> plainAttribute(std::string_view local) const {
         for (int i = 0; i < tagAttrs_.count; ++i)
@@ -1023,6 +1059,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<Attribute> attrs_;
     PlainAttributes cellAttrs_, textAttrs_, tagAttrs_;
+    std::string rowTail_;   // the bytes after r's value in the last row tag plainRow read whole
     std::vector<std::string> scratch_;
 };
 
@@ -1693,6 +1730,7 @@ struct Workbook::Impl {
         };
         XmlPull::SimpleCell simple;
         XmlPull::CommonCell common;
+        std::string_view rowNumber;
         while (!stopped) {
             // Rows and cells in their plain forms at once; anything else goes through the tokens below.
             if (inRow && !inCell && x.depth() == rowDepth) {
@@ -1718,9 +1756,15 @@ struct Workbook::Impl {
                     endRow();
                     continue;
                 }
-            } else if (inSheetData && !inRow && x.depth() == dataDepth && x.plainStart("row", El::Row)) {
-                beginRow(x.plainAttribute("r"), x.depth());
-                continue;
+            } else if (inSheetData && !inRow && x.depth() == dataDepth) {
+                if (x.plainRow(rowNumber)) {
+                    beginRow(rowNumber, x.depth());
+                    continue;
+                }
+                if (x.plainStart("row", El::Row)) {
+                    beginRow(x.plainAttribute("r"), x.depth());
+                    continue;
+                }
             }
             const auto k = x.next();
             if (k == XmlPull::Eof) break;
