@@ -101,11 +101,13 @@ public:
     }
     template <typename Text>
     bool add(const xlsx::Row& r, Text text) {
+        bool started = false;
         for (const xlsx::Cell& c : r.cells) {
             if (c.kind == xlsx::CellKind::Empty) continue;
             const std::string_view t = text(c);
             if (t.empty()) continue;
-            sheet_.add(r.index, c.column, t);
+            if (!started) sheet_.startLine(r.index), started = true;
+            sheet_.addToLine(c.column, t);
             ++cells_;
         }
         over_ = sheet_.lines().size() > kMaxLines || cells_ > kMaxCells || sheet_.block().size() > kMaxText;

@@ -75,7 +75,14 @@ public:
 
     // A cell after the ones added before (rows ascending, a row's columns ascending).
     [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text) {
-        if (lines_.empty() || lines_.back().row != row) lines_.push_back({row, static_cast<std::uint32_t>(cells_.size())});
+        if (lines_.empty() || lines_.back().row != row) startLine(row);
+        addToLine(column, text);
+    }
+    // The same in two steps: a line (after the last), then its cells.
+    [[gnu::always_inline]] void startLine(std::uint32_t row) {
+        lines_.push_back({row, static_cast<std::uint32_t>(cells_.size())});
+    }
+    [[gnu::always_inline]] void addToLine(std::uint32_t column, std::string_view text) {
         text_.append(text);
         cells_.push_back({column, static_cast<std::uint32_t>(text_.size())});
     }

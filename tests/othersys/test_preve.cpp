@@ -242,7 +242,9 @@ TEST_F(Preve, ADeclinedConfirmationDropsThePreviewAndSendsNothing) {
             EXPECT_EQ(f.xt[2]->text(), "");
         });
         EXPECT_EQ(boxes.texts().size(), word == "Si" ? 2 : 1);
-        if (word == "Si") EXPECT_EQ(boxes.last(), "Debe Escribir SI o NO..");
+        if (word == "Si") {
+            EXPECT_EQ(boxes.last(), "Debe Escribir SI o NO..");
+        }
     }
     // Declining to leave the marked lines out keeps the preview and asks nothing more.
     withForm([&](TfrmPreve& f) {
