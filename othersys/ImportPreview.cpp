@@ -1,13 +1,13 @@
 #include "othersys/ImportPreview.h"
 
 #include "platform/base/Amount.h"
+#include "platform/base/Words.h"
 #include "platform/base/XlsxReader.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,13 +76,11 @@ std::string tooLarge() {
 
 // Whether a text holds only ASCII without NUL, looked at eight bytes at a time.
 bool plainAscii(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        // A byte of 0x80 or more, or a zero byte (which borrows into its high bit).
-        if ((w | ((w - kOnes) & ~w)) & kHighs) return false;
+        const std::uint64_t w = words::load(text.data() + i);
+        // A byte of 0x80 or more, or a zero byte.
+        if ((w & words::kHighs) | words::zeroBytes(w)) return false;
     }
     for (; i < text.size(); ++i)
         if (text[i] == 0 || static_cast<unsigned char>(text[i]) >= 0x80) return false;

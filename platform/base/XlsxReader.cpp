@@ -3,6 +3,8 @@
 // large and are read from the archive in chunks.
 #include "platform/base/XlsxReader.h"
 
+#include "platform/base/Words.h"
+
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -13,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <bit>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -421,17 +422,14 @@ constexpr auto kCharClass = [] {
 
 // The first '<', '&' or NUL at or after p, a word at a time. The bytes must end in a NUL followed by
 // room for a word (XmlPull's buffer does): the word holding that NUL may be read whole. Each test
-// below marks its first matching byte exactly (a false mark can only follow a true one).
-constexpr std::size_t kWord = 8;
-static_assert(std::endian::native == std::endian::little, "textStop reads a word's first byte as its lowest");
+// marks its first matching byte exactly, so the lowest of their marks is the first stop.
+constexpr std::size_t kWord = sizeof(std::uint64_t);
 [[gnu::always_inline]] inline const char* textStop(const char* p) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    using namespace gvb::words;
     for (;; p += kWord) {
-        std::uint64_t w;
-        std::memcpy(&w, p, kWord);
-        const std::uint64_t m = zeroByte(w) | zeroByte(w ^ (kOnes * '<')) | zeroByte(w ^ (kOnes * '&'));
-        if (m != 0) return p + (std::countr_zero(m) >> 3);
+        const std::uint64_t w = load(p);
+        const std::uint64_t m = zeroBytes(w) | zeroBytes(w ^ repeated('<')) | zeroBytes(w ^ repeated('&'));
+        if (m != 0) return p + firstMarked(m);
     }
 }
 
@@ -711,10 +709,7 @@ public:
         const char* p = plainTag(b + 1 + n, e, tagAttrs_, selfClosing);
         if (!p || selfClosing || frames_.size() >= kMaxDepth) return false;
         pos_ += static_cast<std::size_t>(p - b);
-        frames_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(n), el});
-        el_ = el;
-        name_ = nameOf(frames_.back());
-        kind_ = Start;
+        openKnown(el, n);
         return true;
     }
     // A row's start tag in the plain form plainStart reads, with r its first attribute and a number:
@@ -746,10 +741,7 @@ public:
             if (p - tail <= 512) rowTail_.assign(tail, static_cast<std::size_t>(p - tail));
         }
         pos_ += static_cast<std::size_t>(p - b);
-        frames_.push_back({static_cast<std::uint32_t>(names_.size()), 3, El::Row});
-        el_ = El::Row;
-        name_ = nameOf(frames_.back());
-        kind_ = Start;
+        openKnown(El::Row, 3);
         r = number;
         return true;
     }
@@ -777,6 +769,13 @@ public:
     }
 
 private:
+    // An element the reader knows by name (nameOf gives it) opens, as the tokens would open it.
+    void openKnown(El el, std::size_t nameSize) {
+        frames_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(nameSize), el});
+        el_ = el;
+        name_ = nameOf(frames_.back());
+        kind_ = Start;
+    }
     void dropPopped() {
         if (popPending_) {
             popPending_ = false;
