@@ -29,4 +29,4 @@ constexpr std::uint64_t zeroBytes(std::uint64_t w) { return (w - kOnes) & ~w & k
 // Where in the word its lowest marked byte is (0 .. 7); `marks` not 0.
 constexpr int firstMarked(std::uint64_t marks) { return std::countr_zero(marks) >> 3; }
 
-}  // namespace gvb::words
+}   // namespace gvb::words
