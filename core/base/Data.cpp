@@ -138,6 +138,7 @@ bool TfrmData::runWithRetry(gvb::Query* q, bool restartTimer) {
         return true;
     }
     if (lastError_.empty()) lastError_ = q->lastError();
+    lastError_ = gvb::lockConflictAsText(lastError_);
     q->Close();
     return false;
 }
@@ -148,7 +149,7 @@ bool TfrmData::Ejecutar2(gvb::Query* q) { return runWithRetry(q, false); }
 
 bool TfrmData::Llamar(gvb::Query* q) { return run(gvb::Retry::Write, q).ok(); }
 
-gvb::Outcome TfrmData::run(gvb::Retry retry, gvb::Query* q) {
+gvb::Outcome TfrmData::run(gvb::Retry retry, gvb::Query* q, bool oneTransaction) {
     using Kind = gvb::Outcome::Kind;
     lastError_ = {};
     auto done = [&]() {
@@ -158,6 +159,14 @@ gvb::Outcome TfrmData::run(gvb::Retry retry, gvb::Query* q) {
     // A connection the server dropped while idle is reopened by the query before it sends the
     // statement, so the one run happens on a live connection.
     if (q->run()) return done();
+    // A deadlock undid the whole transaction: a read, or a write that is one transaction, runs again
+    // (a bounded number of times). Anything else that may have reached the server is not sent twice.
+    for (int again = 0; again < kLockRetries && q->lastError().number == gvb::db::Error::kDeadlock &&
+                        (retry != gvb::Retry::Write || oneTransaction);
+         ++again) {
+        q->Close();
+        if (q->run()) return done();
+    }
     // A write runs again only when the client could not send it; anything that may have reached
     // the server (an answer lost on the way back included) is not, so nothing runs twice. A read
     // runs again after any lost connection.
@@ -166,6 +175,7 @@ gvb::Outcome TfrmData::run(gvb::Retry retry, gvb::Query* q) {
     gvb::db::Connection* c = q->connection();
     if (c && again && reopen(c) && q->run()) return done();
     if (lastError_.empty()) lastError_ = q->lastError();
+    lastError_ = gvb::lockConflictAsText(lastError_);
     q->Close();
     return gvb::Outcome(lastError_.sqlstate == "45000" ? Kind::Refused : Kind::Failed, q, lastError_);
 }
@@ -182,7 +192,7 @@ gvb::Outcome TfrmData::function(gvb::Retry retry, gvb::Query* q, const QString& 
     q->Close();
     q->SQL.Clear();
     q->SQL.Add(gvb::functionText(function, args, alias, [this](const QString& v) { return Q(v); }));
-    return run(retry, q);
+    return run(retry, q, true);
 }
 
 gvb::Outcome TfrmData::select(gvb::Retry retry, gvb::Query* q, const QString& statement) {

@@ -93,7 +93,11 @@ public:
     // A select whose values were quoted with Q().
     gvb::Outcome select(gvb::Retry retry, gvb::Query* q, const QString& statement);
     // Runs what q already holds under the retry policy and tells how it went (the runners' core).
-    gvb::Outcome run(gvb::Retry retry, gvb::Query* q);
+    // oneTransaction: the statement is one whole transaction on the server (a stored function's call:
+    // a function cannot commit, and the console runs no transaction of its own), so after a deadlock,
+    // which rolled all of it back, it runs again, at most kLockRetries more times.
+    gvb::Outcome run(gvb::Retry retry, gvb::Query* q, bool oneTransaction = false);
+    static constexpr int kLockRetries = 3;
 
     // ---- audit ----------------------------------------------------------------------------------
     // Appends one row to the audit trail: CALL aud('', bank, signed-in user, text), on a query

@@ -88,6 +88,11 @@ void showFailure(const Outcome& outcome, const QString& what) {
     }
 }
 
+db::Error lockConflictAsText(db::Error error) {
+    if (error.isLockConflict()) error.message = kLockConflictText;
+    return error;
+}
+
 NoticeHook setNoticeHook(NoticeHook h) {
     NoticeHook previous = std::move(hook());
     hook() = std::move(h);

@@ -108,6 +108,13 @@ private:
 // connection it follows the notice as a message of its own.
 void showFailure(const Outcome& outcome, const QString& what = {});
 
+// The staff never read the server's own words for a lock conflict (a deadlock, a lock wait that timed
+// out): such an error comes back with kLockConflictText as its message, its number kept. Any other
+// error comes back as it is.
+inline constexpr const char* kLockConflictText =
+    "Otra operacion estaba usando los mismos datos y esta no se completo: intentelo de nuevo";
+db::Error lockConflictAsText(db::Error error);
+
 // Builds "CALL name(args)" and "SELECT name(args) AS alias" with every argument quoted by quote.
 // The name must be a plain identifier (the program's own); anything else throws std::logic_error.
 QString callText(const QString& procedure, const SqlArgs& args, const std::function<QString(const QString&)>& quote);

@@ -25,6 +25,11 @@ struct Error {
     // The client could not send the statement at all (no connection, or writing it failed), so the
     // server never saw it. A failure while reading the answer is not this: the statement may have run.
     bool notSent() const;
+    // Another transaction held the rows: a deadlock (the server rolled the whole transaction back) or a
+    // lock wait that timed out (only the statement was undone).
+    bool isLockConflict() const { return number == kDeadlock || number == kLockWaitTimeout; }
+    static constexpr unsigned kDeadlock = 1213;         // ER_LOCK_DEADLOCK
+    static constexpr unsigned kLockWaitTimeout = 1205;  // ER_LOCK_WAIT_TIMEOUT
     // The connection was not even tried: its settings are unusable (no certificate authority...).
     bool isConfiguration() const { return number == kConfigurationError; }
     static constexpr unsigned kConfigurationError = 9001;   // beyond every server and client number

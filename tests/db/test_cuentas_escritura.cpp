@@ -7,6 +7,8 @@
 #include "tests/support/AccountsFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace gvb::test {
@@ -165,6 +167,98 @@ TEST_F(CuentasEscritura, ConcurrentPaymentsAndChargesToOneAgencyAllSucceed) {
               "45|135.00");
     EXPECT_EQ(std::stod(saldo("historico_pendiente", "A1")), std::stod(a1) + 45);
     EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// Writers of different codes never wait on each other's rows: two and five connections posting to
+// neighbouring agencies and sub-banks (payments, sends and charges, today and the day before, through the
+// console's calls), with a re-close of the day before running meanwhile, all succeed and leave every
+// account exact.
+TEST_F(CuentasEscritura, WritersOfNeighbouringCodesNeverFailEachOther) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> codes;   // per connection: agency, sub-bank
+        bool reclose;
+    };
+    const Case cases[] = {
+        {"two agencies side by side", {{"A1", ""}, {"A11", ""}}, false},
+        {"five connections over agencies and sub-banks, a re-close meanwhile",
+         {{"A1", "R1"}, {"A11", "R11"}, {"A111", "R111"}, {"A1111", "R2"}, {"A2", "R1"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> failures{0}, done{0};
+        std::mutex m;
+        std::vector<std::string> errors;
+        auto fail = [&](const std::string& e) {
+            ++failures;
+            std::lock_guard<std::mutex> l(m);
+            if (errors.size() < 5) errors.push_back(e);
+        };
+        auto worker = [&](const std::string& agency, const std::string& sub, int n) {
+            db::Connection conn;
+            ASSERT_TRUE(conn.connect(db().consoleParams()));
+            signInAs(conn, "0001", "caja");
+            for (int i = 0; i < 40; ++i) {
+                const std::string day = (i + n) % 3 ? kFixtureDate : "2026-12-13";
+                const int kind = sub.empty() ? i % 2 : i % 4;
+                std::vector<db::ResultSet> rs;
+                bool ok = false;
+                if (kind == 0) {
+                    ok = conn.execute("SELECT b_pago_envio_age(" + conn.quote(agency) + ", " + conn.quote(day) +
+                                          ", '" + (i % 3 ? "2.00" : "-1.00") + "', 'carga', 'caja', '0001', '0', '', '0', " +
+                                          conn.quote(tokenOf("0001")) + ")",
+                                      &rs) &&
+                         *rs[0].rows[0][0] != "0";
+                } else if (kind == 1) {
+                    ok = conn.execute("CALL cargo_var(" + conn.quote(agency) + ", " + conn.quote(day) +
+                                      ", '3.00', 'carga', 'caja', '0001', '10')");
+                } else if (kind == 2) {
+                    ok = conn.execute("CALL b_pagos_envios_rec(" + conn.quote(sub) + ", " + conn.quote(day) +
+                                      ", '5.00', 'carga', 'caja', '0001', '0', '', '0')");
+                } else {
+                    ok = conn.execute("CALL cargo_var_rec(" + conn.quote(sub) + ", " + conn.quote(day) +
+                                      ", '-7.00', 'carga', 'caja', '0001', '10')");
+                }
+                if (!ok) fail(agency + "/" + sub + " kind " + std::to_string(kind) + ": " + conn.lastError().message);
+            }
+            ++done;
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < c.codes.size(); ++i)
+            threads.emplace_back(worker, c.codes[i].first, c.codes[i].second, static_cast<int>(i));
+        int recloses = 0;
+        if (c.reclose) {
+            db::Connection admin;
+            ASSERT_TRUE(admin.connect(db().adminParams()));
+            // The re-close runs over and over while the writers post; at least once whatever their pace.
+            do {
+                if (!admin.execute("CALL b_cierre_dia('2026-12-13')")) fail("re-close: " + admin.lastError().message);
+                ++recloses;
+            } while (done < static_cast<int>(c.codes.size()));
+        }
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(failures.load(), 0) << c.what << ": " << (errors.empty() ? "" : errors.front());
+        for (const std::string& e : errors) ADD_FAILURE() << c.what << ": " << e;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << c.what;
+        // Every write is there: the movements of the run add up to what was sent.
+        int kinds[4] = {0, 0, 0, 0};
+        for (std::size_t n = 0; n < c.codes.size(); ++n)
+            for (int i = 0; i < 40; ++i) ++kinds[c.codes[n].second.empty() ? i % 2 : i % 4];
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios WHERE desc_pago = 'carga'"), std::to_string(kinds[0]))
+            << c.what;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE desc_pago = 'carga'"), std::to_string(kinds[1]))
+            << c.what;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios_rec WHERE desc_pago = 'carga'"), std::to_string(kinds[2]))
+            << c.what;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios_rec WHERE desc_pago = 'carga'"), std::to_string(kinds[3]))
+            << c.what;
+        exec("DELETE FROM pagos_envios WHERE desc_pago = 'carga'");
+        exec("DELETE FROM cargos_varios WHERE desc_pago = 'carga'");
+        exec("DELETE FROM pagos_envios_rec WHERE desc_pago = 'carga'");
+        exec("DELETE FROM cargos_varios_rec WHERE desc_pago = 'carga'");
+        exec("CALL acc_recalc(NULL, '2026-12-01')");
+        (void)recloses;
+    }
 }
 
 TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {

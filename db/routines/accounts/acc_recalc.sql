@@ -127,7 +127,25 @@ BEGIN
   RELEASE SAVEPOINT acc_uno;
 END$$
 
+-- One code from d0 with no end goes to acc_recalc_codigo, which reads and writes only that code's rows;
+-- every code, or an end day, to acc_recalc_rango.
 CREATE OR REPLACE PROCEDURE acc_recalc_dias(IN p_codigo VARCHAR(10), IN p_desde DATE, IN p_hasta DATE)
+  MODIFIES SQL DATA
+BEGIN
+
+  IF p_desde IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Fecha invalida';
+  END IF;
+  IF p_codigo IS NOT NULL AND p_hasta IS NULL THEN
+    CALL acc_recalc_codigo(p_codigo, p_desde);
+  ELSE
+    CALL acc_recalc_rango(p_codigo, p_desde, p_hasta);
+  END IF;
+END$$
+
+-- The set-based recomputation of acc_recalc_dias: every code (p_codigo NULL, under every 'acc:' row), or
+-- one code up to an end day.
+CREATE OR REPLACE PROCEDURE acc_recalc_rango(IN p_codigo VARCHAR(10), IN p_desde DATE, IN p_hasta DATE)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_todos TINYINT DEFAULT p_codigo IS NULL;
@@ -135,16 +153,10 @@ BEGIN
   DECLARE v_rec TINYINT DEFAULT 0;
   DECLARE v_dia_abierto TINYINT DEFAULT 0;
   DECLARE v_hasta DATE DEFAULT IFNULL(p_hasta, '9999-12-31');
-  -- One code, or every code: a range over the codes' keys (codes are at most ten letters and digits),
-  -- which the server reads through the (code, day) indexes.
   DECLARE v_lo VARCHAR(10) DEFAULT IFNULL(p_codigo, '');
   DECLARE v_hi VARCHAR(10) DEFAULT IFNULL(p_codigo, 'zzzzzzzzzz');
-  -- The last day whose rows are carried one by one (see the carry below).
   DECLARE v_corte DATE DEFAULT '9999-12-31';
 
-  IF p_desde IS NULL THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Fecha invalida';
-  END IF;
   -- With an end d1, the rows after it keep their figures, and every writer leaves each code's rows
   -- carried (a row's pendiente is the saldo of the row before it): they are carried by moving them all
   -- by what the carry up to d1 moved, the new saldo of the code's last row up to d1 less the pendiente
@@ -351,6 +363,192 @@ BEGIN
          SET h.saldo = h.saldo + d.delta, h.pendiente = h.pendiente + d.delta
        WHERE d.delta <> 0;
     END IF;
+  END IF;
+END$$
+
+-- One code's rows from d0 on, every day from d0 to today (or to the code's last row when later) read
+-- and written by its (code, day) key: each source is looked up day by day through its (code, day)
+-- index, so the locks a writer takes lie on its own code's rows (and at most on the gap that follows
+-- them), never on another code's rows: writers of different codes never wait on each other. The
+-- figures are those of acc_recalc_rango. The sources are read with locks (current reads, under the
+-- code's 'acc:' row): a writer's snapshot may be older than the movements another writer of the code
+-- committed while it waited for that row.
+CREATE OR REPLACE PROCEDURE acc_recalc_codigo(IN p_codigo VARCHAR(10), IN p_desde DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_age TINYINT;
+  DECLARE v_rec TINYINT;
+  DECLARE v_n INT;
+  DECLARE v_antes DECIMAL(14,2);
+  DECLARE v_abierto TINYINT DEFAULT 0;
+
+  SET v_age = EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_codigo)
+           OR EXISTS (SELECT 1 FROM historico_pendiente WHERE cod_agencia = p_codigo);
+  SET v_rec = (p_codigo <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_codigo))
+           OR EXISTS (SELECT 1 FROM historico_pendiente_rec WHERE cod_agencia = p_codigo);
+
+  IF v_age THEN
+    -- The days: d0 up to today, or up to the code's last row when that is later.
+    SET v_n = DATEDIFF(GREATEST(hoy(), p_desde,
+                                IFNULL((SELECT MAX(fecha) FROM historico_pendiente WHERE cod_agencia = p_codigo), p_desde)),
+                       p_desde);
+    INSERT IGNORE INTO historico_pendiente (fecha, cod_agencia, cod_banca)
+    SELECT p_desde + INTERVAL s.seq DAY, p_codigo,
+           IFNULL((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo), '')
+      FROM seq_0_to_99999 s
+     WHERE s.seq <= v_n
+       AND ((s.seq = 0 AND EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_codigo))
+            OR EXISTS (SELECT 1 FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
+                        WHERE g.cod_agencia = p_codigo AND g.fecha = p_desde + INTERVAL s.seq DAY)
+            OR EXISTS (SELECT 1 FROM pagos_envios p FORCE INDEX (pagos_envios_agencia)
+                        WHERE p.cod_agencia = p_codigo AND p.fecha = p_desde + INTERVAL s.seq DAY)
+            OR EXISTS (SELECT 1 FROM cargos_varios v FORCE INDEX (cargos_varios_agencia)
+                        WHERE v.cod_agencia = p_codigo AND v.fecha = p_desde + INTERVAL s.seq DAY)
+            OR EXISTS (SELECT 1 FROM cargos_fijos_apl f FORCE INDEX (cargos_fijos_apl_agencia)
+                        WHERE f.cod_agencia = p_codigo AND f.fecha = p_desde + INTERVAL s.seq DAY)
+            OR EXISTS (SELECT 1 FROM prestamos p2 FORCE INDEX (prestamos_cod) JOIN prestamos_cobros c2
+                           ON c2.id_prestamo = p2.id AND c2.fecha = p_desde + INTERVAL s.seq DAY
+                        WHERE p2.tipo = 'A' AND p2.cod = p_codigo));
+
+    UPDATE seq_0_to_99999 s
+      STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = p_codigo AND h.fecha = p_desde + INTERVAL s.seq DAY
+      LEFT JOIN arbol_dia_agencias a2 ON a2.fecha = h.fecha AND a2.codigo_age = h.cod_agencia
+      LEFT JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
+       SET h.vb = (SELECT IFNULL(SUM(g.brutas), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.vn = (SELECT IFNULL(SUM(g.netas), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.por = (SELECT IFNULL(SUM(g.brutas) - SUM(g.netas), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
+                     WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.premios = (SELECT IFNULL(SUM(g.premios), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
+                         WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.util_dia = (SELECT IFNULL(SUM(g.utilidad), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
+                          WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.cargos = (SELECT IFNULL(SUM(f.monto), 0) FROM cargos_fijos_apl f FORCE INDEX (cargos_fijos_apl_agencia)
+                        WHERE f.cod_agencia = p_codigo AND f.fecha = h.fecha),
+           h.prestamos = (SELECT IFNULL(SUM(c2.monto), 0) FROM prestamos p2 FORCE INDEX (prestamos_cod)
+                            JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id AND c2.fecha = h.fecha
+                           WHERE p2.tipo = 'A' AND p2.cod = p_codigo),
+           h.ajustes = (SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios v FORCE INDEX (cargos_varios_agencia)
+                          LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
+                         WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha AND IFNULL(k.es_sist, 0) = 0),
+           h.varios = (SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios v FORCE INDEX (cargos_varios_agencia)
+                         JOIN cargos_concepto k ON k.id = v.tipo_car
+                        WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha AND k.es_sist > 0),
+           h.pagos = (SELECT IFNULL(SUM(p.monto), 0) FROM pagos_envios p FORCE INDEX (pagos_envios_agencia)
+                       WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha),
+           h.cod_banca = COALESCE(a2.codigo_ban, a.codigo_ban, h.cod_banca)
+     WHERE s.seq <= v_n;
+
+    -- A row of a day neither opened nor closed that no source names any more goes (acc_recalc_rango).
+    DELETE h FROM seq_0_to_99999 s
+      STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = p_codigo AND h.fecha = p_desde + INTERVAL s.seq DAY
+     WHERE s.seq <= v_n
+       AND NOT EXISTS (SELECT 1 FROM acc_dias_abiertos a WHERE a.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = h.fecha)
+       AND h.vb = 0 AND h.vn = 0 AND h.premios = 0 AND h.util_dia = 0 AND h.cargos = 0 AND h.prestamos = 0
+       AND h.ajustes = 0 AND h.varios = 0 AND h.pagos = 0
+       AND NOT EXISTS (SELECT 1 FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
+                        WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM pagos_envios p FORCE INDEX (pagos_envios_agencia)
+                        WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cargos_varios v FORCE INDEX (cargos_varios_agencia)
+                        WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cargos_fijos_apl f FORCE INDEX (cargos_fijos_apl_agencia)
+                        WHERE f.cod_agencia = p_codigo AND f.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM prestamos p2 FORCE INDEX (prestamos_cod) JOIN prestamos_cobros c2
+                          ON c2.id_prestamo = p2.id AND c2.fecha = h.fecha
+                        WHERE p2.tipo = 'A' AND p2.cod = p_codigo);
+
+    -- The carry from the saldo of the code's row before d0: the day before, else the latest one.
+    SET v_antes = (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha = p_desde - INTERVAL 1 DAY);
+    IF v_antes IS NULL THEN
+      SET v_antes = IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha < p_desde
+                             ORDER BY fecha DESC LIMIT 1), 0);
+    END IF;
+    UPDATE (SELECT w.fecha, w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos AS dia,
+                   SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos) OVER (ORDER BY w.fecha) AS acum
+              FROM seq_0_to_99999 s
+              STRAIGHT_JOIN historico_pendiente w ON w.cod_agencia = p_codigo AND w.fecha = p_desde + INTERVAL s.seq DAY
+             WHERE s.seq <= v_n) t
+      STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = p_codigo AND h.fecha = t.fecha
+       SET h.saldo = v_antes + t.acum, h.pendiente = v_antes + t.acum - t.dia;
+  END IF;
+
+  IF v_rec THEN
+    SET v_n = DATEDIFF(GREATEST(hoy(), p_desde,
+                                IFNULL((SELECT MAX(fecha) FROM historico_pendiente_rec WHERE cod_agencia = p_codigo), p_desde)),
+                       p_desde);
+    INSERT IGNORE INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre)
+    SELECT p_desde + INTERVAL s.seq DAY, p_codigo,
+           IFNULL((SELECT IF(codigo_pad = '0001', '', codigo_pad) FROM datos_banca WHERE codigo_ban = p_codigo), '')
+      FROM seq_0_to_99999 s
+     WHERE s.seq <= v_n
+       AND ((s.seq = 0 AND p_codigo <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = p_codigo))
+            OR EXISTS (SELECT 1 FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                        WHERE g.cod_agencia = p_codigo AND g.fecha = p_desde + INTERVAL s.seq DAY)
+            OR EXISTS (SELECT 1 FROM pagos_envios_rec p FORCE INDEX (pagos_envios_rec_codigo)
+                        WHERE p.cod_agencia = p_codigo AND p.fecha = p_desde + INTERVAL s.seq DAY)
+            OR EXISTS (SELECT 1 FROM cargos_varios_rec v FORCE INDEX (cargos_varios_rec_codigo)
+                        WHERE v.cod_agencia = p_codigo AND v.fecha = p_desde + INTERVAL s.seq DAY)
+            OR EXISTS (SELECT 1 FROM prestamos p2 FORCE INDEX (prestamos_cod) JOIN prestamos_cobros c2
+                           ON c2.id_prestamo = p2.id AND c2.fecha = p_desde + INTERVAL s.seq DAY
+                        WHERE p2.tipo = 'R' AND p2.cod = p_codigo));
+
+    UPDATE seq_0_to_99999 s
+      STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = p_codigo AND h.fecha = p_desde + INTERVAL s.seq DAY
+      LEFT JOIN arbol_dia a2 ON a2.fecha = h.fecha AND a2.codigo_ban = h.cod_agencia
+      LEFT JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
+       SET h.vb = (SELECT IFNULL(SUM(g.brutas), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.vn = (SELECT IFNULL(SUM(g.netas), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.por = (SELECT IFNULL(SUM(g.brutas) - SUM(g.netas), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                     WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.premios = (SELECT IFNULL(SUM(g.premios), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                         WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.util_dia = (SELECT IFNULL(SUM(g.utilidad), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                          WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+           h.cargos = 0,
+           h.prestamos = (SELECT IFNULL(SUM(c2.monto), 0) FROM prestamos p2 FORCE INDEX (prestamos_cod)
+                            JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id AND c2.fecha = h.fecha
+                           WHERE p2.tipo = 'R' AND p2.cod = p_codigo),
+           h.ajustes = (SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios_rec v FORCE INDEX (cargos_varios_rec_codigo)
+                         WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha),
+           h.pagos = (SELECT IFNULL(SUM(p.monto), 0) FROM pagos_envios_rec p FORCE INDEX (pagos_envios_rec_codigo)
+                       WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha),
+           h.cod_padre = COALESCE(a2.codigo_pad, IF(d.codigo_pad = '0001', '', d.codigo_pad), h.cod_padre)
+     WHERE s.seq <= v_n;
+
+    DELETE h FROM seq_0_to_99999 s
+      STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = p_codigo AND h.fecha = p_desde + INTERVAL s.seq DAY
+     WHERE s.seq <= v_n
+       AND NOT EXISTS (SELECT 1 FROM acc_dias_abiertos a WHERE a.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cierre_dia c WHERE c.fecha = h.fecha)
+       AND h.vb = 0 AND h.vn = 0 AND h.premios = 0 AND h.util_dia = 0 AND h.prestamos = 0 AND h.ajustes = 0
+       AND h.pagos = 0
+       AND NOT EXISTS (SELECT 1 FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                        WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM pagos_envios_rec p FORCE INDEX (pagos_envios_rec_codigo)
+                        WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM cargos_varios_rec v FORCE INDEX (cargos_varios_rec_codigo)
+                        WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha)
+       AND NOT EXISTS (SELECT 1 FROM prestamos p2 FORCE INDEX (prestamos_cod) JOIN prestamos_cobros c2
+                          ON c2.id_prestamo = p2.id AND c2.fecha = h.fecha
+                        WHERE p2.tipo = 'R' AND p2.cod = p_codigo);
+
+    SET v_antes = (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha = p_desde - INTERVAL 1 DAY);
+    IF v_antes IS NULL THEN
+      SET v_antes = IFNULL((SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha < p_desde
+                             ORDER BY fecha DESC LIMIT 1), 0);
+    END IF;
+    UPDATE (SELECT w.fecha, w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos AS dia,
+                   SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos) OVER (ORDER BY w.fecha) AS acum
+              FROM seq_0_to_99999 s
+              STRAIGHT_JOIN historico_pendiente_rec w ON w.cod_agencia = p_codigo AND w.fecha = p_desde + INTERVAL s.seq DAY
+             WHERE s.seq <= v_n) t
+      STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = p_codigo AND h.fecha = t.fecha
+       SET h.saldo = v_antes + t.acum, h.pendiente = v_antes + t.acum - t.dia;
   END IF;
 END$$
 

@@ -159,16 +159,25 @@ CREATE OR REPLACE FUNCTION acc_pago_rango_error(p_agencia TEXT, p_dia DATE, p_va
 BEGIN
   DECLARE v_tope DECIMAL(14,2) DEFAULT 999999999999.99;
   DECLARE v_desde DATE;
+  DECLARE v_hasta DATE;
   DECLARE v_fuera INT DEFAULT 0;
   SELECT MAX(desde) INTO v_desde FROM acc_fuera_rango WHERE cod = p_agencia LOCK IN SHARE MODE;
   IF v_desde IS NOT NULL THEN
     RETURN LEFT(CONCAT('La cuenta de ', p_agencia, ' esta fuera del rango admitido desde el ',
                        DATE_FORMAT(v_desde, '%d/%m/%Y'), ': corrijala con un cargo'), 128);
   END IF;
-  SELECT COUNT(*) INTO v_fuera FROM historico_pendiente h
-   WHERE h.cod_agencia = p_agencia
-     AND h.fecha >= IFNULL((SELECT MAX(x.fecha) FROM historico_pendiente x
-                             WHERE x.cod_agencia = p_agencia AND x.fecha <= p_dia), p_dia)
+  -- The rows from the day's (or the latest one before it) to the last, each read by its key, so that
+  -- only this code's rows are locked (see acc_recalc_codigo).
+  SELECT fecha INTO v_desde FROM historico_pendiente WHERE cod_agencia = p_agencia AND fecha = p_dia LOCK IN SHARE MODE;
+  IF v_desde IS NULL THEN
+    SELECT MAX(fecha) INTO v_desde FROM historico_pendiente WHERE cod_agencia = p_agencia AND fecha < p_dia
+      LOCK IN SHARE MODE;
+  END IF;
+  SET v_desde = IFNULL(v_desde, p_dia);
+  SELECT MAX(fecha) INTO v_hasta FROM historico_pendiente WHERE cod_agencia = p_agencia LOCK IN SHARE MODE;
+  SELECT COUNT(*) INTO v_fuera FROM seq_0_to_99999 s
+    STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = p_agencia AND h.fecha = v_desde + INTERVAL s.seq DAY
+   WHERE s.seq <= DATEDIFF(GREATEST(IFNULL(v_hasta, v_desde), v_desde), v_desde)
      AND (ABS(h.saldo - p_valor) > v_tope OR (h.fecha = p_dia AND ABS(h.pagos + p_valor) > v_tope))
     LOCK IN SHARE MODE;
   RETURN IF(v_fuera > 0, acc_rango_texto(p_agencia), '');
@@ -216,9 +225,33 @@ BEGIN
   RETURN v_id;
 END$$
 
+-- A write of the accounts is one transaction (its checks read only): a deadlock, which rolled all of it
+-- back, runs it again, at most three times in all; a lock conflict left over reaches the console, which
+-- shows a text of its own.
 CREATE OR REPLACE PROCEDURE b_pagos_envios_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
                                                IN p_usuario TEXT, IN p_banca TEXT, IN p_cuenta TEXT, IN p_doc TEXT,
                                                IN p_modo TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_vez INT DEFAULT 1;
+  intento: LOOP
+    BEGIN
+      DECLARE EXIT HANDLER FOR 1213
+      BEGIN
+        IF v_vez >= 3 THEN
+          RESIGNAL;
+        END IF;
+        SET v_vez = v_vez + 1;
+      END;
+      CALL acc_pago_rec(p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_cuenta, p_doc, p_modo);
+      LEAVE intento;
+    END;
+  END LOOP;
+END$$
+
+CREATE OR REPLACE PROCEDURE acc_pago_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
+                                         IN p_usuario TEXT, IN p_banca TEXT, IN p_cuenta TEXT, IN p_doc TEXT,
+                                         IN p_modo TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_err VARCHAR(200);
@@ -266,6 +299,33 @@ BEGIN
                     AND ((k.cod_banca = '0001' AND k.disponible = 0)
                          OR (k.disponible = 0 AND esmirec(p_duenio, k.cod_banca) = 'SI')
                          OR k.cod_banca = p_duenio));
+END$$
+
+-- A charge (p_que 'cargo': acc_cargo) or a deletion ('borra': acc_borra_cargo, its id in p_codigo), run
+-- again after a deadlock as b_pagos_envios_rec runs a payment.
+CREATE OR REPLACE PROCEDURE acc_reintentar(IN p_que VARCHAR(5), IN p_clase CHAR(1), IN p_codigo TEXT, IN p_fecha TEXT,
+                                           IN p_monto TEXT, IN p_desc TEXT, IN p_usuario TEXT, IN p_banca TEXT,
+                                           IN p_concepto TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_vez INT DEFAULT 1;
+  intento: LOOP
+    BEGIN
+      DECLARE EXIT HANDLER FOR 1213
+      BEGIN
+        IF v_vez >= 3 THEN
+          RESIGNAL;
+        END IF;
+        SET v_vez = v_vez + 1;
+      END;
+      IF p_que = 'cargo' THEN
+        CALL acc_cargo(p_clase, p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+      ELSE
+        CALL acc_borra_cargo(p_clase, p_codigo);
+      END IF;
+      LEAVE intento;
+    END;
+  END LOOP;
 END$$
 
 -- The body of cargo_var and cargo_var_rec ('A' agency, 'R' sub-bank).
@@ -321,7 +381,7 @@ BEGIN
   IF b_sesion_ok('cargo_var', 43) <> '' THEN
     CALL b_sesion_exige('cargo_var', 44);
   END IF;
-  CALL acc_cargo('A', p_agencia, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+  CALL acc_reintentar('cargo', 'A', p_agencia, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
 END$$
 
 CREATE OR REPLACE PROCEDURE cargo_var_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
@@ -331,7 +391,7 @@ BEGIN
   IF b_sesion_ok('cargo_var_rec', 49) <> '' THEN
     CALL b_sesion_exige('cargo_var_rec', 50);
   END IF;
-  CALL acc_cargo('R', p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+  CALL acc_reintentar('cargo', 'R', p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
 END$$
 
 -- The body of borracarvar and borracarvar_rec.
@@ -406,14 +466,14 @@ CREATE OR REPLACE PROCEDURE borracarvar(IN p_id TEXT)
   MODIFIES SQL DATA
 BEGIN
   CALL b_sesion_exige('borracarvar', 43);
-  CALL acc_borra_cargo('A', p_id);
+  CALL acc_reintentar('borra', 'A', p_id, NULL, NULL, NULL, NULL, NULL, NULL);
 END$$
 
 CREATE OR REPLACE PROCEDURE borracarvar_rec(IN p_id TEXT)
   MODIFIES SQL DATA
 BEGIN
   CALL b_sesion_exige('borracarvar_rec', 49);
-  CALL acc_borra_cargo('R', p_id);
+  CALL acc_reintentar('borra', 'R', p_id, NULL, NULL, NULL, NULL, NULL, NULL);
 END$$
 
 -- Whether a code ('A' agency, 'R' sub-bank) has sales history, account movements or a day row with any
