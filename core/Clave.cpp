@@ -347,5 +347,24 @@ void TfrmClave::Verificar() {
                 dashboard->ShowModal();
         });
     }
+    if (d.Tipo == u"B") showAccountsOutOfRange(d);
     menu->ShowModal();
+}
+
+// The head office learns at every sign-in of the codes whose day rows a close or a late result could
+// not carry (their figures would leave the rows' range): the close set them aside and went on.
+void TfrmClave::showAccountsOutOfRange(TfrmData& d) {
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.SQL1,
+                                    QStringLiteral("SELECT cod, DATE_FORMAT(desde, '%d/%m/%Y') AS desde "
+                                                   "FROM acc_fuera_rango ORDER BY cod LIMIT 21"));
+    if (!r) return;
+    QStringList codes;
+    for (gvb::Query* q = r.query(); !q->Eof(); q->Next())
+        codes << (codes.size() == 20 ? QStringLiteral("...")
+                                     : q->FieldByName(QStringLiteral("cod")).AsString() + QStringLiteral(" desde el ") +
+                                           q->FieldByName(QStringLiteral("desde")).AsString());
+    d.SQL1->Close();
+    if (codes.isEmpty()) return;
+    ShowMessage(QStringLiteral("Cuentas fuera del rango admitido, sin recalcular: ") + codes.join(QStringLiteral(", ")) +
+                QStringLiteral(". Corrijalas con un pago o un cargo, o eliminando el movimiento que las saco del rango."));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QComboBox;
+class TfrmData;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,8 @@ public:
     // The running program's version as four numbers: major.minor.release.build.
     static QString GetVersion();
     void Verificar();
+    // At a head office's sign-in: a message naming the accounts out of range, when there are any.
+    static void showAccountsOutOfRange(TfrmData& d);
 
 protected:
     void FormShow() override;

@@ -15,6 +15,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_recalc_codigo',  'interna', '', ''),
   ('acc_pago_rec',       'interna', '', ''),
   ('acc_reintentar',     'interna', '', ''),
+  ('acc_hacia_rango',    'interna', '', ''),
+  ('acc_recalc_escritor', 'interna', '', ''),
   ('acc_recalc_aislado', 'interna', '', ''),
   ('acc_recalc_uno',     'interna', '', ''),
   ('acc_recalc_red',     'interna', '', ''),

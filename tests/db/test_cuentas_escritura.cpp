@@ -282,7 +282,12 @@ TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R2', '2026-12-14', '-0.01', 'x', 'caja', '0001', '0', '', '0')"),
               "45000: El monto deja el saldo de R2 fuera del rango admitido");
     signInAs("0001", "red");
-    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Activado')"), "");
+    // A fixed charge keeps posting: one that a year of postings would carry beyond the range is refused.
+    const std::string year = "45000: Los cargos fijos activos de A2 llevarian su saldo fuera del rango admitido en el "
+                             "proximo ano";
+    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Activado')"), year);
+    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', '7000000000', '127', 'Activado')"), year);
+    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', '300000000', '127', 'Activado')"), "");
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Activado')"),
               "45000: Los cargos fijos activos de A2 sumarian mas de lo que admite su cuenta");
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Desactivado')"), "");
@@ -299,8 +304,11 @@ TEST_F(CuentasEscritura, ACodeTheCloseCannotCarryStopsNoOtherCode) {
     // holds, posted from tomorrow on: the day open of the 15th cannot carry it.
     exec("DELETE FROM ren_tickets WHERE cod_agencia = 'A1' AND fecha = '2026-12-14'");
     toTheTop(true, "A1", kFixtureDate);
+    // The charge as an earlier build accepted it (a writer now refuses it).
+    exec("INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES ('A1', 'LUZ', " +
+         q(kMax) + ", 127, 'A', '2026-12-14')");
+    const std::string charge = scalar("SELECT MAX(id) FROM desc_cargos_fijos");
     signInAs("0001", "red");
-    ASSERT_EQ(consoleCall("CALL AgrCarAge('A1', 'LUZ', " + q(kMax) + ", '127', 'Activado')"), "");
     ASSERT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', '4', '127', 'Activado')"), "");
     fixClock("2026-12-15", "00:05:00");
     EXPECT_EQ(adminCall("CALL b_cierre_dia('2026-12-14')"), "");
@@ -316,17 +324,25 @@ TEST_F(CuentasEscritura, ACodeTheCloseCannotCarryStopsNoOtherCode) {
     // A1 is logged, in its table and in the audit trail, with the day its rows stopped.
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod, desde) FROM acc_fuera_rango"), "A1|2026-12-15");
     EXPECT_EQ(auditCount("acc_recalc A1 desde 2026-12-15 | FUERA DE RANGO: %"), 1);
-    // No write of A1 raises a raw error: each is refused with a text, until a credit brings it back.
+    // No write of A1 raises a raw error: one that would take it further out is refused with a text; one
+    // that moves it back toward the range is taken, even while it is still out.
     signInAs("0001", "caja");
-    EXPECT_EQ(pay("A1", "2026-12-15", "5"), "0");
+    EXPECT_EQ(pay("A1", "2026-12-15", "-5"), "0");
     EXPECT_EQ(auditCount("b_pago_envio_age A1 % | RECHAZADO: La cuenta de A1 esta fuera del rango admitido desde el "
                          "15/12/2026: corrijala con un cargo"),
               1);
     EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-15', '1', 'x', 'caja', '0001', '10')"),
               "45000: El monto deja el saldo de A1 fuera del rango admitido");
-    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-15', '-" + kMax + "', 'x', 'caja', '0001', '10')"), "");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
     EXPECT_NE(pay("A1", "2026-12-15", "5"), "0");
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-15', '-2', 'x', 'caja', '0001', '10')"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "1");
+    // Deleting the charge that took it out, from the console, brings every day back.
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall("CALL EliCarAge(" + q(charge) + ")"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cargos, pagos, ajustes) FROM historico_pendiente WHERE cod_agencia = 'A1' "
+                     "AND fecha = '2026-12-15'"),
+              "0.00|5.00|-2.00");
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 

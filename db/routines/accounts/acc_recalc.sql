@@ -119,6 +119,8 @@ BEGIN
     ON DUPLICATE KEY UPDATE desde = LEAST(desde, VALUES(desde)), detectado = VALUES(detectado), error = VALUES(error);
     CALL b_auditar('', '0001', IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30), b_sesion_usuario()),
                    LEFT(CONCAT('acc_recalc ', p_codigo, ' desde ', p_desde, ' | FUERA DE RANGO: ', v_error), 1000));
+    -- Named to the caller: the connection's list of the codes set aside (its routine clears it first).
+    SET @acc_fuera_codigos = LEFT(CONCAT_WS(', ', NULLIF(@acc_fuera_codigos, ''), p_codigo), 1000);
     SET p_mal = 1;
   END;
   SET p_mal = 0;
@@ -582,6 +584,7 @@ CREATE OR REPLACE PROCEDURE acc_red(IN p_desde DATE, IN p_agencias LONGTEXT, IN 
 BEGIN
   DECLARE v_cod VARCHAR(10);
   DECLARE v_fin TINYINT DEFAULT 0;
+  DECLARE v_mal TINYINT;
   DECLARE cur CURSOR FOR
     WITH RECURSIVE ag AS (
       SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
@@ -617,10 +620,12 @@ BEGIN
     IF p_recalcula THEN
       SET v_fin = 0;
       OPEN cur;
+      -- A code whose figures would leave the rows' range is set aside (acc_recalc_uno): every other
+      -- code gets its rows.
       calcula: LOOP
         FETCH cur INTO v_cod;
         IF v_fin THEN LEAVE calcula; END IF;
-        CALL acc_recalc(v_cod, p_desde);
+        CALL acc_recalc_uno(v_cod, p_desde, v_mal);
       END LOOP;
       CLOSE cur;
     END IF;

@@ -183,6 +183,40 @@ BEGIN
   RETURN IF(v_fuera > 0, acc_rango_texto(p_agencia), '');
 END$$
 
+-- 1 when the code is out of range (a close or a late result set it aside: acc_fuera_rango) and a movement
+-- that changes its balance by p_efecto (+ more debt, - less) moves it back toward the range: the side it
+-- left by is the sign of the balance it carried into its first day out of range. Such a write is never
+-- refused: it is stored, and the code is recomputed (acc_recalc_uno), back in range once it fits.
+CREATE OR REPLACE FUNCTION acc_hacia_rango(p_codigo TEXT, p_efecto DECIMAL(16,2)) RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  DECLARE v_desde DATE;
+  DECLARE v_saldo DECIMAL(14,2);
+  SELECT desde INTO v_desde FROM acc_fuera_rango WHERE cod = p_codigo LOCK IN SHARE MODE;
+  IF v_desde IS NULL OR IFNULL(p_efecto, 0) = 0 THEN
+    RETURN 0;
+  END IF;
+  SET v_saldo = COALESCE((SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha < v_desde
+                           ORDER BY fecha DESC LIMIT 1),
+                         (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha < v_desde
+                           ORDER BY fecha DESC LIMIT 1), 0);
+  RETURN v_saldo <> 0 AND SIGN(p_efecto) = -SIGN(v_saldo);
+END$$
+
+-- The recomputation after a writer's movement on day p_dia that changed the code's balance by p_efecto:
+-- acc_recalc, or, for a code out of range that the movement brings back toward it, acc_recalc_uno (the
+-- movement stays; the code stays set aside until it fits).
+CREATE OR REPLACE PROCEDURE acc_recalc_escritor(IN p_codigo VARCHAR(10), IN p_dia DATE, IN p_efecto DECIMAL(16,2))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_mal TINYINT;
+  IF acc_hacia_rango(p_codigo, p_efecto) THEN
+    CALL acc_recalc_uno(p_codigo, p_dia, v_mal);
+  ELSE
+    CALL acc_recalc(p_codigo, p_dia);
+  END IF;
+END$$
+
 CREATE OR REPLACE FUNCTION b_pago_envio_age(p_agencia TEXT, p_fecha TEXT, p_monto TEXT, p_desc TEXT, p_usuario TEXT,
                                             p_banca TEXT, p_cuenta TEXT, p_doc TEXT, p_modo TEXT, p_token TEXT)
   RETURNS BIGINT UNSIGNED
@@ -209,7 +243,9 @@ BEGIN
   END IF;
   IF v_err = '' THEN
     CALL acc_bloquear(p_agencia);
-    SET v_err = acc_pago_rango_error(p_agencia, v_dia, v_valor);
+    IF NOT acc_hacia_rango(p_agencia, -v_valor) THEN
+      SET v_err = acc_pago_rango_error(p_agencia, v_dia, v_valor);
+    END IF;
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
@@ -220,7 +256,7 @@ BEGIN
   VALUES (p_agencia, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
           IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
   SET v_id = LAST_INSERT_ID();
-  CALL acc_recalc(p_agencia, v_dia);
+  CALL acc_recalc_escritor(p_agencia, v_dia, -v_valor);
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', v_id));
   RETURN v_id;
 END$$
@@ -282,7 +318,7 @@ BEGIN
   VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
           IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
-  CALL acc_recalc(p_codigo, v_dia);
+  CALL acc_recalc_escritor(p_codigo, v_dia, -v_valor);
   COMMIT;
 END$$
 
@@ -370,7 +406,7 @@ BEGIN
             IFNULL(p_desc, ''));
   END IF;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
-  CALL acc_recalc(p_codigo, v_dia);
+  CALL acc_recalc_escritor(p_codigo, v_dia, v_valor);
   COMMIT;
 END$$
 
@@ -457,7 +493,7 @@ BEGIN
   ELSE
     DELETE FROM cargos_varios_rec WHERE id = v_id;
   END IF;
-  CALL acc_recalc(v_cod, v_dia);
+  CALL acc_recalc_escritor(v_cod, v_dia, -v_monto);
   CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' ', v_cod, ' ', v_dia, ' ', v_monto));
   COMMIT;
 END$$

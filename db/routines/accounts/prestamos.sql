@@ -239,6 +239,16 @@ BEGIN
                          WHERE cod_agencia = TRIM(p_agencia) AND estado = 'A') > 999999999999.99 THEN
     -- The active charges are posted together on a day: one figure of the day row (DECIMAL(14,2)).
     SET v_err = LEFT(CONCAT('Los cargos fijos activos de ', TRIM(p_agencia), ' sumarian mas de lo que admite su cuenta'), 128);
+  ELSEIF p_estado = 'Activado'
+         AND IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = TRIM(p_agencia)
+                      ORDER BY fecha DESC LIMIT 1), 0)
+             + (v_monto * BIT_COUNT(v_mask)
+                + (SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) FROM desc_cargos_fijos
+                    WHERE cod_agencia = TRIM(p_agencia) AND estado = 'A')) * 53 > 999999999999.99 THEN
+    -- The charges keep posting day after day: a year of them (53 of each day of their masks) on top of
+    -- the balance must fit the account, or the close could not carry it.
+    SET v_err = LEFT(CONCAT('Los cargos fijos activos de ', TRIM(p_agencia),
+                            ' llevarian su saldo fuera del rango admitido en el proximo ano'), 128);
   ELSE
     SET v_err = acc_texto_error(p_concepto, '');
   END IF;
@@ -259,6 +269,9 @@ BEGIN
   DECLARE v_usuario VARCHAR(30);
   DECLARE v_id BIGINT UNSIGNED;
   DECLARE v_duenio VARCHAR(10);
+  DECLARE v_fuera DATE;
+  DECLARE v_cod VARCHAR(10);
+  DECLARE v_mal TINYINT;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('EliCarAge ', IFNULL(p_id, '')), 200);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
@@ -277,6 +290,17 @@ BEGIN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo es de una agencia que no pertenece a su red');
   END IF;
   DELETE FROM desc_cargos_fijos WHERE id = v_id;
+  -- An agency its postings took out of range: they go from the first day it could not carry (those
+  -- days never held a balance), and its days come back.
+  SET v_fuera = (SELECT f.desde FROM acc_fuera_rango f JOIN cargos_fijos_apl c ON c.cod_agencia = f.cod
+                  WHERE c.id_cargo = v_id AND c.fecha >= f.desde LIMIT 1);
+  IF v_fuera IS NOT NULL THEN
+    SET v_cod = (SELECT cod_agencia FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera LIMIT 1);
+    CALL acc_bloquear(v_cod);
+    DELETE FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera;
+    CALL acc_recalc_uno(v_cod, v_fuera, v_mal);
+    SET v_texto = CONCAT(v_texto, ' cargos desde ', v_fuera, ' quitados de ', v_cod);
+  END IF;
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;
 END$$
