@@ -451,6 +451,9 @@ TEST_F(Premiun, ASettlementHoldsNoPrizeRowOfAnotherDraw) {
 // the agency is logged, audited and named to the console.
 TEST_F(Premiun, ALateResultSetsAsideTheOneCodeItCannotCarry) {
     agencyValues();
+    exec("INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+         "valor_tri, valor_ter) SELECT b.codigo_ban, l.codigo_lot, 'A', 11, 13, 40, 450, 55 FROM datos_banca b "
+         "JOIN loterias_banca2 l WHERE b.codigo_ban <> '0001'");
     exec("CALL b_cierre_dia('2026-12-13')");
     // A1's balance at the bottom of the range: a credit as an earlier build let through.
     exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
