@@ -529,9 +529,12 @@ ConfigServer::Done ConfigServer::runJob(Job& job, db::Connection& conn) {
 void ConfigServer::sweeper() {
     // The accounts of installations whose authorisation was withdrawn (or whose row was deleted) are
     // dropped, and their connections ended, at every period (15 s at most), and at once after an
-    // exchange met an installation that is not authorised.
+    // exchange met an installation that is not authorised, but at most once a second: a flood of
+    // machines that are not authorised asks for a sweep at every exchange.
     const auto period = std::chrono::seconds(settings_.sweepSeconds);
+    const auto shortest = std::chrono::seconds(1);
     while (!stopping_.load()) {
+        const auto started = Clock::now();
         sweepSoon_.store(false);
         db::Connection conn;
         std::string error;
@@ -541,8 +544,10 @@ void ConfigServer::sweeper() {
         conn.close();
         if (!error.empty()) log_("withdrawn installations: " + error);
         else if (dropped > 0) log_("withdrawn installations: " + std::to_string(dropped) + " accounts dropped");
-        for (auto until = Clock::now() + period; !stopping_.load() && !sweepSoon_.load() && Clock::now() < until;)
+        for (auto until = started + period; !stopping_.load() && Clock::now() < until;) {
+            if (sweepSoon_.load() && Clock::now() >= started + shortest) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 }
 

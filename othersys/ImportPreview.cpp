@@ -74,16 +74,20 @@ std::string tooLarge() {
            std::to_string(kMaxCells) + " celdas o " + std::to_string(kMaxText >> 20) + " MB de texto)";
 }
 
-// Whether a text holds only ASCII without NUL, looked at eight bytes at a time.
+// Whether a text holds only printable ASCII (no NUL nor any other control), looked at eight bytes at a
+// time.
 bool plainAscii(std::string_view text) {
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         const std::uint64_t w = words::load(text.data() + i);
-        // A byte of 0x80 or more, or a zero byte.
-        if ((w & words::kHighs) | words::zeroBytes(w)) return false;
+        // A byte of 0x80 or more, one below 0x20 (a set high bit once 0x20 is taken from a byte below it
+        // and the byte's own high bit is clear), or DEL.
+        if ((w & words::kHighs) | ((w - words::repeated(0x20)) & ~w & words::kHighs) |
+            words::zeroBytes(w ^ words::repeated(0x7F)))
+            return false;
     }
     for (; i < text.size(); ++i)
-        if (text[i] == 0 || static_cast<unsigned char>(text[i]) >= 0x80) return false;
+        if (static_cast<unsigned char>(text[i]) < 0x20 || static_cast<unsigned char>(text[i]) >= 0x7F) return false;
     return true;
 }
 
@@ -252,12 +256,28 @@ std::string amountFault(int column, std::string_view cell) {
     return r ? std::string() : amount::message("C" + std::to_string(column), sent, r.fault, kAmountRule);
 }
 
+namespace {
+
+// The characters the server's rule for a single-line text refuses beyond the ASCII controls: the C1
+// controls, the invisible format characters (soft hyphen, zero-width characters and joiners,
+// direction marks, embeddings, overrides and isolates, the byte-order mark, tags) and the line and
+// paragraph separators.
+bool hiddenCodePoint(std::uint32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9F) || cp == 0xAD || (cp >= 0x600 && cp <= 0x605) || cp == 0x61C || cp == 0x6DD ||
+           cp == 0x70F || cp == 0x180E || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0x2066 && cp <= 0x206F) || cp == 0xFEFF ||
+           (cp >= 0xFFF9 && cp <= 0xFFFB) || cp == 0x110BD || (cp >= 0x1D173 && cp <= 0x1D17A) || cp == 0xE0001 ||
+           (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+}  // namespace
+
 bool badText(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = s[i];
-        if (c == 0) return true;
+        if (c < 0x20 || c == 0x7F) return true;
         if (c < 0x80) {
             ++i;
             continue;
@@ -275,7 +295,7 @@ bool badText(std::string_view text) {
         }
         // Overlong forms, surrogates and values beyond the last code point.
         if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+            (cp >= 0xD800 && cp <= 0xDFFF) || hiddenCodePoint(cp))
             return true;
         i += len;
     }

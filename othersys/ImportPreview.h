@@ -204,7 +204,10 @@ Decimal amountOf(std::string_view cell);
 // Why a sent cell is no amount ("C4: \"1.234.50\" no es un número válido ..."), or empty: an empty
 // cell is 0.
 std::string amountFault(int column, std::string_view cell);
-// 1 when the text holds NUL or is not valid UTF-8.
+// 1 when the text is not valid UTF-8 or holds what the server's rule for a single-line text refuses:
+// NUL or any other control character (also one a workbook wrote as "&#1;" or "&#x1b;"), an invisible
+// format character (zero-width, direction overrides, the byte-order mark) or a line or paragraph
+// separator.
 bool badText(std::string_view text);
 
 }  // namespace gvb::othersys::preview

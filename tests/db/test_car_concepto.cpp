@@ -114,10 +114,14 @@ TEST_F(CarConcepto, RefusesAndChangesNothing) {
     EXPECT_EQ(call(row("3", "FIJO 3", "0001")), "45000: No puede modificar este Cargo...");
     EXPECT_EQ(call(deletion("3")), "45000: No puede Eliminar este Cargo...");
     EXPECT_EQ(call(deletion("10")), "45000: El cargo no existe");
+    // A create with a name far too long, or one that hides what it says: a text, nothing stored.
+    EXPECT_EQ(call(row("10", std::string(5000, 'N'), "0001")), "45000: El nombre del cargo es demasiado largo");
+    EXPECT_EQ(call(row("10", "NUEVO\u202E", "0001")),
+              "45000: El nombre del cargo no admite caracteres de control ni invisibles");
     EXPECT_EQ(stored(9), "SISTEMA B|R11|0|0|0|1||0|0|0|0||NULL");
     EXPECT_EQ(stored(3), "FIJO 3|0001|0|0|0|1||0|0|0|0||NULL");
     EXPECT_EQ(ids(), "1,2,3,4,5,6,7,9");
-    EXPECT_EQ(auditCount("car_concepto%RECHAZADO%"), 14);
+    EXPECT_EQ(auditCount("car_concepto%RECHAZADO%"), 16);
 }
 
 TEST_F(CarConcepto, ASubBankWritesOnlyInsideItsTree) {

@@ -59,6 +59,13 @@ const AmountCase kCases[] = {
     {"1000", kWhole, "", Fault::TooLarge},
     {"12,5", kWhole, "", Fault::TooManyPlaces},
     {"ñandú", kMoney, "", Fault::NotANumber},
+    {"12\n", kSigned, "", Fault::NotANumber},   // a line break is no blank
+    {"12\t", kMoney, "", Fault::NotANumber},
+    // Far more digits than any column: too large, never an error of the server.
+    {"1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+     "1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+     "11111111111111111111111111111111111111111111111111",
+     kMoney, "", Fault::TooLarge},
 };
 
 class Importes : public CoreDb {};

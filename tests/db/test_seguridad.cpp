@@ -4,8 +4,11 @@
 // failed sign-ins.
 #include "tests/db/CoreFixture.h"
 
+#include <cctype>
+#include <map>
 #include <regex>
 #include <set>
+#include <vector>
 
 using namespace gvb::test;
 
@@ -311,6 +314,104 @@ TEST_F(Security, RoutinesOfAnAccountOrAnEventRefuseEveryOtherCaller) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM b_mensajes"), "T");
     exec("DROP PROCEDURE t_terminal");
     exec("DROP PROCEDURE t_cierre");
+}
+
+}  // namespace
+
+namespace {
+
+using SingleLineTexts = CoreDb;
+
+// The one rule for single-line texts: what hides or reorders what a text says is refused, every
+// other character of a name is kept.
+TEST_F(SingleLineTexts, TheRuleRefusesControlsInvisiblesAndSeparators) {
+    using namespace std::string_literals;
+    const std::string refused[] = {"a\0b"s,          "a\x1b[31m",     "a\tb",          "a\nb",
+                                   "a\u0085b",       "a\u200Bb",      "a\u200Db",      "a\u202Eb",
+                                   "a\u2066b",       "\uFEFFa",       "a\u2028b",      "a\u2029b",
+                                   "a\u00ADb",       "a\u2060b"};
+    for (const std::string& t : refused) {
+        EXPECT_EQ(scalar("SELECT b_texto_linea(" + q(t) + ")"), "0") << t;
+        EXPECT_EQ(scalar("SELECT b_texto_mensaje('El nombre', " + q(t) + ")"),
+                  "El nombre no admite caracteres de control ni invisibles")
+            << t;
+        EXPECT_EQ(scalar("SELECT b_texto_linea(b_texto_limpio(" + q(t) + ", 100))"), "1") << t;
+    }
+    for (const char* t : {"JOSÉ NÚÑEZ", "Av. 5 de Julio, Nº 12-34", "Ærø €", "李小龙", ""})
+        EXPECT_EQ(scalar("SELECT CONCAT(b_texto_linea(" + q(t) + "), b_texto_mensaje('El nombre', " + q(t) + "))"), "1")
+            << t;
+    EXPECT_EQ(scalar("SELECT CHAR_LENGTH(b_texto_limpio(REPEAT('x', 10000), 2000))"), "2000");
+}
+
+// Every writing routine of the console hands each of its single-line texts (names, addresses,
+// concepts, telephones, documents, codes) to the rule: to b_texto_linea/b_texto_mensaje, or to a
+// routine that does. A new writer, or a new text of a writer, that skips it fails here; the table
+// below names the texts that are not single lines or are never stored.
+TEST_F(SingleLineTexts, EveryWriterOfASingleLineTextAppliesTheRule) {
+    const std::map<std::string, std::string> exempt = {
+        {"AddGrp.p_doc", "a JSON document: its texts are read out and checked one by one"},
+        {"EditGrp.p_doc", "a JSON document: its texts are read out and checked one by one"},
+        {"b_correo_eli.p_correo", "only looked up to delete its row"},
+        {"b_gasto_carga.p_concepto", "the id of a concept"},
+        {"rifa_nueva.p_detalle", "the raffle's detail, a text of several lines"},
+    };
+    const std::regex single(
+        "^p_(nombre[0-9]?|apellido[0-9]?|direccion\\w*|desc|doc|concepto|titular|sucursal|contacto|telefono\\w*|"
+        "mensaje|detalle|libre[0-9]|ruta|propietario|cedula|resumen|correo|cod2)$",
+        std::regex::icase);
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::map<std::string, std::string> bodies;
+    for (const auto& r : rows("SELECT LOWER(ROUTINE_NAME), ROUTINE_DEFINITION FROM information_schema.ROUTINES "
+                              "WHERE ROUTINE_SCHEMA = DATABASE()"))
+        bodies[r[0]] = lower(r[1]);
+    // The routines that apply the rule: those that call it, or call one that does.
+    std::set<std::string> checkers = {"b_texto_linea", "b_texto_mensaje", "b_texto_limpio"};
+    auto calls = [](const std::string& body, const std::string& name, std::size_t from = 0) {
+        for (std::size_t at = body.find(name + "(", from); at != std::string::npos; at = body.find(name + "(", at + 1))
+            if (at == 0 || !(std::isalnum(static_cast<unsigned char>(body[at - 1])) || body[at - 1] == '_')) return at;
+        return std::string::npos;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, body] : bodies) {
+            if (checkers.count(name)) continue;
+            for (const auto& c : checkers)
+                if (calls(body, c) != std::string::npos) {
+                    checkers.insert(name);
+                    grew = true;
+                    break;
+                }
+        }
+    }
+    // A text is covered when a call of a checker up to the end of its statement names it (p_x, or the
+    // v_x it was read into).
+    auto covered = [&](const std::string& body, const std::string& base) {
+        const std::regex named("\\b[pv]_" + base + "\\b");
+        for (const auto& c : checkers)
+            for (std::size_t at = calls(body, c); at != std::string::npos; at = calls(body, c, at + 1)) {
+                const std::size_t end = body.find(';', at);
+                if (std::regex_search(body.substr(at, end == std::string::npos ? std::string::npos : end - at), named))
+                    return true;
+            }
+        return false;
+    };
+    std::vector<std::string> skipped;
+    int seen = 0;
+    for (const auto& r : rows("SELECT p.SPECIFIC_NAME, p.PARAMETER_NAME FROM information_schema.PARAMETERS p "
+                              "JOIN b_rutinas_acceso a ON a.rutina = p.SPECIFIC_NAME WHERE a.acceso = 'consola' "
+                              "AND p.SPECIFIC_SCHEMA = DATABASE() AND p.ORDINAL_POSITION > 0 "
+                              "AND p.DATA_TYPE IN ('char', 'varchar', 'text', 'mediumtext', 'longtext')")) {
+        if (!std::regex_match(r[1], single)) continue;
+        ++seen;
+        const std::string key = r[0] + "." + r[1];
+        if (exempt.count(key)) continue;
+        if (!covered(bodies[lower(r[0])], lower(r[1]).substr(2))) skipped.push_back(key);
+    }
+    EXPECT_GT(seen, 40);
+    EXPECT_EQ(skipped, std::vector<std::string>{}) << "writers that store a single-line text without the rule";
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ protected:
 TEST_F(GrupoTope, AddingStoresEachAmountByItsMeaningAndReplacesAGroupsLottery) {
     ASSERT_EQ(mod({"01", "TER,TRA,", "G", "100", "200", "15", "3", "4"}, "A"), "");
     EXPECT_EQ(limits(), "01|TERMINAL|G|100.00|200.00|15|3|4 / 01|TRIPLE A|G|100.00|200.00|15|3|4");
-    // Empty values are 0; a comma is a decimal point; the same lottery again replaces the row.
-    ASSERT_EQ(mod({"01", "TERC4D", "G", "12,5", "", "", "", ""}, "A"), "");
+    // Empty minutes and times are 0; a comma is a decimal point; the same lottery again replaces the row.
+    ASSERT_EQ(mod({"01", "TERC4D", "G", "12,5", "0", "", "", ""}, "A"), "");
     EXPECT_EQ(limits(), "01|CUATRO|G|12.50|0.00|0|0|0 / 01|TERMINAL|G|12.50|0.00|0|0|0 / "
                         "01|TRIPLE A|G|100.00|200.00|15|3|4");
     EXPECT_EQ(auditCount("b_tope_grupo_mod 01 TER,TRA, G 100 200 15 3 4 A filas=2"), 1);
@@ -197,6 +197,8 @@ TEST_F(GrupoTope, RefusesAForeignGroupAWrongIdentityAndWhatIsNoNumber) {
          "El tope de terminales: \"1x\" no es un número válido (decimales con punto, miles con coma)"},
         {"a negative triple amount", {"01", "TER,", "G", "1", "-2", "", "", ""}, "A",
          "El tope de triples no puede ser negativo"},
+        {"an empty terminal amount", {"01", "TER,", "G", "", "2", "", "", ""}, "A", "Ingrese El tope de terminales"},
+        {"a blank triple amount", {"01", "TER,", "G", "1", "  ", "", "", ""}, "A", "Ingrese El tope de triples"},
         {"minutes that are text", {"01", "TER,", "G", "1", "2", "1.5", "", ""}, "A",
          "Los minutos deben ser un numero entero entre 0 y 1440"},
         {"times for triples that are text", {"01", "TER,", "G", "1", "2", "", "a", ""}, "A",
@@ -212,6 +214,11 @@ TEST_F(GrupoTope, RefusesAForeignGroupAWrongIdentityAndWhatIsNoNumber) {
         EXPECT_EQ(mod(c.eight, c.op), std::string("45000: ") + c.message);
         EXPECT_EQ(limits(), before);
     }
+    // A NULL limit is no limit either.
+    EXPECT_EQ(consoleCall("CALL b_tope_grupo_mod('01', 'TER,', 'G', NULL, '2', '', '', '', 'A', 'red', '0001', " +
+                          q(tokenOf("0001")) + ")"),
+              "45000: Ingrese El tope de terminales");
+    EXPECT_EQ(limits(), before);
     // Another user's name, or another bank than the session's.
     EXPECT_EQ(mod({"01", "TT", "", "", "", "", "", ""}, "E", "0001", "admin"),
               "45000: La sesion de esta conexion no es la de ese usuario");

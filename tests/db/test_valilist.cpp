@@ -42,8 +42,12 @@ TEST_F(Valilist, RefusalsAnswerEmptyAndStoreNothing) {
     signInAs("R1", "rec");
     for (const char* receiver : {"R2 SUR", "0001", ""})
         EXPECT_EQ(issue(q(receiver) + ",'LT.10','2024-03-04','2','0','0'"), "") << receiver;
+    // A date the calendar has but no list is for: refused with a text.
+    signInAs("0001", "jefe");
+    EXPECT_EQ(issue("'TT','LT.10','9999-12-31','2','0','0'"), "");
+    EXPECT_EQ(auditCount("valilist TT LT.10 9999-12-31 % RECHAZADO: Fecha no valida: mas de un año despues de hoy"), 1);
     EXPECT_EQ(stored(), "0");
-    EXPECT_EQ(auditCount("valilist % RECHAZADO: %"), 11);
+    EXPECT_EQ(auditCount("valilist % RECHAZADO: %"), 12);
     EXPECT_EQ(auditCount("valilist R2 SUR % RECHAZADO: Receptor fuera de su red"), 1);
     for (const char* receiver : {"R1 NORTE", "R11", "TT"})
         EXPECT_NE(issue(q(receiver) + ",'LT.10','2024-03-04','2','0','0'"), "") << receiver;

@@ -144,11 +144,24 @@ TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {
     for (const std::string& bad : {std::string("a\0b", 3), std::string("\xf1"), std::string("\xc3"),
                                    std::string("\xc0\xaf"), std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80")})
         EXPECT_TRUE(badText(bad)) << bad;
+    // What the server's rule for a single-line text refuses: controls, invisible format characters and
+    // the separators.
+    for (const std::string& bad : {std::string("a\x01"), std::string("\x1b[31m"), std::string("a\tb"), std::string("1\r"),
+                                   std::string("a\x7f"), std::string("a\u0085"), std::string("a\u200Bb"),
+                                   std::string("X-A1\u202E"), std::string("\uFEFF5"), std::string("a\u2028b"),
+                                   std::string("a\u2029b"), std::string("a\u00ADb")})
+        EXPECT_TRUE(badText(bad)) << bad;
     for (const std::string& good : {std::string("Año ñandú"), std::string("€ 5"), std::string("\xf0\x9f\x98\x80"), std::string()})
         EXPECT_FALSE(badText(good)) << good;
     const SheetResult r = readSheetBytes("a,b\nX-A1,1\nX-A2,4" + std::string(1, '\0') + "0\n", ".csv", 2);
     EXPECT_FALSE(r.sheet);
     EXPECT_EQ(r.problem, "Fila 3, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)");
+    // An escape or a direction override among plain cells: the same, named by row and column.
+    for (const std::string& cell : {std::string("\x1b[2J5"), std::string("X-A2\u202E")}) {
+        const SheetResult e = readSheetBytes("a,b\nX-A1,1\nX-A2," + cell + "\n", ".csv", 2);
+        EXPECT_FALSE(e.sheet);
+        EXPECT_EQ(e.problem, "Fila 3, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)");
+    }
 }
 
 // The sheet's cells by used-range position: those outside the range are left out, the rest

@@ -132,7 +132,8 @@ BEGIN
   RETURN '';
 END$$
 
--- Texts of a movement: at most 200 characters of description, 60 of document, no control characters.
+-- Texts of a movement: at most 200 characters of description, 60 of document, each a single line by
+-- the one rule (b_texto_linea).
 CREATE OR REPLACE FUNCTION acc_texto_error(p_desc TEXT, p_doc TEXT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   DETERMINISTIC NO SQL
 BEGIN
@@ -142,10 +143,10 @@ BEGIN
   IF CHAR_LENGTH(IFNULL(p_doc, '')) > 60 THEN
     RETURN 'El numero de documento admite 60 caracteres';
   END IF;
-  IF CONCAT(IFNULL(p_desc, ''), IFNULL(p_doc, '')) REGEXP '[[:cntrl:]]' THEN
-    RETURN 'El texto contiene caracteres no permitidos';
+  IF NOT b_texto_linea(p_desc) THEN
+    RETURN b_texto_mensaje('La descripcion', p_desc);
   END IF;
-  RETURN '';
+  RETURN b_texto_mensaje('El numero de documento', p_doc);
 END$$
 
 -- Whether a payment (+) or send (-) of p_valor on day p_dia keeps the agency's day rows within their

@@ -7,7 +7,8 @@
 --   or decimals beyond its scale (trailing zeros aside), are refused: nothing is rounded or scaled.
 --
 --   b_importe_texto(arg)   the plain text the rule reads ("-1500000.25", whole digits without leading
---                          zeros, decimals without trailing zeros), NULL when it is no amount or empty.
+--                          zeros, decimals without trailing zeros, however many digits were typed),
+--                          NULL when it is no amount or empty.
 --   b_importe(arg)         that text as a number (only after b_importe_falla said '').
 --   b_importe_falla(arg, whole digits, places, sign allowed)
 --                          '' when it reads; else 'vacio', 'numero', 'signo', 'grande' or 'decimales'.
@@ -15,12 +16,17 @@
 --                          '' when it reads; else the refusal that names the field.
 DELIMITER $$
 
-CREATE OR REPLACE FUNCTION b_importe_texto(p_arg TEXT) RETURNS VARCHAR(200)
+CREATE OR REPLACE FUNCTION b_importe_texto(p_arg TEXT) RETURNS TEXT
   DETERMINISTIC NO SQL
 BEGIN
   DECLARE v TEXT DEFAULT TRIM(BOTH ' ' FROM IFNULL(p_arg, ''));
   DECLARE v_menos TINYINT DEFAULT 0;
   DECLARE v_ent, v_dec TEXT;
+  -- Only blanks, digits, signs, points and commas make an amount: a line break would otherwise pass
+  -- the patterns below, whose '$' also matches before a final newline.
+  IF v REGEXP '[^0-9.,+-]' THEN
+    RETURN NULL;
+  END IF;
   IF LEFT(v, 1) IN ('-', '+') THEN
     SET v_menos = LEFT(v, 1) = '-', v = SUBSTRING(v, 2);
   END IF;

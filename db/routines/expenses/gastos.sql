@@ -111,8 +111,8 @@ BEGIN
       SET v_err = 'Ingrese la descripcion';
     ELSEIF CHAR_LENGTH(v_desc) > 100 THEN
       SET v_err = 'La descripcion admite 100 caracteres';
-    ELSEIF v_desc REGEXP '[[:cntrl:]]' THEN
-      SET v_err = 'El texto contiene caracteres no permitidos';
+    ELSEIF NOT b_texto_linea(v_desc) THEN
+      SET v_err = b_texto_mensaje('La descripcion', v_desc);
     ELSEIF v_tipo NOT IN ('0', '1') THEN
       SET v_err = 'El tipo debe ser 0 (agrupador) o 1 (final)';
     ELSEIF v_pad IS NULL THEN
@@ -208,8 +208,8 @@ BEGIN
       SET v_err = 'Ingrese la descripcion';
     ELSEIF CHAR_LENGTH(v_desc) > 200 THEN
       SET v_err = 'La descripcion admite 200 caracteres';
-    ELSEIF v_desc REGEXP '[[:cntrl:]]' THEN
-      SET v_err = 'El texto contiene caracteres no permitidos';
+    ELSEIF NOT b_texto_linea(v_desc) THEN
+      SET v_err = b_texto_mensaje('La descripcion', v_desc);
     END IF;
   END IF;
   IF v_err = '' THEN

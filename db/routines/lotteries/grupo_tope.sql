@@ -6,7 +6,7 @@
 --         ',' are read three characters at a time; ids of no lottery are skipped), kind 'G', replacing
 --         the row the group already has on that lottery. The terminal amount is stored in tope_ter and
 --         the triple amount in tope_tri. Amounts are read by the amount rule (importes.sql: "10,000"
---         is ten thousand, "12,5" twelve and a half), at most two decimals, none negative; minutes (0..1440) and both counts (0..99) whole numbers; an empty one is 0.
+--         is ten thousand, "12,5" twelve and a half), at most two decimals, none negative or empty; minutes (0..1440) and both counts (0..99) whole numbers; an empty one is 0.
 --     'E' with a lottery code deletes the group's row of that lottery; 'E' with 'TT' every row of the
 --         group. The other values are not read.
 --   The user, bank and token are checked with b_identidad (right 89, "Topes Grupos"); the group must
@@ -54,15 +54,16 @@ BEGIN
     IF p_tipo <> 'G' THEN
       CALL b_rechazo(p_banca, p_usuario, v_texto, 'El tipo de tope de grupo no es valido');
     END IF;
-    -- The limits by the amount rule, as DECIMAL(14,2) holds them; empty is 0.
-    SET v_err = IF(p_ter = '', '', b_importe_mensaje('El tope de terminales', p_ter, 12, 2, 0));
+    -- The limits by the amount rule, as DECIMAL(14,2) holds them; an empty one is refused (a limit
+    -- of 0 is written as 0).
+    SET v_err = b_importe_mensaje('El tope de terminales', p_ter, 12, 2, 0);
     IF v_err = '' THEN
-      SET v_err = IF(p_tri = '', '', b_importe_mensaje('El tope de triples', p_tri, 12, 2, 0));
+      SET v_err = b_importe_mensaje('El tope de triples', p_tri, 12, 2, 0);
     END IF;
     IF v_err <> '' THEN
       CALL b_rechazo(p_banca, p_usuario, v_texto, v_err);
     END IF;
-    SET v_ter = IF(p_ter = '', 0, b_importe(p_ter)), v_tri = IF(p_tri = '', 0, b_importe(p_tri));
+    SET v_ter = b_importe(p_ter), v_tri = b_importe(p_tri);
     IF NOT (p_minutos REGEXP '^[0-9]{0,4}$') OR CAST(IF(p_minutos = '', '0', p_minutos) AS UNSIGNED) > 1440 THEN
       CALL b_rechazo(p_banca, p_usuario, v_texto, 'Los minutos deben ser un numero entero entre 0 y 1440');
     END IF;

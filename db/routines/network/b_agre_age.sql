@@ -83,6 +83,10 @@ BEGIN
     SET v_err = 'Nombre, direccion, telefono, mensaje o grupos demasiado largos';
   ELSEIF NOT (b_texto_linea(p_nombre) AND b_texto_linea(p_telefono)) THEN
     SET v_err = 'Nombre o telefono con caracteres de control';
+  ELSEIF NOT b_texto_linea(p_direccion) THEN
+    SET v_err = b_texto_mensaje('La direccion', p_direccion);
+  ELSEIF NOT b_texto_linea(p_mensaje) THEN
+    SET v_err = b_texto_mensaje('El mensaje', p_mensaje);
   ELSEIF TRIM(IFNULL(p_permuta, '')) NOT REGEXP '^[0-9]{1,3}$'
          OR TRIM(IFNULL(p_diacon, '')) NOT REGEXP '^[0-9]{1,3}$'
          OR TRIM(IFNULL(p_deuda, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'

@@ -43,6 +43,8 @@ BEGIN
     SET v_err = 'El usuario no existe';
   ELSEIF v_op = 'A' AND (CHAR_LENGTH(v_tipo) > 2 OR CHAR_LENGTH(v_propietario) > 100 OR CHAR_LENGTH(v_numero) > 30) THEN
     SET v_err = 'Datos del dispositivo demasiado largos';
+  ELSEIF v_op = 'A' AND NOT b_texto_linea(CONCAT_WS('', v_tipo, v_propietario, v_numero)) THEN
+    SET v_err = b_texto_mensaje('Los datos del dispositivo', CONCAT_WS('', v_tipo, v_propietario, v_numero));
   ELSEIF v_op = 'E' AND (NOT v_id REGEXP '^[0-9]{1,10}$' OR NOT EXISTS (
            SELECT 1 FROM b_celulares WHERE id_disp = CAST(v_id AS UNSIGNED) AND usuario = v_usuario FOR UPDATE)) THEN
     SET v_err = 'El dispositivo no existe';

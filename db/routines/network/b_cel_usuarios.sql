@@ -55,6 +55,8 @@ BEGIN
     SET v_err = 'Usuario vacio o de mas de 30 caracteres';
   ELSEIF v_op <> 'E' AND (v_nombre = '' OR CHAR_LENGTH(v_nombre) > 100) THEN
     SET v_err = 'Nombre vacio o de mas de 100 caracteres';
+  ELSEIF v_op <> 'E' AND NOT b_texto_linea(v_nombre) THEN
+    SET v_err = b_texto_mensaje('El nombre', v_nombre);
   ELSEIF v_op <> 'E' AND BINARY v_estado NOT IN ('A', 'D') THEN
     SET v_err = 'Estado desconocido';
   ELSEIF v_op <> 'E' AND NOT v_dias REGEXP '^[0-9]{1,6}$' THEN

@@ -28,6 +28,11 @@ BEGIN
     IF TRIM(IFNULL(p_correo, '')) = '' THEN
       CALL b_rechazo(v_banca, v_usuario, v_texto, 'Debe indicar el correo');
     END IF;
+    IF NOT b_texto_linea(CONCAT_WS('', p_correo, p_propietario, p_telefono)) THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto,
+                     b_texto_mensaje('El correo, su propietario y su telefono',
+                                     CONCAT_WS('', p_correo, p_propietario, p_telefono)));
+    END IF;
     IF EXISTS (SELECT 1 FROM b_correo WHERE dir_correo = p_correo FOR UPDATE) THEN
       CALL b_rechazo(v_banca, v_usuario, v_texto, 'Ese correo ya esta registrado');
     END IF;

@@ -45,6 +45,13 @@ BEGIN
     SET v_err = CONCAT('el vendedor es de la agencia ', v_antes, ', fuera de su red');
   END IF;
   IF v_err = '' AND p_modo IN ('A', 'M') THEN
+    SET v_err = b_texto_mensaje('Los datos del vendedor',
+                                CONCAT_WS('', p_nombre, p_apellido, p_cedula, p_direccion, p_direccionp, p_telefono1,
+                                          p_telefono2, p_telefono3, p_telefono4, p_cuenta, p_nombre2, p_apellido2,
+                                          p_direccionf2, p_telefonof2, p_tiempoconoce2, p_nombre3, p_apellido3,
+                                          p_direccionf3, p_telefonof3, p_tiempoconoce3, p_libre1, p_libre2));
+  END IF;
+  IF v_err = '' AND p_modo IN ('A', 'M') THEN
     IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_agencia) THEN
       SET v_err = 'la agencia no existe';
     ELSEIF esmiag(p_agencia, v_banca) <> 'SI' THEN

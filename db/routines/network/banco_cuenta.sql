@@ -58,6 +58,11 @@ BEGIN
     IF TRIM(IFNULL(p_nro, '')) = '' THEN
       CALL b_rechazo(v_banca, v_usuario, v_texto, 'Debe indicar el numero de la cuenta');
     END IF;
+    IF NOT b_texto_linea(CONCAT_WS('', p_nro, p_titular, p_sucursal, p_contacto, p_telefono, p_correo)) THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto,
+                     b_texto_mensaje('Los datos de la cuenta', CONCAT_WS('', p_nro, p_titular, p_sucursal, p_contacto,
+                                                                         p_telefono, p_correo)));
+    END IF;
     IF IFNULL(p_banco, '') REGEXP '^[0-9]{1,9}$' THEN
       SET v_ban = (SELECT id FROM banco WHERE id = CAST(p_banco AS UNSIGNED));
     END IF;

@@ -28,8 +28,8 @@ CREATE OR REPLACE PROCEDURE car_concepto(
 BEGIN
   DECLARE v_borra TINYINT DEFAULT IFNULL(p_nombre, '') = 'eliminar' AND IFNULL(p_duenio, '') = ''
                                   AND IFNULL(p_es_sist, '') = '';
-  DECLARE v_nombre VARCHAR(200) DEFAULT TRIM(IFNULL(p_nombre, ''));
-  DECLARE v_duenio VARCHAR(200) DEFAULT TRIM(IFNULL(p_duenio, ''));
+  DECLARE v_nombre TEXT DEFAULT TRIM(IFNULL(p_nombre, ''));
+  DECLARE v_duenio TEXT DEFAULT TRIM(IFNULL(p_duenio, ''));
   DECLARE v_id BIGINT UNSIGNED;
   DECLARE v_existe TINYINT DEFAULT 0;
   DECLARE v_nombre_act VARCHAR(100);
@@ -97,6 +97,10 @@ BEGIN
       SET v_err = 'Debe indicar el nombre del cargo';
     ELSEIF CHAR_LENGTH(v_nombre) > 100 THEN
       SET v_err = 'El nombre del cargo es demasiado largo';
+    ELSEIF NOT b_texto_linea(v_nombre) THEN
+      SET v_err = b_texto_mensaje('El nombre del cargo', v_nombre);
+    ELSEIF NOT b_texto_linea(p_ruta) THEN
+      SET v_err = b_texto_mensaje('La ruta del archivo', p_ruta);
     ELSEIF NOT EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_duenio) THEN
       SET v_err = 'El receptor no existe';
     ELSEIF p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca) THEN

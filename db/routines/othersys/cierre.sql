@@ -358,9 +358,10 @@ BEGIN
   CALL ots_rehacer_dia(p_sis, p_dia, p_banca, p_usuario, 1);
   DELETE FROM cierres_sistemas
    WHERE ide_sistema = p_sis AND fecha = p_dia AND banca <> p_banca AND ots_en_red('R', banca, p_banca);
-  -- Dated by the bank's clock, as the closing's postings are.
+  -- Dated by the bank's clock, as the closing's postings are. The summary the console composed is kept
+  -- as one clean line of at most 2,000 characters.
   INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje, quien, resumen)
-  VALUES (p_sis, p_dia, p_banca, TIMESTAMP(hoy(), ahora()), p_usuario, p_resumen)
+  VALUES (p_sis, p_dia, p_banca, TIMESTAMP(hoy(), ahora()), p_usuario, b_texto_limpio(p_resumen, 2000))
   ON DUPLICATE KEY UPDATE fecha_eje = VALUES(fecha_eje), quien = VALUES(quien), resumen = VALUES(resumen);
 END$$
 

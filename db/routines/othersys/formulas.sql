@@ -1,5 +1,5 @@
 -- The formula language of the other systems' parameters: an arithmetic expression of decimal literals
--- (digits, at most one point with digits after it), the names C2..C10, POR, QUE, GAN, VENTAS, COMISION,
+-- (at most 28 digits, and at most one point with 1 to 10 digits after it), the names C2..C10, POR, QUE, GAN, VENTAS, COMISION,
 -- PREMIOS and QUEDA in any case, the operators + - * /, parentheses and unary minus. Blanks separate
 -- tokens and are otherwise ignored.
 --
@@ -23,9 +23,9 @@
 --          value is JSON null (a field that did not read as a number) counts 0 and sets flag;
 --       2. the substituted text checked against ^[0-9.+\-*/() ]+$;
 --       3. evaluated by operator precedence (unary minus, then * and /, then + and -, left to right)
---          with an operand stack and an operator stack. A division by 0 gives 0 and sets flag; so does
---          a result out of range. The result is rounded once to cents. A text that is no formula gives
---          0 with flag set (the writers store only valid ones).
+--          with an operand stack and an operator stack. A division by 0 gives 0 and sets flag (1); a
+--          step or a result out of range gives 0 and flag 2. The result is rounded once to cents. A text
+--          that is no formula gives 0 with flag 1 (the writers store only valid ones).
 --   ots_compilar(text)    the text's steps in ots_formula / ots_formula_paso, once:
 --       the same token reading and operator precedence as ots_evaluar, each operator written out as a
 --       step in the order ots_evaluar applies it, so that running the steps gives its result exactly.
@@ -34,8 +34,10 @@
 --       run over all the lines with that formula at once, one UPDATE per step, in registers r1..r8 of
 --       DECIMAL(38,10) as ots_evaluar's stacks hold them. A step that would leave that range makes the
 --       register NULL, which every later step keeps NULL (the formula gives 0 and the flag, as
---       ots_evaluar's handler does); a division by 0 gives 0 and the flag and goes on. A line whose
---       formulas need more than eight registers is computed by ots_figuras.
+--       ots_evaluar's handler does); a division by 0 gives 0 and the flag and goes on. A figure that
+--       leaves the range of an amount (a formula's, or utilidad and utilidad_total computed from the
+--       others) is 0 and marks its line `fuera`: the import refuses that line. A line whose formulas
+--       need more than eight registers is computed by ots_figuras.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE ots_token(IN p_txt TEXT, INOUT p_pos INT, OUT p_tipo CHAR(1), OUT p_val VARCHAR(200))
@@ -45,7 +47,7 @@ BEGIN
   DECLARE v_ini INT;
   DECLARE c CHAR(1);
   SET p_val = '';
-  WHILE p_pos <= v_len AND SUBSTRING(p_txt, p_pos, 1) = ' ' DO
+  WHILE p_pos <= v_len AND SUBSTRING(p_txt, p_pos, 1) = BINARY ' ' DO
     SET p_pos = p_pos + 1;
   END WHILE;
   IF p_pos > v_len THEN
@@ -53,13 +55,15 @@ BEGIN
   ELSE
     SET c = SUBSTRING(p_txt, p_pos, 1), v_ini = p_pos;
     -- Characters are told apart by their bytes against fixed lists: a pattern per character cost
-    -- more than the rest of an evaluation.
+    -- more than the rest of an evaluation, and a comparison under the text's collation would take a
+    -- fullwidth '＋' or '（' for the operator.
     IF LOCATE(BINARY c, '0123456789.') > 0 THEN
       WHILE p_pos <= v_len AND LOCATE(BINARY SUBSTRING(p_txt, p_pos, 1), '0123456789.') > 0 DO
         SET p_pos = p_pos + 1;
       END WHILE;
       SET p_val = SUBSTRING(p_txt, v_ini, p_pos - v_ini);
-      SET p_tipo = IF(CHAR_LENGTH(p_val) <= 30 AND p_val REGEXP '^[0-9]+([.][0-9]+)?$', 'N', 'X');
+      -- A literal the evaluator's DECIMAL(38,10) holds exactly: at most 28 whole digits and 10 decimals.
+      SET p_tipo = IF(CHAR_LENGTH(p_val) <= 39 AND p_val REGEXP '^[0-9]{1,28}([.][0-9]{1,10})?$', 'N', 'X');
     ELSEIF LOCATE(BINARY c, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz') > 0 THEN
       WHILE p_pos <= v_len
             AND LOCATE(BINARY SUBSTRING(p_txt, p_pos, 1),
@@ -67,7 +71,7 @@ BEGIN
         SET p_pos = p_pos + 1;
       END WHILE;
       SET p_val = LEFT(UPPER(SUBSTRING(p_txt, v_ini, p_pos - v_ini)), 200), p_tipo = 'V';
-    ELSEIF c IN ('+', '-', '*', '/', '(', ')') THEN
+    ELSEIF LOCATE(BINARY c, '+-*/()') > 0 THEN
       SET p_val = c, p_tipo = 'O', p_pos = p_pos + 1;
     ELSE
       SET p_val = c, p_tipo = 'X', p_pos = p_pos + 1;
@@ -180,7 +184,7 @@ BEGIN
   DECLARE v_top VARCHAR(80);
   DECLARE v_operando TINYINT DEFAULT 1;
   DECLARE v_prec INT;
-  DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET p_res = 0, p_flag = 1;
+  DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET p_res = 0, p_flag = 2;
   SET p_flag = 0, p_res = 0;
   IF ots_formula_error(p_txt) <> '' THEN
     SET p_flag = 1;
@@ -397,17 +401,23 @@ BEGIN
       UPDATE ots_calculo
          SET a = IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, NULL, ROUND(r1, 2)),
              flag = flag OR flag_f OR a IS NULL,
+             fuera = fuera OR (a IS NULL AND NOT invalida),
              ventas = IF(v_slot = 1, IFNULL(a, 0), ventas), comision = IF(v_slot = 2, IFNULL(a, 0), comision),
              premios = IF(v_slot = 3, IFNULL(a, 0), premios), queda = IF(v_slot = 4, IFNULL(a, 0), queda),
              r1 = NULL, flag_f = 0
        WHERE NOT lenta AND (v_slot <> 4 OR fq IS NOT NULL);
     ELSE
-      -- Without its formula, utilidad is VENTAS - COMISION - PREMIOS.
+      -- Without its formula, utilidad is VENTAS - COMISION - PREMIOS. Either, and utilidad_total, may
+      -- leave the range: 0 and the line out.
       UPDATE ots_calculo
          SET flag = flag OR (fu IS NOT NULL AND (flag_f OR r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000)),
-             utilidad = IF(fu IS NULL, ventas - comision - premios,
+             utilidad = IF(fu IS NULL, IF(ABS(ventas - comision - premios) >= 1000000000000, 0, ventas - comision - premios),
                            IF(r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000, 0, ROUND(r1, 2))),
-             utilidad_total = utilidad - ROUND(utilidad * gan / 100, 2)
+             fuera = fuera OR IF(fu IS NULL, ABS(ventas - comision - premios) >= 1000000000000,
+                                 NOT invalida AND (r1 IS NULL OR ABS(ROUND(r1, 2)) >= 1000000000000))
+                     OR ABS(utilidad - ROUND(utilidad * gan / 100, 2)) >= 1000000000000,
+             utilidad_total = IF(ABS(utilidad - ROUND(utilidad * gan / 100, 2)) >= 1000000000000, 0,
+                                 utilidad - ROUND(utilidad * gan / 100, 2))
        WHERE NOT lenta;
     END IF;
     SET v_slot = v_slot + 1;
@@ -420,7 +430,7 @@ BEGIN
                                  'C8', CAST(x.v8 AS CHAR), 'C9', CAST(x.v9 AS CHAR), 'C10', CAST(x.v10 AS CHAR)),
                      v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total, v_error);
     UPDATE ots_calculo SET ventas = v_ventas, comision = v_comision, premios = v_premios, queda = v_queda,
-                           utilidad = v_utilidad, utilidad_total = v_total, flag = v_error
+                           utilidad = v_utilidad, utilidad_total = v_total, flag = v_error <> 0, fuera = v_error = 2
      WHERE n = x.n;
   END FOR;
 END$$

@@ -12,7 +12,8 @@
 --       invalido'). Then, in one transaction, each line in order: refused when its cod_2 is empty, no
 --       code of the system carries it, its code lies outside the bank's sub-tree, or a value C2..C10
 --       does not read by the one amount rule (an empty one is 0); otherwise the code's formulas give
---       its figures (as ots_figuras gives them), the line joins the batch of this session, bank, system
+--       its figures (as ots_figuras gives them; refused when one of them leaves the range of an
+--       amount, "<cod_2>: sus cifras salen del rango de un monto ..."), the line joins the batch of this session, bank, system
 --       and day, replacing what the same cod_2 left there (sending a grid again counts each line once), and
 --       it is audited as "his_sistemas_pro <system> <day> <cod_2> [C2|...|C10]". A refused line
 --       refuses the call once the lines before it are kept; @his_sistemas_linea holds its place in
@@ -28,7 +29,8 @@
 --       loader calls it as the administrator (session 0), and a line whose code is unknown or outside
 --       the bank's sub-tree then goes to sistemas_sin_codigo, counted nowhere.
 --   ots_figuras(kind, system, code, values JSON, OUT ventas, comision, premios, queda, utilidad,
---       utilidad_total, error): the figures of a line through the code's parameters, in this order:
+--       utilidad_total, error): the figures of a line through the code's parameters (error 1 as
+--       ots_evaluar flags a formula, 2 when a figure leaves the range of an amount), in this order:
 --       VENTAS = cventas, COMISION = ccomision, PREMIOS = cpremios, QUEDA = cqueda when dia_queda is not
 --       0 (else 0), utilidad = cutilidad or, when empty, VENTAS - COMISION - PREMIOS; each formula sees
 --       C2..C10, POR, QUE, GAN and the figures computed before it (0 until then). utilidad_total =
@@ -64,6 +66,7 @@ BEGIN
   DECLARE v_dia TINYINT UNSIGNED;
   DECLARE v_vals TEXT;
   DECLARE v_f TINYINT;
+  DECLARE v_ancho DECIMAL(30,4);
   CALL ots_param_leer(p_clase, p_sis, p_codigo, v_cventas, v_por, v_ccomision, v_cpremios, v_dia, v_que, v_gan,
                       v_cqueda, v_cutilidad);
   SET v_vals = JSON_SET(p_valores, '$.POR', CAST(v_por AS CHAR), '$.QUE', CAST(v_que AS CHAR),
@@ -72,21 +75,26 @@ BEGIN
   CALL ots_evaluar(v_cventas, v_vals, p_ventas, p_error);
   SET v_vals = JSON_SET(v_vals, '$.VENTAS', CAST(p_ventas AS CHAR));
   CALL ots_evaluar(v_ccomision, v_vals, p_comision, v_f);
-  SET p_error = p_error OR v_f, v_vals = JSON_SET(v_vals, '$.COMISION', CAST(p_comision AS CHAR));
+  SET p_error = GREATEST(p_error, v_f), v_vals = JSON_SET(v_vals, '$.COMISION', CAST(p_comision AS CHAR));
   CALL ots_evaluar(v_cpremios, v_vals, p_premios, v_f);
-  SET p_error = p_error OR v_f, v_vals = JSON_SET(v_vals, '$.PREMIOS', CAST(p_premios AS CHAR));
+  SET p_error = GREATEST(p_error, v_f), v_vals = JSON_SET(v_vals, '$.PREMIOS', CAST(p_premios AS CHAR));
   SET p_queda = 0;
   IF v_dia <> 0 AND v_cqueda <> '' THEN
     CALL ots_evaluar(v_cqueda, v_vals, p_queda, v_f);
-    SET p_error = p_error OR v_f, v_vals = JSON_SET(v_vals, '$.QUEDA', CAST(p_queda AS CHAR));
+    SET p_error = GREATEST(p_error, v_f), v_vals = JSON_SET(v_vals, '$.QUEDA', CAST(p_queda AS CHAR));
   END IF;
+  -- The figures computed from the others may leave the range as well: 0 and error 2, as a formula's.
   IF v_cutilidad = '' THEN
-    SET p_utilidad = p_ventas - p_comision - p_premios;
+    SET v_ancho = p_ventas - p_comision - p_premios;
+    SET p_utilidad = IF(ABS(v_ancho) >= 1000000000000, 0, v_ancho),
+        p_error = IF(ABS(v_ancho) >= 1000000000000, 2, p_error);
   ELSE
     CALL ots_evaluar(v_cutilidad, v_vals, p_utilidad, v_f);
-    SET p_error = p_error OR v_f;
+    SET p_error = GREATEST(p_error, v_f);
   END IF;
-  SET p_total = p_utilidad - ROUND(p_utilidad * v_gan / 100, 2);
+  SET v_ancho = p_utilidad - ROUND(p_utilidad * v_gan / 100, 2);
+  SET p_total = IF(ABS(v_ancho) >= 1000000000000, 0, v_ancho),
+      p_error = IF(ABS(v_ancho) >= 1000000000000, 2, p_error);
 END$$
 
 CREATE OR REPLACE FUNCTION ots_lote_sesion() RETURNS BIGINT UNSIGNED
@@ -161,7 +169,7 @@ BEGIN
     INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
                                ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
     VALUES (v_sesion, p_sis, p_dia, p_cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), v_clase, v_codigo, v_duenio,
-            v_ventas, v_comision, v_premios, v_utilidad, v_total, v_queda, v_error, NOW());
+            v_ventas, v_comision, v_premios, v_utilidad, v_total, v_queda, v_error <> 0, NOW());
   END IF;
 END$$
 
@@ -284,6 +292,7 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_malo INT;
   DECLARE v_ultimo INT;
+  DECLARE v_fuera INT;
   DECLARE v_ip VARCHAR(60) DEFAULT LEFT(SUBSTRING_INDEX(USER(), '@', -1), 60);
   DECLARE v_hoy DATE;
   DECLARE v_ahora TIME;
@@ -321,7 +330,8 @@ BEGIN
     comision DECIMAL(14,2) NOT NULL DEFAULT 0, premios DECIMAL(14,2) NOT NULL DEFAULT 0,
     queda DECIMAL(14,2) NOT NULL DEFAULT 0, utilidad DECIMAL(14,2) NOT NULL DEFAULT 0,
     utilidad_total DECIMAL(14,2) NOT NULL DEFAULT 0, flag TINYINT NOT NULL DEFAULT 0,
-    flag_f TINYINT NOT NULL DEFAULT 0, a DECIMAL(38,10), b DECIMAL(38,10), nv DECIMAL(65,20), r1 DECIMAL(38,10),
+    flag_f TINYINT NOT NULL DEFAULT 0, fuera TINYINT NOT NULL DEFAULT 0, invalida TINYINT NOT NULL DEFAULT 0,
+    a DECIMAL(38,10), b DECIMAL(38,10), nv DECIMAL(65,20), r1 DECIMAL(38,10),
     r2 DECIMAL(38,10), r3 DECIMAL(38,10), r4 DECIMAL(38,10), r5 DECIMAL(38,10), r6 DECIMAL(38,10), r7 DECIMAL(38,10),
     r8 DECIMAL(38,10), KEY (cod2)) ENGINE=MEMORY;
   DELETE FROM ots_lineas;
@@ -392,10 +402,11 @@ BEGIN
   END FOR;
   COMMIT;
   INSERT INTO ots_calculo (n, cod2, clase, codigo, duenio, v2, v3, v4, v5, v6, v7, v8, v9, v10, por, que, gan,
-                           fv, fc, fp, fq, fu, lenta)
+                           fv, fc, fp, fq, fu, lenta, invalida)
   SELECT t.n, t.cod2, t.clase, t.codigo, t.duenio, t.v2, t.v3, t.v4, t.v5, t.v6, t.v7, t.v8, t.v9, t.v10, t.por,
          t.que, t.gan, ov.id, oc.id, op.id, oq.id, ou.id,
-         GREATEST(ov.regs, oc.regs, op.regs, IFNULL(oq.regs, 0), IFNULL(ou.regs, 0)) > 8
+         GREATEST(ov.regs, oc.regs, op.regs, IFNULL(oq.regs, 0), IFNULL(ou.regs, 0)) > 8,
+         NOT (ov.valida AND oc.valida AND op.valida AND IFNULL(oq.valida, 1) AND IFNULL(ou.valida, 1))
     FROM ots_lineas t
     JOIN ots_formula ov ON ov.formula = t.fv
     JOIN ots_formula oc ON oc.formula = t.fc
@@ -404,6 +415,12 @@ BEGIN
     LEFT JOIN ots_formula ou ON t.fu <> '' AND ou.formula = t.fu
    WHERE t.n <= v_ultimo;
   CALL ots_figuras_lote(v_sis);
+  -- A line whose figures leave the range of an amount is refused, and the lines after it wait.
+  SET v_fuera = (SELECT MIN(n) FROM ots_calculo WHERE fuera);
+  IF v_fuera IS NOT NULL THEN
+    SET v_malo = v_fuera, v_ultimo = v_fuera - 1;
+    DELETE FROM ots_calculo WHERE n >= v_fuera;
+  END IF;
 
   -- Read committed: the console sends a day's lines over several connections of its session at
   -- once, each cod_2 on one of them; without gap locks their calls neither wait for nor deadlock one
@@ -437,7 +454,9 @@ BEGIN
   SET p_malo = v_malo;
   IF v_malo IS NOT NULL THEN
     SET @his_sistemas_linea = v_malo - 1;
-    SELECT ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca),
+    SELECT IF(v_malo <=> v_fuera, CONCAT(cod2, ': sus cifras salen del rango de un monto (revise sus valores y ',
+                                         'las formulas de su codigo)'),
+              ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca)),
            ots_linea_texto(p_sis, p_fecha, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10)
       INTO p_err, p_texto FROM ots_lineas WHERE n = v_malo;
   END IF;

@@ -97,8 +97,11 @@ BEGIN
   IF TRIM(IFNULL(p_cod2, '')) = '' THEN
     RETURN 'El codigo alterno no debe estar en blanco';
   END IF;
-  IF CHAR_LENGTH(TRIM(p_cod2)) > 30 OR TRIM(p_cod2) REGEXP '[[:cntrl:]]' THEN
+  IF CHAR_LENGTH(TRIM(p_cod2)) > 30 THEN
     RETURN 'El codigo alterno admite 30 caracteres';
+  END IF;
+  IF NOT b_texto_linea(p_cod2) THEN
+    RETURN b_texto_mensaje('El codigo alterno', p_cod2);
   END IF;
   IF NOT ots_cod2_libre(p_sis, TRIM(p_cod2), p_clase, p_codigo) THEN
     RETURN LEFT(CONCAT('El codigo alterno ', TRIM(p_cod2), ' ya esta asignado en este sistema'), 300);

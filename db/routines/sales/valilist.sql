@@ -4,8 +4,8 @@
 -- user, as text. The receiver is "TT" for every sub-bank; the date 'yyyy-mm-dd'; the option "1"
 -- triples, "2" all, "3" terminals, "4" four-digit numbers; a receiver is its code, optionally followed by
 -- a blank and its name. A caller without the list's right, a receiver outside the session's bank and
--- its sub-tree, or arguments that are no date of the calendar or no number, get '' and nothing is
--- stored (the refusal is audited).
+-- its sub-tree, or arguments that are no date of the calendar (or a date more than a year after
+-- today) or no number, get '' and nothing is stored (the refusal is audited).
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION valilist(p_receptor TEXT, p_loteria TEXT, p_fecha TEXT, p_opcion TEXT,
@@ -31,6 +31,8 @@ BEGIN
     SET v_err = 'Receptor fuera de su red';
   ELSEIF v_fecha IS NULL THEN
     SET v_err = 'Fecha no valida';
+  ELSEIF v_fecha > hoy() + INTERVAL 1 YEAR THEN
+    SET v_err = 'Fecha no valida: mas de un año despues de hoy';
   ELSEIF NOT IFNULL(p_triples, '') REGEXP '^-?[0-9]{1,12}([.][0-9]*)?$'
       OR NOT IFNULL(p_terminales, '') REGEXP '^-?[0-9]{1,12}([.][0-9]*)?$' THEN
     SET v_err = 'Monto no valido';
