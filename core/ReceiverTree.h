@@ -27,6 +27,7 @@
 
 class QPushButton;
 class TQespSearchTreeview;
+class TfrmData;
 
 namespace gvb {
 
