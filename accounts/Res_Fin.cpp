@@ -67,19 +67,19 @@ TfrmRes_Fin::~TfrmRes_Fin() {
 
 void TfrmRes_Fin::setInput(const gvb::rep::FinalSummaryInput& input) {
     in_ = input;
-    lachole->setText(input.lachole);
-    merata2->setText(input.merata2);
-    nombre->setText(input.Label4);
+    lachole->setText(input.dayTable);
+    merata2->setText(input.code);
+    nombre->setText(input.name);
     xfecha->setText(gvb::rep::shortDate(input.fecha));
     xfecha2->setText(gvb::rep::shortDate(input.fecha2));
 }
 
-bool TfrmRes_Fin::subBank() const { return in_.lachole == gvb::rep::kSubBankDays; }
+bool TfrmRes_Fin::subBank() const { return in_.dayTable == gvb::rep::kSubBankDays; }
 
 void TfrmRes_Fin::FormShow() { Rellenar(gvb::rep::kList); }
 
 QString TfrmRes_Fin::statement(const TfrmData& d, const gvb::rep::FinalSummaryInput& in) {
-    const bool subBank = in.lachole == gvb::rep::kSubBankDays;
+    const bool subBank = in.dayTable == gvb::rep::kSubBankDays;
     return QStringLiteral(
                "SELECT fecha, sum(vb) as brutas,sum(vb-vn) as por,sum(premios) as premios,sum(pendiente) as "
                "pendiente,sum(pagos) as pagos,sum(util_dia) as util_dia,sum") +
@@ -87,7 +87,7 @@ QString TfrmRes_Fin::statement(const TfrmData& d, const gvb::rep::FinalSummaryIn
            QStringLiteral(" as ajustes,sum(saldo) as saldo FROM ") +
            (subBank ? gvb::rep::kSubBankDays : gvb::rep::kAgencyDays) + QStringLiteral(" WHERE fecha>=") +
            d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha))) + QStringLiteral(" and fecha<=") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha2))) + QStringLiteral(" and cod_agencia=") + d.Q(in.merata2) +
+           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha2))) + QStringLiteral(" and cod_agencia=") + d.Q(in.code) +
            QStringLiteral(" GROUP by fecha");
 }
 
@@ -107,7 +107,7 @@ void TfrmRes_Fin::TablaCellDblClick(int col, int row) {
     if (col == Tabla->ColumnOf(QStringLiteral("ajustes"))) detail = &gvb::ui::single<TfrmRes_Fin_Cv>();
     else if (col == Tabla->ColumnOf(QStringLiteral("pagos"))) detail = &gvb::ui::single<TfrmRes_Fin_Pe>();
     if (!detail) return;
-    detail->setInput(subBank(), in_.merata2, Tabla->Cells(QStringLiteral("fecha"), row).AsDate());
+    detail->setInput(subBank(), in_.code, Tabla->Cells(QStringLiteral("fecha"), row).AsDate());
     detail->ShowModal();
 }
 
@@ -126,7 +126,7 @@ void TfrmRes_Fin::cmdReporteClick() {
     d.Query1->Close();
     gvb::report::Report r;
     buildReport(r,
-                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), in_.merata2 + u' ' + in_.Label4, xfecha->text(), xfecha2->text(),
+                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), in_.code + u' ' + in_.name, xfecha->text(), xfecha2->text(),
                  horo, d.cheuser2},
                 d.formato);
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);

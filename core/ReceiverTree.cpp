@@ -105,8 +105,7 @@ bool toggleReceiverTree(TQespSearchTreeview& tree, QPushButton& button, bool exp
     return !expanded;
 }
 
-bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& o) {
-    TfrmData& d = *frmData;
+bool BuildReceiverTree(TfrmData& d, TQespSearchTreeview& tree, const ReceiverTreeOptions& o) {
     if (o.deleteFileFirst && QFile::exists(gvb::ui::ArbolFile())) QFile::remove(gvb::ui::ArbolFile());
 
     const bool headOffice = d.BDBANCA == u"0001";

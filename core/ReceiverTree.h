@@ -27,6 +27,7 @@
 
 class QPushButton;
 class TQespSearchTreeview;
+class TfrmData;
 
 namespace gvb {
 
@@ -69,9 +70,9 @@ struct ReceiverTreeOptions {
     bool childrenFlag() const { return suffix == Suffix::FlagAndParent; }
 };
 
-// Fills the tree for frmData->BDBANCA. False when a statement failed (shown as the options say);
-// the storage file's errors throw gvb::ui::TreeFileError.
-bool BuildReceiverTree(TQespSearchTreeview& tree, const ReceiverTreeOptions& options);
+// Fills the tree for the console's bank (d.BDBANCA). False when a statement failed (shown as the
+// options say); the storage file's errors throw gvb::ui::TreeFileError.
+bool BuildReceiverTree(TfrmData& d, TQespSearchTreeview& tree, const ReceiverTreeOptions& options);
 
 // How a node is drawn in place of the usual colours.
 struct ReceiverNodeLook {

@@ -21,8 +21,8 @@ void limitLengths(QLineEdit* nombre, QLineEdit* usuario, QLineEdit* clave, QLine
     telefono->setMaxLength(kTelefono);
 }
 
-bool lockedFor(const QString& storedNivel) {
-    return frmData->Superusu != u"1" && rights::superUserFlag(storedNivel) == u"1";
+bool lockedFor(const TfrmData& d, const QString& storedNivel) {
+    return d.Superusu != u"1" && rights::superUserFlag(storedNivel) == u"1";
 }
 
 void setEditable(std::initializer_list<QWidget*> controls, bool editable) {
@@ -38,7 +38,7 @@ void editRights(QLineEdit* nivel, const QString& tipo, const QString& queusuario
     nivel->setText(n.nivelAcceso->text());
 }
 
-bool save(User u, bool locked) {
+bool save(TfrmData& d, User u, bool locked) {
     if (u.nombre.isEmpty() || u.usuario.isEmpty()) {
         if (u.nombre.isEmpty()) ShowMessage(QStringLiteral("Ingrese un Nombre Usuario!!!!"));
         if (u.usuario.isEmpty()) ShowMessage(QStringLiteral("Ingrese Usuario!!!!"));
@@ -48,7 +48,6 @@ bool save(User u, bool locked) {
         ShowMessage(QStringLiteral("Solo un super usuario puede modificar a un super usuario"));
         return false;
     }
-    TfrmData& d = *frmData;
     const QString clave = u.clave.isEmpty() ? QStringLiteral("igual") : u.clave.left(kClave);
     const gvb::Outcome r =
         d.call(gvb::Retry::Write, d.Query9, QStringLiteral("Ussban"),
@@ -67,8 +66,7 @@ gvb::Outcome removeCall(TfrmData& d, const QString& banca, const QString& usuari
     return d.call(gvb::Retry::Write, d.Query1, QStringLiteral("dusuban"), {banca, usuario, d.cheuser2, d.BDBANCA, d.BDID});
 }
 
-bool remove(const QString& banca, const QString& usuario, const QString& auditText) {
-    TfrmData& d = *frmData;
+bool remove(TfrmData& d, const QString& banca, const QString& usuario, const QString& auditText) {
     const gvb::Outcome r = removeCall(d, banca, usuario);
     if (!r) {
         gvb::showFailure(r);

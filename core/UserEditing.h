@@ -30,7 +30,7 @@ void limitLengths(QLineEdit* nombre, QLineEdit* usuario, QLineEdit* clave, QLine
 
 // The signed-in operator is not a super user and the edited user (his rights string as stored) is
 // one: the operator may change nothing of him.
-bool lockedFor(const QString& storedNivel);
+bool lockedFor(const TfrmData& d, const QString& storedNivel);
 // Enables every control the user can change, or disables them all when the row is locked.
 void setEditable(std::initializer_list<QWidget*> controls, bool editable);
 
@@ -47,11 +47,11 @@ struct User {
 // the stored one). Says what is missing and sends nothing without name or login; sends nothing for
 // a locked row; cuts each text to its column's length; a refusal or failure is shown the project's
 // way and nothing is stored. True when the server stored the user.
-bool save(User user, bool locked);
+bool save(TfrmData& d, User user, bool locked);
 
 // Deletes a user with the stored procedure dusuban and, once the server has done it, writes the
 // audit row `auditText`; a refusal or failure is shown and nothing is audited. True when deleted.
-bool remove(const QString& banca, const QString& usuario, const QString& auditText);
+bool remove(TfrmData& d, const QString& banca, const QString& usuario, const QString& auditText);
 // The call alone (for a list that audits and shows failures itself, gvb::kit::ListForm).
 gvb::Outcome removeCall(TfrmData& d, const QString& banca, const QString& usuario);
 

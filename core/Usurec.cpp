@@ -169,7 +169,7 @@ void TfrmUsurec::cmdEliminarClick() {
     const QString nombre = Lista->text(QStringLiteral("nombre_user"), r);
     const QString usuario = Lista->text(QStringLiteral("usuario_ban"), r);
     const QString banca = Lista->text(QStringLiteral("codigo_ban"), r);
-    gvb::users::remove(banca, usuario,
+    gvb::users::remove(data(), banca, usuario,
                        QStringLiteral("Elimino el Usuario de Receptor: ") + nombre + QStringLiteral("  Usuario: ") + usuario +
                            QStringLiteral("  Receptor: ") + banca);
     Rellenar();

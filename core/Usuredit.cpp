@@ -101,7 +101,7 @@ void TfrmUsuredit::FormShow() {
     const TfrmData& d = data();
     ccEstado->setCurrentIndex(estadoActual->text() == u"A" ? 0 : 1);
     // An operator who is not a super user may change nothing of a super user.
-    locked_ = gvb::users::lockedFor(nivel->text());
+    locked_ = gvb::users::lockedFor(data(), nivel->text());
     gvb::users::setEditable({nombre, clave, ccEstado, cmdNiveles, diasConsulta, diasCargo, telefono, r0, r1, r2, r3,
                              diasClave, cmdAceptar},
                             !locked_);
@@ -142,7 +142,7 @@ void TfrmUsuredit::cmdAceptarClick() {
                              gvb::paymentOption({r0, r1, r2, r3}),
                              diasClave->text(),
                              QString()};
-    if (!gvb::users::save(u, locked_)) {
+    if (!gvb::users::save(data(), u, locked_)) {
         // Nothing was stored: the editor stays open.
         nombre->setFocus();
         return;

@@ -124,7 +124,7 @@ void Tfrmusura::FormShow() {
 
     ccEstado->setCurrentIndex(estadoActual->text() == u"A" ? 0 : 1);
     // An operator who is not a super user may change nothing of a super user.
-    locked_ = gvb::users::lockedFor(nivel->text());
+    locked_ = gvb::users::lockedFor(data(), nivel->text());
     gvb::users::setEditable({nombre, clave, ccEstado, Monito, Lotemoni, cmdNiveles, dias_c, diasCargo, telefono, r0, r1, r2,
                              r3, diasClave, cmdAceptar},
                             !locked_);
@@ -192,7 +192,7 @@ void Tfrmusura::cmdAceptarClick() {
           dias_c->text(),    diasCargo->text(),
           telefono->text(),  configura,
           diasClave->text(), xl};
-    if (!gvb::users::save(u, locked_)) {
+    if (!gvb::users::save(data(), u, locked_)) {
         // Nothing was stored: the editor stays open.
         nombre->setFocus();
         return;

@@ -38,8 +38,7 @@ QString conceptIdOf(const QString& nodeText) {
     return nodeText.left(qMax<qsizetype>(0, hyphen - 1));
 }
 
-bool buildConceptTree(TQespSearchTreeview& tree, const QString& statement) {
-    TfrmData& d = *frmData;
+bool buildConceptTree(TfrmData& d, TQespSearchTreeview& tree, const QString& statement) {
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement);
     if (!r) {
         gvb::showFailure(r);

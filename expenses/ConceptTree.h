@@ -32,7 +32,7 @@ QString conceptIdOf(const QString& nodeText);
 
 // Rebuilds the tree from the rows of the statement (the console's bank); false when the read failed
 // (shown; the tree as it was).
-bool buildConceptTree(TQespSearchTreeview& tree, const QString& statement);
+bool buildConceptTree(TfrmData& d, TQespSearchTreeview& tree, const QString& statement);
 
 // Draws a final concept red and any other blue, bold, size 9, by the lookup `lookup` gives (nullptr:
 // every node blue), each in the shade conceptInk gives for the tree's background.

@@ -67,7 +67,7 @@ void TfrmGastocon::Matriz() { gvb::expenses::loadConcepts(data(), conceptos); }
 
 void TfrmGastocon::Arbol() {
     TfrmData& d = data();
-    gvb::expenses::buildConceptTree(*tv, QStringLiteral("SELECT * from gastos_concepto where banca=") + d.Q(d.BDBANCA) +
+    gvb::expenses::buildConceptTree(d, *tv, QStringLiteral("SELECT * from gastos_concepto where banca=") + d.Q(d.BDBANCA) +
                                               QStringLiteral(" ORDER by id,id_pad"));
 }
 

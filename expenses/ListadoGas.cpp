@@ -49,7 +49,7 @@ TfrmListadoGas::~TfrmListadoGas() {
 
 void TfrmListadoGas::FormShow() {
     TfrmData& d = data();
-    gvb::expenses::buildConceptTree(*tv, QStringLiteral("SELECT * FROM gastos_concepto WHERE banca=") + d.Q(d.BDBANCA) +
+    gvb::expenses::buildConceptTree(d, *tv, QStringLiteral("SELECT * FROM gastos_concepto WHERE banca=") + d.Q(d.BDBANCA) +
                                               QStringLiteral(" ORDER BY id,id_pad"));
 }
 

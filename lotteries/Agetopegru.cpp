@@ -27,13 +27,11 @@ TfrmAgetopegru* frmAgetopegru = nullptr;
 
 namespace gvb::limits {
 
-QString receiverExtraRow() {
-    const TfrmData& d = *frmData;
+QString receiverExtraRow(const TfrmData& d) {
     return gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem;
 }
 
-bool changeMembers(const QString& group, const QString& codes, const QString& operation) {
-    TfrmData& d = *frmData;
+bool changeMembers(TfrmData& d, const QString& group, const QString& codes, const QString& operation) {
     const gvb::Outcome r =
         d.function(gvb::Retry::Write, d.Query1, QStringLiteral("b_tope_grupo_age"),
                    {group, codes, operation, gvb::identity::cheuser(d), gvb::identity::bank(d), gvb::identity::token(d)},
@@ -149,7 +147,7 @@ void TfrmAgetopegru::Rellenar() {
 }
 
 void TfrmAgetopegru::xbrClick() {
-    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 12, 80, gvb::limits::receiverExtraRow()});
+    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 12, 80, gvb::limits::receiverExtraRow(data())});
     if (a.chosen()) Rellenar();
 }
 
@@ -180,7 +178,7 @@ void TfrmAgetopegru::cmdEliminarClick() {
         ShowMessage(QStringLiteral("Debe seleccionar al menos una Agencia"));
         return;
     }
-    gvb::limits::changeMembers(TfrmData::mino(cGrupo->currentText()), codes, QStringLiteral("E"));
+    gvb::limits::changeMembers(data(), TfrmData::mino(cGrupo->currentText()), codes, QStringLiteral("E"));
     Ipt->setChecked(false);
     Rellenar();
 }

@@ -53,9 +53,9 @@ extern TfrmAgetopegru* frmAgetopegru;
 namespace gvb::limits {
 // What a sub-bank picker of these forms offers as its extra first row: "Todos" at the head office,
 // the console's own code at a sub-bank console.
-QString receiverExtraRow();
+QString receiverExtraRow(const TfrmData& d);
 // Runs b_tope_grupo_age for the group and the "$"-joined codes and shows its answer: '0' as "No se
 // ejecuto ninguna Operacion", a longer text as it stands, a failure as failures are shown. True when
 // the call ran.
-bool changeMembers(const QString& group, const QString& codes, const QString& operation);
+bool changeMembers(TfrmData& d, const QString& group, const QString& codes, const QString& operation);
 }  // namespace gvb::limits

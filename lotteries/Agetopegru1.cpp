@@ -86,7 +86,7 @@ void TfrmAgetopegru1::Rellenar() {
 }
 
 void TfrmAgetopegru1::xbrClick() {
-    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 12, 80, gvb::limits::receiverExtraRow()});
+    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 12, 80, gvb::limits::receiverExtraRow(data())});
     if (a.chosen()) Rellenar();
 }
 
@@ -102,6 +102,6 @@ void TfrmAgetopegru1::cmdAgregarClick() {
         ShowMessage(QStringLiteral("Debe seleccionar al menos una Agencia"));
         return;
     }
-    gvb::limits::changeMembers(TfrmData::mino(grupo->text()), codes, QStringLiteral("A"));
+    gvb::limits::changeMembers(data(), TfrmData::mino(grupo->text()), codes, QStringLiteral("A"));
     Close();
 }

@@ -11,7 +11,7 @@
 
 namespace gvb::lotset {
 
-Selector::Selector(TForm* form, Variant variant) : QObject(form), variant_(std::move(variant)) {
+Selector::Selector(TForm* form, Variant variant) : QObject(form), form_(form), variant_(std::move(variant)) {
     using gvb::ui::named;
     cLoteria = named(new QComboBox(form), QStringLiteral("cLoteria"));
     cLoteria->setEditable(false);
@@ -66,7 +66,7 @@ void Selector::refill() {
     codolot->clear();
     if (c.kind == SetKind::Fixed || !c.statement) return;
 
-    TfrmData& d = *frmData;
+    TfrmData& d = form_->data();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query9, c.statement([&d](const QString& v) { return d.Q(v); }));
     if (!r) {
         gvb::showFailure(r);

@@ -62,6 +62,7 @@ public:
 private:
     void chosen();
 
+    TForm* form_;
     Variant variant_;
     bool resetting_ = false;
 };

@@ -146,7 +146,7 @@ void TfrmTapados::FormShow() {
     Lista->ClearRows();
     cTotal->setText(QStringLiteral("0"));
 
-    if (!gvb::BuildReceiverTree(*tv, gvb::receiverTree::blockedNumbers())) return;
+    if (!gvb::BuildReceiverTree(data(), *tv, gvb::receiverTree::blockedNumbers())) return;
     // The first node is the receiver in view: "TODOS" at the head office, the console's own row at a
     // sub-bank.
     cLoteriar->clear();

@@ -125,7 +125,7 @@ void TfrmTopeDina2::FormShow() {
     Lista->ClearRows();
     totalFilas->setText(QStringLiteral("0"));
 
-    gvb::BuildReceiverTree(*tv, gvb::receiverTree::dynamicLimits());
+    gvb::BuildReceiverTree(data(), *tv, gvb::receiverTree::dynamicLimits());
     if (tv->topLevelItemCount() > 0) {
         tv->setCurrentItem(tv->topLevelItem(0));
         tv->scrollToItem(tv->topLevelItem(0));

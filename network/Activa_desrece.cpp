@@ -97,7 +97,7 @@ void TfrmActiva_desrece::FormClose() {
 
 void TfrmActiva_desrece::Rellenao() {
     SearchBox->clear();
-    gvb::BuildReceiverTree(*tv, gvb::receiverTree::activation());
+    gvb::BuildReceiverTree(data(), *tv, gvb::receiverTree::activation());
 }
 
 void TfrmActiva_desrece::botoClick() { tv->expandAll(); }

@@ -50,7 +50,7 @@ TfrmListadorece::~TfrmListadorece() {
 
 void TfrmListadorece::FormShow() {
     const TfrmData& d = data();
-    if (!gvb::BuildReceiverTree(*tv, gvb::receiverTree::parentPicker())) return;
+    if (!gvb::BuildReceiverTree(data(), *tv, gvb::receiverTree::parentPicker())) return;
     if (tv->topLevelItemCount() == 0) return;
     if (d.BDBANCA == u"0001") {
         // The level of the first receiver after "NINGUNO -".

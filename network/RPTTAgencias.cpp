@@ -66,7 +66,7 @@ void TfrmRPTTAgencias::FormShow() {
     cGrupo->setCurrentIndex(0);
 }
 
-void TfrmRPTTAgencias::xbrClick() { gvb::rreport::pick(xbr, cLoteriar, XSQL, this); }
+void TfrmRPTTAgencias::xbrClick() { gvb::rreport::pick(data(), xbr, cLoteriar, XSQL, this); }
 
 void TfrmRPTTAgencias::buildReport(gvb::report::Report& r, const QString& bankName, const QString& time,
                                    const QString& date) {

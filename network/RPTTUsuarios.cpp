@@ -49,7 +49,7 @@ void TfrmRPTTUsuarios::FormShow() {
     XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
 }
 
-void TfrmRPTTUsuarios::xbrClick() { gvb::rreport::pick(xbr, cLoteriar, XSQL, this); }
+void TfrmRPTTUsuarios::xbrClick() { gvb::rreport::pick(data(), xbr, cLoteriar, XSQL, this); }
 
 void TfrmRPTTUsuarios::buildReport(gvb::report::Report& r, const QString& bankName, const QString& receiver,
                                    const QString& time, const QString& date) {

@@ -6,8 +6,7 @@
 
 namespace gvb::rreport {
 
-void pick(QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidget* form) {
-    const TfrmData& d = *frmData;
+void pick(const TfrmData& d, QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidget* form) {
     gvb::pickReceiver(xbr, cLoteriar,
                       {sql, form, 12, 30, gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem});
 }

@@ -12,7 +12,7 @@
 //       xbr->setText(cLoteriar->text());
 //       XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
 //   }
-//   void TfrmRPTX::xbrClick() { gvb::rreport::pick(xbr, cLoteriar, XSQL, this); }
+//   void TfrmRPTX::xbrClick() { gvb::rreport::pick(data(), xbr, cLoteriar, XSQL, this); }
 #include <QString>
 
 #include <optional>
@@ -26,7 +26,7 @@ namespace gvb::rreport {
 
 // Opens the sub-bank picker from the receiver button, 12 and 30 pixels off the form's corner, with
 // "Todos" (head bank) or the console's own code (sub-bank console) as the extra first row.
-void pick(QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidget* form);
+void pick(const TfrmData& d, QAbstractButton* xbr, QLineEdit* cLoteriar, const QString& sql, QWidget* form);
 
 // The code of the receiver the box shows ("code name"), or "" when it shows every receiver ("Todos ").
 QString chosenReceiver(const QString& shown);

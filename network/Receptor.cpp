@@ -119,7 +119,7 @@ void TfrmReceptor::Rellenao() {
     const int i = cboFiltro->currentIndex();
     auto o = gvb::receiverTree::administrator(i == 1 ? Filter::Active : i == 2 ? Filter::Inactive : Filter::None);
     o.beforeSave = [this] { Cuento(); };
-    if (!gvb::BuildReceiverTree(*tv, o)) return;
+    if (!gvb::BuildReceiverTree(data(), *tv, o)) return;
     const QList<QTreeWidgetItem*> nodes = tv->AllNodes();
     bool ok = false;
     const int at = el_item->text().toInt(&ok);

@@ -68,7 +68,7 @@ void TfrmSeleRece2::FormShow() {
     xhijo->clear();
     // Until a receiver is chosen in this showing, the answer is the caller's own.
     gru2->setText(elrece2->text());
-    if (!gvb::BuildReceiverTree(*tv, gvb::receiverTree::receiverPicker())) return;
+    if (!gvb::BuildReceiverTree(data(), *tv, gvb::receiverTree::receiverPicker())) return;
     tv->expandAll();
     if (tv->topLevelItemCount() > 0) tv->scrollToItem(tv->topLevelItem(0));
 }

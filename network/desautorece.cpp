@@ -71,7 +71,7 @@ void Tfrmdesautorece::FormShow() {
     cLoteriar->clear();
     listado->ClearRows();
     cmdAgregar->setEnabled(false);
-    gvb::BuildReceiverTree(*tv, gvb::receiverTree::deauthorisation());
+    gvb::BuildReceiverTree(data(), *tv, gvb::receiverTree::deauthorisation());
 }
 
 void Tfrmdesautorece::FormClose() {

@@ -78,12 +78,12 @@ TfrmRPRece211::~TfrmRPRece211() {
 }
 
 void TfrmRPRece211::setInput(const gvb::rep::AgencyRangeInput& in) {
-    codAgencia->setText(in.merata2);
-    nombreAgencia->setText(in.Label4);
+    codAgencia->setText(in.agency);
+    nombreAgencia->setText(in.agencyName);
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
     fecha2Texto->setText(gvb::rep::shortDate(in.fecha2));
-    reso->setText(in.reso);
-    xvm = in.xvm;
+    reso->setText(in.subBank);
+    xvm = in.kind;
 }
 
 void TfrmRPRece211::setXvmValue(int kind) {

@@ -162,7 +162,7 @@ void TfrmRepremiar2::cmdReporteClick() {
         [self, rec, age, from, to](std::vector<gvb::db::ResultSet>&) {
             if (!self) return;
             self->setBusy(false);
-            frmData->audit(QStringLiteral("Se Repremio : ") + rec + QStringLiteral(" Agencia: ") + age +
+            self->data().audit(QStringLiteral("Se Repremio : ") + rec + QStringLiteral(" Agencia: ") + age +
                            QStringLiteral(" del ") + gvb::regional::shortDate(from) + QStringLiteral(" al ") +
                            gvb::regional::shortDate(to));
             ShowMessage(QStringLiteral("Repremiacion finalizada"));

@@ -153,6 +153,8 @@ void TfrmTKGanador::Rellenar(const QString& mode) {
     gvb::fillGrid(*Tabla, *q, [&](int row) {
         for (const char* c : {"ban", "ag", "nombre"})
             Tabla->Cells(QString::fromLatin1(c), row) = q->FieldByName(QString::fromLatin1(c)).AsString().toUpper();
+        // The three counts' totals are shown with the money mask like the amounts, as this screen
+        // always showed them; anywhere else a count is summed with addCount and shown whole.
         for (std::size_t i = 0; i < std::size_t(kTkGanadorSums.size()); ++i)
             totals.add(i, q->FieldByName(kTkGanadorSums[int(i)]).AsDecimal());
     });

@@ -58,9 +58,9 @@ void throwNoInput(const QString& className) {
 
 int showModal(TForm& form) { return form.ShowModal(); }
 
-QString MonthsInput::porlote(const TfrmData& d) const {
-    if (!porloteReceiver.isEmpty()) return agencyCondition(d, porloteReceiver);
-    return lotteryClassCondition(d, porloteClass);
+QString MonthsInput::scopePart(const TfrmData& d) const {
+    if (!subBank.isEmpty()) return agencyCondition(d, subBank);
+    return lotteryClassCondition(d, lotteryClass);
 }
 
 int openLevel(const QString& className, QWidget* owner, const std::function<void(TForm&)>& setup) {

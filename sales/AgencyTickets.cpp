@@ -60,11 +60,11 @@ std::vector<QLabel*> AgencyTicketsForm::layOutWithTotals(std::initializer_list<c
 }
 
 void AgencyTicketsForm::setInput(const gvb::rep::AgencyRangeInput& in) {
-    merata2->setText(in.merata2);
-    agenciaNombre->setText(in.Label4);
+    merata2->setText(in.agency);
+    agenciaNombre->setText(in.agencyName);
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
     fecha2Texto->setText(gvb::rep::shortDate(in.fecha2));
-    reso->setText(in.reso);
+    reso->setText(in.subBank);
 }
 
 QString AgencyTicketsForm::from() const { return data().Q(isoOfShortDate(fechaTexto->text())); }

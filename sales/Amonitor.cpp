@@ -234,7 +234,7 @@ void TfrmAmonitor::FormShow() {
     TfrmData& d = data();
     cLoteriar->setText(d.BDBANCA == u"0001" ? gvb::scope::kAllItem : d.BDBANCA + u' ');
     boto_rec->setText(cLoteriar->text());
-    gvb::BuildReceiverTree(*tv, gvb::receiverTree::salesMonitor());   // a failure was shown; the tree stays empty
+    gvb::BuildReceiverTree(data(), *tv, gvb::receiverTree::salesMonitor());   // a failure was shown; the tree stays empty
 }
 
 void TfrmAmonitor::FormClose() {

@@ -171,16 +171,16 @@ void TfrmAnaAge::Rellenar(const QString& mode) {
         q.subTree = *s;
     }
     gvb::rep::MonthsInput m;
-    m.Label1 = QStringLiteral("A");
-    m.porloteClass = cls;
+    m.kind = QStringLiteral("A");
+    m.lotteryClass = cls;
     if (v == 1) {
         play::monthsOverLotteries(m, lottery, cls);
     } else {
         q.receiver = receiver_->all() ? QString() : receiver_->code();
         q.agency = agency_->all() ? QString() : agency_->code();
-        m.validar = QStringLiteral("L");
-        m.Label2 = q.receiver.isEmpty() ? play::kTT : q.receiver;
-        m.lareso = q.agency;
+        m.mode = QStringLiteral("L");
+        m.selector = q.receiver.isEmpty() ? play::kTT : q.receiver;
+        m.onlyCode = q.agency;
     }
     months_ = m;
     lastView_ = v;
@@ -214,11 +214,11 @@ void TfrmAnaAge::TablaKeyDown(int key) {
     }
     gvb::rep::MonthsInput in = months_;
     if (lastView_ == 1) {
-        in.Label4 = keyText(1, row);
-        in.Label6 = keyText(2, row);
+        in.code = keyText(1, row);
+        in.name = keyText(2, row);
     } else {
-        in.Label4 = keyText(2, row);
-        in.Label6.clear();
+        in.code = keyText(2, row);
+        in.name.clear();
     }
     play::openMonths(data(), in, play::kMesesAgencia);
 }

@@ -48,7 +48,7 @@ QString receiverCode(const QString& rece) {
 }
 
 void openMonths(const TfrmData& d, const gvb::rep::MonthsInput& in, const QString& caption) {
-    if (in.Label4.isEmpty()) {
+    if (in.code.isEmpty()) {
         ShowMessage(gvb::rep::kSeleccioneCodigo);
         return;
     }
@@ -200,18 +200,18 @@ void TfrmAnaRec::Rellenar(const QString& mode) {
     const QString R = receiver_->all() ? QString() : receiver_->code();
     // What F4 hands the months form after this query.
     gvb::rep::MonthsInput m;
-    m.Label1 = QStringLiteral("B");
+    m.kind = QStringLiteral("B");
     if (v == 1) {
         play::monthsOverLotteries(m, lottery, cls);
-        m.porloteClass = cls;
+        m.lotteryClass = cls;
     } else {
-        m.validar = QStringLiteral("L");
-        m.Label2 = R.isEmpty() ? play::kTT : R;
-        m.porloteReceiver = R;
+        m.mode = QStringLiteral("L");
+        m.selector = R.isEmpty() ? play::kTT : R;
+        m.subBank = R;
     }
     months_ = m;
     lastView_ = v;
-    La_b2->setText(m.Label2);
+    La_b2->setText(m.selector);
     const QString sql = play::subBankStatement(d, {v, cls, v == 1 ? lottery : play::kTodas, R, fecha->Date(), fecha2->Date()});
     fill(sql, mode, [&] {
         static const QString keyHeads[4][2] = {{QStringLiteral("Codigo"), QStringLiteral("Banca")},
@@ -248,11 +248,11 @@ void TfrmAnaRec::TablaKeyDown(int key) {
     }
     gvb::rep::MonthsInput in = months_;
     if (lastView_ == 1) {
-        in.Label4 = keyText(0, row);
-        in.Label6 = keyText(1, row);
+        in.code = keyText(0, row);
+        in.name = keyText(1, row);
     } else {
-        in.Label4 = keyText(1, row);
-        in.Label6.clear();
+        in.code = keyText(1, row);
+        in.name.clear();
     }
     play::openMonths(data(), in, play::kMesesReceptor);
 }
@@ -262,17 +262,17 @@ void TfrmAnaRec::TablaCellDblClick(int row) {
     gvb::rep::PlayLevelInput in;
     const int v = view();
     if (v <= 2) {
-        in.rece = keyText(0, row) + QStringLiteral(" ") + keyText(1, row);
+        in.receiverText = keyText(0, row) + QStringLiteral(" ") + keyText(1, row);
     } else {
-        in.rece = xbr->text();
-        in.oper = keyText(0, row);
-        in.sorte = keyText(1, row);
-        in.marca = QStringLiteral("0");
+        in.receiverText = xbr->text();
+        in.operatorCode = keyText(0, row);
+        in.product = keyText(1, row);
+        in.level = QStringLiteral("0");
     }
-    in.cLote = cLoteriaa->currentText();
-    in.f1 = fecha->Date();
-    in.f2 = fecha2->Date();
-    in.cls = lotteryClass();
+    in.lotteryChoice = cLoteriaa->currentText();
+    in.fecha = fecha->Date();
+    in.fecha2 = fecha2->Date();
+    in.lotteryClass = lotteryClass();
     in.view = v;
     gvb::rep::openLevel<TfrmAnaRec2>(this, [&](TfrmAnaRec2& f) { f.setInput(in); });
 }
@@ -333,16 +333,16 @@ QString TfrmAnaRec2::exportTitle() const { return QStringLiteral("Ana Rentabili 
 void TfrmAnaRec2::setInput(const gvb::rep::PlayLevelInput& in) {
     input_ = in;
     frmAnaRec2 = this;
-    rece->setText(in.rece);
-    oper->setText(in.oper);
-    sorte->setText(in.sorte);
-    marca->setText(in.marca);
-    cLote->setText(in.cLote);
-    f1->setText(gvb::rep::shortDate(in.f1));
-    f2->setText(gvb::rep::shortDate(in.f2));
+    rece->setText(in.receiverText);
+    oper->setText(in.operatorCode);
+    sorte->setText(in.product);
+    marca->setText(in.level);
+    cLote->setText(in.lotteryChoice);
+    f1->setText(gvb::rep::shortDate(in.fecha));
+    f2->setText(gvb::rep::shortDate(in.fecha2));
     QRadioButton* views[] = {rrb1, rrb2, rrb3, rrb4};
     views[std::clamp(in.view, 1, 4) - 1]->setChecked(true);
-    gvb::sales::checkClass(in.cls, RB1, RB2, RB3);
+    gvb::sales::checkClass(in.lotteryClass, RB1, RB2, RB3);
 }
 
 void TfrmAnaRec2::setHeaders(bool operatorLevel) {
@@ -362,31 +362,31 @@ void TfrmAnaRec2::Rellenar(const QString& mode) {
     Limpiar();
     gvb::sales::play::SubLevelQuery q;
     q.view = input_.view;
-    q.cls = input_.cls;
-    q.cLote = input_.cLote;
-    q.all = input_.rece == gvb::scope::kAllReceivers;
-    q.receiver = play::receiverCode(input_.rece);
-    q.oper = input_.oper;
-    q.sorte = input_.sorte;
-    q.operatorLevel = input_.view == 3 && input_.marca == QStringLiteral("0");
-    q.from = input_.f1;
-    q.to = input_.f2;
+    q.cls = input_.lotteryClass;
+    q.cLote = input_.lotteryChoice;
+    q.all = input_.receiverText == gvb::scope::kAllReceivers;
+    q.receiver = play::receiverCode(input_.receiverText);
+    q.oper = input_.operatorCode;
+    q.sorte = input_.product;
+    q.operatorLevel = input_.view == 3 && input_.level == QStringLiteral("0");
+    q.from = input_.fecha;
+    q.to = input_.fecha2;
     setHeaders(q.operatorLevel);
     const QString sql = play::subLevelStatement(data(), q);
     // Once the operator level has been shown, this level answers at the product level.
     if (q.view == 3) {
-        input_.marca = QStringLiteral("1");
-        marca->setText(input_.marca);
+        input_.level = QStringLiteral("1");
+        marca->setText(input_.level);
     }
     fill(sql, mode, [&] {
         play::PrintSpec s;
         s.title = QStringLiteral("Analisis Jug. x Receptores Sub_niveles");
         s.viewCaption = kAnaRecViews[std::clamp(q.view, 1, 4) - 1];
         s.classCaption = gvb::sales::lotteryClassCaption(q.cls);
-        s.lottery = input_.cLote;
-        s.receiver = input_.rece;
-        s.from = input_.f1;
-        s.to = input_.f2;
+        s.lottery = input_.lotteryChoice;
+        s.receiver = input_.receiverText;
+        s.from = input_.fecha;
+        s.to = input_.fecha2;
         s.head1 = Tabla->Columns(QStringLiteral("codigo")).header();
         s.head2 = Tabla->Columns(QStringLiteral("banca")).header();
         s.key1 = QStringLiteral("age");
@@ -406,21 +406,21 @@ void TfrmAnaRec2::TablaKeyDown(int key) {
         ShowMessage(gvb::rep::kSeleccioneCodigo);
         return;
     }
-    const QString R = play::receiverCode(input_.rece);
+    const QString R = play::receiverCode(input_.receiverText);
     gvb::rep::MonthsInput in;
-    in.Label1 = QStringLiteral("B");
-    in.porloteClass = input_.cls;
+    in.kind = QStringLiteral("B");
+    in.lotteryClass = input_.lotteryClass;
     if (input_.view == 1) {
         // The row's sub-bank, month by month, in this level's lotteries.
-        play::monthsOverLotteries(in, input_.cLote, input_.cls);
-        in.Label4 = keyText(0, row);
-        in.Label6 = keyText(1, row);
+        play::monthsOverLotteries(in, input_.lotteryChoice, input_.lotteryClass);
+        in.code = keyText(0, row);
+        in.name = keyText(1, row);
     } else {
         // The row's lottery, month by month, for this level's sub-bank.
-        in.validar = QStringLiteral("L");
-        in.Label2 = R.isEmpty() ? play::kTT : R;
-        in.lareso = R;
-        in.Label4 = keyText(1, row);
+        in.mode = QStringLiteral("L");
+        in.selector = R.isEmpty() ? play::kTT : R;
+        in.onlyCode = R;
+        in.code = keyText(1, row);
     }
     play::openMonths(data(), in, play::kMesesReceptor);
 }
@@ -429,11 +429,11 @@ void TfrmAnaRec2::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     gvb::rep::PlayLevelInput in = input_;
     if (input_.view <= 2) {
-        in.rece = keyText(0, row) + QStringLiteral(" ") + keyText(1, row);
+        in.receiverText = keyText(0, row) + QStringLiteral(" ") + keyText(1, row);
     } else {
-        in.oper = keyText(0, row);
-        in.sorte = keyText(1, row);
-        in.marca = QStringLiteral("1");
+        in.operatorCode = keyText(0, row);
+        in.product = keyText(1, row);
+        in.level = QStringLiteral("1");
     }
     // Every level belongs to the analysis that opened the first one.
     QWidget* owner = frmAnaRec ? static_cast<QWidget*>(frmAnaRec) : this;

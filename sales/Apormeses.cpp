@@ -88,7 +88,7 @@ void PeriodAnalysisForm::Limpiar() {
 
 std::optional<QString> PeriodAnalysisForm::scope() {
     TfrmData& d = data();
-    if (input_.Label1 != QStringLiteral("A") || !gvb::scope::isSubBankConsole(d)) return QString();
+    if (input_.kind != QStringLiteral("A") || !gvb::scope::isSubBankConsole(d)) return QString();
     return play::subTreeCondition(d, d.BDBANCA);
 }
 
@@ -139,15 +139,15 @@ TfrmApormeses::~TfrmApormeses() {
 
 void TfrmApormeses::setInput(const gvb::rep::MonthsInput& in) {
     input_ = in;
-    selector->setText(in.Label2);
-    codigo->setText(in.Label4);
-    nombre->setText(in.Label6);
-    validar->setText(in.validar);
-    setKind(in.Label1);
+    selector->setText(in.selector);
+    codigo->setText(in.code);
+    nombre->setText(in.name);
+    validar->setText(in.mode);
+    setKind(in.kind);
 }
 
 void TfrmApormeses::FormShow() {
-    setKind(input_.Label1);
+    setKind(input_.kind);
     Rellenar();
 }
 
@@ -191,15 +191,15 @@ TfrmApordias::~TfrmApordias() {
 
 void TfrmApordias::setInput(const gvb::rep::MonthsInput& in, int year, int month) {
     input_ = in;
-    codigo->setText(in.Label4);
-    nombre->setText(in.Label6);
+    codigo->setText(in.code);
+    nombre->setText(in.name);
     anoTexto->setText(QString::number(year));
     mesTexto->setText(QString::number(month));
-    setKind(in.Label1);
+    setKind(in.kind);
 }
 
 void TfrmApordias::FormShow() {
-    setKind(input_.Label1);
+    setKind(input_.kind);
     Rellenar();
 }
 

@@ -69,11 +69,11 @@ QString Tfrmcuamaqui::printStatement(const TfrmData& d, bool all, const QString&
 void Tfrmcuamaqui::ListaCellDblClick(int row) {
     if (row < 0 || row >= Lista->RowCount()) return;
     gvb::rep::AgencyRangeInput in;
-    in.merata2 = Lista->text(QStringLiteral("c"), row);
-    in.Label4 = Lista->text(QStringLiteral("n"), row);
+    in.agency = Lista->text(QStringLiteral("c"), row);
+    in.agencyName = Lista->text(QStringLiteral("n"), row);
     in.fecha = fecha->Date();
     in.fecha2 = fecha2->Date();
-    in.reso = Lista->text(QStringLiteral("b"), row);
+    in.subBank = Lista->text(QStringLiteral("b"), row);
     TfrmVentasGene11T& f = gvb::ui::single<TfrmVentasGene11T>();
     f.setInput(in);
     f.ShowModal();

@@ -54,9 +54,9 @@ QString lotterySelector(const QString& combo, LotteryClass cls) {
 }
 
 void monthsOverLotteries(rep::MonthsInput& m, const QString& combo, LotteryClass cls) {
-    m.validar = QStringLiteral("R");
-    m.Label2 = lotterySelector(combo, cls);
-    if (combo != kTodas) m.lalote = combo;
+    m.mode = QStringLiteral("R");
+    m.selector = lotterySelector(combo, cls);
+    if (combo != kTodas) m.lottery = combo;
 }
 
 QString subBankStatement(const TfrmData& d, const SubBankQuery& q) {
@@ -166,28 +166,28 @@ struct PeriodParts {
 
 PeriodParts periodParts(const TfrmData& d, const rep::MonthsInput& in, const QString& scope) {
     PeriodParts p;
-    const bool agencies = in.Label1 == QStringLiteral("A");
+    const bool agencies = in.kind == QStringLiteral("A");
     QString G, W;
-    if (in.validar == QStringLiteral("R")) {
-        G = QStringLiteral("(cod_agencia,") + d.Q(in.Label2);
-        W = QStringLiteral(" and cod_agencia=") + d.Q(in.Label4);
-    } else if (in.validar == QStringLiteral("L")) {
-        G = QStringLiteral("(") + d.Q(in.Label2) + QStringLiteral(",cod_Loteria");
-        W = QStringLiteral(" and cod_loteria=") + d.Q(in.Label4);
+    if (in.mode == QStringLiteral("R")) {
+        G = QStringLiteral("(cod_agencia,") + d.Q(in.selector);
+        W = QStringLiteral(" and cod_agencia=") + d.Q(in.code);
+    } else if (in.mode == QStringLiteral("L")) {
+        G = QStringLiteral("(") + d.Q(in.selector) + QStringLiteral(",cod_Loteria");
+        W = QStringLiteral(" and cod_loteria=") + d.Q(in.code);
     } else {
         return p;   // no mode: nothing to ask
     }
     // The months of a lottery over every sub-bank add the first-level sub-banks only, each sale once.
-    const QString parent = !agencies && in.validar == QStringLiteral("L") && in.Label2 == kTT
+    const QString parent = !agencies && in.mode == QStringLiteral("L") && in.selector == kTT
                                ? QStringLiteral(" and cod_padre=") + d.Q("")
                                : QString();
     p.head = (agencies ? QStringLiteral("b_sum_pre_ana_age") : QStringLiteral("b_sum_pre_ana_rec")) + G;
-    p.tail = W + in.porlote(d) + in.lalotePart(d) + in.laresoPart(d) + scope + parent;
+    p.tail = W + in.scopePart(d) + in.lotteryPart(d) + in.onlyCodePart(d) + scope + parent;
     p.ok = true;
     return p;
 }
 
-QString historyOf(const rep::MonthsInput& in) { return in.Label1 == QStringLiteral("A") ? kHistoryAge : kHistoryRec; }
+QString historyOf(const rep::MonthsInput& in) { return in.kind == QStringLiteral("A") ? kHistoryAge : kHistoryRec; }
 
 }  // namespace
 

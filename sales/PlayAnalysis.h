@@ -95,8 +95,8 @@ QString agencyStatement(const TfrmData& d, const AgencyQuery& q);
 std::optional<QString> subTreeCondition(TfrmData& d, const QString& subBank);
 
 // ---- months and days ------------------------------------------------------------------------------
-// The months of `year` of one row (MonthsInput: kind Label1 "A" agencies, otherwise sub-banks; mode
-// validar "R" one sub-bank or agency, "L" one lottery), each month's terminal prizes over that month.
+// The months of `year` of one row (MonthsInput: kind "A" agencies, otherwise sub-banks; mode
+// "R" one sub-bank or agency, "L" one lottery), each month's terminal prizes over that month.
 // `scope` is an extra condition on the rows (a sub-bank console's sub-tree for agencies), or empty.
 QString monthsStatement(const TfrmData& d, const rep::MonthsInput& in, int year, const QString& scope = {});
 // The days of one month of that row, each day's terminal prizes of that day.

@@ -146,7 +146,7 @@ TfrmRPRece2::~TfrmRPRece2() {
 }
 
 void TfrmRPRece2::setInput(const gvb::rep::GlobalSalesInput& in) {
-    entrada->setText(in.entrada);
+    entrada->setText(in.origin);
     if (in.fecha.isValid()) fecha->setDate(in.fecha);
     if (in.fecha2.isValid()) fecha2->setDate(in.fecha2);
 }
@@ -258,12 +258,12 @@ void TfrmRPRece2::Rellenar(const QString& mode) {
 void TfrmRPRece2::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
     gvb::rep::SalesLevelInput in;
-    in.merata2 = Tabla->text(QStringLiteral("codigo"), row);
-    in.Label4 = Tabla->text(QStringLiteral("banca"), row);
+    in.code = Tabla->text(QStringLiteral("codigo"), row);
+    in.name = Tabla->text(QStringLiteral("banca"), row);
     in.fecha = fecha->Date();
     in.fecha2 = fecha2->Date();
-    in.comige = Tabla->Cells(QStringLiteral("netas"), row).AsDecimal();
-    in.xvm = salesKind();
+    in.commission = Tabla->Cells(QStringLiteral("netas"), row).AsDecimal();
+    in.kind = salesKind();
     // A new level owned by this report; every deeper level keeps the same owner.
     gvb::rep::openLevel<TfrmRPRece21>(this, [&](TfrmRPRece21& f) { f.setInput(in); });
 }

@@ -112,15 +112,15 @@ TfrmRPRece21::~TfrmRPRece21() {
 }
 
 void TfrmRPRece21::setInput(const gvb::rep::SalesLevelInput& in) {
-    merata2->setText(in.merata2);
-    nombre->setText(in.Label4);
+    merata2->setText(in.code);
+    nombre->setText(in.name);
     desde_ = in.fecha;
     hasta_ = in.fecha2;
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
     fecha2Texto->setText(gvb::rep::shortDate(in.fecha2));
-    comige_ = in.comige;
-    comige->setText(rprece21Plain(in.comige));
-    xvm = in.xvm;
+    comige_ = in.commission;
+    comige->setText(rprece21Plain(in.commission));
+    xvm = in.kind;
 }
 
 TfrmRPRece21::Selection TfrmRPRece21::selection() const { return {desde_, hasta_, nivel, merata2->text(), xvm}; }
@@ -194,24 +194,24 @@ void TfrmRPRece21::TablaCellDblClick(int row) {
     if (Tabla->text(QStringLiteral("tipo"), row) != kRPRece21SubBank) {
         // The agency's winning tickets, a form of the prizes.
         gvb::rep::AgencyRangeInput in;
-        in.merata2 = code;
-        in.Label4 = name;
+        in.agency = code;
+        in.agencyName = name;
         in.fecha = desde_;
         in.fecha2 = hasta_;
-        in.reso = merata2->text();
-        in.xvm = xvm;
+        in.subBank = merata2->text();
+        in.kind = xvm;
         gvb::rep::openWith(gvb::rep::kAgencyWinnersClass, in);
         return;
     }
     // The next level, a window of its own with the same owner as this one (the global report),
     // deleted once it closes.
     gvb::rep::SalesLevelInput in;
-    in.merata2 = code;
-    in.Label4 = name;
+    in.code = code;
+    in.name = name;
     in.fecha = desde_;
     in.fecha2 = hasta_;
-    in.comige = Tabla->Cells(QStringLiteral("netas"), row).AsDecimal();
-    in.xvm = xvm;
+    in.commission = Tabla->Cells(QStringLiteral("netas"), row).AsDecimal();
+    in.kind = xvm;
     QWidget* owner = parentWidget() ? parentWidget() : static_cast<QWidget*>(this);
     gvb::rep::openLevel<TfrmRPRece21>(owner, [&](TfrmRPRece21& f) { f.setInput(in); });
 }
@@ -220,12 +220,12 @@ void TfrmRPRece21::listatodoClick() {
     const int row = Tabla->SelectedRow();
     if (row < 0 || Tabla->text(QStringLiteral("tipo"), row) != kRPRece21Agency) return;
     gvb::rep::AgencyRangeInput in;
-    in.merata2 = Tabla->text(QStringLiteral("codigo"), row);
-    in.Label4 = Tabla->text(QStringLiteral("banca"), row);
+    in.agency = Tabla->text(QStringLiteral("codigo"), row);
+    in.agencyName = Tabla->text(QStringLiteral("banca"), row);
     in.fecha = desde_;
     in.fecha2 = hasta_;
-    in.reso = merata2->text();
-    in.xvm = xvm;
+    in.subBank = merata2->text();
+    in.kind = xvm;
     auto& list = gvb::ui::single<TfrmRPRece211T>();
     list.setInput(in);
     list.ShowModal();

@@ -37,7 +37,7 @@ TfrmRPRece211T::~TfrmRPRece211T() {
 
 void TfrmRPRece211T::setInput(const gvb::rep::AgencyRangeInput& in) {
     AgencyTicketsForm::setInput(in);
-    xvm = in.xvm;
+    xvm = in.kind;
 }
 
 void TfrmRPRece211T::FormShow() {

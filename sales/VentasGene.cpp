@@ -219,11 +219,11 @@ void TfrmVentasGene::buildReport(gvb::report::Report& r, const gvb::rep::PrintHe
 
 gvb::rep::AgencyRangeInput TfrmVentasGene::rowInput(int row) const {
     gvb::rep::AgencyRangeInput in;
-    in.merata2 = Tabla->text(QStringLiteral("age"), row);
-    in.Label4 = Tabla->text(QStringLiteral("nombre"), row);
+    in.agency = Tabla->text(QStringLiteral("age"), row);
+    in.agencyName = Tabla->text(QStringLiteral("nombre"), row);
     in.fecha = fecha->Date();
     in.fecha2 = fecha2->Date();
-    in.reso = Tabla->text(QStringLiteral("banca"), row);
+    in.subBank = Tabla->text(QStringLiteral("banca"), row);
     return in;
 }
 

@@ -21,6 +21,10 @@ protected:
         f.fecha->setDate(from);
         f.fecha2->setDate(to);
     }
+    // The named columns of the rows a form's statement gives, in the order asked.
+    Rows rowsOf(const QString& statement, const std::string& columns, const std::string& order) {
+        return rows("SELECT " + columns + " FROM (" + statement.toStdString() + ") t ORDER BY " + order);
+    }
 };
 
 
@@ -86,7 +90,8 @@ TEST_F(Resumenfinal, AgencyFormControlsAndRefusals) {
         EXPECT_FALSE(f.xba->isEnabled());
         EXPECT_FALSE(f.fecha2->isEnabled());
         EXPECT_EQ(f.fecha->Date(), QDate(2026, 12, 14));
-        EXPECT_TRUE(f.statement().endsWith(" group by cod_agencia")) << f.statement().toStdString();
+        EXPECT_EQ(rowsOf(f.statement(), "cod_agencia", "cod_agencia"),
+                  rows("SELECT DISTINCT cod_agencia FROM historico_pendiente WHERE fecha = '2026-12-14' ORDER BY 1"));
         f.cmdReporte->click();
         ASSERT_EQ(printed.jobs.size(), 1u);
         EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: " + QString::fromStdString(agencies));
@@ -106,16 +111,14 @@ TEST_F(Resumenfinal, AgencyFormControlsAndRefusals) {
         chooseAgency(drive, "A1");
         f.xba->click();
         EXPECT_TRUE(f.fecha2->isEnabled());
-        EXPECT_TRUE(f.statement().contains(" and cod_agencia='A1' and cod_agencia IN (SELECT codigo_age FROM agencias_banca "
-                                           "WHERE codigo_ban='R1') group by fecha"))
-            << f.statement().toStdString();
+        // By day: A1's own days; another sub-bank's agencies (R2 owns A2) summed day by day.
+        range(f, kSummaryFrom, kSummaryTo);
+        EXPECT_EQ(rowsOf(f.statement(), "fecha, saldo", "fecha"), (Rows{{"2026-12-04", "500.00"}, {"2026-12-05", "420.50"}}));
         chooseReceiver(drive, "R2");
         f.xbr->click();
         EXPECT_EQ(f.cLoteria->text(), "Todas ");
         EXPECT_EQ(f.xba->text(), "Todas ");
-        EXPECT_TRUE(f.statement().endsWith(" and cod_agencia IN (SELECT codigo_age FROM agencias_banca WHERE codigo_ban='R2') "
-                                           "group by fecha"))
-            << f.statement().toStdString();
+        EXPECT_EQ(rowsOf(f.statement(), "fecha, saldo", "fecha"), (Rows{{"2026-12-04", "1250.00"}, {"2026-12-05", "550.00"}}));
 
         // A start before the user's earliest date, and a range without rows: messages, no preview.
         f.fecha->setDate(QDate(2026, 11, 30));

@@ -154,7 +154,7 @@ TEST_F(ReceiverTree, EveryVariantAtTheHeadOfficeAndAtASubBankConsole) {
         SCOPED_TRACE(c.name);
         QFile::remove(gvb::ui::ArbolFile());
         console(c.who);
-        ASSERT_TRUE(gvb::BuildReceiverTree(*tree, c.options));
+        ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, c.options));
         EXPECT_EQ(receiverTreeShape(*tree), c.lines);
         expectValuesOfTheRows(c.options);
 
@@ -183,17 +183,17 @@ TEST_F(ReceiverTree, FilterSortOrderAndParentsDecideWhatIsLeftOut) {
     console(kHeadOffice);
     exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, estado_ban) VALUES ('R31', 'OESTE DOS', 'R3', 'A')");
     // An active receiver below an inactive one: its parent is filtered out, so it is not shown.
-    ASSERT_TRUE(gvb::BuildReceiverTree(*tree, rt::administrator(Filter::Active)));
+    ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, rt::administrator(Filter::Active)));
     EXPECT_FALSE(receiverTreeShape(*tree).join('\n').contains("R31"));
-    ASSERT_TRUE(gvb::BuildReceiverTree(*tree, rt::administrator(Filter::Inactive)));
+    ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, rt::administrator(Filter::Inactive)));
     EXPECT_EQ(receiverTreeShape(*tree), QStringList{"R3 - OESTE    *DESACTIVO  /1  +"});
-    ASSERT_TRUE(gvb::BuildReceiverTree(*tree, rt::administrator(Filter::None)));
+    ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, rt::administrator(Filter::None)));
     EXPECT_TRUE(receiverTreeShape(*tree).contains("\tR31 - OESTE DOS    *ACTIVO  /2  +R3"));
 
     // A receiver whose tipo_ban sorts before its parent's comes first and has no parent yet: it is left
     // out, with what hangs below it.
     exec("UPDATE datos_banca SET tipo_ban = 'A' WHERE codigo_ban = 'R111'");
-    ASSERT_TRUE(gvb::BuildReceiverTree(*tree, rt::administrator(Filter::None)));
+    ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, rt::administrator(Filter::None)));
     const QString shown = receiverTreeShape(*tree).join('\n');
     EXPECT_TRUE(shown.contains("R11 - NORTE CENTRO"));
     EXPECT_FALSE(shown.contains("R111 -"));
@@ -204,7 +204,7 @@ TEST_F(ReceiverTree, NodeValuesSurviveASearchAndTheSearchStillFindsAfterAReload)
     console(kHeadOffice);
     QLineEdit box;
     tree->SetSearchBox(&box);
-    ASSERT_TRUE(gvb::BuildReceiverTree(*tree, rt::deauthorisation()));
+    ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, rt::deauthorisation()));
     box.setText("uno a");
     EXPECT_EQ(receiverTreeShape(*tree),
               (QStringList{"R1 - NORTE    *ACTIVO  /1 ,1  ", "\tR11 - NORTE CENTRO    *ACTIVO  /2 ,1  R1",
@@ -212,7 +212,7 @@ TEST_F(ReceiverTree, NodeValuesSurviveASearchAndTheSearchStillFindsAfterAReload)
                            "\t\t\tR1111 - CENTRO UNO A    *ACTIVO  /4 ,1  R111"}));
     expectValuesOfTheRows(rt::deauthorisation());
     // Built again while the search is in force: the file holds the full tree, not the search's.
-    ASSERT_TRUE(gvb::BuildReceiverTree(*tree, rt::deauthorisation()));
+    ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, rt::deauthorisation()));
     EXPECT_EQ(tree->AllNodes().size(), 7);
     EXPECT_EQ(arbolBytes().count("\r\n"), 7);
 }
@@ -221,18 +221,18 @@ TEST_F(ReceiverTree, AFailedStatementKeepsTheTreeOrStops) {
     console(kHeadOffice);
     int lost = 0;
     QObject::connect(data.get(), &TfrmData::lostConnection, [&] { ++lost; });
-    ASSERT_TRUE(gvb::BuildReceiverTree(*tree, rt::administrator(Filter::None)));
+    ASSERT_TRUE(gvb::BuildReceiverTree(*data, *tree, rt::administrator(Filter::None)));
     const QStringList before = receiverTreeShape(*tree);
     auto params = db().consoleParams();
     params.port = 1;   // nothing listens there: the statement and its one retry fail
     data->setConnectParams(params);
     data->Loteria.close();
 
-    EXPECT_FALSE(gvb::BuildReceiverTree(*tree, rt::administrator(Filter::Active)));
+    EXPECT_FALSE(gvb::BuildReceiverTree(*data, *tree, rt::administrator(Filter::Active)));
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(receiverTreeShape(*tree), before) << "the tree stays as it was";
 
-    EXPECT_FALSE(gvb::BuildReceiverTree(*tree, rt::activation()));
+    EXPECT_FALSE(gvb::BuildReceiverTree(*data, *tree, rt::activation()));
     EXPECT_EQ(lost, 2);
     EXPECT_EQ(tree->topLevelItemCount(), 0) << "no stale status stays in view";
     EXPECT_FALSE(QFile::exists(gvb::ui::ArbolFile())) << "the activation deletes Arbol.txt first";

@@ -55,12 +55,12 @@ protected:
     static gvb::rep::AgencyRangeInput range(const QString& agency, const QString& name, const QString& reso,
                                             gvb::rep::SalesKind kind = gvb::rep::SalesKind::All) {
         gvb::rep::AgencyRangeInput in;
-        in.merata2 = agency;
-        in.Label4 = name;
+        in.agency = agency;
+        in.agencyName = name;
         in.fecha = QDate(2026, 12, 12);
         in.fecha2 = QDate(2026, 12, 14);
-        in.reso = reso;
-        in.xvm = kind;
+        in.subBank = reso;
+        in.kind = kind;
         return in;
     }
     // Shows the form; `script` runs inside it. False when the form closed before the user got it.

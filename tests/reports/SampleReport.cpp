@@ -176,10 +176,10 @@ void TfrmMuestraVentas::xbaClick() { agency.pick(this); }
 
 void TfrmMuestraVentas::TablaCellDblClick(int row) {
     gvb::rep::AgencyRangeInput in;
-    in.merata2 = Tabla->text(QStringLiteral("codigo"), row);
-    in.Label4 = Tabla->text(QStringLiteral("nombre"), row);
+    in.agency = Tabla->text(QStringLiteral("codigo"), row);
+    in.agencyName = Tabla->text(QStringLiteral("nombre"), row);
     in.fecha = in.fecha2 = fecha->Date();
-    in.reso = receiver.code();
+    in.subBank = receiver.code();
     gvb::rep::openLevel<TfrmMuestraNivel>(this, [&](TfrmMuestraNivel& f) { f.setInput(in); });
 }
 
@@ -214,7 +214,7 @@ void TfrmMuestraVentas::buildReport(gvb::report::Report& r, const gvb::rep::Prin
 }
 
 void TfrmMuestraNivel::setInput(const gvb::rep::AgencyRangeInput& in) {
-    merata2->setText(in.merata2);
+    merata2->setText(in.agency);
     fechaTexto->setText(gvb::rep::shortDate(in.fecha));
 }
 

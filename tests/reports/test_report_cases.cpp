@@ -114,15 +114,15 @@ TEST(ReportCases, ConditionsHandedBetweenForms) {
     EXPECT_EQ(agencyCondition(d, "x' or '1'='1"), " and cod_agencia='x\\' or \\'1\\'=\\'1'");
 
     MonthsInput m;
-    EXPECT_EQ(m.porlote(d), "");
-    m.porloteClass = LotteryClass::Figures;
-    EXPECT_EQ(m.porlote(d), " and sig_lot(cod_loteria)='S'");
-    m.porloteReceiver = "R11";
-    EXPECT_EQ(m.porlote(d), " and cod_agencia='R11'");
-    m.lalote = "TERMINAL";
-    m.lareso = "A1";
-    EXPECT_EQ(m.lalotePart(d), " and cod_loteria='TERMINAL'");
-    EXPECT_EQ(m.laresoPart(d), " and cod_agencia='A1'");
+    EXPECT_EQ(m.scopePart(d), "");
+    m.lotteryClass = LotteryClass::Figures;
+    EXPECT_EQ(m.scopePart(d), " and sig_lot(cod_loteria)='S'");
+    m.subBank = "R11";
+    EXPECT_EQ(m.scopePart(d), " and cod_agencia='R11'");
+    m.lottery = "TERMINAL";
+    m.onlyCode = "A1";
+    EXPECT_EQ(m.lotteryPart(d), " and cod_loteria='TERMINAL'");
+    EXPECT_EQ(m.onlyCodePart(d), " and cod_agencia='A1'");
     EXPECT_EQ(shortDate(QDate(2026, 3, 5)), "05/03/2026");
 }
 

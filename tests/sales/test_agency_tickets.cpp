@@ -27,11 +27,11 @@ namespace {
 
 gvb::rep::AgencyRangeInput agencyTicketsRange(const QString& agency, const QString& name, const QString& reso) {
     gvb::rep::AgencyRangeInput in;
-    in.merata2 = agency;
-    in.Label4 = name;
+    in.agency = agency;
+    in.agencyName = name;
     in.fecha = QDate(2026, 12, 12);
     in.fecha2 = QDate(2026, 12, 14);
-    in.reso = reso;
+    in.subBank = reso;
     return in;
 }
 
@@ -108,7 +108,7 @@ TEST_F(AgencyTickets, GeneralListShowsTheStoredFlagAndDoesNotPrint) {
     const bool shown = show<TfrmRPRece211T>(
         [](TfrmRPRece211T& f) {
             auto in = agencyTicketsRange("A1", "AGENCIA UNO", "R1");
-            in.xvm = gvb::rep::SalesKind::Figures;   // handed on, lists every ticket all the same
+            in.kind = gvb::rep::SalesKind::Figures;   // handed on, lists every ticket all the same
             f.setInput(in);
         },
         [&](TfrmRPRece211T& f) {

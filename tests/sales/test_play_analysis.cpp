@@ -63,10 +63,10 @@ protected:
     }
     static MonthsInput months(const QString& kind, const QString& mode, const QString& selector, const QString& code) {
         MonthsInput m;
-        m.Label1 = kind;
-        m.validar = mode;
-        m.Label2 = selector;
-        m.Label4 = code;
+        m.kind = kind;
+        m.mode = mode;
+        m.selector = selector;
+        m.code = code;
         return m;
     }
     // The fixture's days on an analysis just opened.
@@ -114,9 +114,9 @@ TEST_F(PlayAnalysis, MonthsStatementsByKindModeAndSelector) {
     }
     // The conditions the opener hands over, and the days of a month with the row's own date.
     MonthsInput m = months("B", "R", "TT", "R1");
-    m.porloteClass = LotteryClass::Figures;
-    m.lalote = "zamorano";
-    m.lareso = "R1";
+    m.lotteryClass = LotteryClass::Figures;
+    m.lottery = "zamorano";
+    m.onlyCode = "R1";
     EXPECT_EQ(play::daysStatement(*data, m, 2024, 2),
               "select day(fecha) as dia,sum(brutas) as bru,sum(brutas_ter) as brut,sum(premios) as pre,sum(utilidad) as util,"
               "b_sum_pre_ana_rec(cod_agencia,'TT',fecha,fecha,'C','') as pre_ter from historico_ganancias_rec where fecha "
@@ -450,10 +450,10 @@ TEST_F(PlayAnalysis, SubLevelDrills) {
 TEST_F(PlayAnalysis, SubLevelLotteryMonthsAndProductPrint) {
     // A level by lottery of R1 (as a drill from another level hands it), F4 on TRIPLE A.
     gvb::rep::PlayLevelInput in;
-    in.rece = "R1 uno";
-    in.cLote = play::kTodas;
-    in.f1 = kPlayFrom;
-    in.f2 = kPlayTo;
+    in.receiverText = "R1 uno";
+    in.lotteryChoice = play::kTodas;
+    in.fecha = kPlayFrom;
+    in.fecha2 = kPlayTo;
     in.view = 2;
     // View 2 asks for rows whose parent is their own code: the fixture has none.
     FormDriver drive;
@@ -485,10 +485,10 @@ TEST_F(PlayAnalysis, SubLevelLotteryMonthsAndProductPrint) {
     // The operator level of every sub-bank: after it, Imprimir prints the product level.
     const QString oper = QString::fromStdString(scalar("SELECT lote_operadora('TRIPLE A')"));
     const QString prod = QString::fromStdString(scalar("SELECT lote_producto('TRIPLE A')"));
-    in.rece = gvb::scope::kAllReceivers;
+    in.receiverText = gvb::scope::kAllReceivers;
     in.view = 3;
-    in.marca = "0";
-    in.oper = oper;
+    in.level = "0";
+    in.operatorCode = oper;
     gvb::report::PrintRecorder printed;
     drive.when("TfrmAnaRec2", [&](TForm& l) {
         auto& f2 = static_cast<TfrmAnaRec2&>(l);
@@ -502,7 +502,7 @@ TEST_F(PlayAnalysis, SubLevelLotteryMonthsAndProductPrint) {
         EXPECT_TRUE(text.contains("Analisis Jug. x Receptores Sub_niveles"));
         EXPECT_TRUE(text.contains("TRIPLE A")) << text.toStdString();
     });
-    in.sorte = prod;
+    in.product = prod;
     gvb::rep::openLevel<TfrmAnaRec2>(nullptr, [&](TfrmAnaRec2& f) { f.setInput(in); });
     EXPECT_FALSE(drive.pending());
 }

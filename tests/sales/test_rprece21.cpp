@@ -65,11 +65,11 @@ protected:
     }
     gvb::rep::SalesLevelInput level(const QString& code, const QString& name) {
         gvb::rep::SalesLevelInput in;
-        in.merata2 = code;
-        in.Label4 = name;
+        in.code = code;
+        in.name = name;
         in.fecha = QDate(2026, 12, 10);
         in.fecha2 = QDate(2026, 12, 12);
-        in.comige = commissionOf(code.toStdString());
+        in.commission = commissionOf(code.toStdString());
         return in;
     }
     // Opens a level as the global report does, and runs `script` inside it.
@@ -383,7 +383,7 @@ TEST_F(Drill, RestrictedUserAndSalesKindAtEveryLevel) {
                                            " AND lote_config(cod_loteria,3)=0"));
     };
     auto in = level("R1", "NORTE");
-    in.xvm = gvb::rep::SalesKind::Figures;
+    in.kind = gvb::rep::SalesKind::Figures;
     open(in, [&](TfrmRPRece21& f) {
         ASSERT_GT(f.Tabla->RowCount(), 0);
         for (int r = 0; r < f.Tabla->RowCount(); ++r) {

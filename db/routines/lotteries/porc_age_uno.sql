@@ -3,8 +3,9 @@
 --                v12, v13, v3, bank)                               one lottery
 --   b_porc_age_todo(agency, bank, set, v1, v4, v5, v6, v7, v8, v9, v9 again, v2, v10, v11, v12, v13,
 --                   v3, state)                                     the lotteries of a set
--- Each value argument "=" (or empty) keeps the stored value; any other text is a number, one "," with
--- no "." read as the decimal point; the repeated arguments are not read. The state "=" keeps it,
+-- Each value argument "=" (or empty) keeps the stored value; any other text is read by the one amount
+-- rule (b_val_lee: "12,5" is 12.5, "1,500" is 1500, no sign, four decimals, values 1 to 3 whole
+-- percentages); the repeated arguments are not read. The state "=" keeps it,
 -- "A"/"D" sets it. The bank argument is the console's bank or, for a super user, the super-user text:
 -- the agency must lie in that bank's sub-tree (b_banca_alcance); only the head office and the
 -- super-user text change a state (elsewhere it must be "=" or the stored one) and go without caps;
