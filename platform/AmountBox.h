@@ -1,7 +1,8 @@
 #pragma once
 // A box for an amount: the text is read by the one amount rule (platform/base/Amount.h) and the form
 // gets an exact gvb::Decimal, or a refusal that names the field. Keys that can never be part of an
-// amount (letters, a "-" where the field takes no sign) are not accepted as typed.
+// amount (letters) are not accepted as typed; a "-" is, and the rule refuses it where the field takes
+// no sign.
 //
 //   tope = named(new gvb::ui::AmountBox(this, "El tope de triples", {.integers = 12, .places = 2}), "tope");
 //   const auto v = tope->take(gvb::Decimal());     // empty box: 0
