@@ -275,7 +275,7 @@ void TfrmRPTCargos::cmdReporteClick() {
     const auto printed = gvb::report::DataSet::fromResult(q.resultSet());
     q.Close();
     gvb::report::Report rep;
-    buildReport(rep, {d.NombreBanca, gvb::regional::longTime(d.STime()), gvb::rep::shortDate(d.SDate())});
+    buildReport(rep, {d.NombreBanca, gvb::regional::longTime(d.NowTime()), gvb::rep::shortDate(d.SDate())});
     gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 

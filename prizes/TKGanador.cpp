@@ -160,14 +160,14 @@ void TfrmTKGanador::Rellenar(const QString& mode) {
     gvb::report::Report r;
     const PrintTexts t{d.NombreBanca,
                        gvb::rep::shortDate(d.SDate()),
-                       d.STime().toString(QStringLiteral("HH:mm:ss")),
+                       d.NowTime().toString(QStringLiteral("HH:mm:ss")),
                        receiver.text(),
                        cGrupo->currentText(),
                        gvb::rep::shortDate(fecha->Date()),
                        gvb::rep::shortDate(fecha2->Date()),
                        d.cheuser2};
     buildReport(r, t, d.formato);
-    gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);
+    gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 
 void TfrmTKGanador::buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money) {

@@ -232,7 +232,8 @@ TEST_F(TkGanador, DaysOnTheServersClockAndTheAgencyPrint) {
     }
     ASSERT_EQ(printed.jobs.size(), 2u);
     const auto& doc = printed.last().document;
-    EXPECT_EQ(doc.title, "Consulta de Numeros Jugados");
+    EXPECT_EQ(doc.title, "Tickets Ganadores - Consulta x Agencia");
+    EXPECT_EQ(printed.last().window, gvb::report::PreviewWindow::Maximized);
     // The second print's sum restarts: the same as the first.
     EXPECT_EQ(printed.jobs[0].document.lines(), doc.lines());
     const QStringList lines = doc.lines();
@@ -267,7 +268,8 @@ TEST_F(TkGanador, TablePrintCountsPlainAndSumsRestart) {
     ASSERT_EQ(printed.jobs.size(), 2u);
     EXPECT_EQ(printed.jobs[0].document.lines(), printed.last().document.lines());
     const auto& doc = printed.last().document;
-    EXPECT_EQ(doc.title, "Consulta de Numeros Jugados");
+    EXPECT_EQ(doc.title, "Tickets Ganadores - Consulta General");
+    EXPECT_EQ(printed.last().window, gvb::report::PreviewWindow::Maximized);
     const QStringList lines = doc.lines();
     for (const QString& t : {QString("Tickets Ganadores"), QString("Consulta General"), QString("Receptor: TODOS"),
                              QString("Grupo: Todos"), QString("Desde: 10/12/2026"), QString("Hasta: 14/12/2026"),
