@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFilter.h"
+#include "platform/Style.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,7 +50,7 @@ TValueOne::TValueOne(OneSpec spec, QWidget* parent) : TForm(parent), spec_(std::
     agencia = named(new QLabel(this), QStringLiteral("agencia"));
     loteria = named(new QLabel(this), QStringLiteral("loteria"));
     loteria->setAutoFillBackground(true);
-    loteria->setStyleSheet(QStringLiteral("background-color: #FFFFE1;"));
+    gvb::ui::fillReadable(loteria, QColor(0xFF, 0xFF, 0xE1));
     voy = named(new QLabel(this), QStringLiteral("voy"));
     voy->hide();
     lapre2 = named(new QLabel(this), QStringLiteral("lapre2"));
