@@ -112,8 +112,8 @@ void TfrmAgrCargo::cmdAgregarClick() {
     const int mask = gvb::days::maskOfTicks(*Listado);
     DiaLoteria->setText(QString::number(mask));
     const QString agency = cCodAgencia->currentText();
-    if (Monto->text().isEmpty() || agency.isEmpty()) {
-        ShowMessage(Monto->text().isEmpty() ? Monto->withField(kFillFields) : kFillFields + QStringLiteral(" (Agencia)"));
+    if (agency.isEmpty()) {
+        ShowMessage(kFillFields + QStringLiteral(" (Agencia)"));
         return;
     }
     // The amount goes into the call as a number, so it must read as one above zero first.

@@ -94,9 +94,10 @@ void TfrmAtopeGrupo::cmdAgregarClick() {
     TfrmData& d = data();
     const std::optional<QString> ids = selector->collect();
     if (!ids) return;
-    // An empty limit is 0; a text the amount rule refuses is named here and never sent.
+    // Both limits are asked for: an empty box (what a typed "abc" leaves) is named, as is a text the
+    // amount rule refuses, and nothing is sent.
     for (gvb::ui::AmountBox* box : {ter_dis, tri_dis})
-        if (!box->take(gvb::Decimal())) return;
+        if (!box->take()) return;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_tope_grupo_mod"),
                                   {grupo->text(), *ids, QStringLiteral("G"), ter_dis->amountText(), tri_dis->amountText(),
                                    xminutos->text(), xveces->text(), xvecester->text(), QStringLiteral("A"),

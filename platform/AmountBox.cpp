@@ -39,10 +39,12 @@ std::optional<Decimal> AmountBox::take(std::optional<Decimal> whenEmpty) {
     return std::nullopt;
 }
 
+// An empty box is the rule's refusal ("Ingrese Monto"), the same in every form; only a zero takes
+// the form's own words.
 std::optional<Decimal> AmountBox::takeNonZero(const QString& zeroText) {
     const amount::Reading r = reading();
     if (r && !r.value.isZero()) return r.value;
-    ::ShowMessage(r || r.fault == amount::Fault::Empty ? withField(zeroText) : refusal());
+    ::ShowMessage(r ? withField(zeroText) : refusal());
     setFocus();
     return std::nullopt;
 }

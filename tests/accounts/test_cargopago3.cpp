@@ -74,7 +74,7 @@ TEST_F(Cargopago3, ChecksAndTheCallOfEachMode) {
         {3, "", "25.00", 3, "El Nro de Documento es Obligatorio...", ""},
         {3, "CH-9", "25.00", 3, "", call(a1 + ",'25','','red','0001','5','CH-9','3'")},
         {0, "", "0", 3, "Monto Incorrecto para Procesar (Monto)", ""},
-        {0, "", "", 1, "Monto Incorrecto para Procesar (Monto)", ""},
+        {0, "", "", 1, "Ingrese Monto", ""},
         {0, "", "0.00", 3, "Monto Incorrecto para Procesar (Monto)", ""},
         {0, "", "1.500,25", 3, "Monto: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)", ""},
         {0, "", "12", 1, "", call(a1 + ",'12','','red','0001','0','','0'"), 2},
