@@ -142,6 +142,11 @@ TEST_F(Porcentajes, OwnLimitFlagAndRights) {
             EXPECT_TRUE(f.Tabla->Columns("XF").visible());
             EXPECT_EQ(f.bsSkinButton1->isEnabled(), c.buttons);
             EXPECT_EQ(f.bsSkinButton2->isEnabled(), c.buttons);
+            // Greyed-out buttons say why.
+            auto* why = f.findChild<QLabel*>("bloqueado");
+            ASSERT_NE(why, nullptr);
+            EXPECT_EQ(why->isVisibleTo(&f), !c.buttons);
+            EXPECT_EQ(f.bsSkinButton1->toolTip(), c.buttons ? QString() : gvb::valores::TValueList::kEditingOff);
             EXPECT_FALSE(f.Pmodificar->isEnabled());
             porcSelect(f, "TERMINAL");
             EXPECT_EQ(f.Pmodificar->isEnabled(), c.buttons);
