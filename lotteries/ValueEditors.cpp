@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/KeyFilter.h"
 #include "platform/Style.h"
+#include "platform/base/Amount.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -30,6 +31,26 @@ void valueEditorBoxes(Form& f) {
     f.E = f.fields->box(5), f.F = f.fields->box(6), f.G = f.fields->box(7), f.H = f.fields->box(8);
     f.Ii = f.fields->box(9), f.J = f.fields->box(10), f.K = f.fields->box(11), f.L = f.fields->box(12);
     f.M = f.fields->box(13);
+}
+
+// Every typed value is read by the one amount rule before anything is sent, as the server reads it
+// ("12,5" is 12.5; "1.500,00" and "-5" are refused naming the value); "=" or an empty box keeps the
+// stored value. False, with the refusal shown and the box focused, when a value does not read.
+bool readValues(const ValueFields& fields) {
+    for (const ValueColumn& v : valueColumns()) {
+        QLineEdit* box = fields.box(v.number);
+        const QString text = box->text().trimmed();
+        if (text.isEmpty() || text.startsWith(u'=')) continue;
+        const gvb::amount::Rule rule{.integers = v.whole ? 3 : 10, .places = 4};
+        const gvb::amount::Reading r = gvb::amount::read(text.toStdString(), rule);
+        if (!r) {
+            const QString field = QString::fromLatin1(v.label).remove(u':').trimmed();
+            ShowMessage(QString::fromStdString(gvb::amount::message(field.toStdString(), text.toStdString(), r.fault, rule)));
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 QComboBox* valueEditorStatus(QWidget* parent) {
@@ -136,6 +157,7 @@ void TValueOne::cmdAgregarClick() {
     if (xestado) in.state = statusState(xestado->currentText());
     in.bank = gvb::identity::writerBank(d);
     in.fields = fields->texts();
+    if (!readValues(*fields)) return;
     saved.bankCode = d.BDBANCA;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, spec_.routine, gvb::argsOf(arguments(*spec_.places, in)));
     if (!r) {
@@ -235,6 +257,7 @@ void TValueSet::cmdAgregarClick() {
     in.set = *set;
     if (xestado) in.state = statusState(xestado->currentText());
     in.fields = fields->texts();
+    if (!readValues(*fields)) return;
     saved.bankCode = d.BDBANCA;
     saved.name = cNombre->text();
     saved.idList = selector->choice().kind != gvb::lotset::SetKind::Fixed ? *set : QString();
