@@ -8,7 +8,7 @@
 //   const auto v = tope->take(gvb::Decimal());     // empty box: 0
 //   if (!v) return;                                 // refused: shown, the box has the focus
 //   d.call(..., {tope->amountText()});              // "10000" for "10,000"
-//   const auto m = monto->takeNonZero("Monto Incorrecto para Procesar");   // empty or 0: "... (Monto)"
+//   const auto m = monto->takeNonZero("Monto Incorrecto para Procesar");   // 0: "... (Monto)"
 #include "platform/base/Amount.h"
 
 #include <QLineEdit>
@@ -32,9 +32,10 @@ public:
     // The amount; an empty box gives whenEmpty when there is one. Otherwise the refusal is shown
     // (ShowMessage), the box takes the focus and the answer is nullopt.
     std::optional<Decimal> take(std::optional<Decimal> whenEmpty = std::nullopt);
-    // The amount of a field that must not be zero (nor negative, where the rule takes no sign): an
-    // empty box or a zero is refused with the form's own `zeroText` followed by the field's caption,
-    // any other text by the rule's message. A refusal is shown and the box takes the focus: nullopt.
+    // The amount of a field that must not be zero (nor negative, where the rule takes no sign): a zero
+    // is refused with the form's own `zeroText` followed by the field's caption, an empty box or any
+    // other text by the rule's message ("Ingrese Monto", the same in every form). A refusal is shown
+    // and the box takes the focus: nullopt.
     std::optional<Decimal> takeNonZero(const QString& zeroText);
     // A form's message about this field, naming it: "<text> (<field>)".
     QString withField(const QString& text) const;
