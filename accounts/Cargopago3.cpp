@@ -13,6 +13,7 @@
 #include "platform/Grid.h"
 #include "platform/Report.h"
 #include "reports/PrintHeader.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportSql.h"
 
 #include <QComboBox>
@@ -193,7 +194,9 @@ void TfrmCargopago3::buildReceipt(gvb::report::Report& r, const ReceiptTexts& t)
     y += 5;
     row(QStringLiteral("Fecha Cargo : "), t.day);
     row(QStringLiteral("Descripcion :"), t.description);
-    const QString amount = TfrmData::cambio2(t.amount);
+    // Written as every print writes money ("2,500.50").
+    const std::optional<gvb::Decimal> value = gvb::Decimal::parse(t.amount.trimmed().toStdString());
+    const QString amount = value ? gvb::rep::money(*value) : t.amount;
     row(QStringLiteral("Monto Bsf. :"), amount);
     dashes();
     row(QStringLiteral("YO, "), QStringLiteral("______________________________"), 6);

@@ -112,8 +112,8 @@ void TfrmAgrCargo::cmdAgregarClick() {
     const int mask = gvb::days::maskOfTicks(*Listado);
     DiaLoteria->setText(QString::number(mask));
     const QString agency = cCodAgencia->currentText();
-    if (Monto->text().isEmpty() || agency.isEmpty()) {
-        ShowMessage(Monto->text().isEmpty() ? Monto->withField(kFillFields) : kFillFields + QStringLiteral(" (Agencia)"));
+    if (agency.isEmpty()) {
+        ShowMessage(kFillFields + QStringLiteral(" (Agencia)"));
         return;
     }
     // The amount goes into the call as a number, so it must read as one above zero first.
@@ -275,7 +275,7 @@ void TfrmRPTCargos::cmdReporteClick() {
     const auto printed = gvb::report::DataSet::fromResult(q.resultSet());
     q.Close();
     gvb::report::Report rep;
-    buildReport(rep, {d.NombreBanca, gvb::regional::longTime(d.STime()), gvb::rep::shortDate(d.SDate())});
+    buildReport(rep, {d.NombreBanca, gvb::regional::longTime(d.NowTime()), gvb::rep::shortDate(d.SDate())});
     gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 

@@ -53,11 +53,13 @@ ChargeDayList::ChargeDayList(QWidget* parent, const ChargeListSpec& spec) : Sett
     outer->addLayout(top_);
     outer->addWidget(searchPanel());
     outer->addWidget(Tabla, 1);
-    auto* total = new QHBoxLayout;
-    total->addStretch();
-    total->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
-    total->addWidget(xb);
-    outer->addLayout(total);
+    // The day's total stands under its column; the sheet's totals panel (sums by sign, the count of
+    // agencies) belongs to the settlement sheets and is not shown here.
+    auto* total = new gvb::ui::ColumnTotals(Tabla, this);
+    total->caption(0, new QLabel(QStringLiteral("TOTAL:")));
+    total->place(0, QStringLiteral("monto"), xb);
+    outer->addWidget(total);
+    totalsPanel()->hide();
     outer->addWidget(lastEntryPanel());
     gvb::ui::ButtonRow buttons(this);
     cmdInsertar = buttons.add(QStringLiteral("Insertar"), QStringLiteral("cmdInsertar"), [this] { cmdInsertarClick(); });

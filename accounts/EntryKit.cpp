@@ -22,7 +22,14 @@
 
 namespace gvb::acc {
 
-bool amountTaken(gvb::ui::AmountBox& amount) { return amount.takeNonZero(kAmountRefused).has_value(); }
+bool amountTaken(gvb::ui::AmountBox& amount) {
+    // A box the user may not type in (no right to enter amounts) is refused in the form's words.
+    if (!amount.isEnabled()) {
+        ShowMessage(amount.withField(kAmountRefused));
+        return false;
+    }
+    return amount.takeNonZero(kAmountRefused).has_value();
+}
 
 QString codeOf(const QString& text) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));

@@ -25,18 +25,23 @@ namespace gvb::acc {
 namespace {
 
 // "Ajustes" holds every charge of the day, so that Pendiente + Utilidad (Gan/Per for the sub-banks) +
-// Ajustes - Pagos = Saldo Final.
+// Ajustes - Pagos = Saldo Final. An agency's "Utilidad" is the day profit its account books
+// (util_dia: sales less commission, prizes and the agency's share of the gain), as on the sheets.
 const QString kAgencySelect =
-    QStringLiteral("select fecha,cod_agencia,sum(vb) as brutas,sum(por) as netas,vn,sum(premios) as premios,cargos,varios,"
-                   "sum") + rep::kAgencyDayCharges +
-    QStringLiteral(" AS ajustes,sum(prestamos) as presta,sum(pendiente) as pendi,sum(pagos) as pagos,"
-                   "sum(saldo) as saldo,cualnombre(cod_agencia) AS nombre_age from historico_pendiente WHERE fecha>=");
+    QStringLiteral(
+        "select fecha,cod_agencia,sum(vb) as brutas,sum(por) as netas,vn,sum(premios) as premios,cargos,varios,"
+        "sum") +
+    rep::kAgencyDayCharges +
+    QStringLiteral(
+        " AS ajustes,sum(prestamos) as presta,sum(pendiente) as pendi,sum(pagos) as pagos,"
+        "sum(saldo) as saldo,sum(util_dia) as util_dia,cualnombre(cod_agencia) AS nombre_age from historico_pendiente "
+        "WHERE fecha>=");
 const QString kSubBankSums =
     QStringLiteral("sum(vb) as brutas,sum(por) as netas,sum(premios) as premios,sum(pendiente) as pendi,sum(pagos) as pagos,"
                    "sum(util_dia) as gan_per,sum") + rep::kSubBankDayCharges + QStringLiteral(" as ajustes,sum(saldo) as saldo");
 const QString kSubBankName = QStringLiteral("cualnombre_rec(cod_agencia)");
 
-// "Utilidad": gross sales less commission and prizes.
+// A sub-bank's "Utilidad": gross sales less commission and prizes (what it books is "Gan/Per").
 QVariant profit(const report::Row& row) {
     return toVariant(row.number(QStringLiteral("brutas")) - row.number(QStringLiteral("netas")) -
                      row.number(QStringLiteral("premios")));
@@ -105,7 +110,7 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
     else det.field(0, 0, 20, QStringLiteral("cod_agencia"));
     if (!byDay) det.field(20, 0, 30, p.subBanks ? kSubBankName : QStringLiteral("nombre_age")).maxChars(20).elide();
 
-    // The amount columns: caption, column ("" for the profit), red below 0, total printed.
+    // The amount columns: caption, column ("" for a sub-bank's profit), red below 0, total printed.
     struct Col {
         QString head, column;
         bool red, total;
@@ -114,7 +119,7 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
                              {QStringLiteral("Ventas B."), QStringLiteral("brutas"), false, true},
                              {QStringLiteral("Porcent."), QStringLiteral("netas"), false, true},
                              {QStringLiteral("Premios"), QStringLiteral("premios"), false, true},
-                             {QStringLiteral("Utilidad"), QString(), true, true}};
+                             {QStringLiteral("Utilidad"), p.subBanks ? QString() : QStringLiteral("util_dia"), true, true}};
     if (p.subBanks) cols.push_back({QStringLiteral("Gan/Per"), QStringLiteral("gan_per"), false, true});
     cols.push_back({QStringLiteral("Pagos"), QStringLiteral("pagos"), false, true});
     cols.push_back({QStringLiteral("Ajustes"), QStringLiteral("ajustes"), false, true});

@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/Style.h"
 #include "platform/Report.h"
 #include "reports/ExcelExport.h"
 #include "platform/FormRegistry.h"
@@ -141,13 +142,13 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     xs = sumLabel("xs");
     under->caption(1, new QLabel(QStringLiteral("POSITIVOS..: ")));
     auto* negCaption = new QLabel(QStringLiteral("NEGATIVOS..:"));
-    negCaption->setStyleSheet(QStringLiteral("color: red"));
+    gvb::ui::textReadable(negCaption, Qt::red);
     under->caption(2, negCaption);
     xa_p = named(new QLabel, QStringLiteral("xa_p"));
     xp_p = named(new QLabel, QStringLiteral("xp_p"));
     xa_n = named(new QLabel, QStringLiteral("xa_n"));
     xp_n = named(new QLabel, QStringLiteral("xp_n"));
-    for (QLabel* l : {xa_n, xp_n}) l->setStyleSheet(QStringLiteral("color: red"));
+    for (QLabel* l : {xa_n, xp_n}) gvb::ui::textReadable(l, Qt::red);
     under->place(1, columns_.adjustments, xa_p);
     under->place(1, columns_.payments, xp_p);
     under->place(2, columns_.adjustments, xa_n);

@@ -21,6 +21,9 @@
 #include "bench/GlobalReport.h"
 #include "bench/ImportDay.h"
 #include "core/Data.h"
+#include "expenses/Gastosvar.h"
+#include "expenses/ReporteGas.h"
+#include "expenses/ReporteGas2.h"
 #include "expenses/Res_Ger.h"
 #include "othersys/OtherSystemsForms.h"
 #include "othersys/Preve.h"
@@ -274,6 +277,93 @@ int main(int argc, char** argv) {
             "management summary, 30 days", [&] { management.cmdProcesar->click(); },
             [&] { return management.Tabla->RowCount(); }, "the head bank's sub-banks");
         management.close();
+    }
+
+    // The expenses of the head bank: the expense summary as the management summary opens it (its
+    // first fill in FormShow), its two drills (the level below the grouping with the most expenses,
+    // and that grouping's expense list) and a year's list of "Gastos Varios" in bolivars. The year
+    // holds 8,077 expenses: the data's month, and expenses over the eleven months before it written
+    // for the run and removed afterwards.
+    {
+        const QDate today = d.SDate();
+        const std::string bank = d.BDBANCA.toStdString(), year = "hoy() - INTERVAL 364 DAY";
+        const std::string mark = "Gasto del año (bench_ui_stall) ";
+        const auto yearList = [&] {
+            return b.number("SELECT COUNT(*) FROM gastosgene WHERE codigo_ban = " + b.q(bank) + " AND fecha BETWEEN " +
+                            year + " AND hoy() AND JSON_VALUE(gasto_data, '$.moneda') = 'BS'");
+        };
+        const long long have = yearList();
+        if (have == 0) b.die("the head bank has no expenses (bench/run writes them: bench/gastos.sql)");
+        b.must(
+            "INSERT INTO gastosgene (fecha, fechah, descripcion, monto, tip_gas, est, fecha_est, codigo_ban, gasto_data) "
+            "WITH d (i) AS (SELECT 0 UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+            "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9), "
+            "k (i) AS (SELECT a.i + 10 * b.i + 100 * c.i + 1000 * e.i FROM d a, d b, d c, d e) "
+            "SELECT hoy() - INTERVAL 30 + k.i % 334 DAY, TIMESTAMP(hoy() - INTERVAL 30 + k.i % 334 DAY, '09:00:00'), "
+            "CONCAT(" +
+            b.q(mark) +
+            ", k.i + 1), ROUND(50 + k.i * 37 % 900, 2), g.tip_gas, ELT(k.i % 3 + 1, 'P', 'C', 'V'), "
+            "NULL, " +
+            b.q(bank) +
+            ", '{\"moneda\" : \"BS\" }' FROM k JOIN (SELECT tip_gas, ROW_NUMBER() OVER "
+            "(ORDER BY tip_gas) - 1 AS n, COUNT(*) OVER () AS c FROM (SELECT DISTINCT tip_gas FROM gastosgene WHERE "
+            "codigo_ban = " +
+            b.q(bank) + ") t) g ON g.n = k.i % g.c WHERE k.i < " + std::to_string(std::max(0LL, 8077 - have)));
+        const long long listed = yearList();
+
+        TfrmReporteGas summary;
+        summary.fecha->setDate(today.addDays(-29));
+        summary.fecha2->setDate(today);
+        summary.monedaFija->setText(QStringLiteral("BS"));
+        auto opened = [&](const std::string& name, QWidget& form, const std::function<int()>& shown,
+                          const std::string& note) {
+            std::vector<Stall> all;
+            for (int i = 0; i < runs; ++i) {
+                form.hide();
+                all.push_back(measure([&] { form.show(); }, [] { return true; }));
+                std::printf("%s run %d: longest stall %.1f ms, %.2f s, %d rows shown\n", name.c_str(), i + 1,
+                            all.back().longestMs, all.back().wallS, shown());
+                if (shown() <= 0) b.die(name + " showed nothing: " + boxes.last().toStdString());
+            }
+            figures.push_back(stallFigure(name + ": longest event-loop stall", all, note));
+            gvb::bench::printFigure(figures.back());
+        };
+        opened(
+            "expense summary opened from the management summary", summary, [&] { return summary.Tabla->RowCount(); },
+            "30 days, bolivars, every state");
+        int top = 0;
+        for (int r = 1; r < summary.Tabla->RowCount(); ++r)
+            if (summary.Tabla->text(QStringLiteral("cant"), r).toInt() >
+                summary.Tabla->text(QStringLiteral("cant"), top).toInt())
+                top = r;
+        for (const bool list : {false, true}) {
+            TfrmReporteGas2 drill;
+            drill.setInput({summary.filter(), summary.Tabla->text(QStringLiteral("idg"), top),
+                            summary.Tabla->text(QStringLiteral("des"), top),
+                            list ? TfrmReporteGas2::kExpenseList : TfrmReporteGas2::kNextLevel});
+            opened(
+                list ? "expense drill, the expense list of a grouping" : "expense drill, the level below a grouping", drill,
+                [&] { return (list ? drill.Tabla : drill.Tabla2)->RowCount(); },
+                summary.Tabla->text(QStringLiteral("cant"), top).toStdString() + " expenses in the grouping");
+        }
+        summary.close();
+
+        TFrmGastosvar expenses;
+        expenses.show();
+        expenses.fecha->setDate(today.addDays(-364));
+        expenses.fecha2->setDate(today);
+        expenses.xmoneda->setCurrentIndex(expenses.xmoneda->findText(QStringLiteral("BS")));
+        std::vector<Stall> all;
+        for (int i = 0; i < runs; ++i) {
+            all.push_back(measure([&] { expenses.cmdProcesar->click(); }, [] { return true; }));
+            std::printf("year's expense list run %d: longest stall %.1f ms, %.2f s, %d rows shown\n", i + 1,
+                        all.back().longestMs, all.back().wallS, expenses.Tabla->RowCount());
+        }
+        figures.push_back(stallFigure("a year's expense list (Gastos Varios): longest event-loop stall", all,
+                                      std::to_string(listed) + " expenses listed"));
+        gvb::bench::printFigure(figures.back());
+        expenses.close();
+        b.must("DELETE FROM gastosgene WHERE codigo_ban = " + b.q(bank) + " AND descripcion LIKE " + b.q(mark + "%"));
     }
 
     importStalls(b, d, who, boxes, figures);

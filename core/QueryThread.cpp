@@ -239,8 +239,7 @@ Outcome selectWaiting(TfrmData& d, Query* q, const QString& sql, const QString& 
     return Outcome(Outcome::Kind::Ok, q, {});
 }
 
-Outcome selectLong(const TForm& form, TfrmData& d, Query* q, const QString& sql) {
-    if (form.inFormShow()) return d.select(Retry::Read, q, sql);
+Outcome selectLong(const TForm&, TfrmData& d, Query* q, const QString& sql) {
     return selectWaiting(d, q, sql, QStringLiteral("Consultando..."));
 }
 

@@ -101,9 +101,9 @@ TfrmWait* RunStatementsWithWait(const QString& text, const db::ConnectParams& pa
 // the caller reads q as after d.select. For statements that take seconds on a full day.
 Outcome selectWaiting(TfrmData& d, Query* q, const QString& sql, const QString& text);
 
-// A form's long read: selectWaiting under "Consultando...", except while the form runs FormShow,
-// where it is d.select on this thread (a local event loop there would let the opener's script run
-// before the rows are in).
+// A form's long read: selectWaiting under "Consultando...", inside FormShow too (the first fill of a
+// drill). The user's commands rest meanwhile under the application-modal wait form; a test's script
+// for the form runs once FormShow has returned (tests/support/FormDriver.h).
 Outcome selectLong(const TForm& form, TfrmData& d, Query* q, const QString& sql);
 
 }  // namespace gvb

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/QueryThread.h"
 #include "expenses/ExpenseKit.h"
 #include "platform/Report.h"
 #include "reports/ExcelExport.h"
@@ -96,7 +97,7 @@ void PeriodList::Rellenar(const QString&) {
     totals.clear();
     if (dateRefused(d, fecha->Date())) return;
     Tabla->ClearRows();
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement(d, filter())), gvb::rep::kNoExistenRegistros);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query1, statement(d, filter())), gvb::rep::kNoExistenRegistros);
     if (!q) return;
     int count = 0;
     gvb::fillGrid(*Tabla, *q, [&](int row) {
@@ -111,7 +112,7 @@ void PeriodList::printList() {
     TfrmData& d = data();
     const std::optional<QString> voy = serverTime(d);
     if (!voy) return;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query1, statement(d, filter())), gvb::rep::kNoExistenRegistros);
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query1, statement(d, filter())), gvb::rep::kNoExistenRegistros);
     if (!q) return;
     const auto printed = gvb::report::DataSet::fromResult(q->resultSet());
     d.Query1->Close();

@@ -94,7 +94,8 @@ void TfrmAtopeGrupo::cmdAgregarClick() {
     TfrmData& d = data();
     const std::optional<QString> ids = selector->collect();
     if (!ids) return;
-    // An empty limit, or a text the amount rule refuses, is named here and never sent.
+    // Both limits are asked for: an empty box (what a typed "abc" leaves) is named, as is a text the
+    // amount rule refuses, and nothing is sent.
     for (gvb::ui::AmountBox* box : {ter_dis, tri_dis})
         if (!box->take()) return;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, QStringLiteral("b_tope_grupo_mod"),

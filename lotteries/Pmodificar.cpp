@@ -13,7 +13,8 @@ gvb::valores::OneSpec TfrmPmodificar::spec() {
     s.ownerLabel = QStringLiteral("Agencia:");
     s.captions = gvb::valores::agencyCaptions();
     s.state = gvb::valores::StateControl::Combo;
-    s.keysOfA = gvb::ui::KeyFilter::digits() + QStringLiteral(".=");
+    // The comma and the sign reach the amount rule, which reads or refuses them.
+    s.keysOfA = gvb::ui::KeyFilter::digits() + QStringLiteral(".,-=");
     s.routine = QStringLiteral("porc_age_uno");
     s.places = &gvb::valores::porcAgeUno();
     s.audit = [](const gvb::valores::SavedValues& v) {

@@ -10,7 +10,7 @@ gvb::valores::SetSpec TfrmPorcen_new::spec() {
     s.objectName = QStringLiteral("frmPorcen_new");
     s.captions = gvb::valores::agencyCaptions();
     s.status = true;
-    s.keysOfA = gvb::ui::KeyFilter::digits() + QStringLiteral(".");
+    s.keysOfA = gvb::ui::KeyFilter::digits() + QStringLiteral(".,-");
     s.routine = QStringLiteral("b_porc_age_todo");
     s.places = &gvb::valores::bPorcAgeTodo();
     s.audit = [](const gvb::valores::SavedValues& v) {

@@ -8,6 +8,8 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFilter.h"
+#include "platform/Style.h"
+#include "platform/base/Amount.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,6 +33,26 @@ void valueEditorBoxes(Form& f) {
     f.M = f.fields->box(13);
 }
 
+// Every typed value is read by the one amount rule before anything is sent, as the server reads it
+// ("12,5" is 12.5; "1.500,00" and "-5" are refused naming the value); "=" or an empty box keeps the
+// stored value. False, with the refusal shown and the box focused, when a value does not read.
+bool readValues(const ValueFields& fields) {
+    for (const ValueColumn& v : valueColumns()) {
+        QLineEdit* box = fields.box(v.number);
+        const QString text = box->text().trimmed();
+        if (text.isEmpty() || text.startsWith(u'=')) continue;
+        const gvb::amount::Rule rule{.integers = v.whole ? 3 : 10, .places = 4};
+        const gvb::amount::Reading r = gvb::amount::read(text.toStdString(), rule);
+        if (!r) {
+            const QString field = QString::fromLatin1(v.label).remove(u':').trimmed();
+            ShowMessage(QString::fromStdString(gvb::amount::message(field.toStdString(), text.toStdString(), r.fault, rule)));
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 QComboBox* valueEditorStatus(QWidget* parent) {
     auto* c = gvb::ui::named(new QComboBox(parent), QStringLiteral("xestado"));
     c->addItems({QStringLiteral("="), QStringLiteral("Activa"), QStringLiteral("Desactiva")});
@@ -49,7 +71,7 @@ TValueOne::TValueOne(OneSpec spec, QWidget* parent) : TForm(parent), spec_(std::
     agencia = named(new QLabel(this), QStringLiteral("agencia"));
     loteria = named(new QLabel(this), QStringLiteral("loteria"));
     loteria->setAutoFillBackground(true);
-    loteria->setStyleSheet(QStringLiteral("background-color: #FFFFE1;"));
+    gvb::ui::fillReadable(loteria, QColor(0xFF, 0xFF, 0xE1));
     voy = named(new QLabel(this), QStringLiteral("voy"));
     voy->hide();
     lapre2 = named(new QLabel(this), QStringLiteral("lapre2"));
@@ -135,6 +157,7 @@ void TValueOne::cmdAgregarClick() {
     if (xestado) in.state = statusState(xestado->currentText());
     in.bank = gvb::identity::writerBank(d);
     in.fields = fields->texts();
+    if (!readValues(*fields)) return;
     saved.bankCode = d.BDBANCA;
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query1, spec_.routine, gvb::argsOf(arguments(*spec_.places, in)));
     if (!r) {
@@ -234,6 +257,7 @@ void TValueSet::cmdAgregarClick() {
     in.set = *set;
     if (xestado) in.state = statusState(xestado->currentText());
     in.fields = fields->texts();
+    if (!readValues(*fields)) return;
     saved.bankCode = d.BDBANCA;
     saved.name = cNombre->text();
     saved.idList = selector->choice().kind != gvb::lotset::SetKind::Fixed ? *set : QString();

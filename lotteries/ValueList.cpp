@@ -123,6 +123,11 @@ TValueList::TValueList(ListSpec spec, QWidget* parent) : TForm(parent), spec_(st
     body_ = new QVBoxLayout;
     outer->addLayout(body_);
     outer->addWidget(Tabla, 1);
+    // Why the editing buttons are greyed out, when they are (FormShow).
+    auto* locked = named(new QLabel(kEditingOff, this), QStringLiteral("bloqueado"));
+    locked->setWordWrap(true);
+    locked->hide();
+    outer->addWidget(locked);
     outer->addLayout(buttons.layout());
 }
 
@@ -135,6 +140,10 @@ int TValueList::filterRadio() const {
     if (r5->isChecked()) return 5;
     return 1;
 }
+
+// The bank's option 12 (datos_banca.encargado_ban) lets its users change the values.
+const QString TValueList::kEditingOff =
+    QStringLiteral("La modificacion de porcentajes y premios no esta habilitada para esta banca (opcion 12 de la banca).");
 
 bool TValueList::rightsAllow() const { return data().zzmocoage == u"1"; }
 
@@ -155,6 +164,9 @@ void TValueList::FormShow() {
     bsSkinButton1->setEnabled(!locked);
     bsSkinButton2->setEnabled(!locked);
     Pmodificar->setEnabled(false);
+    // A greyed-out button says why, beside the buttons and when the pointer rests on it.
+    findChild<QLabel*>(QStringLiteral("bloqueado"))->setVisible(locked);
+    for (QPushButton* b : {Pmodificar, bsSkinButton1, bsSkinButton2}) b->setToolTip(locked ? kEditingOff : QString());
 }
 
 void TValueList::FormClose() {

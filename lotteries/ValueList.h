@@ -91,6 +91,8 @@ public:
     QLabel* xtopepa = nullptr;            // hidden: the owner's own-limit flag ("SI" hides the limits)
     QLabel* lapre = nullptr;              // hidden: the sub-bank's premia mode
     gvb::ui::Grid* Tabla = nullptr;
+    // Shown, and the editing buttons' tip, while the bank's option 12 keeps the values from changes.
+    static const QString kEditingOff;
     QLabel* Label8 = nullptr;             // the row count beside "TOTAL:"
     QRadioButton* r1 = nullptr;           // "Todas"
     QRadioButton* r2 = nullptr;           // "Sin signo"

@@ -15,9 +15,11 @@ AmountBox::AmountBox(QWidget* parent, QString field, amount::Rule rule)
 
 void AmountBox::setRule(const amount::Rule& rule) {
     rule_ = rule;
-    // What may be typed at all; whether it reads as an amount is the rule's to say.
-    const QString keys = rule_.sign ? QStringLiteral("^[ 0-9.,+-]*$") : QStringLiteral("^[ 0-9.,+]*$");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(keys), this));
+    // What may be typed at all; whether it reads as an amount is the rule's to say. A "-" is taken
+    // where the field has no sign too, so the rule refuses "-5" ("no puede ser negativo") instead
+    // of the box storing 5 as though the sign had never been typed.
+    if (!validator())
+        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[ 0-9.,+-]*$")), this));
 }
 
 amount::Reading AmountBox::reading() const { return amount::read(text().toStdString(), rule_); }
@@ -37,10 +39,12 @@ std::optional<Decimal> AmountBox::take(std::optional<Decimal> whenEmpty) {
     return std::nullopt;
 }
 
+// An empty box is the rule's refusal ("Ingrese Monto"), the same in every form; only a zero takes
+// the form's own words.
 std::optional<Decimal> AmountBox::takeNonZero(const QString& zeroText) {
     const amount::Reading r = reading();
     if (r && !r.value.isZero()) return r.value;
-    ::ShowMessage(r || r.fault == amount::Fault::Empty ? withField(zeroText) : refusal());
+    ::ShowMessage(r ? withField(zeroText) : refusal());
     setFocus();
     return std::nullopt;
 }

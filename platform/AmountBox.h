@@ -1,13 +1,14 @@
 #pragma once
 // A box for an amount: the text is read by the one amount rule (platform/base/Amount.h) and the form
 // gets an exact gvb::Decimal, or a refusal that names the field. Keys that can never be part of an
-// amount (letters, a "-" where the field takes no sign) are not accepted as typed.
+// amount (letters) are not accepted as typed; a "-" is, and the rule refuses it where the field takes
+// no sign.
 //
 //   tope = named(new gvb::ui::AmountBox(this, "El tope de triples", {.integers = 12, .places = 2}), "tope");
 //   const auto v = tope->take(gvb::Decimal());     // empty box: 0
 //   if (!v) return;                                 // refused: shown, the box has the focus
 //   d.call(..., {tope->amountText()});              // "10000" for "10,000"
-//   const auto m = monto->takeNonZero("Monto Incorrecto para Procesar");   // empty or 0: "... (Monto)"
+//   const auto m = monto->takeNonZero("Monto Incorrecto para Procesar");   // 0: "... (Monto)"
 #include "platform/base/Amount.h"
 
 #include <QLineEdit>
@@ -31,9 +32,10 @@ public:
     // The amount; an empty box gives whenEmpty when there is one. Otherwise the refusal is shown
     // (ShowMessage), the box takes the focus and the answer is nullopt.
     std::optional<Decimal> take(std::optional<Decimal> whenEmpty = std::nullopt);
-    // The amount of a field that must not be zero (nor negative, where the rule takes no sign): an
-    // empty box or a zero is refused with the form's own `zeroText` followed by the field's caption,
-    // any other text by the rule's message. A refusal is shown and the box takes the focus: nullopt.
+    // The amount of a field that must not be zero (nor negative, where the rule takes no sign): a zero
+    // is refused with the form's own `zeroText` followed by the field's caption, an empty box or any
+    // other text by the rule's message ("Ingrese Monto", the same in every form). A refusal is shown
+    // and the box takes the focus: nullopt.
     std::optional<Decimal> takeNonZero(const QString& zeroText);
     // A form's message about this field, naming it: "<text> (<field>)".
     QString withField(const QString& text) const;

@@ -176,6 +176,12 @@ std::optional<QString> InputBox(const QString& title, const QString& prompt, con
 QString OpenFileDialog(const QString& title, const QString& dir, const QString& filter) {
     return dialogSink().openFile(title, dir, filter);
 }
+QString gvb::ui::safeFileName(QString name) {
+    for (auto& c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 32 || c.unicode() == 127) c = u'_';
+    return name;
+}
+
 QString SaveFileDialog(const QString& title, const QString& dir, const QString& filter) {
     return dialogSink().saveFile(title, dir, filter);
 }

@@ -90,6 +90,12 @@ std::optional<QString> InputBox(const QString& title, const QString& prompt, con
                                 int maxLength = 0, bool password = false);
 QString OpenFileDialog(const QString& title, const QString& dir, const QString& filter);
 QString SaveFileDialog(const QString& title, const QString& dir, const QString& filter);
+namespace gvb::ui {
+// A file name made from a title or caption, the one way a default file name is derived (a print's
+// PDF, an exported workbook): path separators and control characters become "_", so
+// "Rpte. Gral. Cargo Var/Pagos" names a file in the folder chosen, not a folder that is not there.
+QString safeFileName(QString name);
+}  // namespace gvb::ui
 QString FolderDialog(const QString& title, const QString& dir);
 // A password box: what is typed is not shown.
 std::optional<QString> InputPassword(const QString& title, const QString& prompt, int maxLength = 0);

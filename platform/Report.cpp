@@ -1,5 +1,7 @@
 #include "platform/Report.h"
 
+#include "platform/Dialogs.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -153,7 +155,7 @@ QStringList layoutFaults(const Document& doc, double gap) {
 bool print(const Document& doc, QPrinter& printer) {
     printer.setPageLayout(pageLayout(doc.page));
     printer.setFullPage(true);
-    if (!doc.title.isEmpty()) printer.setDocName(doc.title);
+    if (!doc.title.isEmpty()) printer.setDocName(gvb::ui::safeFileName(doc.title));   // the print-to-file dialog's file name
     QPainter p;
     if (!p.begin(&printer)) return false;
     paintAll(doc, p, printer, printer.resolution() / 25.4);
@@ -201,7 +203,7 @@ void preview(const Document& doc, PreviewWindow window, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout(doc.page));
     printer.setFullPage(true);
-    printer.setDocName(doc.title);
+    printer.setDocName(gvb::ui::safeFileName(doc.title));   // the print-to-file dialog's file name
     QPrintPreviewDialog dlg(&printer, parent ? parent : QApplication::activeModalWidget());
     dlg.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Vista previa") : doc.title);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter* pr) {
@@ -221,7 +223,7 @@ bool printDirect(const Document& doc, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout(doc.page));
     printer.setFullPage(true);
-    printer.setDocName(doc.title);
+    printer.setDocName(gvb::ui::safeFileName(doc.title));   // the print-to-file dialog's file name
     QPrintDialog dlg(&printer, parent ? parent : QApplication::activeModalWidget());
     if (dlg.exec() != QDialog::Accepted) return false;
     return print(doc, printer);

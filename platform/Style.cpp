@@ -71,4 +71,23 @@ void fillReadable(QWidget* widget, const QColor& fill) {
     widget->setPalette(p);
 }
 
+QColor readableTint(const QColor& background, const QColor& wanted) {
+    if (contrastRatio(background, wanted) >= kReadableContrast) return wanted;
+    // Towards white on a dark fill, towards black on a light one, a step at a time.
+    const bool lighter = contrastRatio(background, QColor(Qt::white)) >= contrastRatio(background, QColor(Qt::black));
+    QColor c = wanted.toHsl();
+    for (int l = c.lightness(); l >= 0 && l <= 255; l += lighter ? 5 : -5) {
+        const QColor t = QColor::fromHsl(c.hslHue(), c.hslSaturation(), l);
+        if (contrastRatio(background, t) >= kReadableContrast) return t;
+    }
+    return readableOn(background, wanted);
+}
+
+void textReadable(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::WindowText, readableTint(p.color(group, QPalette::Window), colour));
+    widget->setPalette(p);
+}
+
 }  // namespace gvb::ui

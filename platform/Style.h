@@ -20,4 +20,10 @@ QString currentStyle();                 // the name last applied ("" before any)
 // look's colour where that reads on the fill, else in black or white (readableOn).
 void fillReadable(QWidget* widget, const QColor& fill);
 
+// Gives a widget's texts a colour of their own ("NEGATIVOS" in red) that reads on the fill behind
+// them (at least 4.5:1): the colour itself where it reads, else the same hue lighter or darker.
+void textReadable(QWidget* widget, const QColor& colour);
+// The hue of `wanted`, lightened or darkened until it reads on `background` (at least 4.5:1).
+QColor readableTint(const QColor& background, const QColor& wanted);
+
 }  // namespace gvb::ui

@@ -72,16 +72,19 @@ TfrmTKGanador::TfrmTKGanador(QWidget* parent)
                        {"tm", "Total Premios", ColumnKind::Money, 90}});
     outer->addWidget(Tabla, 1);
 
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(new QLabel(QStringLiteral("Totales :"), this));
+    // Each total stands under its column and follows it.
+    auto* foot = new gvb::ui::ColumnTotals(Tabla, this);
+    foot->caption(0, new QLabel(QStringLiteral("Totales :")));
     xnc = named(new QLabel(this), QStringLiteral("xnc"));
     xmnc = named(new QLabel(this), QStringLiteral("xmnc"));
     xc = named(new QLabel(this), QStringLiteral("xc"));
     xmc = named(new QLabel(this), QStringLiteral("xmc"));
     xtt = named(new QLabel(this), QStringLiteral("xtt"));
     xtp = named(new QLabel(this), QStringLiteral("xtp"));
-    for (QLabel* l : {xnc, xmnc, xc, xmc, xtt, xtp}) foot->addWidget(l);
-    outer->addLayout(foot);
+    const char* under[] = {"nocanc", "vnocan", "canc", "vcan", "tt", "tm"};
+    int i = 0;
+    for (QLabel* l : {xnc, xmnc, xc, xmc, xtt, xtp}) foot->place(0, QString::fromLatin1(under[i++]), l);
+    outer->addWidget(foot);
     totals.bind({xnc, xmnc, xc, xmc, xtt, xtp});
 
     gvb::ui::ButtonRow buttons(this);
@@ -162,14 +165,14 @@ void TfrmTKGanador::Rellenar(const QString& mode) {
     gvb::report::Report r;
     const PrintTexts t{d.NombreBanca,
                        gvb::rep::shortDate(d.SDate()),
-                       d.STime().toString(QStringLiteral("HH:mm:ss")),
+                       d.NowTime().toString(QStringLiteral("HH:mm:ss")),
                        receiver.text(),
                        cGrupo->currentText(),
                        gvb::rep::shortDate(fecha->Date()),
                        gvb::rep::shortDate(fecha2->Date()),
                        d.cheuser2};
     buildReport(r, t, d.formato);
-    gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);
+    gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 
 void TfrmTKGanador::buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money) {

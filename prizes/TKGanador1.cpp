@@ -145,7 +145,7 @@ void TfrmTKGanador1::cmdReporteClick() {
     gvb::report::Report rep;
     const PrintTexts t{d.NombreBanca,
                        gvb::rep::shortDate(d.SDate()),
-                       d.STime().toString(QStringLiteral("HH:mm:ss")),
+                       d.NowTime().toString(QStringLiteral("HH:mm:ss")),
                        fecha->text(),
                        fecha2->text(),
                        reso->text(),
@@ -153,7 +153,7 @@ void TfrmTKGanador1::cmdReporteClick() {
                        d.cheuser2,
                        clote->text()};
     buildReport(rep, t, d.formato);
-    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Normal, this);
+    gvb::report::preview(rep.layout(printed), gvb::report::PreviewWindow::Maximized, this);
 }
 
 void TfrmTKGanador1::buildReport(gvb::report::Report& r, const PrintTexts& t, const QString& money) {

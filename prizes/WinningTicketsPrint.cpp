@@ -7,7 +7,7 @@ namespace gvb::prizes {
 
 report::Band& winningTicketsHeader(report::Report& r, double height, const QString& subtitle,
                                    const WinningTicketsHead& head) {
-    r.title = gvb::rep::kDefaultPrintTitle;
+    r.title = QStringLiteral("Tickets Ganadores - ") + subtitle;
     auto& ph = r.pageHeader(height);
     ph.label(0, 0, 100, head.bankName).bold().size(10);
     ph.label(110, 0, 86, QStringLiteral("Tickets Ganadores")).bold().size(10).right();

@@ -293,12 +293,6 @@ double fittedWidth(int chars, bool bold) {
 
 int resolveBound(int bound, int count) { return bound < 0 ? count + bound : bound; }
 
-QString sanitised(QString piece) {
-    for (auto& c : piece)
-        if (c == u'/' || c == u'\\' || c.unicode() < 32 || c.unicode() == 127) c = u'_';
-    return piece;
-}
-
 }  // namespace
 
 std::optional<Rgb> slotFillColour(Rgb gridColour) {
@@ -362,7 +356,7 @@ CellColours TableData::cellColours(int row, int column) const {
 QString exportFileName(const ExportOptions& o) {
     Q_ASSERT(o.businessDate.isValid());
     const QString date = o.businessDate.isValid() ? o.businessDate.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-    return sanitised(o.title + o.beforeDate + date + o.afterDate) + QStringLiteral(".xlsx");
+    return gvb::ui::safeFileName(o.title + o.beforeDate + date + o.afterDate) + QStringLiteral(".xlsx");
 }
 
 WriteResult writeWorkbook(const ExportSource& src, const ExportOptions& o, const QString& path,

@@ -1,6 +1,7 @@
 #include "sales/AnaJuga.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
@@ -277,7 +278,7 @@ void TfrmAnaJuga::analyse(Half& h) {
     const QString sql = rangesStatement(d, *h.source, day, t, last, scope);
     h.edits[7]->setText(last);
 
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
+    const gvb::Outcome r = gvb::selectLong(*this, d, d.Query, sql);
     if (!r) {
         gvb::showFailure(r);
         return;

@@ -90,15 +90,16 @@ TfrmEntrada::TfrmEntrada(QWidget* parent) : TForm(parent) {
     auto* p3 = new QVBoxLayout(Panel3);
     p3->setContentsMargins(0, 0, 0, 0);
     p3->addWidget(Tabla2, 1);
-    auto* total = new QHBoxLayout;
-    total->addStretch(1);
-    total->addWidget(new QLabel(QStringLiteral("Total  :"), Panel3));
-    total->addWidget(xn);
-    p3->addLayout(total);
+    // The sales' total stands under its column.
+    auto* total = new gvb::ui::ColumnTotals(Tabla2, Panel3);
+    total->caption(0, new QLabel(QStringLiteral("Total  :")));
+    total->place(0, QStringLiteral("vb"), xn);
+    p3->addWidget(total);
 
     gvb::ui::ButtonRow buttons(this);
     buttons.stretch();
     cmdAgregar = buttons.add(QStringLiteral("Continuar"), QStringLiteral("cmdAgregar"), [this] { Close(); });
+    cmdAgregar->setDefault(true);   // Enter goes on, as the only way on
 
     auto* top = new QHBoxLayout;
     top->addWidget(Tabla, 1);

@@ -1,6 +1,7 @@
 #include "sales/RPTVentas2.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
@@ -333,7 +334,7 @@ void TfrmRPTVentas2::Rellenar(const QString& mode) {
     const QString sel = mode == gvb::rep::kPrint ? selection() : QString();
     Limpiar();
     if (!datesAllowed(fecha->Date())) return;
-    gvb::Query* q = rows(d.select(gvb::Retry::Read, d.Query, statement(sel)), historyNoRows());
+    gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(sel)), historyNoRows());
     if (!q) return;
     if (mode == gvb::rep::kPrint) {
         print(*q);

@@ -1,6 +1,7 @@
 #include "sales/megalistas.h"
 
 #include "core/Data.h"
+#include "core/QueryThread.h"
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "platform/Controls.h"
@@ -113,7 +114,7 @@ void Tfrmmegalistas::cmdReporteClick() {
     x1 = window.value(0);
     x2 = window.value(1);
     const bool all = receiverText == gvb::scope::kAllListed;
-    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, statement(d, x1, x2, all, x3));
+    const gvb::Outcome r = gvb::selectLong(*this, d, d.Query, statement(d, x1, x2, all, x3));
     if (!r) {
         gvb::showFailure(r);
         return;

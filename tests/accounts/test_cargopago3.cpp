@@ -74,7 +74,7 @@ TEST_F(Cargopago3, ChecksAndTheCallOfEachMode) {
         {3, "", "25.00", 3, "El Nro de Documento es Obligatorio...", ""},
         {3, "CH-9", "25.00", 3, "", call(a1 + ",'25','','red','0001','5','CH-9','3'")},
         {0, "", "0", 3, "Monto Incorrecto para Procesar (Monto)", ""},
-        {0, "", "", 1, "Monto Incorrecto para Procesar (Monto)", ""},
+        {0, "", "", 1, "Ingrese Monto", ""},
         {0, "", "0.00", 3, "Monto Incorrecto para Procesar (Monto)", ""},
         {0, "", "1.500,25", 3, "Monto: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)", ""},
         {0, "", "12", 1, "", call(a1 + ",'12','','red','0001','0','','0'"), 2},
@@ -135,16 +135,19 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
          {"Recibo de Pago", "Ticket Final"},
          "Recibimos de la Agencia.",
          "150.75",
-         "150,75"},
-        {"2026-12-05", "-80", &TfrmCajaSele::reciboPago, {"Recibo de Pago"}, "Enviamos a la Agencia.", "-80.00", "-80,00"},
-        // The receipt vouches for what was recorded, whatever the text typed looked like.
+         "150.75"},
+        {"2026-12-05", "-80", &TfrmCajaSele::reciboPago, {"Recibo de Pago"}, "Enviamos a la Agencia.", "-80.00", "-80.00"},
+        // The receipt vouches for what was recorded, whatever the text typed looked like, in the money
+        // format of every other print.
         {"2026-12-05",
          "1,500",
          &TfrmCajaSele::reciboPago,
          {"Recibo de Pago"},
          "Recibimos de la Agencia.",
          "1500.00",
-         "1500,00"},
+         "1,500.00"},
+        {"2026-12-05", "2500,50", &TfrmCajaSele::reciboPago, {"Recibo de Pago"}, "Recibimos de la Agencia.", "2500.50",
+         "2,500.50"},
         {"2026-12-05", "10", nullptr, {}, "", "10.00", ""},
     };
     for (const Case& c : cases) {

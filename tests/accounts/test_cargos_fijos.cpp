@@ -72,7 +72,7 @@ TEST_F(FixedCharges, AddWithEveryDayTheAmountAsANumberAndTheServersRefusal) {
         f.cCodAgencia->setCurrentIndex(0);
         f.Monto->clear();
         f.cmdAgregar->click();
-        EXPECT_EQ(boxes.last(), "Debe rellenar los campos (Monto)");
+        EXPECT_EQ(boxes.last(), "Ingrese Monto");   // as in every form with an amount
         // Zero is the form's own refusal, named; any other text the amount rule's.
         const QString notANumber = " no es un número válido (decimales con punto, miles con coma)";
         for (const auto& [typed, refusal] : std::vector<std::pair<QString, QString>>{

@@ -235,13 +235,17 @@ TEST_F(RowsAddUp, FinalSummaryByDayOfAnAgencyAndOfSubBanks) {
     }
 }
 
-// The agencies' summary prints "Utilidad" as sales less commission and prizes, which is the agency's
-// day profit when its owner takes no share of the gain (valor_gan 0, the default); the fixture's closed
-// days give owners a share, so its rows are checked on today's, where no sale was closed yet.
+// Both final summaries add up on a closed day, where every agency's owner keeps a share of the gain,
+// and on today, where nothing was closed yet: the agencies' "Utilidad" is the profit the account books.
 TEST_F(RowsAddUp, FinalSummariesOfAgenciesAndOfSubBanksPrinted) {
+    // Sunday was closed and its agencies keep a share of the gain: sales less commission and prizes
+    // is not what their accounts book that day.
+    ASSERT_NE(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-13' AND vb <> 0 "
+                     "AND util_dia <> vb - por - premios"),
+              "0");
     for (const QDate& day : {kSunday, kToday}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
-        if (day == kToday) {
+        {
             gvb::report::PrintRecorder printed;
             show<TfrmResumenfinal>([&](TfrmResumenfinal& f) {
                 f.fecha->setDate(day);

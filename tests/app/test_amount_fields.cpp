@@ -107,6 +107,32 @@ TEST_F(AmountFields, TypedKeysNeverTurnIntoDigits) {
     }
 }
 
+TEST_F(AmountFields, AMinusTypedIsRefusedByTheRuleWhereTheFieldTakesNoSign) {
+    // "-5" typed into a field without a sign is the rule's refusal, never 5 stored with a success.
+    int unsigned_ = 0;
+    for (const auto& [name, form] : forms()) {
+        for (ui::AmountBox* box : form->findChildren<ui::AmountBox*>()) {
+            if (box->isReadOnly() || !box->isEnabledTo(form)) continue;
+            SCOPED_TRACE(name.toStdString() + "." + box->objectName().toStdString());
+            box->clear();
+            QTest::keyClicks(box, "-5");
+            EXPECT_EQ(box->text(), "-5");
+            if (box->rule().sign) {
+                EXPECT_EQ(box->refusal(), "");
+            } else {
+                ++unsigned_;
+                EXPECT_EQ(box->refusal(), box->field() + QStringLiteral(" no puede ser negativo"));
+                ui::DialogRecorder shown;
+                EXPECT_FALSE(box->take(Decimal()));
+                EXPECT_FALSE(box->takeNonZero(QStringLiteral("Monto Incorrecto")));
+                EXPECT_EQ(shown.texts(), QStringList(2, box->field() + QStringLiteral(" no puede ser negativo")));
+            }
+            box->clear();
+        }
+    }
+    EXPECT_GT(unsigned_, 10);
+}
+
 TEST_F(AmountFields, NoPlainEditTakesAnAmount) {
     // Edits that take a point but hold no amount: a played number, the other systems' percentages, and
     // the lotteries' values (percentages and prize factors, "=" keeps the stored one).

@@ -204,6 +204,50 @@ TEST_F(Management, DrillsIntoTheFinalSummaryAndTheLevelsBelow) {
     EXPECT_TRUE(golden.matches());
 }
 
+// A1 moved from R1 to R2 on the 13th (the closed day's tree, and today's): each level shows A1 with the
+// days it owned it, and both rows add up.
+TEST_F(Management, AnAgencyThatMovedShowsEachDayUnderItsOwnerThatDay) {
+    exec("UPDATE arbol_dia_agencias SET codigo_ban = 'R2' WHERE codigo_age = 'A1' AND fecha >= '2026-12-13'");
+    exec("UPDATE agencias_banca SET codigo_ban = 'R2' WHERE codigo_age = 'A1'");
+    exec("CALL acc_recalc('A1', '2026-12-01')");
+    ASSERT_EQ(scalar("SELECT GROUP_CONCAT(cod_banca ORDER BY fecha) FROM historico_pendiente WHERE cod_agencia = 'A1' "
+                     "AND fecha BETWEEN '2026-12-11' AND '2026-12-14'"),
+              "R1,R1,R2,R2");
+    // What A1's rows of the range hold, the days of one owner each.
+    const auto held = [&](const std::string& owner, const std::string& figure) {
+        return *gvb::Decimal::parse(scalar("SELECT IFNULL(SUM(" + figure + "), 0) FROM historico_pendiente WHERE "
+                                           "cod_agencia = 'A1' AND fecha BETWEEN '2026-12-11' AND '2026-12-14' AND cod_banca = " +
+                                           q(owner)));
+    };
+    const auto first = [&](const std::string& owner, const std::string& figure, const char* order) {
+        return *gvb::Decimal::parse(scalar("SELECT " + figure + " FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha "
+                                           "BETWEEN '2026-12-11' AND '2026-12-14' AND cod_banca = " + q(owner) +
+                                           " ORDER BY fecha " + order + " LIMIT 1"));
+    };
+    onSummary(false, [&](TfrmRes_Ger& f) {
+        for (const char* owner : {"R1", "R2"}) {
+            SCOPED_TRACE(owner);
+            FormDriver drive;
+            drive.when("TfrmRES_GER11", [&](TForm& form) {
+                auto& l = static_cast<TfrmRES_GER11&>(form);
+                addsUp(*l.Tabla, owner);
+                const int a1 = rowOf(*l.Tabla, "A1");
+                ASSERT_GE(a1, 0);
+                auto v = [&](const char* c) { return l.Tabla->Cells(c, a1).AsDecimal(); };
+                EXPECT_EQ(v("pendiente"), first(owner, "pendiente", "ASC"));
+                EXPECT_EQ(v("saldo"), first(owner, "saldo", "DESC"));
+                EXPECT_EQ(v("util_dia"), held(owner, "util_dia"));
+                EXPECT_EQ(v("pagos"), held(owner, "pagos"));
+                EXPECT_EQ(v("ajustes"), held(owner, "ajustes + varios + cargos + prestamos"));
+            });
+            f.Tabla->setSelectedRow(rowOf(*f.Tabla, owner));
+            f.apar1->trigger();
+            EXPECT_FALSE(drive.pending());
+        }
+    });
+    EXPECT_NE(held("R1", "pagos"), gvb::Decimal());   // the payment of the 12th stays under R1
+}
+
 TEST_F(Management, EmptyLevelSaysSoAndClosesItself) {
     FormDriver drive;
     bool stillOpen = false;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,6 +143,11 @@ TEST_F(Porcentajes, OwnLimitFlagAndRights) {
             EXPECT_TRUE(f.Tabla->Columns("XF").visible());
             EXPECT_EQ(f.bsSkinButton1->isEnabled(), c.buttons);
             EXPECT_EQ(f.bsSkinButton2->isEnabled(), c.buttons);
+            // Greyed-out buttons say why.
+            auto* why = f.findChild<QLabel*>("bloqueado");
+            ASSERT_NE(why, nullptr);
+            EXPECT_EQ(why->isVisibleTo(&f), !c.buttons);
+            EXPECT_EQ(f.bsSkinButton1->toolTip(), c.buttons ? QString() : gvb::valores::TValueList::kEditingOff);
             EXPECT_FALSE(f.Pmodificar->isEnabled());
             porcSelect(f, "TERMINAL");
             EXPECT_EQ(f.Pmodificar->isEnabled(), c.buttons);
@@ -218,6 +224,21 @@ TEST_F(Porcentajes, OneLotteryEditorAtASubBankShowsARefusalAndStaysOpen) {
                 EXPECT_TRUE(e.isVisible());
                 EXPECT_EQ(boxes.last(), QString::fromUtf8("Tope de Triples: \"1,5,2\" no es un número válido (decimales con "
                                                           "punto, miles con coma)"));
+                // A percentage typed with a comma or a sign reaches the rule as typed and is refused in
+                // its words, never stored without them.
+                e.D->setText("=");
+                for (const auto& [typed, refusal] : std::vector<std::pair<const char*, const char*>>{
+                         {"-5", "Porcentaje Triples no puede ser negativo"},
+                         {"1.500,00", "Porcentaje Triples: \"1.500,00\" no es un número válido (decimales con punto, "
+                                      "miles con coma)"}}) {
+                    e.A->clear();
+                    QTest::keyClicks(e.A, typed);
+                    EXPECT_EQ(e.A->text(), typed);
+                    e.cmdAgregar->click();
+                    EXPECT_TRUE(e.isVisible());
+                    EXPECT_EQ(boxes.last(), QString::fromUtf8(refusal));
+                }
+                e.A->setText("=");
                 e.D->setText("=");
                 e.cmdAgregar->click();   // the row's state goes back unchanged
                 EXPECT_FALSE(e.isVisible());

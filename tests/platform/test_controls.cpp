@@ -162,6 +162,21 @@ TEST(Style, UnderTheDarkLookTickBoxesAndLabelsOnFillsStandOut) {
     EXPECT_EQ(usuario->palette().color(QPalette::Window), QColor(0xB4, 0xB4, 0xB4));
 }
 
+// A coloured text ("NEGATIVOS" in red) reads on the dark look's fill and on a light one, keeping its hue.
+TEST(Style, ColouredTextsReadOnTheirFill) {
+    ASSERT_TRUE(applyStyle(kMetroBlack));
+    const auto restore = qScopeGuard([] { applyStyle("Fusion"); });
+    for (const QColor& fill : {QApplication::palette().color(QPalette::Window), QColor(Qt::white), QColor(0xFF, 0xFF, 0xE1)}) {
+        QWidget panel;
+        fillReadable(&panel, fill);
+        auto* negativos = new QLabel("NEGATIVOS..:", &panel);
+        textReadable(negativos, Qt::red);
+        const QColor text = negativos->palette().color(QPalette::WindowText);
+        EXPECT_GE(contrastRatio(text, fill), kReadableContrast) << fill.name().toStdString();
+        EXPECT_EQ(text.hslHue(), QColor(Qt::red).hslHue()) << text.name().toStdString();
+    }
+}
+
 // Qt's own boxes behind the facade, driven from the event loop as a user would.
 TEST(QtDialogs, ConfirmDefaultButtonAndInputLengthCut) {
     auto later = [](std::function<void(QWidget*)> act) {

@@ -1,4 +1,5 @@
 // Printing report documents: PDF files, painted pages, the preview and direct printing hooks.
+#include "platform/Dialogs.h"
 #include "platform/Report.h"
 #include "reports/PrintCatalogue.h"
 
@@ -72,6 +73,21 @@ TEST(ReportPrintTest, PdfFailureIsReported) {
     QString error;
     EXPECT_FALSE(writePdf(r.layout(sheetRows()), "/nonexistent-folder/x/sheet.pdf", &error));
     EXPECT_TRUE(error.startsWith("No se pudo")) << error.toStdString();
+}
+
+// A print's default file name comes from its title: a "/" in the title ("Rpte. Gral. Cargo Var/Pagos")
+// names a file in the folder chosen, not a folder that is not there.
+TEST(ReportPrintTest, DefaultFileNameOfATitleWithASlashIsWritable) {
+    Report r;
+    describeSheet(r);
+    const QString title = "Rpte. Gral. Cargo Var/Pagos y Envios (Age)";
+    EXPECT_EQ(gvb::ui::safeFileName(title), "Rpte. Gral. Cargo Var_Pagos y Envios (Age)");
+    EXPECT_EQ(gvb::ui::safeFileName("a\\b\tc"), "a_b_c");
+    QTemporaryDir dir;
+    EXPECT_FALSE(writePdf(r.layout(sheetRows()), dir.filePath(title + ".pdf")));
+    QString error;
+    EXPECT_TRUE(writePdf(r.layout(sheetRows()), dir.filePath(gvb::ui::safeFileName(title) + ".pdf"), &error))
+        << error.toStdString();
 }
 
 // The colours of the document reach the paper: red text for negatives, the boxes' fill.

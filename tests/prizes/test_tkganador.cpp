@@ -76,6 +76,9 @@ TEST_F(TkGanador, TableAndItsSixTotals) {
         EXPECT_EQ(f.fec2, "20261214");
         EXPECT_EQ(column(*f.Tabla, "ag"), (QStringList{"A1", "A11", "A111", "A1111", "A2"}));
         EXPECT_EQ(totalsOf(f), (QStringList{"6.00", "3,140.50", "2.00", "210.00", "8.00", "3,350.50"}));
+        // Each total stands under its own column.
+        for (QLabel* l : {f.xnc, f.xmnc, f.xc, f.xmc, f.xtt, f.xtp})
+            EXPECT_NE(qobject_cast<gvb::ui::ColumnTotals*>(l->parentWidget()), nullptr) << l->objectName().toStdString();
         // An agency with only paid prizes.
         const int a111 = rowOf(*f.Tabla, "A111");
         EXPECT_EQ(f.Tabla->text("nocanc", a111), "0");
@@ -232,7 +235,8 @@ TEST_F(TkGanador, DaysOnTheServersClockAndTheAgencyPrint) {
     }
     ASSERT_EQ(printed.jobs.size(), 2u);
     const auto& doc = printed.last().document;
-    EXPECT_EQ(doc.title, "Consulta de Numeros Jugados");
+    EXPECT_EQ(doc.title, "Tickets Ganadores - Consulta x Agencia");
+    EXPECT_EQ(printed.last().window, gvb::report::PreviewWindow::Maximized);
     // The second print's sum restarts: the same as the first.
     EXPECT_EQ(printed.jobs[0].document.lines(), doc.lines());
     const QStringList lines = doc.lines();
@@ -267,7 +271,8 @@ TEST_F(TkGanador, TablePrintCountsPlainAndSumsRestart) {
     ASSERT_EQ(printed.jobs.size(), 2u);
     EXPECT_EQ(printed.jobs[0].document.lines(), printed.last().document.lines());
     const auto& doc = printed.last().document;
-    EXPECT_EQ(doc.title, "Consulta de Numeros Jugados");
+    EXPECT_EQ(doc.title, "Tickets Ganadores - Consulta General");
+    EXPECT_EQ(printed.last().window, gvb::report::PreviewWindow::Maximized);
     const QStringList lines = doc.lines();
     for (const QString& t : {QString("Tickets Ganadores"), QString("Consulta General"), QString("Receptor: TODOS"),
                              QString("Grupo: Todos"), QString("Desde: 10/12/2026"), QString("Hasta: 14/12/2026"),

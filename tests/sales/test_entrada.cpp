@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace gvb::test;
 
@@ -172,6 +173,23 @@ TEST_F(Dashboard, LostServerIsShownOnceAndContinuarStillLeads) {
     f->ShowModal();
     EXPECT_EQ(drive.openedNames(), QStringList({"TfrmEntrada", "TfrmNo_conexion"}));
     EXPECT_FALSE(boxes.texts().contains("No existen Datos!!!"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+// Enter goes on as "Continuar" does, and the week's total stands under the sales' column.
+TEST_F(Dashboard, EnterContinuesAndTheTotalStandsUnderItsColumn) {
+    signIn(kHeadOffice);
+    auto* f = qobject_cast<TfrmEntrada*>(gvb::ui::FormRegistry::instance().create("TfrmEntrada"));
+    QPointer<TfrmEntrada> alive(f);
+    FormDriver drive;
+    drive.when("TfrmEntrada", [&](TForm&) {
+        EXPECT_NE(qobject_cast<gvb::ui::ColumnTotals*>(f->xn->parentWidget()), nullptr);
+        QTest::keyClick(f, Qt::Key_Return);
+        EXPECT_FALSE(f->isVisible());
+    });
+    f->ShowModal();
+    EXPECT_FALSE(drive.pending());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
 }

@@ -71,15 +71,23 @@ int FormDriver::run(TForm& form) {
     openings[at].scripted = true;
     // The script runs once the modal loop is going, as a user's actions would.
     // A form that closes itself before its loop runs (in FormShow) never gets to the script.
+    // A FormShow that reads under the wait form turns a local event loop: the script waits, as the
+    // user's commands do, until FormShow has returned.
     auto over = std::make_shared<bool>(false);
-    QTimer::singleShot(0, &form, [&form, step, over] {
+    auto start = std::make_shared<std::function<void()>>();
+    *start = [&form, step, over, again = std::weak_ptr(start)] {
         if (*over) return;
+        if (form.inFormShow()) {
+            if (const auto s = again.lock()) QTimer::singleShot(1, &form, *s);
+            return;
+        }
         // A script whose path ends the program still closes its form, so no loop is left waiting.
         const auto close = qScopeGuard([&] {
             if (form.isVisible()) form.setModalResult(step.closeWith);
         });
         gvb::ui::guarded([&] { step.script(form); });
-    });
+    };
+    QTimer::singleShot(0, &form, *start);
     const int r = gvb::ui::runModalDefault(form);
     *over = true;
     openings[at].result = r;
