@@ -186,11 +186,11 @@ void TfrmEliCargo::cCodAgenciaChange() {
     TfrmData& d = data();
     Concepto->clear();
     idsCargos->clear();
-    const gvb::Outcome r = d.select(
-        gvb::Retry::Read, d.Query,
-        QStringLiteral("select id,cod_agencia,concat(descripcion,") + d.Q("(Bs. ") + QStringLiteral(",monto,") + d.Q(")") +
-            QStringLiteral(") AS concepto from desc_cargos_fijos WHERE cod_agencia=") + d.Q(cCodAgencia->currentText()) +
-            ownCharges(d));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    QStringLiteral("select id,cod_agencia,concat(descripcion,") + d.Q("(Bs. ") +
+                                        QStringLiteral(",monto,") + d.Q(")") +
+                                        QStringLiteral(") AS concepto from desc_cargos_fijos WHERE cod_agencia=") +
+                                        d.Q(cCodAgencia->currentText()) + ownCharges(d));
     if (!r) {
         gvb::showFailure(r);
         return;

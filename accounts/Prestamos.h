@@ -82,7 +82,7 @@ protected:
 private:
     void clearList();
     TfrmCreaPresta& creationForm() const;   // the agency's or the sub-bank's
-    QStringList tree_;                       // the banks of the console's tree, its own included
+    QStringList tree_;                      // the banks of the console's tree, its own included
     Kind kind_;
     std::unique_ptr<gvb::rep::ReceiverChoice> receiver_;
     std::unique_ptr<gvb::rep::AgencyChoice> agency_;

@@ -568,14 +568,13 @@ void TfrmPreve::proceClick() {
     const QString above = QStringLiteral("(banca<>") + d.Q(bank) + QStringLiteral(" and (banca=") + d.Q("0001") +
                           QStringLiteral(" or esmirec(") + d.Q(bank) + QStringLiteral(",banca)=") + d.Q("SI") +
                           QStringLiteral("))");
-    const gvb::Outcome before = d.select(gvb::Retry::Read, d.Query1,
-                                         QStringLiteral("select *, ") + above +
-                                             QStringLiteral(" as arriba from cierres_sistemas where ide_sistema=") +
-                                             d.Q(systems.id()) + QStringLiteral(" and fecha=") + d.Q(day) +
-                                             QStringLiteral(" and (banca=") + d.Q(bank) +
-                                             QStringLiteral(" or esmirec(banca,") + d.Q(bank) +
-                                             QStringLiteral(")=") + d.Q("SI") + QStringLiteral(" or ") + above +
-                                             QStringLiteral(") order by arriba desc, fecha_eje desc limit 1"));
+    const gvb::Outcome before =
+        d.select(gvb::Retry::Read, d.Query1,
+                 QStringLiteral("select *, ") + above +
+                     QStringLiteral(" as arriba from cierres_sistemas where ide_sistema=") + d.Q(systems.id()) +
+                     QStringLiteral(" and fecha=") + d.Q(day) + QStringLiteral(" and (banca=") + d.Q(bank) +
+                     QStringLiteral(" or esmirec(banca,") + d.Q(bank) + QStringLiteral(")=") + d.Q("SI") +
+                     QStringLiteral(" or ") + above + QStringLiteral(") order by arriba desc, fecha_eje desc limit 1"));
     if (!before) {
         gvb::showFailure(before);
         return;

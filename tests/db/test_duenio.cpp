@@ -21,14 +21,14 @@ namespace {
 
 // Who calls, and on what.
 enum class Caso {
-    Central,        // the head office, on a code below the sub-bank
-    Propio,         // the sub-bank on its own code (an agency of its own for the agencies' writers)
-    Padre,          // on its parent (an agency of the parent)
-    Hermano,        // on a sibling (its agency)
-    Sobrino,        // on a sibling's child (its agency)
-    EntradaArriba,  // on an entry the bank above made on a code below the sub-bank
-    Consultas,      // a user of the sub-bank with queries only
-    SinSesion,      // a connection that never signed in
+    Central,         // the head office, on a code below the sub-bank
+    Propio,          // the sub-bank on its own code (an agency of its own for the agencies' writers)
+    Padre,           // on its parent (an agency of the parent)
+    Hermano,         // on a sibling (its agency)
+    Sobrino,         // on a sibling's child (its agency)
+    EntradaArriba,   // on an entry the bank above made on a code below the sub-bank
+    Consultas,       // a user of the sub-bank with queries only
+    SinSesion,       // a connection that never signed in
 };
 const char* nombre(Caso c) {
     switch (c) {
@@ -59,10 +59,12 @@ protected:
     void SetUp() override {
         SistemasDb::SetUp();
         if (HasFatalFailure()) return;
-        exec("INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, estado_ban) VALUES "
-             "('R12','NORTE DOS','R1','A'), ('R121','NORTE DOS UNO','R12','A')");
-        exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, estado_age) VALUES "
-             "('A12','R12','AGENCIA NORTE DOS','A'), ('A121','R121','AGENCIA NORTE DOS UNO','A')");
+        exec(
+            "INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, estado_ban) VALUES "
+            "('R12','NORTE DOS','R1','A'), ('R121','NORTE DOS UNO','R12','A')");
+        exec(
+            "INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, estado_age) VALUES "
+            "('A12','R12','AGENCIA NORTE DOS','A'), ('A121','R121','AGENCIA NORTE DOS UNO','A')");
         exec("CALL b_arbol_rehacer(NULL)");
         addUser("R1", "cajar1", "clave-cajar1", allRights(false), 'A', 999, 999);
         exec("UPDATE usuarios_banca SET dia_cargo = 999 WHERE usuario_ban IN ('red', 'redr')");
@@ -207,8 +209,8 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
         return [op](Duenio& t, Caso, const std::string& cod, const Quien& q) {
             const bool alta = op[1] == 'A';
             return t.procedimiento("CALL bl_prestamo_ope(" + t.q(alta ? "0" : cod) + "," + t.q(alta ? cod : "") +
-                                   ",'PRESTAMO','500','50','127','',"+ t.q(op) + "," + t.q(q.banca) + "," +
-                                   t.q(q.usuario) + "," + t.q(t.tok(q)) + ")");
+                                   ",'PRESTAMO','500','50','127',''," + t.q(op) + "," + t.q(q.banca) + "," + t.q(q.usuario) +
+                                   "," + t.q(t.tok(q)) + ")");
         };
     };
     auto creaPrestamo = [](const char* op) {
@@ -310,11 +312,15 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
                  const std::string sesion = t.scalar("SELECT MAX(id) FROM b_sesiones WHERE usuario = " + t.q(q.usuario) +
                                                      " AND codigo_ban = " + t.q(q.banca));
                  t.exec("DELETE FROM sistemas_lote");
-                 t.exec("INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, "
-                        "cod_banca, ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido) "
-                        "SELECT " + sesion + ", 16, " + t.q(kSistemasDia) + ", " + t.q("X-" + cod) + ", " + t.q(q.banca) +
-                        ", " + t.q(q.usuario) + ", 'A', codigo_age, codigo_ban, 900, 90, 10, 800, 640, 0, 0, NOW() "
-                        "FROM agencias_banca WHERE codigo_age = " + t.q(cod));
+                 t.exec(
+                     "INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, "
+                     "cod_banca, ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido) "
+                     "SELECT " +
+                     sesion + ", 16, " + t.q(kSistemasDia) + ", " + t.q("X-" + cod) + ", " + t.q(q.banca) + ", " +
+                     t.q(q.usuario) +
+                     ", 'A', codigo_age, codigo_ban, 900, 90, 10, 800, 640, 0, 0, NOW() "
+                     "FROM agencias_banca WHERE codigo_age = " +
+                     t.q(cod));
              }
              return t.funcion("SELECT his_sistemas_fin(" + t.q(kSistemasDia) + ",'16','r','A'," + t.q(q.usuario) + "," +
                                   t.q(q.banca) + "," + t.q(t.tok(q)) + ")",
@@ -351,39 +357,103 @@ Espera esperado(const Duenio::Escritor& e, Caso c) {
 // Writers that move no account, by what they write: each named, so that a new writer must be placed.
 const std::map<std::string, const char*> kSinCuenta = {
     // users, sessions and the audit
-    {"Ussban", "users"}, {"dusuban", "users"}, {"b_usu_cam", "own password"}, {"aud", "audit"},
-    {"b_vivo", "session"}, {"b_usu_crea", "agency users"}, {"b_usu_act", "agency users"},
-    {"b_usu_eli", "agency users"}, {"b_usu_age_lib", "agency users"}, {"b_cel_usuarios", "mobile users"},
+    {"Ussban", "users"},
+    {"dusuban", "users"},
+    {"b_usu_cam", "own password"},
+    {"aud", "audit"},
+    {"b_vivo", "session"},
+    {"b_usu_crea", "agency users"},
+    {"b_usu_act", "agency users"},
+    {"b_usu_eli", "agency users"},
+    {"b_usu_age_lib", "agency users"},
+    {"b_cel_usuarios", "mobile users"},
     {"b_cel_dispositivo", "mobile devices"},
     // the network and its texts
-    {"b_agre_age", "agencies"}, {"b_age_mod", "agencies"}, {"b_age_eli", "agencies"}, {"b_age_zon", "agencies"},
-    {"b_age_cam_est", "agencies"}, {"b_age_aut", "agency rights"}, {"b_rec_cre", "sub-banks"},
-    {"b_rec_eli", "sub-banks"}, {"b_rec_est", "sub-banks"}, {"b_rec_aut", "sub-bank rights"},
-    {"b_rec_aut_lista", "sub-bank rights"}, {"bl_cobradores", "collectors"}, {"bl_ruta_cobrador", "collectors"},
-    {"banco_cuenta_mant", "bank accounts"}, {"b_datos_vendedores", "sellers"}, {"b_correo_nuv", "mail"},
-    {"b_correo_eli", "mail"}, {"AddGrp", "groups"}, {"EditGrp", "groups"}, {"DropGrp", "groups"},
-    {"b_zon_crea", "zones"}, {"b_zon_eli", "zones"}, {"Bmensa", "messages"}, {"Borramen", "messages"},
-    {"B_mensa", "messages"}, {"b_Borramen", "messages"}, {"bl_app_seriales", "devices"}, {"b_maq_mod", "terminals"},
+    {"b_agre_age", "agencies"},
+    {"b_age_mod", "agencies"},
+    {"b_age_eli", "agencies"},
+    {"b_age_zon", "agencies"},
+    {"b_age_cam_est", "agencies"},
+    {"b_age_aut", "agency rights"},
+    {"b_rec_cre", "sub-banks"},
+    {"b_rec_eli", "sub-banks"},
+    {"b_rec_est", "sub-banks"},
+    {"b_rec_aut", "sub-bank rights"},
+    {"b_rec_aut_lista", "sub-bank rights"},
+    {"bl_cobradores", "collectors"},
+    {"bl_ruta_cobrador", "collectors"},
+    {"banco_cuenta_mant", "bank accounts"},
+    {"b_datos_vendedores", "sellers"},
+    {"b_correo_nuv", "mail"},
+    {"b_correo_eli", "mail"},
+    {"AddGrp", "groups"},
+    {"EditGrp", "groups"},
+    {"DropGrp", "groups"},
+    {"b_zon_crea", "zones"},
+    {"b_zon_eli", "zones"},
+    {"Bmensa", "messages"},
+    {"Borramen", "messages"},
+    {"B_mensa", "messages"},
+    {"b_Borramen", "messages"},
+    {"bl_app_seriales", "devices"},
+    {"b_maq_mod", "terminals"},
     {"b_maq_bor", "terminals"},
     // the lotteries, limits and the values' own rule (written only below the bank: b_val_receptor)
-    {"rifa_nueva", "raffles"}, {"b_top_dina_agre", "limits"}, {"b_top_dina_bor", "limits"},
-    {"b_tope_grupo_mod", "limits"}, {"b_tope_grupo_age", "limits"}, {"bl_val_pre_moni", "limits"},
-    {"act_loteria", "lotteries"}, {"b_lot_ord", "lotteries"}, {"b_lot_cam_est", "lotteries"},
-    {"porc_rec_crea", "values"}, {"porc_rec_copiar", "values"}, {"DelPor02", "values"}, {"DelPor01", "values"},
-    {"porc_rec_uno", "values"}, {"b_porc_rec_todo", "values"}, {"porc_max_crea", "values"},
-    {"porc_max_copiar", "values"}, {"DelMax02", "values"}, {"DelMax01", "values"}, {"porc_max_uno", "values"},
-    {"b_porc_max_todo", "values"}, {"maxi_grup_crea", "values"}, {"maxi_grup_copiar", "values"},
-    {"maxi_grup_uno", "values"}, {"b_tapados", "blocked numbers"}, {"b_tapados_borrar", "blocked numbers"},
-    {"Rcom02", "blocked numbers"}, {"porc_agen_crea", "values"}, {"porc_age_copiar", "values"},
-    {"DelPorAge02", "values"}, {"DelPorAge01", "values"}, {"porc_age_uno", "values"}, {"b_porc_age_todo", "values"},
+    {"rifa_nueva", "raffles"},
+    {"b_top_dina_agre", "limits"},
+    {"b_top_dina_bor", "limits"},
+    {"b_tope_grupo_mod", "limits"},
+    {"b_tope_grupo_age", "limits"},
+    {"bl_val_pre_moni", "limits"},
+    {"act_loteria", "lotteries"},
+    {"b_lot_ord", "lotteries"},
+    {"b_lot_cam_est", "lotteries"},
+    {"porc_rec_crea", "values"},
+    {"porc_rec_copiar", "values"},
+    {"DelPor02", "values"},
+    {"DelPor01", "values"},
+    {"porc_rec_uno", "values"},
+    {"b_porc_rec_todo", "values"},
+    {"porc_max_crea", "values"},
+    {"porc_max_copiar", "values"},
+    {"DelMax02", "values"},
+    {"DelMax01", "values"},
+    {"porc_max_uno", "values"},
+    {"b_porc_max_todo", "values"},
+    {"maxi_grup_crea", "values"},
+    {"maxi_grup_copiar", "values"},
+    {"maxi_grup_uno", "values"},
+    {"b_tapados", "blocked numbers"},
+    {"b_tapados_borrar", "blocked numbers"},
+    {"Rcom02", "blocked numbers"},
+    {"porc_agen_crea", "values"},
+    {"porc_age_copiar", "values"},
+    {"DelPorAge02", "values"},
+    {"DelPorAge01", "values"},
+    {"porc_age_uno", "values"},
+    {"b_porc_age_todo", "values"},
     // prizes and results (the head office's settlement), sales lists and reports
-    {"anularb", "tickets"}, {"bl_premios_fecha", "prizes"}, {"b_premiar_tri", "prizes"}, {"b_premiun", "results"},
-    {"rpremage", "prizes"}, {"bl_agemoni", "report"}, {"bl_age_clasifica", "report"}, {"bl_ventas_equipo", "report"},
-    {"valilist", "lists"}, {"bl_lote_usu", "report"}, {"bl_monitoreo_linea", "report"}, {"bl_ana_rent", "report"},
-    {"bl_analisis_rentabilidad", "report"}, {"bl_venta_global_consolidada", "report"}, {"bl_prestamos", "report"},
+    {"anularb", "tickets"},
+    {"bl_premios_fecha", "prizes"},
+    {"b_premiar_tri", "prizes"},
+    {"b_premiun", "results"},
+    {"rpremage", "prizes"},
+    {"bl_agemoni", "report"},
+    {"bl_age_clasifica", "report"},
+    {"bl_ventas_equipo", "report"},
+    {"valilist", "lists"},
+    {"bl_lote_usu", "report"},
+    {"bl_monitoreo_linea", "report"},
+    {"bl_ana_rent", "report"},
+    {"bl_analisis_rentabilidad", "report"},
+    {"bl_venta_global_consolidada", "report"},
+    {"bl_prestamos", "report"},
     // expenses, concepts, and the start of an import (the session's own pending batch)
-    {"b_gastos_concepto", "expenses"}, {"b_gasto_carga", "expenses"}, {"b_gasto_concilia", "expenses"},
-    {"car_concepto", "concepts"}, {"his_sistemas_lote", "the session's pending batch"},
+    {"b_gastos_concepto", "expenses"},
+    {"b_gasto_carga", "expenses"},
+    {"b_gasto_concilia", "expenses"},
+    {"car_concepto", "concepts"},
+    {"his_sistemas_lote", "the session's pending batch"},
 };
 
 // Every routine the console's role may execute that writes (as the security test tells a writer).
@@ -417,8 +487,7 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
         EXPECT_NE(s, kSinCuenta.end()) << r[0] << " writes and the console may call it: it has no row in the table";
         if (s == kSinCuenta.end()) continue;
         EXPECT_FALSE(std::regex_search(r[1], cuenta)) << r[0] << " is held to move no account, but writes one";
-        for (const auto& t : enTabla)
-            EXPECT_EQ(r[1].find("CALL " + t + "("), std::string::npos) << r[0] << " calls " << t;
+        for (const auto& t : enTabla) EXPECT_EQ(r[1].find("CALL " + t + "("), std::string::npos) << r[0] << " calls " << t;
     }
     std::set<std::string> servidorNombres;
     for (const auto& r : servidor) servidorNombres.insert(r[0]);
@@ -434,8 +503,8 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
             const Quien q = quien(c);
             const std::string antes = dinero();
             const Respuesta r = e.llama(*this, c, objetivo, q);
-            const std::string que = std::string(e.rutina) + " '" + e.clase + "'" + (e.entrada ? " (entry)" : "") +
-                                    " by " + nombre(c) + " on " + objetivo;
+            const std::string que = std::string(e.rutina) + " '" + e.clase + "'" + (e.entrada ? " (entry)" : "") + " by " +
+                                    nombre(c) + " on " + objetivo;
             if (espera == Espera::Hecho) {
                 EXPECT_TRUE(r.hecho) << que << ": " << r.texto;
             } else {
@@ -449,5 +518,117 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
     }
 }
 
-}  // namespace
-}  // namespace gvb::test
+// A sub-bank's import and closing under the head office's closing of the same day: its own code is no
+// line of its, a code the head office holds is refused naming it, its closing posts only below itself
+// and leaves every row and posting of the head office as it was, and a deletion by the bank above it
+// takes back only what it and the banks below it own.
+TEST_F(Duenio, ASubBanksImportAndClosingMoveNothingAboveIt) {
+    signInAs("0001", "red");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "500"}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    auto centrales = [&] {
+        return rows(
+            "SELECT 'A', cod_agencia, ventas, banca FROM historico_sistemas_age WHERE banca = '0001' UNION ALL "
+            "SELECT 'R', cod_agencia, ventas, banca FROM historico_sistemas_rec WHERE banca = '0001' UNION ALL "
+            "SELECT 'CA', cod_agencia, monto, banca FROM cargos_varios WHERE tipo_car = 16 AND banca = '0001' "
+            "UNION ALL SELECT 'CR', cod_agencia, monto, banca FROM cargos_varios_rec WHERE tipo_car = 16 "
+            "AND banca = '0001' ORDER BY 1, 2");
+    };
+    auto saldos = [&] {
+        return rows(
+            "SELECT cod_agencia, fecha, saldo FROM historico_pendiente_rec WHERE cod_agencia IN ('R1', 'R11') "
+            "ORDER BY 1, 2");
+    };
+    const Rows deLaCentral = centrales(), antes = saldos();
+    ASSERT_FALSE(deLaCentral.empty());
+
+    signInAs("R11", "redr");
+    EXPECT_EQ(importa("16", kSistemasDia, "X-R11", {"1000000", "0"}, "redr", "R11"),
+              "45000: Codigo alterno fuera de su red: X-R11");
+    signInAs("R1", "cajar1");
+    EXPECT_EQ(importa("16", kSistemasDia, "X-A1", {"1", "0"}, "cajar1", "R1"),
+              "45000: X-A1: ese codigo ya lo cerro la banca 0001 para ese dia");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A", "cajar1", "R1"), "0");
+
+    // One agency line with a huge result: it reaches the agency and the sub-bank below, never R11 nor R1.
+    signInAs("R11", "redr");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"999999999", "0"}, "redr", "R11"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
+    EXPECT_EQ(centrales(), deLaCentral);
+    EXPECT_EQ(saldos(), antes);
+    EXPECT_EQ(rows("SELECT 'A', cod_agencia, banca FROM cargos_varios WHERE tipo_car = 16 AND banca <> '0001' UNION ALL "
+                   "SELECT 'R', cod_agencia, banca FROM cargos_varios_rec WHERE tipo_car = 16 AND banca <> '0001' "
+                   "ORDER BY 1, 2"),
+              (Rows{{"A", "A111", "R11"}, {"R", "R111", "R11"}}));
+    EXPECT_EQ(account::breaches(db()), Rows{});
+
+    // R11's deletion takes back its own day only.
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "3");
+    EXPECT_EQ(centrales(), deLaCentral);
+    EXPECT_EQ(saldos(), antes);
+    // Nothing of R1's or below it is left: its deletion is refused, naming the head office's closing.
+    signInAs("R1", "cajar1");
+    const std::string desde = ultimaAuditoria();
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "cajar1", "R1"), "0");
+    EXPECT_EQ(rechazoAuditado(desde),
+              "Lo registro la banca 0001: solo ella o una banca superior puede cambiarlo o eliminarlo");
+    EXPECT_EQ(centrales(), deLaCentral);
+
+    // R11 closes again, then R1 deletes the day of its tree: R11's rows go, the head office's stay.
+    signInAs("R11", "redr");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}, "redr", "R11"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
+    signInAs("R1", "cajar1");
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "cajar1", "R1"), "3");
+    EXPECT_EQ(centrales(), deLaCentral);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE banca <> '0001'"), "0");
+    EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16"), (Rows{{"0001"}}));
+    EXPECT_EQ(saldos(), antes);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A sub-bank's deletion of its closing keeps to the user's window for charges, as its postings did; the
+// head office's closing takes over the line the sub-bank closed, with its posting.
+TEST_F(Duenio, AClosingsDeletionKeepsToTheUsersWindow) {
+    signInAs("R11", "redr");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}, "redr", "R11"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
+    exec("UPDATE usuarios_banca SET dia_cargo = 0 WHERE usuario_ban = 'redr'");
+    const std::string antes = dinero();
+    const std::string desde = ultimaAuditoria();
+    EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "0");
+    EXPECT_EQ(rechazoAuditado(desde), "La fecha es anterior a la permitida para cargos");
+    EXPECT_EQ(dinero(), antes);
+    // The head office's closing takes the sub-bank's line over, with its posting.
+    signInAs("0001", "red");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"300", "50"}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(rows("SELECT cod_agencia, ventas, banca FROM historico_sistemas_age"), (Rows{{"A111", "300.00", "0001"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, banca FROM cargos_varios WHERE tipo_car = 16"), (Rows{{"A111", "0001"}}));
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A sub-bank never sets its own gain share: the head office's next closing charges it by the share the
+// head office set.
+TEST_F(Duenio, ASubBankDoesNotSetItsOwnGainShare) {
+    signInAs("R1", "cajar1");
+    auto propio = params("16", "R1", "X-R1", "M", "10", "100");
+    propio[13] = "cajar1";
+    propio[14] = "R1";
+    propio[15] = tokenOf("R1");
+    EXPECT_EQ(porSistemas("rec", propio), "Su banca no escribe en su propia cuenta: lo hace la banca de la que depende");
+    auto copia = std::vector<std::string>{"16", "R11", "R1", "X-R1", "C", "cajar1", "R1", tokenOf("R1")};
+    EXPECT_EQ(this->copia("rec", copia), "Su banca no escribe en su propia cuenta: lo hace la banca de la que depende");
+    EXPECT_EQ(scalar("SELECT valor_gan FROM porcentaje_sistemas_rec WHERE ide_sistema = 16 AND cod_agencia = 'R1'"),
+              "40.00");
+    signInAs("0001", "red");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    // R1's row: 600 of utilidad less its 40 % share.
+    EXPECT_EQ(scalar("SELECT monto FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R1'"), "360.00");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+}   // namespace
+}   // namespace gvb::test
