@@ -5,6 +5,7 @@
 #include "core/Data.h"
 #include "core/DayMask.h"
 #include "core/GridFill.h"
+#include "core/Identity.h"
 #include "core/base/Scope.h"
 #include "core/base/Statement.h"
 #include "platform/AmountBox.h"
@@ -172,14 +173,24 @@ void TfrmEliCargo::FormShow() {
     Concepto->setEditText(QString());
 }
 
+// The charges a sub-bank's console may delete: those its bank, or a bank below it, entered (the server
+// refuses the others); the head office's deletes every one.
+static QString ownCharges(const TfrmData& d) {
+    if (gvb::scope::isHeadOffice(d)) return {};
+    const QString bank = d.Q(gvb::identity::bank(d));
+    return QStringLiteral(" and (banca=") + bank + QStringLiteral(" or esmirec(banca,") + bank + QStringLiteral(")=") +
+           d.Q("SI") + QLatin1Char(')');
+}
+
 void TfrmEliCargo::cCodAgenciaChange() {
     TfrmData& d = data();
     Concepto->clear();
     idsCargos->clear();
-    const gvb::Outcome r = d.select(
-        gvb::Retry::Read, d.Query,
-        QStringLiteral("select id,cod_agencia,concat(descripcion,") + d.Q("(Bs. ") + QStringLiteral(",monto,") + d.Q(")") +
-            QStringLiteral(") AS concepto from desc_cargos_fijos WHERE cod_agencia=") + d.Q(cCodAgencia->currentText()));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
+                                    QStringLiteral("select id,cod_agencia,concat(descripcion,") + d.Q("(Bs. ") +
+                                        QStringLiteral(",monto,") + d.Q(")") +
+                                        QStringLiteral(") AS concepto from desc_cargos_fijos WHERE cod_agencia=") +
+                                        d.Q(cCodAgencia->currentText()) + ownCharges(d));
     if (!r) {
         gvb::showFailure(r);
         return;

@@ -99,9 +99,9 @@ void TfrmCreaPresta::FormShow() {
             cCodAgencia2->clear();
             xba->setText(QStringLiteral("...Seleccione Agencia..."));
         } else {
+            // A sub-bank lends only below itself: its own code is no borrower (its loans come from above).
             XSQL = gvb::scope::receiverPicker(d, gvb::scope::Own::ExtraRow);
-            cLoteriar->setText(gvb::scope::isSubBankConsole(d) ? d.BDBANCA + QLatin1Char(' ')
-                                                               : gvb::scope::kHeadOfficeCode + QLatin1Char(' '));
+            cLoteriar->setText(gvb::scope::isSubBankConsole(d) ? QString() : gvb::scope::kHeadOfficeCode + QLatin1Char(' '));
             xbr->setText(cLoteriar->text());
         }
         Concepto->clear();
@@ -120,9 +120,7 @@ void TfrmCreaPresta::xbaClick() {
 }
 
 void TfrmCreaPresta::xbrClick() {
-    TfrmData& d = data();
-    const QString todo = gvb::scope::isSubBankConsole(d) ? d.BDBANCA : QString();
-    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 68, 90, todo});
+    const auto a = gvb::pickReceiver(xbr, cLoteriar, {XSQL, this, 68, 90, QString()});
     (void)a;
 }
 

@@ -173,6 +173,19 @@ void TfrmPrestamos::Rellenar(const QString& mode) {
         return;
     }
     gvb::Decimal amounts, balances;
+    tree_.clear();
+    if (!gvb::scope::isHeadOffice(d)) {
+        const gvb::Outcome t = d.select(gvb::Retry::Read, d.Query2,
+                                        QStringLiteral("SELECT codigo FROM arbol_rec WHERE ancestro=") +
+                                            d.Q(gvb::identity::bank(d)));
+        if (!t) {
+            q.Close();
+            gvb::showFailure(t);
+            return;
+        }
+        for (gvb::Query& b = *t.query(); !b.Eof(); b.Next()) tree_ << b.FieldByName(QStringLiteral("codigo")).AsString();
+        t.query()->Close();
+    }
     gvb::fillGrid(*Tabla, q, [&](int row) {
         Tabla->Cells(QStringLiteral("cod"), row) = q.FieldByName(QStringLiteral("cod")).AsString().toUpper();
         Tabla->Cells(QStringLiteral("nombre"), row) = q.FieldByName(QStringLiteral("nombre")).AsString().toUpper();
@@ -237,9 +250,24 @@ void TfrmPrestamos::BitBtn2Click() {
     gvb::xl::ExportToExcel(*Tabla, o);
 }
 
+QString TfrmPrestamos::notOurs(int row) const {
+    if (tree_.isEmpty()) return {};   // the head office's console
+    const QString bank = gvb::identity::bank(data());
+    if (kind_ == Kind::Receiver && Tabla->text(QStringLiteral("cod"), row).compare(bank, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Es un prestamo de su propia banca: solo lo cambia la banca de la que depende");
+    const QString by = Tabla->text(QStringLiteral("cod_ban_aut"), row);
+    if (tree_.contains(by, Qt::CaseInsensitive)) return {};
+    return QStringLiteral("Lo registro la banca ") + by +
+           QStringLiteral(": solo ella o una banca superior puede cambiarlo o eliminarlo");
+}
+
 void TfrmPrestamos::cmdEliminarClick() {
     const int row = Tabla->SelectedRow();
     if (row < 0 || row >= Tabla->RowCount()) return;
+    if (const QString why = notOurs(row); !why.isEmpty()) {
+        ShowMessage(why);
+        return;
+    }
     TfrmData& d = data();
     const QString code = Tabla->text(QStringLiteral("cod"), row);
     if (Confirm(QStringLiteral("Información"), QStringLiteral("Esta seguro de eliminar: \r-La Agencia:") + code +
@@ -282,6 +310,10 @@ void TfrmPrestamos::cmdInsertarClick() {
 
 void TfrmPrestamos::TablaCellDblClick(int row) {
     if (row < 0 || row >= Tabla->RowCount()) return;
+    if (const QString why = notOurs(row); !why.isEmpty()) {
+        ShowMessage(why);
+        return;
+    }
     TfrmCreaPresta& e = creationForm();
     QPushButton* borrower = kind_ == Kind::Agency ? e.xba : e.xbr;
     const auto cell = [&](const char* name) { return Tabla->text(QString::fromLatin1(name), row); };

@@ -7,6 +7,7 @@
 #include "reports/Selections.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -73,9 +74,15 @@ protected:
     TfrmPrestamos(QWidget* parent, Kind kind);
     void FormShow() override;
 
+    // '' when the loan of the row is this console's to change or delete (granted by its bank or a bank
+    // below it, to a borrower other than its own bank), else the text that says whose it is; the server
+    // refuses the same loans.
+    QString notOurs(int row) const;
+
 private:
     void clearList();
     TfrmCreaPresta& creationForm() const;   // the agency's or the sub-bank's
+    QStringList tree_;                      // the banks of the console's tree, its own included
     Kind kind_;
     std::unique_ptr<gvb::rep::ReceiverChoice> receiver_;
     std::unique_ptr<gvb::rep::AgencyChoice> agency_;

@@ -563,14 +563,18 @@ void TfrmPreve::proceClick() {
     TfrmData& d = data();
     const QDate day = fecha->Date();
     const QString bank = gvb::identity::bank(d);
-    // The closing this import replaces: the latest of the day by this bank or a bank of its tree.
-    const gvb::Outcome before = d.select(gvb::Retry::Read, d.Query1,
-                                         QStringLiteral("select * from cierres_sistemas where ide_sistema=") +
-                                             d.Q(systems.id()) + QStringLiteral(" and fecha=") + d.Q(day) +
-                                             QStringLiteral(" and (banca=") + d.Q(bank) +
-                                             QStringLiteral(" or esmirec(banca,") + d.Q(bank) +
-                                             QStringLiteral(")=") + d.Q("SI") +
-                                             QStringLiteral(") order by fecha_eje desc limit 1"));
+    // A closing of the day by a bank above this one first (it stays, and lines of its codes are refused),
+    // else the one this import replaces: the latest of the day by this bank or a bank of its tree.
+    const QString above = QStringLiteral("(banca<>") + d.Q(bank) + QStringLiteral(" and (banca=") + d.Q("0001") +
+                          QStringLiteral(" or esmirec(") + d.Q(bank) + QStringLiteral(",banca)=") + d.Q("SI") +
+                          QStringLiteral("))");
+    const gvb::Outcome before =
+        d.select(gvb::Retry::Read, d.Query1,
+                 QStringLiteral("select *, ") + above +
+                     QStringLiteral(" as arriba from cierres_sistemas where ide_sistema=") + d.Q(systems.id()) +
+                     QStringLiteral(" and fecha=") + d.Q(day) + QStringLiteral(" and (banca=") + d.Q(bank) +
+                     QStringLiteral(" or esmirec(banca,") + d.Q(bank) + QStringLiteral(")=") + d.Q("SI") +
+                     QStringLiteral(" or ") + above + QStringLiteral(") order by arriba desc, fecha_eje desc limit 1"));
     if (!before) {
         gvb::showFailure(before);
         return;
@@ -580,6 +584,12 @@ void TfrmPreve::proceClick() {
     gvb::Query& q = *before.query();
     if (q.Eof()) {
         ask.xproce->setText(QStringLiteral("Por Primera Vez..."));
+    } else if (q.FieldByName(QStringLiteral("arriba")).AsInteger() != 0) {
+        ask.xproce->setText(QStringLiteral("Cerrado por la banca ") + q.FieldByName(QStringLiteral("banca")).AsString() +
+                            QStringLiteral(" el : ") +
+                            gvb::regional::shortDateTime(q.FieldByName(QStringLiteral("fecha_eje")).AsDateTime()) +
+                            QStringLiteral(" (no se reemplaza)"));
+        ask.xquien->setText(QStringLiteral("Ejecutado Por : ") + q.FieldByName(QStringLiteral("quien")).AsString());
     } else {
         ask.xproce->setText(QStringLiteral("Reemplazara al Cierre del : ") +
                                gvb::regional::shortDateTime(q.FieldByName("fecha_eje").AsDateTime()));

@@ -13,9 +13,17 @@
 namespace gvb::othersys {
 
 QString offerStatement(const TfrmData& d, const QString& code) {
-    return QStringLiteral("select * from cargos_concepto where es_sist>0 and niveles<>1 and ((cod_banca=") + d.Q("0001") +
-           QStringLiteral(" and disponible=0) or (esmirec(") + d.Q(code) + QStringLiteral(",cod_banca)=") + d.Q("si") +
-           QStringLiteral(" and disponible=0) or cod_banca=") + d.Q(code) + u')';
+    const QString offered = QStringLiteral("select * from cargos_concepto where es_sist>0 and niveles<>1 and ((cod_banca=") +
+                            d.Q("0001") + QStringLiteral(" and disponible=0) or (esmirec(") + d.Q(code) +
+                            QStringLiteral(",cod_banca)=") + d.Q("si") + QStringLiteral(" and disponible=0) or cod_banca=") +
+                            d.Q(code) + u')';
+    if (scope::isHeadOffice(d)) return offered;
+    // Only what the console's own bank may work as well: its own systems and those the banks above it
+    // make available (a system of a bank below it is that bank's to process).
+    const QString bank = d.Q(d.BDBANCA);
+    return offered + QStringLiteral(" and (cod_banca=") + bank + QStringLiteral(" or (disponible=0 and (cod_banca=") +
+           d.Q("0001") + QStringLiteral(" or esmirec(") + bank + QStringLiteral(",cod_banca)=") + d.Q("si") +
+           QStringLiteral(")))");
 }
 
 void exportGrid(gvb::ui::Grid& grid, const TfrmData& d, const QStringList& codes) {

@@ -34,7 +34,10 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_concepto_ofrecido', 'interna', '', ''),
   ('acc_cargo',          'interna', '', ''),
   ('acc_borra_cargo',    'interna', '', ''),
-  ('acc_con_historia',   'interna', '', '');
+  ('acc_con_historia',   'interna', '', ''),
+  ('acc_escritura_error', 'interna', '', ''),
+  ('acc_banca_superior', 'interna', '', ''),
+  ('acc_quien_texto',    'interna', '', '');
 -- Loans and fixed charges (db/routines/accounts/prestamos.sql): the loans' list and operations under the
 -- agencies' (39) or the sub-banks' (48) entry; AgrCarAge and EliCarAge name no caller: the session
 -- supplies it, its right (40, 41) and its bank's scope, in which the agency must lie.

@@ -342,6 +342,44 @@ TEST_F(Loans, SubBankConsoleStarts) {
     });
 }
 
+// A sub-bank's console shows the loans it may not change as such: its own bank's loan, and one a bank
+// above granted on its agency; neither opens the editor nor reaches the server. Its own grant on its
+// agency it changes.
+TEST_F(Loans, ASubBankConsoleShowsTheLoansNotItsToChange) {
+    ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A11', 'DE LA CENTRAL', '10', '5', '1', '', 'AA', '0001', 'red', " +
+                          q(tokenOf("0001")) + ")"),
+              "");
+    console(kSubBank);
+    const std::string before = scalar("SELECT GROUP_CONCAT(id, abono, mask ORDER BY id) FROM prestamos");
+    list<TfrmPrestamos_rece>([&](TfrmPrestamos_rece& f, FormDriver& drive) {
+        f.rb3->click();
+        f.BitBtn1->click();
+        const int own = rowOf(*f.Tabla, "R11");
+        ASSERT_GE(own, 0);
+        int opened = 0;
+        drive.when("Tfrmcreapresta_re", [&](TForm&) { ++opened; });
+        f.TablaCellDblClick(own);
+        EXPECT_EQ(boxes.last(), "Es un prestamo de su propia banca: solo lo cambia la banca de la que depende");
+        f.Tabla->setSelectedRow(own);
+        f.cmdEliminarClick();
+        EXPECT_EQ(boxes.last(), "Es un prestamo de su propia banca: solo lo cambia la banca de la que depende");
+        EXPECT_EQ(opened, 0);
+    });
+    list<TfrmPrestamos>([&](TfrmPrestamos& f, FormDriver&) {
+        f.rb3->click();
+        f.BitBtn1->click();
+        const int central = rowOf(*f.Tabla, "A11");
+        ASSERT_GE(central, 0);
+        f.TablaCellDblClick(central);
+        EXPECT_EQ(boxes.last(), "Lo registro la banca 0001: solo ella o una banca superior puede cambiarlo o eliminarlo");
+        f.Tabla->setSelectedRow(central);
+        f.cmdEliminarClick();
+        EXPECT_EQ(boxes.last(), "Lo registro la banca 0001: solo ella o una banca superior puede cambiarlo o eliminarlo");
+        EXPECT_EQ(f.notOurs(central).isEmpty(), false);
+    });
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(id, abono, mask ORDER BY id) FROM prestamos"), before);
+}
+
 TEST_F(Loans, DeleteAsksAndRefills) {
     console(kHeadOffice);
     ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A11', 'NUEVO', '10', '5', '1', '', 'AA', '0001', 'red', " +

@@ -69,14 +69,13 @@ protected:
 };
 
 TEST_F(CuentasEscritura, ASubBankNeverWritesItsOwnAccount) {
-    const std::string own = "45000: Su banca no registra pagos ni cargos en su propia cuenta: los registra la banca "
-                            "de la que depende";
+    const std::string own = "45000: Su banca no escribe en su propia cuenta: lo hace la banca de la que depende";
     signInAs("R11", "redr");
     const std::string before = money();
     EXPECT_EQ(consoleCall("CALL cargo_var_rec('R11', '2026-12-14', '-500', 'x', 'redr', 'R11', '10')"), own);
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R11', '2026-12-14', '1000', 'x', 'redr', 'R11', '0', '', '0')"), own);
     EXPECT_EQ(money(), before);
-    EXPECT_EQ(auditCount("cargo_var_rec R11 % | RECHAZADO: Su banca no registra%"), 1);
+    EXPECT_EQ(auditCount("cargo_var_rec R11 % | RECHAZADO: Su banca no escribe%"), 1);
     // Its sub-banks' accounts are its to write, and its own is written from above.
     EXPECT_EQ(consoleCall("CALL cargo_var_rec('R111', '2026-12-14', '-500', 'x', 'redr', 'R11', '10')"), "");
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R111', '2026-12-14', '1000', 'x', 'redr', 'R11', '0', '', '0')"), "");
@@ -86,7 +85,7 @@ TEST_F(CuentasEscritura, ASubBankNeverWritesItsOwnAccount) {
 }
 
 TEST_F(CuentasEscritura, AChargeGoesBackOnlyThroughTheBankThatEnteredItOrOneAbove) {
-    const std::string refused = "45000: El cargo lo registro la banca ";
+    const std::string refused = "45000: Lo registro la banca ";
     struct Case {
         const char* what;
         std::string routine, enteredBank, enteredUser, code, deleterBank, deleterUser;
@@ -111,7 +110,11 @@ TEST_F(CuentasEscritura, AChargeGoesBackOnlyThroughTheBankThatEnteredItOrOneAbov
             EXPECT_EQ(r, "") << c.what;
             EXPECT_EQ(std::stod(saldo(table, c.code)), std::stod(before) - 750) << c.what;
         } else {
-            EXPECT_EQ(r, refused + c.enteredBank + ": solo ella o una banca superior puede eliminarlo") << c.what;
+            // A charge on the sub-bank's own account is never its to take back, whoever entered it.
+            EXPECT_EQ(r, c.code == c.deleterBank
+                             ? "45000: Su banca no escribe en su propia cuenta: lo hace la banca de la que depende"
+                             : refused + c.enteredBank + ": solo ella o una banca superior puede cambiarlo o eliminarlo")
+                << c.what;
             EXPECT_EQ(saldo(table, c.code), before) << c.what;
         }
     }

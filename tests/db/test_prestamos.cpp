@@ -146,8 +146,8 @@ TEST_F(Prestamos, FixedChargesRefuseWhatTheRulesForbid) {
     const std::string id = scalar("SELECT id FROM desc_cargos_fijos");
     // A sub-bank console reaches neither another tree's agency nor its charge.
     signInAs("R11", "redr");
-    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', 12.5, 64, 'Activado')"), "45000: La agencia A2 no pertenece a su red");
-    EXPECT_EQ(consoleCall("CALL EliCarAge(" + id + ")"), "45000: El cargo es de una agencia que no pertenece a su red");
+    EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', 12.5, 64, 'Activado')"), "45000: El codigo A2 no pertenece a su red");
+    EXPECT_EQ(consoleCall("CALL EliCarAge(" + id + ")"), "45000: El codigo A2 no pertenece a su red");
     EXPECT_EQ(consoleCall("CALL EliCarAge('x')"), "45000: El cargo no existe");
     signInAs("0001", "red");
     EXPECT_EQ(consoleCall("CALL EliCarAge(" + id + ")"), "");

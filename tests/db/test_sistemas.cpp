@@ -393,10 +393,10 @@ TEST_F(Sistemas, TwoTreesWorkOneSystemOnOneDaySideBySide) {
     ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
     EXPECT_EQ(day(), (Rows{{"A111", "300.00", "1"}, {"A2", "400.00", "1"}}));
     EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16 ORDER BY 1"), (Rows{{"R11"}, {"R2"}}));
-    // The sub-banks above R11 sum its new line.
+    // Each sub-bank's own row sums its tree for the reports; R11 makes no row above itself.
     EXPECT_EQ(rows("SELECT cod_agencia, ventas FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_agencia IN "
                    "('R1', 'R11', 'R2') ORDER BY 1"),
-              (Rows{{"R1", "300.00"}, {"R11", "300.00"}, {"R2", "400.00"}}));
+              (Rows{{"R11", "300.00"}, {"R2", "400.00"}}));
     EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "3");
     EXPECT_EQ(day(), (Rows{{"A2", "400.00", "1"}}));
     EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE cod_agencia = 'A2' AND tipo_car = 16"), r2);
@@ -633,17 +633,16 @@ TEST_F(Sistemas, DeletingAClosingOfADayNotOpenedLeavesNoRow) {
 }
 
 TEST_F(Sistemas, AClosingOfASubBankStaysInItsTree) {
-    // R11 imports and closes its own tree's line of R1's system: the sub-banks above the agency roll up
-    // transparently (no parameters for it); the head office may delete the closing.
+    // R11 imports and closes its own tree's line of R1's system: it posts on the agency only, never on its
+    // own account nor its parent's; its own row rolls up for the reports. The head office may delete the
+    // closing.
     signInAs("R11", "redr");
     ASSERT_EQ(importa("20", "2026-12-13", "Y-A11", {"300", "100", "30"}, "redr", "R11"), "");
     ASSERT_EQ(fin("2026-12-13", "20", "A", "redr", "R11"), "1");
-    EXPECT_EQ(postings("20"), (Rows{{"A", "A11", "2026-12-13", "127.50"},
-                                    {"R", "R1", "2026-12-13", "127.50"},
-                                    {"R", "R11", "2026-12-13", "127.50"}}));
-    EXPECT_EQ(rows("SELECT cod_agencia, cod_padre, niv_ban, origen FROM historico_sistemas_rec WHERE id_sistema = 20 "
-                   "ORDER BY 1"),
-              (Rows{{"R1", "", "1", "R"}, {"R11", "R1", "2", "R"}}));
+    EXPECT_EQ(postings("20"), (Rows{{"A", "A11", "2026-12-13", "127.50"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, cod_padre, niv_ban, origen, banca, id_cargo IS NULL FROM historico_sistemas_rec "
+                   "WHERE id_sistema = 20 ORDER BY 1"),
+              (Rows{{"R11", "R1", "2", "R", "R11", "1"}}));
     signInAs("0001", "red");
     EXPECT_EQ(fin("2026-12-13", "20", "E"), "3");
 }

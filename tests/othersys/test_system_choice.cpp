@@ -14,9 +14,10 @@ namespace {
 class SystemChoiceTest : public FormsOn<SistemasDb, registerOtherSystemsForms> {
 protected:
     void seed() override {
-        exec("INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES "
-             "(21, 'sistema r11', 'R11', 1, 1, 0), (22, 'CENTRAL SOLO', '0001', 1, 1, 0), "
-             "(23, 'SOLO RECEPTORES', '0001', 1, 0, 1), (24, 'DE R2', 'R2', 1, 0, 0)");
+        exec(
+            "INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES "
+            "(21, 'sistema r11', 'R11', 1, 1, 0), (22, 'CENTRAL SOLO', '0001', 1, 1, 0), "
+            "(23, 'SOLO RECEPTORES', '0001', 1, 0, 1), (24, 'DE R2', 'R2', 1, 0, 0), (25, 'DE R111', 'R111', 1, 0, 0)");
     }
     static QStringList items(const QComboBox& c) {
         QStringList out;
@@ -45,6 +46,18 @@ TEST_F(SystemChoiceTest, OffersTheSystemsOfTheBanksAboveAndItsOwn) {
         EXPECT_EQ(s.ajustes->currentIndex(), -1);
         EXPECT_FALSE(s.chosen());
     }
+}
+
+// A sub-bank's console picking a sub-bank below it is offered only the systems its own bank may import and
+// close: a system of the bank below is that bank's to process.
+TEST_F(SystemChoiceTest, ASubBankIsOfferedOnlyTheSystemsItMayProcess) {
+    console(kSubBank);
+    TForm host;
+    othersys::SystemChoice s(&host);
+    ASSERT_TRUE(s.fill(*data, "R111"));
+    EXPECT_EQ(items(*s.ajustes), (QStringList{"SISTEMA X", "SISTEMA R1"}));
+    ASSERT_TRUE(s.fill(*data, "R11"));
+    EXPECT_EQ(items(*s.ajustes), (QStringList{"SISTEMA X", "SISTEMA R1", "SISTEMA R11"}));
 }
 
 TEST_F(SystemChoiceTest, WhatIsChosenAfterAFillAndByTheUser) {

@@ -14,7 +14,7 @@
 --   b_pagos_envios_rec(sub-bank, day, amount, description, user, bank, account, document, mode)
 --       the same for a sub-bank, right 50; a procedure: a refusal raises '45000' with its text. It
 --       carries no token: the user and bank must be the session's own. A sub-bank's balance is its debt
---       to its parent: a session never writes the account of its own bank (payments nor charges).
+--       to its parent: a session never writes the account of its own bank (acc_escritura_error, duenio.sql).
 --   cargo_var(agency, day, amount, description, user, bank, concept)            rights 43 or 44
 --   cargo_var_rec(sub-bank, day, amount, description, user, bank, concept)     rights 49 or 50
 --       a various charge (+ debt, - credit) under a concept offered to the code's owner: a concept of
@@ -85,14 +85,8 @@ BEGIN
   ELSEIF BINARY IFNULL(p_usuario, '') <> BINARY b_sesion_usuario() OR IFNULL(p_banca, '') <> b_sesion_banca() THEN
     SET p_err = 'La sesion de esta conexion no es la de ese usuario';
   END IF;
-  IF p_err = '' AND v_duenio IS NULL THEN
-    SET p_err = IF(p_clase = 'A', 'La agencia no existe', 'El receptor no existe');
-  END IF;
-  IF p_err = '' AND p_clase = 'R' AND v_duenio = p_banca THEN
-    SET p_err = 'Su banca no registra pagos ni cargos en su propia cuenta: los registra la banca de la que depende';
-  END IF;
-  IF p_err = '' AND p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca) THEN
-    SET p_err = LEFT(CONCAT('El codigo ', p_codigo, ' no pertenece a su red'), 200);
+  IF p_err = '' THEN
+    SET p_err = acc_escritura_error(p_banca, p_usuario, p_clase, p_codigo, NULL, NULL);
   END IF;
   IF p_err = '' THEN
     SET p_err = b_importe_mensaje('Monto', p_monto, 12, 2, 1);
@@ -470,22 +464,15 @@ BEGIN
   IF v_cod IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'Cargo no existe');
   END IF;
-  IF v_banca <> '0001' AND (v_duenio IS NULL OR NOT b_subarbol(v_duenio, v_banca)) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, LEFT(CONCAT('El codigo ', v_cod, ' no pertenece a su red'), 128));
-  END IF;
-  -- Only the bank that entered the charge, or a bank above it, takes it back.
-  IF v_banca <> '0001' AND v_quien <> v_banca AND NOT b_subarbol(v_quien, v_banca) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto,
-                   LEFT(CONCAT('El cargo lo registro la banca ', v_quien,
-                               ': solo ella o una banca superior puede eliminarlo'), 128));
+  -- The code below the session's bank, the charge entered by it or a bank below it, its day in the
+  -- user's window.
+  SET v_err = acc_escritura_error(v_banca, v_usuario, p_clase, v_cod, v_quien, v_dia);
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
   IF v_sist > 0 THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto,
                    'Es un cargo de otro sistema: se elimina con el cierre de ese sistema');
-  END IF;
-  SET v_err = acc_dia_error(v_dia, v_usuario, v_banca);
-  IF v_err <> '' THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
   START TRANSACTION;
   CALL acc_bloquear(v_cod);

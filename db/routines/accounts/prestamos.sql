@@ -13,13 +13,17 @@
 --       amount, mask 1..127; the agency's receiver is its owner whatever the argument says, a sub-bank's
 --       the sub-bank itself); 'AM'/'RM' changes the concept, instalment (> 0) and mask only, from the next
 --       day open on (the day of the change is kept in modificado); 'AE'/'RE'
---       deletes a loan with no collection. The identity with its token, the borrower in the bank's
---       sub-tree. A refusal raises '45000' with its text and changes nothing.
+--       deletes a loan with no collection. The identity with its token, the borrower strictly below the
+--       bank and a loan changed or deleted only by the bank that granted it (cod_ban_aut) or one above
+--       that one (acc_escritura_error, duenio.sql). A refusal raises '45000' with its text and changes
+--       nothing.
 --   AgrCarAge(agency, concept, amount, mask, state)   right 40: a fixed charge of an agency of the session's
---       sub-tree, amount > 0, mask 1..127, state "Activado" ('A') or "Desactivado" ('D'), dated today.
+--       sub-tree, amount > 0, mask 1..127, state "Activado" ('A') or "Desactivado" ('D'), dated today,
+--       entered by the session's bank (banca).
 --   A day's instalments of one borrower, and a day's active fixed charges of one agency, are one figure of
 --   its day row (DECIMAL(14,2)): a loan or an active charge that would take their sum beyond it is refused.
---   EliCarAge(id)                                      right 41: deletes the charge; its postings stay.
+--   EliCarAge(id)                                      right 41: deletes the charge; its postings stay. Only
+--       the bank that entered it, or one above that one.
 --   AgrCarAge and EliCarAge name no caller: the session supplies it, its right and its bank's scope.
 --
 -- Internal: acc_postear_dia(d) posts the fixed charges and collects the instalments of day d (each once:
@@ -106,6 +110,7 @@ BEGIN
   DECLARE v_derecho INT DEFAULT IF(LEFT(UPPER(TRIM(IFNULL(p_op, ''))), 1) = 'R', 48, 39);
   DECLARE v_cod VARCHAR(10);
   DECLARE v_duenio VARCHAR(10);
+  DECLARE v_quien VARCHAR(10);
   DECLARE v_id BIGINT UNSIGNED;
   DECLARE v_monto, v_abono DECIMAL(14,2);
   DECLARE v_mask INT;
@@ -126,7 +131,7 @@ BEGIN
     SET v_cod = TRIM(LEFT(IFNULL(p_cod, ''), 10));
   ELSE
     IF TRIM(IFNULL(p_id, '')) REGEXP '^[0-9]{1,18}$' THEN
-      SELECT id, cod INTO v_id, v_cod FROM prestamos
+      SELECT id, cod, cod_ban_aut INTO v_id, v_cod, v_quien FROM prestamos
        WHERE id = CAST(TRIM(p_id) AS UNSIGNED) AND tipo = v_clase FOR UPDATE;
     END IF;
     IF v_id IS NULL THEN
@@ -139,11 +144,10 @@ BEGIN
     SET v_duenio = v_cod;
   END IF;
   SET v_err = b_identidad(p_usuario, p_banca, p_token, v_duenio, v_derecho);
-  IF v_err = '' AND v_duenio IS NULL THEN
-    SET v_err = IF(v_clase = 'A', 'La agencia no existe', 'El receptor no existe');
-  END IF;
-  IF v_err = '' AND p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca) THEN
-    SET v_err = LEFT(CONCAT('El codigo ', v_cod, ' no pertenece a su red'), 200);
+  -- A borrower strictly below the bank; a loan changed or deleted only by the bank that granted it or
+  -- one above that one.
+  IF v_err = '' THEN
+    SET v_err = acc_escritura_error(p_banca, p_usuario, v_clase, v_cod, v_quien, NULL);
   END IF;
   IF v_err = '' AND RIGHT(v_op, 1) <> 'E' THEN
     SET v_mask = acc_mascara(p_mask), v_abono = acc_monto(p_abono, 0);
@@ -209,7 +213,6 @@ CREATE OR REPLACE PROCEDURE AgrCarAge(IN p_agencia TEXT, IN p_concepto TEXT, IN 
 BEGIN
   DECLARE v_banca VARCHAR(10);
   DECLARE v_usuario VARCHAR(30);
-  DECLARE v_duenio VARCHAR(10);
   DECLARE v_monto DECIMAL(14,2);
   DECLARE v_mask INT;
   DECLARE v_err VARCHAR(200) DEFAULT '';
@@ -220,13 +223,12 @@ BEGIN
 
   CALL b_sesion_exige('AgrCarAge', 40);
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
-  SET v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = TRIM(IFNULL(p_agencia, '')));
   SET v_monto = acc_monto(p_monto, 0), v_mask = acc_mascara(p_mask);
-  IF v_duenio IS NULL THEN
-    SET v_err = 'La agencia no existe';
-  ELSEIF v_banca <> '0001' AND NOT b_subarbol(v_duenio, v_banca) THEN
-    SET v_err = LEFT(CONCAT('La agencia ', TRIM(p_agencia), ' no pertenece a su red'), 200);
-  ELSEIF b_importe_mensaje('Monto', p_monto, 12, 2, 0) <> '' THEN
+  SET v_err = acc_escritura_error(v_banca, v_usuario, 'A', TRIM(IFNULL(p_agencia, '')), NULL, NULL);
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
+  END IF;
+  IF b_importe_mensaje('Monto', p_monto, 12, 2, 0) <> '' THEN
     SET v_err = b_importe_mensaje('Monto', p_monto, 12, 2, 0);
   ELSEIF v_monto <= 0 THEN
     SET v_err = 'El monto del cargo debe ser mayor que cero';
@@ -256,8 +258,8 @@ BEGIN
     CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
   START TRANSACTION;
-  INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha)
-  VALUES (TRIM(p_agencia), IFNULL(p_concepto, ''), v_monto, v_mask, IF(p_estado = 'Activado', 'A', 'D'), hoy());
+  INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha, banca)
+  VALUES (TRIM(p_agencia), IFNULL(p_concepto, ''), v_monto, v_mask, IF(p_estado = 'Activado', 'A', 'D'), hoy(), v_banca);
   CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
   COMMIT;
 END$$
@@ -268,10 +270,11 @@ BEGIN
   DECLARE v_banca VARCHAR(10);
   DECLARE v_usuario VARCHAR(30);
   DECLARE v_id BIGINT UNSIGNED;
-  DECLARE v_duenio VARCHAR(10);
   DECLARE v_fuera DATE;
   DECLARE v_cod VARCHAR(10);
   DECLARE v_mal TINYINT;
+  DECLARE v_quien VARCHAR(10);
+  DECLARE v_err VARCHAR(200);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('EliCarAge ', IFNULL(p_id, '')), 200);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
@@ -279,15 +282,16 @@ BEGIN
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
   START TRANSACTION;
   IF TRIM(IFNULL(p_id, '')) REGEXP '^[0-9]{1,18}$' THEN
-    SELECT c.id, a.codigo_ban INTO v_id, v_duenio FROM desc_cargos_fijos c
-      LEFT JOIN agencias_banca a ON a.codigo_age = c.cod_agencia
+    SELECT c.id, c.cod_agencia, c.banca INTO v_id, v_cod, v_quien FROM desc_cargos_fijos c
      WHERE c.id = CAST(TRIM(p_id) AS UNSIGNED) FOR UPDATE;
   END IF;
   IF v_id IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo no existe');
   END IF;
-  IF v_banca <> '0001' AND (v_duenio IS NULL OR NOT b_subarbol(v_duenio, v_banca)) THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo es de una agencia que no pertenece a su red');
+  -- Only the bank that entered the charge, or one above it, takes it back.
+  SET v_err = acc_escritura_error(v_banca, v_usuario, 'A', v_cod, v_quien, NULL);
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
   DELETE FROM desc_cargos_fijos WHERE id = v_id;
   -- An agency its postings took out of range: they go from the first day it could not carry (those

@@ -1,41 +1,46 @@
--- The closing of an other system's day, and its deletion, by tree: a bank closes and deletes the rows
--- of its own sub-tree, and two trees working one system on one day neither block nor undo each other.
+-- The closing of an other system's day, and its deletion, by owner: every imported line, rolled-up row and
+-- posting belongs to the bank whose closing made it (banca), and a bank's closing or deletion replaces or
+-- removes only what it owns (a deletion also what the banks below it own), never what a bank above made.
 --
 --   his_sistemas_fin(day, system, summary, mode, user, bank, token) -> read as "baca"
 --       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: every check comes before the first
 --       write, a refusal is audited and answered '0', and an error part-way undoes the whole statement.
 --     'A' answers '1'. Refused: the session or the identity, an id that is no system offered to the
 --       bank, a day that does not read or lies outside the user's window for charges
---       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), or a
---       pending line whose code now lies outside the bank's sub-tree. A refusal drops the batch. Then:
---       1. the history rows of (system, day) in the bank's sub-tree (agencies by their sub-bank,
---          sub-banks' imported rows) give way to the batch: a re-import replaces every line of its tree,
---          and a line it no longer has goes with its posting;
---       2. the rows are brought to today's tree (owner, parent, level) and every sub-bank without an
---          imported row but with rows below it gets a rolled-up row ('R'), deepest level first: the sums
---          of its direct agencies' and child sub-banks' rows; utilidad_total with its own valor_gan when
---          it has parameters for the system, else the sum of its children's (transparent). A rolled-up
---          row retains nothing (queda 0): a retention belongs to the line that carries it. An imported
+--       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), a
+--       pending line whose code does not lie strictly below the bank, or one whose code and day a bank
+--       above closed since (named with that bank). A refusal drops the batch. Then:
+--       1. the bank's own rows of (system, day) give way to the batch: a re-import replaces its lines, and
+--          a line it no longer has goes with its posting; a line for a code whose row a bank below made
+--          takes that row over, with its posting; the rows of other banks stay;
+--       2. the rows are brought to today's tree (owner, parent, level) and every sub-bank of the bank's
+--          tree (the bank included) without a row of a bank above, nor an imported one, but with rows below
+--          it gets a rolled-up row ('R') of the bank's, deepest level first: the sums of its direct
+--          agencies' and child sub-banks' rows; utilidad_total with its own valor_gan when it has
+--          parameters for the system, else the sum of its children's (transparent). A rolled-up row
+--          retains nothing (queda 0): a retention belongs to the line that carries it. An imported
 --          sub-bank row is kept as it came, and what lies below it is not added to it;
---       3. the postings of the codes in reach (the sub-tree, and the sub-banks above the bank, whose
---          rolled-up rows sum it) are made again: their 'acc:' rows taken in ascending order, their
---          earlier postings of the day gone, one various charge per code with a row (cargos_varios for
---          agencies, cargos_varios_rec for sub-banks) under the system's concept, dated the day, of
---          utilidad_total + queda - released, its id kept in the row's id_cargo. released is, on the
---          code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last day of the month),
---          the queda of the code's rows of the system after its previous release day up to this day; on
---          any other day, or with dia_queda 0, nothing. Codes of other trees keep their postings;
---       4. the bank's closing of (system, day) written with now, the user and the summary; the closings
---          of banks below it, whose rows it replaced, go; the posted codes' day rows recomputed.
---     'E' answers '3'. Refused ('0'): the session or the identity, or no closing of (system, day) by the
---       bank or a bank below it. It removes, for the bank's sub-tree only, the day's rows, unknown lines
---       and closings, makes the rolled-up rows above it again, and reposts and recomputes as in 'A'.
+--       3. the postings of the rows the bank owns, on codes strictly below it (its own code's row is kept
+--          for the reports and posts nothing), are made again: their 'acc:' rows taken in ascending
+--          order, their earlier postings of the day gone, one various charge per code (cargos_varios for
+--          agencies, cargos_varios_rec for sub-banks) under the system's concept, dated the day, by the
+--          bank, of utilidad_total + queda - released, its id kept in the row's id_cargo. released is, on
+--          the code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last day of the
+--          month), the queda of the code's rows of the system after its previous release day up to this
+--          day; on any other day, or with dia_queda 0, nothing. Other banks' postings stay;
+--       4. the bank's closing of (system, day) written with now, the user and the summary; the posted
+--          codes' day rows recomputed.
+--     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
+--       charges, or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
+--       is named). It removes the rows, postings, unknown lines and closings of the bank and the banks
+--       below it, and recomputes the accounts as in 'A'.
 --
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
 -- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
 -- with batch) what both share; ots_liberado(system, kind, code, day) the queda released;
--- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_alcance(kind, code, bank);
--- ots_cuentas_cambio(day), the accounts of a closing of many codes (their changes in ots_delta).
+-- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_cargo_toma, the postings a
+-- closing or deletion takes back; ots_cuentas_cambio(day), the accounts of a closing of many codes
+-- (their changes in ots_delta).
 DELIMITER $$
 
 -- 1 when p_dia is a release day of dia_queda p_dq (1..7 a weekday, 1 = Sunday; 8 the last day of a month).
@@ -65,23 +70,28 @@ BEGIN
                   WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha <= p_dia), 0);
 END$$
 
--- 1 when a closing by the bank reposts the code: agencies and sub-banks of its sub-tree, and the
--- sub-banks above it (their rolled-up rows sum its own). An agency the network no longer knows counts
--- by the sub-bank its row last carried (p_respaldo).
-CREATE OR REPLACE FUNCTION ots_alcance(p_clase CHAR(1), p_codigo TEXT, p_respaldo TEXT, p_banca TEXT) RETURNS TINYINT
+-- 1 when a closing (p_lote 1) or a deletion (0) of (system, day) by the bank takes back the posting of
+-- code p_codigo that bank p_cargo made: its own postings; a closing also those of the codes whose rows it
+-- now owns (taken over from a bank below), a deletion those of the banks below it.
+CREATE OR REPLACE FUNCTION ots_cargo_toma(p_lote TINYINT, p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1),
+                                          p_codigo TEXT, p_cargo TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
-  RETURN p_banca = '0001'
-      OR IF(p_clase = 'A',
-            b_subarbol(IFNULL((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo), p_respaldo), p_banca),
-            b_subarbol(p_codigo, p_banca) OR b_subarbol(p_banca, p_codigo))$$
+  RETURN p_cargo = p_banca
+      OR IF(p_lote,
+            IF(p_clase = 'A',
+               EXISTS (SELECT 1 FROM historico_sistemas_age h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                          AND h.cod_agencia = p_codigo AND h.banca = p_banca),
+               EXISTS (SELECT 1 FROM historico_sistemas_rec h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                          AND h.cod_agencia = p_codigo AND h.banca = p_banca)),
+            p_banca = '0001' OR b_subarbol(p_cargo, p_banca))$$
 
--- The codes whose accounts a closing of (system, day) by the bank touches: those in its reach with a row
--- of the day or holding a posting of the day, as a JSON array in ascending order, their 'acc:' rows
--- taken in that order (more than 100: every code's, as the closing then recomputes the whole network).
--- The head bank reaches every code: its closings ask ots_alcance nothing row by row, and one of a day
--- of more than 100 agency rows answers NULL, every code of the day, without listing them.
+-- The codes whose accounts a closing (p_lote 1) or deletion (0) of (system, day) by the bank touches:
+-- those of the rows it owns, and those holding a posting of the day it takes back (ots_cargo_toma), as a
+-- JSON array in ascending order, their 'acc:' rows taken in that order (more than 100: every code's, as
+-- the closing then recomputes the whole network). A head bank's day of more than 100 agency rows answers
+-- NULL, every code of the day, without listing them.
 CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT,
-                                                 OUT p_codigos LONGTEXT)
+                                                 IN p_lote TINYINT, OUT p_codigos LONGTEXT)
   MODIFIES SQL DATA
 BEGIN
   IF p_banca = '0001' AND (SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia) > 100 THEN
@@ -89,13 +99,13 @@ BEGIN
   ELSE
     SELECT IFNULL(JSON_ARRAYAGG(cod ORDER BY cod), '[]') INTO p_codigos
       FROM (SELECT cod_agencia AS cod FROM historico_sistemas_age
-             WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, cod_banca, p_banca))
+             WHERE id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
             UNION SELECT cod_agencia FROM historico_sistemas_rec
-             WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))
+             WHERE id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_agencia <> p_banca
             UNION SELECT cod_agencia FROM cargos_varios
-             WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, '', p_banca))
+             WHERE tipo_car = p_sis AND fecha = p_dia AND ots_cargo_toma(p_lote, p_sis, p_dia, 'A', cod_agencia, banca, p_banca)
             UNION SELECT cod_agencia FROM cargos_varios_rec
-             WHERE tipo_car = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('R', cod_agencia, '', p_banca))) c;
+             WHERE tipo_car = p_sis AND fecha = p_dia AND ots_cargo_toma(p_lote, p_sis, p_dia, 'R', cod_agencia, banca, p_banca)) c;
   END IF;
   IF p_codigos IS NULL OR JSON_LENGTH(p_codigos) > 100 THEN
     CALL acc_bloquear(NULL);
@@ -197,35 +207,41 @@ BEGIN
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
 
   CALL ots_bloquear_dia(p_sis, p_dia);
-  -- 1. The sub-tree's rows give way to the batch; the rolled-up rows are summed again below.
-  DELETE FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'R';
-  DELETE FROM historico_sistemas_age
-   WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR ots_alcance('A', cod_agencia, cod_banca, p_banca));
+  -- 1. What the bank owns gives way to the batch (a closing) or goes (a deletion, with what the banks
+  -- below it own). The rolled-up rows of its tree made by it or a bank below it are summed again below;
+  -- the rows of the banks above it stay as they made them.
   DELETE FROM historico_sistemas_rec
-   WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND ots_en_red('R', cod_agencia, p_banca);
+   WHERE id_sistema = p_sis AND fecha = p_dia AND (origen = 'R' OR NOT p_lote)
+     AND (banca = p_banca OR p_banca = '0001' OR b_subarbol(banca, p_banca));
+  DELETE FROM historico_sistemas_age
+   WHERE id_sistema = p_sis AND fecha = p_dia
+     AND (banca = p_banca OR (NOT p_lote AND (p_banca = '0001' OR b_subarbol(banca, p_banca))));
+  DELETE FROM historico_sistemas_rec
+   WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND banca = p_banca;
   IF p_lote THEN
     -- id_cargo 0 until step 3 names the row's posting: a value of the same size is written in place,
     -- where a NULL made each row grow and move (three times the cost of the rest of that UPDATE).
+    -- A line for a code whose row a bank below made takes that row over (with its posting, below).
     INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
-                                        utilidad, utilidad_total, queda, error_formula, origen, id_cargo)
+                                        utilidad, utilidad_total, queda, error_formula, origen, id_cargo, banca)
     SELECT id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios, utilidad, utilidad_total,
-           queda, error_formula, 'I', 0
+           queda, error_formula, 'I', 0, p_banca
       FROM sistemas_lote
      WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND clase = 'A'
     ON DUPLICATE KEY UPDATE cod_banca = VALUES(cod_banca), cod_2 = VALUES(cod_2), ventas = VALUES(ventas),
       comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
-      id_cargo = 0;
+      id_cargo = 0, banca = VALUES(banca);
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
-                                        premios, utilidad, utilidad_total, queda, error_formula, origen)
+                                        premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
     SELECT id_sistema, fecha, cod_agencia, cod_banca, b_niv_rec(cod_agencia), cod_2, ventas, comision, premios,
-           utilidad, utilidad_total, queda, error_formula, 'I'
+           utilidad, utilidad_total, queda, error_formula, 'I', p_banca
       FROM sistemas_lote
      WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND clase = 'R'
     ON DUPLICATE KEY UPDATE cod_padre = VALUES(cod_padre), niv_ban = VALUES(niv_ban), cod_2 = VALUES(cod_2),
       ventas = VALUES(ventas), comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
-      origen = 'I', id_cargo = NULL;
+      origen = 'I', id_cargo = NULL, banca = VALUES(banca);
     DELETE FROM sistemas_lote
      WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
   END IF;
@@ -243,15 +259,17 @@ BEGIN
   SELECT CONNECTION_ID(), cod_banca, SUM(ventas), SUM(comision), SUM(premios), SUM(utilidad), SUM(utilidad_total),
          MAX(error_formula)
     FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia GROUP BY cod_banca;
-  SET v_niv = (SELECT MAX(dist) + 1 FROM arbol_rec);
+  -- Only a closing rolls up, and only the sub-banks of its bank's tree (the bank itself included, for
+  -- the reports) that have no row of a bank above.
+  SET v_niv = IF(p_lote, (SELECT MAX(dist) + 1 FROM arbol_rec), 0);
   WHILE v_niv >= 1 DO
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
-                                        premios, utilidad, utilidad_total, queda, error_formula, origen)
+                                        premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
     SELECT p_sis, p_dia, k.padre, IF(d.codigo_pad = '0001', '', d.codigo_pad), v_niv, '', SUM(k.ventas),
            SUM(k.comision), SUM(k.premios), SUM(k.utilidad),
            IF(MAX(p.ide_sistema) IS NULL, SUM(k.utilidad_total),
               SUM(k.utilidad) - ROUND(SUM(k.utilidad) * MAX(p.valor_gan) / 100, 2)),
-           0, MAX(k.error_formula), 'R'
+           0, MAX(k.error_formula), 'R', p_banca
       FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
               FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
             UNION ALL
@@ -263,13 +281,14 @@ BEGIN
       LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
      WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
                         WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre)
+       AND (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = k.padre AND t.ancestro = p_banca))
      GROUP BY k.padre, d.codigo_pad;
     SET v_niv = v_niv - 1;
   END WHILE;
   DELETE FROM ots_sumas_banca WHERE conexion = CONNECTION_ID();
 
   -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row.
-  CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, v_codigos);
+  CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, p_lote, v_codigos);
   SET v_muchos = v_codigos IS NULL OR JSON_LENGTH(v_codigos) > 100;
   IF v_muchos THEN
     -- What each code's accounts held of the day's postings, taken off below (ots_cuentas_cambio), in a
@@ -280,21 +299,18 @@ BEGIN
     DELETE FROM ots_delta;
     INSERT INTO ots_delta (clase, cod, delta)
     SELECT c.clase, c.cod, -SUM(c.monto)
-      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia
+      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto, banca FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia
             UNION ALL
-            SELECT 'R', cod_agencia, monto FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
-     WHERE v_codigos IS NULL OR c.cod IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-             cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j)
+            SELECT 'R', cod_agencia, monto, banca FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
+     WHERE c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, c.clase, c.cod, c.banca, p_banca)
      GROUP BY c.clase, c.cod;
   END IF;
+  -- The postings this closing or deletion takes back: the bank's own, those of the rows it took over, or
+  -- (a deletion) those of the banks below it. Those of banks above it stay.
   DELETE c FROM cargos_varios c
-   WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-     AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
+   WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'A', c.cod_agencia, c.banca, p_banca));
   DELETE c FROM cargos_varios_rec c
-   WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-     AND (v_codigos IS NULL OR c.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
+   WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'R', c.cod_agencia, c.banca, p_banca));
   SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios),
       v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
   -- The queda released is looked for only on a code's release day (ots_dia_libera, written out).
@@ -306,9 +322,7 @@ BEGIN
                 ots_liberado(p_sis, 'A', h.cod_agencia, p_dia), 0), v_desc
     FROM historico_sistemas_age h
     LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-     AND (v_codigos IS NULL OR h.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca
    ORDER BY h.cod_agencia;
   INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
@@ -318,19 +332,19 @@ BEGIN
                 ots_liberado(p_sis, 'R', h.cod_agencia, p_dia), 0), v_desc
     FROM historico_sistemas_rec h
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-     AND (v_codigos IS NULL OR h.cod_agencia IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (
-            cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j))
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca AND h.cod_agencia <> p_banca
    ORDER BY h.cod_agencia;
-  -- Every row of the day names its posting again (the rolled-up rows of other trees were summed anew).
+  -- Every row the bank owns names its posting; its own code's row, kept for the reports, names none.
   UPDATE historico_sistemas_age h JOIN cargos_varios c
       ON c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca;
   UPDATE historico_sistemas_rec h JOIN cargos_varios_rec c
-      ON c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
+      ON c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca;
+  UPDATE historico_sistemas_rec SET id_cargo = NULL
+   WHERE id_sistema = p_sis AND fecha = p_dia AND cod_agencia = p_banca AND banca = p_banca;
   -- A row of the batch left without a posting (none is: each is in reach) names none.
   UPDATE historico_sistemas_age SET id_cargo = NULL WHERE id_sistema = p_sis AND fecha = p_dia AND id_cargo = 0;
   -- Many codes: their day rows move by what their postings changed, in one pass (their locks are
@@ -356,8 +370,6 @@ CREATE OR REPLACE PROCEDURE ots_cerrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN 
   MODIFIES SQL DATA
 BEGIN
   CALL ots_rehacer_dia(p_sis, p_dia, p_banca, p_usuario, 1);
-  DELETE FROM cierres_sistemas
-   WHERE ide_sistema = p_sis AND fecha = p_dia AND banca <> p_banca AND ots_en_red('R', banca, p_banca);
   -- Dated by the bank's clock, as the closing's postings are. The summary the console composed is kept
   -- as one clean line of at most 2,000 characters.
   INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje, quien, resumen)
@@ -369,8 +381,10 @@ CREATE OR REPLACE PROCEDURE ots_borrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN 
   MODIFIES SQL DATA
 BEGIN
   CALL ots_rehacer_dia(p_sis, p_dia, p_banca, '', 0);
-  DELETE FROM sistemas_sin_codigo WHERE id_sistema = p_sis AND fecha = p_dia AND ots_en_red('R', banca, p_banca);
-  DELETE FROM cierres_sistemas WHERE ide_sistema = p_sis AND fecha = p_dia AND ots_en_red('R', banca, p_banca);
+  DELETE FROM sistemas_sin_codigo
+   WHERE id_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR b_subarbol(banca, p_banca));
+  DELETE FROM cierres_sistemas
+   WHERE ide_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR b_subarbol(banca, p_banca));
 END$$
 
 CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen TEXT, p_modo TEXT, p_usuario TEXT,
@@ -405,12 +419,16 @@ BEGIN
     ELSEIF v_modo = 'E' AND NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia) THEN
       SET v_err = 'No existe el cierre';
     ELSEIF v_modo = 'E' AND NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia
-                                                                           AND ots_en_red('R', banca, p_banca)) THEN
-      SET v_err = 'El cierre es de una banca fuera de su red';
+                                          AND (p_banca = '0001' OR b_subarbol(banca, p_banca))) THEN
+      -- A closing goes only through the bank that made it or one above that one.
+      SET v_err = IFNULL((SELECT acc_quien_texto(banca)
+                            FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia
+                             AND acc_banca_superior(p_banca, banca) ORDER BY banca LIMIT 1),
+                          'El cierre es de una banca fuera de su red');
+    ELSEIF v_dia < b_usu_dia_cargo(p_usuario, p_banca) THEN
+      SET v_err = 'La fecha es anterior a la permitida para cargos';
     ELSEIF v_modo = 'A' AND v_dia > hoy() THEN
       SET v_err = 'No puede cerrar dias futuros';
-    ELSEIF v_modo = 'A' AND v_dia < b_usu_dia_cargo(p_usuario, p_banca) THEN
-      SET v_err = 'La fecha es anterior a la permitida para cargos';
     ELSEIF v_modo = 'A' AND NOT EXISTS (SELECT 1 FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis
                                                                       AND fecha = v_dia AND banca = p_banca) THEN
       SET v_err = 'No hay lineas importadas para ese dia';
@@ -419,6 +437,13 @@ BEGIN
                                        AND banca = p_banca AND p_banca <> '0001'
                                        AND NOT ots_en_red(clase, cod_agencia, p_banca)) THEN
       SET v_err = 'Hay lineas importadas de codigos fuera de su red';
+    ELSEIF v_modo = 'A' AND p_banca <> '0001' THEN
+      -- A bank above may have closed a line's code and day since it was sent.
+      SET v_err = IFNULL((SELECT ots_tomada_texto(cod_2, ots_tomada(v_sis, v_dia, clase, cod_agencia, p_banca))
+                            FROM sistemas_lote
+                           WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca
+                             AND ots_tomada(v_sis, v_dia, clase, cod_agencia, p_banca) IS NOT NULL
+                           ORDER BY cod_2 LIMIT 1), '');
     END IF;
   END IF;
   IF v_err <> '' THEN

@@ -10,7 +10,8 @@
 --       session, a failed identity, an id that is no system offered to the bank (ots_sistema_ok), a
 --       day that does not read or lies in the future, or lines of another shape ('Lote de lineas
 --       invalido'). Then, in one transaction, each line in order: refused when its cod_2 is empty, no
---       code of the system carries it, its code lies outside the bank's sub-tree, or a value C2..C10
+--       code of the system carries it, its code does not lie strictly below the bank (never its own),
+--       a bank above already closed that code and day for the system (naming that bank), or a value C2..C10
 --       does not read by the one amount rule (an empty one is 0); otherwise the code's formulas give
 --       its figures (as ots_figuras gives them; refused when one of them leaves the range of an
 --       amount, "<cod_2>: sus cifras salen del rango de un monto ..."), the line joins the batch of this session, bank, system
@@ -122,12 +123,34 @@ BEGIN
   END IF;
 END$$
 
--- 1 when the code of kind p_clase lies in the bank's sub-tree (an agency by its sub-bank).
+-- 1 when the code of kind p_clase lies strictly below the bank (an agency by its sub-bank, which may be the
+-- bank itself): a bank imports lines only for codes whose accounts are its to write, never its own.
 CREATE OR REPLACE FUNCTION ots_en_red(p_clase CHAR(1), p_codigo TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
-  RETURN p_banca = '0001'
-      OR IF(p_clase = 'A', b_subarbol((SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p_codigo), p_banca),
-            b_subarbol(p_codigo, p_banca))$$
+  RETURN acc_escritura_error(p_banca, '', p_clase, p_codigo, NULL, NULL) = ''$$
+
+-- The bank above p_banca whose closing holds the code's row of (system, day), or NULL: a line for that
+-- code is not p_banca's to import.
+CREATE OR REPLACE FUNCTION ots_tomada(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo TEXT, p_banca TEXT)
+  RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_duenio VARCHAR(10);
+  IF p_banca = '0001' THEN
+    RETURN NULL;
+  END IF;
+  IF p_clase = 'A' THEN
+    SET v_duenio = (SELECT banca FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia AND cod_agencia = p_codigo);
+  ELSE
+    SET v_duenio = (SELECT banca FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND cod_agencia = p_codigo);
+  END IF;
+  RETURN IF(acc_banca_superior(p_banca, v_duenio), v_duenio, NULL);
+END$$
+
+-- The refusal of a line whose code and day a bank above already closed for the system, naming both.
+CREATE OR REPLACE FUNCTION ots_tomada_texto(p_cod2 TEXT, p_banca TEXT) RETURNS VARCHAR(300) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+  RETURN LEFT(CONCAT(IFNULL(p_cod2, ''), ': ese codigo ya lo cerro la banca ', IFNULL(p_banca, ''), ' para ese dia'), 300)$$
 
 CREATE OR REPLACE PROCEDURE ots_importar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_cod2 VARCHAR(30),
                                          IN p_c2 TEXT, IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT,
@@ -384,6 +407,8 @@ BEGIN
   UPDATE ots_lineas t
      SET t.mal = t.clase IS NULL
               OR NOT (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec r WHERE r.codigo = t.arbol AND r.ancestro = p_banca))
+              OR (t.clase = 'R' AND t.codigo = p_banca)
+              OR (p_banca <> '0001' AND ots_tomada(v_sis, v_dia, t.clase, t.codigo, p_banca) IS NOT NULL)
               OR t.v2 IS NULL OR t.v3 IS NULL OR t.v4 IS NULL OR t.v5 IS NULL OR t.v6 IS NULL OR t.v7 IS NULL
               OR t.v8 IS NULL OR t.v9 IS NULL OR t.v10 IS NULL;
   -- The first refused line; the lines before it are kept.
@@ -456,7 +481,10 @@ BEGIN
     SET @his_sistemas_linea = v_malo - 1;
     SELECT IF(v_malo <=> v_fuera, CONCAT(cod2, ': sus cifras salen del rango de un monto (revise sus valores y ',
                                          'las formulas de su codigo)'),
-              ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca)),
+           IF(clase IS NOT NULL AND ots_en_red(clase, codigo, p_banca)
+              AND ots_tomada(v_sis, v_dia, clase, codigo, p_banca) IS NOT NULL,
+              ots_tomada_texto(cod2, ots_tomada(v_sis, v_dia, clase, codigo, p_banca)),
+              ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca))),
            ots_linea_texto(p_sis, p_fecha, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10)
       INTO p_err, p_texto FROM ots_lineas WHERE n = v_malo;
   END IF;

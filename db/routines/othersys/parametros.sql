@@ -12,7 +12,8 @@
 -- Stored functions read as "baca": '1' done, '0' nothing done, or a message for the user (longer than
 -- two characters). Every call is audited, refusals too. Checked before anything is written: the session
 -- and the identity (the code, and for a copy the origin, in the bank's sub-tree), a code the network
--- knows (an agency, or a sub-bank other than the head bank), the system (es_sist > 0, offered to the
+-- knows (an agency, or a sub-bank other than the head bank) strictly below the bank: never its own row,
+-- which prices what it owes (acc_escritura_error, duenio.sql), the system (es_sist > 0, offered to the
 -- bank), and for 'A', 'M' and the copy: a non-empty cod_2 of at most 30 characters that no other code
 -- of the system carries in either table, percentages 0..100, dia_queda 0..8, and the formulas (ventas, comision and premios
 -- required; queda and utilidad may be empty: no retention, and ventas - comision - premios).
@@ -152,6 +153,10 @@ BEGIN
   IF p_resp = '' AND v_duenio IS NULL THEN
     SET p_resp = IF(p_clase = 'A', 'La agencia no existe', 'El receptor no existe');
   END IF;
+  -- The parameters price what the code owes: a bank sets them only for codes strictly below it.
+  IF p_resp = '' THEN
+    SET p_resp = acc_escritura_error(p_banca, p_usuario, p_clase, p_codigo, NULL, NULL);
+  END IF;
   IF p_resp = '' THEN
     SET v_sis = CAST(p_sis AS UNSIGNED);
     SET v_existe = IF(p_clase = 'A',
@@ -238,6 +243,10 @@ BEGIN
   END IF;
   IF p_resp = '' AND v_duenio IS NULL THEN
     SET p_resp = IF(p_clase = 'A', 'La agencia no existe', 'El receptor no existe');
+  END IF;
+  -- The parameters price what the code owes: a bank sets them only for codes strictly below it.
+  IF p_resp = '' THEN
+    SET p_resp = acc_escritura_error(p_banca, p_usuario, p_clase, p_destino, NULL, NULL);
   END IF;
   IF p_resp = '' THEN
     SET v_sis = CAST(p_sis AS UNSIGNED);
