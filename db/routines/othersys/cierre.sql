@@ -6,8 +6,9 @@
 --       write, a refusal is audited and answered '0', and an error part-way undoes the whole statement.
 --     'A' answers '1'. Refused: the session or the identity, an id that is no system offered to the
 --       bank, a day that does not read or lies outside the user's window for charges
---       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), or a
---       pending line whose code now lies outside the bank's sub-tree. A refusal drops the batch. Then:
+--       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), a
+--       pending line whose code now lies outside the bank's sub-tree, or a line the server refused in
+--       the batch that the user did not agree to leave out (fuera.sql). A refusal drops the batch. Then:
 --       1. the history rows of (system, day) in the bank's sub-tree (agencies by their sub-bank,
 --          sub-banks' imported rows) give way to the batch: a re-import replaces every line of its tree,
 --          and a line it no longer has goes with its posting;
@@ -26,7 +27,8 @@
 --          the queda of the code's rows of the system after its previous release day up to this day; on
 --          any other day, or with dia_queda 0, nothing. Codes of other trees keep their postings;
 --       4. the bank's closing of (system, day) written with now, the user and the summary; the closings
---          of banks below it, whose rows it replaced, go; the posted codes' day rows recomputed.
+--          of banks below it, whose rows it replaced, go; the posted codes' day rows recomputed;
+--       5. each line the user agreed to leave out audited, one row a line (ots_fuera_cerrar).
 --     'E' answers '3'. Refused ('0'): the session or the identity, or no closing of (system, day) by the
 --       bank or a bank below it. It removes, for the bank's sub-tree only, the day's rows, unknown lines
 --       and closings, makes the rolled-up rows above it again, and reposts and recomputes as in 'A'.
@@ -405,18 +407,24 @@ BEGIN
                                        AND banca = p_banca AND p_banca <> '0001'
                                        AND NOT ots_en_red(clase, cod_agencia, p_banca)) THEN
       SET v_err = 'Hay lineas importadas de codigos fuera de su red';
+    ELSEIF v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) <> '' THEN
+      SET v_err = LEFT(CONCAT('Hay lineas rechazadas que no se acepto dejar fuera: ',
+                              ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca)), 200);
     END IF;
   END IF;
   IF v_err <> '' THEN
     -- A refused closing leaves nothing of its import behind.
     IF v_modo = 'A' AND v_sesion_ok AND v_sis IS NOT NULL AND v_dia IS NOT NULL THEN
       DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
+      DELETE FROM sistemas_lote_fuera
+       WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
     END IF;
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN '0';
   END IF;
   IF v_modo = 'A' THEN
     CALL ots_cerrar(v_sis, v_dia, p_resumen, p_usuario, p_banca);
+    CALL ots_fuera_cerrar(v_sesion, v_sis, v_dia, p_banca, p_usuario);
   ELSE
     CALL ots_borrar(v_sis, v_dia, p_banca);
   END IF;
