@@ -109,7 +109,7 @@ public:
             const std::string_view t = text(c);
             if (t.empty()) continue;
             if (!started) sheet_.startLine(r.index), started = true;
-            sheet_.addToLine(c.column, t);
+            sheet_.addToLine(c.column, t, c.kind == xlsx::CellKind::Text);
             ++cells_;
         }
         over_ = sheet_.lines().size() > kMaxLines || cells_ > kMaxCells || sheet_.block().size() > kMaxText;
@@ -167,8 +167,7 @@ SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
 
 // Delimited text: every field as it was written.
 SheetResult fromDelimited(std::string_view bytes, const std::string& extension, int firstRow) {
-    const xlsx::SheetData data =
-        xlsx::readDelimited(bytes, extension == ".csv" ? xlsx::Delimiter::Comma : xlsx::Delimiter::Tab);
+    const xlsx::SheetData data = xlsx::readDelimited(bytes, *xlsx::delimiterOf(extension));
     Gather g;
     g.reserve(bytes.size(), 2, 1, 1);
     for (const xlsx::Row& r : data.rows)
@@ -176,7 +175,7 @@ SheetResult fromDelimited(std::string_view bytes, const std::string& extension, 
     return g.sheet(data.used, firstRow);
 }
 
-bool delimited(const std::string& extension) { return extension == ".csv" || extension == ".txt" || extension == ".prn"; }
+bool delimited(const std::string& extension) { return xlsx::delimiterOf(extension).has_value(); }
 
 std::string notReadable(const std::string& extension) {
     if (extension == ".xls")
@@ -190,6 +189,8 @@ SheetResult guardedRead(Read read) {
     try {
         return read();
     } catch (const xlsx::Error& e) {
+        // The file opened: its encoding is what fails, not the checklist's causes.
+        if (e.code() == xlsx::Error::Encoding) return {std::nullopt, std::string("El archivo no se puede leer: ") + e.what()};
         return {std::nullopt, openFailure(e.what())};
     } catch (const std::bad_alloc&) {
         return {std::nullopt, openFailure("el archivo es demasiado grande para leerlo")};
@@ -225,16 +226,47 @@ namespace {
 // The rule the server reads C2..C10 by: twelve whole digits, two decimals, a sign.
 constexpr amount::Rule kAmountRule{.integers = 12, .places = 2, .sign = true};
 
-// A sent field that is not a plain number, read by the whole rule as the text sent (the cell's own
-// unless it holds a comma): into `amount`, or its fault added to `why` when the column is sent.
-[[gnu::noinline]] void readOther(std::string_view field, int column, bool sent, Decimal& amount, std::string& why) {
+// The text with its points and commas swapped: how a text written with a decimal comma and
+// points grouping thousands reads by the one amount rule.
+std::string swappedMarks(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = c == ',' ? '.' : c == '.' ? ',' : c;
+    return s;
+}
+
+// Why a cell held as text reads two ways, or empty: the reading sent (`value`, its first comma a
+// point) against the one amount rule on the cell as written, and against the cell read with a
+// decimal comma (its points grouping thousands).
+std::string twoReadings(int column, std::string_view field, const Decimal& value) {
+    for (const std::string& other : {std::string(field), swappedMarks(field)}) {
+        const amount::Reading r = amount::read(other, kAmountRule);
+        if (r && r.value != value)
+            return "C" + std::to_string(column) + ": \"" + std::string(field.substr(0, 20)) + "\" se lee como " +
+                   value.toString() + " o como " + r.value.toString() +
+                   " (escriba el importe sin separador de miles y con punto decimal)";
+    }
+    return {};
+}
+
+// A sent field that is not a plain number, or that the file holds as text (`written`), read by the
+// whole rule as the text sent (the cell's own unless it holds a comma): into `amount`, or its fault
+// added to `why` when the column is sent. A written amount that reads two ways is such a fault.
+[[gnu::noinline]] void readOther(std::string_view field, int column, bool sent, bool written, Decimal& amount,
+                                 std::string& why) {
     const std::string comma = field.find(',') != std::string_view::npos ? sentText(field) : std::string();
     const std::string_view text = comma.empty() ? field : std::string_view(comma);
     const amount::Reading r = amount::read(text, kAmountRule);
-    if (r)
-        amount = r.value;
+    const std::string twice = r && written ? twoReadings(column, field, r.value) : std::string();
+    if (r && (twice.empty() || !sent))
+        amount = r.value;   // a column not sent counts in its total as it reads when sent
     else if (sent)
-        why += (why.empty() ? "" : "; ") + amount::message("C" + std::to_string(column), text, r.fault, kAmountRule);
+        why += (why.empty() ? "" : "; ") +
+               (twice.empty() ? amount::message("C" + std::to_string(column), text, r.fault, kAmountRule) : twice);
+}
+
+// Whether a written amount may read two ways: it holds a point or a comma.
+[[gnu::always_inline]] inline bool hasMarks(std::string_view field) {
+    return field.find_first_of(".,") != std::string_view::npos;
 }
 
 void mark(Preview& p, std::size_t row, const std::string& why) {
@@ -249,11 +281,13 @@ Decimal amountOf(std::string_view cell) {
     return r ? r.value : Decimal();
 }
 
-std::string amountFault(int column, std::string_view cell) {
-    const std::string sent = sentText(trimmed(cell));
-    if (sent.empty()) return {};
-    const amount::Reading r = amount::read(sent, kAmountRule);
-    return r ? std::string() : amount::message("C" + std::to_string(column), sent, r.fault, kAmountRule);
+std::string amountFault(int column, std::string_view cell, bool written) {
+    const std::string field = trimmed(cell);
+    if (field.empty()) return {};
+    Decimal value;
+    std::string why;
+    readOther(field, column, true, written && hasMarks(field), value, why);
+    return why;
 }
 
 namespace {
@@ -383,7 +417,7 @@ void Sheet::keepWithin(std::uint32_t first, std::uint32_t last, std::uint32_t le
         for (std::size_t n = 0; n < lines_.size(); ++n)
             for (std::size_t i = lines_[n].firstCell, end = lineEnd(n); i < end; ++i)
                 if (lines_[n].row >= first && lines_[n].row <= last && cells_[i].column >= left && cells_[i].column <= right)
-                    kept.add(lines_[n].row, cells_[i].column, textAt(i));
+                    kept.add(lines_[n].row, cells_[i].column, textAt(i), cells_[i].written);
         lines_ = std::move(kept.lines_);
         cells_ = std::move(kept.cells_);
         text_ = std::move(kept.text_);
@@ -466,12 +500,14 @@ Preview build(const Layout& layout, const Sheet& sheet) {
         }
         // The fields lie in the grid's copy of the sheet's text where they lie in the sheet's.
         std::array<std::string_view, kGridColumns> row{};
+        std::uint32_t written = 0;   // bit c: field c is held as text in the file
         std::uint32_t* bounds = p.rows.addRow();
         int column = 1;
         for (std::size_t i = from; i < to && column <= kFieldColumns; ++i) {
             const std::string_view t = trimmedView(sheet.textAt(i));
             if (t.empty()) continue;
             row[static_cast<std::size_t>(column)] = t;
+            written |= static_cast<std::uint32_t>(sheet.cellAt(i).written) << column;
             bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.block().data());
             bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
             ++column;
@@ -483,12 +519,13 @@ Preview build(const Layout& layout, const Sheet& sheet) {
         for (int i = 2; i <= 10; ++i) {
             const std::string_view field = row[static_cast<std::size_t>(i)];
             if (field.empty()) continue;
-            // Most fields are plain numbers, read at once.
+            // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
+            const bool twoWays = (written >> i & 1u) && hasMarks(field);
             amount::Reading r;
-            if (amount::readPlain(field, kAmountRule, r) && r)
+            if (!twoWays && amount::readPlain(field, kAmountRule, r) && r)
                 amounts[i] = r.value;
             else
-                readOther(field, i, layout.sent[i] >= 1, amounts[i], why);
+                readOther(field, i, layout.sent[i] >= 1, twoWays, amounts[i], why);
         }
         if (why.empty())
             for (int i = 2; i <= 10; ++i) p.totals[i] += amounts[i];

@@ -23,6 +23,10 @@
 // Nothing is sent that the staff did not see: a kept line is marked when its alternate code is
 // empty, unknown to the system or outside the console's tree, or when a column it sends does not
 // read as an amount by the one amount rule (the text that would be sent: its first comma a point).
+// An amount the file holds as text is read that way ("12,5" is 12.5) only where that is its one
+// reading: a text the one amount rule reads otherwise ("1,500" is 1,500 by the rule, 1.5 sent), or
+// one whose point would group thousands where a comma is the decimal mark ("1.500"), marks the line,
+// naming the cell. Numbers the file holds as numbers are read as they are stored.
 // The server refuses each of these the same way; a marked line counts in no total and is left out of
 // the process. A cell holding NUL or text that is not UTF-8 refuses the whole file, naming its sheet
 // row and column.
@@ -73,18 +77,21 @@ public:
     std::uint32_t rows = 0, columns = 0;
     std::uint32_t firstRow = 1, firstColumn = 1;   // the used range's first sheet row and column
 
-    // A cell after the ones added before (rows ascending, a row's columns ascending).
-    [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text) {
+    // A cell after the ones added before (rows ascending, a row's columns ascending); `written` when
+    // the file holds it as text (a text cell of a workbook, a field of delimited text that is not a
+    // plain number), not as a number.
+    [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text,
+                                    bool written = false) {
         if (lines_.empty() || lines_.back().row != row) startLine(row);
-        addToLine(column, text);
+        addToLine(column, text, written);
     }
     // The same in two steps: a line (after the last), then its cells.
     [[gnu::always_inline]] void startLine(std::uint32_t row) {
         lines_.push_back({row, static_cast<std::uint32_t>(cells_.size())});
     }
-    [[gnu::always_inline]] void addToLine(std::uint32_t column, std::string_view text) {
+    [[gnu::always_inline]] void addToLine(std::uint32_t column, std::string_view text, bool written = false) {
         text_.append(text);
-        cells_.push_back({column, static_cast<std::uint32_t>(text_.size())});
+        cells_.push_back({column, written, static_cast<std::uint32_t>(text_.size())});
     }
     // Room for this many cells and bytes of text.
     void reserve(std::size_t lines, std::size_t cells, std::size_t textBytes) {
@@ -104,8 +111,9 @@ public:
         std::uint32_t firstCell;
     };
     struct Cell {
-        std::uint32_t column;
-        std::uint32_t end;   // where its text ends in the block; it begins where the one before ends
+        std::uint32_t column : 31;
+        std::uint32_t written : 1;   // held as text in the file, not as a number
+        std::uint32_t end;           // where its text ends in the block; it begins where the one before ends
     };
     const std::vector<Line>& lines() const { return lines_; }
     std::size_t lineEnd(std::size_t line) const {
@@ -202,8 +210,8 @@ std::string sentText(std::string_view cell);
 // spells none.
 Decimal amountOf(std::string_view cell);
 // Why a sent cell is no amount ("C4: \"1.234.50\" no es un número válido ..."), or empty: an empty
-// cell is 0.
-std::string amountFault(int column, std::string_view cell);
+// cell is 0. `written`: the file holds the cell as text, which may read two ways (see above).
+std::string amountFault(int column, std::string_view cell, bool written = false);
 // 1 when the text is not valid UTF-8 or holds what the server's rule for a single-line text refuses:
 // NUL or any other control character (also one a workbook wrote as "&#1;" or "&#x1b;"), an invisible
 // format character (zero-width, direction overrides, the byte-order mark) or a line or paragraph

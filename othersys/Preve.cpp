@@ -12,8 +12,6 @@
 #include "platform/QtRegional.h"
 #include "reports/ReportForm.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
@@ -29,12 +27,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 
 TfrmPreve* frmPreve = nullptr;
 TfrmPreve1* frmPreve1 = nullptr;
@@ -374,189 +367,13 @@ void TfrmPreve::Button2Click() {
 }
 
 QString TfrmPreve::summary() const {
-    const QStringList marked = markedLines();
     QString s = QStringLiteral("Procesado el archivo : ") + xruta->text() + QStringLiteral(" para el Sitema : ") +
                 systems.name() + QStringLiteral(" en la fecha : ") + gvb::regional::shortDate(fecha->Date()) +
-                QStringLiteral(" Filas Ignoradas = ") + QString::number(xno + marked.size()) +
+                QStringLiteral(" Filas Ignoradas = ") + QString::number(xno + preview_.marked()) +
                 QStringLiteral(" Con los siguientes Totales : C2= ") + xt[2]->text();
     for (int i = 3; i <= 10; ++i) s += QStringLiteral(" C%1= ").arg(i) + xt[i]->text();
-    if (!marked.isEmpty()) s += QStringLiteral(" Filas no procesadas: ") + marked.join(QStringLiteral(" | "));
     return s;
 }
-
-// The process's work in the query thread: the import is started, each line of the preview that is
-// not marked sent, and the day closed; the gauge follows the lines. The calls are made here too, from
-// the preview the form lent the job (the grid shows the same lines). A large day goes over several
-// connections of the session at once (the server checks and computes each call on its own core),
-// every line of one code over the same connection, in the file's order: a code sent twice keeps its
-// last line, as over one connection.
-struct TfrmPreve::SendJob {
-    static constexpr int kLinesPerCall = 1000;
-    static constexpr int kConnections = 4;   // at most; one per 1,000 lines
-    gvb::db::ConnectParams params;
-    pv::Preview preview;          // lent by the form while the job runs, given back in sendDone
-    int codeColumn = 1;           // the grid column sent as the alternate code
-    std::array<int, 11> sent{};   // xc: element i (2..10) >= 1 sends grid column i
-    QString system, user, bank, token;
-    QDate day;
-    QString summary;                     // what the closing records
-    std::function<void(int)> progress;   // lines sent so far, posted to the window
-    std::ptrdiff_t failedRow = -1;       // the preview row of the line that failed or was refused; -1 none
-    gvb::db::Error error;
-    std::string baca;
-
-    // "Fila 9 (X-A1)": the line that failed, or empty.
-    QString label() const {
-        if (failedRow < 0) return {};
-        const auto r = static_cast<std::size_t>(failedRow);
-        const std::string_view code = preview.rows[r][codeColumn];
-        return QStringLiteral("Fila %1 (%2)")
-            .arg(preview.lines[r])
-            .arg(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
-    }
-
-    // The connection (of n) a code's lines go over: the server compares codes trimmed of spaces and
-    // without regard to case, so "x-a1 " goes where "X-A1" goes.
-    static int connectionOf(std::string_view code, int n) {
-        std::uint32_t h = 2166136261u;
-        std::size_t b = code.find_first_not_of(' '), e = code.find_last_not_of(' ');
-        if (b == std::string_view::npos) b = e = 0;
-        for (std::size_t i = b; i <= e && i < code.size(); ++i) {
-            unsigned char ch = static_cast<unsigned char>(code[i]);
-            if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
-            h = (h ^ ch) * 16777619u;
-        }
-        return static_cast<int>(h % static_cast<std::uint32_t>(n));
-    }
-
-    // The quoting of an argument by connection c's own escaping.
-    static auto quoteOn(const gvb::db::Connection& c) {
-        return [&c](const QString& v) {
-            return QLatin1Char('\'') + QString::fromStdString(c.escape(v.toStdString())) + QLatin1Char('\'');
-        };
-    }
-
-    // What one connection came to: the preview row its failure names (-1 none) and the error.
-    struct Outcome {
-        std::ptrdiff_t failedRow = -1;
-        gvb::db::Error error;
-    };
-
-    // Sends rows (preview rows, in the file's order) over c, kLinesPerCall a call, until they are all
-    // sent, one is refused or fails, or stop is set by another connection's failure.
-    Outcome sendRows(gvb::db::Connection& c, const std::vector<std::size_t>& rows, std::atomic<bool>& stop,
-                     std::atomic<int>& done) const {
-        Outcome out;
-        const auto quote = quoteOn(c);
-        for (std::size_t first = 0; first < rows.size() && !stop; first += kLinesPerCall) {
-            const std::size_t last = std::min(rows.size(), first + kLinesPerCall);
-            nlohmann::json batch = nlohmann::json::array();
-            for (std::size_t k = first; k < last; ++k) {
-                const pv::Grid::Row row = preview.rows[rows[k]];
-                nlohmann::json line = nlohmann::json::array({std::string(row[codeColumn])});
-                for (int i = 2; i <= 10; ++i) line.push_back(sent[i] >= 1 ? pv::sentText(row[i]) : std::string());
-                batch.push_back(std::move(line));
-            }
-            const std::string call = gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
-                                                   {system, day, QString::fromStdString(batch.dump()), user, bank, token},
-                                                   quote)
-                                         .toStdString();
-            // The batch's lines are kept in one transaction: one that met a deadlock was undone whole
-            // and goes again.
-            bool sentOk = false;
-            for (int attempt = 0; attempt < 3 && !sentOk; ++attempt) {
-                // A refusal before the server reads the lines (the session) leaves no place: the batch's first.
-                c.execute("SET @his_sistemas_linea = NULL");
-                sentOk = c.execute(call);
-                if (!sentOk && c.lastError().number != kDeadlock) break;
-            }
-            if (!sentOk) {
-                out.error = c.lastError();
-                std::size_t at = first;
-                std::vector<gvb::db::ResultSet> place;
-                if (!out.error.isConnectionLoss() && c.execute("SELECT @his_sistemas_linea", &place) && !place.empty() &&
-                    !place.front().rows.empty() && place.front().rows.front().front())
-                    at += static_cast<std::size_t>(std::max(0, std::atoi(place.front().rows.front().front()->c_str())));
-                out.failedRow = static_cast<std::ptrdiff_t>(rows[std::min(at, last - 1)]);
-                stop = true;
-                return out;
-            }
-            progress(done += static_cast<int>(last - first));
-        }
-        return out;
-    }
-
-    void run() {
-        gvb::db::Connection c;
-        if (!c.connect(params)) {
-            error = c.lastError();
-            return;
-        }
-        const auto quote = quoteOn(c);
-        const std::string start =
-            gvb::callText(QStringLiteral("his_sistemas_lote"), {system, day, user, bank, token}, quote).toStdString();
-        if (!c.execute(start)) {
-            error = c.lastError();
-            return;
-        }
-        // The lines go a batch per call (his_sistemas_pro_lote), each checked, kept and audited by the
-        // server as a call of its own would be; a refused line is named by its place in the batch.
-        std::vector<std::size_t> rows;
-        for (std::size_t r = 0; r < preview.rows.size(); ++r)
-            if (preview.marks[r].empty()) rows.push_back(r);
-        // The other connections are opened first; the lines go over those that opened (a server that
-        // allows the session fewer connections gets the day over fewer).
-        const auto wanted = std::clamp<std::size_t>((rows.size() + kLinesPerCall - 1) / kLinesPerCall, 1, kConnections);
-        std::vector<std::unique_ptr<gvb::db::Connection>> extra(wanted - 1);
-        {
-            std::vector<std::jthread> opening;
-            for (auto& e : extra)
-                opening.emplace_back([&e, this] {
-                    auto own = std::make_unique<gvb::db::Connection>();
-                    if (own->connect(params)) e = std::move(own);
-                });
-        }
-        std::vector<gvb::db::Connection*> connections{&c};
-        for (auto& e : extra)
-            if (e) connections.push_back(e.get());
-        const int n = static_cast<int>(connections.size());
-        std::vector<std::vector<std::size_t>> share(connections.size());
-        for (std::size_t r : rows)
-            share[static_cast<std::size_t>(n == 1 ? 0 : connectionOf(preview.rows[r][codeColumn], n))].push_back(r);
-        std::vector<Outcome> outcomes(connections.size());
-        std::atomic<bool> stop{false};
-        std::atomic<int> done{0};
-        {
-            std::vector<std::jthread> others;
-            for (std::size_t i = 1; i < connections.size(); ++i)
-                others.emplace_back([&, i] { outcomes[i] = sendRows(*connections[i], share[i], stop, done); });
-            outcomes[0] = sendRows(c, share[0], stop, done);
-        }
-        // Every connection has ended: the failure named is the one of the earliest line.
-        for (const Outcome& o : outcomes)
-            if (!o.error.empty() && (failedRow < 0 || o.failedRow < failedRow)) failedRow = o.failedRow, error = o.error;
-        if (!error.empty()) {
-            // Nothing of this import stays pending (the connection may be gone: then the next
-            // import's start drops it).
-            if (!c.lastError().isConnectionLoss()) c.execute(start);
-            return;
-        }
-        std::vector<gvb::db::ResultSet> sets;
-        const std::string finish = gvb::functionText(QStringLiteral("his_sistemas_fin"),
-                                                     {day, system, summary, QStringLiteral("A"), user, bank, token},
-                                                     QStringLiteral("baca"), quote)
-                                       .toStdString();
-        if (!c.execute(finish, &sets)) {
-            error = c.lastError();
-            return;
-        }
-        if (!sets.empty() && !sets.front().rows.empty() && !sets.front().rows.front().empty())
-            baca = sets.front().rows.front().front().value_or(std::string());
-    }
-
-private:
-    static constexpr unsigned kDeadlock = 1213;
-};
 
 void TfrmPreve::proceClick() {
     if (busy_) return;
@@ -596,34 +413,32 @@ void TfrmPreve::proceClick() {
         ask.xquien->setText(QStringLiteral("Ejecutado Por : ") + q.FieldByName("quien").AsString());
     }
     q.Close();
-    const QStringList marked = Lista->RowCount() > 0 ? markedLines() : QStringList();
-    if (!marked.isEmpty() &&
+    const int marked = Lista->RowCount() > 0 ? preview_.marked() : 0;
+    if (marked > 0 &&
         !Confirm(QStringLiteral("Advertencia"),
                  QStringLiteral("Hay %1 filas marcadas que no se procesaran (los importes que no se leen o los codigos "
                                 "que no se reconocen no se cuentan como 0).\r\nProcesar el dia sin ellas?")
-                     .arg(marked.size()),
+                     .arg(marked),
                  gvb::ui::Icon::Warning, false))
         return;
     ask.xsistema->setText(systems.name() + QStringLiteral(" Para Fecha : ") + gvb::regional::shortDate(day));
-    ask.xfilas->setText(QStringLiteral("FILAS IGNORADAS : ") + QString::number(xno + marked.size()));
+    ask.xfilas->setText(QStringLiteral("FILAS IGNORADAS : ") + QString::number(xno + marked));
     ask.ShowModal();
     if (ask.marca != 1) {
         limpio();
         return;
     }
 
-    auto job = std::make_shared<SendJob>();
-    job->params = d.connectParams();
-    job->codeColumn = layout_ ? layout_->codeColumn : 1;
-    job->sent = layout_ ? layout_->sent : std::array<int, 11>{};
+    const QString heading = summary();
+    auto job = std::make_shared<gvb::othersys::ImportSender>(d.connectParams(), std::move(preview_),
+                                                              layout_ ? *layout_ : pv::Layout{});
     job->system = systems.id();
     job->day = day;
     job->user = gvb::identity::cheuser(d);
     job->bank = bank;
     job->token = gvb::identity::token(d);
-    job->summary = summary();
-    job->preview = std::move(preview_);
-    const int lines = static_cast<int>(job->preview.rows.size()) - job->preview.marked();
+    job->heading = heading;
+    const int lines = static_cast<int>(job->lines().rows.size()) - job->lines().marked();
     QPointer<QProgressBar> gauge(Ga);
     job->progress = [gauge](int done) {
         QMetaObject::invokeMethod(
@@ -641,26 +456,20 @@ void TfrmPreve::proceClick() {
     runJob(job, &TfrmPreve::sendDone);
 }
 
-void TfrmPreve::sendDone(SendJob& job) {
+void TfrmPreve::sendDone(gvb::othersys::ImportSender& job) {
     Panel4->hide();
     setBusy(false);
-    const QString failedLine = job.label();
-    preview_ = std::move(job.preview);
+    const QString failedLine = job.failedLine();
+    preview_ = std::move(job.lines());
     if (!job.error.empty()) {
         // Nothing of the import is stored: the preview stays, to be sent again whole.
         gvb::showFailure(outcomeOf(job.error), failedLine);
         return;
     }
-    const QStringList marked = markedLines();
-    if (job.baca == "0") {
+    if (job.baca == "0")
         ShowMessage(QStringLiteral("No se Realizo el Cierre..."));
-    } else if (job.baca == "1") {
-        QString text = QStringLiteral("Se Ejecutaron Correctamente los Calculos...");
-        if (!marked.isEmpty())
-            text += QStringLiteral("\r\nFilas no procesadas (%1):\r\n").arg(marked.size()) +
-                    marked.join(QStringLiteral("\r\n"));
-        ShowMessage(text);
-    }
+    else if (job.baca == "1")
+        ShowMessage(job.closedMessage());
     limpio();
 }
 

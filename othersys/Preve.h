@@ -10,9 +10,10 @@
 // without a usable one "Pre-Visualizar" says what is missing and reads nothing.
 //
 // The preview reads the file and the system's codes in a query thread, and fills the grid a slice at
-// a time; "Procesar" makes the calls and sends the lines and the closing in one too, on a connection
-// of its own, while the gauge moves: the window keeps painting and answering, and the form's
-// commands rest until it ends (busy()). Lines that would not
+// a time; "Procesar" hands the preview to the import's sender (othersys/ImportSender.h), which sends
+// the lines and the closing in a query thread on connections of its own, while the gauge moves: the
+// form only shows its progress and its answer. The window keeps painting and answering, and the
+// form's commands rest until it ends (busy()). Lines that would not
 // be stored as shown (an amount that does not read, a code unknown or outside the tree, no code) are
 // marked in red (column M = 1) and named before "Procesar"; they are never sent: the day is processed
 // without them once the user agrees, and the closing's summary (so the audit) and the final message
@@ -20,6 +21,7 @@
 // The server keeps the lines pending until the closing: a line refused or a connection lost part-way,
 // or a refused closing, leaves nothing of the import stored, and the preview stays to be sent again.
 #include "othersys/ImportPreview.h"
+#include "othersys/ImportSender.h"
 #include "othersys/SystemChoice.h"
 #include "core/TypedConfirm.h"
 #include "platform/Form.h"
@@ -79,7 +81,8 @@ public:
     void Button2Click();
     void proceClick();
     void BitBtn1Click();
-    // The summary the closing records, from the path, system, day, xno and the total labels.
+    // The opening of the summary the closing records, from the path, system, day, xno and the total
+    // labels (the sender adds the lines it names).
     QString summary() const;
     // A preview or a process is running in a query thread.
     bool busy() const { return busy_; }
@@ -89,13 +92,12 @@ protected:
 
 private:
     struct PreviewJob;
-    struct SendJob;
     void limpio();
     void showFileDate();
     void setBusy(bool busy);
     void previewDone(PreviewJob& job);
     void previewShown();   // after the last slice of the grid: totals, marks named, commands back
-    void sendDone(SendJob& job);
+    void sendDone(gvb::othersys::ImportSender& job);
     // Runs job->run() in a query thread with the form's commands at rest; `done` follows on this thread.
     template <typename Job>
     void runJob(std::shared_ptr<Job> job, void (TfrmPreve::*done)(Job&));

@@ -32,6 +32,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_pago_error',     'interna', '', ''),
   ('acc_texto_error',    'interna', '', ''),
   ('acc_concepto_ofrecido', 'interna', '', ''),
+  ('acc_concepto_tomar',    'interna', '', ''),
   ('acc_cargo',          'interna', '', ''),
   ('acc_borra_cargo',    'interna', '', ''),
   ('acc_con_historia',   'interna', '', ''),

@@ -68,6 +68,18 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Text written two or four bytes a character: a byte order mark of UTF-16 or UTF-32, or, without
+// one, a NUL in at least every other byte of the first ones (plain letters in UTF-16 are a letter
+// and a NUL). A stray NUL in text of one byte a character is not this: its cell is named later.
+bool wideText(std::string_view s) {
+    if (s.substr(0, 2) == "\xFF\xFE" || s.substr(0, 2) == "\xFE\xFF") return true;
+    if (s.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) return true;
+    const std::string_view head = s.substr(0, 512);
+    if (head.size() < 4) return false;
+    const auto nuls = static_cast<std::size_t>(std::count(head.begin(), head.end(), '\0'));
+    return nuls * 2 >= head.size() - 1;
+}
+
 char csvSeparator(std::string_view text) {
     std::size_t commas = 0, semicolons = 0;
     bool quoted = false;
@@ -82,7 +94,19 @@ char csvSeparator(std::string_view text) {
 
 }  // namespace
 
+std::optional<Delimiter> delimiterOf(std::string_view extension) {
+    std::string ext(extension);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".csv") return Delimiter::Comma;
+    if (ext == ".txt") return Delimiter::Tab;
+    if (ext == ".prn") return Delimiter::Blanks;
+    return std::nullopt;
+}
+
 SheetData readDelimited(std::string_view bytes, Delimiter delimiter, const Limits& limits) {
+    if (wideText(bytes))
+        throw Error(Error::Encoding, "la codificacion del archivo (UTF-16 o UTF-32) no se puede leer; guárdelo como "
+                                     "texto UTF-8 o ANSI");
     std::string converted;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (!validUtf8(bytes)) {
@@ -196,18 +220,15 @@ SheetData readDelimited(std::string_view bytes, Delimiter delimiter, const Limit
 SheetData readDelimitedFile(const std::string& path, const Limits& limits) {
     std::string ext = path.substr(path.find_last_of('.') == std::string::npos ? path.size() : path.find_last_of('.'));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    Delimiter d;
-    if (ext == ".csv") d = Delimiter::Comma;
-    else if (ext == ".txt") d = Delimiter::Tab;
-    else if (ext == ".prn") d = Delimiter::Blanks;
-    else throw Error(Error::NotXlsx, "el archivo no es de texto delimitado (.csv, .txt, .prn)");
+    const std::optional<Delimiter> d = delimiterOf(ext);
+    if (!d) throw Error(Error::NotXlsx, "el archivo no es de texto delimitado (.csv, .txt, .prn)");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(Error::CannotOpen, "no se puede abrir el archivo " + path);
     std::ostringstream all;
     all << in.rdbuf();
     const std::string bytes = all.str();
     if (bytes.size() > limits.maxTextBytes) throw Error(Error::TooLarge, "el archivo es demasiado grande");
-    return readDelimited(bytes, d, limits);
+    return readDelimited(bytes, *d, limits);
 }
 
 }  // namespace gvb::xlsx

@@ -34,6 +34,7 @@ public:
         Corrupt,        // damaged, truncated or malformed
         TooLarge,       // beyond the reader's limits (zip bomb, too many cells)
         NoSuchSheet,
+        Encoding,       // text in an encoding the reader does not read (UTF-16, UTF-32)
     };
     Error(Code code, const std::string& message) : std::runtime_error(message), code_(code) {}
     Code code() const { return code_; }
@@ -184,10 +185,16 @@ private:
 // Fields in double quotes may hold the separator, line breaks and doubled quotes. Blanks around a
 // field are dropped; an empty field is no cell. A field that is a plain number ("-12", "1234.50")
 // becomes a Number cell whose text is the field, anything else a Text cell. UTF-8 (a leading BOM
-// is skipped); a file that is not valid UTF-8 is read as Windows-1252. Throws Error as the
-// workbook reader does (CannotOpen, TooLarge beyond Limits::maxCells or maxTextBytes).
+// is skipped); a file that is not valid UTF-8 is read as Windows-1252. Text in UTF-16 or UTF-32 (a
+// byte order mark of either, or NUL in every other byte as they write plain letters) is refused with
+// Error Encoding. Throws Error as the workbook reader does (CannotOpen, TooLarge beyond
+// Limits::maxCells or maxTextBytes).
 enum class Delimiter { Comma, Tab, Blanks };
 SheetData readDelimited(std::string_view bytes, Delimiter delimiter, const Limits& limits = {});
+// The delimiter text of this extension is split on (".csv", ".txt", ".prn", any case, the dot
+// included), or nullopt for an extension that is no delimited text: every reader of delimited
+// text asks here.
+std::optional<Delimiter> delimiterOf(std::string_view extension);
 // By the file's extension (.csv, .txt, .prn, any case); Error NotXlsx for another extension.
 SheetData readDelimitedFile(const std::string& path, const Limits& limits = {});
 

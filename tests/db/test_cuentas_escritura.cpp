@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -262,6 +263,35 @@ TEST_F(CuentasEscritura, WritersOfNeighbouringCodesNeverFailEachOther) {
         exec("CALL acc_recalc(NULL, '2026-12-01')");
         (void)recloses;
     }
+}
+
+// A manual charge and a change of its concept into a system's concept at the same moment: the charge
+// reads its concept locked, so it waits for the change (car_concepto holds the row from its check of
+// the concept's use to its commit) and is refused, never booked under a concept a closing replaces.
+TEST_F(CuentasEscritura, AChargeWaitsForAChangeOfItsConceptsKindAndIsRefused) {
+    const std::string before = money();
+    db::Connection changer;
+    ASSERT_TRUE(changer.connect(db().adminParams()));
+    ASSERT_TRUE(changer.execute("USE " + db().name()));
+    ASSERT_TRUE(changer.execute("START TRANSACTION"));
+    ASSERT_TRUE(changer.execute("SELECT id FROM cargos_concepto WHERE id = 10 FOR UPDATE"));
+    ASSERT_TRUE(changer.execute("UPDATE cargos_concepto SET es_sist = 1 WHERE id = 10"));
+    signInAs("0001", "caja");
+    std::atomic<bool> done{false};
+    std::string answer;
+    std::thread charge([&] {
+        answer = consoleCall("CALL cargo_var('A1', " + q(kFixtureDate) + ", '5', 'x', 'caja', '0001', '10')");
+        done = true;
+    });
+    // The charge waits on the concept's row, or has ended without waiting.
+    while (!done && scalar("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS") == "0")
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool waited = !done;
+    ASSERT_TRUE(changer.execute("COMMIT"));
+    charge.join();
+    EXPECT_TRUE(waited) << "the charge read its concept without waiting for the change";
+    EXPECT_EQ(answer, "45000: El concepto no esta disponible para este codigo");
+    EXPECT_EQ(money(), before);
 }
 
 TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {

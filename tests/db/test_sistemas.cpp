@@ -325,6 +325,59 @@ TEST_F(Sistemas, AnImportOfAnotherTreesCodeTouchesNothing) {
     EXPECT_EQ(accountRows(), accounts);
 }
 
+// The server keeps all-or-nothing whoever calls: a caller that goes on after a refused line closes
+// nothing until its code is sent again and kept or the user's yes leaves it out; the lines left out
+// are audited one row a line; the lines whose formulas divided by zero are named on asking.
+TEST_F(Sistemas, AClosingRefusesARefusedLineTheUserDidNotAgreeToLeaveOut) {
+    const std::string auditFrom = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    const std::string fuera = "CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", ";
+    const std::string who = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    // The fixture's lines are pending; an unknown code is refused and the caller goes on to close.
+    EXPECT_EQ(importa("16", kSistemasDia, "X-ZZ", {"70", "1"}), "45000: Codigo alterno desconocido: X-ZZ");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fin A 16%' AND operacion LIKE "
+                     "'%Hay lineas rechazadas que no se acepto dejar fuera: X-ZZ%' AND id > " + auditFrom),
+              "1");
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM sistemas_lote) + "
+                     "(SELECT COUNT(*) FROM sistemas_lote_fuera) + (SELECT COUNT(*) FROM cierres_sistemas)"),
+              "0");
+
+    // A code refused and then sent again corrected closes.
+    EXPECT_EQ(importa("16", kSistemasDia, "X-A1", {"mil", "300"}).substr(0, 11), "45000: X-A1");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1");
+
+    // The user's yes to leave the refused line out closes the day, and each line left out is audited.
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-ZZ", {"70", "1"}), "45000: Codigo alterno desconocido: X-ZZ");
+    ASSERT_EQ(consoleCall(fuera + q(R"([["12","X-ZZ","Codigo alterno desconocido: X-ZZ"],["9","X-Y","C2: \"x\" no es"]])") +
+                          who),
+              "");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " + auditFrom +
+                   " ORDER BY id"),
+              (Rows{{"his_sistemas_fuera 16 2026-12-12 Fila 9 (X-Y): C2: \"x\" no es"},
+                    {"his_sistemas_fuera 16 2026-12-12 Fila 12 (X-ZZ): Codigo alterno desconocido: X-ZZ"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
+
+    // The lines left out come in the shape of the import's lines, or not at all.
+    for (const char* bad : {"[[\"x\",\"X-ZZ\",\"m\"]]", "[[\"1\",\"X-ZZ\"]]", "{}", "no", "[[1,\"X-ZZ\",\"m\"]]"})
+        EXPECT_EQ(consoleCall(fuera + q(bad) + who), "45000: Lote de lineas invalido") << bad;
+    EXPECT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", '[]', 'red', '0001', 'x')")
+                  .substr(0, 6),
+              "45000:");
+
+    // A formula that divides by zero posts 0 and is named.
+    exec("UPDATE porcentaje_sistemas_age SET ccomision = 'C2/C3' WHERE ide_sistema = 16 AND cod_agencia IN ('A1', "
+         "'A11')");
+    const std::string asked = "SELECT his_sistemas_div_cero('16', " + q(kSistemasDia) + ", '0001')";
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "0"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A11", {"500", "100"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "0"}), "");
+    EXPECT_EQ(consoleScalar(asked), "[\"X-A1\"]");
+    EXPECT_EQ(scalar(asked), "[]") << "another session's batch is not this one's";
+}
+
 // What a closing does not make leaves nothing: a refused closing, and an import started again.
 TEST_F(Sistemas, APendingImportIsDroppedWhenItsClosingIsRefusedOrItStartsAgain) {
     // Refused (the day lies before the user's window for charges): the batch goes with it.

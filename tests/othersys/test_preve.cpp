@@ -197,14 +197,16 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
     const std::string summary = "Procesado el archivo : " + file.toStdString() +
                                 " para el Sitema : SISTEMA X en la fecha : 12/12/2026 Filas Ignoradas = 4 Con los "
                                 "siguientes Totales : C2= 3,000.50 C3= 1,150.00 C4= 0.00 C5= 0.00 C6= 0.00 C7= 0.00 "
-                                "C8= 0.00 C9= 0.00 C10= 0.00 Filas no procesadas: " +
+                                "C8= 0.00 C9= 0.00 C10= 0.00 Filas no procesadas (1): " +
                                 kMarked;
     EXPECT_EQ(rows("SELECT banca, quien, resumen FROM cierres_sistemas WHERE ide_sistema = 16"),
               (Rows{{"0001", "red", summary}}));
-    // The audit names the lines left out.
+    // The audit names the lines left out: in the closing's summary, and one row a line.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fin A 16 2026-12-12 %' AND "
-                     "operacion LIKE '%Filas no procesadas: Fila 10 (X-ZZ)%' AND id > " + auditFrom),
+                     "operacion LIKE '%Filas no procesadas (1): Fila 10 (X-ZZ)%' AND id > " + auditFrom),
               "1");
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " + auditFrom),
+              (Rows{{std::string("his_sistemas_fuera 16 2026-12-12 ") + kMarked}}));
     EXPECT_EQ(scalar("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               "480.00");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "0");
@@ -482,6 +484,101 @@ TEST_F(Preve, TwoTreesImportAndCloseOneDaySideBySide) {
               (Rows{{"A111", "104.00"}, {"A1111", "72.00"}, {"A2", "-140.00"}}));
 }
 
+// A provider's file that lists other banks' points of sale: 2,000 unknown codes are left out, the day
+// closes, the answer and the summary name thirty of them with the count, and the audit holds each.
+TEST_F(Preve, ADayOfTwoThousandUnknownCodesCloses) {
+    console(kHeadOffice);
+    exec("UPDATE cargos_concepto SET ruta_def = " + q(workbook("sistema_desconocidos").toStdString()) + " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        ASSERT_EQ(f.Lista->RowCount(), 2002);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].endsWith("\r\n... y 1970 mas")) << boxes.texts()[0].right(80).toStdString();
+        boxes.clear();
+        process(f, "si");
+        ASSERT_EQ(boxes.texts().size(), 2);
+        EXPECT_TRUE(boxes.texts()[0].startsWith("Hay 2000 filas marcadas que no se procesaran"));
+        const QStringList answer = boxes.texts()[1].split("\r\n");
+        ASSERT_EQ(answer.size(), 33);
+        EXPECT_EQ(answer[0], "Se Ejecutaron Correctamente los Calculos...");
+        EXPECT_EQ(answer[1], "Filas no procesadas (2000):");
+        EXPECT_EQ(answer[2], "Fila 4 (Z-0001): Codigo alterno desconocido: Z-0001");
+        EXPECT_EQ(answer[32], "... y 1970 mas (todas en la auditoria del cierre)");
+    });
+    EXPECT_EQ(rows("SELECT cod_agencia, ventas FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A1", "1000.00"}, {"A2", "400.00"}}));
+    const std::string summary = scalar("SELECT resumen FROM cierres_sistemas WHERE ide_sistema = 16");
+    EXPECT_NE(summary.find(" Filas Ignoradas = 2000 "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" Filas no procesadas (2000): Fila 4 (Z-0001): Codigo alterno desconocido: Z-0001 | "),
+              std::string::npos);
+    EXPECT_LT(summary.size(), 8000u);
+    const Rows audited = rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 "
+                              "Fila %' AND id > " + auditFrom + " ORDER BY id");
+    ASSERT_EQ(audited.size(), 2000u);
+    EXPECT_EQ(audited.front()[0], "his_sistemas_fuera 16 2026-12-12 Fila 4 (Z-0001): Codigo alterno desconocido: Z-0001");
+    EXPECT_EQ(audited.back()[0], "his_sistemas_fuera 16 2026-12-12 Fila 2003 (Z-2000): Codigo alterno desconocido: Z-2000");
+}
+
+// Amounts a workbook holds as text: one that reads two ways ("1,500", "1.500") marks its line naming
+// the cell; one with a single reading ("12,5") is read that way; numbers held as numbers as stored.
+TEST_F(Preve, TextAmountsThatReadTwoWaysAreMarkedNamingTheCell) {
+    console(kHeadOffice);
+    exec("UPDATE cargos_concepto SET ruta_def = " + q(workbook("sistema_texto").toStdString()) + " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        EXPECT_EQ(column(*f.Lista, "c1"), (QStringList{"X-A1", "X-A11", "X-A111", "X-A1111", "X-A2", "X-R111"}));
+        EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"1", "1", "0", "0", "0", "1"}));
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0].split("\r\n").mid(1),
+                  (QStringList{"Fila 3 (X-A1): C2: \"1,500\" se lee como 1.5 o como 1500 (escriba el importe sin "
+                               "separador de miles y con punto decimal)",
+                               "Fila 4 (X-A11): C2: \"1.500\" se lee como 1.5 o como 1500 (escriba el importe sin "
+                               "separador de miles y con punto decimal)",
+                               "Fila 8 (X-R111): C2: \"-1.500\" se lee como -1.5 o como -1500 (escriba el importe sin "
+                               "separador de miles y con punto decimal)"}));
+        boxes.clear();
+        process(f, "si");
+    });
+    EXPECT_EQ(rows("SELECT cod_agencia, ventas FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A111", "12.50"}, {"A1111", "1500.00"}, {"A2", "400.25"}}));
+}
+
+// A day saved as formatted text (.prn, fixed column widths) reads as its workbook does and imports.
+TEST_F(Preve, ADaySavedAsFormattedTextImports) {
+    console(kHeadOffice);
+    const std::string prn = buildDir() + "/tests/othersys_workbooks/prn/sistema_dia.prn";
+    exec("UPDATE cargos_concepto SET ruta_def = " + q(prn) + " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_EQ(column(*f.Lista, "c1"), (QStringList{"X-A1", "X-A11", "X-A111", "X-A2"}));
+        EXPECT_EQ(column(*f.Lista, "c3"), (QStringList{"300", "100", "50", "500"}));
+        process(f, "si");
+        EXPECT_EQ(boxes.last(), "Se Ejecutaron Correctamente los Calculos...");
+    });
+    EXPECT_EQ(rows("SELECT cod_agencia, ventas, premios FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A1", "1000.00", "300.00"}, {"A11", "500.00", "100.00"}, {"A111", "200.00", "50.00"},
+                    {"A2", "400.00", "500.00"}}));
+}
+
+// A formula that divides by zero posts 0: the answer and the closing's summary name the line.
+TEST_F(Preve, ALineWhoseFormulaDividesByZeroIsNamed) {
+    console(kHeadOffice);
+    exec("UPDATE porcentaje_sistemas_age SET ccomision = 'C2/C3' WHERE ide_sistema = 16 AND cod_agencia = 'A1111'");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        boxes.clear();
+        process(f, "si");
+        EXPECT_TRUE(boxes.last().endsWith("\r\nLineas con division por cero en sus formulas, cargadas con 0 (1): "
+                                          "X-A1111"))
+            << boxes.last().toStdString();
+    });
+    const std::string summary = scalar("SELECT resumen FROM cierres_sistemas WHERE ide_sistema = 16");
+    EXPECT_NE(summary.find(" Lineas con division por cero en sus formulas, cargadas con 0 (1): X-A1111"),
+              std::string::npos)
+        << summary;
+}
+
 TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
     console(kHeadOffice);
     FormDriver drive;
@@ -505,6 +602,10 @@ TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
                                               "El sistema no tiene definido su formato de importacion (cargo_data vacio)"}));
         EXPECT_EQ(f.Lista->RowCount(), 0);
 
+        // Text saved as "Unicode" by a spreadsheet program: UTF-16 with its byte order mark.
+        const QString unicode = QStringLiteral("a\nb\nX-A1\t1000\t300\n");
+        QByteArray utf16("\xFF\xFE", 2);
+        utf16.append(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
         struct Case {
             QString path;
             QString message;
@@ -517,6 +618,9 @@ TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
             {write("corto.csv", "Codigo,Ventas\n"), "El archivo no tiene suficientes datos"},
             {write("nul.csv", QByteArray("a\nb\nX-A1,1000,300\nX-A2,4") + QByteArray(1, '\0') + "0,5\n"),
              "Fila 4, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)"},
+            {write("unicode.txt", utf16),
+             "El archivo no se puede leer: la codificacion del archivo (UTF-16 o UTF-32) no se puede leer; guárdelo "
+             "como texto UTF-8 o ANSI"},
         };
         choose(f, "SISTEMA X");
         for (const Case& k : cases) {

@@ -559,4 +559,22 @@ TEST(DelimitedText, ReadsIntoTheSameTypedCells) {
     EXPECT_EQ(s.used.lastColumn, 3u);
     EXPECT_THROW(readDelimitedFile("/no/such/file.csv"), Error);
     EXPECT_THROW(readDelimitedFile("libro.ods"), Error);
+    // One place says how each kind of text is split.
+    EXPECT_EQ(delimiterOf(".csv"), Delimiter::Comma);
+    EXPECT_EQ(delimiterOf(".TXT"), Delimiter::Tab);
+    EXPECT_EQ(delimiterOf(".Prn"), Delimiter::Blanks);
+    EXPECT_EQ(delimiterOf(".xlsx"), std::nullopt);
+    // UTF-16 and UTF-32, with their byte order marks or without, are refused as an encoding; a stray
+    // NUL in text of one byte a character is not.
+    for (const std::string& wide :
+         {std::string("\xFF\xFEa\0\tb\0", 8), std::string("\xFE\xFF\0a\0\t", 6), std::string("a\0\t\0" "1\0\n\0", 8),
+          std::string("\xFF\xFE\0\0a\0\0\0", 8)}) {
+        try {
+            readDelimited(wide, Delimiter::Tab);
+            ADD_FAILURE() << "read";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Encoding);
+        }
+    }
+    EXPECT_NO_THROW(readDelimited(std::string("a\tb\n1\0\t2\n", 9), Delimiter::Tab));
 }

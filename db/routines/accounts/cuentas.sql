@@ -359,6 +359,19 @@ BEGIN
   END LOOP;
 END$$
 
+-- acc_concepto_ofrecido inside the writer's transaction, the concept's row locked in share mode until
+-- its commit (the first read of the transaction: what it reads is the latest committed).
+CREATE OR REPLACE FUNCTION acc_concepto_tomar(p_id TEXT, p_duenio TEXT) RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  DECLARE v INT;
+  IF IFNULL(p_id, '') NOT REGEXP '^[0-9]{1,9}$' THEN
+    RETURN 0;
+  END IF;
+  SELECT COUNT(*) INTO v FROM cargos_concepto WHERE id = CAST(p_id AS UNSIGNED) LOCK IN SHARE MODE;
+  RETURN acc_concepto_ofrecido(p_id, p_duenio);
+END$$
+
 -- The body of cargo_var and cargo_var_rec ('A' agency, 'R' sub-bank).
 CREATE OR REPLACE PROCEDURE acc_cargo(IN p_clase CHAR(1), IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT,
                                       IN p_desc TEXT, IN p_usuario TEXT, IN p_banca TEXT, IN p_concepto TEXT)
@@ -390,6 +403,13 @@ BEGIN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
   START TRANSACTION;
+  -- The concept again, its row locked to the commit, before anything else of the transaction reads:
+  -- a change of its kind (car_concepto locks the row, then checks whether charges name it) either
+  -- waits for this charge and sees it, or this charge waits for the change and is refused.
+  IF NOT acc_concepto_tomar(p_concepto, v_duenio) THEN
+    ROLLBACK;
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'El concepto no esta disponible para este codigo');
+  END IF;
   CALL acc_bloquear(p_codigo);
   IF p_clase = 'A' THEN
     INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)

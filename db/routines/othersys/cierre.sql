@@ -9,7 +9,8 @@
 --       bank, a day that does not read or lies outside the user's window for charges
 --       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), a
 --       pending line whose code does not lie strictly below the bank, or one whose code and day a bank
---       above closed since (named with that bank). A refusal drops the batch. Then:
+--       above closed since (named with that bank), or a line the server refused in the batch that the
+--       user did not agree to leave out (fuera.sql). A refusal drops the batch. Then:
 --       1. the bank's own rows of (system, day) give way to the batch: a re-import replaces its lines, and
 --          a line it no longer has goes with its posting; a line for a code whose row a bank below made
 --          takes that row over, with its posting; the rows of other banks stay;
@@ -29,7 +30,8 @@
 --          month), the queda of the code's rows of the system after its previous release day up to this
 --          day; on any other day, or with dia_queda 0, nothing. Other banks' postings stay;
 --       4. the bank's closing of (system, day) written with now, the user and the summary; the posted
---          codes' day rows recomputed.
+--          codes' day rows recomputed;
+--       5. each line the user agreed to leave out audited, one row a line (ots_fuera_cerrar).
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
 --       charges, or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
 --       is named). It removes the rows, postings, unknown lines and closings of the bank and the banks
@@ -445,17 +447,24 @@ BEGIN
                              AND ots_tomada(v_sis, v_dia, clase, cod_agencia, p_banca) IS NOT NULL
                            ORDER BY cod_2 LIMIT 1), '');
     END IF;
+    IF v_err = '' AND v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) <> '' THEN
+      SET v_err = LEFT(CONCAT('Hay lineas rechazadas que no se acepto dejar fuera: ',
+                              ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca)), 200);
+    END IF;
   END IF;
   IF v_err <> '' THEN
     -- A refused closing leaves nothing of its import behind.
     IF v_modo = 'A' AND v_sesion_ok AND v_sis IS NOT NULL AND v_dia IS NOT NULL THEN
       DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
+      DELETE FROM sistemas_lote_fuera
+       WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
     END IF;
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN '0';
   END IF;
   IF v_modo = 'A' THEN
     CALL ots_cerrar(v_sis, v_dia, p_resumen, p_usuario, p_banca);
+    CALL ots_fuera_cerrar(v_sesion, v_sis, v_dia, p_banca, p_usuario);
   ELSE
     CALL ots_borrar(v_sis, v_dia, p_banca);
   END IF;

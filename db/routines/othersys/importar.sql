@@ -18,8 +18,10 @@
 --       and day, replacing what the same cod_2 left there (sending a grid again counts each line once), and
 --       it is audited as "his_sistemas_pro <system> <day> <cod_2> [C2|...|C10]". A refused line
 --       refuses the call once the lines before it are kept; @his_sistemas_linea holds its place in
---       lines (from 0; 0 for a refusal of the whole call after the session check). Nothing reaches
---       the history or the accounts until the closing.
+--       lines (from 0; 0 for a refusal of the whole call after the session check), and the refused
+--       line stays in the batch as refused (sistemas_lote_fuera, fuera.sql) until its code is sent
+--       again and kept, or the user's yes leaves it out: the closing refuses the batch before that.
+--       Nothing reaches the history or the accounts until the closing.
 --
 -- Internal:
 --   ots_lote_guardar(system, day, lines, user, bank, OUT first refused, OUT refusal, OUT its audit text)
@@ -237,6 +239,8 @@ BEGIN
   START TRANSACTION;
   DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia;
   DELETE FROM sistemas_lote WHERE recibido < NOW() - INTERVAL 1 DAY;
+  DELETE FROM sistemas_lote_fuera WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia;
+  DELETE FROM sistemas_lote_fuera WHERE recibido < NOW() - INTERVAL 1 DAY;
   COMMIT;
 END$$
 
@@ -456,6 +460,9 @@ BEGIN
   -- code another connection keeps at the same time, in a call committed first).
   DELETE l FROM sistemas_lote l JOIN ots_calculo t ON t.cod2 = l.cod_2
    WHERE l.sesion = v_sesion AND l.id_sistema = v_sis AND l.fecha = v_dia AND l.banca = p_banca;
+  -- A code kept now is no longer one the server refused (sent again, corrected).
+  DELETE f FROM sistemas_lote_fuera f JOIN ots_calculo t ON t.cod2 = f.cod_2
+   WHERE f.sesion = v_sesion AND f.id_sistema = v_sis AND f.fecha = v_dia AND f.banca = p_banca AND f.acordada = 0;
   INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
                              ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
   SELECT v_sesion, v_sis, v_dia, t.cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), t.clase, t.codigo, t.duenio,
@@ -487,6 +494,12 @@ BEGIN
               ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca))),
            ots_linea_texto(p_sis, p_fecha, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10)
       INTO p_err, p_texto FROM ots_lineas WHERE n = v_malo;
+    -- The refused line stays in the batch as refused: a closing of the batch without the user's yes
+    -- to leave it out is refused (a caller that goes on after the refusal closes no partial day).
+    INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
+    SELECT v_sesion, v_sis, v_dia, p_banca, LEFT(IFNULL(cod2, TRIM(IFNULL(cod, ''))), 30), NULL, LEFT(p_err, 300), 0,
+           NOW()
+      FROM ots_lineas WHERE n = v_malo;
   END IF;
 END$$
 

@@ -1,0 +1,98 @@
+-- The lines an import leaves out of its batch (sistemas_lote_fuera) until the closing of its day, and
+-- the lines of a batch whose formulas divided by zero.
+--
+--   his_sistemas_fuera_lote(system, day, lines, user, bank, token)            procedure, right 85
+--       The lines the console marked and the user agreed to leave out: lines is a JSON array of at most
+--       1000 lines, each [row in the file, cod_2, why] as texts. Refused as his_sistemas_pro_lote
+--       refuses a call ('45000' with the text: the session, a failed identity, no system offered to
+--       the bank, a day that does not read or lies in the future, 'Lote de lineas invalido'); each
+--       line joins the session's batch as left out with the user's yes. The closing audits them.
+--   his_sistemas_div_cero(system, day, bank) -> a JSON array of the cod_2 of this session's batch
+--       whose formulas divided by zero (each figure so computed is 0 and the line carries
+--       error_formula), in order; '[]' when none.
+--
+-- Internal:
+--   ots_fuera_rechazada(session, system, day, bank) -> '' or the first cod_2 of the batch the server
+--       refused (his_sistemas_pro_lote) that is not among the lines the user agreed to leave out: a
+--       closing refuses such a batch.
+--   ots_fuera_cerrar(session, system, day, bank, user)   at the closing: each line left out audited,
+--       one row a line, "his_sistemas_fuera <system> <day> Fila <row> (<cod_2>): <why>", and the
+--       batch's rows dropped.
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE his_sistemas_fuera_lote(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT,
+                                                    IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_err VARCHAR(300);
+  DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fuera_lote ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')),
+                                    1000);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+
+  CALL b_sesion_exige('his_sistemas_fuera_lote', 85);
+  SET v_err = ots_import_error(p_sis, p_fecha, p_usuario, p_banca, p_token);
+  -- Every line an array of three texts, as his_sistemas_pro_lote checks its lines of ten.
+  IF v_err = '' AND (p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY'
+                     OR JSON_LENGTH(p_lineas) > 1000
+                     OR EXISTS (SELECT 1 FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (l JSON PATH '$')) j
+                                 WHERE REGEXP_REPLACE(j.l, '"(?:[^"\\\\]|\\\\.)*"', '')
+                                       NOT REGEXP '^\\[[[:space:]]*(,[[:space:]]*){2}\\]$')
+                     OR EXISTS (SELECT 1 FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                   fila VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]')) j
+                                 WHERE IFNULL(j.fila, '') NOT REGEXP '^[0-9]{1,9}$')) THEN
+    SET v_err = 'Lote de lineas invalido';
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
+  INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
+  SELECT ots_lote_sesion(), CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), p_banca, LEFT(TRIM(IFNULL(j.cod, '')), 30),
+         CAST(j.fila AS UNSIGNED), LEFT(IFNULL(j.motivo, ''), 300), 1, NOW()
+    FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+           n FOR ORDINALITY,
+           fila VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+           cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+           motivo TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]')) j
+   ORDER BY j.n;
+END$$
+
+CREATE OR REPLACE FUNCTION his_sistemas_div_cero(p_sis TEXT, p_fecha TEXT, p_banca TEXT)
+  RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN IFNULL((SELECT JSON_ARRAYAGG(cod_2 ORDER BY cod_2) FROM sistemas_lote
+                  WHERE sesion = ots_lote_sesion() AND id_sistema = CAST(p_sis AS UNSIGNED)
+                    AND fecha = b_pre_fecha(p_fecha) AND banca = p_banca AND error_formula <> 0), '[]')$$
+
+CREATE OR REPLACE FUNCTION ots_fuera_rechazada(p_sesion BIGINT UNSIGNED, p_sis INT UNSIGNED, p_dia DATE,
+                                               p_banca TEXT)
+  RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN IFNULL((SELECT MIN(r.cod_2) FROM sistemas_lote_fuera r
+                  WHERE r.sesion = p_sesion AND r.id_sistema = p_sis AND r.fecha = p_dia AND r.banca = p_banca
+                    AND r.acordada = 0
+                    AND NOT EXISTS (SELECT 1 FROM sistemas_lote_fuera a
+                                     WHERE a.sesion = p_sesion AND a.id_sistema = p_sis AND a.fecha = p_dia
+                                       AND a.banca = p_banca AND a.acordada = 1 AND a.cod_2 = r.cod_2)), '')$$
+
+CREATE OR REPLACE PROCEDURE ots_fuera_cerrar(IN p_sesion BIGINT UNSIGNED, IN p_sis INT UNSIGNED, IN p_dia DATE,
+                                             IN p_banca TEXT, IN p_usuario TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_ip VARCHAR(60) DEFAULT LEFT(SUBSTRING_INDEX(USER(), '@', -1), 60);
+  DECLARE v_su VARCHAR(30);
+  DECLARE v_sb VARCHAR(10);
+  SELECT IFNULL(MAX(usuario), ''), IFNULL(MAX(codigo_ban), '') INTO v_su, v_sb FROM b_sesiones WHERE id = b_sesion_id();
+  -- As b_auditar audits, one row a line, in the file's order.
+  INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
+  SELECT hoy(), ahora(), v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
+         LEFT(CONCAT('his_sistemas_fuera ', p_sis, ' ', p_dia, ' Fila ', IFNULL(f.fila, ''), ' (', f.cod_2, '): ',
+                     f.motivo), 1000),
+         v_su, v_sb, v_ip
+    FROM sistemas_lote_fuera f
+   WHERE f.sesion = p_sesion AND f.id_sistema = p_sis AND f.fecha = p_dia AND f.banca = p_banca AND f.acordada = 1
+   ORDER BY f.fila, f.id;
+  DELETE FROM sistemas_lote_fuera
+   WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,245 @@
+#include "othersys/ImportSender.h"
+
+#include "core/base/Statement.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace gvb::othersys {
+
+namespace pv = preview;
+
+namespace {
+
+constexpr unsigned kDeadlock = 1213;
+
+// The quoting of an argument by connection c's own escaping.
+auto quoteOn(const gvb::db::Connection& c) {
+    return [&c](const QString& v) {
+        return QLatin1Char('\'') + QString::fromStdString(c.escape(v.toStdString())) + QLatin1Char('\'');
+    };
+}
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+ImportSender::ImportSender(db::ConnectParams params, pv::Preview preview, const pv::Layout& layout)
+    : params_(std::move(params)), preview_(std::move(preview)), codeColumn_(layout.codeColumn), sent_(layout.sent) {
+    for (const std::string& l : preview_.markedLines(layout)) leftOut << QString::fromStdString(l);
+}
+
+QString ImportSender::failedLine() const {
+    if (failedRow_ < 0) return {};
+    const auto r = static_cast<std::size_t>(failedRow_);
+    return QStringLiteral("Fila %1 (%2)").arg(preview_.lines[r]).arg(text(preview_.rows[r][codeColumn_]));
+}
+
+QString ImportSender::namedList(const QString& title, const QStringList& lines, const QString& separator,
+                                const QString& more, const QString& afterTitle) {
+    QString s = QStringLiteral("%1 (%2):").arg(title).arg(lines.size()) + afterTitle;
+    for (int i = 0; i < lines.size() && i < kNamed; ++i) {
+        if (i > 0) s += separator;
+        s += lines[i].size() > kLineChars ? lines[i].left(kLineChars - 3) + QStringLiteral("...") : lines[i];
+    }
+    if (lines.size() > kNamed) s += separator + QStringLiteral("... y %1 mas").arg(lines.size() - kNamed) + more;
+    return s;
+}
+
+QString ImportSender::summaryText() const {
+    QString s = heading;
+    if (!leftOut.isEmpty())
+        s += QLatin1Char(' ') + namedList(QStringLiteral("Filas no procesadas"), leftOut, QStringLiteral(" | "),
+                                          QStringLiteral(" (todas en la auditoria)"));
+    if (!dividedByZero.isEmpty())
+        s += QLatin1Char(' ') +
+             namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
+                       QStringLiteral(" | "));
+    return s;
+}
+
+QString ImportSender::closedMessage() const {
+    QString s = QStringLiteral("Se Ejecutaron Correctamente los Calculos...");
+    if (!leftOut.isEmpty())
+        s += QStringLiteral("\r\n") +
+             namedList(QStringLiteral("Filas no procesadas"), leftOut, QStringLiteral("\r\n"),
+                       QStringLiteral(" (todas en la auditoria del cierre)"), QStringLiteral("\r\n"));
+    if (!dividedByZero.isEmpty())
+        s += QStringLiteral("\r\n") +
+             namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
+                       QStringLiteral(", "));
+    return s;
+}
+
+int ImportSender::connectionOf(std::string_view code, int n) {
+    std::uint32_t h = 2166136261u;
+    std::size_t b = code.find_first_not_of(' '), e = code.find_last_not_of(' ');
+    if (b == std::string_view::npos) b = e = 0;
+    for (std::size_t i = b; i <= e && i < code.size(); ++i) {
+        unsigned char ch = static_cast<unsigned char>(code[i]);
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
+        h = (h ^ ch) * 16777619u;
+    }
+    return static_cast<int>(h % static_cast<std::uint32_t>(n));
+}
+
+// Sends rows (preview rows, in the file's order) over c, kLinesPerCall a call, until they are all
+// sent, one is refused or fails, or stop is set by another connection's failure.
+ImportSender::Outcome ImportSender::sendRows(gvb::db::Connection& c, const std::vector<std::size_t>& rows,
+                                             std::atomic<bool>& stop, std::atomic<int>& done) const {
+    Outcome out;
+    const auto quote = quoteOn(c);
+    for (std::size_t first = 0; first < rows.size() && !stop; first += kLinesPerCall) {
+        const std::size_t last = std::min(rows.size(), first + kLinesPerCall);
+        nlohmann::json batch = nlohmann::json::array();
+        for (std::size_t k = first; k < last; ++k) {
+            const pv::Grid::Row row = preview_.rows[rows[k]];
+            nlohmann::json line = nlohmann::json::array({std::string(row[codeColumn_])});
+            for (int i = 2; i <= 10; ++i) line.push_back(sent_[i] >= 1 ? pv::sentText(row[i]) : std::string());
+            batch.push_back(std::move(line));
+        }
+        const std::string call = gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
+                                               {system, day, QString::fromStdString(batch.dump()), user, bank, token},
+                                               quote)
+                                     .toStdString();
+        // The batch's lines are kept in one transaction: one that met a deadlock was undone whole
+        // and goes again.
+        bool sentOk = false;
+        for (int attempt = 0; attempt < 3 && !sentOk; ++attempt) {
+            // A refusal before the server reads the lines (the session) leaves no place: the batch's first.
+            c.execute("SET @his_sistemas_linea = NULL");
+            sentOk = c.execute(call);
+            if (!sentOk && c.lastError().number != kDeadlock) break;
+        }
+        if (!sentOk) {
+            out.error = c.lastError();
+            std::size_t at = first;
+            std::vector<gvb::db::ResultSet> place;
+            if (!out.error.isConnectionLoss() && c.execute("SELECT @his_sistemas_linea", &place) && !place.empty() &&
+                !place.front().rows.empty() && place.front().rows.front().front())
+                at += static_cast<std::size_t>(std::max(0, std::atoi(place.front().rows.front().front()->c_str())));
+            out.failedRow = static_cast<std::ptrdiff_t>(rows[std::min(at, last - 1)]);
+            stop = true;
+            return out;
+        }
+        if (progress) progress(done += static_cast<int>(last - first));
+    }
+    return out;
+}
+
+// The marked lines go to the batch as left out with the user's yes: the closing audits each one,
+// and refuses a batch holding a line the server refused that is not among them.
+bool ImportSender::sendLeftOut(gvb::db::Connection& c) {
+    const auto quote = quoteOn(c);
+    for (std::size_t first = 0, r = 0; first < static_cast<std::size_t>(leftOut.size()); first += kLinesPerCall) {
+        nlohmann::json batch = nlohmann::json::array();
+        for (std::size_t k = first; k < static_cast<std::size_t>(leftOut.size()) && k < first + kLinesPerCall; ++r) {
+            if (preview_.marks[r].empty()) continue;
+            batch.push_back(nlohmann::json::array(
+                {std::to_string(preview_.lines[r]), std::string(preview_.rows[r][codeColumn_]), preview_.marks[r]}));
+            ++k;
+        }
+        const std::string call =
+            gvb::callText(QStringLiteral("his_sistemas_fuera_lote"),
+                          {system, day, QString::fromStdString(batch.dump()), user, bank, token}, quote)
+                .toStdString();
+        if (!c.execute(call)) return false;
+    }
+    return true;
+}
+
+bool ImportSender::readDividedByZero(gvb::db::Connection& c) {
+    std::vector<gvb::db::ResultSet> sets;
+    const std::string ask = gvb::functionText(QStringLiteral("his_sistemas_div_cero"), {system, day, bank},
+                                              QStringLiteral("codigos"), quoteOn(c))
+                                .toStdString();
+    if (!c.execute(ask, &sets)) return false;
+    if (sets.empty() || sets.front().rows.empty() || !sets.front().rows.front().front()) return true;
+    const nlohmann::json codes = nlohmann::json::parse(*sets.front().rows.front().front(), nullptr, false);
+    if (codes.is_array())
+        for (const auto& code : codes)
+            if (code.is_string()) dividedByZero << QString::fromStdString(code.get<std::string>());
+    return true;
+}
+
+void ImportSender::run() {
+    gvb::db::Connection c;
+    if (!c.connect(params_)) {
+        error = c.lastError();
+        return;
+    }
+    const auto quote = quoteOn(c);
+    const std::string start =
+        gvb::callText(QStringLiteral("his_sistemas_lote"), {system, day, user, bank, token}, quote).toStdString();
+    if (!c.execute(start)) {
+        error = c.lastError();
+        return;
+    }
+    if (!sendLeftOut(c)) {
+        error = c.lastError();
+        if (!error.isConnectionLoss()) c.execute(start);
+        return;
+    }
+    // The lines go a batch per call (his_sistemas_pro_lote), each checked, kept and audited by the
+    // server as a call of its own would be; a refused line is named by its place in the batch.
+    std::vector<std::size_t> rows;
+    for (std::size_t r = 0; r < preview_.rows.size(); ++r)
+        if (preview_.marks[r].empty()) rows.push_back(r);
+    // The other connections are opened first; the lines go over those that opened (a server that
+    // allows the session fewer connections gets the day over fewer).
+    const auto wanted = std::clamp<std::size_t>((rows.size() + kLinesPerCall - 1) / kLinesPerCall, 1, kConnections);
+    std::vector<std::unique_ptr<gvb::db::Connection>> extra(wanted - 1);
+    {
+        std::vector<std::jthread> opening;
+        for (auto& e : extra)
+            opening.emplace_back([&e, this] {
+                auto own = std::make_unique<gvb::db::Connection>();
+                if (own->connect(params_)) e = std::move(own);
+            });
+    }
+    std::vector<gvb::db::Connection*> connections{&c};
+    for (auto& e : extra)
+        if (e) connections.push_back(e.get());
+    const int n = static_cast<int>(connections.size());
+    std::vector<std::vector<std::size_t>> share(connections.size());
+    for (std::size_t r : rows)
+        share[static_cast<std::size_t>(n == 1 ? 0 : connectionOf(preview_.rows[r][codeColumn_], n))].push_back(r);
+    std::vector<Outcome> outcomes(connections.size());
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    {
+        std::vector<std::jthread> others;
+        for (std::size_t i = 1; i < connections.size(); ++i)
+            others.emplace_back([&, i] { outcomes[i] = sendRows(*connections[i], share[i], stop, done); });
+        outcomes[0] = sendRows(c, share[0], stop, done);
+    }
+    // Every connection has ended: the failure named is the one of the earliest line.
+    for (const Outcome& o : outcomes)
+        if (!o.error.empty() && (failedRow_ < 0 || o.failedRow < failedRow_)) failedRow_ = o.failedRow, error = o.error;
+    if (error.empty() && !readDividedByZero(c)) error = c.lastError();
+    if (!error.empty()) {
+        // Nothing of this import stays pending (the connection may be gone: then the next
+        // import's start drops it).
+        if (!c.lastError().isConnectionLoss()) c.execute(start);
+        return;
+    }
+    summary = summaryText();
+    std::vector<gvb::db::ResultSet> sets;
+    const std::string finish = gvb::functionText(QStringLiteral("his_sistemas_fin"),
+                                                 {day, system, summary, QStringLiteral("A"), user, bank, token},
+                                                 QStringLiteral("baca"), quote)
+                                   .toStdString();
+    if (!c.execute(finish, &sets)) {
+        error = c.lastError();
+        return;
+    }
+    if (!sets.empty() && !sets.front().rows.empty() && !sets.front().rows.front().empty())
+        baca = sets.front().rows.front().front().value_or(std::string());
+}
+
+}  // namespace gvb::othersys

@@ -1,0 +1,105 @@
+#pragma once
+// The sending of an other system's day, without widgets: what "Procesar" of the import form does
+// once the user agreed, run in a worker thread (blocking) on connections of its own.
+//
+//   gvb::othersys::ImportSender s(d.connectParams(), std::move(preview), layout);
+//   s.system = id; s.day = day; s.user = ...; s.bank = ...; s.token = ...;
+//   s.heading = "Procesado el archivo : ...";                  // the summary's opening
+//   s.progress = [](int sent) { ... };                          // from the worker threads
+//   s.run();                                                    // in a query thread
+//   if (!s.error.empty()) ... s.failedLine() ...                // nothing of the import is stored
+//   else if (s.baca == "1") ShowMessage(s.closedMessage());
+//
+// run() makes the calls of one import:
+//   CALL his_sistemas_lote(...)          start: what an earlier attempt of the session left pending goes
+//   CALL his_sistemas_fuera_lote(...)    the marked lines, the user's yes to leave them out, 1,000 a call
+//   CALL his_sistemas_pro_lote(...)      the unmarked lines, 1,000 a call
+//   SELECT his_sistemas_div_cero(...)    the lines whose formulas divided by zero (posted as 0)
+//   SELECT his_sistemas_fin(... 'A' ...) the day stored and posted, or nothing
+// A large day goes over several connections of the session at once (up to kConnections, one per
+// kLinesPerCall lines; the server checks and computes each call on its own core), every line of one
+// code over the same connection, in the file's order: a code sent twice keeps its last line, as over
+// one connection. A call that met a deadlock was undone whole and goes again (up to three times).
+// A refused line or a lost connection stops every connection; the failure named is that of the
+// earliest line, and the batch is dropped (the next start drops it when the connection is gone).
+//
+// The summary the closing records and the message after it name at most kNamed lines of each list
+// (the lines left out, the lines whose formulas divided by zero) with the count of the others: the
+// summary fits the closing's argument whatever the day holds, and the full list of the lines left
+// out is the closing's audit, one row a line.
+#include "othersys/ImportPreview.h"
+
+#include "platform/base/Db.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gvb::othersys {
+
+class ImportSender {
+public:
+    static constexpr int kLinesPerCall = 1000;
+    static constexpr int kConnections = 4;   // at most; one per kLinesPerCall lines
+    static constexpr int kNamed = 30;        // lines named in the summary and in the message, per list
+    static constexpr int kLineChars = 200;   // of each line named
+
+    ImportSender(db::ConnectParams params, preview::Preview preview, const preview::Layout& layout);
+
+    QString system, user, bank, token;
+    QDate day;
+    QString heading;                     // the summary's opening: the file, system, day, ignored lines, totals
+    std::function<void(int)> progress;   // lines sent so far, from any worker thread
+
+    // Sends the day and closes it (see above). Blocking.
+    void run();
+
+    // What came of it.
+    gvb::db::Error error;            // a refusal or failure: nothing of the import is stored
+    std::string baca;                // the closing's answer ("1" closed, "0" refused) when no error
+    QStringList leftOut;             // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", each marked line
+    QStringList dividedByZero;       // the codes whose line's formulas divided by zero, posted as 0
+    QString summary;                 // what the closing recorded
+
+    // "Fila 9 (X-A1)": the line that failed, or empty.
+    QString failedLine() const;
+    // The answer after a closing: "Se Ejecutaron Correctamente los Calculos..." with the lists named.
+    QString closedMessage() const;
+    // The preview sent, given back.
+    preview::Preview& lines() { return preview_; }
+
+    // "<title> (N):<afterTitle>a<sep>b<sep>... y M mas<more>": at most kNamed lines, each cut to
+    // kLineChars characters.
+    static QString namedList(const QString& title, const QStringList& lines, const QString& separator,
+                             const QString& more = {}, const QString& afterTitle = QStringLiteral(" "));
+    // The connection (of n) a code's lines go over: the server compares codes trimmed of spaces and
+    // without regard to case, so "x-a1 " goes where "X-A1" goes.
+    static int connectionOf(std::string_view code, int n);
+
+private:
+    struct Outcome {
+        std::ptrdiff_t failedRow = -1;   // the preview row the failure names; -1 none
+        gvb::db::Error error;
+    };
+    Outcome sendRows(gvb::db::Connection& c, const std::vector<std::size_t>& rows, std::atomic<bool>& stop,
+                     std::atomic<int>& done) const;
+    bool sendLeftOut(gvb::db::Connection& c);
+    bool readDividedByZero(gvb::db::Connection& c);
+    QString summaryText() const;
+
+    db::ConnectParams params_;
+    preview::Preview preview_;
+    int codeColumn_ = 1;             // the grid column sent as the alternate code
+    std::array<int, 11> sent_{};     // element i (2..10) >= 1 sends grid column i
+    std::ptrdiff_t failedRow_ = -1;  // the preview row of the line that failed or was refused
+};
+
+}  // namespace gvb::othersys

@@ -1,0 +1,150 @@
+// The sending of an import without its form, on a console signed in for real: a day over several
+// connections with the marked lines left out and each one audited, the lines named in the summary
+// and the answer bounded, a refused line that stores nothing and names itself, and the lines whose
+// formulas divided by zero named.
+#include "othersys/ImportSender.h"
+#include "othersys/OtherSystemsForms.h"
+#include "core/Identity.h"
+#include "tests/support/FormsFixture.h"
+#include "tests/support/SistemasFixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+namespace gvb::test {
+namespace {
+
+using othersys::ImportSender;
+namespace pv = othersys::preview;
+
+class Sender : public FormsOn<SistemasDb, registerOtherSystemsForms> {
+protected:
+    void seed() override {
+        exec("DELETE FROM sistemas_lote");
+        exec("DELETE FROM historico_sistemas_age");
+        exec("DELETE FROM historico_sistemas_rec");
+        auditFrom = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    }
+    // The layout of system 16 the form tests use: the first data row 3, code and gross in column 1
+    // and 2, C2 and C3 sent.
+    static pv::Layout layout() {
+        pv::Layout l;
+        l.firstRow = 3;
+        l.keyColumn = 1;
+        l.grossColumn = 2;
+        l.filters = {"Total"};
+        l.sent[2] = l.sent[3] = 1;
+        return l;
+    }
+    // The preview of a day given as comma-separated text, its codes marked by the fixture's system.
+    ImportSender sender(const std::string& day) {
+        const pv::SheetResult s = pv::readSheetBytes(day, ".csv", 3);
+        EXPECT_TRUE(s.sheet) << s.problem;
+        pv::Preview p = pv::build(layout(), *s.sheet);
+        pv::Codes codes;
+        for (const char* c : {"X-A1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"}) codes[c] = true;
+        pv::markCodes(p, layout(), codes);
+        ImportSender out(data->connectParams(), std::move(p), layout());
+        out.system = "16";
+        out.day = QDate::fromString(kSistemasDia, Qt::ISODate);
+        out.user = identity::cheuser(*data);
+        out.bank = identity::bank(*data);
+        out.token = identity::token(*data);
+        out.heading = "Procesado el archivo : dia.csv";
+        return out;
+    }
+    std::string auditFrom;
+};
+
+TEST_F(Sender, ADayGoesOverSeveralConnectionsAndEachLineLeftOutIsAudited) {
+    console(kHeadOffice);
+    const std::vector<std::string> codes{"X-A1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"};
+    std::string day = "a\nb\n";
+    for (int i = 0; i < 2400; ++i) day += codes[static_cast<std::size_t>(i) % codes.size()] + "," + std::to_string(i + 1) + ",0\n";
+    for (int i = 0; i < 40; ++i) day += "Z-" + std::to_string(100 + i) + ",5,1\n";
+    ImportSender s = sender(day);
+    std::atomic<int> reported{0};
+    s.progress = [&](int sent) {
+        for (int seen = reported; sent > seen && !reported.compare_exchange_weak(seen, sent);) {
+        }
+    };
+    s.run();
+    ASSERT_TRUE(s.error.empty()) << s.error.message;
+    EXPECT_EQ(s.baca, "1");
+    EXPECT_EQ(reported, 2400);
+    ASSERT_EQ(s.leftOut.size(), 40);
+    EXPECT_EQ(s.leftOut[0], "Fila 2403 (Z-100): Codigo alterno desconocido: Z-100");
+    // The summary and the answer name 30 lines and count the rest; the audit holds all 40.
+    const QString named = "Filas no procesadas (40): Fila 2403 (Z-100): Codigo alterno desconocido: Z-100 | Fila 2404";
+    EXPECT_TRUE(s.summary.startsWith("Procesado el archivo : dia.csv " + named)) << s.summary.toStdString();
+    EXPECT_TRUE(s.summary.endsWith(" | ... y 10 mas (todas en la auditoria)")) << s.summary.toStdString();
+    const QStringList answer = s.closedMessage().split("\r\n");
+    ASSERT_EQ(answer.size(), 33);
+    EXPECT_EQ(answer[0], "Se Ejecutaron Correctamente los Calculos...");
+    EXPECT_EQ(answer[1], "Filas no procesadas (40):");
+    EXPECT_EQ(answer[32], "... y 10 mas (todas en la auditoria del cierre)");
+    EXPECT_EQ(scalar("SELECT resumen FROM cierres_sistemas WHERE ide_sistema = 16"), s.summary.toStdString());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' "
+                     "AND id > " + auditFrom),
+              "40");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_pro %' AND id > " + auditFrom),
+              "2400");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_2, ':', ventas ORDER BY cod_2) FROM historico_sistemas_age"),
+              "X-A1:2395.00,X-A11:2396.00,X-A111:2397.00,X-A1111:2398.00,X-A2:2400.00");
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM sistemas_lote) + (SELECT COUNT(*) FROM sistemas_lote_fuera)"), "0");
+}
+
+TEST_F(Sender, ARefusedLineStoresNothingAndIsNamed) {
+    console(kHeadOffice);
+    ImportSender s = sender("a\nb\nX-A1,1000,300\nX-A11,5,1\nX-A2,400,500\n");
+    exec("DELETE FROM porcentaje_sistemas_age WHERE ide_sistema = 16 AND cod_agencia = 'A11'");
+    s.run();
+    EXPECT_EQ(s.error.message, "Codigo alterno desconocido: X-A11");
+    EXPECT_EQ(s.failedLine(), "Fila 4 (X-A11)");
+    EXPECT_EQ(s.lines().rows.size(), 3u) << "the preview is given back whole";
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM sistemas_lote) + "
+                     "(SELECT COUNT(*) FROM sistemas_lote_fuera) + (SELECT COUNT(*) FROM cierres_sistemas)"),
+              "0");
+}
+
+TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
+    console(kHeadOffice);
+    exec("UPDATE porcentaje_sistemas_age SET ccomision = 'C2/C3' WHERE ide_sistema = 16");
+    ImportSender s = sender("a\nb\nX-A1,1000,300\nX-A11,500,0\nX-A2,400,0\nX-A111,200,50\n");
+    s.run();
+    ASSERT_TRUE(s.error.empty()) << s.error.message;
+    EXPECT_EQ(s.dividedByZero, (QStringList{"X-A11", "X-A2"}));
+    EXPECT_TRUE(s.summary.endsWith(" Lineas con division por cero en sus formulas, cargadas con 0 (2): X-A11 | X-A2"))
+        << s.summary.toStdString();
+    EXPECT_EQ(s.closedMessage(), "Se Ejecutaron Correctamente los Calculos...\r\nLineas con division por cero en sus "
+                                 "formulas, cargadas con 0 (2): X-A11, X-A2");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_2, ':', comision, ':', error_formula ORDER BY cod_2) FROM "
+                     "historico_sistemas_age"),
+              "X-A1:3.33:0,X-A11:0.00:1,X-A111:4.00:0,X-A2:0.00:1");
+}
+
+TEST(SenderLists, NameAtMostThirtyLinesEachCut) {
+    const QString longLine(250, QLatin1Char('x'));
+    struct Case {
+        int lines;
+        QString line;
+        QString expected;
+    } cases[] = {
+        {1, "a", "T (1): a"},
+        {3, "a", "T (3): a | a | a"},
+        {30, "a", "T (30): " + QStringList(30, "a").join(" | ")},
+        {31, "a", "T (31): " + QStringList(30, "a").join(" | ") + " | ... y 1 mas!"},
+        {2000, "a", "T (2000): " + QStringList(30, "a").join(" | ") + " | ... y 1970 mas!"},
+        {1, longLine, "T (1): " + QString(197, QLatin1Char('x')) + "..."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lines);
+        EXPECT_EQ(ImportSender::namedList("T", QStringList(k.lines, k.line), " | ", "!"), k.expected);
+    }
+    // 2,000 long lines: the text stays within what a closing's summary takes.
+    EXPECT_LT(ImportSender::namedList("T", QStringList(2000, longLine), " | ").toUtf8().size(), 8000);
+}
+
+}  // namespace
+}  // namespace gvb::test
