@@ -61,7 +61,7 @@ protected:
         if (HasFatalFailure()) return;
         exec(
             "INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad, estado_ban) VALUES "
-            "('R12','NORTE DOS','R1','A'), ('R121','NORTE DOS UNO','R12','A')");
+            "('R121','NORTE DOS UNO','R12','A')");   // R12, a sibling of R11, is the fixture's
         exec(
             "INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, estado_age) VALUES "
             "('A12','R12','AGENCIA NORTE DOS','A'), ('A121','R121','AGENCIA NORTE DOS UNO','A')");
@@ -168,6 +168,7 @@ protected:
         return {"R1", "cajar1"};
     }
 
+public:
     // One writer of the table: how a case calls it (the entry it changes made first, by its author).
     struct Escritor {
         const char* rutina;
@@ -357,7 +358,7 @@ Espera esperado(const Duenio::Escritor& e, Caso c) {
 // Writers that move no account, by what they write: each named, so that a new writer must be placed.
 const std::map<std::string, const char*> kSinCuenta = {
     // users, sessions and the audit
-    {"Ussban", "users"},
+    {"b_ent_ban", "sign-in"}, {"b_sesion_presenta", "sign-in"}, {"b_sesion_fin", "sign-in"}, {"Ussban", "users"},
     {"dusuban", "users"},
     {"b_usu_cam", "own password"},
     {"aud", "audit"},
@@ -486,7 +487,10 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
         auto s = kSinCuenta.find(r[0]);
         EXPECT_NE(s, kSinCuenta.end()) << r[0] << " writes and the console may call it: it has no row in the table";
         if (s == kSinCuenta.end()) continue;
-        EXPECT_FALSE(std::regex_search(r[1], cuenta)) << r[0] << " is held to move no account, but writes one";
+        // A code's deletion takes its all-zero day rows with it; one with any movement is refused
+        // (acc_con_historia).
+        const bool borraCodigo = r[0] == "b_age_eli" || r[0] == "b_rec_eli";
+        EXPECT_TRUE(borraCodigo || !std::regex_search(r[1], cuenta)) << r[0] << " is held to move no account, but writes one";
         for (const auto& t : enTabla) EXPECT_EQ(r[1].find("CALL " + t + "("), std::string::npos) << r[0] << " calls " << t;
     }
     std::set<std::string> servidorNombres;
