@@ -620,12 +620,10 @@ BEGIN
     IF p_recalcula THEN
       SET v_fin = 0;
       OPEN cur;
-      -- A code whose figures would leave the rows' range is set aside (acc_recalc_uno): every other
-      -- code gets its rows.
       calcula: LOOP
         FETCH cur INTO v_cod;
         IF v_fin THEN LEAVE calcula; END IF;
-        CALL acc_recalc_uno(v_cod, p_desde, v_mal);
+        CALL acc_recalc(v_cod, p_desde);
       END LOOP;
       CLOSE cur;
     END IF;
