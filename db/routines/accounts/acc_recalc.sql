@@ -417,28 +417,28 @@ BEGIN
       LEFT JOIN arbol_dia_agencias a2 ON a2.fecha = h.fecha AND a2.codigo_age = h.cod_agencia
       LEFT JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
        SET h.vb = (SELECT IFNULL(SUM(g.brutas), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
-                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.vn = (SELECT IFNULL(SUM(g.netas), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
-                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.por = (SELECT IFNULL(SUM(g.brutas) - SUM(g.netas), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
-                     WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                     WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.premios = (SELECT IFNULL(SUM(g.premios), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
-                         WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                         WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.util_dia = (SELECT IFNULL(SUM(g.utilidad), 0) FROM historico_ganancias g FORCE INDEX (historico_ganancias_agencia)
-                          WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                          WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.cargos = (SELECT IFNULL(SUM(f.monto), 0) FROM cargos_fijos_apl f FORCE INDEX (cargos_fijos_apl_agencia)
-                        WHERE f.cod_agencia = p_codigo AND f.fecha = h.fecha),
+                        WHERE f.cod_agencia = p_codigo AND f.fecha = h.fecha LOCK IN SHARE MODE),
            h.prestamos = (SELECT IFNULL(SUM(c2.monto), 0) FROM prestamos p2 FORCE INDEX (prestamos_cod)
                             JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id AND c2.fecha = h.fecha
-                           WHERE p2.tipo = 'A' AND p2.cod = p_codigo),
+                           WHERE p2.tipo = 'A' AND p2.cod = p_codigo LOCK IN SHARE MODE),
            h.ajustes = (SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios v FORCE INDEX (cargos_varios_agencia)
                           LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
-                         WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha AND IFNULL(k.es_sist, 0) = 0),
+                         WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha AND IFNULL(k.es_sist, 0) = 0 LOCK IN SHARE MODE),
            h.varios = (SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios v FORCE INDEX (cargos_varios_agencia)
                          JOIN cargos_concepto k ON k.id = v.tipo_car
-                        WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha AND k.es_sist > 0),
+                        WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha AND k.es_sist > 0 LOCK IN SHARE MODE),
            h.pagos = (SELECT IFNULL(SUM(p.monto), 0) FROM pagos_envios p FORCE INDEX (pagos_envios_agencia)
-                       WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha),
+                       WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha LOCK IN SHARE MODE),
            h.cod_banca = COALESCE(a2.codigo_ban, a.codigo_ban, h.cod_banca)
      WHERE s.seq <= v_n;
 
@@ -463,16 +463,16 @@ BEGIN
                         WHERE p2.tipo = 'A' AND p2.cod = p_codigo);
 
     -- The carry from the saldo of the code's row before d0: the day before, else the latest one.
-    SET v_antes = (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha = p_desde - INTERVAL 1 DAY);
+    SET v_antes = (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha = p_desde - INTERVAL 1 DAY LOCK IN SHARE MODE);
     IF v_antes IS NULL THEN
       SET v_antes = IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha < p_desde
-                             ORDER BY fecha DESC LIMIT 1), 0);
+                             ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0);
     END IF;
     UPDATE (SELECT w.fecha, w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos AS dia,
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos) OVER (ORDER BY w.fecha) AS acum
               FROM seq_0_to_99999 s
               STRAIGHT_JOIN historico_pendiente w ON w.cod_agencia = p_codigo AND w.fecha = p_desde + INTERVAL s.seq DAY
-             WHERE s.seq <= v_n) t
+             WHERE s.seq <= v_n LOCK IN SHARE MODE) t
       STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = p_codigo AND h.fecha = t.fecha
        SET h.saldo = v_antes + t.acum, h.pendiente = v_antes + t.acum - t.dia;
   END IF;
@@ -502,23 +502,23 @@ BEGIN
       LEFT JOIN arbol_dia a2 ON a2.fecha = h.fecha AND a2.codigo_ban = h.cod_agencia
       LEFT JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
        SET h.vb = (SELECT IFNULL(SUM(g.brutas), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
-                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.vn = (SELECT IFNULL(SUM(g.netas), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
-                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                    WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.por = (SELECT IFNULL(SUM(g.brutas) - SUM(g.netas), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
-                     WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                     WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.premios = (SELECT IFNULL(SUM(g.premios), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
-                         WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                         WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.util_dia = (SELECT IFNULL(SUM(g.utilidad), 0) FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
-                          WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha),
+                          WHERE g.cod_agencia = p_codigo AND g.fecha = h.fecha LOCK IN SHARE MODE),
            h.cargos = 0,
            h.prestamos = (SELECT IFNULL(SUM(c2.monto), 0) FROM prestamos p2 FORCE INDEX (prestamos_cod)
                             JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id AND c2.fecha = h.fecha
-                           WHERE p2.tipo = 'R' AND p2.cod = p_codigo),
+                           WHERE p2.tipo = 'R' AND p2.cod = p_codigo LOCK IN SHARE MODE),
            h.ajustes = (SELECT IFNULL(SUM(v.monto), 0) FROM cargos_varios_rec v FORCE INDEX (cargos_varios_rec_codigo)
-                         WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha),
+                         WHERE v.cod_agencia = p_codigo AND v.fecha = h.fecha LOCK IN SHARE MODE),
            h.pagos = (SELECT IFNULL(SUM(p.monto), 0) FROM pagos_envios_rec p FORCE INDEX (pagos_envios_rec_codigo)
-                       WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha),
+                       WHERE p.cod_agencia = p_codigo AND p.fecha = h.fecha LOCK IN SHARE MODE),
            h.cod_padre = COALESCE(a2.codigo_pad, IF(d.codigo_pad = '0001', '', d.codigo_pad), h.cod_padre)
      WHERE s.seq <= v_n;
 
@@ -539,16 +539,16 @@ BEGIN
                           ON c2.id_prestamo = p2.id AND c2.fecha = h.fecha
                         WHERE p2.tipo = 'R' AND p2.cod = p_codigo);
 
-    SET v_antes = (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha = p_desde - INTERVAL 1 DAY);
+    SET v_antes = (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha = p_desde - INTERVAL 1 DAY LOCK IN SHARE MODE);
     IF v_antes IS NULL THEN
       SET v_antes = IFNULL((SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha < p_desde
-                             ORDER BY fecha DESC LIMIT 1), 0);
+                             ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0);
     END IF;
     UPDATE (SELECT w.fecha, w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos AS dia,
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos) OVER (ORDER BY w.fecha) AS acum
               FROM seq_0_to_99999 s
               STRAIGHT_JOIN historico_pendiente_rec w ON w.cod_agencia = p_codigo AND w.fecha = p_desde + INTERVAL s.seq DAY
-             WHERE s.seq <= v_n) t
+             WHERE s.seq <= v_n LOCK IN SHARE MODE) t
       STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = p_codigo AND h.fecha = t.fecha
        SET h.saldo = v_antes + t.acum, h.pendiente = v_antes + t.acum - t.dia;
   END IF;
@@ -620,12 +620,10 @@ BEGIN
     IF p_recalcula THEN
       SET v_fin = 0;
       OPEN cur;
-      -- A code whose figures would leave the rows' range is set aside (acc_recalc_uno): every other
-      -- code gets its rows.
       calcula: LOOP
         FETCH cur INTO v_cod;
         IF v_fin THEN LEAVE calcula; END IF;
-        CALL acc_recalc_uno(v_cod, p_desde, v_mal);
+        CALL acc_recalc(v_cod, p_desde);
       END LOOP;
       CLOSE cur;
     END IF;

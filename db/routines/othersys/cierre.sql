@@ -123,7 +123,6 @@ CREATE OR REPLACE PROCEDURE ots_por_codigo(IN p_codigos LONGTEXT, IN p_dia DATE,
 BEGIN
   DECLARE v_cod VARCHAR(10);
   DECLARE v_fin TINYINT DEFAULT 0;
-  DECLARE v_mal TINYINT;
   DECLARE cur CURSOR FOR
     SELECT j.codigo FROM JSON_TABLE(p_codigos, '$[*]' COLUMNS (
              n FOR ORDINALITY,
@@ -135,8 +134,7 @@ BEGIN
     FETCH cur INTO v_cod;
     IF v_fin THEN LEAVE lee; END IF;
     IF p_recalc THEN
-      -- A code whose figures would leave the rows' range is set aside: every other code is posted.
-      CALL acc_recalc_uno(v_cod, p_dia, v_mal);
+      CALL acc_recalc(v_cod, p_dia);
     ELSE
       CALL acc_bloquear(v_cod);
     END IF;
@@ -154,19 +152,9 @@ END$$
 CREATE OR REPLACE PROCEDURE ots_cuentas_cambio(IN p_dia DATE)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_mal TINYINT;
-  -- The codes that cannot just move (delta NULL): no row of the day, left out of range by a close, or
-  -- one whose move would carry a figure out of the rows' range (set aside by acc_recalc_uno below).
+  -- The codes that cannot just move (delta NULL): no row of the day, or left out of range by a close.
   UPDATE ots_delta d
      SET d.delta = IF(d.delta <> 0 AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = d.cod)
-                      OR (d.clase = 'A' AND EXISTS (SELECT 1 FROM historico_pendiente h
-                                                     WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia
-                                                       AND (ABS(h.saldo + d.delta) > 999999999999.99
-                                                            OR ABS(h.varios + d.delta) > 999999999999.99)))
-                      OR (d.clase = 'R' AND EXISTS (SELECT 1 FROM historico_pendiente_rec h
-                                                     WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia
-                                                       AND (ABS(h.saldo + d.delta) > 999999999999.99
-                                                            OR ABS(h.ajustes + d.delta) > 999999999999.99)))
                       OR (d.clase = 'A' AND NOT EXISTS (SELECT 1 FROM historico_pendiente h
                                                          WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))
                       OR (d.clase = 'R' AND NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
@@ -177,7 +165,7 @@ BEGIN
     CALL acc_recalc(NULL, p_dia);
   ELSE
     FOR x IN (SELECT cod FROM ots_delta WHERE delta IS NULL ORDER BY cod) DO
-      CALL acc_recalc_uno(x.cod, p_dia, v_mal);
+      CALL acc_recalc(x.cod, p_dia);
     END FOR;
     UPDATE historico_pendiente h
       JOIN ots_delta d ON d.clase = 'A' AND d.cod = h.cod_agencia
@@ -402,7 +390,6 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
-  SET @acc_fuera_codigos = '';
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
     SET v_err = b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85));
   ELSEIF v_modo NOT IN ('A', 'E') THEN
