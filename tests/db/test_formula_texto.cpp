@@ -40,14 +40,14 @@ TEST_F(FormulaTexto, WhatTheEvaluatorCannotTakeIsNoFormula) {
         std::string formula;
         bool valid;
     } cases[] = {
-        {"C2 ＋ C3", false},                      // fullwidth plus
+        {"C2 ＋ C3", false},                       // fullwidth plus
         {"（C2)", false},                          // fullwidth parenthesis
-        {"C2\u3000+ C3", false},                  // ideographic space
-        {"C2 − C3", false},                       // minus sign
+        {"C2\u3000+ C3", false},                   // ideographic space
+        {"C2 − C3", false},                        // minus sign
         {std::string(30, '9') + " + C2", false},   // beyond DECIMAL(38,10)
         {std::string(29, '1'), false},
-        {"C2 * 0.12345678901", false},             // eleven decimals would be rounded
-        {wide28 + ".9999999999 - C2", true},       // the widest literal it holds
+        {"C2 * 0.12345678901", false},         // eleven decimals would be rounded
+        {wide28 + ".9999999999 - C2", true},   // the widest literal it holds
         {"C2 * 0.1234567891", true},
     };
     for (const Case& c : cases) {
@@ -118,9 +118,8 @@ TEST_F(FormulaTexto, AWideBatchOfLongCellsIsRefusedWithAText) {
         lines += "]";
     }
     lines += "]";
-    const std::string err =
-        consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(lines) + ", 'red', '0001', " +
-                    q(tokenOf("0001")) + ")");
+    const std::string err = consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(lines) +
+                                        ", 'red', '0001', " + q(tokenOf("0001")) + ")");
     EXPECT_EQ(err, "45000: Codigo alterno invalido");
     // A known code with long amounts: the amount rule's text.
     lines = "[[\"X-A1\",\"" + cell + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]";

@@ -187,8 +187,10 @@ TEST_F(TopeGrupo, TypedLimitsAreStoredExactlyOrRefusedBeforeTheCall) {
         {"10,000", "1,500,000.25", "10000.00/1500000.25", ""},
         {"12,5", "0", "12.50/0.00", ""},
         {"12,5", "", "", "Ingrese El tope de triples"},   // an empty limit is no limit
-        {"1,5000", "1", "", "El tope de terminales: \"1,5000\" no es un número válido (decimales con punto, miles con coma)"},
-        {"1", "1.500,25", "", "El tope de triples: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)"},
+        {"1,5000", "1", "",
+         "El tope de terminales: \"1,5000\" no es un número válido (decimales con punto, miles con coma)"},
+        {"1", "1.500,25", "",
+         "El tope de triples: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)"},
         {"10.005", "1", "", "El tope de terminales admite 2 decimales: \"10.005\""},
     };
     inList(kHeadOffice, [&](TfrmTopeGrupo& f) {
