@@ -88,6 +88,7 @@ TEST_F(FormulaTexto, ALineWhoseFiguresLeaveTheRangeIsRefusedAndNamed) {
     };
     for (const Case& c : cases) {
         exec("DELETE FROM sistemas_lote");
+        exec("DELETE FROM auditoria");
         exec("UPDATE porcentaje_sistemas_age SET cventas = " + q(c.cventas) + ", cutilidad = " + q(c.cutilidad) +
              " WHERE cod_agencia = 'A11'");
         // The line before it is kept, the line and those after it are not; the call names it.
@@ -96,7 +97,6 @@ TEST_F(FormulaTexto, ALineWhoseFiguresLeaveTheRangeIsRefusedAndNamed) {
             << c.what;
         EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_2 ORDER BY cod_2) FROM sistemas_lote"), "X-A1") << c.what;
         EXPECT_EQ(auditCount("his_sistemas_pro 16 2026-12-12 X-A11 [%] | RECHAZADO: X-A11" + refusal), 1) << c.what;
-        exec("DELETE FROM auditoria");
         // One line at a time (the earlier consoles' call) says the same.
         EXPECT_EQ(importa("16", kSistemasDia, "X-A11", {c.c2, c.c3}), "45000: X-A11" + refusal) << c.what;
     }
