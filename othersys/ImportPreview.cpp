@@ -304,7 +304,7 @@ bool hiddenCodePoint(std::uint32_t cp) {
            (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
-}  // namespace
+}   // namespace
 
 bool badText(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());

@@ -40,14 +40,14 @@ TEST_F(FormulaTexto, WhatTheEvaluatorCannotTakeIsNoFormula) {
         std::string formula;
         bool valid;
     } cases[] = {
-        {"C2 ＋ C3", false},                      // fullwidth plus
+        {"C2 ＋ C3", false},                       // fullwidth plus
         {"（C2)", false},                          // fullwidth parenthesis
-        {"C2\u3000+ C3", false},                  // ideographic space
-        {"C2 − C3", false},                       // minus sign
+        {"C2\u3000+ C3", false},                   // ideographic space
+        {"C2 − C3", false},                        // minus sign
         {std::string(30, '9') + " + C2", false},   // beyond DECIMAL(38,10)
         {std::string(29, '1'), false},
-        {"C2 * 0.12345678901", false},             // eleven decimals would be rounded
-        {wide28 + ".9999999999 - C2", true},       // the widest literal it holds
+        {"C2 * 0.12345678901", false},         // eleven decimals would be rounded
+        {wide28 + ".9999999999 - C2", true},   // the widest literal it holds
         {"C2 * 0.1234567891", true},
     };
     for (const Case& c : cases) {
@@ -88,6 +88,7 @@ TEST_F(FormulaTexto, ALineWhoseFiguresLeaveTheRangeIsRefusedAndNamed) {
     };
     for (const Case& c : cases) {
         exec("DELETE FROM sistemas_lote");
+        exec("DELETE FROM auditoria");
         exec("UPDATE porcentaje_sistemas_age SET cventas = " + q(c.cventas) + ", cutilidad = " + q(c.cutilidad) +
              " WHERE cod_agencia = 'A11'");
         // The line before it is kept, the line and those after it are not; the call names it.
@@ -96,7 +97,6 @@ TEST_F(FormulaTexto, ALineWhoseFiguresLeaveTheRangeIsRefusedAndNamed) {
             << c.what;
         EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_2 ORDER BY cod_2) FROM sistemas_lote"), "X-A1") << c.what;
         EXPECT_EQ(auditCount("his_sistemas_pro 16 2026-12-12 X-A11 [%] | RECHAZADO: X-A11" + refusal), 1) << c.what;
-        exec("DELETE FROM auditoria");
         // One line at a time (the earlier consoles' call) says the same.
         EXPECT_EQ(importa("16", kSistemasDia, "X-A11", {c.c2, c.c3}), "45000: X-A11" + refusal) << c.what;
     }
@@ -118,9 +118,8 @@ TEST_F(FormulaTexto, AWideBatchOfLongCellsIsRefusedWithAText) {
         lines += "]";
     }
     lines += "]";
-    const std::string err =
-        consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(lines) + ", 'red', '0001', " +
-                    q(tokenOf("0001")) + ")");
+    const std::string err = consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(lines) +
+                                        ", 'red', '0001', " + q(tokenOf("0001")) + ")");
     EXPECT_EQ(err, "45000: Codigo alterno invalido");
     // A known code with long amounts: the amount rule's text.
     lines = "[[\"X-A1\",\"" + cell + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]";

@@ -326,10 +326,8 @@ using SingleLineTexts = CoreDb;
 // other character of a name is kept.
 TEST_F(SingleLineTexts, TheRuleRefusesControlsInvisiblesAndSeparators) {
     using namespace std::string_literals;
-    const std::string refused[] = {"a\0b"s,          "a\x1b[31m",     "a\tb",          "a\nb",
-                                   "a\u0085b",       "a\u200Bb",      "a\u200Db",      "a\u202Eb",
-                                   "a\u2066b",       "\uFEFFa",       "a\u2028b",      "a\u2029b",
-                                   "a\u00ADb",       "a\u2060b"};
+    const std::string refused[] = {"a\0b"s,    "a\x1b[31m", "a\tb",    "a\nb",     "a\u0085b", "a\u200Bb", "a\u200Db",
+                                   "a\u202Eb", "a\u2066b",  "\uFEFFa", "a\u2028b", "a\u2029b", "a\u00ADb", "a\u2060b"};
     for (const std::string& t : refused) {
         EXPECT_EQ(scalar("SELECT b_texto_linea(" + q(t) + ")"), "0") << t;
         EXPECT_EQ(scalar("SELECT b_texto_mensaje('El nombre', " + q(t) + ")"),
@@ -414,4 +412,4 @@ TEST_F(SingleLineTexts, EveryWriterOfASingleLineTextAppliesTheRule) {
     EXPECT_EQ(skipped, std::vector<std::string>{}) << "writers that store a single-line text without the rule";
 }
 
-}  // namespace
+}   // namespace

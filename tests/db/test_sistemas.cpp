@@ -91,7 +91,7 @@ TEST_F(Sistemas, EvaluationGivesTheFiguresToTheCent) {
 
 // The import runs every formula over all its lines at once; each result must be the one the evaluator
 // gives a single line: rounding at every step, left to right, a division by 0 that goes on, a step out
-// of range that makes the whole formula 0, a result too large for the row, and formulas nested
+// of range or a result too large for the row (the line refused and named), and formulas nested
 // deeper than the batch's registers.
 TEST_F(Sistemas, TheBatchGivesEveryFormulaTheEvaluatorsResult) {
     const std::vector<std::string> c = {"1234.56", "-0.07", "3", "0", "7", "999999999999.99", "1,5", "", "0.01"};
@@ -127,8 +127,16 @@ TEST_F(Sistemas, TheBatchGivesEveryFormulaTheEvaluatorsResult) {
         exec("DELETE FROM sistemas_lote");
         exec("UPDATE porcentaje_sistemas_age SET cventas = " + q(formula) +
              ", valor_por = 12.5, valor_que = 2.5, valor_gan = 33.33 WHERE ide_sistema = 16 AND cod_agencia = 'A1'");
-        ASSERT_EQ(importa("16", kSistemasDia, "X-A1", c), "") << formula;
         exec("CALL ots_evaluar(" + q(formula) + ", " + values + ", @r, @f)");
+        if (scalar("SELECT @f") == "2") {
+            // Out of range: the line is refused and named, never kept as 0.
+            EXPECT_EQ(importa("16", kSistemasDia, "X-A1", c),
+                      "45000: X-A1: sus cifras salen del rango de un monto (revise sus valores y las formulas de su codigo)")
+                << formula;
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0") << formula;
+            continue;
+        }
+        ASSERT_EQ(importa("16", kSistemasDia, "X-A1", c), "") << formula;
         EXPECT_EQ(scalar("SELECT CONCAT(ventas, '|', error_formula) FROM sistemas_lote WHERE cod_agencia = 'A1'"),
                   scalar("SELECT CONCAT(@r, '|', @f)"))
             << formula;

@@ -189,8 +189,10 @@ TEST_F(TopeGrupo, TypedLimitsAreStoredExactlyOrRefusedBeforeTheCall) {
         {"12,5", "", "", "Ingrese El tope de triples"},   // an empty limit is no limit
         // What a typed "abc" leaves (the box takes no letter): named, never stored as 0.
         {"", "1", "", "Ingrese El tope de terminales"},
-        {"1,5000", "1", "", "El tope de terminales: \"1,5000\" no es un número válido (decimales con punto, miles con coma)"},
-        {"1", "1.500,25", "", "El tope de triples: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)"},
+        {"1,5000", "1", "",
+         "El tope de terminales: \"1,5000\" no es un número válido (decimales con punto, miles con coma)"},
+        {"1", "1.500,25", "",
+         "El tope de triples: \"1.500,25\" no es un número válido (decimales con punto, miles con coma)"},
         {"10.005", "1", "", "El tope de terminales admite 2 decimales: \"10.005\""},
     };
     inList(kHeadOffice, [&](TfrmTopeGrupo& f) {

@@ -146,10 +146,10 @@ TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {
         EXPECT_TRUE(badText(bad)) << bad;
     // What the server's rule for a single-line text refuses: controls, invisible format characters and
     // the separators.
-    for (const std::string& bad : {std::string("a\x01"), std::string("\x1b[31m"), std::string("a\tb"), std::string("1\r"),
-                                   std::string("a\x7f"), std::string("a\u0085"), std::string("a\u200Bb"),
-                                   std::string("X-A1\u202E"), std::string("\uFEFF5"), std::string("a\u2028b"),
-                                   std::string("a\u2029b"), std::string("a\u00ADb")})
+    for (const std::string& bad :
+         {std::string("a\x01"), std::string("\x1b[31m"), std::string("a\tb"), std::string("1\r"), std::string("a\x7f"),
+          std::string("a\u0085"), std::string("a\u200Bb"), std::string("X-A1\u202E"), std::string("\uFEFF5"),
+          std::string("a\u2028b"), std::string("a\u2029b"), std::string("a\u00ADb")})
         EXPECT_TRUE(badText(bad)) << bad;
     for (const std::string& good : {std::string("Año ñandú"), std::string("€ 5"), std::string("\xf0\x9f\x98\x80"), std::string()})
         EXPECT_FALSE(badText(good)) << good;
