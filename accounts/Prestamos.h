@@ -69,15 +69,15 @@ public:
         QString user;
     };
     static void buildReport(gvb::report::Report& r, const PrintTexts& t);
+    // '' when the loan of the row is this console's to change or delete (granted by its bank or a bank
+    // below it, to a borrower other than its own bank), else the text that says whose it is; the server
+    // refuses the same loans.
+    QString notOurs(int row) const;
 
 protected:
     TfrmPrestamos(QWidget* parent, Kind kind);
     void FormShow() override;
 
-    // '' when the loan of the row is this console's to change or delete (granted by its bank or a bank
-    // below it, to a borrower other than its own bank), else the text that says whose it is; the server
-    // refuses the same loans.
-    QString notOurs(int row) const;
 
 private:
     void clearList();

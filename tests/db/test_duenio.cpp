@@ -105,13 +105,13 @@ protected:
     db::Connection otra_;
     std::string llamar(const std::string& sql) {
         if (!sinSesion_) return consoleCall(sql);
-        if (!otra_.isOpen()) EXPECT_TRUE(otra_.connect(db().consoleParams()));
+        if (!otra_.isOpen()) { EXPECT_TRUE(otra_.connect(db().consoleParams())); }
         if (otra_.execute(sql)) return {};
         return otra_.lastError().sqlstate + ": " + otra_.lastError().message;
     }
     std::string valor(const std::string& sql) {
         if (!sinSesion_) return consoleScalar(sql);
-        if (!otra_.isOpen()) EXPECT_TRUE(otra_.connect(db().consoleParams()));
+        if (!otra_.isOpen()) { EXPECT_TRUE(otra_.connect(db().consoleParams())); }
         std::vector<db::ResultSet> rs;
         EXPECT_TRUE(otra_.execute(sql, &rs)) << otra_.lastError().message;
         const Rows r = rs.empty() ? Rows{} : toRows(rs[0]);
@@ -182,12 +182,6 @@ public:
     std::string hoy() { return kFixtureDate; }
     std::string tok(const Quien& q) { return tokenOf(q.banca); }
 };
-
-std::string lista(std::initializer_list<std::string> v) {
-    std::string s;
-    for (const auto& x : v) s += (s.empty() ? "'" : ",'") + x + "'";
-    return s;
-}
 
 std::vector<Duenio::Escritor> Duenio::escritores() {
     auto cargo = [](const char* rutina) {

@@ -78,7 +78,7 @@ TEST_F(TkGanador, TableAndItsSixTotals) {
         EXPECT_EQ(totalsOf(f), (QStringList{"6.00", "3,140.50", "2.00", "210.00", "8.00", "3,350.50"}));
         // Each total stands under its own column.
         for (QLabel* l : {f.xnc, f.xmnc, f.xc, f.xmc, f.xtt, f.xtp})
-            EXPECT_NE(qobject_cast<gvb::ui::ColumnTotals*>(l->parentWidget()), nullptr) << l->objectName().toStdString();
+            EXPECT_NE(dynamic_cast<gvb::ui::ColumnTotals*>(l->parentWidget()), nullptr) << l->objectName().toStdString();
         // An agency with only paid prizes.
         const int a111 = rowOf(*f.Tabla, "A111");
         EXPECT_EQ(f.Tabla->text("nocanc", a111), "0");

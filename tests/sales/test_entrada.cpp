@@ -184,7 +184,7 @@ TEST_F(Dashboard, EnterContinuesAndTheTotalStandsUnderItsColumn) {
     QPointer<TfrmEntrada> alive(f);
     FormDriver drive;
     drive.when("TfrmEntrada", [&](TForm&) {
-        EXPECT_NE(qobject_cast<gvb::ui::ColumnTotals*>(f->xn->parentWidget()), nullptr);
+        EXPECT_NE(dynamic_cast<gvb::ui::ColumnTotals*>(f->xn->parentWidget()), nullptr);
         QTest::keyClick(f, Qt::Key_Return);
         EXPECT_FALSE(f->isVisible());
     });
