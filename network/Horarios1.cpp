@@ -72,7 +72,6 @@ QString TfrmHorarios1::statement(const TfrmData& d, const QString& agency, const
 }
 
 void TfrmHorarios1::FormShow() {
-    TfrmData& d = data();
     Lista->ClearRows();
     busy_ = true;
     cmdExcel->setEnabled(false);

@@ -47,7 +47,7 @@ struct ReceiverSelection {
     int dy = 30;
     // The picker's extra row: empty for the usual one (the all text's word at the head bank, the
     // console's own code at a sub-bank console); a form that offers "Todos" on both consoles says so.
-    QString extraRow;
+    QString extraRow{};
     // The start is the console's own code and a blank on every console, and the head bank's picker
     // has no extra row (a form without an "all" choice).
     bool ownStart = false;

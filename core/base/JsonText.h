@@ -127,9 +127,9 @@ QString groupDocument(const GroupDocument& g);
 // "agregar", "modificar" and "eliminar" the twelve of a collector, "desbloquear" and "eliminattdisp"
 // usu, ban, tok, orden, cobradorusu, "agregadisp" and "eliminadisp" also dispoid.
 struct CollectorRequest {
-    QString usu, ban, tok, orden;
-    QString dispoid;
-    QString cobradorusu, clave, nombre, apellido, direccion, telefono, estado, moneda;
+    QString usu{}, ban{}, tok{}, orden{};
+    QString dispoid{};
+    QString cobradorusu{}, clave{}, nombre{}, apellido{}, direccion{}, telefono{}, estado{}, moneda{};
 };
 QString collectorRequest(const CollectorRequest& c);
 

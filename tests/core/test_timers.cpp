@@ -49,8 +49,10 @@ TEST_F(Timers, OnlyStatementsThroughEjecutarOrLlamarPostponeTheLock) {
     m->pideclave->setInterval(20000);
     FormDriver drive;
     showMenu(drive, m, [&](TfrmMenu&) {
+        // The lock's timer has run down half a second (however long that takes on a busy machine);
+        // a postponement starts it again from its whole interval.
         auto waited = [&] {
-            QTest::qWait(300);
+            QTest::qWaitFor([&] { return m->pideclave->remainingTime() < 19500; }, 60000);
             return m->pideclave->remainingTime();
         };
         auto run = [&](const char* sql, bool (TfrmData::*runner)(gvb::Query*)) {
@@ -75,11 +77,13 @@ TEST_F(Timers, OnlyStatementsThroughEjecutarOrLlamarPostponeTheLock) {
             SCOPED_TRACE(c.what);
             m->pideclave->start();
             const int before = waited();
-            ASSERT_LT(before, 19800);
+            ASSERT_LT(before, 19500);
             ASSERT_TRUE(c.act());
             const int after = m->pideclave->remainingTime();
-            if (c.postpones) EXPECT_GT(after, 19800);
-            else EXPECT_LE(after, before);
+            if (c.postpones)
+                EXPECT_GT(after, 19500);
+            else
+                EXPECT_LE(after, before);
         }
     });
     EXPECT_EQ(opened(drive, "TfrmPediClave"), 0);

@@ -4,6 +4,7 @@
 #include "core/base/Data.h"
 #include "tests/support/TestDb.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <QDir>
 #include <QFile>
@@ -419,16 +420,24 @@ TEST_F(DataModule, QueriesOfTheirOwnAndTableComponents) {
 }
 
 TEST_F(DataModule, ServerClock) {
+    QElapsedTimer beforeReading;
+    beforeReading.start();
     data->ASDate();
     data->ASTime();
+    QElapsedTimer afterReading;
+    afterReading.start();
     const auto now = db().rows("SELECT CURDATE(), TIME_TO_SEC(CURTIME())")[0];
     EXPECT_EQ(data->SDate().toString("yyyy-MM-dd").toStdString(), now[0]);
     const int diff = std::abs(QTime(0, 0).secsTo(data->STime()) - std::stoi(now[1]));
-    EXPECT_TRUE(diff <= 2 || diff >= 86398) << diff;
-    // The time a print shows moves on from the reading, as the server's clock does.
+    const int late = int(afterReading.elapsed() / 1000);   // a busy machine's delay before the comparison
+    EXPECT_TRUE(diff <= 2 + late || diff >= 86398 - late) << diff;
+    // The time a print shows moves on from the reading, as the server's clock does: by the whole
+    // seconds passed since, which lie between the two stopwatches' readings.
     QThread::msleep(1100);
+    const int least = int(afterReading.elapsed() / 1000);
     const int moved = data->STime().secsTo(data->NowTime());
-    EXPECT_TRUE(moved == 1 || moved < -86000) << moved;
+    const int most = int(beforeReading.elapsed() / 1000);
+    EXPECT_TRUE((moved >= least && moved <= most && moved >= 1) || moved < -86000) << moved;
 }
 
 TEST_F(DataModule, AgencyNameLookUp) {

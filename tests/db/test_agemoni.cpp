@@ -75,7 +75,9 @@ TEST_F(Agemoni, RowsOfTheHeadBank) {
     // One second more and A1 is off line too.
     fixClock("2026-12-14", "10:00:01");
     for (const auto& row : agemoni("Todos", "Todos", "cod"))
-        if (row.at(kCodigo) == "A1") EXPECT_EQ(row.at(kEst), "0");
+        if (row.at(kCodigo) == "A1") {
+            EXPECT_EQ(row.at(kEst), "0");
+        }
 }
 
 TEST_F(Agemoni, OrdersGroupsAndSubTrees) {

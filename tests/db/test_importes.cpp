@@ -69,7 +69,9 @@ TEST_F(Importes, ConsoleAndServerReadEveryTextAlike) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
         const amount::Reading console = amount::read(c.text, c.rule);
         ASSERT_EQ(console.fault, c.fault);
-        if (c.fault == Fault::None) EXPECT_EQ(console.value, *Decimal::parse(c.value));
+        if (c.fault == Fault::None) {
+            EXPECT_EQ(console.value, *Decimal::parse(c.value));
+        }
         const std::string consoleMessage = amount::message("El tope", c.text, console.fault, c.rule);
         EXPECT_EQ(consoleMessage.empty(), c.fault == Fault::None);
 

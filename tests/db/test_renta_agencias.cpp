@@ -123,7 +123,7 @@ TEST_F(RentaAgencias, FiltersNarrowTheAgenciesAndTheirFigures) {
 
 TEST_F(RentaAgencias, SharesAddUpToOneHundredWithinTheirRounding) {
     signInAs("0001", "red");
-    for (const std::string& filter : {"Todos", "01"}) {
+    for (const std::string filter : {"Todos", "01"}) {
         const Rows r = call(agencias({{"gru", filter}}));
         ASSERT_FALSE(r.empty());
         for (int col : {kPven, kPpre, kPuti}) {

@@ -91,7 +91,9 @@ TEST_F(Rentabilidad, EveryKindAddsUpToTheHistoryOfItsScope) {
             for (int i = 0; i < 4; ++i) {
                 EXPECT_NEAR(sums[i], expected[i], 0.001) << what << " figure " << i;
                 // Each share column adds up to 100 within the rounding of its rows (none when its total is 0).
-                if (expected[i] != 0) EXPECT_NEAR(shares[i], 100, 0.005 * got.size()) << what << " share " << i;
+                if (expected[i] != 0) {
+                    EXPECT_NEAR(shares[i], 100, 0.005 * got.size()) << what << " share " << i;
+                }
             }
             // Largest sales first.
             for (std::size_t i = 1; i < got.size(); ++i)

@@ -27,7 +27,9 @@ protected:
         return rs.empty() || rs[0].rows.empty() || !rs[0].rows[0][0] ? "NULL" : *rs[0].rows[0][0];
     }
     gvb::db::Connection& second() {
-        if (!second_.isOpen()) EXPECT_TRUE(second_.connect(db().consoleParams())) << second_.lastError().message;
+        if (!second_.isOpen()) {
+            EXPECT_TRUE(second_.connect(db().consoleParams())) << second_.lastError().message;
+        }
         return second_;
     }
     gvb::db::Connection second_;

@@ -483,7 +483,7 @@ TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
     const auto day = [&](int lines, int extra) {
         std::string json = "[";
         for (int i = 1; i <= lines; ++i) {
-            char cod[8];
+            char cod[16];
             std::snprintf(cod, sizeof cod, "AM%03d", i);
             json += std::string(i > 1 ? "," : "") + "[\"X-" + cod + "\",\"" + std::to_string(100 + i + extra) + "\",\"" +
                     std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";

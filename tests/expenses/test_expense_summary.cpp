@@ -300,7 +300,9 @@ TEST_F(ExpenseSummary, FixedModeLocksRangeAndCurrencyAndFillsAtOnce) {
         f.monedaFija->setText(c.currency);
         f.ShowModal();
         EXPECT_FALSE(drive.pending());
-        if (c.rows == 0) EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
+        if (c.rows == 0) {
+            EXPECT_EQ(boxes.texts(), QStringList{"No existen Datos!!!"});
+        }
     }
 }
 

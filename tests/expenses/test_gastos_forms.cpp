@@ -319,7 +319,9 @@ TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
                      std::initializer_list<QWidget*>{m.descripcion, m.importe, m.conceptoTexto, m.fecha, m.cmdGasto})
                     EXPECT_FALSE(w->isEnabled());
                 m.cmdAceptar->click();
-                if (!expected.isEmpty()) EXPECT_EQ(boxes.last(), expected);
+                if (!expected.isEmpty()) {
+                    EXPECT_EQ(boxes.last(), expected);
+                }
             });
             f.Tabla->setSelectedRow(rowOf(f, "15"));
             f.RevertirClick();

@@ -89,8 +89,9 @@ TEST_F(Autorece, EachConsoleListsTheReceiversItMayRegister) {
             got.sort();
             EXPECT_EQ(got, c.codes) << c.who.bank;
             for (int r = 0; r < f.Tabla->RowCount(); ++r) EXPECT_FALSE(f.Tabla->Cells("che", r).AsBoolean());
-            if (c.who.bank == std::string("R11"))
+            if (c.who.bank == std::string("R11")) {
                 EXPECT_TRUE(column(*f.Tabla, "nombre_ban").contains("APAGADO"));
+            }
         });
         autorece().ShowModal();
     }

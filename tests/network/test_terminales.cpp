@@ -311,7 +311,9 @@ TEST_F(TerminalForms, DeviceRepliesDecideWhatTheFormDoes) {
             f.cmdAgregar->click();
             EXPECT_EQ(column(*f.Tabla, "id"), c.reloads ? QStringList{"2"} : (QStringList{"1", "2"}));
             EXPECT_EQ(boxes.texts().size(), c.message.isEmpty() ? 1 : 2);   // the confirmation, and "m"
-            if (!c.message.isEmpty()) EXPECT_EQ(boxes.last(), c.message);
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(boxes.last(), c.message);
+            }
         }
     });
     f.ShowModal();

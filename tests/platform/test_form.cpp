@@ -321,7 +321,7 @@ TEST(Form, ApplicationCountsWhatItCaught) {
     DialogRecorder rec;
     const int before = app->caughtExceptions();
     QTimer::singleShot(0, [] { throw 42; });
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->caughtExceptions() != before; }, 60000));
     EXPECT_EQ(app->caughtExceptions(), before + 1);
     EXPECT_EQ(rec.last(), "Error desconocido");
 }

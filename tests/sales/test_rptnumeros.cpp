@@ -155,11 +155,12 @@ TEST_F(Numeros, AOneCharacterNumberAndAnEmptyListThatClosesTheForm) {
     for (const Case& c : cases) {
         boxes.clear();
         FormDriver drive;
-        bool ran = false;
         bool closedItself = false;
         openList(c.lottery, c.typed, "Todos ", "14/12/2026", [&](Tfrmrptnumeros21& f) {
             EXPECT_EQ(numerosRows(*f.Tabla, kNumeros21Columns).join("\n").toStdString(), c.rows.join("\n").toStdString());
-            closedItself = QTest::qWaitFor([&] { return !f.isVisible(); }, 300);
+            // A list without rows closes itself (waited for as long as it takes); one with rows is given
+            // a moment in which it must not.
+            closedItself = QTest::qWaitFor([&] { return !f.isVisible(); }, c.rows.isEmpty() ? 60000 : 300);
         }, &drive);
         EXPECT_EQ(list().mero->text(), c.searched);
         EXPECT_EQ(closedItself, c.rows.isEmpty()) << c.lottery.toStdString();

@@ -115,7 +115,9 @@ TEST_F(Clasifica, EachSystemAloneAndAllTogether) {
     // Only A11 sold system 20, in the last week: its other weeks and every other agency's are "Cero Venta".
     for (const auto& r : clasifica("20.SISTEMA R1"))
         for (int i = 0; i < 4; ++i)
-            if (r[1] != "A11" || i < 3) EXPECT_EQ(r[3 + i], "Cero Venta") << r[1] << " " << i;
+            if (r[1] != "A11" || i < 3) {
+                EXPECT_EQ(r[3 + i], "Cero Venta") << r[1] << " " << i;
+            }
 }
 
 // A1's last week met exactly by each threshold, and missed by a cent.
