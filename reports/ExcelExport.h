@@ -130,14 +130,14 @@ struct ExportOptions {
     // File name: title + beforeDate + business date as dd-mm-yyyy + afterDate + ".xlsx". The
     // pieces are used as given (a title without a trailing blank runs into the date).
     QString title;
-    QString beforeDate;
-    QString afterDate;
+    QString beforeDate{};
+    QString afterDate{};
     QDate businessDate;
 
     // Ranges set to the text format before any value is written; a range without a closing row
     // ("A2:B") is closed with the last data row (grid rows + 1).
-    QStringList textRanges;
-    std::vector<NumberFormatRange> numberFormats;   // applied after the text ranges
+    QStringList textRanges{};
+    std::vector<NumberFormatRange> numberFormats{};   // applied after the text ranges
 
     // Grid columns that get a header (row 1) and that get their cells; a negative bound counts
     // from the end (-1 is the last column, -2 the one before). Grid column k goes to sheet column k + 1.
@@ -145,16 +145,16 @@ struct ExportOptions {
     int cellFirst = 0, cellLast = -1;
     bool skipEmptyHeaders = false;   // no header cell for a column whose caption is empty
 
-    Cleaner clean;                    // every non-empty cell; empty: written as it stands
-    QMap<int, Cleaner> columnClean;   // per grid column, instead of clean (an empty Cleaner: as it stands)
+    Cleaner clean{};                    // every non-empty cell; empty: written as it stands
+    QMap<int, Cleaner> columnClean{};   // per grid column, instead of clean (an empty Cleaner: as it stands)
 
     // Columns written only as the fill colour of each cell (mapped through fillMap), without text.
-    QSet<int> fillOnlyColumns;
-    std::function<std::optional<Rgb>(Rgb)> fillMap;   // empty: the cell's own colour
+    QSet<int> fillOnlyColumns{};
+    std::function<std::optional<Rgb>(Rgb)> fillMap{};   // empty: the cell's own colour
     bool cellColours = false;         // also write the font and fill colours of the other cells
 
     bool headerBold = false;
-    std::optional<Rgb> headerFill;
+    std::optional<Rgb> headerFill{};
 
     // A row under the cells with each column's total as the grid's footer shows it (the exact sum
     // of a money column), written like the cells above it.

@@ -52,7 +52,7 @@ TEST_F(Timers, OnlyStatementsThroughEjecutarOrLlamarPostponeTheLock) {
         // The lock's timer has run down half a second (however long that takes on a busy machine);
         // a postponement starts it again from its whole interval.
         auto waited = [&] {
-            QTest::qWaitFor([&] { return m->pideclave->remainingTime() < 19500; }, 60000);
+            (void)QTest::qWaitFor([&] { return m->pideclave->remainingTime() < 19500; }, 60000);
             return m->pideclave->remainingTime();
         };
         auto run = [&](const char* sql, bool (TfrmData::*runner)(gvb::Query*)) {

@@ -180,7 +180,7 @@ TEST_F(DispoNro, ASubBankConsoleSeesNoBankRowAndOnlyItsOwnAgencies) {
         EXPECT_EQ(boxes.texts(), QStringList{});
 
         // An agency outside its sub-tree, and no agency at all.
-        for (const QString agency : {QStringLiteral("A2 AGENCIA SUR"), QStringLiteral("Seleccione Agencia...")}) {
+        for (const QString& agency : {QStringLiteral("A2 AGENCIA SUR"), QStringLiteral("Seleccione Agencia...")}) {
             boxes.clear();
             choose(f, "TRIPLE A", "ARI", "123", agency);
             f.cmdProcesar->click();
