@@ -170,7 +170,7 @@ void TfrmUsurec::cmdEliminarClick() {
     const QString usuario = Lista->text(QStringLiteral("usuario_ban"), r);
     const QString banca = Lista->text(QStringLiteral("codigo_ban"), r);
     gvb::users::remove(data(), banca, usuario,
-                       QStringLiteral("Elimino el Usuario de Receptor: ") + nombre + QStringLiteral("  Usuario: ") + usuario +
-                           QStringLiteral("  Receptor: ") + banca);
+                       QStringLiteral("Elimino el Usuario de Receptor: ") + nombre + QStringLiteral("  Usuario: ") +
+                           usuario + QStringLiteral("  Receptor: ") + banca);
     Rellenar();
 }

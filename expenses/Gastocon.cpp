@@ -67,8 +67,9 @@ void TfrmGastocon::Matriz() { gvb::expenses::loadConcepts(data(), conceptos); }
 
 void TfrmGastocon::Arbol() {
     TfrmData& d = data();
-    gvb::expenses::buildConceptTree(d, *tv, QStringLiteral("SELECT * from gastos_concepto where banca=") + d.Q(d.BDBANCA) +
-                                              QStringLiteral(" ORDER by id,id_pad"));
+    gvb::expenses::buildConceptTree(d, *tv,
+                                    QStringLiteral("SELECT * from gastos_concepto where banca=") + d.Q(d.BDBANCA) +
+                                        QStringLiteral(" ORDER by id,id_pad"));
 }
 
 void TfrmGastocon::refresh() {

@@ -49,8 +49,9 @@ TfrmListadoGas::~TfrmListadoGas() {
 
 void TfrmListadoGas::FormShow() {
     TfrmData& d = data();
-    gvb::expenses::buildConceptTree(d, *tv, QStringLiteral("SELECT * FROM gastos_concepto WHERE banca=") + d.Q(d.BDBANCA) +
-                                              QStringLiteral(" ORDER BY id,id_pad"));
+    gvb::expenses::buildConceptTree(d, *tv,
+                                    QStringLiteral("SELECT * FROM gastos_concepto WHERE banca=") + d.Q(d.BDBANCA) +
+                                        QStringLiteral(" ORDER BY id,id_pad"));
 }
 
 void TfrmListadoGas::pick(const QString& filtro) {

@@ -27,9 +27,7 @@ TfrmAgetopegru* frmAgetopegru = nullptr;
 
 namespace gvb::limits {
 
-QString receiverExtraRow(const TfrmData& d) {
-    return gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem;
-}
+QString receiverExtraRow(const TfrmData& d) { return gvb::scope::isSubBankConsole(d) ? d.BDBANCA : gvb::scope::kAllItem; }
 
 bool changeMembers(TfrmData& d, const QString& group, const QString& codes, const QString& operation) {
     const gvb::Outcome r =

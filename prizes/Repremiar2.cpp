@@ -163,8 +163,8 @@ void TfrmRepremiar2::cmdReporteClick() {
             if (!self) return;
             self->setBusy(false);
             self->data().audit(QStringLiteral("Se Repremio : ") + rec + QStringLiteral(" Agencia: ") + age +
-                           QStringLiteral(" del ") + gvb::regional::shortDate(from) + QStringLiteral(" al ") +
-                           gvb::regional::shortDate(to));
+                               QStringLiteral(" del ") + gvb::regional::shortDate(from) + QStringLiteral(" al ") +
+                               gvb::regional::shortDate(to));
             ShowMessage(QStringLiteral("Repremiacion finalizada"));
             self->Close();
         },

@@ -85,25 +85,25 @@ bool openNumberSearch(const NumberSearchInput& input);
 // ---- the sales drill-down -------------------------------------------------------------------------
 // A level below a sub-bank, over the opener's range.
 struct SalesLevelInput {
-    QString code;                   // the sub-bank's code
-    QString name;                   // its name
+    QString code;   // the sub-bank's code
+    QString name;   // its name
     QDate fecha, fecha2;
-    Decimal commission;             // the commission of the sub-bank's row in the opener's grid
+    Decimal commission;   // the commission of the sub-bank's row in the opener's grid
     SalesKind kind = SalesKind::All;
 };
 
 // The lists of one agency over a range (winning tickets, tickets), opened from a level.
 struct AgencyRangeInput {
-    QString agency;                 // the agency's code
-    QString agencyName;             // its name
+    QString agency;       // the agency's code
+    QString agencyName;   // its name
     QDate fecha, fecha2;
-    QString subBank;                // the sub-bank of the level that opened it
+    QString subBank;   // the sub-bank of the level that opened it
     SalesKind kind = SalesKind::All;
 };
 
 // The global sales report opened with dates ("X") or from the menu (empty).
 struct GlobalSalesInput {
-    QString origin;                 // "X" from the dashboard, with its dates; empty from the menu
+    QString origin;   // "X" from the dashboard, with its dates; empty from the menu
     QDate fecha, fecha2;
 };
 
@@ -113,9 +113,9 @@ inline const QString kAgencyDays = QStringLiteral("historico_pendiente");
 inline const QString kSubBankDays = QStringLiteral("historico_pendiente_rec");
 
 struct FinalSummaryInput {
-    QString dayTable;    // kSubBankDays for a sub-bank; any other text reads the agencies' day rows
-    QString code;        // the agency's or sub-bank's code
-    QString name;        // its name, or empty
+    QString dayTable;   // kSubBankDays for a sub-bank; any other text reads the agencies' day rows
+    QString code;       // the agency's or sub-bank's code
+    QString name;       // its name, or empty
     QDate fecha, fecha2;
 };
 
@@ -123,17 +123,17 @@ struct FinalSummaryInput {
 // The months analysis of a row: its code and name, the mode ("R" sub-banks, "L" lotteries), the
 // selector of the terminal prize function, and the conditions of the query that opened it.
 struct MonthsInput {
-    QString kind;                   // "A" agencies' history; any other ("B") the sub-banks'
-    QString selector;               // of the terminal prize function: "TT", "TN", "TS" or a sub-bank code
-    QString code;                   // the row's code: a sub-bank (mode "R") or a lottery (mode "L")
-    QString name;                   // the row's name
-    QString mode;                   // "R" or "L"
+    QString kind;       // "A" agencies' history; any other ("B") the sub-banks'
+    QString selector;   // of the terminal prize function: "TT", "TN", "TS" or a sub-bank code
+    QString code;       // the row's code: a sub-bank (mode "R") or a lottery (mode "L")
+    QString name;       // the row's name
+    QString mode;       // "R" or "L"
     // The rows' scope: a lottery class, or (the lottery, operator and product views) a sub-bank code.
     LotteryClass lotteryClass = LotteryClass::All;
     QString subBank;
-    QString lottery;                // a lottery code, or empty
-    QString onlyCode;               // the one code counted (an agency, or a sub-bank in the sub-banks'
-                                    // history), or empty
+    QString lottery;    // a lottery code, or empty
+    QString onlyCode;   // the one code counted (an agency, or a sub-bank in the sub-banks'
+                        // history), or empty
 
     QString scopePart(const TfrmData& d) const;   // the class's condition, or " and cod_agencia=" the sub-bank
     QString lotteryPart(const TfrmData& d) const { return lotteryCondition(d, lottery); }
@@ -142,11 +142,11 @@ struct MonthsInput {
 
 // The next level of a play analysis.
 struct PlayLevelInput {
-    QString receiverText;           // "code name" of the row, or the opener's sub-bank text
-    QString operatorCode;           // operator of the row (operator and product views)
-    QString product;                // product of the row (operator and product views)
-    QString level;                  // "0": the operator level
-    QString lotteryChoice;          // the opener's lottery choice ("Todas" or a code)
+    QString receiverText;    // "code name" of the row, or the opener's sub-bank text
+    QString operatorCode;    // operator of the row (operator and product views)
+    QString product;         // product of the row (operator and product views)
+    QString level;           // "0": the operator level
+    QString lotteryChoice;   // the opener's lottery choice ("Todas" or a code)
     QDate fecha, fecha2;
     LotteryClass lotteryClass = LotteryClass::All;
     int view = 1;                   // 1 by sub-bank, 2 by lottery, 3 by operator, 4 by product

@@ -113,12 +113,14 @@ TEST_F(Resumenfinal, AgencyFormControlsAndRefusals) {
         EXPECT_TRUE(f.fecha2->isEnabled());
         // By day: A1's own days; another sub-bank's agencies (R2 owns A2) summed day by day.
         range(f, kSummaryFrom, kSummaryTo);
-        EXPECT_EQ(rowsOf(f.statement(), "fecha, saldo", "fecha"), (Rows{{"2026-12-04", "500.00"}, {"2026-12-05", "420.50"}}));
+        EXPECT_EQ(rowsOf(f.statement(), "fecha, saldo", "fecha"),
+                  (Rows{{"2026-12-04", "500.00"}, {"2026-12-05", "420.50"}}));
         chooseReceiver(drive, "R2");
         f.xbr->click();
         EXPECT_EQ(f.cLoteria->text(), "Todas ");
         EXPECT_EQ(f.xba->text(), "Todas ");
-        EXPECT_EQ(rowsOf(f.statement(), "fecha, saldo", "fecha"), (Rows{{"2026-12-04", "1250.00"}, {"2026-12-05", "550.00"}}));
+        EXPECT_EQ(rowsOf(f.statement(), "fecha, saldo", "fecha"),
+                  (Rows{{"2026-12-04", "1250.00"}, {"2026-12-05", "550.00"}}));
 
         // A start before the user's earliest date, and a range without rows: messages, no preview.
         f.fecha->setDate(QDate(2026, 11, 30));

@@ -96,7 +96,9 @@ TEST_F(AnaJuga, TheThresholdChainAsEnterPresses) {
             enter(e[std::size_t(p.edit)], p.text);
             EXPECT_EQ(boxes.texts().join(""), p.message) << p.edit << " " << p.text.toStdString();
             if (!p.message.isEmpty()) {
-                if (p.edit < 6) { EXPECT_EQ(e[std::size_t(p.edit + 1)]->isEnabled(), nextWasEnabled); }
+                if (p.edit < 6) {
+                    EXPECT_EQ(e[std::size_t(p.edit + 1)]->isEnabled(), nextWasEnabled);
+                }
                 continue;
             }
             if (p.edit < 6) {
