@@ -97,24 +97,16 @@ TEST_F(Cargopago3, ChecksAndTheCallOfEachMode) {
                 EXPECT_TRUE(f.ajustes->isEnabled());
             }
             f.combo_ban->setCurrentIndex(c.mode);
-<<<<<<< HEAD
-            if (c.backToCash >= 0) { EXPECT_EQ(f.ajustes->count(), 1); }
-=======
             if (c.backToCash >= 0) {
                 EXPECT_EQ(f.ajustes->count(), 1);
             }
->>>>>>> main
             f.nro_docu->setText(c.doc);
             if (f.xmoto->isEnabled()) f.xmoto->setText(c.amount);
             f.cmdBuscar->click();
             stillOpen = f.isVisible();
-<<<<<<< HEAD
-            if (stillOpen) { EXPECT_EQ(f.xmoto->text(), f.xmoto->isEnabled() ? c.amount : ""); }
-=======
             if (stillOpen) {
                 EXPECT_EQ(f.xmoto->text(), f.xmoto->isEnabled() ? c.amount : "");
             }
->>>>>>> main
         });
         const QString sent = data->Query1->SQL.Text();
         EXPECT_EQ((sent.contains("b_pago_envio_age") ? sent : QString()).toStdString(), c.statement.toStdString());

@@ -79,13 +79,9 @@ TEST_F(RPTVencidos, BalanceColumnSignAndFiltersChooseTheAgencies) {
             f.cmdReporte->click();
         });
         EXPECT_EQ(ticketAgencies(printed, before), c.agencies);
-<<<<<<< HEAD
-        if (c.agencies.isEmpty()) { EXPECT_EQ(boxes.texts(), QStringList{"No existen registros!!!"}); }
-=======
         if (c.agencies.isEmpty()) {
             EXPECT_EQ(boxes.texts(), QStringList{"No existen registros!!!"});
         }
->>>>>>> main
     }
 }
 

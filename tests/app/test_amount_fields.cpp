@@ -73,13 +73,9 @@ TEST_F(AmountFields, EveryAmountFieldReadsEveryTextAsTheServerDoes) {
                 const amount::Rule& r = box->rule();
                 if (box->field() == QStringLiteral("Monto") && r.integers == 12 && r.places == 2 && !r.sign) {
                     auto [it, first] = money.emplace(text, answer);
-<<<<<<< HEAD
-                    if (!first) { EXPECT_EQ(answer, it->second); }
-=======
                     if (!first) {
                         EXPECT_EQ(answer, it->second);
                     }
->>>>>>> main
                 }
             }
             box->clear();
@@ -107,13 +103,9 @@ TEST_F(AmountFields, TypedKeysNeverTurnIntoDigits) {
             EXPECT_EQ(box->text(), "");
             QTest::keyClicks(box, "1,500");
             EXPECT_EQ(box->text(), "1,500");
-<<<<<<< HEAD
-            if (box->refusal().isEmpty()) { EXPECT_EQ(box->amountText(), "1500"); }
-=======
             if (box->refusal().isEmpty()) {
                 EXPECT_EQ(box->amountText(), "1500");
             }
->>>>>>> main
             box->clear();
         }
     }

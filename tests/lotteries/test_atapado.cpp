@@ -151,13 +151,9 @@ TEST_F(Atapado, OnlyANumberGoesInAsThePercentage) {
         SCOPED_TRACE(c.typed);
         const auto literal = TfrmAtapado::percentLiteral(c.typed);
         EXPECT_EQ(literal.has_value(), c.literal != nullptr);
-<<<<<<< HEAD
-        if (literal && c.literal) { EXPECT_EQ(*literal, c.literal); }
-=======
         if (literal && c.literal) {
             EXPECT_EQ(*literal, c.literal);
         }
->>>>>>> main
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -263,13 +259,9 @@ TEST_F(Atapado, TheNumberTakesDigitsOnly) {
         });
         EXPECT_EQ(boxes.texts(), QStringList{c.message});
         EXPECT_EQ(scalar("SELECT IFNULL(MAX(numero), '') FROM tapados2"), c.stored);
-<<<<<<< HEAD
-        if (std::string(c.stored).empty()) { EXPECT_TRUE(sent().isEmpty()) << sent().toStdString(); }
-=======
         if (std::string(c.stored).empty()) {
             EXPECT_TRUE(sent().isEmpty()) << sent().toStdString();
         }
->>>>>>> main
     }
 }
 

@@ -332,13 +332,9 @@ TEST_F(ModifiRece, TheParentPickerChecksTheTreeBeforeTheEditorTakesAParent) {
         EXPECT_EQ(boxes.texts(), *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
         EXPECT_EQ(e.xpadre->text(), QString::fromLatin1(c.xpadre));
         EXPECT_EQ(e.xnivel->text(), QString::fromLatin1(c.xnivel));
-<<<<<<< HEAD
-        if (std::string(c.chosen) == "L10") { EXPECT_EQ(asked, "NINGUNO -> L10 - NIVEL 10   "); }
-=======
         if (std::string(c.chosen) == "L10") {
             EXPECT_EQ(asked, "NINGUNO -> L10 - NIVEL 10   ");
         }
->>>>>>> main
     }
 }
 

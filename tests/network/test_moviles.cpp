@@ -252,13 +252,9 @@ TEST_F(MovilUsers, ListShowsTheUsersAndEnablesRowButtonsOnAClick) {
     for (QPushButton* b : {l.cmdModificar, l.cmdDispo, l.cmdEliminar}) EXPECT_TRUE(b->isEnabled());
     // "Dispo. Movil" opens the user's devices.
     drive.onOpen = [&](TForm& f) {
-<<<<<<< HEAD
-        if (auto* d = qobject_cast<TfrmDm_usua5*>(&f)) { EXPECT_EQ(d->usuarioMovil->text(), "zeta"); }
-=======
         if (auto* d = qobject_cast<TfrmDm_usua5*>(&f)) {
             EXPECT_EQ(d->usuarioMovil->text(), "zeta");
         }
->>>>>>> main
     };
     l.cmdDispoClick();
     EXPECT_EQ(drive.openedNames(), (QStringList{"TfrmDm_usua5"}));

@@ -527,13 +527,9 @@ TEST(XlsxReader, ANumberCellGivesTheExactDecimalOfItsStoredText) {
         cell.text = c.stored;
         const auto d = cell.decimal();
         ASSERT_EQ(d.has_value(), c.decimal != nullptr);
-<<<<<<< HEAD
-        if (d) { EXPECT_EQ(d->toString(), c.decimal); }
-=======
         if (d) {
             EXPECT_EQ(d->toString(), c.decimal);
         }
->>>>>>> main
     }
     Cell text;
     text.kind = CellKind::Text;
