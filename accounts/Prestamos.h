@@ -78,7 +78,6 @@ protected:
     TfrmPrestamos(QWidget* parent, Kind kind);
     void FormShow() override;
 
-
 private:
     void clearList();
     TfrmCreaPresta& creationForm() const;   // the agency's or the sub-bank's

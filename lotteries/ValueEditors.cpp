@@ -45,7 +45,8 @@ bool readValues(const ValueFields& fields) {
         const gvb::amount::Reading r = gvb::amount::read(text.toStdString(), rule);
         if (!r) {
             const QString field = QString::fromLatin1(v.label).remove(u':').trimmed();
-            ShowMessage(QString::fromStdString(gvb::amount::message(field.toStdString(), text.toStdString(), r.fault, rule)));
+            ShowMessage(
+                QString::fromStdString(gvb::amount::message(field.toStdString(), text.toStdString(), r.fault, rule)));
             box->setFocus();
             return false;
         }

@@ -142,8 +142,8 @@ int TValueList::filterRadio() const {
 }
 
 // The bank's option 12 (datos_banca.encargado_ban) lets its users change the values.
-const QString TValueList::kEditingOff =
-    QStringLiteral("La modificacion de porcentajes y premios no esta habilitada para esta banca (opcion 12 de la banca).");
+const QString TValueList::kEditingOff = QStringLiteral(
+    "La modificacion de porcentajes y premios no esta habilitada para esta banca (opcion 12 de la banca).");
 
 bool TValueList::rightsAllow() const { return data().zzmocoage == u"1"; }
 

@@ -190,7 +190,8 @@ SheetResult guardedRead(Read read) {
         return read();
     } catch (const xlsx::Error& e) {
         // The file opened: its encoding is what fails, not the checklist's causes.
-        if (e.code() == xlsx::Error::Encoding) return {std::nullopt, std::string("El archivo no se puede leer: ") + e.what()};
+        if (e.code() == xlsx::Error::Encoding)
+            return {std::nullopt, std::string("El archivo no se puede leer: ") + e.what()};
         return {std::nullopt, openFailure(e.what())};
     } catch (const std::bad_alloc&) {
         return {std::nullopt, openFailure("el archivo es demasiado grande para leerlo")};

@@ -80,8 +80,7 @@ public:
     // A cell after the ones added before (rows ascending, a row's columns ascending); `written` when
     // the file holds it as text (a text cell of a workbook, a field of delimited text that is not a
     // plain number), not as a number.
-    [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text,
-                                    bool written = false) {
+    [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text, bool written = false) {
         if (lines_.empty() || lines_.back().row != row) startLine(row);
         addToLine(column, text, written);
     }

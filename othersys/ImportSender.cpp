@@ -27,7 +27,7 @@ auto quoteOn(const gvb::db::Connection& c) {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-}  // namespace
+}   // namespace
 
 ImportSender::ImportSender(db::ConnectParams params, pv::Preview preview, const pv::Layout& layout)
     : params_(std::move(params)), preview_(std::move(preview)), codeColumn_(layout.codeColumn), sent_(layout.sent) {
@@ -57,18 +57,17 @@ QString ImportSender::summaryText() const {
         s += QLatin1Char(' ') + namedList(QStringLiteral("Filas no procesadas"), leftOut, QStringLiteral(" | "),
                                           QStringLiteral(" (todas en la auditoria)"));
     if (!dividedByZero.isEmpty())
-        s += QLatin1Char(' ') +
-             namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
-                       QStringLiteral(" | "));
+        s += QLatin1Char(' ') + namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"),
+                                          dividedByZero, QStringLiteral(" | "));
     return s;
 }
 
 QString ImportSender::closedMessage() const {
     QString s = QStringLiteral("Se Ejecutaron Correctamente los Calculos...");
     if (!leftOut.isEmpty())
-        s += QStringLiteral("\r\n") +
-             namedList(QStringLiteral("Filas no procesadas"), leftOut, QStringLiteral("\r\n"),
-                       QStringLiteral(" (todas en la auditoria del cierre)"), QStringLiteral("\r\n"));
+        s += QStringLiteral("\r\n") + namedList(QStringLiteral("Filas no procesadas"), leftOut, QStringLiteral("\r\n"),
+                                                QStringLiteral(" (todas en la auditoria del cierre)"),
+                                                QStringLiteral("\r\n"));
     if (!dividedByZero.isEmpty())
         s += QStringLiteral("\r\n") +
              namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
@@ -104,8 +103,7 @@ ImportSender::Outcome ImportSender::sendRows(gvb::db::Connection& c, const std::
             batch.push_back(std::move(line));
         }
         const std::string call = gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
-                                               {system, day, QString::fromStdString(batch.dump()), user, bank, token},
-                                               quote)
+                                               {system, day, QString::fromStdString(batch.dump()), user, bank, token}, quote)
                                      .toStdString();
         // The batch's lines are kept in one transaction: one that met a deadlock was undone whole
         // and goes again.
@@ -144,10 +142,9 @@ bool ImportSender::sendLeftOut(gvb::db::Connection& c) {
                 {std::to_string(preview_.lines[r]), std::string(preview_.rows[r][codeColumn_]), preview_.marks[r]}));
             ++k;
         }
-        const std::string call =
-            gvb::callText(QStringLiteral("his_sistemas_fuera_lote"),
-                          {system, day, QString::fromStdString(batch.dump()), user, bank, token}, quote)
-                .toStdString();
+        const std::string call = gvb::callText(QStringLiteral("his_sistemas_fuera_lote"),
+                                               {system, day, QString::fromStdString(batch.dump()), user, bank, token}, quote)
+                                     .toStdString();
         if (!c.execute(call)) return false;
     }
     return true;
@@ -242,4 +239,4 @@ void ImportSender::run() {
         baca = sets.front().rows.front().front().value_or(std::string());
 }
 
-}  // namespace gvb::othersys
+}   // namespace gvb::othersys

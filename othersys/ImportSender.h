@@ -63,11 +63,11 @@ public:
     void run();
 
     // What came of it.
-    gvb::db::Error error;            // a refusal or failure: nothing of the import is stored
-    std::string baca;                // the closing's answer ("1" closed, "0" refused) when no error
-    QStringList leftOut;             // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", each marked line
-    QStringList dividedByZero;       // the codes whose line's formulas divided by zero, posted as 0
-    QString summary;                 // what the closing recorded
+    gvb::db::Error error;        // a refusal or failure: nothing of the import is stored
+    std::string baca;            // the closing's answer ("1" closed, "0" refused) when no error
+    QStringList leftOut;         // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", each marked line
+    QStringList dividedByZero;   // the codes whose line's formulas divided by zero, posted as 0
+    QString summary;             // what the closing recorded
 
     // "Fila 9 (X-A1)": the line that failed, or empty.
     QString failedLine() const;
@@ -97,9 +97,9 @@ private:
 
     db::ConnectParams params_;
     preview::Preview preview_;
-    int codeColumn_ = 1;             // the grid column sent as the alternate code
-    std::array<int, 11> sent_{};     // element i (2..10) >= 1 sends grid column i
-    std::ptrdiff_t failedRow_ = -1;  // the preview row of the line that failed or was refused
+    int codeColumn_ = 1;              // the grid column sent as the alternate code
+    std::array<int, 11> sent_{};      // element i (2..10) >= 1 sends grid column i
+    std::ptrdiff_t failedRow_ = -1;   // the preview row of the line that failed or was refused
 };
 
-}  // namespace gvb::othersys
+}   // namespace gvb::othersys

@@ -431,7 +431,7 @@ void TfrmPreve::proceClick() {
 
     const QString heading = summary();
     auto job = std::make_shared<gvb::othersys::ImportSender>(d.connectParams(), std::move(preview_),
-                                                              layout_ ? *layout_ : pv::Layout{});
+                                                             layout_ ? *layout_ : pv::Layout{});
     job->system = systems.id();
     job->day = day;
     job->user = gvb::identity::cheuser(d);

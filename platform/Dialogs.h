@@ -95,7 +95,7 @@ namespace gvb::ui {
 // PDF, an exported workbook): path separators and control characters become "_", so
 // "Rpte. Gral. Cargo Var/Pagos" names a file in the folder chosen, not a folder that is not there.
 QString safeFileName(QString name);
-}  // namespace gvb::ui
+}   // namespace gvb::ui
 QString FolderDialog(const QString& title, const QString& dir);
 // A password box: what is typed is not shown.
 std::optional<QString> InputPassword(const QString& title, const QString& prompt, int maxLength = 0);

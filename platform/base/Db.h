@@ -28,8 +28,8 @@ struct Error {
     // Another transaction held the rows: a deadlock (the server rolled the whole transaction back) or a
     // lock wait that timed out (only the statement was undone).
     bool isLockConflict() const { return number == kDeadlock || number == kLockWaitTimeout; }
-    static constexpr unsigned kDeadlock = 1213;         // ER_LOCK_DEADLOCK
-    static constexpr unsigned kLockWaitTimeout = 1205;  // ER_LOCK_WAIT_TIMEOUT
+    static constexpr unsigned kDeadlock = 1213;          // ER_LOCK_DEADLOCK
+    static constexpr unsigned kLockWaitTimeout = 1205;   // ER_LOCK_WAIT_TIMEOUT
     // The connection was not even tried: its settings are unusable (no certificate authority...).
     bool isConfiguration() const { return number == kConfigurationError; }
     static constexpr unsigned kConfigurationError = 9001;   // beyond every server and client number

@@ -105,8 +105,9 @@ std::optional<Delimiter> delimiterOf(std::string_view extension) {
 
 SheetData readDelimited(std::string_view bytes, Delimiter delimiter, const Limits& limits) {
     if (wideText(bytes))
-        throw Error(Error::Encoding, "la codificacion del archivo (UTF-16 o UTF-32) no se puede leer; guárdelo como "
-                                     "texto UTF-8 o ANSI");
+        throw Error(Error::Encoding,
+                    "la codificacion del archivo (UTF-16 o UTF-32) no se puede leer; guárdelo como "
+                    "texto UTF-8 o ANSI");
     std::string converted;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (!validUtf8(bytes)) {

@@ -27,14 +27,14 @@ namespace gvb::xlsx {
 class Error : public std::runtime_error {
 public:
     enum Code {
-        CannotOpen,     // missing or unreadable file
-        NotXlsx,        // not a spreadsheet workbook at all
-        OldFormat,      // Excel 97-2003 binary (.xls) or binary workbook (.xlsb)
-        Encrypted,      // protected by a password
-        Corrupt,        // damaged, truncated or malformed
-        TooLarge,       // beyond the reader's limits (zip bomb, too many cells)
+        CannotOpen,   // missing or unreadable file
+        NotXlsx,      // not a spreadsheet workbook at all
+        OldFormat,    // Excel 97-2003 binary (.xls) or binary workbook (.xlsb)
+        Encrypted,    // protected by a password
+        Corrupt,      // damaged, truncated or malformed
+        TooLarge,     // beyond the reader's limits (zip bomb, too many cells)
         NoSuchSheet,
-        Encoding,       // text in an encoding the reader does not read (UTF-16, UTF-32)
+        Encoding,   // text in an encoding the reader does not read (UTF-16, UTF-32)
     };
     Error(Code code, const std::string& message) : std::runtime_error(message), code_(code) {}
     Code code() const { return code_; }

@@ -150,7 +150,12 @@ TEST_F(Cargopago3, PaymentFromTheSheetWithItsReceiptAndFinalTicket) {
          "Recibimos de la Agencia.",
          "1500.00",
          "1,500.00"},
-        {"2026-12-05", "2500,50", &TfrmCajaSele::reciboPago, {"Recibo de Pago"}, "Recibimos de la Agencia.", "2500.50",
+        {"2026-12-05",
+         "2500,50",
+         &TfrmCajaSele::reciboPago,
+         {"Recibo de Pago"},
+         "Recibimos de la Agencia.",
+         "2500.50",
          "2,500.50"},
         {"2026-12-05", "10", nullptr, {}, "", "10.00", ""},
     };

@@ -54,12 +54,12 @@ TEST_F(Cargopago3Rece, ChecksRightsAndTheRowOfEachMode) {
     };
     const Case cases[] = {
         {0, "", "25.00", 3, ""},
-        {0, "", "-10.50", 1, ""},                                   // a send keeps its sign
+        {0, "", "-10.50", 1, ""},   // a send keeps its sign
         {1, "", "25.00", 3, "El Nro de Documento es Obligatorio..."},
         {1, "TR-7", "30", 3, ""},
         {0, "", "0", 3, "Monto Incorrecto para Procesar (Monto)"},
         {0, "", "", 3, "Ingrese Monto"},
-        {0, "", "12", 0, "Monto Incorrecto para Procesar (Monto)"},       // payments off: no amount can be typed
+        {0, "", "12", 0, "Monto Incorrecto para Procesar (Monto)"},   // payments off: no amount can be typed
         {0, "", "12", 2, "Monto Incorrecto para Procesar (Monto)"},
         {0, "", "1,5000", 3, "Monto: \"1,5000\" no es un número válido (decimales con punto, miles con coma)"},
     };

@@ -208,8 +208,8 @@ TEST_F(CuentasEscritura, WritersOfNeighbouringCodesNeverFailEachOther) {
                 std::vector<db::ResultSet> rs;
                 bool ok = false;
                 if (kind == 0) {
-                    ok = conn.execute("SELECT b_pago_envio_age(" + conn.quote(agency) + ", " + conn.quote(day) +
-                                          ", '" + (i % 3 ? "2.00" : "-1.00") + "', 'carga', 'caja', '0001', '0', '', '0', " +
+                    ok = conn.execute("SELECT b_pago_envio_age(" + conn.quote(agency) + ", " + conn.quote(day) + ", '" +
+                                          (i % 3 ? "2.00" : "-1.00") + "', 'carga', 'caja', '0001', '0', '', '0', " +
                                           conn.quote(tokenOf("0001")) + ")",
                                       &rs) &&
                          *rs[0].rows[0][0] != "0";
@@ -248,8 +248,7 @@ TEST_F(CuentasEscritura, WritersOfNeighbouringCodesNeverFailEachOther) {
         int kinds[4] = {0, 0, 0, 0};
         for (std::size_t n = 0; n < c.codes.size(); ++n)
             for (int i = 0; i < 40; ++i) ++kinds[c.codes[n].second.empty() ? i % 2 : i % 4];
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios WHERE desc_pago = 'carga'"), std::to_string(kinds[0]))
-            << c.what;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios WHERE desc_pago = 'carga'"), std::to_string(kinds[0])) << c.what;
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE desc_pago = 'carga'"), std::to_string(kinds[1]))
             << c.what;
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios_rec WHERE desc_pago = 'carga'"), std::to_string(kinds[2]))
@@ -316,8 +315,9 @@ TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {
               "45000: El monto deja el saldo de R2 fuera del rango admitido");
     signInAs("0001", "red");
     // A fixed charge keeps posting: one that a year of postings would carry beyond the range is refused.
-    const std::string year = "45000: Los cargos fijos activos de A2 llevarian su saldo fuera del rango admitido en el "
-                             "proximo ano";
+    const std::string year =
+        "45000: Los cargos fijos activos de A2 llevarian su saldo fuera del rango admitido en el "
+        "proximo ano";
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Activado')"), year);
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', '7000000000', '127', 'Activado')"), year);
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', '300000000', '127', 'Activado')"), "");

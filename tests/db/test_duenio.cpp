@@ -105,13 +105,17 @@ protected:
     db::Connection otra_;
     std::string llamar(const std::string& sql) {
         if (!sinSesion_) return consoleCall(sql);
-        if (!otra_.isOpen()) { EXPECT_TRUE(otra_.connect(db().consoleParams())); }
+        if (!otra_.isOpen()) {
+            EXPECT_TRUE(otra_.connect(db().consoleParams()));
+        }
         if (otra_.execute(sql)) return {};
         return otra_.lastError().sqlstate + ": " + otra_.lastError().message;
     }
     std::string valor(const std::string& sql) {
         if (!sinSesion_) return consoleScalar(sql);
-        if (!otra_.isOpen()) { EXPECT_TRUE(otra_.connect(db().consoleParams())); }
+        if (!otra_.isOpen()) {
+            EXPECT_TRUE(otra_.connect(db().consoleParams()));
+        }
         std::vector<db::ResultSet> rs;
         EXPECT_TRUE(otra_.execute(sql, &rs)) << otra_.lastError().message;
         const Rows r = rs.empty() ? Rows{} : toRows(rs[0]);
@@ -352,7 +356,10 @@ Espera esperado(const Duenio::Escritor& e, Caso c) {
 // Writers that move no account, by what they write: each named, so that a new writer must be placed.
 const std::map<std::string, const char*> kSinCuenta = {
     // users, sessions and the audit
-    {"b_ent_ban", "sign-in"}, {"b_sesion_presenta", "sign-in"}, {"b_sesion_fin", "sign-in"}, {"Ussban", "users"},
+    {"b_ent_ban", "sign-in"},
+    {"b_sesion_presenta", "sign-in"},
+    {"b_sesion_fin", "sign-in"},
+    {"Ussban", "users"},
     {"dusuban", "users"},
     {"b_usu_cam", "own password"},
     {"aud", "audit"},
@@ -484,7 +491,8 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
         // A code's deletion takes its all-zero day rows with it; one with any movement is refused
         // (acc_con_historia).
         const bool borraCodigo = r[0] == "b_age_eli" || r[0] == "b_rec_eli";
-        EXPECT_TRUE(borraCodigo || !std::regex_search(r[1], cuenta)) << r[0] << " is held to move no account, but writes one";
+        EXPECT_TRUE(borraCodigo || !std::regex_search(r[1], cuenta))
+            << r[0] << " is held to move no account, but writes one";
         for (const auto& t : enTabla) EXPECT_EQ(r[1].find("CALL " + t + "("), std::string::npos) << r[0] << " calls " << t;
     }
     std::set<std::string> servidorNombres;

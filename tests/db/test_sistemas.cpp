@@ -342,7 +342,8 @@ TEST_F(Sistemas, AClosingRefusesARefusedLineTheUserDidNotAgreeToLeaveOut) {
     EXPECT_EQ(importa("16", kSistemasDia, "X-ZZ", {"70", "1"}), "45000: Codigo alterno desconocido: X-ZZ");
     EXPECT_EQ(fin(kSistemasDia, "16", "A"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fin A 16%' AND operacion LIKE "
-                     "'%Hay lineas rechazadas que no se acepto dejar fuera: X-ZZ%' AND id > " + auditFrom),
+                     "'%Hay lineas rechazadas que no se acepto dejar fuera: X-ZZ%' AND id > " +
+                     auditFrom),
               "1");
     EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM sistemas_lote) + "
                      "(SELECT COUNT(*) FROM sistemas_lote_fuera) + (SELECT COUNT(*) FROM cierres_sistemas)"),
@@ -374,8 +375,9 @@ TEST_F(Sistemas, AClosingRefusesARefusedLineTheUserDidNotAgreeToLeaveOut) {
               "45000:");
 
     // A formula that divides by zero posts 0 and is named.
-    exec("UPDATE porcentaje_sistemas_age SET ccomision = 'C2/C3' WHERE ide_sistema = 16 AND cod_agencia IN ('A1', "
-         "'A11')");
+    exec(
+        "UPDATE porcentaje_sistemas_age SET ccomision = 'C2/C3' WHERE ide_sistema = 16 AND cod_agencia IN ('A1', "
+        "'A11')");
     const std::string asked = "SELECT his_sistemas_div_cero('16', " + q(kSistemasDia) + ", '0001')";
     ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "0"}), "");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A11", {"500", "100"}), "");

@@ -215,14 +215,17 @@ TEST_F(Management, AnAgencyThatMovedShowsEachDayUnderItsOwnerThatDay) {
               "R1,R1,R2,R2");
     // What A1's rows of the range hold, the days of one owner each.
     const auto held = [&](const std::string& owner, const std::string& figure) {
-        return *gvb::Decimal::parse(scalar("SELECT IFNULL(SUM(" + figure + "), 0) FROM historico_pendiente WHERE "
-                                           "cod_agencia = 'A1' AND fecha BETWEEN '2026-12-11' AND '2026-12-14' AND cod_banca = " +
-                                           q(owner)));
+        return *gvb::Decimal::parse(
+            scalar("SELECT IFNULL(SUM(" + figure +
+                   "), 0) FROM historico_pendiente WHERE "
+                   "cod_agencia = 'A1' AND fecha BETWEEN '2026-12-11' AND '2026-12-14' AND cod_banca = " +
+                   q(owner)));
     };
     const auto first = [&](const std::string& owner, const std::string& figure, const char* order) {
-        return *gvb::Decimal::parse(scalar("SELECT " + figure + " FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha "
-                                           "BETWEEN '2026-12-11' AND '2026-12-14' AND cod_banca = " + q(owner) +
-                                           " ORDER BY fecha " + order + " LIMIT 1"));
+        return *gvb::Decimal::parse(scalar("SELECT " + figure +
+                                           " FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha "
+                                           "BETWEEN '2026-12-11' AND '2026-12-14' AND cod_banca = " +
+                                           q(owner) + " ORDER BY fecha " + order + " LIMIT 1"));
     };
     onSummary(false, [&](TfrmRes_Ger& f) {
         for (const char* owner : {"R1", "R2"}) {

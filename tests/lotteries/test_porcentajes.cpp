@@ -229,8 +229,9 @@ TEST_F(Porcentajes, OneLotteryEditorAtASubBankShowsARefusalAndStaysOpen) {
                 e.D->setText("=");
                 for (const auto& [typed, refusal] : std::vector<std::pair<const char*, const char*>>{
                          {"-5", "Porcentaje Triples no puede ser negativo"},
-                         {"1.500,00", "Porcentaje Triples: \"1.500,00\" no es un número válido (decimales con punto, "
-                                      "miles con coma)"}}) {
+                         {"1.500,00",
+                          "Porcentaje Triples: \"1.500,00\" no es un número válido (decimales con punto, "
+                          "miles con coma)"}}) {
                     e.A->clear();
                     QTest::keyClicks(e.A, typed);
                     EXPECT_EQ(e.A->text(), typed);

@@ -61,7 +61,8 @@ TEST_F(Sender, ADayGoesOverSeveralConnectionsAndEachLineLeftOutIsAudited) {
     console(kHeadOffice);
     const std::vector<std::string> codes{"X-A1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"};
     std::string day = "a\nb\n";
-    for (int i = 0; i < 2400; ++i) day += codes[static_cast<std::size_t>(i) % codes.size()] + "," + std::to_string(i + 1) + ",0\n";
+    for (int i = 0; i < 2400; ++i)
+        day += codes[static_cast<std::size_t>(i) % codes.size()] + "," + std::to_string(i + 1) + ",0\n";
     for (int i = 0; i < 40; ++i) day += "Z-" + std::to_string(100 + i) + ",5,1\n";
     ImportSender s = sender(day);
     std::atomic<int> reported{0};
@@ -86,7 +87,8 @@ TEST_F(Sender, ADayGoesOverSeveralConnectionsAndEachLineLeftOutIsAudited) {
     EXPECT_EQ(answer[32], "... y 10 mas (todas en la auditoria del cierre)");
     EXPECT_EQ(scalar("SELECT resumen FROM cierres_sistemas WHERE ide_sistema = 16"), s.summary.toStdString());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' "
-                     "AND id > " + auditFrom),
+                     "AND id > " +
+                     auditFrom),
               "40");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_pro %' AND id > " + auditFrom),
               "2400");
@@ -117,8 +119,9 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
     EXPECT_EQ(s.dividedByZero, (QStringList{"X-A11", "X-A2"}));
     EXPECT_TRUE(s.summary.endsWith(" Lineas con division por cero en sus formulas, cargadas con 0 (2): X-A11 | X-A2"))
         << s.summary.toStdString();
-    EXPECT_EQ(s.closedMessage(), "Se Ejecutaron Correctamente los Calculos...\r\nLineas con division por cero en sus "
-                                 "formulas, cargadas con 0 (2): X-A11, X-A2");
+    EXPECT_EQ(s.closedMessage(),
+              "Se Ejecutaron Correctamente los Calculos...\r\nLineas con division por cero en sus "
+              "formulas, cargadas con 0 (2): X-A11, X-A2");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_2, ':', comision, ':', error_formula ORDER BY cod_2) FROM "
                      "historico_sistemas_age"),
               "X-A1:3.33:0,X-A11:0.00:1,X-A111:4.00:0,X-A2:0.00:1");
@@ -146,5 +149,5 @@ TEST(SenderLists, NameAtMostThirtyLinesEachCut) {
     EXPECT_LT(ImportSender::namedList("T", QStringList(2000, longLine), " | ").toUtf8().size(), 8000);
 }
 
-}  // namespace
-}  // namespace gvb::test
+}   // namespace
+}   // namespace gvb::test

@@ -203,7 +203,8 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
               (Rows{{"0001", "red", summary}}));
     // The audit names the lines left out: in the closing's summary, and one row a line.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fin A 16 2026-12-12 %' AND "
-                     "operacion LIKE '%Filas no procesadas (1): Fila 10 (X-ZZ)%' AND id > " + auditFrom),
+                     "operacion LIKE '%Filas no procesadas (1): Fila 10 (X-ZZ)%' AND id > " +
+                     auditFrom),
               "1");
     EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " + auditFrom),
               (Rows{{std::string("his_sistemas_fuera 16 2026-12-12 ") + kMarked}}));
@@ -512,8 +513,10 @@ TEST_F(Preve, ADayOfTwoThousandUnknownCodesCloses) {
     EXPECT_NE(summary.find(" Filas no procesadas (2000): Fila 4 (Z-0001): Codigo alterno desconocido: Z-0001 | "),
               std::string::npos);
     EXPECT_LT(summary.size(), 8000u);
-    const Rows audited = rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 "
-                              "Fila %' AND id > " + auditFrom + " ORDER BY id");
+    const Rows audited = rows(
+        "SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 "
+        "Fila %' AND id > " +
+        auditFrom + " ORDER BY id");
     ASSERT_EQ(audited.size(), 2000u);
     EXPECT_EQ(audited.front()[0], "his_sistemas_fuera 16 2026-12-12 Fila 4 (Z-0001): Codigo alterno desconocido: Z-0001");
     EXPECT_EQ(audited.back()[0], "his_sistemas_fuera 16 2026-12-12 Fila 2003 (Z-2000): Codigo alterno desconocido: Z-2000");
@@ -557,7 +560,9 @@ TEST_F(Preve, ADaySavedAsFormattedTextImports) {
         EXPECT_EQ(boxes.last(), "Se Ejecutaron Correctamente los Calculos...");
     });
     EXPECT_EQ(rows("SELECT cod_agencia, ventas, premios FROM historico_sistemas_age ORDER BY 1"),
-              (Rows{{"A1", "1000.00", "300.00"}, {"A11", "500.00", "100.00"}, {"A111", "200.00", "50.00"},
+              (Rows{{"A1", "1000.00", "300.00"},
+                    {"A11", "500.00", "100.00"},
+                    {"A111", "200.00", "50.00"},
                     {"A2", "400.00", "500.00"}}));
 }
 
@@ -569,13 +574,13 @@ TEST_F(Preve, ALineWhoseFormulaDividesByZeroIsNamed) {
         preview(f);
         boxes.clear();
         process(f, "si");
-        EXPECT_TRUE(boxes.last().endsWith("\r\nLineas con division por cero en sus formulas, cargadas con 0 (1): "
-                                          "X-A1111"))
+        EXPECT_TRUE(
+            boxes.last().endsWith("\r\nLineas con division por cero en sus formulas, cargadas con 0 (1): "
+                                  "X-A1111"))
             << boxes.last().toStdString();
     });
     const std::string summary = scalar("SELECT resumen FROM cierres_sistemas WHERE ide_sistema = 16");
-    EXPECT_NE(summary.find(" Lineas con division por cero en sus formulas, cargadas con 0 (1): X-A1111"),
-              std::string::npos)
+    EXPECT_NE(summary.find(" Lineas con division por cero en sus formulas, cargadas con 0 (1): X-A1111"), std::string::npos)
         << summary;
 }
 

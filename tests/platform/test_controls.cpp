@@ -166,7 +166,8 @@ TEST(Style, UnderTheDarkLookTickBoxesAndLabelsOnFillsStandOut) {
 TEST(Style, ColouredTextsReadOnTheirFill) {
     ASSERT_TRUE(applyStyle(kMetroBlack));
     const auto restore = qScopeGuard([] { applyStyle("Fusion"); });
-    for (const QColor& fill : {QApplication::palette().color(QPalette::Window), QColor(Qt::white), QColor(0xFF, 0xFF, 0xE1)}) {
+    for (const QColor& fill :
+         {QApplication::palette().color(QPalette::Window), QColor(Qt::white), QColor(0xFF, 0xFF, 0xE1)}) {
         QWidget panel;
         fillReadable(&panel, fill);
         auto* negativos = new QLabel("NEGATIVOS..:", &panel);

@@ -568,9 +568,14 @@ TEST(DelimitedText, ReadsIntoTheSameTypedCells) {
     EXPECT_EQ(delimiterOf(".xlsx"), std::nullopt);
     // UTF-16 and UTF-32, with their byte order marks or without, are refused as an encoding; a stray
     // NUL in text of one byte a character is not.
-    for (const std::string& wide :
-         {std::string("\xFF\xFE" "a\0\tb\0", 8), std::string("\xFE\xFF\0a\0\t", 6), std::string("a\0\t\0" "1\0\n\0", 8),
-          std::string("\xFF\xFE\0\0a\0\0\0", 8)}) {
+    for (const std::string& wide : {std::string("\xFF\xFE"
+                                                "a\0\tb\0",
+                                                8),
+                                    std::string("\xFE\xFF\0a\0\t", 6),
+                                    std::string("a\0\t\0"
+                                                "1\0\n\0",
+                                                8),
+                                    std::string("\xFF\xFE\0\0a\0\0\0", 8)}) {
         try {
             readDelimited(wide, Delimiter::Tab);
             ADD_FAILURE() << "read";
