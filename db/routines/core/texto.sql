@@ -6,6 +6,8 @@
 --       the byte-order mark U+FEFF, the soft hyphen) and no line or paragraph separator (U+2028,
 --       U+2029): nothing that hides or reorders what the text says. NULL counts as one (the callers
 --       treat it as empty).
+--   b_texto_lineas(text) -> the same rule for a text of several lines (an agency's ticket notice):
+--       a line feed, with or without its carriage return, ends a line; everything else as above.
 --   b_texto_mensaje(field, text) -> '' when it may, else the refusal naming the field.
 --   b_texto_limpio(text, length) -> the text with every such character made a blank and cut to
 --       length characters: for a text the server composes from others' (a summary), never for what
@@ -18,6 +20,12 @@ CREATE OR REPLACE FUNCTION b_texto_linea(p_texto TEXT) RETURNS TINYINT
   DETERMINISTIC NO SQL
 BEGIN
   RETURN p_texto IS NULL OR p_texto NOT REGEXP '[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]';
+END$$
+
+CREATE OR REPLACE FUNCTION b_texto_lineas(p_texto TEXT) RETURNS TINYINT
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN b_texto_linea(REPLACE(REPLACE(p_texto, '\r\n', ''), '\n', ''));
 END$$
 
 CREATE OR REPLACE FUNCTION b_texto_mensaje(p_campo TEXT, p_texto TEXT)

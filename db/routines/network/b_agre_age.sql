@@ -85,8 +85,8 @@ BEGIN
     SET v_err = 'Nombre o telefono con caracteres de control';
   ELSEIF NOT b_texto_linea(p_direccion) THEN
     SET v_err = b_texto_mensaje('La direccion', p_direccion);
-  ELSEIF NOT b_texto_linea(p_mensaje) THEN
-    SET v_err = b_texto_mensaje('El mensaje', p_mensaje);
+  ELSEIF NOT b_texto_lineas(p_mensaje) THEN
+    SET v_err = 'El mensaje no admite caracteres de control ni invisibles';
   ELSEIF TRIM(IFNULL(p_permuta, '')) NOT REGEXP '^[0-9]{1,3}$'
          OR TRIM(IFNULL(p_diacon, '')) NOT REGEXP '^[0-9]{1,3}$'
          OR TRIM(IFNULL(p_deuda, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
