@@ -339,6 +339,14 @@ TEST_F(SingleLineTexts, TheRuleRefusesControlsInvisiblesAndSeparators) {
         EXPECT_EQ(scalar("SELECT CONCAT(b_texto_linea(" + q(t) + "), b_texto_mensaje('El nombre', " + q(t) + "))"), "1")
             << t;
     EXPECT_EQ(scalar("SELECT CHAR_LENGTH(b_texto_limpio(REPEAT('x', 10000), 2000))"), "2000");
+    // A text of several lines (an agency's ticket notice) keeps its line ends and nothing else.
+    const std::pair<const char*, const char*> lines[] = {{"SUERTE\nCADUCA A LOS 5 DIAS", "1"},
+                                                         {"A\r\nB\n", "1"},
+                                                         {"A\rB", "0"},
+                                                         {"A\n\tB", "0"},
+                                                         {"A\n\u202EB", "0"},
+                                                         {"A\u2028B", "0"}};
+    for (const auto& [t, ok] : lines) EXPECT_EQ(scalar("SELECT b_texto_lineas(" + q(t) + ")"), ok) << t;
 }
 
 // Every writing routine of the console hands each of its single-line texts (names, addresses,
@@ -366,7 +374,7 @@ TEST_F(SingleLineTexts, EveryWriterOfASingleLineTextAppliesTheRule) {
                               "WHERE ROUTINE_SCHEMA = DATABASE()"))
         bodies[r[0]] = lower(r[1]);
     // The routines that apply the rule: those that call it, or call one that does.
-    std::set<std::string> checkers = {"b_texto_linea", "b_texto_mensaje", "b_texto_limpio"};
+    std::set<std::string> checkers = {"b_texto_linea", "b_texto_lineas", "b_texto_mensaje", "b_texto_limpio"};
     auto calls = [](const std::string& body, const std::string& name, std::size_t from = 0) {
         for (std::size_t at = body.find(name + "(", from); at != std::string::npos; at = body.find(name + "(", at + 1))
             if (at == 0 || !(std::isalnum(static_cast<unsigned char>(body[at - 1])) || body[at - 1] == '_')) return at;
