@@ -337,14 +337,16 @@ TEST_F(Demo, SettlesAndClosesTheSimulatedDays) {
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', SUM(estado = 'A'), SUM(estado = 'D')) FROM desc_cargos_fijos"), "1|1");
     EXPECT_NE(scalar("SELECT SUM(cargos) FROM historico_pendiente"), "0.00");
 
-    // Two other systems closed on the last closed day: every result row posted, NORTE COSTA's own line
-    // kept as imported, the unknown line kept apart.
+    // Two other systems closed on the last closed day: every result row posted but the closing
+    // sub-bank's own (R01 sets nothing it owes itself), NORTE COSTA's own line kept as imported, the
+    // unknown line kept apart.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(ide_sistema, ':', banca, ':', fecha = hoy() - INTERVAL 1 DAY) "
                      "ORDER BY ide_sistema) FROM cierres_sistemas"),
               "11:0001:1,12:R01:1");
-    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age WHERE id_cargo IS NULL) + (SELECT COUNT(*) "
-                     "FROM historico_sistemas_rec WHERE id_cargo IS NULL)"),
-              "0");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS(' ', (SELECT GROUP_CONCAT(CONCAT(id_sistema, ':', cod_agencia, ':', cod_banca)) FROM "
+                     "historico_sistemas_age WHERE id_cargo IS NULL), (SELECT GROUP_CONCAT(CONCAT(id_sistema, ':', "
+                     "cod_agencia)) FROM historico_sistemas_rec WHERE id_cargo IS NULL))"),
+              "12:R01");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM historico_sistemas_rec WHERE origen = 'I'"), "R012");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_sin_codigo"), "1");
     EXPECT_NE(scalar("SELECT SUM(varios) FROM historico_pendiente"), "0.00");

@@ -456,6 +456,7 @@ const std::map<std::string, const char*> kSinCuenta = {
     {"b_gasto_concilia", "expenses"},
     {"car_concepto", "concepts"},
     {"his_sistemas_lote", "the session's pending batch"},
+    {"his_sistemas_fuera_lote", "the lines the session leaves out of its pending batch"},
 };
 
 // Every routine the console's role may execute that writes (as the security test tells a writer).

@@ -265,6 +265,7 @@ CREATE OR REPLACE PROCEDURE b_pagos_envios_rec(IN p_codigo TEXT, IN p_fecha TEXT
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_vez INT DEFAULT 1;
+  CALL b_sesion_exige('b_pagos_envios_rec', 50);
   intento: LOOP
     BEGIN
       DECLARE EXIT HANDLER FOR 1213

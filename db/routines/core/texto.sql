@@ -6,7 +6,7 @@
 --       the byte-order mark U+FEFF, the soft hyphen) and no line or paragraph separator (U+2028,
 --       U+2029): nothing that hides or reorders what the text says. NULL counts as one (the callers
 --       treat it as empty).
---   b_texto_lineas(text) -> the same rule for a text of several lines (an agency's ticket notice):
+--   b_texto_lineas(text) -> the same rule for a text of several lines (an address, a ticket notice):
 --       a line feed, with or without its carriage return, ends a line; everything else as above.
 --   b_texto_mensaje(field, text) -> '' when it may, else the refusal naming the field.
 --   b_texto_limpio(text, length) -> the text with every such character made a blank and cut to

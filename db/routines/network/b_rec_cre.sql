@@ -100,8 +100,8 @@ BEGIN
       SET v_err = 'Nombre, direccion o telefono demasiado largos';
     ELSEIF NOT (b_texto_linea(p_nombre) AND b_texto_linea(p_telefono)) THEN
       SET v_err = 'Nombre o telefono con caracteres de control';
-    ELSEIF NOT b_texto_linea(p_direccion) THEN
-      SET v_err = b_texto_mensaje('La direccion', p_direccion);
+    ELSEIF NOT b_texto_lineas(p_direccion) THEN
+      SET v_err = 'La direccion no admite caracteres de control ni invisibles';
     ELSEIF TRIM(IFNULL(p_deuda, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
            OR TRIM(IFNULL(p_minnro, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$'
            OR TRIM(IFNULL(p_minticket, '')) NOT REGEXP '^-?[0-9]{1,12}([.][0-9]{1,2})?$' THEN

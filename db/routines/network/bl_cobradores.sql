@@ -95,6 +95,8 @@ BEGIN
       SET v_err = 'Nombres y apellidos no admiten caracteres de control';
     ELSEIF CHAR_LENGTH(v_dir) > 500 THEN
       SET v_err = 'La direccion admite hasta 500 caracteres';
+    ELSEIF NOT b_texto_lineas(v_dir) THEN
+      SET v_err = 'La direccion no admite caracteres de control ni invisibles';
     ELSEIF CHAR_LENGTH(v_tel) > 50 THEN
       SET v_err = 'El telefono admite hasta 50 caracteres';
     ELSEIF CHAR_LENGTH(v_clave) > 100 THEN
