@@ -3,14 +3,15 @@
 // settlement sheets' fixture (SheetFixture.h), with these rows of their own:
 //
 //   agency rows of Saturday 2026-12-05 (kSheetDay), Sheet's pendiente and saldo, and
-//   agency   reso   pendiente    saldo      vb      por  premios  cargos prestamos varios  pagos
-//   A1       R1        500.00   420.50  1000.00   100.00   300.00   25.00     40.00   5.00 200.00
-//   A11      R11       -80.00   -47.50
-//   A111     R111       10.00     0.00                                                  exactly 0 saldo
-//   A1111    R1111       0.00    -5.00                                                  exactly 0 pendiente
-//   A2       R2      1,250.00   550.00   200.00    20.00   250.00
-//   and Friday 2026-12-04: A1 (pendiente 380.00, saldo 500.00, vb 400, por 40, premios 60) and
-//   A2 (pendiente 900.00, saldo 1,250.00, vb 100, por 10, premios 30).
+//   agency   reso   pendiente    saldo      vb      por  premios util_dia cargos prestamos varios  pagos
+//   A1       R1        500.00   420.50  1000.00   100.00   300.00   50.50   25.00     40.00   5.00 200.00
+//   A11      R11       -80.00   -47.50                            -30.00          (ajustes 12.50, pagos -50)
+//   A111     R111       10.00     0.00                             -7.50          exactly 0 saldo
+//   A1111    R1111       0.00    -5.00                             -5.00          exactly 0 pendiente
+//   A2       R2      1,250.00   550.00   200.00    20.00   250.00  300.00
+//   and Friday 2026-12-04: A1 (pendiente 380.00, util_dia 120.00, saldo 500.00, vb 400, por 40,
+//   premios 60) and A2 (pendiente 900.00, util_dia 350.00, saldo 1,250.00, vb 100, por 10, premios 30).
+//   Every agency row adds up: pendiente + util_dia + the day's charges - pagos = saldo.
 //
 //   sub-bank rows: 2026-12-05 R1 (pendiente 100.00, saldo 90.00, util_dia 15.00, vb 700, por 70,
 //   premios 200), R11 (pendiente 0: no ticket), R2 (pendiente -30.00, saldo -42.50, util_dia -12.50);
@@ -41,14 +42,17 @@ protected:
     void seed() override {
         SheetDb::seed();
         exec("DELETE FROM historico_pendiente WHERE fecha = '2026-12-04'");
-        exec("UPDATE historico_pendiente SET vb = 1000, por = 100, premios = 300, cargos = 25, prestamos = 40, "
-             "varios = 5 WHERE fecha = '2026-12-05' AND cod_agencia = 'A1'");
+        exec(
+            "UPDATE historico_pendiente SET vb = 1000, por = 100, premios = 300, util_dia = 50.50, cargos = 25, "
+            "prestamos = 40, varios = 5 WHERE fecha = '2026-12-05' AND cod_agencia = 'A1'");
         exec("UPDATE historico_pendiente SET vb = 200, por = 20, premios = 250 WHERE fecha = '2026-12-05' AND "
              "cod_agencia = 'A2'");
-        exec("UPDATE historico_pendiente SET saldo = 0 WHERE fecha = '2026-12-05' AND cod_agencia = 'A111'");
-        exec("INSERT INTO historico_pendiente (fecha, cod_agencia, cod_banca, pendiente, saldo, vb, por, premios) VALUES "
-             "('2026-12-05', 'A1111', 'R1111', 0, -5, 0, 0, 0), ('2026-12-04', 'A1', 'R1', 380, 500, 400, 40, 60), "
-             "('2026-12-04', 'A2', 'R2', 900, 1250, 100, 10, 30)");
+        exec(
+            "UPDATE historico_pendiente SET util_dia = -7.50, saldo = 0 WHERE fecha = '2026-12-05' AND cod_agencia = 'A111'");
+        exec(
+            "INSERT INTO historico_pendiente (fecha, cod_agencia, cod_banca, pendiente, util_dia, saldo, vb, por, premios) "
+            "VALUES ('2026-12-05', 'A1111', 'R1111', 0, -5, -5, 0, 0, 0), "
+            "('2026-12-04', 'A1', 'R1', 380, 120, 500, 400, 40, 60), ('2026-12-04', 'A2', 'R2', 900, 350, 1250, 100, 10, 30)");
         exec("DELETE FROM historico_pendiente_rec WHERE fecha IN ('2026-12-04', '2026-12-05')");
         exec("INSERT INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre, pendiente, saldo, util_dia, vb, por, "
              "premios, pagos) VALUES "

@@ -28,11 +28,12 @@ namespace {
 class FixedCharges : public FormsOn<LoansDb, registerAccountsForms> {
 protected:
     void seed() override {
-        // An agency of the head office itself, and two charges of R11's agency.
+        // An agency of the head office itself, and two charges R11 put on its agency.
         exec("INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, estado_age) VALUES "
              "('A01', '0001', 'Casa Matriz', 'A')");
-        exec("INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
-             "('A11', 'Renta', 100.00, 1, 'A', '2026-12-01'), ('A11', 'Agua', 5.50, 64, 'D', '2026-12-02')");
+        exec(
+            "INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha, banca) VALUES "
+            "('A11', 'Renta', 100.00, 1, 'A', '2026-12-01', 'R11'), ('A11', 'Agua', 5.50, 64, 'D', '2026-12-02', 'R11')");
     }
     template <class F>
     void run(const std::function<void(F&)>& script) {
@@ -115,6 +116,10 @@ TEST_F(FixedCharges, AddWithEveryDayTheAmountAsANumberAndTheServersRefusal) {
 }
 
 TEST_F(FixedCharges, DeleteFromTheAgencysList) {
+    // The head office's charge on the same agency is not R11's to delete: it is not listed.
+    exec(
+        "INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha, banca) VALUES "
+        "('A11', 'Luz', 20.00, 2, 'A', '2026-12-03', '0001')");
     console(kSubBank);
     const std::string renta = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Renta'");
     const std::string agua = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Agua'");
@@ -145,7 +150,7 @@ TEST_F(FixedCharges, DeleteFromTheAgencysList) {
         EXPECT_EQ(boxes.last(), "El cargo no existe");
         EXPECT_EQ(f.Concepto->count(), 1);
     });
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM desc_cargos_fijos WHERE cod_agencia = 'A11'"), "0");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(descripcion) FROM desc_cargos_fijos WHERE cod_agencia = 'A11'"), "Luz");
 }
 
 TEST_F(FixedCharges, ReportOnEachConsole) {

@@ -167,7 +167,7 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
         boxes.confirmAnswers = {true};
         f.Tabla->setSelectedRow(rowOf(*f.Tabla, "R11"));
         f.MenuItem1Click();
-        EXPECT_EQ(boxes.last(), "El cargo lo registro la banca 0001: solo ella o una banca superior puede eliminarlo");
+        EXPECT_EQ(boxes.last(), "Lo registro la banca 0001: solo ella o una banca superior puede cambiarlo o eliminarlo");
         EXPECT_EQ(f.Tabla->RowCount(), 4);
 
         // A date change empties the list until "Procesar".

@@ -356,14 +356,14 @@ TEST_F(Loans, ASubBankConsoleShowsTheLoansNotItsToChange) {
         f.BitBtn1->click();
         const int own = rowOf(*f.Tabla, "R11");
         ASSERT_GE(own, 0);
-        int opened = 0;
-        drive.when("Tfrmcreapresta_re", [&](TForm&) { ++opened; });
+        // Neither the change nor the delete opens the entry form: no script waits for it, so an opening
+        // would only be recorded.
         f.TablaCellDblClick(own);
         EXPECT_EQ(boxes.last(), "Es un prestamo de su propia banca: solo lo cambia la banca de la que depende");
         f.Tabla->setSelectedRow(own);
         f.cmdEliminarClick();
         EXPECT_EQ(boxes.last(), "Es un prestamo de su propia banca: solo lo cambia la banca de la que depende");
-        EXPECT_EQ(opened, 0);
+        EXPECT_FALSE(drive.openedNames().contains("Tfrmcreapresta_re")) << drive.openedNames().join(' ').toStdString();
     });
     list<TfrmPrestamos>([&](TfrmPrestamos& f, FormDriver&) {
         f.rb3->click();

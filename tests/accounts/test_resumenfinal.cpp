@@ -50,9 +50,10 @@ TEST_F(Resumenfinal, AgencySummaryByDayForOneAgencyAndByAgencyForAll) {
         f.cmdReporte->click();
         ASSERT_EQ(printed.jobs.size(), 1u);
         goldenPrint(byDay, printed);
-        // One agency: its balance totals print "0"; two days, two items.
-        EXPECT_TRUE(lineOf(printed, "Totales:").startsWith("Totales: 0 1,400.00 140.00 360.00 900.00 ")) << lineOf(printed, "Totales:").toStdString();
-        EXPECT_TRUE(lineOf(printed, "Totales:").endsWith(" 0")) << lineOf(printed, "Totales:").toStdString();
+        // One agency: its balance totals print "0"; "Utilidad" is what its account booked (util_dia), so
+        // each day's row adds up to its balance; two days, two items.
+        EXPECT_EQ(lineOf(printed, "Totales:"), "Totales: 0 1,400.00 140.00 360.00 170.50 200.00 70.00 0");
+        EXPECT_EQ(lineOf(printed, "05/12/2026"), "05/12/2026 500.00 1,000.00 100.00 300.00 50.50 200.00 70.00 420.50");
         EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: 2");
 
         // By agency: back to every agency and to one day; every sub-bank.
@@ -68,7 +69,11 @@ TEST_F(Resumenfinal, AgencySummaryByDayForOneAgencyAndByAgencyForAll) {
         goldenPrint(byAgency, printed);
         // Red below 0: the profit and the final balance, not the pending balance.
         const gvb::report::Page& page = printed.last().document.pages.at(0);
-        for (const char* red : {"-70.00", "-47.50", "-5.00"}) EXPECT_EQ(page.find(red)->color, gvb::report::kRed) << red;
+        for (const char* red : {"-30.00", "-47.50", "-5.00"}) {
+            ASSERT_NE(page.find(red), nullptr) << red;
+            EXPECT_EQ(page.find(red)->color, gvb::report::kRed) << red;
+        }
+        ASSERT_NE(page.find("-80.00"), nullptr);
         EXPECT_EQ(page.find("-80.00")->color, gvb::report::kBlack);
         EXPECT_EQ(lineOf(printed, "Total Items"), "Total Items ..: 5");
     });

@@ -96,7 +96,8 @@ TEST_F(CuentasEscritura, AChargeGoesBackOnlyThroughTheBankThatEnteredItOrOneAbov
         {"its own bank", "cargo_var_rec", "R11", "redr", "R111", "R11", "redr", true},
         {"the bank above", "cargo_var_rec", "R11", "redr", "R111", "R1", "cajar1", true},
         {"the head office", "cargo_var", "R11", "redr", "A111", "0001", "caja", true},
-        {"the parent's charge on the sub-bank", "cargo_var_rec", "0001", "caja", "R11", "R11", "redr", false},
+        {"the parent's charge on the sub-bank", "cargo_var_rec", "R1", "cajar1", "R11", "R11", "redr", false},
+        {"the head office's charge on the sub-bank below R1", "cargo_var_rec", "0001", "caja", "R11", "R11", "redr", false},
         {"the parent's charge on a sub-bank below", "cargo_var_rec", "R1", "cajar1", "R111", "R11", "redr", false},
         {"the parent's charge on an agency below", "cargo_var", "0001", "caja", "A111", "R11", "redr", false},
     };
@@ -111,14 +112,25 @@ TEST_F(CuentasEscritura, AChargeGoesBackOnlyThroughTheBankThatEnteredItOrOneAbov
             EXPECT_EQ(r, "") << c.what;
             EXPECT_EQ(std::stod(saldo(table, c.code)), std::stod(before) - 750) << c.what;
         } else {
-            // A charge on the sub-bank's own account is never its to take back, whoever entered it.
-            EXPECT_EQ(r, c.code == c.deleterBank
-                             ? "45000: Su banca no escribe en su propia cuenta: lo hace la banca de la que depende"
-                             : refused + c.enteredBank + ": solo ella o una banca superior puede cambiarlo o eliminarlo")
+            // The refusal names the bank that entered the charge, on the sub-bank's own account too: R1,
+            // the bank R11 depends on, cannot take back the head office's charge either.
+            EXPECT_EQ(r, refused + c.enteredBank + ": solo ella o una banca superior puede cambiarlo o eliminarlo")
                 << c.what;
             EXPECT_EQ(saldo(table, c.code), before) << c.what;
         }
     }
+    // A charge the sub-bank itself once put on its own account (before its own account was closed to
+    // it) is still not its to take back.
+    exec(
+        "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, monto, desc_pago, usuario, banca, tipo_car) VALUES "
+        "('R11', " +
+        q(kFixtureDate) + ", NOW(), 9, 'x', 'redr', 'R11', 10)");
+    const std::string own = scalar("SELECT MAX(id) FROM cargos_varios_rec");
+    signInAs("R11", "redr");
+    EXPECT_EQ(consoleCall("CALL borracarvar_rec(" + q(own) + ")"),
+              "45000: Su banca no escribe en su propia cuenta: lo hace la banca de la que depende");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios_rec WHERE id = " + own), "1");
+    exec("DELETE FROM cargos_varios_rec WHERE id = " + own);
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 

@@ -7,12 +7,12 @@
 --     kind 'A' an agency, 'R' a sub-bank. Refused, in this order:
 --       - a code the network does not know ('La agencia no existe', 'El receptor no existe'; the head
 --         office has no account);
---       - the bank's own code: no session sets what its own code owes;
 --       - a code outside the bank's tree (its parent, a sibling, a sibling's child); the head office
 --         reaches every code but its own. An agency of the bank itself lies below it;
 --       - entered_by (the bank that entered the entry being changed or deleted; NULL for a new entry) is
 --         neither the bank nor a bank below it: an entry goes only through the bank that made it or one
---         above that one;
+--         above that one. It answers before the next check, naming the bank that can take the entry back;
+--       - the bank's own code: no session sets what its own code owes;
 --       - day (the day the write posts or takes back; NULL when it posts none) outside the user's window
 --         for charges (acc_dia_error: from b_usu_dia_cargo up to today).
 --   acc_banca_superior(bank, other) 1 when other lies strictly above bank (the head office above all).
@@ -43,14 +43,16 @@ BEGIN
   IF v_duenio IS NULL OR (p_clase <> 'A' AND v_duenio = '0001') THEN
     RETURN IF(p_clase = 'A', 'La agencia no existe', 'El receptor no existe');
   END IF;
-  IF p_clase <> 'A' AND v_duenio = p_banca THEN
-    RETURN 'Su banca no escribe en su propia cuenta: lo hace la banca de la que depende';
-  END IF;
   IF p_banca <> '0001' AND NOT b_subarbol(v_duenio, p_banca) THEN
     RETURN LEFT(CONCAT('El codigo ', p_codigo, ' no pertenece a su red'), 200);
   END IF;
+  -- An entry a bank above entered names that bank, on the sub-bank's own code too: the parent may be
+  -- below the bank that entered it, and then cannot take it back either.
   IF p_quien IS NOT NULL AND p_quien <> p_banca AND p_banca <> '0001' AND NOT b_subarbol(p_quien, p_banca) THEN
     RETURN acc_quien_texto(p_quien);
+  END IF;
+  IF p_clase <> 'A' AND v_duenio = p_banca THEN
+    RETURN 'Su banca no escribe en su propia cuenta: lo hace la banca de la que depende';
   END IF;
   IF p_dia IS NOT NULL THEN
     RETURN acc_dia_error(p_dia, p_usuario, p_banca);
