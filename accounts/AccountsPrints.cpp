@@ -64,7 +64,7 @@ void registerAccountsPrints() {
     });
     registerPrint(QStringLiteral("Recibo de Pago (Age)"), [](Report& r, const Widest& w) {
         TfrmCargopago3::buildReceipt(r, {QStringLiteral("99999999"), w.shortDate(), w.time(), w.text(50), w.shortDate(),
-                                         w.text(40), w.amount(), w.bankName()});
+                                         w.text(40), QStringLiteral("-9999999.99"), w.bankName(), w.mask()});
     });
     registerPrint(QStringLiteral("Ticket de Pagos (Age)"), [](Report& r, const Widest& w) {
         TfrmCargopago3::buildTicket(r, {w.text(50), w.shortDate(), w.time(), w.user(), w.mask()});

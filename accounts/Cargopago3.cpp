@@ -12,6 +12,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "platform/base/NumberMask.h"
 #include "reports/PrintHeader.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportSql.h"
@@ -142,7 +143,7 @@ void TfrmCargopago3::printReceipt(const QString& id, const QString& time) {
     r.query()->Close();
     gvb::report::Report rep;
     buildReceipt(rep, {id, gvb::rep::shortDate(d.SDate()), time, cCodagencia->text(), dia->text(), description->text(),
-                       recorded, d.NombreBanca});
+                       recorded, d.NombreBanca, d.formato});
     gvb::report::printDirect(rep.layout({}), this);
 }
 
@@ -194,9 +195,9 @@ void TfrmCargopago3::buildReceipt(gvb::report::Report& r, const ReceiptTexts& t)
     y += 5;
     row(QStringLiteral("Fecha Cargo : "), t.day);
     row(QStringLiteral("Descripcion :"), t.description);
-    // Written as every print writes money ("2,500.50").
+    // Written through the bank's mask, as every print writes money ("2,500.50").
     const std::optional<gvb::Decimal> value = gvb::Decimal::parse(t.amount.trimmed().toStdString());
-    const QString amount = value ? gvb::rep::money(*value) : t.amount;
+    const QString amount = value ? QString::fromStdString(gvb::formatFloat(t.mask.toStdString(), *value)) : t.amount;
     row(QStringLiteral("Monto Bsf. :"), amount);
     dashes();
     row(QStringLiteral("YO, "), QStringLiteral("______________________________"), 6);

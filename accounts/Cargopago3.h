@@ -44,6 +44,7 @@ public:
         QString id, date, time, agency, day, description;
         QString amount;   // as the server recorded it ("1500.00")
         QString bankName;
+        QString mask;   // the money's
     };
     static void buildReceipt(gvb::report::Report& r, const ReceiptTexts& t);
     struct TicketTexts {

@@ -225,12 +225,12 @@ TEST_F(Porcentajes, OneLotteryEditorAtASubBankShowsARefusalAndStaysOpen) {
                 EXPECT_EQ(boxes.last(), QString::fromUtf8("Tope de Triples: \"1,5,2\" no es un número válido (decimales con "
                                                           "punto, miles con coma)"));
                 // A percentage typed with a comma or a sign reaches the rule as typed and is refused in
-                // its words, never stored without them.
+                // its words, never stored without them (the box takes six characters, as the form has it).
                 e.D->setText("=");
                 for (const auto& [typed, refusal] : std::vector<std::pair<const char*, const char*>>{
                          {"-5", "Porcentaje Triples no puede ser negativo"},
-                         {"1.500,00",
-                          "Porcentaje Triples: \"1.500,00\" no es un número válido (decimales con punto, "
+                         {"1.5,25",
+                          "Porcentaje Triples: \"1.5,25\" no es un número válido (decimales con punto, "
                           "miles con coma)"}}) {
                     e.A->clear();
                     QTest::keyClicks(e.A, typed);

@@ -11,14 +11,21 @@
 using gvb::ui::AmountBox;
 
 TEST(AmountBoxTest, TypedKeysTakeAndPlainText) {
+    gvb::ui::DialogRecorder boxes;
     AmountBox box(nullptr, QStringLiteral("El tope"), {.integers = 12, .places = 2});
     box.show();
-    QTest::keyClicks(&box, "1x0,-000");
-    EXPECT_EQ(box.text(), "10,000");   // a letter, and "-" in a box with no sign, never go in
+    QTest::keyClicks(&box, "1x0,000");
+    EXPECT_EQ(box.text(), "10,000");   // a letter never goes in
     EXPECT_EQ(box.amountText(), "10000");
     EXPECT_EQ(box.take(), gvb::Decimal::fromInt(10000));
 
-    gvb::ui::DialogRecorder boxes;
+    // A "-" goes in where the field takes no sign, and the rule refuses it: never 5 stored for "-5".
+    box.clear();
+    QTest::keyClicks(&box, "-5");
+    EXPECT_EQ(box.text(), "-5");
+    EXPECT_FALSE(box.take());
+    EXPECT_EQ(boxes.last(), "El tope no puede ser negativo");
+
     box.setText("1,5000");
     EXPECT_FALSE(box.take());
     EXPECT_EQ(boxes.last().toStdString(),

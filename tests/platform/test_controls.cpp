@@ -180,6 +180,9 @@ TEST(Style, ColouredTextsReadOnTheirFill) {
 
 // Qt's own boxes behind the facade, driven from the event loop as a user would.
 TEST(QtDialogs, ConfirmDefaultButtonAndInputLengthCut) {
+    DialogSink* const before = &dialogSink();
+    setDialogSink(nullptr);   // Qt's own boxes, driven below
+    const auto restore = qScopeGuard([before] { setDialogSink(before); });
     auto later = [](std::function<void(QWidget*)> act) {
         QTimer::singleShot(0, [act] {
             QWidget* w = QApplication::activeModalWidget();
