@@ -462,7 +462,7 @@ TEST_F(Premiun, ALateResultSetsAsideTheOneCodeItCannotCarry) {
         "VALUES ('A1', '2026-12-13', NOW(), '0001', 'red', 0, -999999999600, 'x')");
     exec("CALL acc_recalc('A1', '2026-12-13')");
     ASSERT_EQ(premia("20261213", "TRIPLE A", "777", "PIC"), "X");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE fecha = '2026-12-13' AND cod_agencia = 'A1'"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE fecha = '2026-12-13' AND codigo_age = 'A1'"), "1");
     EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "A1");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod, desde) FROM acc_fuera_rango"), "A1|2026-12-13");
     EXPECT_EQ(auditCount("acc_recalc A1 desde 2026-12-13 | FUERA DE RANGO: %"), 1);

@@ -623,16 +623,16 @@ TEST_F(Sistemas, ASiblingsLineAtTheEdgeSetsAsideTheSubBankThatCannotSumIt) {
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
     const std::string named = consoleScalar("SELECT @acc_fuera_codigos");
     EXPECT_NE((", " + named + ",").find(", R11,"), std::string::npos) << named;
-    EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 R11 | FUERA DE RANGO: la suma de sus lineas; sin fila de R11,R1"),
-              1);
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE '%FUERA DE RANGO%' ORDER BY id"),
+              (Rows{{"his_sistemas_fin 16 2026-12-12 R11 | FUERA DE RANGO: la suma de sus lineas; sin fila de R11,R1"}}));
     EXPECT_EQ(auditCount("his_sistemas_fin A 16 %"), 1);
     EXPECT_EQ(rows("SELECT cod_agencia, origen FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " +
                    q(kSistemasDia) + " ORDER BY cod_agencia"),
-              (Rows{{"R111", "I"}, {"R2", "R"}}));
+              (Rows{{"R111", "I"}, {"R1111", "R"}, {"R2", "R"}}));
     EXPECT_EQ(rows("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               (Rows{{"480.00"}}));
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios_rec WHERE tipo_car = 16"),
-              "R111,R2");
+              "R111,R1111,R2");
 }
 
 TEST_F(Sistemas, ClosingRefusesWithoutLinesOrOutsideTheCallersTree) {

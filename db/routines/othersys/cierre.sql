@@ -320,7 +320,7 @@ BEGIN
         IF v_falla THEN
           ROLLBACK TO SAVEPOINT ots_uno;
           SET v_arriba = IFNULL((SELECT GROUP_CONCAT(ancestro ORDER BY dist) FROM arbol_rec
-                                  WHERE codigo = n.codigo AND ancestro <> '0001'), '');
+                                  WHERE codigo = n.codigo AND ancestro NOT IN ('0001', n.codigo)), '');
           SET v_apartados = CONCAT_WS(',', NULLIF(v_apartados, ''), n.codigo, NULLIF(v_arriba, ''));
           CALL b_auditar('', p_banca, p_usuario,
                          LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', n.codigo,
