@@ -4,6 +4,7 @@
 #include "core/GridFill.h"
 #include "core/base/Scope.h"
 #include "core/base/Statement.h"
+#include "reports/ReportSql.h"
 #include "reports/Selections.h"
 
 #include <QComboBox>
@@ -106,8 +107,11 @@ QString agencyTicketFigures() {
 }
 
 QString dayRowsStatement(const TfrmData& d, const QDate& day, Balance b, Sign s, const QStringList& conditions) {
-    QString sql = QStringLiteral("select cualbanca(cod_agencia) as reso,fecha,cod_agencia,vn,varios,") + agencyTicketFigures() +
-                  QStringLiteral(",cualnombre(cod_agencia) AS nombre_age from historico_pendiente where fecha=") + d.Q(day) + QStringLiteral(" and ") + balanceColumn(b) + comparison(s) + QStringLiteral(" 0");
+    QString sql = QStringLiteral("select cualbanca(cod_agencia) as reso,fecha,cod_agencia,vn,varios,") +
+                  agencyTicketFigures() + QStringLiteral(",") +
+                  rep::markedOutOfRange(QStringLiteral("cualnombre(cod_agencia)")) +
+                  QStringLiteral(" AS nombre_age from historico_pendiente where fecha=") + d.Q(day) +
+                  QStringLiteral(" and ") + balanceColumn(b) + comparison(s) + QStringLiteral(" 0");
     for (const QString& c : conditions) sql += QStringLiteral(" and ") + c;
     return sql + QStringLiteral(" order by reso,cod_agencia,fecha");
 }

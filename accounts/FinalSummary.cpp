@@ -34,8 +34,9 @@ const QString kAgencySelect =
     rep::kAgencyDayCharges +
     QStringLiteral(
         " AS ajustes,sum(prestamos) as presta,sum(pendiente) as pendi,sum(pagos) as pagos,"
-        "sum(saldo) as saldo,sum(util_dia) as util_dia,cualnombre(cod_agencia) AS nombre_age from historico_pendiente "
-        "WHERE fecha>=");
+        "sum(saldo) as saldo,sum(util_dia) as util_dia,") +
+    rep::markedOutOfRange(QStringLiteral("cualnombre(cod_agencia)")) +
+    QStringLiteral(" AS nombre_age from historico_pendiente WHERE fecha>=");
 const QString kSubBankSums =
     QStringLiteral("sum(vb) as brutas,sum(por) as netas,sum(premios) as premios,sum(pendiente) as pendi,sum(pagos) as pagos,"
                    "sum(util_dia) as gan_per,sum") + rep::kSubBankDayCharges + QStringLiteral(" as ajustes,sum(saldo) as saldo");

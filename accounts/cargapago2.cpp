@@ -34,7 +34,7 @@ const gvb::acc::SheetColumns kAgencySheet{
     .leading = {{.name = "reso", .header = "Receptor", .width = 70, .select = "IFNULL(ag.codigo_ban, SPACE(0))",
                  .printCaption = "Receptor", .printX = 0, .printWidth = 16},
                 {.name = "cod_agencia", .header = "Codigo", .width = 80, .printCaption = "Codigo", .printX = 16, .printWidth = 16},
-                {.name = "nombre_age", .header = "Nombre", .width = 200, .select = "IFNULL(ag.nombre_age, SPACE(0))",
+                {.name = "nombre_age", .header = "Nombre", .width = 200, .select = gvb::rep::markedOutOfRange("IFNULL(ag.nombre_age, SPACE(0))"),
                  .printCaption = "Nombre", .printX = 32, .printWidth = 44}},
     .amounts = gvb::acc::settlementAmounts("Ajuste", gvb::rep::kAgencyDayCharges),
     .trailing = {{.name = "df", .header = "Dias Dif.", .width = 60, .select = "0"}},

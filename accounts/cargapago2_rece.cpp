@@ -29,7 +29,7 @@ namespace {
 // clang-format off
 const gvb::acc::SheetColumns kSubBankSheet{
     .leading = {{.name = "cod_agencia", .header = "Codigo", .width = 80, .printCaption = "Codigo", .printX = 0, .printWidth = 20},
-                {.name = "nombre", .header = "Nombre", .width = 220, .select = "cualnombre_rec(cod_agencia)",
+                {.name = "nombre", .header = "Nombre", .width = 220, .select = gvb::rep::markedOutOfRange("cualnombre_rec(cod_agencia)"),
                  .printCaption = "Nombre", .printX = 20, .printWidth = 56}},
     .amounts = gvb::acc::settlementAmounts("Ajustes", gvb::rep::kSubBankDayCharges),
     // "Dias Dif." is a column the sub-banks' rows have no figure for: always empty, no value of anyone's.

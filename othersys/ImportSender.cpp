@@ -72,6 +72,10 @@ QString ImportSender::closedMessage() const {
         s += QStringLiteral("\r\n") +
              namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
                        QStringLiteral(", "));
+    if (!setAside.isEmpty())
+        s += QStringLiteral("\r\n") +
+             namedList(QStringLiteral("Cuentas fuera del rango admitido, sin recalcular (quedan en la auditoria)"), setAside,
+                       QStringLiteral(", "));
     return s;
 }
 
@@ -237,6 +241,14 @@ void ImportSender::run() {
     }
     if (!sets.empty() && !sets.front().rows.empty() && !sets.front().rows.front().empty())
         baca = sets.front().rows.front().front().value_or(std::string());
+    // The codes whose accounts the closing could not carry (their figures would leave the rows' range):
+    // set aside, every other code posted. A failed read leaves the list empty; they are in the audit.
+    std::vector<gvb::db::ResultSet> aside;
+    if (baca == "1" && c.execute("SELECT IFNULL(@acc_fuera_codigos, '')", &aside) && !aside.empty() &&
+        !aside.front().rows.empty() && !aside.front().rows.front().empty()) {
+        const QString codes = QString::fromStdString(aside.front().rows.front().front().value_or(std::string()));
+        if (!codes.isEmpty()) setAside = codes.split(QStringLiteral(", "));
+    }
 }
 
 }   // namespace gvb::othersys

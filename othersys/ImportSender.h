@@ -68,10 +68,12 @@ public:
     QStringList leftOut;         // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", each marked line
     QStringList dividedByZero;   // the codes whose line's formulas divided by zero, posted as 0
     QString summary;             // what the closing recorded
+    QStringList setAside;        // the codes the closing set aside: their accounts would leave the range
 
     // "Fila 9 (X-A1)": the line that failed, or empty.
     QString failedLine() const;
-    // The answer after a closing: "Se Ejecutaron Correctamente los Calculos..." with the lists named.
+    // The answer after a closing: "Se Ejecutaron Correctamente los Calculos..." with the lists named
+    // (the lines left out, those divided by zero, the codes set aside).
     QString closedMessage() const;
     // The preview sent, given back.
     preview::Preview& lines() { return preview_; }

@@ -110,6 +110,13 @@ QString cellText(const std::vector<db::ResultSet>& results, std::size_t set) {
     return QString::fromStdString(*results[set].rows[0][0]);
 }
 
+// A late result whose settlement would carry a code's balance out of its range sets that code aside
+// and settles every other one: the codes come back in @acc_fuera_codigos of the connection.
+void showSetAside(const QString& codes) {
+    if (!codes.isEmpty())
+        ShowMessage(QStringLiteral("Cuentas fuera del rango admitido, sin recalcular (quedan en la auditoria): ") + codes);
+}
+
 }  // namespace
 
 LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
@@ -122,7 +129,14 @@ LoadOutcome loadResult(TfrmData& d, const QString& date, const QString& lottery,
     }
     const QString premia = r.value(QStringLiteral("premia"));
     d.Query1->Close();
-    return answered(premia, lottery);
+    const LoadOutcome o = answered(premia, lottery);
+    if (o == LoadOutcome::Loaded) {
+        const Outcome fuera = d.select(Retry::Read, d.Query1,
+                                       QStringLiteral("SELECT IFNULL(@acc_fuera_codigos, '') AS fuera"));
+        if (fuera) showSetAside(fuera.value(QStringLiteral("fuera")));
+        d.Query1->Close();
+    }
+    return o;
 }
 
 void loadResultInBackground(TfrmData& d, const QString& date, const QString& lottery, const QString& number,
@@ -134,9 +148,10 @@ void loadResultInBackground(TfrmData& d, const QString& date, const QString& lot
         functionText(QStringLiteral("b_premiun"), premiunArgs(d, date, lottery, number, sign), QStringLiteral("premia"), quote);
     RunStatementsWithWait(
         QStringLiteral("Premiando ") + lottery + QStringLiteral("..."), d.connectParams(),
-        {load.toStdString(), "SELECT @b_pre_conservados AS conservados"},
+        {load.toStdString(), "SELECT @b_pre_conservados AS conservados", "SELECT IFNULL(@acc_fuera_codigos, '') AS fuera"},
         [done, lottery](std::vector<db::ResultSet>& results) {
             const LoadOutcome o = answered(cellText(results, 0), lottery);
+            if (o == LoadOutcome::Loaded) showSetAside(cellText(results, 2));
             done(o, o == LoadOutcome::Loaded ? cellText(results, 1).toInt() : 0);
         },
         [done](const Outcome& failure) {

@@ -28,6 +28,14 @@ QString ticketLinesTable(const QDate& day, const QDate& businessDate);
 // has no other systems' column.
 inline const QString kAgencyDayCharges = QStringLiteral("(ajustes + varios + cargos + prestamos)");
 inline const QString kSubBankDayCharges = QStringLiteral("(ajustes + cargos + prestamos)");
+// A code's name on a day screen, followed by " FUERA DE RANGO" while the code is set aside (its figures
+// would leave the day rows' range: acc_fuera_rango): it still has its rows, which keep the balance it
+// last carried. `code` is the statement's code column.
+inline QString markedOutOfRange(const QString& name, const QString& code = QStringLiteral("cod_agencia")) {
+    return QStringLiteral("CONCAT(") + name +
+           QStringLiteral(", IF(EXISTS (SELECT 1 FROM acc_fuera_rango fr WHERE fr.cod = ") + code +
+           QStringLiteral("), ' FUERA DE RANGO', SPACE(0)))");
+}
 
 // ---- print selection ----------------------------------------------------------------------------
 // " and <column> in ('a','b',...)", each key quoted by d.Q(); empty when there is no key (the form

@@ -19,6 +19,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_recalc_escritor', 'interna', '', ''),
   ('acc_recalc_aislado', 'interna', '', ''),
   ('acc_recalc_uno',     'interna', '', ''),
+  ('acc_recalc_todos',   'interna', '', ''),
+  ('acc_filas_fuera',    'interna', '', ''),
   ('acc_recalc_red',     'interna', '', ''),
   ('acc_bloquear_red',   'interna', '', ''),
   ('acc_red',            'interna', '', ''),

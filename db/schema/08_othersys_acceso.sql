@@ -32,6 +32,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_liberado',           'interna', '', ''),
   ('ots_bloquear_codigos',   'interna', '', ''),
   ('ots_por_codigo',         'interna', '', ''),
+  ('ots_sumar_nivel',        'interna', '', ''),
   ('ots_cerrar',             'interna', '', ''),
   ('ots_borrar',             'interna', '', ''),
   ('ots_lote_sesion',        'interna', '', ''),

@@ -149,6 +149,22 @@ TEST_F(Cargapago2, GridColoursTotalsAndPrint) {
     EXPECT_TRUE(goldenPrint.matches());
 }
 
+// A code set aside by a close (its figures would leave the day rows' range) keeps its row on the sheet,
+// its name marked; every other row reads as before.
+TEST_F(Cargapago2, ACodeOutOfRangeStaysListedAndMarked) {
+    exec("INSERT INTO acc_fuera_rango (cod, desde, detectado, error) VALUES ('A11', '2026-12-05', NOW(), 'x')");
+    console(kHeadOffice);
+    run([&](Tfrmcargapago2& f) {
+        process(f);
+        EXPECT_EQ(column(*f.Tabla, "cod_agencia"), (QStringList{"A1", "A11", "A111", "A2"}));
+        const QStringList names = column(*f.Tabla, "nombre_age");
+        for (int r = 0; r < names.size(); ++r)
+            EXPECT_EQ(names[r].endsWith(" FUERA DE RANGO"), f.Tabla->text("cod_agencia", r) == "A11")
+                << names[r].toStdString();
+        EXPECT_EQ(f.Tabla->text("saldo", rowOf(*f.Tabla, "A11")), "-47.50");
+    });
+}
+
 TEST_F(Cargapago2, EmptyFillsDateChecksAndALostServer) {
     console(kHeadOffice);
     run([&](Tfrmcargapago2& f) {

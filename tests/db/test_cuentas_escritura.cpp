@@ -365,7 +365,13 @@ TEST_F(CuentasEscritura, ACodeTheCloseCannotCarryStopsNoOtherCode) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = '2026-12-14'"), "1");
     EXPECT_EQ(scalar("SELECT cargos FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = '2026-12-15'"), "4.00");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-15'"),
-              scalar("SELECT COUNT(*) - 1 FROM agencias_banca"));
+              scalar("SELECT COUNT(*) FROM agencias_banca"));
+    // A1 keeps a row of the day, so that it still shows on the day screens: no figure of the day, the
+    // balance it carried out of the 14th.
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', h.cargos, h.pendiente = p.saldo, h.saldo = p.saldo) FROM historico_pendiente h "
+                     "JOIN historico_pendiente p ON p.cod_agencia = 'A1' AND p.fecha = '2026-12-14' "
+                     "WHERE h.cod_agencia = 'A1' AND h.fecha = '2026-12-15'"),
+              "0.00|1|1");
     Rows others;
     for (const auto& r : account::breaches(db()))
         if (std::find(r.begin(), r.end(), "A1") == r.end()) others.push_back(r);

@@ -1,10 +1,12 @@
 // Loading a draw's result and settling its prizes (b_premiun): the answers in the order they are
 // checked, the winning rules of every play kind as one table, the replacement of the prize rows on a
 // reload (paid rows kept), the lines that never win, and a payment racing the settlement.
+#include "tests/support/AccountInvariants.h"
 #include "tests/support/PrizesFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -442,6 +444,45 @@ TEST_F(Premiun, ASettlementHoldsNoPrizeRowOfAnotherDraw) {
     ASSERT_TRUE(console().execute("COMMIT"));
     EXPECT_EQ(rows("SELECT id_ren, estado FROM premios_agencia WHERE id_ren IN (" + own + ", " + other + ") ORDER BY id_ren"),
               (Rows{{own, "N"}, {other, "C"}}));
+}
+
+// A late result whose settlement would carry one agency's balance out of its rows' range sets that agency
+// aside, as the close does: the result is stored and settled, every other code's accounts follow it, and
+// the agency is logged, audited and named to the console.
+TEST_F(Premiun, ALateResultSetsAsideTheOneCodeItCannotCarry) {
+    agencyValues();
+    exec(
+        "INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+        "valor_tri, valor_ter) SELECT b.codigo_ban, l.codigo_lot, 'A', 11, 13, 40, 450, 55 FROM datos_banca b "
+        "JOIN loterias_banca2 l WHERE b.codigo_ban <> '0001'");
+    exec("CALL b_cierre_dia('2026-12-13')");
+    // A1's balance at the bottom of the range: a credit as an earlier build let through.
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "VALUES ('A1', '2026-12-13', NOW(), '0001', 'red', 0, -999999999600, 'x')");
+    exec("CALL acc_recalc('A1', '2026-12-13')");
+    ASSERT_EQ(premia("20261213", "TRIPLE A", "777", "PIC"), "X");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE fecha = '2026-12-13' AND codigo_age = 'A1'"), "1");
+    EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "A1");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod, desde) FROM acc_fuera_rango"), "A1|2026-12-13");
+    EXPECT_EQ(auditCount("acc_recalc A1 desde 2026-12-13 | FUERA DE RANGO: %"), 1);
+    EXPECT_EQ(auditCount("Premiar TRIPLE A 2026-12-13 777 PIC %"), 1);
+    Rows others;
+    for (const auto& r : account::breaches(db()))
+        if (std::find(r.begin(), r.end(), "A1") == r.end()) others.push_back(r);
+    EXPECT_EQ(others, Rows{});
+    // Its sub-bank's rows took the prize: R1's day of the 13th shows it.
+    EXPECT_EQ(scalar("SELECT premios > 0 FROM historico_pendiente_rec WHERE cod_agencia = 'R1' AND fecha = '2026-12-13'"),
+              "1");
+}
+
+// The set-aside rolls one code back to a savepoint inside the statement that settles: a table of an
+// engine that joins the transaction and takes no savepoint (a crash-safe Aria table) would fail every
+// late result, whatever its own rows.
+TEST_F(Premiun, NoTableTakesTheSavepointsAway) {
+    EXPECT_EQ(rows("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
+                   "AND engine = 'Aria' AND create_options NOT LIKE '%transactional=0%'"),
+              Rows{});
 }
 
 TEST_F(Premiun, ALateResultOfAClosedDayRebuildsTheHistoryOfItsAgenciesAndAncestors) {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace gvb::test {
 namespace {
 
@@ -583,6 +585,54 @@ TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16"), "0");
     EXPECT_EQ(account::breaches(db()), Rows{});
     EXPECT_TRUE(oneByOne());
+}
+
+// A closing whose posting would carry one agency's balance out of its rows' range sets that agency
+// aside, as the close does: every other code gets its posting, the closing and its audit row are
+// written, and the agency is logged, audited and named to the console.
+TEST_F(Sistemas, AClosingSetsAsideTheOneCodeItCannotCarry) {
+    // A2's balance at the bottom of the range from the day on (its posting of the day is a credit).
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "SELECT 'A2', " +
+        q(kSistemasDia) +
+        ", NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
+        "FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha >= " +
+        q(kSistemasDia));
+    exec("CALL acc_recalc('A2', " + q(kSistemasDia) + ")");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "A2");
+    EXPECT_EQ(scalar("SELECT cod FROM acc_fuera_rango"), "A2");
+    EXPECT_EQ(auditCount("acc_recalc A2 desde % | FUERA DE RANGO: %"), 1);
+    EXPECT_EQ(auditCount("his_sistemas_fin A 16 %"), 1);
+    EXPECT_EQ(rows("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
+              (Rows{{"480.00"}}));
+    Rows others;
+    for (const auto& r : account::breaches(db()))
+        if (std::find(r.begin(), r.end(), "A2") == r.end()) others.push_back(r);
+    EXPECT_EQ(others, Rows{});
+}
+
+// A line at the edge of the range beside its siblings' under one sub-bank: R11's rolled-up row cannot
+// hold their sums. R11, and R1 above it, get no rolled-up row (and no posting), are audited and named;
+// every other row is rolled up and every other code posted.
+TEST_F(Sistemas, ASiblingsLineAtTheEdgeSetsAsideTheSubBankThatCannotSumIt) {
+    exec(
+        "UPDATE sistemas_lote SET ventas = 999999999999.99, comision = 0, premios = 0, utilidad = 999999999999.99, "
+        "utilidad_total = 999999999999.99 WHERE cod_2 = 'X-A11'");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    const std::string named = consoleScalar("SELECT @acc_fuera_codigos");
+    EXPECT_NE((", " + named + ",").find(", R11,"), std::string::npos) << named;
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE '%FUERA DE RANGO%' ORDER BY id"),
+              (Rows{{"his_sistemas_fin 16 2026-12-12 R11 | FUERA DE RANGO: la suma de sus lineas; sin fila de R11,R1"}}));
+    EXPECT_EQ(auditCount("his_sistemas_fin A 16 %"), 1);
+    EXPECT_EQ(rows("SELECT cod_agencia, origen FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " +
+                   q(kSistemasDia) + " ORDER BY cod_agencia"),
+              (Rows{{"R111", "I"}, {"R1111", "R"}, {"R2", "R"}}));
+    EXPECT_EQ(rows("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
+              (Rows{{"480.00"}}));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios_rec WHERE tipo_car = 16"),
+              "R111,R1111,R2");
 }
 
 TEST_F(Sistemas, ClosingRefusesWithoutLinesOrOutsideTheCallersTree) {

@@ -127,6 +127,30 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
               "X-A1:3.33:0,X-A11:0.00:1,X-A111:4.00:0,X-A2:0.00:1");
 }
 
+// A closing that cannot carry one code's accounts (A2 at the bottom of the range, its posting a credit)
+// posts every other code and names the one it set aside in its answer.
+TEST_F(Sender, TheCodeAClosingSetsAsideIsNamed) {
+    console(kHeadOffice);
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "SELECT 'A2', " +
+        q(kSistemasDia) +
+        ", NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
+        "FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha >= " +
+        q(kSistemasDia));
+    exec("CALL acc_recalc('A2', " + q(kSistemasDia) + ")");
+    ImportSender s = sender("a\nb\nX-A1,1000,300\nX-A2,400,500\n");
+    s.run();
+    ASSERT_TRUE(s.error.empty()) << s.error.message;
+    EXPECT_EQ(s.baca, "1");
+    EXPECT_EQ(s.setAside, QStringList{"A2"});
+    EXPECT_EQ(s.closedMessage(),
+              "Se Ejecutaron Correctamente los Calculos...\r\nCuentas fuera del rango admitido, sin "
+              "recalcular (quedan en la auditoria) (1): A2");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios WHERE tipo_car = 16"),
+              "A1,A2");
+}
+
 TEST(SenderLists, NameAtMostThirtyLinesEachCut) {
     const QString longLine(250, QLatin1Char('x'));
     struct Case {

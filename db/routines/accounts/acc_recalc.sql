@@ -37,8 +37,8 @@
 --                          posted and loan instalments collected (acc_postear_dia, prestamos.sql), then a
 --                          row for every agency and sub-bank, carried from the day before
 --                          (acc_recalc_aislado: a code whose figures would leave the rows' range stops
---                          no other code; it is logged in acc_fuera_rango and recomputed from there on
---                          by its next acc_recalc).
+--                          no other code; it is logged in acc_fuera_rango, given the rows it lacks
+--                          (acc_filas_fuera) and recomputed from there on by its next acc_recalc).
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE acc_recalc(IN p_codigo VARCHAR(10), IN p_desde DATE)
@@ -59,42 +59,18 @@ BEGIN
 END$$
 
 -- The recomputation of every code from d0 (to d1, NULL: no end; see acc_recalc_dias) in which one code's
--- figure that leaves the rows' DECIMAL(14,2) stops no other code: the set-based pass is tried first; when
--- a figure does not fit, every code is recomputed alone (acc_recalc_uno), and a code that still does not
--- fit keeps its rows as they were, is logged in acc_fuera_rango and in the audit trail, and the call ends
--- with a warning naming it. The codes an earlier call left out of range are tried again first. Runs in
--- the caller's transaction (its own when there is none); the caller holds every 'acc:' row.
+-- figure that leaves the rows' DECIMAL(14,2) stops no other code (acc_recalc_todos), in the caller's
+-- transaction (its own when there is none), ending with a warning naming the codes set aside. The
+-- caller holds every 'acc:' row.
 CREATE OR REPLACE PROCEDURE acc_recalc_aislado(IN p_desde DATE, IN p_hasta DATE)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_propia TINYINT DEFAULT @@in_transaction = 0;
-  DECLARE v_falla TINYINT DEFAULT 0;
-  DECLARE v_mal TINYINT;
   DECLARE v_fuera TEXT DEFAULT '';
   IF v_propia THEN
     START TRANSACTION;
   END IF;
-  FOR m IN (SELECT cod, desde FROM acc_fuera_rango ORDER BY cod) DO
-    CALL acc_recalc_uno(m.cod, m.desde, v_mal);
-  END FOR;
-  SAVEPOINT acc_aislado;
-  BEGIN
-    DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
-    CALL acc_recalc_dias(NULL, p_desde, p_hasta);
-  END;
-  IF v_falla THEN
-    ROLLBACK TO SAVEPOINT acc_aislado;
-    FOR c IN (SELECT codigo_age AS cod FROM agencias_banca
-              UNION SELECT codigo_ban FROM datos_banca WHERE codigo_ban <> '0001'
-              UNION SELECT cod_agencia FROM historico_pendiente WHERE fecha >= p_desde
-              UNION SELECT cod_agencia FROM historico_pendiente_rec WHERE fecha >= p_desde
-              ORDER BY 1) DO
-      CALL acc_recalc_uno(c.cod, p_desde, v_mal);
-      IF v_mal THEN
-        SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '), c.cod);
-      END IF;
-    END FOR;
-  END IF;
+  CALL acc_recalc_todos(p_desde, p_hasta, v_fuera);
   IF v_propia THEN
     COMMIT;
   END IF;
@@ -104,8 +80,45 @@ BEGIN
   END IF;
 END$$
 
--- One code of acc_recalc_aislado: recomputed from d0 (acc_recalc), or, when a figure would leave the
--- rows' range, left as it was, logged (acc_fuera_rango, the audit trail) and p_mal = 1.
+-- Every code from d0 (to d1) with no transaction statement, so that a stored function (a late result, a
+-- closing of many codes) runs it inside its own statement: the codes an earlier call left out of range
+-- are tried again first; then the set-based pass is tried under a savepoint; when a figure does not fit,
+-- every code is recomputed alone (acc_recalc_uno), and a code that still does not fit keeps its rows as
+-- they were, is logged in acc_fuera_rango and in the audit trail, and is named in p_fuera (', ' between).
+CREATE OR REPLACE PROCEDURE acc_recalc_todos(IN p_desde DATE, IN p_hasta DATE, OUT p_fuera TEXT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_falla TINYINT DEFAULT 0;
+  DECLARE v_mal TINYINT;
+  SET p_fuera = '';
+  FOR m IN (SELECT cod, desde FROM acc_fuera_rango ORDER BY cod) DO
+    CALL acc_recalc_uno(m.cod, m.desde, v_mal);
+  END FOR;
+  SAVEPOINT acc_todos;
+  BEGIN
+    DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+    CALL acc_recalc_dias(NULL, p_desde, p_hasta);
+  END;
+  IF v_falla THEN
+    ROLLBACK TO SAVEPOINT acc_todos;
+    FOR c IN (SELECT codigo_age AS cod FROM agencias_banca
+              UNION SELECT codigo_ban FROM datos_banca WHERE codigo_ban <> '0001'
+              UNION SELECT cod_agencia FROM historico_pendiente WHERE fecha >= p_desde
+              UNION SELECT cod_agencia FROM historico_pendiente_rec WHERE fecha >= p_desde
+              ORDER BY 1) DO
+      CALL acc_recalc_uno(c.cod, p_desde, v_mal);
+      IF v_mal THEN
+        SET p_fuera = CONCAT(p_fuera, IF(p_fuera = '', '', ', '), c.cod);
+      END IF;
+    END FOR;
+  ELSE
+    RELEASE SAVEPOINT acc_todos;
+  END IF;
+END$$
+
+-- One code of acc_recalc_todos: recomputed from d0 (acc_recalc), or, when a figure would leave the
+-- rows' range, left as it was, logged (acc_fuera_rango, the audit trail), given the day rows it lacks
+-- (acc_filas_fuera) and p_mal = 1.
 CREATE OR REPLACE PROCEDURE acc_recalc_uno(IN p_codigo VARCHAR(10), IN p_desde DATE, OUT p_mal TINYINT)
   MODIFIES SQL DATA
 BEGIN
@@ -119,6 +132,7 @@ BEGIN
     ON DUPLICATE KEY UPDATE desde = LEAST(desde, VALUES(desde)), detectado = VALUES(detectado), error = VALUES(error);
     CALL b_auditar('', '0001', IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30), b_sesion_usuario()),
                    LEFT(CONCAT('acc_recalc ', p_codigo, ' desde ', p_desde, ' | FUERA DE RANGO: ', v_error), 1000));
+    CALL acc_filas_fuera(p_codigo);
     -- Named to the caller: the connection's list of the codes set aside (its routine clears it first).
     SET @acc_fuera_codigos = LEFT(CONCAT_WS(', ', NULLIF(@acc_fuera_codigos, ''), p_codigo), 1000);
     SET p_mal = 1;
@@ -127,6 +141,40 @@ BEGIN
   SAVEPOINT acc_uno;
   CALL acc_recalc(p_codigo, p_desde);
   RELEASE SAVEPOINT acc_uno;
+END$$
+
+-- The day rows a code set aside lacks (acc_fuera_rango): one for each day opened or closed from the
+-- first day it could not carry up to today, with no figure of the day and the balance of its row before
+-- (the day open could not write them). The code so stays on every day screen, where it is marked
+-- out of range; the recomputation that brings it back writes those rows whole.
+CREATE OR REPLACE PROCEDURE acc_filas_fuera(IN p_codigo VARCHAR(10))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_desde DATE DEFAULT (SELECT desde FROM acc_fuera_rango WHERE cod = p_codigo);
+  IF v_desde IS NOT NULL THEN
+    INSERT INTO historico_pendiente (fecha, cod_agencia, cod_banca, pendiente, saldo)
+    SELECT d.fecha, a.codigo_age, COALESCE(s.codigo_ban, a.codigo_ban),
+           IFNULL((SELECT h.saldo FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0),
+           IFNULL((SELECT h.saldo FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0)
+      FROM (SELECT fecha FROM acc_dias_abiertos WHERE fecha BETWEEN v_desde AND hoy()
+            UNION SELECT fecha FROM cierre_dia WHERE fecha BETWEEN v_desde AND hoy()) d
+      JOIN agencias_banca a ON a.codigo_age = p_codigo
+      LEFT JOIN arbol_dia_agencias s ON s.fecha = d.fecha AND s.codigo_age = p_codigo
+     WHERE NOT EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha = d.fecha);
+    INSERT INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre, pendiente, saldo)
+    SELECT d.fecha, b.codigo_ban, COALESCE(s.codigo_pad, IF(b.codigo_pad = '0001', '', b.codigo_pad)),
+           IFNULL((SELECT h.saldo FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0),
+           IFNULL((SELECT h.saldo FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0)
+      FROM (SELECT fecha FROM acc_dias_abiertos WHERE fecha BETWEEN v_desde AND hoy()
+            UNION SELECT fecha FROM cierre_dia WHERE fecha BETWEEN v_desde AND hoy()) d
+      JOIN datos_banca b ON b.codigo_ban = p_codigo AND b.codigo_ban <> '0001'
+      LEFT JOIN arbol_dia s ON s.fecha = d.fecha AND s.codigo_ban = p_codigo
+     WHERE NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha = d.fecha);
+  END IF;
 END$$
 
 -- One code from d0 with no end goes to acc_recalc_codigo, which reads and writes only that code's rows;
@@ -585,6 +633,7 @@ BEGIN
   DECLARE v_cod VARCHAR(10);
   DECLARE v_fin TINYINT DEFAULT 0;
   DECLARE v_mal TINYINT;
+  DECLARE v_fuera TEXT;
   DECLARE cur CURSOR FOR
     WITH RECURSIVE ag AS (
       SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
@@ -606,7 +655,7 @@ BEGIN
   IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
     CALL acc_bloquear(NULL);
     IF p_recalcula THEN
-      CALL acc_recalc(NULL, p_desde);
+      CALL acc_recalc_todos(p_desde, NULL, v_fuera);
     END IF;
   ELSEIF JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 0 THEN
     -- Every lock first, in ascending order, then the rows.
@@ -620,10 +669,12 @@ BEGIN
     IF p_recalcula THEN
       SET v_fin = 0;
       OPEN cur;
+      -- A code whose figures would leave the rows' range is set aside (acc_recalc_uno): every other
+      -- code gets its rows.
       calcula: LOOP
         FETCH cur INTO v_cod;
         IF v_fin THEN LEAVE calcula; END IF;
-        CALL acc_recalc(v_cod, p_desde);
+        CALL acc_recalc_uno(v_cod, p_desde, v_mal);
       END LOOP;
       CLOSE cur;
     END IF;

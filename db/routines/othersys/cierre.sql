@@ -123,6 +123,7 @@ CREATE OR REPLACE PROCEDURE ots_por_codigo(IN p_codigos LONGTEXT, IN p_dia DATE,
 BEGIN
   DECLARE v_cod VARCHAR(10);
   DECLARE v_fin TINYINT DEFAULT 0;
+  DECLARE v_mal TINYINT;
   DECLARE cur CURSOR FOR
     SELECT j.codigo FROM JSON_TABLE(p_codigos, '$[*]' COLUMNS (
              n FOR ORDINALITY,
@@ -134,7 +135,8 @@ BEGIN
     FETCH cur INTO v_cod;
     IF v_fin THEN LEAVE lee; END IF;
     IF p_recalc THEN
-      CALL acc_recalc(v_cod, p_dia);
+      -- A code whose figures would leave the rows' range is set aside: every other code is posted.
+      CALL acc_recalc_uno(v_cod, p_dia, v_mal);
     ELSE
       CALL acc_bloquear(v_cod);
     END IF;
@@ -152,9 +154,20 @@ END$$
 CREATE OR REPLACE PROCEDURE ots_cuentas_cambio(IN p_dia DATE)
   MODIFIES SQL DATA
 BEGIN
-  -- The codes that cannot just move (delta NULL): no row of the day, or left out of range by a close.
+  DECLARE v_mal TINYINT;
+  DECLARE v_fuera TEXT;
+  -- The codes that cannot just move (delta NULL): no row of the day, left out of range by a close, or
+  -- one whose move would carry a figure out of the rows' range (set aside by acc_recalc_uno below).
   UPDATE ots_delta d
      SET d.delta = IF(d.delta <> 0 AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = d.cod)
+                      OR (d.clase = 'A' AND EXISTS (SELECT 1 FROM historico_pendiente h
+                                                     WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia
+                                                       AND (ABS(h.saldo + d.delta) > 999999999999.99
+                                                            OR ABS(h.varios + d.delta) > 999999999999.99)))
+                      OR (d.clase = 'R' AND EXISTS (SELECT 1 FROM historico_pendiente_rec h
+                                                     WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia
+                                                       AND (ABS(h.saldo + d.delta) > 999999999999.99
+                                                            OR ABS(h.ajustes + d.delta) > 999999999999.99)))
                       OR (d.clase = 'A' AND NOT EXISTS (SELECT 1 FROM historico_pendiente h
                                                          WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))
                       OR (d.clase = 'R' AND NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
@@ -162,10 +175,10 @@ BEGIN
   IF (NOT EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
       AND NOT EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
      OR (SELECT COUNT(*) FROM ots_delta WHERE delta IS NULL) > 100 THEN
-    CALL acc_recalc(NULL, p_dia);
+    CALL acc_recalc_todos(p_dia, NULL, v_fuera);
   ELSE
     FOR x IN (SELECT cod FROM ots_delta WHERE delta IS NULL ORDER BY cod) DO
-      CALL acc_recalc(x.cod, p_dia);
+      CALL acc_recalc_uno(x.cod, p_dia, v_mal);
     END FOR;
     UPDATE historico_pendiente h
       JOIN ots_delta d ON d.clase = 'A' AND d.cod = h.cod_agencia
@@ -179,6 +192,36 @@ BEGIN
      WHERE h.fecha >= p_dia AND d.delta <> 0;
   END IF;
   DELETE FROM ots_delta;
+END$$
+
+-- The rolled-up rows of one level of ots_rehacer_dia's roll-up (step 2), of every sub-bank of the level
+-- or of p_padre alone, leaving out the sub-banks in p_apartados (codes between commas).
+CREATE OR REPLACE PROCEDURE ots_sumar_nivel(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT, IN p_niv INT,
+                                            IN p_padre VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci,
+                                            IN p_apartados TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci)
+  MODIFIES SQL DATA
+BEGIN
+  INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
+                                      premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
+  SELECT p_sis, p_dia, k.padre, IF(d.codigo_pad = '0001', '', d.codigo_pad), p_niv, '', SUM(k.ventas),
+         SUM(k.comision), SUM(k.premios), SUM(k.utilidad),
+         IF(MAX(p.ide_sistema) IS NULL, SUM(k.utilidad_total),
+            SUM(k.utilidad) - ROUND(SUM(k.utilidad) * MAX(p.valor_gan) / 100, 2)),
+         0, MAX(k.error_formula), 'R', p_banca
+    FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
+            FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
+          UNION ALL
+          SELECT cod_padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
+            FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND cod_padre <> '') k
+    JOIN datos_banca d ON d.codigo_ban = k.padre AND d.codigo_ban <> '0001'
+    -- The sub-banks of this level (b_niv_rec's depth), joined rather than asked row by row.
+    JOIN (SELECT codigo FROM arbol_rec GROUP BY codigo HAVING MAX(dist) + 1 = p_niv) nv ON nv.codigo = k.padre
+    LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
+   WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
+                      WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre)
+     AND (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = k.padre AND t.ancestro = p_banca))
+     AND (p_padre IS NULL OR k.padre = p_padre) AND NOT FIND_IN_SET(k.padre, p_apartados)
+   GROUP BY k.padre, d.codigo_pad;
 END$$
 
 -- The day of a system made again for the bank's sub-tree: its rows replaced by this session's batch
@@ -195,6 +238,8 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED DEFAULT ots_lote_sesion();
   DECLARE v_muchos TINYINT;
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
+  DECLARE v_falla TINYINT;
+  DECLARE v_apartados, v_arriba TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT '';
 
   CALL ots_bloquear_dia(p_sis, p_dia);
   -- 1. What the bank owns gives way to the batch (a closing) or goes (a deletion, with what the banks
@@ -253,26 +298,42 @@ BEGIN
   -- the reports) that have no row of a bank above.
   SET v_niv = IF(p_lote, (SELECT MAX(dist) + 1 FROM arbol_rec), 0);
   WHILE v_niv >= 1 DO
-    INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
-                                        premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
-    SELECT p_sis, p_dia, k.padre, IF(d.codigo_pad = '0001', '', d.codigo_pad), v_niv, '', SUM(k.ventas),
-           SUM(k.comision), SUM(k.premios), SUM(k.utilidad),
-           IF(MAX(p.ide_sistema) IS NULL, SUM(k.utilidad_total),
-              SUM(k.utilidad) - ROUND(SUM(k.utilidad) * MAX(p.valor_gan) / 100, 2)),
-           0, MAX(k.error_formula), 'R', p_banca
-      FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
-              FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
-            UNION ALL
-            SELECT cod_padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
-              FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND cod_padre <> '') k
-      JOIN datos_banca d ON d.codigo_ban = k.padre AND d.codigo_ban <> '0001'
-      -- The sub-banks of this level (b_niv_rec's depth), joined rather than asked row by row.
-      JOIN (SELECT codigo FROM arbol_rec GROUP BY codigo HAVING MAX(dist) + 1 = v_niv) nv ON nv.codigo = k.padre
-      LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
-     WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
-                        WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre)
-       AND (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = k.padre AND t.ancestro = p_banca))
-     GROUP BY k.padre, d.codigo_pad;
+    SET v_falla = 0;
+    SAVEPOINT ots_nivel;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+      CALL ots_sumar_nivel(p_sis, p_dia, p_banca, v_niv, NULL, v_apartados);
+    END;
+    IF v_falla THEN
+      -- A sub-bank's sums leave the rows' range (a line at the edge with its siblings'): the level again,
+      -- a sub-bank at a time. The one that does not fit, and every sub-bank above it (their sums hold
+      -- it), get no rolled-up row and so no posting; it is audited and named to the user
+      -- (@acc_fuera_codigos), and every other sub-bank is rolled up and posted.
+      ROLLBACK TO SAVEPOINT ots_nivel;
+      FOR n IN (SELECT codigo FROM arbol_rec GROUP BY codigo HAVING MAX(dist) + 1 = v_niv ORDER BY codigo) DO
+        SET v_falla = 0;
+        SAVEPOINT ots_uno;
+        BEGIN
+          DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+          CALL ots_sumar_nivel(p_sis, p_dia, p_banca, v_niv, n.codigo, v_apartados);
+        END;
+        IF v_falla THEN
+          ROLLBACK TO SAVEPOINT ots_uno;
+          SET v_arriba = IFNULL((SELECT GROUP_CONCAT(ancestro ORDER BY dist) FROM arbol_rec
+                                  WHERE codigo = n.codigo AND ancestro NOT IN ('0001', n.codigo)), '');
+          SET v_apartados = CONCAT_WS(',', NULLIF(v_apartados, ''), n.codigo, NULLIF(v_arriba, ''));
+          CALL b_auditar('', p_banca, p_usuario,
+                         LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', n.codigo,
+                                     ' | FUERA DE RANGO: la suma de sus lineas; sin fila de ', n.codigo,
+                                     IF(v_arriba = '', '', CONCAT(',', v_arriba))), 1000));
+          SET @acc_fuera_codigos = LEFT(CONCAT_WS(', ', NULLIF(@acc_fuera_codigos, ''), n.codigo), 1000);
+        ELSE
+          RELEASE SAVEPOINT ots_uno;
+        END IF;
+      END FOR;
+    ELSE
+      RELEASE SAVEPOINT ots_nivel;
+    END IF;
     SET v_niv = v_niv - 1;
   END WHILE;
   DELETE FROM ots_sumas_banca WHERE conexion = CONNECTION_ID();
@@ -390,6 +451,7 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
+  SET @acc_fuera_codigos = '';
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
     SET v_err = b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85));
   ELSEIF v_modo NOT IN ('A', 'E') THEN
