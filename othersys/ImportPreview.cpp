@@ -541,7 +541,7 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
     return p;
 }
 
-}  // namespace
+}   // namespace
 
 Preview build(const Layout& layout, const Sheet& sheet) {
     Preview p = buildRows(layout, sheet);
