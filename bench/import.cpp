@@ -97,9 +97,9 @@ Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::stri
     auto one = [&] {
         const double seconds = gvb::bench::measure([&] {
                                    for (int r = 0; r < repeats; ++r) {
-                                       const pv::SheetResult s = pv::readSheet(book, layout.firstRow);
+                                       pv::SheetResult s = pv::readSheet(book, layout.firstRow);
                                        if (!s.sheet) b.die("the preview: " + s.problem);
-                                       const pv::Preview p = pv::build(layout, *s.sheet);
+                                       const pv::Preview p = pv::build(layout, std::move(*s.sheet));
                                        kept = p.rows.size();
                                        marked = p.marked();
                                    }

@@ -453,7 +453,11 @@ SheetResult readSheetBytes(std::string bytes, const std::string& extension, int 
     return guardedRead([&] { return fromDelimited(bytes, ext, firstRow); });
 }
 
-Preview build(const Layout& layout, const Sheet& sheet) {
+namespace {
+
+// The preview of the sheet; its grid without its text (the rows' fields are where they lie in the
+// sheet's block).
+Preview buildRows(const Layout& layout, const Sheet& sheet) {
     Preview p;
     const auto key = static_cast<std::uint32_t>(layout.keyColumn);
     const auto gross = static_cast<std::uint32_t>(layout.grossColumn);
@@ -471,7 +475,7 @@ Preview build(const Layout& layout, const Sheet& sheet) {
     if (first > sheet.rows) return p;
     const auto& lines = sheet.lines();
     // Rows without any cell have an empty key: each one is ignored.
-    p.rows.start(sheet.block(), lines.size());
+    p.rows.reserve(lines.size());
     p.lines.reserve(lines.size());
     p.marks.reserve(lines.size());
     std::uint32_t next = first;
@@ -499,7 +503,7 @@ Preview build(const Layout& layout, const Sheet& sheet) {
             ++p.ignored;
             continue;
         }
-        // The fields lie in the grid's copy of the sheet's text where they lie in the sheet's.
+        // The fields lie in the grid's text where they lie in the sheet's block.
         std::array<std::string_view, kGridColumns> row{};
         std::uint32_t written = 0;   // bit c: field c is held as text in the file
         std::uint32_t* bounds = p.rows.addRow();
@@ -534,6 +538,20 @@ Preview build(const Layout& layout, const Sheet& sheet) {
         p.marks.push_back(std::move(why));
     }
     p.ignored += static_cast<int>(sheet.rows + 1 - next);
+    return p;
+}
+
+}   // namespace
+
+Preview build(const Layout& layout, const Sheet& sheet) {
+    Preview p = buildRows(layout, sheet);
+    if (!p.rows.empty()) p.rows.setText(std::string(sheet.block()));
+    return p;
+}
+
+Preview build(const Layout& layout, Sheet&& sheet) {
+    Preview p = buildRows(layout, sheet);
+    if (!p.rows.empty()) p.rows.setText(sheet.takeBlock());
     return p;
 }
 

@@ -124,6 +124,8 @@ public:
         return std::string_view(text_.data() + from, cells_[i].end - from);
     }
     std::string_view block() const { return text_; }   // every cell's text, one after the other
+    // The block itself, taken out: the sheet is left without its texts.
+    std::string takeBlock() { return std::move(text_); }
 
 private:
     std::vector<Line> lines_;
@@ -142,8 +144,8 @@ SheetResult readSheet(const std::string& path, int firstRow);
 // The same, from a workbook or delimited text held in memory (`extension` as ".xlsx", ".csv"...).
 SheetResult readSheetBytes(std::string bytes, const std::string& extension, int firstRow);
 
-// The grid's rows, held compactly: a copy of the sheet's block of text, and where each row's fields
-// lie in it.
+// The grid's rows, held compactly: the sheet's block of text (or a copy of it), and where each
+// row's fields lie in it.
 class Grid {
 public:
     class Row {
@@ -166,11 +168,10 @@ public:
         return std::string_view(text_.data() + b[0], b[1] - b[0]);
     }
 
-    // The text the rows' fields are taken from, and room for this many rows.
-    void start(std::string_view text, std::size_t rows) {
-        text_.assign(text);
-        rows_.reserve(rows);
-    }
+    // Room for this many rows.
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
+    // The text the rows' fields are taken from.
+    void setText(std::string text) { text_ = std::move(text); }
     // A new row, all its fields empty: field c (1 .. 12) is text [at[2c - 2], at[2c - 1]).
     std::uint32_t* addRow() { return rows_.emplace_back().at.data(); }
 
@@ -194,6 +195,9 @@ struct Preview {
     std::vector<std::string> markedLines(const Layout& layout) const;
 };
 Preview build(const Layout& layout, const Sheet& sheet);
+// The same, the grid taking the sheet's block of text instead of a copy of it (the sheet is left
+// without its texts).
+Preview build(const Layout& layout, Sheet&& sheet);
 
 // The system's alternate codes: cod_2 -> whether its agency or sub-bank lies in the console's tree.
 using Codes = std::map<std::string, bool>;

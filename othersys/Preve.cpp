@@ -230,12 +230,12 @@ struct TfrmPreve::PreviewJob {
     gvb::db::Error error;  // the codes could not be read
 
     void run() {
-        const pv::SheetResult s = pv::readSheet(path, layout.firstRow);
+        pv::SheetResult s = pv::readSheet(path, layout.firstRow);
         if (!s.sheet) {
             problem = s.problem;
             return;
         }
-        preview = pv::build(layout, *s.sheet);
+        preview = pv::build(layout, std::move(*s.sheet));
         if (!preview.problem.empty()) {
             problem = preview.problem;
             return;

@@ -295,6 +295,7 @@ TEST_F(Premiun, AMissingRowFallsUpTheChainAndNoRowAnywhereRefuses) {
     EXPECT_EQ(state(), before);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria"), audits);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_calculo"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_valores"), "0") << "the owners' value rows outlive the refusal";
     // A lottery added to the catalogue gets the head bank's template row (zeros, not for sale yet).
     exec("INSERT INTO loterias_banca2 (codigo_lot, id, signo_lot, estado_lot) VALUES ('NUEVA', 'NUE', 'NO', 'A')");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', estado_lot, valor_tri, valor_ter) FROM porcentaje_receptor "
@@ -322,6 +323,7 @@ TEST_F(Premiun, PletasOverTheDrawsOfTheProduct) {
     EXPECT_EQ(scalar(prizes), t + ":13:1000.00," + reversed + ":14:8000.00");
     EXPECT_EQ(scalar("SELECT cod_loteria FROM premios_agencia WHERE id_ren = " + t), "LOTTO 11");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_pletas"), "0") << "the pleta lines' working rows outlive the settlement";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_valores"), "0") << "the owners' value rows outlive the settlement";
     (void)late;
 }
 

@@ -59,9 +59,15 @@ END$$
 CREATE OR REPLACE FUNCTION his_sistemas_div_cero(p_sis TEXT, p_fecha TEXT, p_banca TEXT)
   RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
+BEGIN
+  -- The session and the day taken once: in the condition, the two functions ran once a row of the
+  -- batch (and kept its key from being used), a second for a day of 50,000 lines.
+  DECLARE v_sesion BIGINT UNSIGNED DEFAULT ots_lote_sesion();
+  DECLARE v_dia DATE DEFAULT b_pre_fecha(p_fecha);
   RETURN IFNULL((SELECT JSON_ARRAYAGG(cod_2 ORDER BY cod_2) FROM sistemas_lote
-                  WHERE sesion = ots_lote_sesion() AND id_sistema = CAST(p_sis AS UNSIGNED)
-                    AND fecha = b_pre_fecha(p_fecha) AND banca = p_banca AND error_formula <> 0), '[]')$$
+                  WHERE sesion = v_sesion AND id_sistema = CAST(p_sis AS UNSIGNED)
+                    AND fecha = v_dia AND banca = p_banca AND error_formula <> 0), '[]');
+END$$
 
 CREATE OR REPLACE FUNCTION ots_fuera_rechazada(p_sesion BIGINT UNSIGNED, p_sis INT UNSIGNED, p_dia DATE,
                                                p_banca TEXT)

@@ -306,10 +306,17 @@ BEGIN
     INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
                                  signo, cliente, monto, factor, tipo)
     WITH sorteos AS (
-      SELECT codigo_lot, posicion, b_pre_hora(codigo_lot, p_fecha) AS hora, SUBSTRING(lote_cfg, 9, 1) = '1' AS cero
+      -- b_pre_hora and lote_dia written out on the lottery's own row: the server merges this table
+      -- into the joins below (with the pleta lines, with itself), and a function here ran once a
+      -- joined row, late in the day hundreds of thousands of times, not once a lottery.
+      SELECT codigo_lot, posicion,
+             CASE WEEKDAY(p_fecha) WHEN 0 THEN hora_lot1 WHEN 1 THEN hora_lot2 WHEN 2 THEN hora_lot3
+                                   WHEN 3 THEN hora_lot4 WHEN 4 THEN hora_lot5 WHEN 5 THEN hora_lot6
+                                   ELSE hora_lot7 END AS hora,
+             SUBSTRING(lote_cfg, 9, 1) = '1' AS cero
         FROM loterias_banca2
        WHERE (codigo_lot = v_lot OR (v_prod <> '' AND producto = v_prod))
-         AND LEFT(signo_lot, 1) NOT IN ('N', 'S', 'P', 'F') AND lote_dia(codigo_lot, p_fecha) = 1
+         AND LEFT(signo_lot, 1) NOT IN ('N', 'S', 'P', 'F') AND (IFNULL(fecha_lot, 127) >> WEEKDAY(p_fecha)) & 1 = 1
     ), abiertos AS (
       SELECT * FROM sorteos WHERE hora IS NOT NULL AND hora <> '00:00:00'
     ), ventana AS (
@@ -362,27 +369,40 @@ BEGIN
   -- (its own, else the nearest ancestor's, else the head bank's template). With no row anywhere the
   -- line would be paid a silent zero: the settlement refuses instead, and the statement that called
   -- it undoes everything it changed.
+  -- The owners' rows are resolved once for each sub-bank and lottery the winning lines name: joined
+  -- to every winning line, the view (a window over every sub-bank's chain) cost seconds on a busy
+  -- server late in the day.
+  DELETE FROM premios_valores WHERE conexion = c;
+  INSERT INTO premios_valores (conexion, codigo_ban, codigo_lot, valor_tri, valor_ter, valor_pun, valor_arr,
+                               valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter)
+  SELECT c, v.codigo_ban, v.codigo_lot, v.valor_tri, v.valor_ter, v.valor_pun, v.valor_arr, v.valor_apr_tri,
+         v.valor_vol_tri, v.valor_vol_ter, v.valor_esq_ter
+    FROM (SELECT DISTINCT IF(IFNULL(codigo_ban, '') = '', '0001', codigo_ban) AS ban, cod_loteria AS lot
+            FROM premios_calculo WHERE conexion = c) k
+    JOIN valores_rec_vigentes v ON v.codigo_ban = k.ban AND v.codigo_lot = k.lot;
   SET v_sin_valores = (SELECT MIN(k.cod_loteria) FROM premios_calculo k
                          LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = k.codigo_age AND pa.codigo_lot = k.cod_loteria
-                         LEFT JOIN valores_rec_vigentes pr
-                           ON pr.codigo_ban = IF(IFNULL(k.codigo_ban, '') = '', '0001', k.codigo_ban)
+                         LEFT JOIN premios_valores pr
+                           ON pr.conexion = c AND pr.codigo_ban = IF(IFNULL(k.codigo_ban, '') = '', '0001', k.codigo_ban)
                           AND pr.codigo_lot = k.cod_loteria
                         WHERE k.conexion = c AND pa.codigo_age IS NULL AND pr.codigo_ban IS NULL);
   IF v_sin_valores IS NOT NULL THEN
     DELETE FROM premios_calculo WHERE conexion = c;
+    DELETE FROM premios_valores WHERE conexion = c;
     SET v_mensaje = LEFT(CONCAT('La loteria ', v_sin_valores, ' no tiene valores de premios'), 128);
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_mensaje;
   END IF;
   UPDATE premios_calculo k
     LEFT JOIN porcentaje_agencia pa ON pa.codigo_age = k.codigo_age AND pa.codigo_lot = k.cod_loteria
-    LEFT JOIN valores_rec_vigentes pr ON pr.codigo_ban = IF(IFNULL(k.codigo_ban, '') = '', '0001', k.codigo_ban)
-                                     AND pr.codigo_lot = k.cod_loteria
+    LEFT JOIN premios_valores pr ON pr.conexion = c AND pr.codigo_ban = IF(IFNULL(k.codigo_ban, '') = '', '0001', k.codigo_ban)
+                                AND pr.codigo_lot = k.cod_loteria
      SET k.factor = CASE
            WHEN pa.codigo_age IS NOT NULL THEN b_pre_columna(k.tipo, pa.valor_tri, pa.valor_ter, pa.valor_pun, pa.valor_arr,
                                                              pa.valor_apr_tri, pa.valor_vol_tri, pa.valor_vol_ter, pa.valor_esq_ter)
            ELSE b_pre_columna(k.tipo, pr.valor_tri, pr.valor_ter, pr.valor_pun, pr.valor_arr,
                               pr.valor_apr_tri, pr.valor_vol_tri, pr.valor_vol_ter, pr.valor_esq_ter) END
    WHERE k.conexion = c;
+  DELETE FROM premios_valores WHERE conexion = c;
   DELETE FROM premios_calculo WHERE conexion = c AND factor <= 0;
 
   -- Then the prize rows in scope are locked, through the draw index one lottery at a time (no other
