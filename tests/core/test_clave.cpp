@@ -117,6 +117,18 @@ TEST_F(Clave, ADashboardThatFailsIsReportedAndTheMenuStillComes) {
     EXPECT_EQ(boxes.last(), "sin datos");
 }
 
+TEST_F(Clave, TheHeadOfficeIsToldOfTheAccountsAClosePutAside) {
+    exec(
+        "INSERT INTO acc_fuera_rango (cod, desde, detectado) VALUES ('A2', '2026-12-10', NOW()), "
+        "('R1', '2026-12-12', NOW())");
+    FormDriver drive;
+    signIn(drive, "jefe", "clave-jefe");
+    EXPECT_EQ(drive.openedNames().last(), "TfrmMenu");
+    EXPECT_EQ(boxes.texts(), QStringList{"Cuentas fuera del rango admitido, sin recalcular: A2 desde el 10/12/2026, R1 "
+                                         "desde el 12/12/2026. Corrijalas con un pago o un cargo, o eliminando el "
+                                         "movimiento que las saco del rango."});
+}
+
 TEST_F(Clave, RefusalsShowTheirMessageAndKeepTheFormOpen) {
     const QString deactivated = "Se genero el siguiente error: \n-EL Usuario se encuentra Desactivado.\n\n"
                                 "...Comuniquese con la Banca...";
