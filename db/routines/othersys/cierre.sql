@@ -451,7 +451,6 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
-  SET @acc_fuera_codigos = '';
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
     SET v_err = b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85));
   ELSEIF v_modo NOT IN ('A', 'E') THEN
@@ -460,6 +459,7 @@ BEGIN
     SET v_err = b_identidad(p_usuario, p_banca, p_token, NULL, IF(v_modo = 'E', 88, 85));
     SET v_sesion_ok = 1, v_sesion = ots_lote_sesion();
   END IF;
+  SET @acc_fuera_codigos = '';
   IF v_err = '' AND NOT ots_sistema_ok(p_sis, p_banca) THEN
     SET v_err = 'El sistema no existe';
   END IF;

@@ -603,11 +603,12 @@ BEGIN
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('Premiar ', IFNULL(p_loteria, ''), ' ', IFNULL(p_fecha, ''), ' ',
                                            IFNULL(p_numero, ''), ' ', IFNULL(p_signo, '')), 1000);
 
-  SET @acc_fuera_codigos = '';
   IF b_sesion_ok('b_premiun', 4) <> '' THEN
+    SET @acc_fuera_codigos = '';
     CALL b_rechazo_auditar(b_sesion_banca(), b_sesion_usuario(), v_texto, b_sesion_ok('b_premiun', 4));
     RETURN 'A';
   END IF;
+  SET @acc_fuera_codigos = '';
 
   IF IFNULL(p_banca, '') <> '0001' THEN
     SET v_resp = 'A', v_err = 'Solo la banca principal carga resultados';
