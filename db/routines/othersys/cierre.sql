@@ -158,20 +158,21 @@ BEGIN
   DECLARE v_fuera TEXT;
   -- The codes that cannot just move (delta NULL): no row of the day, left out of range by a close, or
   -- one whose move would carry a figure out of the rows' range (set aside by acc_recalc_uno below).
+  -- Each code's rows from the day on are read once: the first of them must be the day's, and none may
+  -- leave the range (two probes of the same rows, a day of 50,000 codes, cost a third of this pass).
   UPDATE ots_delta d
      SET d.delta = IF(d.delta <> 0 AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = d.cod)
-                      OR (d.clase = 'A' AND EXISTS (SELECT 1 FROM historico_pendiente h
-                                                     WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia
-                                                       AND (ABS(h.saldo + d.delta) > 999999999999.99
-                                                            OR ABS(h.varios + d.delta) > 999999999999.99)))
-                      OR (d.clase = 'R' AND EXISTS (SELECT 1 FROM historico_pendiente_rec h
-                                                     WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia
-                                                       AND (ABS(h.saldo + d.delta) > 999999999999.99
-                                                            OR ABS(h.ajustes + d.delta) > 999999999999.99)))
-                      OR (d.clase = 'A' AND NOT EXISTS (SELECT 1 FROM historico_pendiente h
-                                                         WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))
-                      OR (d.clase = 'R' AND NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
-                                                         WHERE h.cod_agencia = d.cod AND h.fecha = p_dia))), NULL, d.delta);
+                      OR NOT IF(d.clase = 'A',
+                                IFNULL((SELECT MIN(h.fecha) = p_dia
+                                               AND MAX(GREATEST(ABS(h.saldo + d.delta), ABS(h.varios + d.delta)))
+                                                   <= 999999999999.99
+                                          FROM historico_pendiente h
+                                         WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0),
+                                IFNULL((SELECT MIN(h.fecha) = p_dia
+                                               AND MAX(GREATEST(ABS(h.saldo + d.delta), ABS(h.ajustes + d.delta)))
+                                                   <= 999999999999.99
+                                          FROM historico_pendiente_rec h
+                                         WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0))), NULL, d.delta);
   IF (NOT EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
       AND NOT EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
      OR (SELECT COUNT(*) FROM ots_delta WHERE delta IS NULL) > 100 THEN
