@@ -97,7 +97,7 @@ void buildTicketReport(report::Report& r, const TicketPrint& t) {
         b.label(0, 0, 18, QStringLiteral("Receptor: "));
         b.computed(18, 0, 120, [](const Row& row) -> QVariant {
             return row.text(QStringLiteral("cod_agencia")) + QStringLiteral("     ") +
-                   row.text(QStringLiteral("cualnombre_rec(cod_agencia)"));
+                   row.text(QStringLiteral("nombre_age"));
         }).elide();
     } else {
         b.label(0, 0, 16, QStringLiteral("Agencia:"));

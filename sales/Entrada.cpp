@@ -193,7 +193,8 @@ bool TfrmEntrada::fillWeek() {
     xn->clear();
     const QString sql =
         gvb::scope::isSubBankConsole(d)
-            ? QStringLiteral("select fecha,cod_agencia,pendiente,vb,por,premios,util_dia,") + gvb::rep::kSubBankDayCharges +
+            ? QStringLiteral("select fecha,cod_agencia,") + gvb::rep::markedOutOfRange(d.Q(d.NombreBanca)) +
+                  QStringLiteral(" AS nombre,pendiente,vb,por,premios,util_dia,") + gvb::rep::kSubBankDayCharges +
                   QStringLiteral(" as ajustes,pagos,saldo from historico_pendiente_rec where fecha between "
                                  "date_sub(hoy(), interval 1 week) and hoy() and cod_agencia=") +
                   d.Q(d.BDBANCA)
@@ -215,6 +216,9 @@ bool TfrmEntrada::fillWeek() {
         ShowMessage(gvb::rep::kNoExistenDatos);
         return true;
     }
+    // A sub-bank console's own name, marked while its code is set aside.
+    if (q.hasField(QStringLiteral("nombre")))
+        cLoteriar->setText(d.BDBANCA + u' ' + q.FieldByName(QStringLiteral("nombre")).AsString());
     gvb::Decimal vb;
     gvb::fillGrid(*Tabla2, q, [&](int) { vb += q.FieldByName(QStringLiteral("vb")).AsDecimal(); });
     xn->setText(gvb::rep::money(vb));
