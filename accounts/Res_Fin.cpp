@@ -85,11 +85,10 @@ QString TfrmRes_Fin::statement(const TfrmData& d, const gvb::rep::FinalSummaryIn
                "pendiente,sum(pagos) as pagos,sum(util_dia) as util_dia,sum") +
            (subBank ? gvb::rep::kSubBankDayCharges : gvb::rep::kAgencyDayCharges) +
            QStringLiteral(" as ajustes,sum(saldo) as saldo,") + gvb::rep::markedOutOfRange(QStringLiteral("SPACE(0)")) +
-           QStringLiteral(" AS fuera FROM ") +
-           (subBank ? gvb::rep::kSubBankDays : gvb::rep::kAgencyDays) + QStringLiteral(" WHERE fecha>=") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha))) + QStringLiteral(" and fecha<=") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha2))) + QStringLiteral(" and cod_agencia=") + d.Q(in.code) +
-           QStringLiteral(" GROUP by fecha");
+           QStringLiteral(" AS fuera FROM ") + (subBank ? gvb::rep::kSubBankDays : gvb::rep::kAgencyDays) +
+           QStringLiteral(" WHERE fecha>=") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha))) +
+           QStringLiteral(" and fecha<=") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha2))) +
+           QStringLiteral(" and cod_agencia=") + d.Q(in.code) + QStringLiteral(" GROUP by fecha");
 }
 
 void TfrmRes_Fin::Rellenar(const QString&) {
@@ -131,8 +130,8 @@ void TfrmRes_Fin::cmdReporteClick() {
     d.Query1->Close();
     gvb::report::Report r;
     buildReport(r,
-                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), in_.code + u' ' + nombre->text(), xfecha->text(), xfecha2->text(),
-                 horo, d.cheuser2},
+                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), in_.code + u' ' + nombre->text(), xfecha->text(),
+                 xfecha2->text(), horo, d.cheuser2},
                 d.formato);
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);
 }

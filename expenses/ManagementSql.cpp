@@ -28,7 +28,8 @@ QString balanceAfter(const QString& table, const QString& date) {
 const QString kSubBankRows = QStringLiteral(
     " from historico_pendiente_rec left join datos_banca n on n.codigo_ban=cod_agencia where fecha between ");
 const QString kSubBankName = gvb::rep::markedOutOfRange(QStringLiteral("ifnull(n.nombre_ban,space(0))"));
-const QString kAgencyName = gvb::rep::markedOutOfRange(QStringLiteral("ifnull(n.nombre_age,space(0))"), QStringLiteral("w.cod_agencia"));
+const QString kAgencyName = gvb::rep::markedOutOfRange(QStringLiteral("ifnull(n.nombre_age,space(0))"),
+                                                       QStringLiteral("w.cod_agencia"));
 
 // One row for each code that `owner` owned on some day of the range, with the figures of the days it
 // owned it only: a code that moved to another owner inside the range shows under each owner with

@@ -154,10 +154,10 @@ void TfrmRcierres::cmdEliminarClick() {
     } else if (baca == u"3") {
         // The codes the recalculation set aside (their accounts would leave the range), named as the
         // import's closing names them; a failed read names none: they are in the audit.
-        const gvb::Outcome aside =
-            d.select(gvb::Retry::Read, d.Query1, QString::fromLatin1(gvb::othersys::ImportSender::kSetAsideCodes));
-        const QStringList codes =
-            aside ? gvb::othersys::ImportSender::setAsideCodes(aside.value(QStringLiteral("fuera"))) : QStringList();
+        const gvb::Outcome aside = d.select(gvb::Retry::Read, d.Query1,
+                                            QString::fromLatin1(gvb::othersys::ImportSender::kSetAsideCodes));
+        const QStringList codes = aside ? gvb::othersys::ImportSender::setAsideCodes(aside.value(QStringLiteral("fuera")))
+                                        : QStringList();
         d.Query1->Close();
         ShowMessage(QStringLiteral("Se Ejecuto Correctamente la eliminacion...") +
                     gvb::othersys::ImportSender::setAsideText(codes));

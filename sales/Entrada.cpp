@@ -195,15 +195,18 @@ bool TfrmEntrada::fillWeek() {
         gvb::scope::isSubBankConsole(d)
             ? QStringLiteral("select fecha,cod_agencia,") + gvb::rep::markedOutOfRange(d.Q(d.NombreBanca)) +
                   QStringLiteral(" AS nombre,pendiente,vb,por,premios,util_dia,") + gvb::rep::kSubBankDayCharges +
-                  QStringLiteral(" as ajustes,pagos,saldo from historico_pendiente_rec where fecha between "
-                                 "date_sub(hoy(), interval 1 week) and hoy() and cod_agencia=") +
+                  QStringLiteral(
+                      " as ajustes,pagos,saldo from historico_pendiente_rec where fecha between "
+                      "date_sub(hoy(), interval 1 week) and hoy() and cod_agencia=") +
                   d.Q(d.BDBANCA)
-            : QStringLiteral("select fecha,cod_agencia,sum(pendiente) as pendiente,sum(vb) as vb,sum(por) as por,sum(premios) as "
-                             "premios,sum(util_dia) as util_dia,sum") +
+            : QStringLiteral(
+                  "select fecha,cod_agencia,sum(pendiente) as pendiente,sum(vb) as vb,sum(por) as por,sum(premios) as "
+                  "premios,sum(util_dia) as util_dia,sum") +
                   gvb::rep::kSubBankDayCharges +
-                  QStringLiteral(" as ajustes,sum(pagos) as pagos,sum(saldo) as saldo "
-                                 "from historico_pendiente_rec where fecha between date_sub(hoy(), interval 1 week) and hoy() and "
-                                 "cod_padre=") +
+                  QStringLiteral(
+                      " as ajustes,sum(pagos) as pagos,sum(saldo) as saldo "
+                      "from historico_pendiente_rec where fecha between date_sub(hoy(), interval 1 week) and hoy() and "
+                      "cod_padre=") +
                   d.Q("") + QStringLiteral(" group by fecha");
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
     if (!r) {

@@ -207,8 +207,9 @@ TEST_F(Management, DrillsIntoTheFinalSummaryAndTheLevelsBelow) {
 // Codes a close set aside (their figures would leave the day rows' range) stay listed, their names
 // marked, on the summary, the level below and the final summary they open; the mark is never doubled.
 TEST_F(Management, CodesOutOfRangeStayListedAndMarked) {
-    exec("INSERT INTO acc_fuera_rango (cod, desde, detectado, error) VALUES ('R1', '2026-12-12', NOW(), 'x'), "
-         "('A1', '2026-12-12', NOW(), 'x')");
+    exec(
+        "INSERT INTO acc_fuera_rango (cod, desde, detectado, error) VALUES ('R1', '2026-12-12', NOW(), 'x'), "
+        "('A1', '2026-12-12', NOW(), 'x')");
     const auto marked = [](gvb::ui::Grid& g, const char* where) {
         QStringList codes;
         for (int r = 0; r < g.RowCount(); ++r) {

@@ -166,9 +166,10 @@ TEST_F(Rcierres, ADeletionConfirmedRemovesTheClosingAndARefusedOneKeepsIt) {
 TEST_F(Rcierres, ADeletionNamesTheCodesItSetsAside) {
     // A11's balance at the bottom of the range from the closed day on: without the closing's posting
     // it would leave the range.
-    exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
-         "SELECT 'A11', '2026-12-13', NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
-         "FROM historico_pendiente WHERE cod_agencia = 'A11' AND fecha >= '2026-12-13'");
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "SELECT 'A11', '2026-12-13', NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
+        "FROM historico_pendiente WHERE cod_agencia = 'A11' AND fecha >= '2026-12-13'");
     exec("CALL acc_recalc('A11', '2026-12-13')");
     console(kHeadOffice);
     withForm([&](TfrmRcierres& f) {

@@ -167,9 +167,8 @@ TEST_F(Dashboard, ASubBankOutOfRangeIsMarkedOnItsWeekAndFinalSummary) {
         ASSERT_GT(e.Tabla2->RowCount(), 0);
         EXPECT_EQ(e.cLoteriar->text(), "R11 " + data->NombreBanca + " FUERA DE RANGO");
         FormDriver drive;
-        drive.when("TfrmRes_Fin", [&](TForm& f) {
-            EXPECT_EQ(static_cast<TfrmRes_Fin&>(f).nombre->text(), "FUERA DE RANGO");
-        });
+        drive.when("TfrmRes_Fin",
+                   [&](TForm& f) { EXPECT_EQ(static_cast<TfrmRes_Fin&>(f).nombre->text(), "FUERA DE RANGO"); });
         e.Tabla2CellDblClick(0);
         EXPECT_FALSE(drive.pending());
     });
