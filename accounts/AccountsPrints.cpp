@@ -55,9 +55,7 @@ void registerAccountsPrints() {
                           gvb::acc::buildTicketReport(r, {subBanks, w.shortDate(), w.shortDate(), w.time(), w.user(),
                                                           w.text(30), w.mask()});
                       },
-                      {{"cod_agencia", Widest().text(10)},
-                       {"nombre_age", Widest().text(40)},
-                       {"cualnombre_rec(cod_agencia)", Widest().text(40)}});
+                      {{"cod_agencia", Widest().text(10)}, {"nombre_age", Widest().text(40)}});
     registerPrint(QStringLiteral("Saldos Pendientes (Cuadre x Motorizado)"), [](Report& r, const Widest& w) {
         TfrmRPTPendientes::buildReport(r, {w.shortDate(), w.bankName(), w.user(), w.text(30), w.text(30), w.text(30),
                                            w.time(), w.shortDate(), QString(40, QLatin1Char('F')), w.mask()});

@@ -40,7 +40,8 @@ const QString kAgencySelect =
 const QString kSubBankSums =
     QStringLiteral("sum(vb) as brutas,sum(por) as netas,sum(premios) as premios,sum(pendiente) as pendi,sum(pagos) as pagos,"
                    "sum(util_dia) as gan_per,sum") + rep::kSubBankDayCharges + QStringLiteral(" as ajustes,sum(saldo) as saldo");
-const QString kSubBankName = QStringLiteral("cualnombre_rec(cod_agencia)");
+const QString kSubBankName = rep::markedOutOfRange(QStringLiteral("cualnombre_rec(cod_agencia)")) +
+                             QStringLiteral(" AS nombre_age");
 
 // A sub-bank's "Utilidad": gross sales less commission and prizes (what it books is "Gan/Per").
 QVariant profit(const report::Row& row) {
@@ -109,7 +110,13 @@ void buildSummaryReport(report::Report& r, const SummaryPrint& p) {
     auto& det = r.detail(5);
     if (byDay) det.field(0, 0, 20, QStringLiteral("fecha")).dateFormat(QStringLiteral("dd/MM/yyyy"));
     else det.field(0, 0, 20, QStringLiteral("cod_agencia"));
-    if (!byDay) det.field(20, 0, 30, p.subBanks ? kSubBankName : QStringLiteral("nombre_age")).maxChars(20).elide();
+    if (!byDay)
+        det.computed(20, 0, 30,
+                     [](const Row& row) -> QVariant {
+                         return rep::keepingOutOfRangeMark(row.text(QStringLiteral("nombre_age")), 20);
+                     })
+            .maxChars(20)
+            .elide();
 
     // The amount columns: caption, column ("" for a sub-bank's profit), red below 0, total printed.
     struct Col {

@@ -16,8 +16,11 @@ TfrmRPTVencidos_rece::~TfrmRPTVencidos_rece() {
 
 QString TfrmRPTVencidos_rece::statement() const {
     const TfrmData& d = data();
-    QString s = QStringLiteral("select cod_agencia,cualnombre_rec(cod_agencia),vb,por,premios,util_dia,cargos,ajustes,"
-                               "prestamos,pendiente,pagos,saldo from historico_pendiente_rec where ");
+    QString s = QStringLiteral("select cod_agencia,") +
+                gvb::rep::markedOutOfRange(QStringLiteral("cualnombre_rec(cod_agencia)")) +
+                QStringLiteral(
+                    " AS nombre_age,vb,por,premios,util_dia,cargos,ajustes,"
+                    "prestamos,pendiente,pagos,saldo from historico_pendiente_rec where ");
     if (!receiver.all()) s += QStringLiteral("cod_agencia=") + d.Q(receiver.code()) + QStringLiteral(" and ");
     return s + QStringLiteral("fecha=") + d.Q(fecha->Date()) + QStringLiteral(" and pendiente<>0");
 }

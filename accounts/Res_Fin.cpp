@@ -84,11 +84,11 @@ QString TfrmRes_Fin::statement(const TfrmData& d, const gvb::rep::FinalSummaryIn
                "SELECT fecha, sum(vb) as brutas,sum(vb-vn) as por,sum(premios) as premios,sum(pendiente) as "
                "pendiente,sum(pagos) as pagos,sum(util_dia) as util_dia,sum") +
            (subBank ? gvb::rep::kSubBankDayCharges : gvb::rep::kAgencyDayCharges) +
-           QStringLiteral(" as ajustes,sum(saldo) as saldo FROM ") +
-           (subBank ? gvb::rep::kSubBankDays : gvb::rep::kAgencyDays) + QStringLiteral(" WHERE fecha>=") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha))) + QStringLiteral(" and fecha<=") +
-           d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha2))) + QStringLiteral(" and cod_agencia=") + d.Q(in.code) +
-           QStringLiteral(" GROUP by fecha");
+           QStringLiteral(" as ajustes,sum(saldo) as saldo,") + gvb::rep::markedOutOfRange(QStringLiteral("SPACE(0)")) +
+           QStringLiteral(" AS fuera FROM ") + (subBank ? gvb::rep::kSubBankDays : gvb::rep::kAgencyDays) +
+           QStringLiteral(" WHERE fecha>=") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha))) +
+           QStringLiteral(" and fecha<=") + d.Q(TfrmData::lafecha(gvb::rep::shortDate(in.fecha2))) +
+           QStringLiteral(" and cod_agencia=") + d.Q(in.code) + QStringLiteral(" GROUP by fecha");
 }
 
 void TfrmRes_Fin::Rellenar(const QString&) {
@@ -97,6 +97,10 @@ void TfrmRes_Fin::Rellenar(const QString&) {
     totales->clear();
     gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query, statement(d, in_)), gvb::rep::kNoExistenDatos);
     if (!q) return;
+    // The code's name as its caller showed it, marked while the code is set aside.
+    q->First();
+    const QString mark = q->FieldByName(QStringLiteral("fuera")).AsString();
+    nombre->setText(in_.name.endsWith(mark) ? in_.name : (in_.name + mark).trimmed());
     gvb::fillGrid(*Tabla, *q, [&](int row) { totales->add(*Tabla, row); });
     totales->show();
 }
@@ -126,8 +130,8 @@ void TfrmRes_Fin::cmdReporteClick() {
     d.Query1->Close();
     gvb::report::Report r;
     buildReport(r,
-                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), in_.code + u' ' + in_.name, xfecha->text(), xfecha2->text(),
-                 horo, d.cheuser2},
+                {d.BDBANCA, gvb::rep::shortDate(d.SDate()), in_.code + u' ' + nombre->text(), xfecha->text(),
+                 xfecha2->text(), horo, d.cheuser2},
                 d.formato);
     gvb::report::preview(r.layout(printed), gvb::report::PreviewWindow::Normal, this);
 }

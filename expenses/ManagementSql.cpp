@@ -27,8 +27,9 @@ QString balanceAfter(const QString& table, const QString& date) {
 // The day rows of a table with their codes' names, joined once.
 const QString kSubBankRows = QStringLiteral(
     " from historico_pendiente_rec left join datos_banca n on n.codigo_ban=cod_agencia where fecha between ");
-const QString kSubBankName = QStringLiteral("ifnull(n.nombre_ban,space(0))");
-const QString kAgencyName = QStringLiteral("ifnull(n.nombre_age,space(0))");
+const QString kSubBankName = gvb::rep::markedOutOfRange(QStringLiteral("ifnull(n.nombre_ban,space(0))"));
+const QString kAgencyName = gvb::rep::markedOutOfRange(QStringLiteral("ifnull(n.nombre_age,space(0))"),
+                                                       QStringLiteral("w.cod_agencia"));
 
 // One row for each code that `owner` owned on some day of the range, with the figures of the days it
 // owned it only: a code that moved to another owner inside the range shows under each owner with

@@ -72,11 +72,18 @@ QString ImportSender::closedMessage() const {
         s += QStringLiteral("\r\n") +
              namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
                        QStringLiteral(", "));
-    if (!setAside.isEmpty())
-        s += QStringLiteral("\r\n") +
-             namedList(QStringLiteral("Cuentas fuera del rango admitido, sin recalcular (quedan en la auditoria)"), setAside,
-                       QStringLiteral(", "));
-    return s;
+    return s + setAsideText(setAside);
+}
+
+QStringList ImportSender::setAsideCodes(const QString& listed) {
+    return listed.isEmpty() ? QStringList() : listed.split(QStringLiteral(", "));
+}
+
+QString ImportSender::setAsideText(const QStringList& codes) {
+    if (codes.isEmpty()) return {};
+    return QStringLiteral("\r\n") +
+           namedList(QStringLiteral("Cuentas fuera del rango admitido, sin recalcular (quedan en la auditoria)"), codes,
+                     QStringLiteral(", "));
 }
 
 int ImportSender::connectionOf(std::string_view code, int n) {
@@ -244,11 +251,9 @@ void ImportSender::run() {
     // The codes whose accounts the closing could not carry (their figures would leave the rows' range):
     // set aside, every other code posted. A failed read leaves the list empty; they are in the audit.
     std::vector<gvb::db::ResultSet> aside;
-    if (baca == "1" && c.execute("SELECT IFNULL(@acc_fuera_codigos, '')", &aside) && !aside.empty() &&
-        !aside.front().rows.empty() && !aside.front().rows.front().empty()) {
-        const QString codes = QString::fromStdString(aside.front().rows.front().front().value_or(std::string()));
-        if (!codes.isEmpty()) setAside = codes.split(QStringLiteral(", "));
-    }
+    if (baca == "1" && c.execute(kSetAsideCodes, &aside) && !aside.empty() && !aside.front().rows.empty() &&
+        !aside.front().rows.front().empty())
+        setAside = setAsideCodes(QString::fromStdString(aside.front().rows.front().front().value_or(std::string())));
 }
 
 }   // namespace gvb::othersys

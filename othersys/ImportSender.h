@@ -82,6 +82,13 @@ public:
     // kLineChars characters.
     static QString namedList(const QString& title, const QStringList& lines, const QString& separator,
                              const QString& more = {}, const QString& afterTitle = QStringLiteral(" "));
+    // The codes a closing (his_sistemas_fin) set aside, in the closing's session: their accounts would
+    // leave the day rows' range, so they were not recalculated.
+    static constexpr const char* kSetAsideCodes = "SELECT IFNULL(@acc_fuera_codigos, '') AS fuera";
+    // The list those codes come in ("A1, R2") split; none for an empty list.
+    static QStringList setAsideCodes(const QString& listed);
+    // "\r\nCuentas fuera del rango admitido, ...: A1, R2", added to a closing's answer; empty when none.
+    static QString setAsideText(const QStringList& codes);
     // The connection (of n) a code's lines go over: the server compares codes trimmed of spaces and
     // without regard to case, so "x-a1 " goes where "X-A1" goes.
     static int connectionOf(std::string_view code, int n);

@@ -3,6 +3,7 @@
 #include "core/GridFill.h"
 #include "core/Identity.h"
 #include "core/base/Scope.h"
+#include "othersys/ImportSender.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -151,7 +152,15 @@ void TfrmRcierres::cmdEliminarClick() {
     if (baca == u"0") {
         ShowMessage(QStringLiteral("No se Realizo la eliminacion..."));
     } else if (baca == u"3") {
-        ShowMessage(QStringLiteral("Se Ejecuto Correctamente la eliminacion..."));
+        // The codes the recalculation set aside (their accounts would leave the range), named as the
+        // import's closing names them; a failed read names none: they are in the audit.
+        const gvb::Outcome aside = d.select(gvb::Retry::Read, d.Query1,
+                                            QString::fromLatin1(gvb::othersys::ImportSender::kSetAsideCodes));
+        const QStringList codes = aside ? gvb::othersys::ImportSender::setAsideCodes(aside.value(QStringLiteral("fuera")))
+                                        : QStringList();
+        d.Query1->Close();
+        ShowMessage(QStringLiteral("Se Ejecuto Correctamente la eliminacion...") +
+                    gvb::othersys::ImportSender::setAsideText(codes));
         Lista->DeleteRow(row);
     }
     Lista->setSelectedRow(-1);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 class TfrmData;
@@ -31,10 +32,18 @@ inline const QString kSubBankDayCharges = QStringLiteral("(ajustes + cargos + pr
 // A code's name on a day screen, followed by " FUERA DE RANGO" while the code is set aside (its figures
 // would leave the day rows' range: acc_fuera_rango): it still has its rows, which keep the balance it
 // last carried. `code` is the statement's code column.
+inline const QString kOutOfRangeMark = QStringLiteral(" FUERA DE RANGO");
 inline QString markedOutOfRange(const QString& name, const QString& code = QStringLiteral("cod_agencia")) {
     return QStringLiteral("CONCAT(") + name +
            QStringLiteral(", IF(EXISTS (SELECT 1 FROM acc_fuera_rango fr WHERE fr.cod = ") + code +
            QStringLiteral("), ' FUERA DE RANGO', SPACE(0)))");
+}
+
+// A marked name cut to `maxChars` for a narrow print column: the name gives way, the mark stays whole.
+// Any other name is returned as it stands (the column cuts it).
+inline QString keepingOutOfRangeMark(const QString& name, int maxChars) {
+    if (name.size() <= maxChars || !name.endsWith(kOutOfRangeMark)) return name;
+    return name.left(std::max<qsizetype>(0, maxChars - kOutOfRangeMark.size())) + kOutOfRangeMark;
 }
 
 // ---- print selection ----------------------------------------------------------------------------

@@ -193,16 +193,20 @@ bool TfrmEntrada::fillWeek() {
     xn->clear();
     const QString sql =
         gvb::scope::isSubBankConsole(d)
-            ? QStringLiteral("select fecha,cod_agencia,pendiente,vb,por,premios,util_dia,") + gvb::rep::kSubBankDayCharges +
-                  QStringLiteral(" as ajustes,pagos,saldo from historico_pendiente_rec where fecha between "
-                                 "date_sub(hoy(), interval 1 week) and hoy() and cod_agencia=") +
+            ? QStringLiteral("select fecha,cod_agencia,") + gvb::rep::markedOutOfRange(d.Q(d.NombreBanca)) +
+                  QStringLiteral(" AS nombre,pendiente,vb,por,premios,util_dia,") + gvb::rep::kSubBankDayCharges +
+                  QStringLiteral(
+                      " as ajustes,pagos,saldo from historico_pendiente_rec where fecha between "
+                      "date_sub(hoy(), interval 1 week) and hoy() and cod_agencia=") +
                   d.Q(d.BDBANCA)
-            : QStringLiteral("select fecha,cod_agencia,sum(pendiente) as pendiente,sum(vb) as vb,sum(por) as por,sum(premios) as "
-                             "premios,sum(util_dia) as util_dia,sum") +
+            : QStringLiteral(
+                  "select fecha,cod_agencia,sum(pendiente) as pendiente,sum(vb) as vb,sum(por) as por,sum(premios) as "
+                  "premios,sum(util_dia) as util_dia,sum") +
                   gvb::rep::kSubBankDayCharges +
-                  QStringLiteral(" as ajustes,sum(pagos) as pagos,sum(saldo) as saldo "
-                                 "from historico_pendiente_rec where fecha between date_sub(hoy(), interval 1 week) and hoy() and "
-                                 "cod_padre=") +
+                  QStringLiteral(
+                      " as ajustes,sum(pagos) as pagos,sum(saldo) as saldo "
+                      "from historico_pendiente_rec where fecha between date_sub(hoy(), interval 1 week) and hoy() and "
+                      "cod_padre=") +
                   d.Q("") + QStringLiteral(" group by fecha");
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, sql);
     if (!r) {
@@ -215,6 +219,9 @@ bool TfrmEntrada::fillWeek() {
         ShowMessage(gvb::rep::kNoExistenDatos);
         return true;
     }
+    // A sub-bank console's own name, marked while its code is set aside.
+    if (q.hasField(QStringLiteral("nombre")))
+        cLoteriar->setText(d.BDBANCA + u' ' + q.FieldByName(QStringLiteral("nombre")).AsString());
     gvb::Decimal vb;
     gvb::fillGrid(*Tabla2, q, [&](int) { vb += q.FieldByName(QStringLiteral("vb")).AsDecimal(); });
     xn->setText(gvb::rep::money(vb));

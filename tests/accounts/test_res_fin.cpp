@@ -93,6 +93,8 @@ TEST_F(FinalSummaryRows, StatementGivesTheDayRowsOfTheCodeAndRange) {
     auto days = [&](const QString& table, const QDate& from, const QDate& to) {
         Rows out;
         for (auto row : rows(TfrmRes_Fin::statement(*data, {table, "A2", "", from, to}).toStdString())) {
+            EXPECT_EQ(row.back(), "");   // fuera: A2 is not set aside
+            row.pop_back();
             row.erase(row.begin() + 7);   // ajustes: every charge of the day, checked by the sheet's tests
             out.push_back(row);
         }

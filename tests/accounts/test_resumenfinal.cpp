@@ -176,4 +176,21 @@ TEST_F(Resumenfinal, SubBankSummaryInBothGroupings) {
     });
 }
 
+// A sub-bank set aside by a close keeps its row, its name marked and the mark whole even where the
+// name column cuts the name; the other rows read as before.
+TEST_F(Resumenfinal, ASubBankOutOfRangeStaysListedAndMarked) {
+    exec("INSERT INTO acc_fuera_rango (cod, desde, detectado, error) VALUES ('R11', '2026-12-05', NOW(), 'x')");
+    console(kHeadOffice);
+    gvb::report::PrintRecorder printed;
+    show<TfrmResumenfinal_rece>([&](TfrmResumenfinal_rece& f) {
+        range(f, kSummaryFrom, kSummaryTo);
+        f.cmdReporte->click();
+    });
+    ASSERT_EQ(printed.jobs.size(), 1u);
+    EXPECT_TRUE(lineOf(printed, "R1 ").startsWith("R1 NORTE 180.00"));
+    EXPECT_TRUE(lineOf(printed, "R2 ").startsWith("R2 SUR -30.00"));
+    EXPECT_TRUE(lineOf(printed, "R11 ").startsWith("R11 NORTE FUERA DE RANGO 0.00 50.00"))
+        << printedLines(printed).join("\n").toStdString();
+}
+
 }  // namespace

@@ -145,6 +145,23 @@ TEST_F(RPTVencidos, SubBankTicketsPrintAndAnEmptyChoice) {
     EXPECT_EQ(boxes.texts(), QStringList{"No existen registros!!!"});
 }
 
+// A sub-bank set aside by a close (its figures would leave the day rows' range) keeps its ticket, its
+// name marked; the other tickets read as before.
+TEST_F(RPTVencidos, ASubBankOutOfRangeKeepsItsTicketMarked) {
+    exec("INSERT INTO acc_fuera_rango (cod, desde, detectado, error) VALUES ('R2', '2026-12-05', NOW(), 'x')");
+    console(kHeadOffice);
+    gvb::report::PrintRecorder printed;
+    show<TfrmRPTVencidos_rece>([&](TfrmRPTVencidos_rece& f) {
+        f.fecha->setDate(kTicketDay);
+        f.cmdReporte->click();
+    });
+    ASSERT_EQ(printed.jobs.size(), 1u);
+    QStringList receivers;
+    for (const QString& l : printedLines(printed))
+        if (l.startsWith("Receptor:")) receivers << l;
+    EXPECT_EQ(receivers, (QStringList{"Receptor:  R1     NORTE", "Receptor:  R2     SUR FUERA DE RANGO"}));
+}
+
 TEST_F(RPTVencidos, ALostServerIsNoEmptyDay) {
     console(kHeadOffice);
     gvb::report::PrintRecorder printed;

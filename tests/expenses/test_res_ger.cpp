@@ -204,6 +204,40 @@ TEST_F(Management, DrillsIntoTheFinalSummaryAndTheLevelsBelow) {
     EXPECT_TRUE(golden.matches());
 }
 
+// Codes a close set aside (their figures would leave the day rows' range) stay listed, their names
+// marked, on the summary, the level below and the final summary they open; the mark is never doubled.
+TEST_F(Management, CodesOutOfRangeStayListedAndMarked) {
+    exec(
+        "INSERT INTO acc_fuera_rango (cod, desde, detectado, error) VALUES ('R1', '2026-12-12', NOW(), 'x'), "
+        "('A1', '2026-12-12', NOW(), 'x')");
+    const auto marked = [](gvb::ui::Grid& g, const char* where) {
+        QStringList codes;
+        for (int r = 0; r < g.RowCount(); ++r) {
+            const QString name = g.text("banca", r);
+            if (name.endsWith(" FUERA DE RANGO")) codes << g.text("codigo", r);
+            EXPECT_EQ(name.count("FUERA DE RANGO"), name.endsWith(" FUERA DE RANGO") ? 1 : 0) << where;
+        }
+        return codes;
+    };
+    onSummary(false, [&](TfrmRes_Ger& f) {
+        EXPECT_EQ(marked(*f.Tabla, "summary"), QStringList{"R1"});
+        const int r1 = rowOf(*f.Tabla, "R1");
+        ASSERT_GE(r1, 0);
+        FormDriver drive;
+        drive.when("TfrmRes_Fin", [&](TForm& form) {
+            EXPECT_EQ(static_cast<TfrmRes_Fin&>(form).nombre->text(), f.Tabla->text("banca", r1));
+        });
+        f.TablaDblClick(r1);
+        drive.when("TfrmRES_GER11", [&](TForm& form) {
+            auto& l = static_cast<TfrmRES_GER11&>(form);
+            EXPECT_EQ(marked(*l.Tabla, "R1's level"), QStringList{"A1"});
+        });
+        f.Tabla->setSelectedRow(r1);
+        f.apar1->trigger();
+        EXPECT_FALSE(drive.pending());
+    });
+}
+
 // A1 moved from R1 to R2 on the 13th (the closed day's tree, and today's): each level shows A1 with the
 // days it owned it, and both rows add up.
 TEST_F(Management, AnAgencyThatMovedShowsEachDayUnderItsOwnerThatDay) {

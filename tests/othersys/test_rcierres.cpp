@@ -161,6 +161,30 @@ TEST_F(Rcierres, ADeletionConfirmedRemovesTheClosingAndARefusedOneKeepsIt) {
               "1");
 }
 
+// A deletion whose recalculation would carry an account out of its rows' range sets that code aside
+// and names it, as a closing does.
+TEST_F(Rcierres, ADeletionNamesTheCodesItSetsAside) {
+    // A11's balance at the bottom of the range from the closed day on: without the closing's posting
+    // it would leave the range.
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "SELECT 'A11', '2026-12-13', NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
+        "FROM historico_pendiente WHERE cod_agencia = 'A11' AND fecha >= '2026-12-13'");
+    exec("CALL acc_recalc('A11', '2026-12-13')");
+    console(kHeadOffice);
+    withForm([&](TfrmRcierres& f) {
+        f.busco->click();
+        ASSERT_EQ(grid(*f.Lista), (Rows{kClosing16, kClosing20}));
+        f.Lista->setSelectedRow(1);
+        FormDriver drive;
+        answer(drive, "si");
+        f.cmdEliminar->click();
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{"Se Ejecuto Correctamente la eliminacion...\r\nCuentas fuera del rango "
+                                         "admitido, sin recalcular (quedan en la auditoria) (1): A11"});
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod) FROM acc_fuera_rango"), "A11");
+}
+
 TEST_F(Rcierres, TheExportHoldsEveryColumn) {
     console(kHeadOffice);
     const QString out = QDir::current().filePath("Ventas Global Sistemas Consolidados 14-12-2026.xlsx");

@@ -158,6 +158,22 @@ TEST_F(Dashboard, DaysOpenTheirResultsTheirSalesOrTheFinalSummary) {
     });
 }
 
+// A sub-bank console whose code a close set aside (its figures would leave the day rows' range): its
+// name is marked over its week and on the final summary its days open.
+TEST_F(Dashboard, ASubBankOutOfRangeIsMarkedOnItsWeekAndFinalSummary) {
+    exec("INSERT INTO acc_fuera_rango (cod, desde, detectado, error) VALUES ('R11', '2026-12-12', NOW(), 'x')");
+    signIn(kSubBank);
+    show([&](TfrmEntrada& e) {
+        ASSERT_GT(e.Tabla2->RowCount(), 0);
+        EXPECT_EQ(e.cLoteriar->text(), "R11 " + data->NombreBanca + " FUERA DE RANGO");
+        FormDriver drive;
+        drive.when("TfrmRes_Fin",
+                   [&](TForm& f) { EXPECT_EQ(static_cast<TfrmRes_Fin&>(f).nombre->text(), "FUERA DE RANGO"); });
+        e.Tabla2CellDblClick(0);
+        EXPECT_FALSE(drive.pending());
+    });
+}
+
 TEST_F(Dashboard, LostServerIsShownOnceAndContinuarStillLeads) {
     signIn(kHeadOffice);
     loseServer();
