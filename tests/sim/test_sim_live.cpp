@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace gvb::test {
@@ -131,6 +132,7 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
     makeNetwork(12, 12, 8);
     std::mutex ackMutex;
     std::vector<std::string> acknowledged;
+    std::set<int> soldBy;   // the terminals that have sold this day
     int untimed = 0;
     auto runDay = [&](const std::string& date, sim::Summary& sum) {
         fixClock(date, "09:00:00");
@@ -140,20 +142,23 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
         std::atomic<bool> done{false};
         int kills = 0;
         const std::size_t before = acknowledged.size();
+        soldBy.clear();
         std::thread killer([&] {
             db::Connection admin;
             if (!admin.connect(db().adminParams())) return;
             while (!done) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 std::vector<db::ResultSet> rs;
-                // Only once the terminals have sold: a connection killed while the server reads a table's
+                // Only once every terminal has sold: a connection killed while the server reads a table's
                 // triggers into a new copy of the table leaves that copy in the server's table cache with a
                 // trigger "that has an error in its body", handed to later statements. By then the copies
-                // the terminals use are made and are reused after a reconnection. A lost connection, what
-                // the kill stands for, does not do that.
+                // the terminals use are made, one per terminal, and are reused after a reconnection. A lost
+                // connection, what the kill stands for, does not do that. (Counted per terminal, not in
+                // all: on a busy machine one terminal may sell ten before another has sold at all.)
                 {
                     std::lock_guard<std::mutex> lock(ackMutex);
-                    if (acknowledged.size() < before + 10) continue;
+                    if (acknowledged.size() < before + 10 || soldBy.size() < static_cast<std::size_t>(options.connections))
+                        continue;
                 }
                 if (!admin.execute("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'gvb_terminal' AND DB = " +
                                        admin.quote(db().name()),
@@ -165,9 +170,10 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
         });
         // Every acknowledged ticket is handed over with its key and the time its write took.
         sim::LiveHooks hooks;
-        hooks.acknowledged = [&](int, const sim::Ticket& t) {
+        hooks.acknowledged = [&](int connection, const sim::Ticket& t) {
             std::lock_guard<std::mutex> lock(ackMutex);
             acknowledged.emplace_back("('" + db::escapeLiteral(t.agency) + "'," + std::to_string(t.number) + ")");
+            soldBy.insert(connection);
             if (t.writeSeconds <= 0) ++untimed;
         };
         const std::string e = sim::runLive(terminal(), options, mix, sum, hooks);
