@@ -478,12 +478,13 @@ TEST_F(Premiun, ALateResultSetsAsideTheOneCodeItCannotCarry) {
               "1");
 }
 
-// The set-aside rolls one code back to a savepoint inside the statement that settles: a table of an
-// engine that joins the transaction and takes no savepoint (a crash-safe Aria table) would fail every
-// late result, whatever its own rows.
-TEST_F(Premiun, NoTableTakesTheSavepointsAway) {
-    EXPECT_EQ(rows("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
-                   "AND engine = 'Aria' AND create_options NOT LIKE '%transactional=0%'"),
+// Every table of the schema is InnoDB. The set-aside rolls one code back to a savepoint inside the
+// statement that settles: a crash-safe Aria table takes no savepoint and failed every late result; a
+// non-transactional table written in that statement made the rollback a statement of the binary log,
+// on which a replica's reader stopped (tests/sales/test_replica.cpp).
+TEST_F(Premiun, EveryTableIsTransactional) {
+    EXPECT_EQ(rows("SELECT table_name, engine FROM information_schema.tables WHERE table_schema = DATABASE() "
+                   "AND table_type = 'BASE TABLE' AND engine <> 'InnoDB'"),
               Rows{});
 }
 

@@ -189,6 +189,12 @@ BEGIN
   SELECT JSON_ARRAYAGG(codigo_lot) INTO v_alcance FROM loterias_banca2
    WHERE codigo_lot = v_lot OR (v_k NOT IN ('N', 'S', 'P', 'F') AND v_prod <> '' AND producto = v_prod);
 
+  -- One settlement at a time uses the working tables (premios_calculo, premios_pletas,
+  -- premios_valores): the 'liquidar' row of bloqueos, taken exclusively by its first touch, after the
+  -- draw's own rows. Each settlement's rows are its connection's, but two settlements writing them side
+  -- by side would lock the gaps between their keys and deadlock.
+  INSERT INTO bloqueos (clave) VALUES ('liquidar') ON DUPLICATE KEY UPDATE clave = clave;
+
   -- The winners are found first, with no prize row locked: the terminals go on paying (other draws'
   -- prizes, and this draw's of an earlier result) while the draw's lines are read.
   DELETE FROM premios_calculo WHERE conexion = c;
@@ -562,6 +568,9 @@ BEGIN
   INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('cierre:', v_d)), (LEFT(CONCAT('prem:', v_lot, ':', v_d), 80));
   SELECT COUNT(*) INTO v_bloqueo FROM bloqueos WHERE clave = CONCAT('cierre:', v_d) LOCK IN SHARE MODE;
   SELECT COUNT(*) INTO v_bloqueo FROM bloqueos WHERE clave = LEFT(CONCAT('prem:', v_lot, ':', v_d), 80) FOR UPDATE;
+  -- The settlement's working tables (b_pre_liquidar) before any other row of the draw: settlements run one
+  -- at a time from here, so none holds a result row another one reads.
+  INSERT INTO bloqueos (clave) VALUES ('liquidar') ON DUPLICATE KEY UPDATE clave = clave;
 
   INSERT INTO historico_banca (cod_loteria, fecha, numero, signo, fecha_pre, hora_pre, veces)
   VALUES (v_lot, v_d, v_numero, v_signo, v_hoy, ahora(), 1)
