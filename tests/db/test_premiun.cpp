@@ -448,6 +448,47 @@ TEST_F(Premiun, ASettlementHoldsNoPrizeRowOfAnotherDraw) {
               (Rows{{own, "N"}, {other, "C"}}));
 }
 
+// Settlements take turns on the working tables: one of another day's draw, started while a
+// settlement's transaction is open, waits for it before it holds any row of its own draw (which the
+// first may read), then settles its draw whole.
+TEST_F(Premiun, TwoSettlementsTakeTurns) {
+    fixClock(kFixtureDate, "20:00:00");
+    agencyValues();
+    const std::string other = line("CUATRO", "0123", "");
+    ASSERT_EQ(premia("20261214", "CUATRO", "0123", ""), "X");
+    ASSERT_TRUE(console().execute("START TRANSACTION"));
+    // The fixture's line of A1 yesterday: TRIPLE A "777" PIC.
+    ASSERT_EQ(consoleScalar("SELECT b_premiun('20261213', 'TRIPLE A', '777', 'PIC', 'red', '0001', 'TOK-0001')"), "X");
+    gvb::db::Connection second;
+    ASSERT_TRUE(second.connect(db().adminParams()));
+    std::atomic<bool> done{false};
+    std::string answer;
+    std::thread settle([&] {
+        std::vector<gvb::db::ResultSet> rs;
+        if (second.execute("SELECT b_pre_cargar('20261214', 'CUATRO', '0123', '', 'red', '0001')", &rs) &&
+            !rs.empty() && !rs[0].rows.empty() && rs[0].rows[0][0])
+            answer = *rs[0].rows[0][0];
+        else
+            answer = second.lastError().message;
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(done.load()) << "the second settlement waits for the first";
+    gvb::db::Connection reader;
+    ASSERT_TRUE(reader.connect(db().adminParams()));
+    EXPECT_TRUE(reader.execute("SELECT veces FROM historico_banca WHERE cod_loteria = 'CUATRO' AND fecha = '2026-12-14' "
+                               "FOR UPDATE NOWAIT"))
+        << "the waiting settlement holds its draw's result: " << reader.lastError().message;
+    ASSERT_TRUE(console().execute("COMMIT"));
+    settle.join();
+    EXPECT_EQ(answer, "X");
+    EXPECT_EQ(rows("SELECT cod_loteria, fecha, COUNT(*) FROM premios_agencia WHERE codigo_age = 'A1' AND "
+                   "(cod_loteria, fecha) IN (('TRIPLE A', '2026-12-13'), ('CUATRO', '2026-12-14')) AND "
+                   "(cod_loteria = 'TRIPLE A' OR id_ren = " + other + ") GROUP BY 1, 2 ORDER BY 1"),
+              (Rows{{"CUATRO", "2026-12-14", "1"}, {"TRIPLE A", "2026-12-13", "1"}}));
+    EXPECT_EQ(scalar("SELECT veces FROM historico_banca WHERE cod_loteria = 'CUATRO' AND fecha = '2026-12-14'"), "2");
+}
+
 // A late result whose settlement would carry one agency's balance out of its rows' range sets that agency
 // aside, as the close does: the result is stored and settled, every other code's accounts follow it, and
 // the agency is logged, audited and named to the console.
