@@ -465,8 +465,8 @@ TEST_F(Premiun, TwoSettlementsTakeTurns) {
     std::string answer;
     std::thread settle([&] {
         std::vector<gvb::db::ResultSet> rs;
-        if (second.execute("SELECT b_pre_cargar('20261214', 'CUATRO', '0123', '', 'red', '0001')", &rs) &&
-            !rs.empty() && !rs[0].rows.empty() && rs[0].rows[0][0])
+        if (second.execute("SELECT b_pre_cargar('20261214', 'CUATRO', '0123', '', 'red', '0001')", &rs) && !rs.empty() &&
+            !rs[0].rows.empty() && rs[0].rows[0][0])
             answer = *rs[0].rows[0][0];
         else
             answer = second.lastError().message;
@@ -476,15 +476,17 @@ TEST_F(Premiun, TwoSettlementsTakeTurns) {
     EXPECT_FALSE(done.load()) << "the second settlement waits for the first";
     gvb::db::Connection reader;
     ASSERT_TRUE(reader.connect(db().adminParams()));
-    EXPECT_TRUE(reader.execute("SELECT veces FROM historico_banca WHERE cod_loteria = 'CUATRO' AND fecha = '2026-12-14' "
-                               "FOR UPDATE NOWAIT"))
+    EXPECT_TRUE(
+        reader.execute("SELECT veces FROM historico_banca WHERE cod_loteria = 'CUATRO' AND fecha = '2026-12-14' "
+                       "FOR UPDATE NOWAIT"))
         << "the waiting settlement holds its draw's result: " << reader.lastError().message;
     ASSERT_TRUE(console().execute("COMMIT"));
     settle.join();
     EXPECT_EQ(answer, "X");
     EXPECT_EQ(rows("SELECT cod_loteria, fecha, COUNT(*) FROM premios_agencia WHERE codigo_age = 'A1' AND "
                    "(cod_loteria, fecha) IN (('TRIPLE A', '2026-12-13'), ('CUATRO', '2026-12-14')) AND "
-                   "(cod_loteria = 'TRIPLE A' OR id_ren = " + other + ") GROUP BY 1, 2 ORDER BY 1"),
+                   "(cod_loteria = 'TRIPLE A' OR id_ren = " +
+                   other + ") GROUP BY 1, 2 ORDER BY 1"),
               (Rows{{"CUATRO", "2026-12-14", "1"}, {"TRIPLE A", "2026-12-13", "1"}}));
     EXPECT_EQ(scalar("SELECT veces FROM historico_banca WHERE cod_loteria = 'CUATRO' AND fecha = '2026-12-14'"), "2");
 }
