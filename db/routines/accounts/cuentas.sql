@@ -264,21 +264,8 @@ CREATE OR REPLACE PROCEDURE b_pagos_envios_rec(IN p_codigo TEXT, IN p_fecha TEXT
                                                IN p_modo TEXT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_vez INT DEFAULT 1;
   CALL b_sesion_exige('b_pagos_envios_rec', 50);
-  intento: LOOP
-    BEGIN
-      DECLARE EXIT HANDLER FOR 1213
-      BEGIN
-        IF v_vez >= 3 THEN
-          RESIGNAL;
-        END IF;
-        SET v_vez = v_vez + 1;
-      END;
-      CALL acc_pago_rec(p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_cuenta, p_doc, p_modo);
-      LEAVE intento;
-    END;
-  END LOOP;
+  CALL acc_reintentar('pago', 'R', p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, NULL, p_cuenta, p_doc, p_modo);
 END$$
 
 CREATE OR REPLACE PROCEDURE acc_pago_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
@@ -333,11 +320,12 @@ BEGIN
                          OR k.cod_banca = p_duenio));
 END$$
 
--- A charge (p_que 'cargo': acc_cargo) or a deletion ('borra': acc_borra_cargo, its id in p_codigo), run
--- again after a deadlock as b_pagos_envios_rec runs a payment.
+-- A write of the accounts, run again after a deadlock (at most three times in all): a charge (p_que
+-- 'cargo': acc_cargo), a deletion ('borra': acc_borra_cargo, its id in p_codigo) or a sub-bank's payment
+-- or send ('pago': acc_pago_rec, with p_cuenta, p_doc and p_modo).
 CREATE OR REPLACE PROCEDURE acc_reintentar(IN p_que VARCHAR(5), IN p_clase CHAR(1), IN p_codigo TEXT, IN p_fecha TEXT,
                                            IN p_monto TEXT, IN p_desc TEXT, IN p_usuario TEXT, IN p_banca TEXT,
-                                           IN p_concepto TEXT)
+                                           IN p_concepto TEXT, IN p_cuenta TEXT, IN p_doc TEXT, IN p_modo TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_vez INT DEFAULT 1;
@@ -352,6 +340,8 @@ BEGIN
       END;
       IF p_que = 'cargo' THEN
         CALL acc_cargo(p_clase, p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+      ELSEIF p_que = 'pago' THEN
+        CALL acc_pago_rec(p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_cuenta, p_doc, p_modo);
       ELSE
         CALL acc_borra_cargo(p_clase, p_codigo);
       END IF;
@@ -433,7 +423,7 @@ BEGIN
   IF b_sesion_ok('cargo_var', 43) <> '' THEN
     CALL b_sesion_exige('cargo_var', 44);
   END IF;
-  CALL acc_reintentar('cargo', 'A', p_agencia, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+  CALL acc_reintentar('cargo', 'A', p_agencia, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto, NULL, NULL, NULL);
 END$$
 
 CREATE OR REPLACE PROCEDURE cargo_var_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
@@ -443,7 +433,7 @@ BEGIN
   IF b_sesion_ok('cargo_var_rec', 49) <> '' THEN
     CALL b_sesion_exige('cargo_var_rec', 50);
   END IF;
-  CALL acc_reintentar('cargo', 'R', p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto);
+  CALL acc_reintentar('cargo', 'R', p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto, NULL, NULL, NULL);
 END$$
 
 -- The body of borracarvar and borracarvar_rec.
@@ -511,14 +501,14 @@ CREATE OR REPLACE PROCEDURE borracarvar(IN p_id TEXT)
   MODIFIES SQL DATA
 BEGIN
   CALL b_sesion_exige('borracarvar', 43);
-  CALL acc_reintentar('borra', 'A', p_id, NULL, NULL, NULL, NULL, NULL, NULL);
+  CALL acc_reintentar('borra', 'A', p_id, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 END$$
 
 CREATE OR REPLACE PROCEDURE borracarvar_rec(IN p_id TEXT)
   MODIFIES SQL DATA
 BEGIN
   CALL b_sesion_exige('borracarvar_rec', 49);
-  CALL acc_reintentar('borra', 'R', p_id, NULL, NULL, NULL, NULL, NULL, NULL);
+  CALL acc_reintentar('borra', 'R', p_id, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 END$$
 
 -- Whether a code ('A' agency, 'R' sub-bank) has sales history, account movements or a day row with any
