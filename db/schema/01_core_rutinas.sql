@@ -60,6 +60,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_cfg_entero',       'interna', '', ''),
   ('b_conexion_consola', 'interna', '', ''),
   ('b_sesion_id',        'interna', '', ''),
+  ('b_sesion_uso',       'interna', '', ''),
+  ('b_sesion_olvidable', 'interna', '', ''),
   ('b_sesion_usuario',   'interna', '', ''),
   ('b_sesion_banca',     'interna', '', ''),
   ('b_sesion_vincular',  'interna', '', ''),

@@ -8,6 +8,9 @@
 -- (after a restart) never inherits a session.
 -- The console's database account has no SELECT on any of these tables: only the session routines, which
 -- run with their definer's rights, read them.
+-- Use is recorded on the connection's row (b_sesion_conexiones.usado, migration 0300), never on the
+-- session's row, which every session check of every connection reads: the session's last use is the
+-- latest of b_sesiones.ultimo_uso (its sign-in) and its connections' usado.
 
 CREATE TABLE IF NOT EXISTS b_sesiones (
   id         BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -16,7 +19,7 @@ CREATE TABLE IF NOT EXISTS b_sesiones (
   codigo_ban VARCHAR(10)  NOT NULL,
   token      VARCHAR(64)  NOT NULL,
   creada     DATETIME     NOT NULL,
-  ultimo_uso DATETIME     NOT NULL,
+  ultimo_uso DATETIME     NOT NULL,                      -- the sign-in; later use is the connections'
   terminada  DATETIME     NULL,                          -- set at sign-out or program end
   UNIQUE KEY b_sesiones_secreto (secreto),
   KEY b_sesiones_uso (ultimo_uso)

@@ -71,8 +71,8 @@ TEST_F(Borrados, ASubBankWithItsSubTreeGoesWithEveryRowOfItsOwn) {
         const std::string c = q(code);
         exec("INSERT INTO b_sesiones (secreto, usuario, codigo_ban, token, creada, ultimo_uso) VALUES (SHA2(" + c +
              ", 256), 'cajaq', " + c + ", 'TOK-R1', NOW(), NOW())");
-        exec("INSERT INTO b_sesion_conexiones (conexion, vinculo, sesion, desde) VALUES (900000 + LENGTH(" + c +
-             "), SHA2(" + c + ", 256), LAST_INSERT_ID(), NOW())");
+        exec("INSERT INTO b_sesion_conexiones (conexion, vinculo, sesion, desde, usado) VALUES (900000 + LENGTH(" + c +
+             "), SHA2(" + c + ", 256), LAST_INSERT_ID(), NOW(), NOW())");
         exec("INSERT INTO b_ingreso_fallos (clave, fallos, desde) VALUES (CONCAT('u:', " + c + ", '/cajaq'), 2, NOW())");
         exec("INSERT INTO b_cel_usu (usuario, nombre, identificador) VALUES (CONCAT('movil', " + c + "), 'MOVIL', " + c + ")");
         exec("INSERT INTO b_cel_usu_claves (usuario, clave) VALUES (CONCAT('movil', " + c + "), 'hash')");

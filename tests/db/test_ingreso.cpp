@@ -155,7 +155,7 @@ TEST_F(Identity, TheOperatorMustBeThisConnectionsSession) {
     exec("CALL b_sesion_fin()");
     EXPECT_EQ(check("oper", "0001"), other);
     exec("CALL b_sesion_abrir('oper', '0001', 'TOK-0001')");
-    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 1 DAY");
+    idleSessions(24 * 60);
     EXPECT_EQ(check("oper", "0001"), other);   // idle too long
 }
 

@@ -130,7 +130,7 @@ TEST_F(Security, WritingRoutinesRefuseAConnectionWithoutSession) {
     EXPECT_EQ(consoleCall("CALL aud('', '0001', 'jefe', 'x')"), "45000: Sesion no iniciada o vencida: ingrese de nuevo");
     // An idle session neither.
     signInAs("0001", "jefe");
-    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 5 HOUR");
+    idleSessions(5 * 60);
     EXPECT_EQ(consoleCall("CALL aud('', '0001', 'jefe', 'x')"), "45000: Sesion no iniciada o vencida: ingrese de nuevo");
 }
 

@@ -2,6 +2,10 @@
 // console's other connections, sign-out and idle time end it.
 #include "tests/db/CoreFixture.h"
 
+#include <latch>
+#include <memory>
+#include <thread>
+
 using namespace gvb::test;
 
 namespace {
@@ -81,11 +85,15 @@ TEST_F(Sessions, WrongExpiredOrEndedSecretsBindNothing) {
     EXPECT_EQ(sessionOf(second()), "");
 
     // Idle beyond the limit: expired.
-    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 241 MINUTE");
+    idleSessions(241);
     EXPECT_EQ(present(second(), s), "0");
-    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 239 MINUTE");
+    idleSessions(239);
     EXPECT_EQ(present(second(), s), "1");
-    EXPECT_EQ(scalar("SELECT ultimo_uso > NOW() - INTERVAL 1 MINUTE FROM b_sesiones"), "1");   // use renews it
+    // Use renews it, on the connection's own row: the session's row is not written.
+    EXPECT_EQ(scalar("SELECT usado > NOW() - INTERVAL 1 MINUTE FROM b_sesion_conexiones WHERE conexion = " +
+                     std::to_string(second().threadId())),
+              "1");
+    EXPECT_EQ(scalar("SELECT ultimo_uso < NOW() - INTERVAL 238 MINUTE FROM b_sesiones"), "1");
 
     // Sign-out ends it for every connection bound to it; a second sign-out is harmless.
     ASSERT_EQ(consoleCall("CALL b_sesion_fin()"), "");
@@ -93,6 +101,141 @@ TEST_F(Sessions, WrongExpiredOrEndedSecretsBindNothing) {
     EXPECT_EQ(sessionOf(second()), "");
     EXPECT_EQ(present(second(), s), "0");
     EXPECT_EQ(consoleCall("CALL b_sesion_fin()"), "");
+}
+
+TEST_F(Sessions, UseOnAnyConnectionKeepsTheSessionAliveForAll) {
+    signInAs("0001", "jefe");
+    const std::string s = secret(console());
+    ASSERT_EQ(present(second(), s), "1");
+    const std::string aud = "CALL aud('', '0001', 'jefe', 'uso')";
+    const std::string expired = "Sesion no iniciada o vencida: ingrese de nuevo";
+    auto call = [&](gvb::db::Connection& c) { return c.execute(aud) ? std::string() : c.lastError().message; };
+    auto usedNow = [&](gvb::db::Connection& c) {
+        return scalar("SELECT usado > NOW() - INTERVAL 1 MINUTE FROM b_sesion_conexiones WHERE conexion = " +
+                      std::to_string(c.threadId()));
+    };
+    auto opened = [&](gvb::db::Connection& c) {
+        ASSERT_TRUE(c.connect(db().consoleParams())) << c.lastError().message;
+        ASSERT_TRUE(c.execute("SET SESSION innodb_lock_wait_timeout = 3")) << c.lastError().message;
+    };
+    // Signed in five hours ago; the second connection idle since then, the first used ten minutes ago.
+    idleSessions(300);
+    exec("UPDATE b_sesion_conexiones SET usado = NOW() - INTERVAL 10 MINUTE WHERE conexion = " +
+         std::to_string(console().threadId()));
+    // The second connection's session lives through the first one's use; its call records its own.
+    EXPECT_EQ(call(second()), "");
+    EXPECT_EQ(usedNow(second()), "1");
+    EXPECT_EQ(usedNow(console()), "0");
+
+    // While the first connection's transaction holds the use it has just recorded, a connection opened
+    // later presents the secret and another console signs in (forgetting old sessions): neither waits.
+    exec("UPDATE b_sesion_conexiones SET usado = NOW() - INTERVAL 2 MINUTE WHERE conexion = " +
+         std::to_string(console().threadId()));
+    ASSERT_TRUE(console().execute("START TRANSACTION"));
+    EXPECT_EQ(call(console()), "");
+    gvb::db::Connection third, other;
+    opened(third);
+    opened(other);
+    EXPECT_EQ(present(third, s), "1");
+    signInAs(other, "0001", "oper");
+    EXPECT_EQ(call(third), "");
+    ASSERT_TRUE(console().execute("COMMIT"));
+    EXPECT_EQ(usedNow(console()), "1");
+
+    // Idle beyond the limit on every connection: refused on each, and the secret binds nothing more.
+    idleSessions(241);
+    for (auto* c : {&console(), &second(), &third}) EXPECT_EQ(call(*c), expired);
+    gvb::db::Connection fourth;
+    opened(fourth);
+    EXPECT_EQ(present(fourth, s), "0");
+}
+
+TEST_F(Sessions, ASignInForgetsTheSessionsUnusedForADay) {
+    signInAs("0001", "jefe");
+    const std::string s = secret(console());
+    ASSERT_EQ(present(second(), s), "1");
+    // jefe's sessions / their connections.
+    auto jefe = [&] {
+        return scalar(
+            "SELECT CONCAT(COUNT(*), '/', (SELECT COUNT(*) FROM b_sesion_conexiones c JOIN b_sesiones s "
+            "ON s.id = c.sesion WHERE s.usuario = 'jefe')) FROM b_sesiones WHERE usuario = 'jefe'");
+    };
+    // Signed in two days ago and used an hour ago on one connection: kept, connections and all. The other
+    // connection, idle since the sign-in, is working inside a transaction meanwhile (its use recorded
+    // and held): the sign-in looks at that session's connections without waiting for it.
+    idleSessions(2 * 24 * 60);
+    exec("UPDATE b_sesion_conexiones SET usado = NOW() - INTERVAL 1 HOUR WHERE conexion = " +
+         std::to_string(second().threadId()));
+    ASSERT_TRUE(console().execute("START TRANSACTION"));
+    EXPECT_EQ(consoleCall("CALL aud('', '0001', 'jefe', 'x')"), "");
+    gvb::db::Connection other;
+    ASSERT_TRUE(other.connect(db().consoleParams())) << other.lastError().message;
+    ASSERT_TRUE(other.execute("SET SESSION innodb_lock_wait_timeout = 3")) << other.lastError().message;
+    signInAs(other, "0001", "oper");
+    ASSERT_TRUE(console().execute("COMMIT"));
+    EXPECT_EQ(jefe(), "1/2");
+    // Unused for a day on every connection: the next sign-in forgets it.
+    idleSessions(24 * 60 + 1);
+    signInAs(other, "0001", "oper");
+    EXPECT_EQ(jefe(), "0/0");
+    // An ended one a day after its end.
+    signInAs("0001", "jefe");
+    ASSERT_EQ(consoleCall("CALL b_sesion_fin()"), "");
+    exec("UPDATE b_sesiones SET terminada = NOW() - INTERVAL 1 DAY - INTERVAL 1 MINUTE WHERE usuario = 'jefe'");
+    signInAs(other, "0001", "oper");
+    EXPECT_EQ(jefe(), "0/0");
+}
+
+TEST_F(Sessions, ConnectionsOfOneSessionKeepItAliveWithoutLockingEachOther) {
+    // The console's connections of one session (an import's senders, the query threads) each run writing
+    // routines inside their own transactions at the same time. Every routine's session check reads the
+    // session and, once a minute, records its use: that record must never be a row that another of these
+    // transactions has read, or their calls deadlock.
+    signInAs("0001", "jefe");
+    const std::string s = secret(console());
+    constexpr int kConnections = 6;
+    std::vector<std::unique_ptr<gvb::db::Connection>> conns;
+    std::string ids;
+    for (int i = 0; i < kConnections; ++i) {
+        conns.push_back(std::make_unique<gvb::db::Connection>());
+        auto& c = *conns.back();
+        ASSERT_TRUE(c.connect(db().consoleParams())) << c.lastError().message;
+        ASSERT_EQ(present(c, s), "1");
+        ASSERT_TRUE(c.execute("SET SESSION innodb_lock_wait_timeout = 10")) << c.lastError().message;
+        ids += (ids.empty() ? "" : ",") + std::to_string(c.threadId());
+    }
+    const std::string aud = "CALL aud('', '0001', 'jefe', 'importa')";
+    // All at once, each in its transaction, the transactions kept open until every call has run.
+    auto allAtOnce = [&](const std::string& round) {
+        std::vector<std::string> errors(kConnections);
+        std::latch start(kConnections);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kConnections; ++i)
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                if (!conns[i]->execute(aud)) errors[i] = conns[i]->lastError().message;
+            });
+        for (auto& t : threads) t.join();
+        for (int i = 0; i < kConnections; ++i) EXPECT_EQ(errors[i], "") << round << ", connection " << i;
+    };
+    // The last use two minutes ago: every check records a use.
+    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 2 MINUTE");
+    exec("UPDATE b_sesion_conexiones SET usado = NOW() - INTERVAL 2 MINUTE");
+    for (auto& c : conns) ASSERT_TRUE(c->execute("START TRANSACTION")) << c->lastError().message;
+    allAtOnce("first calls");
+    // Still inside those transactions, which have read the session, two minutes later on every
+    // connection's clock: each records its use again.
+    for (auto& c : conns) ASSERT_TRUE(c->execute("SET timestamp = UNIX_TIMESTAMP() + 120")) << c->lastError().message;
+    allAtOnce("calls two minutes later");
+    for (auto& c : conns) {
+        EXPECT_TRUE(c->execute("COMMIT")) << c->lastError().message;
+        EXPECT_TRUE(c->execute("SET timestamp = DEFAULT")) << c->lastError().message;
+    }
+    // Every connection recorded its own use, by its own clock.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_sesion_conexiones WHERE conexion IN (" + ids +
+                     ") AND usado > NOW() + INTERVAL 1 MINUTE"),
+              std::to_string(kConnections));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion = 'importa'"), std::to_string(2 * kConnections));
 }
 
 TEST_F(Sessions, ANewSignInOnTheConnectionEndsItsPreviousSession) {

@@ -102,6 +102,12 @@ void CoreDb::fixClock(const std::string& date, const std::string& time) {
          ")");
 }
 
+void CoreDb::idleSessions(int minutes) {
+    const std::string ago = "NOW() - INTERVAL " + std::to_string(minutes) + " MINUTE";
+    exec("UPDATE b_sesiones SET ultimo_uso = " + ago);
+    exec("UPDATE b_sesion_conexiones SET usado = " + ago);
+}
+
 int CoreDb::auditCount(const std::string& like) {
     return std::stoi(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE " + q(like)));
 }

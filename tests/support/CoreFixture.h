@@ -39,6 +39,8 @@ protected:
                   const std::string& token = "");
     static std::string tokenOf(const std::string& bank);
     void fixClock(const std::string& date, const std::string& time = "12:00:00");
+    // Every session last used that many minutes ago: its sign-in and the last use on each connection.
+    void idleSessions(int minutes);
     int auditCount(const std::string& like);
 
 private:

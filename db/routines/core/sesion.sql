@@ -12,6 +12,8 @@
 -- Internal (the console may not execute them):
 --   b_sesion_abrir(user, bank, token)  the part of the sign-in that opens and binds the session
 --   b_sesion_id()               -> the live session bound to this connection, NULL when none
+--   b_sesion_uso(sesion)        -> the session's last use
+--   b_sesion_olvidable(id)      -> the next session after that id ended or unused for a day
 --   b_sesion_usuario(), b_sesion_banca()  its user and bank ('' when none)
 --   b_sesion_ok(routine, right) -> '' when this caller may run the routine with that rights position,
 --                                  else the refusal text (for functions, which cannot roll back)
@@ -22,6 +24,10 @@
 --   b_auditar(...)              the audit row itself (aud is the console's checked entry)
 -- A session expires when it is ended and after 'sesion_inactiva_min' minutes without use. Its times
 -- are the real clock's, never the fixable hoy()/ahora().
+-- Use is recorded per connection (b_sesion_conexiones.usado), never on the session's row: every session
+-- check reads that row, inside the caller's transaction and with a shared lock when the statement
+-- writes, so the console's connections of one session that renewed it at once deadlocked. The
+-- session's last use is the latest of its sign-in (b_sesiones.ultimo_uso) and its connections' usado.
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_cfg_entero(p_clave VARCHAR(64), p_defecto INT) RETURNS INT
@@ -32,16 +38,49 @@ BEGIN
   RETURN IF(v REGEXP '^[0-9]{1,6}$', CAST(v AS UNSIGNED), p_defecto);
 END$$
 
+-- The session's last use: its sign-in or the latest use on any of its connections. Read as a plain
+-- SELECT reads (SELECT ... INTO in a function of its own, which takes no lock): within a writing
+-- statement a subquery would lock the other connections' rows and the gap after them, where the next
+-- connection bound is inserted, and hold every new sign-in up while the caller's transaction runs.
+CREATE OR REPLACE FUNCTION b_sesion_uso(p_sesion BIGINT UNSIGNED) RETURNS DATETIME
+  READS SQL DATA
+BEGIN
+  DECLARE v DATETIME;
+  SELECT GREATEST(MAX(s.ultimo_uso), IFNULL((SELECT MAX(c.usado) FROM b_sesion_conexiones c WHERE c.sesion = p_sesion),
+                                            MAX(s.ultimo_uso)))
+    INTO v FROM b_sesiones s WHERE s.id = p_sesion;
+  RETURN v;
+END$$
+
+-- The first session after p_despues (by id) ended or unused for a day, NULL when none. Read without a
+-- lock, like b_sesion_uso.
+CREATE OR REPLACE FUNCTION b_sesion_olvidable(p_despues BIGINT UNSIGNED) RETURNS BIGINT UNSIGNED
+  READS SQL DATA
+BEGIN
+  DECLARE v BIGINT UNSIGNED;
+  SELECT MIN(s.id) INTO v FROM b_sesiones s
+   WHERE s.id > p_despues
+     AND (s.terminada < NOW() - INTERVAL 1 DAY
+          OR (s.ultimo_uso < NOW() - INTERVAL 1 DAY
+              AND NOT EXISTS (SELECT 1 FROM b_sesion_conexiones c
+                               WHERE c.sesion = s.id AND c.usado >= NOW() - INTERVAL 1 DAY)));
+  RETURN v;
+END$$
+
+-- Alive by this connection's own use (or the sign-in); only a connection idle that long looks at the
+-- session's other connections (b_sesion_uso).
 CREATE OR REPLACE FUNCTION b_sesion_id() RETURNS BIGINT UNSIGNED
   READS SQL DATA
 BEGIN
+  DECLARE v_desde DATETIME;
   IF @b_sesion_vinculo IS NULL THEN
     RETURN NULL;
   END IF;
+  SET v_desde = NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
   RETURN (SELECT s.id FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion
            WHERE c.conexion = CONNECTION_ID() AND c.vinculo = SHA2(@b_sesion_vinculo, 256)
              AND s.terminada IS NULL
-             AND s.ultimo_uso > NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE);
+             AND (GREATEST(s.ultimo_uso, c.usado) > v_desde OR b_sesion_uso(s.id) > v_desde));
 END$$
 
 CREATE OR REPLACE FUNCTION b_sesion_usuario() RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -58,14 +97,14 @@ BEGIN
   RETURN IFNULL((SELECT codigo_ban FROM b_sesiones WHERE id = v_sesion), '');
 END$$
 
--- Binds this connection to session p_sesion with a fresh link value.
+-- Binds this connection to session p_sesion with a fresh link value; the binding is a use of the
+-- session, recorded on this connection's row only.
 CREATE OR REPLACE PROCEDURE b_sesion_vincular(IN p_sesion BIGINT UNSIGNED)
   MODIFIES SQL DATA
 BEGIN
   SET @b_sesion_vinculo = LOWER(HEX(RANDOM_BYTES(32)));
-  REPLACE INTO b_sesion_conexiones (conexion, vinculo, sesion, desde)
-  VALUES (CONNECTION_ID(), SHA2(@b_sesion_vinculo, 256), p_sesion, NOW());
-  UPDATE b_sesiones SET ultimo_uso = NOW() WHERE id = p_sesion;
+  REPLACE INTO b_sesion_conexiones (conexion, vinculo, sesion, desde, usado)
+  VALUES (CONNECTION_ID(), SHA2(@b_sesion_vinculo, 256), p_sesion, NOW(), NOW());
 END$$
 
 CREATE OR REPLACE PROCEDURE b_sesion_abrir(IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
@@ -73,14 +112,20 @@ CREATE OR REPLACE PROCEDURE b_sesion_abrir(IN p_usuario TEXT, IN p_banca TEXT, I
 BEGIN
   DECLARE v_secreto CHAR(64) DEFAULT LOWER(HEX(RANDOM_BYTES(32)));
   DECLARE v_anterior BIGINT UNSIGNED DEFAULT b_sesion_id();
+  DECLARE v_viejo BIGINT UNSIGNED;
   -- A new sign-in on this connection ends the session it had.
   IF v_anterior IS NOT NULL THEN
     UPDATE b_sesiones SET terminada = NOW() WHERE id = v_anterior;
   END IF;
-  -- Sessions ended or idle for a day are forgotten.
-  DELETE c FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion
-   WHERE s.ultimo_uso < NOW() - INTERVAL 1 DAY OR s.terminada < NOW() - INTERVAL 1 DAY;
-  DELETE FROM b_sesiones WHERE ultimo_uso < NOW() - INTERVAL 1 DAY OR terminada < NOW() - INTERVAL 1 DAY;
+  -- Sessions ended or unused for a day are forgotten, one by one by their keys: a statement that
+  -- picked them by a condition would lock the live sessions' rows it looked at, and every console
+  -- working inside a transaction would hold this sign-in up.
+  SET v_viejo = b_sesion_olvidable(0);
+  WHILE v_viejo IS NOT NULL DO
+    DELETE FROM b_sesion_conexiones WHERE sesion = v_viejo;
+    DELETE FROM b_sesiones WHERE id = v_viejo;
+    SET v_viejo = b_sesion_olvidable(v_viejo);
+  END WHILE;
   INSERT INTO b_sesiones (secreto, usuario, codigo_ban, token, creada, ultimo_uso)
   VALUES (SHA2(v_secreto, 256), LEFT(p_usuario, 30),
           IFNULL((SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_banca), LEFT(p_banca, 10)),
@@ -111,11 +156,11 @@ CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto TEXT) RETURNS TINYINT
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
-  DECLARE v_minutos INT DEFAULT b_cfg_entero('sesion_inactiva_min', 240);
+  DECLARE v_desde DATETIME DEFAULT NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
   IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() THEN
     SET v_sesion = (SELECT id FROM b_sesiones
                      WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
-                       AND ultimo_uso > NOW() - INTERVAL v_minutos MINUTE);
+                       AND (ultimo_uso > v_desde OR b_sesion_uso(id) > v_desde));
   END IF;
   IF v_sesion IS NULL THEN
     -- A refused secret leaves this connection without any session.
@@ -177,11 +222,14 @@ BEGIN
   IF p_derecho BETWEEN 1 AND 100 AND SUBSTRING(v_nivel, p_derecho, 1) <> '1' THEN
     RETURN 'No tiene permiso para esta operacion';
   END IF;
-  -- Use keeps the session alive (written at most once a minute). The age is read without a lock and the
-  -- write goes by the key alone: a range condition in the UPDATE may lock other sessions' rows through
-  -- the index on ultimo_uso, and two consoles writing at one instant would then deadlock.
-  IF (SELECT ultimo_uso FROM b_sesiones WHERE id = v_sesion) < NOW() - INTERVAL 1 MINUTE THEN
-    UPDATE b_sesiones SET ultimo_uso = NOW() WHERE id = v_sesion;
+  -- Use keeps the session alive, recorded on this connection's own row (at most once a minute): no other
+  -- connection's transaction writes that row, while all of them read the session's. The age is read
+  -- first and the write goes by the key alone: a range condition in the UPDATE may lock other
+  -- connections' rows through an index, and two connections writing at one instant would then deadlock.
+  IF (SELECT usado FROM b_sesion_conexiones
+       WHERE conexion = CONNECTION_ID() AND vinculo = SHA2(@b_sesion_vinculo, 256)) < NOW() - INTERVAL 1 MINUTE THEN
+    UPDATE b_sesion_conexiones SET usado = NOW()
+     WHERE conexion = CONNECTION_ID() AND vinculo = SHA2(@b_sesion_vinculo, 256);
   END IF;
   RETURN '';
 END$$
