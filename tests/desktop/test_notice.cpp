@@ -23,9 +23,15 @@ TEST(Notice, ANewNoticeReplacesTheOpenOneAndLeavesTheFocus) {
     QWidget w;
     auto* typing = new QLineEdit(&w);
     w.show();
-    w.activateWindow();
     typing->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == typing; }, 5000));
+    // The user is typing in a window of ours. On a busy machine the window manager may not grant the
+    // first activation (an earlier test's window held the focus): it is asked again until it does.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!w.isActiveWindow()) w.activateWindow();
+            return QApplication::focusWidget() == typing;
+        },
+        10000));
     ShowNotice("Primera");
     ASSERT_TRUE(QTest::qWaitFor([] { return openNotices().size() == 1; }, 5000));
     QTest::keyClicks(QApplication::focusWidget(), "12");   // the user goes on typing
