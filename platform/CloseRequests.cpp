@@ -71,7 +71,8 @@ QString closeFirstText(const QList<QWindow*>& open) {
     for (const QWindow* w : open)
         if (!w->title().trimmed().isEmpty()) titles << w->title().trimmed();
     const QString text = QStringLiteral("Cierre primero las ventanas abiertas");
-    return titles.isEmpty() ? text + u'.' : text + QStringLiteral(": ") + titles.join(QStringLiteral(", "));
+    // One title a line: the titles carry their own marks (".:: Banca Principal ::.").
+    return titles.isEmpty() ? text + u'.' : text + QStringLiteral(":\n") + titles.join(u'\n');
 }
 
 bool answerCloseRequest(const ClientMessage& message, const CloseAtoms& atoms) {

@@ -39,7 +39,7 @@ inline constexpr std::uint8_t kClientMessage = 33;   // X's ClientMessage event 
 // The modal windows that keep the window with this id from taking input, top-most first; empty when
 // nothing blocks it or no window of the program has that id.
 QList<QWindow*> blockingWindows(quint64 windowId);
-// The message that names the open windows: "Cierre primero las ventanas abiertas: A, B".
+// The message that names the open windows, one title a line: "Cierre primero las ventanas abiertas:\nA\nB".
 QString closeFirstText(const QList<QWindow*>& open);
 
 // True when the message is a request to close a window that modal windows block: the request is

@@ -55,7 +55,7 @@ TEST_F(CloseBlocked, TheMenuUnderThreeFormsNamesThemAndNothingCloses) {
                     EXPECT_TRUE(gvb::ui::answerCloseRequest(closeRequest(m), kCloseAtoms));
                     EXPECT_TRUE(answer(closeRequest(m)));
                     ASSERT_EQ(boxes.count(DialogEvent::Message), 1) << boxes.texts().join(" | ").toStdString();
-                    EXPECT_EQ(boxes.last(), "Cierre primero las ventanas abiertas: Agencias, Bancos, Usuarios");
+                    EXPECT_EQ(boxes.last(), "Cierre primero las ventanas abiertas:\nAgencias\nBancos\nUsuarios");
                     EXPECT_EQ(boxes.events.back().icon, gvb::ui::Icon::Information);
                     for (QWidget* w : std::initializer_list<QWidget*>{m, &first, &second, &third})
                         EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
@@ -64,7 +64,7 @@ TEST_F(CloseBlocked, TheMenuUnderThreeFormsNamesThemAndNothingCloses) {
                     // A form under another names only the forms over it; a new request, a new message.
                     boxes.clear();
                     EXPECT_TRUE(answer(closeRequest(&first)));
-                    EXPECT_EQ(boxes.texts(), QStringList{"Cierre primero las ventanas abiertas: Agencias, Bancos"});
+                    EXPECT_EQ(boxes.texts(), QStringList{"Cierre primero las ventanas abiertas:\nAgencias\nBancos"});
 
                     // Left to Qt: the form in front, another protocol (a ping), another message type,
                     // another kind of event, a window not the program's.
