@@ -1,12 +1,15 @@
 #include "platform/Application.h"
 
+#include "platform/CloseRequests.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/ProgramEnd.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -21,9 +24,15 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         installTranslator(qt);
     else
         delete qt;
+    closeRequests_ = makeCloseRequestFilter();   // null but on X
+    if (closeRequests_) installNativeEventFilter(closeRequests_.get());
 }
 
+// (the filter leaves the event dispatcher as it is destroyed, before QApplication's own destructor)
+Application::~Application() = default;
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Show && receiver->isWindowType()) noteWindowShown(static_cast<QWindow*>(receiver));
     try {
         return QApplication::notify(receiver, event);
     } catch (const ProgramEnded&) {
