@@ -591,15 +591,7 @@ TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
 // aside, as the close does: every other code gets its posting, the closing and its audit row are
 // written, and the agency is logged, audited and named to the console.
 TEST_F(Sistemas, AClosingSetsAsideTheOneCodeItCannotCarry) {
-    // A2's balance at the bottom of the range from the day on (its posting of the day is a credit).
-    exec(
-        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
-        "SELECT 'A2', " +
-        q(kSistemasDia) +
-        ", NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
-        "FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha >= " +
-        q(kSistemasDia));
-    exec("CALL acc_recalc('A2', " + q(kSistemasDia) + ")");
+    a2AtTheBottomOfItsRange();
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
     EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "A2");
     EXPECT_EQ(scalar("SELECT cod FROM acc_fuera_rango"), "A2");

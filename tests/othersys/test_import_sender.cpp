@@ -131,14 +131,7 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
 // posts every other code and names the one it set aside in its answer.
 TEST_F(Sender, TheCodeAClosingSetsAsideIsNamed) {
     console(kHeadOffice);
-    exec(
-        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
-        "SELECT 'A2', " +
-        q(kSistemasDia) +
-        ", NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
-        "FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha >= " +
-        q(kSistemasDia));
-    exec("CALL acc_recalc('A2', " + q(kSistemasDia) + ")");
+    a2AtTheBottomOfItsRange();
     ImportSender s = sender("a\nb\nX-A1,1000,300\nX-A2,400,500\n");
     s.run();
     ASSERT_TRUE(s.error.empty()) << s.error.message;

@@ -64,4 +64,15 @@ std::string SistemasDb::fin(const std::string& day, const std::string& sis, cons
                          "," + q(bank) + "," + q(token.empty() ? tokenOf(bank) : token) + ")");
 }
 
+void SistemasDb::a2AtTheBottomOfItsRange() {
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "SELECT 'A2', " +
+        q(kSistemasDia) +
+        ", NOW(), '0001', 'red', 0, -999999999999.99 - MIN(saldo), 'x' "
+        "FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha >= " +
+        q(kSistemasDia));
+    exec("CALL acc_recalc('A2', " + q(kSistemasDia) + ")");
+}
+
 }  // namespace gvb::test

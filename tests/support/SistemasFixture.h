@@ -36,6 +36,9 @@ protected:
     std::string fin(const std::string& day, const std::string& sis, const std::string& mode,
                     const std::string& user = "red", const std::string& bank = "0001",
                     const std::string& token = "");
+    // A2's balance at the bottom of its rows' range from kSistemasDia on, so that a posting of the day
+    // that is a credit would carry it out: the code a closing must set aside.
+    void a2AtTheBottomOfItsRange();
     // The sixteen values of a parameter row of the head office (mode and formulas as given).
     std::vector<std::string> params(const std::string& sis, const std::string& code, const std::string& cod2,
                                     const std::string& mode, const std::string& por = "10",

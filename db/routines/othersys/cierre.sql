@@ -144,7 +144,7 @@ BEGIN
   CLOSE cur;
 END$$
 
--- The accounts of the codes in ots_delta (this connection's, in memory) after a closing changed their
+-- The accounts of the codes in ots_delta (this connection's rows) after a closing changed their
 -- postings of day p_dia by delta: the day's row takes it in varios (an agency) or ajustes (a sub-bank),
 -- and its saldo and every later row's pendiente and saldo carry it, as acc_recalc would recompute
 -- them. A code without its row of the day, or one a close left out of range, is recomputed whole
@@ -172,27 +172,28 @@ BEGIN
                                                AND MAX(GREATEST(ABS(h.saldo + d.delta), ABS(h.ajustes + d.delta)))
                                                    <= 999999999999.99
                                           FROM historico_pendiente_rec h
-                                         WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0))), NULL, d.delta);
+                                         WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0))), NULL, d.delta)
+   WHERE d.conexion = CONNECTION_ID();
   IF (NOT EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
       AND NOT EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
-     OR (SELECT COUNT(*) FROM ots_delta WHERE delta IS NULL) > 100 THEN
+     OR (SELECT COUNT(*) FROM ots_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL) > 100 THEN
     CALL acc_recalc_todos(p_dia, NULL, v_fuera);
   ELSE
-    FOR x IN (SELECT cod FROM ots_delta WHERE delta IS NULL ORDER BY cod) DO
+    FOR x IN (SELECT cod FROM ots_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL ORDER BY cod) DO
       CALL acc_recalc_uno(x.cod, p_dia, v_mal);
     END FOR;
     UPDATE historico_pendiente h
-      JOIN ots_delta d ON d.clase = 'A' AND d.cod = h.cod_agencia
+      JOIN ots_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'A' AND d.cod = h.cod_agencia
        SET h.varios = h.varios + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
            h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
      WHERE h.fecha >= p_dia AND d.delta <> 0;
     UPDATE historico_pendiente_rec h
-      JOIN ots_delta d ON d.clase = 'R' AND d.cod = h.cod_agencia
+      JOIN ots_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'R' AND d.cod = h.cod_agencia
        SET h.ajustes = h.ajustes + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
            h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
      WHERE h.fecha >= p_dia AND d.delta <> 0;
   END IF;
-  DELETE FROM ots_delta;
+  DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
 END$$
 
 -- The rolled-up rows of one level of ots_rehacer_dia's roll-up (step 2), of every sub-bank of the level
@@ -343,14 +344,12 @@ BEGIN
   CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, p_lote, v_codigos);
   SET v_muchos = v_codigos IS NULL OR JSON_LENGTH(v_codigos) > 100;
   IF v_muchos THEN
-    -- What each code's accounts held of the day's postings, taken off below (ots_cuentas_cambio), in a
-    -- table of this connection's in memory: a day of 50,000 codes wrote, changed and removed as many rows.
-    CREATE TEMPORARY TABLE IF NOT EXISTS ots_delta (
-      clase CHAR(1) NOT NULL, cod VARCHAR(10) NOT NULL, delta DECIMAL(16,2) DEFAULT 0, PRIMARY KEY (clase, cod)
-    ) ENGINE=MEMORY;
-    DELETE FROM ots_delta;
-    INSERT INTO ots_delta (clase, cod, delta)
-    SELECT c.clase, c.cod, -SUM(c.monto)
+    -- What each code's accounts held of the day's postings, taken off below (ots_cuentas_cambio), under
+    -- this connection's id. A table of the schema, not a temporary one: this runs inside a function,
+    -- where a temporary table made in the transaction breaks the binary log at a savepoint's rollback.
+    DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
+    INSERT INTO ots_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), c.clase, c.cod, -SUM(c.monto)
       FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto, banca FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia
             UNION ALL
             SELECT 'R', cod_agencia, monto, banca FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
@@ -403,12 +402,12 @@ BEGIN
   -- every code's).
   IF v_muchos THEN
     -- The postings just made (one per code), by their ids.
-    INSERT INTO ots_delta (clase, cod, delta)
-    SELECT 'A', c.cod_agencia, c.monto FROM cargos_varios c
+    INSERT INTO ots_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'A', c.cod_agencia, c.monto FROM cargos_varios c
      WHERE c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
     ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
-    INSERT INTO ots_delta (clase, cod, delta)
-    SELECT 'R', c.cod_agencia, c.monto FROM cargos_varios_rec c
+    INSERT INTO ots_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'R', c.cod_agencia, c.monto FROM cargos_varios_rec c
      WHERE c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
     ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
     CALL ots_cuentas_cambio(p_dia);
