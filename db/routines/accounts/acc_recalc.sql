@@ -153,25 +153,27 @@ BEGIN
   DECLARE v_desde DATE DEFAULT (SELECT desde FROM acc_fuera_rango WHERE cod = p_codigo);
   IF v_desde IS NOT NULL THEN
     INSERT INTO historico_pendiente (fecha, cod_agencia, cod_banca, pendiente, saldo)
-    SELECT x.fecha, x.codigo, x.banca, x.ultimo, x.ultimo
-      FROM (SELECT d.fecha, a.codigo_age AS codigo, COALESCE(s.codigo_ban, a.codigo_ban) AS banca,
-                   IFNULL((SELECT h.saldo FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
-                            ORDER BY h.fecha DESC LIMIT 1), 0) AS ultimo
-              FROM (SELECT fecha FROM acc_dias_abiertos WHERE fecha BETWEEN v_desde AND hoy()
-                    UNION SELECT fecha FROM cierre_dia WHERE fecha BETWEEN v_desde AND hoy()) d
-              JOIN agencias_banca a ON a.codigo_age = p_codigo
-              LEFT JOIN arbol_dia_agencias s ON s.fecha = d.fecha AND s.codigo_age = p_codigo
-             WHERE NOT EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha = d.fecha)) x;
+    SELECT d.fecha, a.codigo_age, COALESCE(s.codigo_ban, a.codigo_ban),
+           IFNULL((SELECT h.saldo FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0),
+           IFNULL((SELECT h.saldo FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0)
+      FROM (SELECT fecha FROM acc_dias_abiertos WHERE fecha BETWEEN v_desde AND hoy()
+            UNION SELECT fecha FROM cierre_dia WHERE fecha BETWEEN v_desde AND hoy()) d
+      JOIN agencias_banca a ON a.codigo_age = p_codigo
+      LEFT JOIN arbol_dia_agencias s ON s.fecha = d.fecha AND s.codigo_age = p_codigo
+     WHERE NOT EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = p_codigo AND h.fecha = d.fecha);
     INSERT INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre, pendiente, saldo)
-    SELECT x.fecha, x.codigo, x.padre, x.ultimo, x.ultimo
-      FROM (SELECT d.fecha, b.codigo_ban AS codigo, COALESCE(s.codigo_pad, IF(b.codigo_pad = '0001', '', b.codigo_pad)) AS padre,
-                   IFNULL((SELECT h.saldo FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
-                            ORDER BY h.fecha DESC LIMIT 1), 0) AS ultimo
-              FROM (SELECT fecha FROM acc_dias_abiertos WHERE fecha BETWEEN v_desde AND hoy()
-                    UNION SELECT fecha FROM cierre_dia WHERE fecha BETWEEN v_desde AND hoy()) d
-              JOIN datos_banca b ON b.codigo_ban = p_codigo AND b.codigo_ban <> '0001'
-              LEFT JOIN arbol_dia s ON s.fecha = d.fecha AND s.codigo_ban = p_codigo
-             WHERE NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha = d.fecha)) x;
+    SELECT d.fecha, b.codigo_ban, COALESCE(s.codigo_pad, IF(b.codigo_pad = '0001', '', b.codigo_pad)),
+           IFNULL((SELECT h.saldo FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0),
+           IFNULL((SELECT h.saldo FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha < d.fecha
+                    ORDER BY h.fecha DESC LIMIT 1), 0)
+      FROM (SELECT fecha FROM acc_dias_abiertos WHERE fecha BETWEEN v_desde AND hoy()
+            UNION SELECT fecha FROM cierre_dia WHERE fecha BETWEEN v_desde AND hoy()) d
+      JOIN datos_banca b ON b.codigo_ban = p_codigo AND b.codigo_ban <> '0001'
+      LEFT JOIN arbol_dia s ON s.fecha = d.fecha AND s.codigo_ban = p_codigo
+     WHERE NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo AND h.fecha = d.fecha);
   END IF;
 END$$
 
