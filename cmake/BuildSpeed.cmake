@@ -4,18 +4,22 @@
 #
 #   -DGVB_CCACHE=OFF       compile without ccache
 #   -DGVB_UNITY=OFF        one object per source file (what a developer editing one file may prefer)
-#   -DGVB_UNITY_BATCH=n    source files per unity unit (default 16)
+#   -DGVB_UNITY_BATCH=n    source files per unity unit (default 32)
 #   -DGVB_PCH=ON           precompiled headers (off by default, see below)
 #
-# Measured on 2 cores from an empty cache (GCC 12, -O2 -g, the tree of about 28,500 lines): a precompiled
-# header made the build slower, both with unity units (about 10% more CPU time) and file by file (about
-# 20% more): GCC loads the 150-300 MB header file (debug info included) into each unit nearly as slowly
-# as it parses the headers, and building it sits on the critical path. The header sets below stay ready
-# for a compiler or a tree where that changes; the compiler cache hits with them as well.
+# What ./run builds (the console, the service, the simulator), from an empty cache on 8 cores (GCC 12):
+# 238 s with CMake's AUTOMOC, whose moc step of a library waits until every library it links is built
+# (the libraries then compile one after another) and follows every Qt header (about a second of CPU a
+# header); 103 s with the moc steps of gvb_moc() below; 74 s with line tables only (-g1, CMakeLists.txt);
+# 61 s with 32 files a unit (72 s with 16) and the largest subsystems defined first, so that their units
+# start first. A precompiled header made it slower (551 s of CPU against 510 s with -g1 and 16 files a
+# unit; with -g, on 2 cores, 10% more with unity units and 20% more file by file): GCC loads the header
+# file into each unit nearly as slowly as it parses the headers. The header sets below stay ready for a
+# compiler or a tree where that changes; the compiler cache hits with them as well.
 
 option(GVB_CCACHE "compile through ccache when it is installed" ON)
 option(GVB_UNITY "compile the libraries' and tests' sources in batches (unity build)" ON)
-set(GVB_UNITY_BATCH 16 CACHE STRING "source files per unity unit")
+set(GVB_UNITY_BATCH 32 CACHE STRING "source files per unity unit")
 option(GVB_PCH "precompiled headers for the Qt and standard headers the sources share" OFF)
 set(GVB_USE_PCH ${GVB_PCH})
 
