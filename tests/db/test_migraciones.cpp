@@ -111,6 +111,14 @@ TEST_F(Migraciones, ALongLotteryIdStopsTheUpgradeWithoutLoss) {
     exec("USE `" + db().name() + "`");
     EXPECT_NE(dbctlLoad(), 0);
     EXPECT_EQ(in("SELECT id FROM `" + name_ + "`.loterias_banca2"), "LARGA");
+    // The migrations before the one that stopped are recorded, that one and those after it are not: a
+    // later load starts again where this one stopped.
+    const std::string recorded = in("SELECT IFNULL(GROUP_CONCAT(numero ORDER BY numero), '') FROM `" + name_ +
+                                    "`.b_migraciones");
+    const std::string all = migrationNumbers();
+    EXPECT_LT(recorded.size(), all.size());
+    EXPECT_EQ(all.substr(0, recorded.size()), recorded);
+    EXPECT_TRUE(recorded.empty() || all[recorded.size()] == ',') << recorded;
 }
 
 }  // namespace
