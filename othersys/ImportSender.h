@@ -48,7 +48,7 @@ namespace gvb::othersys {
 class ImportSender {
 public:
     static constexpr int kLinesPerCall = 1000;
-    static constexpr int kConnections = 4;   // at most; one per kLinesPerCall lines
+    static constexpr int kConnections = 8;   // at most; one per kLinesPerCall lines
     static constexpr int kNamed = 30;        // lines named in the summary and in the message, per list
     static constexpr int kLineChars = 200;   // of each line named
 

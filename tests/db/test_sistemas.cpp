@@ -25,6 +25,42 @@ protected:
                     " UNION ALL SELECT 'R', cod_agencia, fecha, monto FROM cargos_varios_rec WHERE tipo_car = " + sis +
                     " ORDER BY 1, 2, 3");
     }
+    // 120 agencies AM001..AM120 under R11, with parameters of system 16 (sales C2, commission 10 %,
+    // prizes C3, the bank's share 20 %).
+    void addManyAgencies() {
+        exec(
+            "INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) SELECT CONCAT('AM', LPAD(seq, 3, '0')), "
+            "'R11', CONCAT('MUCHAS ', seq) FROM seq_1_to_120");
+        exec(
+            "INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
+            "cpremios, valor_gan) SELECT 16, codigo_age, CONCAT('X-', codigo_age), 'C2', 10, 'C2*POR/100', 'C3', 20 "
+            "FROM agencias_banca WHERE codigo_age LIKE 'AM%'");
+    }
+    // A new batch of the head office's day of system 16 with the lines of AM001..AM<lines> in one call
+    // (sales 100 + i + extra, prizes i): the import's outcome.
+    std::string manyLines(int lines, int extra) {
+        std::string json = "[";
+        for (int i = 1; i <= lines; ++i) {
+            char cod[16];
+            std::snprintf(cod, sizeof cod, "AM%03d", i);
+            json += std::string(i > 1 ? "," : "") + "[\"X-" + cod + "\",\"" + std::to_string(100 + i + extra) + "\",\"" +
+                    std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
+        }
+        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " + q(tokenOf("0001")) +
+                              ")"),
+                  "");
+        return consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(json + "]") +
+                           ", 'red', '0001', " + q(tokenOf("0001")) + ")");
+    }
+    // True when the accounts the closings left are those every code's recomputation gives.
+    bool accountsAsRecomputed() {
+        const Rows together = accountRows();
+        exec(
+            "BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age AS cod FROM agencias_banca UNION SELECT codigo_ban FROM "
+            "datos_banca WHERE codigo_ban <> '0001') DO CALL acc_recalc(c.cod, " +
+            q(kSistemasDia) + "); END FOR; END");
+        return together == accountRows();
+    }
     Rows recRows(const std::string& day = kSistemasDia) {
         return rows("SELECT cod_agencia, cod_padre, niv_ban, origen, cod_2, ventas, comision, premios, utilidad, "
                     "utilidad_total, queda FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " + q(day) +
@@ -530,13 +566,7 @@ TEST_F(Sistemas, ClosingRollsUpAndPostsTheBanksShare) {
 // every code's rows are what recomputing it alone gives, after a first closing, a corrected re-import
 // (amounts changed, a line gone) and the closing's deletion.
 TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
-    exec(
-        "INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) SELECT CONCAT('AM', LPAD(seq, 3, '0')), "
-        "'R11', CONCAT('MUCHAS ', seq) FROM seq_1_to_120");
-    exec(
-        "INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, "
-        "cpremios, valor_gan) SELECT 16, codigo_age, CONCAT('X-', codigo_age), 'C2', 10, 'C2*POR/100', 'C3', 20 "
-        "FROM agencias_banca WHERE codigo_age LIKE 'AM%'");
+    addManyAgencies();
     // Most new agencies get their day rows, as the network's creation leaves them: the closing only moves
     // those; the last ten have none, and are recomputed whole.
     exec(
@@ -545,46 +575,88 @@ TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
         q(kSistemasDia) + "); END FOR; END");
     ASSERT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE cod_agencia LIKE 'AM%' AND fecha = " + q(kSistemasDia)),
               "110");
-    const auto day = [&](int lines, int extra) {
-        std::string json = "[";
-        for (int i = 1; i <= lines; ++i) {
-            char cod[16];
-            std::snprintf(cod, sizeof cod, "AM%03d", i);
-            json += std::string(i > 1 ? "," : "") + "[\"X-" + cod + "\",\"" + std::to_string(100 + i + extra) + "\",\"" +
-                    std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
-        }
-        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " + q(tokenOf("0001")) +
-                              ")"),
-                  "");
-        return consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(json + "]") +
-                           ", 'red', '0001', " + q(tokenOf("0001")) + ")");
-    };
-    const auto oneByOne = [&] {
-        const Rows together = accountRows();
-        exec(
-            "BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age AS cod FROM agencias_banca UNION SELECT codigo_ban FROM "
-            "datos_banca WHERE codigo_ban <> '0001') DO CALL acc_recalc(c.cod, " +
-            q(kSistemasDia) + "); END FOR; END");
-        return together == accountRows();
-    };
-    ASSERT_EQ(day(120, 0), "");
+    ASSERT_EQ(manyLines(120, 0), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
     // ventas 100 + i, commission 10 %, prizes i, the bank's share 20 %: (0.9 (100 + i) - i) x 0.8 each.
     EXPECT_EQ(rows("SELECT COUNT(*), SUM(monto) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia LIKE 'AM%'"),
               (Rows{{"120", "8059.20"}}));
     EXPECT_EQ(account::breaches(db()), Rows{});
-    EXPECT_TRUE(oneByOne());
+    EXPECT_TRUE(accountsAsRecomputed());
 
-    ASSERT_EQ(day(110, 7), "");
+    ASSERT_EQ(manyLines(110, 7), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia LIKE 'AM%'"), "110");
     EXPECT_EQ(account::breaches(db()), Rows{});
-    EXPECT_TRUE(oneByOne());
+    EXPECT_TRUE(accountsAsRecomputed());
 
     ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16"), "0");
     EXPECT_EQ(account::breaches(db()), Rows{});
-    EXPECT_TRUE(oneByOne());
+    EXPECT_TRUE(accountsAsRecomputed());
+}
+
+// A closing of more than 100 agency lines posts them before it writes their rows. What it leaves of the
+// lines it shares with a closing of a few is the same: the row a sub-bank closed taken over with its
+// posting, the queda released on its day, a re-import that drops a line, every row naming its own
+// posting, and the accounts as every code's recomputation gives them.
+TEST_F(Sistemas, AClosingOfManyLinesLeavesWhatAClosingOfFewLeaves) {
+    addManyAgencies();
+    exec(
+        "BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age FROM agencias_banca WHERE codigo_age LIKE 'AM%') DO "
+        "CALL acc_recalc(c.codigo_age, " +
+        q(kSistemasDia) + "); END FOR; END");
+    exec("UPDATE usuarios_banca SET dia_cargo = 999 WHERE usuario_ban IN ('red', 'redr')");
+    // A1 keeps its prizes back and releases them on Saturdays, the day's weekday.
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("age", params("16", "A1", "X-A1", "M", "10", "20", "C2", "C2*POR/100", "C3", "7", "0", "C3")),
+              "1");
+    const std::string friday = "2026-12-11";
+    const auto left = [&] {
+        Rows r = rows(
+            "SELECT h.fecha, h.cod_agencia, h.banca, h.ventas, h.queda, c.cod_agencia, c.monto, c.banca "
+            "FROM historico_sistemas_age h LEFT JOIN cargos_varios c ON c.id = h.id_cargo "
+            "WHERE h.id_sistema = 16 AND h.cod_agencia NOT LIKE 'AM%' UNION ALL "
+            "SELECT fecha, cod_agencia, banca, monto, '', '', '', '' FROM cargos_varios "
+            "WHERE tipo_car = 16 AND cod_agencia NOT LIKE 'AM%' UNION ALL "
+            "SELECT fecha, cod_agencia, varios, pendiente, saldo, '', '', '' FROM historico_pendiente "
+            "WHERE fecha >= " +
+            q(friday) + " AND cod_agencia NOT LIKE 'AM%' ORDER BY 1, 2, 3, 4");
+        // Every row names its own posting.
+        r.push_back(
+            {scalar("SELECT COUNT(*) FROM historico_sistemas_age h LEFT JOIN cargos_varios c ON c.id = h.id_cargo "
+                    "WHERE h.id_sistema = 16 AND (c.id IS NULL OR c.cod_agencia <> h.cod_agencia)")});
+        return r;
+    };
+    const auto trial = [&](bool many) {
+        std::vector<Rows> out;
+        signInAs("0001", "red");
+        EXPECT_EQ(importa("16", friday, "X-A1", {"500", "40"}), "");
+        EXPECT_EQ(fin(friday, "16", "A"), "1");
+        signInAs("R11", "redr");
+        EXPECT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}, "redr", "R11"), "");
+        EXPECT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
+        // The head office's day takes A111 over; then a re-import drops A2.
+        signInAs("0001", "red");
+        for (const auto& lines :
+             std::vector<std::vector<std::vector<std::string>>>{{{"X-A1", "1000", "300"},
+                                                                 {"X-A111", "300", "60"},
+                                                                 {"X-A2", "400", "500"}},
+                                                                {{"X-A1", "900", "100"}, {"X-A111", "300", "60"}}}) {
+            EXPECT_EQ(manyLines(many ? 120 : 0, 0), "");
+            for (const auto& l : lines) EXPECT_EQ(importa("16", kSistemasDia, l[0], {l[1], l[2]}), "") << l[0];
+            EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1");
+            out.push_back(left());
+            EXPECT_EQ(account::breaches(db()), Rows{});
+            EXPECT_TRUE(accountsAsRecomputed()) << many;
+        }
+        EXPECT_EQ(fin(kSistemasDia, "16", "E"), "3");
+        EXPECT_EQ(fin(friday, "16", "E"), "3");
+        return out;
+    };
+    const std::vector<Rows> few = trial(false);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16"), "0");
+    EXPECT_EQ(trial(true), few);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia LIKE 'AM%'"), "0");
 }
 
 // A closing whose posting would carry one agency's balance out of its rows' range sets that agency

@@ -39,7 +39,7 @@
 --
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
 -- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
--- with batch) what both share; ots_liberado(system, kind, code, day) the queda released;
+-- with batch) what both share; ots_liberado(system, kind, code, day, day's queda) the queda released;
 -- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_cargo_toma, the postings a
 -- closing or deletion takes back; ots_cuentas_cambio(day), the accounts of a closing of many codes
 -- (their changes in ots_delta).
@@ -50,7 +50,10 @@ CREATE OR REPLACE FUNCTION ots_dia_libera(p_dia DATE, p_dq TINYINT) RETURNS TINY
   DETERMINISTIC NO SQL
   RETURN (p_dq BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p_dq) OR (p_dq = 8 AND p_dia = LAST_DAY(p_dia))$$
 
-CREATE OR REPLACE FUNCTION ots_liberado(p_sis INT UNSIGNED, p_clase CHAR(1), p_codigo VARCHAR(10), p_dia DATE)
+-- The queda released on p_dia: that of the code's rows of the system after its previous release day and
+-- before p_dia, plus p_queda, that of the day's own row (given: a closing may post before it writes it).
+CREATE OR REPLACE FUNCTION ots_liberado(p_sis INT UNSIGNED, p_clase CHAR(1), p_codigo VARCHAR(10), p_dia DATE,
+                                        p_queda DECIMAL(14,2))
   RETURNS DECIMAL(14,2)
   READS SQL DATA
 BEGIN
@@ -65,11 +68,11 @@ BEGIN
   -- The release day before this one.
   SET v_desde = IF(v_dq = 8, LAST_DAY(p_dia - INTERVAL 1 MONTH), p_dia - INTERVAL 7 DAY);
   IF p_clase = 'A' THEN
-    RETURN IFNULL((SELECT SUM(queda) FROM historico_sistemas_age
-                    WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha <= p_dia), 0);
+    RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_age
+                              WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha < p_dia), 0);
   END IF;
-  RETURN IFNULL((SELECT SUM(queda) FROM historico_sistemas_rec
-                  WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha <= p_dia), 0);
+  RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_rec
+                            WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha < p_dia), 0);
 END$$
 
 -- 1 when a closing (p_lote 1) or a deletion (0) of (system, day) by the bank takes back the posting of
@@ -242,8 +245,17 @@ BEGIN
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
   DECLARE v_falla TINYINT;
   DECLARE v_apartados, v_arriba TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT '';
+  -- A closing of more than 100 agency lines reaches more than 100 codes, so it takes every code's 'acc:'
+  -- row (as step 3 would) before its first write, and posts its agency lines before it writes their
+  -- rows: each row is written once, with its posting's id.
+  DECLARE v_antes TINYINT DEFAULT p_lote AND (SELECT 1 FROM sistemas_lote
+                                               WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia
+                                                 AND banca = p_banca AND clase = 'A' LIMIT 100, 1) IS NOT NULL;
 
   CALL ots_bloquear_dia(p_sis, p_dia);
+  IF v_antes THEN
+    CALL acc_bloquear(NULL);
+  END IF;
   -- 1. What the bank owns gives way to the batch (a closing) or goes (a deletion, with what the banks
   -- below it own). The rolled-up rows of its tree made by it or a bank below it are summed again below;
   -- the rows of the banks above it stay as they made them.
@@ -255,20 +267,54 @@ BEGIN
      AND (banca = p_banca OR (NOT p_lote AND (p_banca = '0001' OR b_subarbol(banca, p_banca))));
   DELETE FROM historico_sistemas_rec
    WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND banca = p_banca;
+  IF v_antes THEN
+    -- Step 3 for the agency lines, ahead: the postings it takes back (the bank's own, and those of the
+    -- codes whose rows the batch takes over) out, what the accounts held of them kept in ots_delta (see
+    -- below), then one posting per line, as step 3 computes it from the row.
+    DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
+    INSERT INTO ots_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'A', c.cod_agencia, -SUM(c.monto) FROM cargos_varios c
+     WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+       AND (c.banca = p_banca
+            OR c.cod_agencia IN (SELECT l.cod_agencia FROM sistemas_lote l
+                                  WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia
+                                    AND l.banca = p_banca AND l.clase = 'A'))
+     GROUP BY c.cod_agencia;
+    DELETE c FROM cargos_varios c
+     WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+       AND (c.banca = p_banca
+            OR c.cod_agencia IN (SELECT l.cod_agencia FROM sistemas_lote l
+                                  WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia
+                                    AND l.banca = p_banca AND l.clase = 'A'));
+    SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios);
+    INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
+    SELECT l.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
+           l.utilidad_total + l.queda
+             - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
+                  OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
+                  ots_liberado(p_sis, 'A', l.cod_agencia, p_dia, l.queda), 0), v_desc
+      FROM sistemas_lote l
+      LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
+     WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
+     ORDER BY l.cod_agencia;
+  END IF;
   IF p_lote THEN
-    -- id_cargo 0 until step 3 names the row's posting: a value of the same size is written in place,
-    -- where a NULL made each row grow and move (three times the cost of the rest of that UPDATE).
-    -- A line for a code whose row a bank below made takes that row over (with its posting, below).
+    -- A line for a code whose row a bank below made takes that row over (with its posting, below). Its
+    -- posting's id: that of the one just made (many lines), or 0 until step 3 names it: a value of the
+    -- same size is written in place, where a NULL made each row grow and move (three times the cost of
+    -- the rest of that UPDATE).
     INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
                                         utilidad, utilidad_total, queda, error_formula, origen, id_cargo, banca)
-    SELECT id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios, utilidad, utilidad_total,
-           queda, error_formula, 'I', 0, p_banca
-      FROM sistemas_lote
-     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND clase = 'A'
+    SELECT l.id_sistema, l.fecha, l.cod_agencia, l.cod_banca, l.cod_2, l.ventas, l.comision, l.premios, l.utilidad,
+           l.utilidad_total, l.queda, l.error_formula, 'I', IF(v_antes, c.id, 0), p_banca
+      FROM sistemas_lote l
+      LEFT JOIN cargos_varios c ON v_antes AND c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
+                               AND c.cod_agencia = l.cod_agencia
+     WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
     ON DUPLICATE KEY UPDATE cod_banca = VALUES(cod_banca), cod_2 = VALUES(cod_2), ventas = VALUES(ventas),
       comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
-      id_cargo = 0, banca = VALUES(banca);
+      id_cargo = VALUES(id_cargo), banca = VALUES(banca);
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
                                         premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
     SELECT id_sistema, fecha, cod_agencia, cod_banca, b_niv_rec(cod_agencia), cod_2, ventas, comision, premios,
@@ -340,17 +386,25 @@ BEGIN
   END WHILE;
   DELETE FROM ots_sumas_banca WHERE conexion = CONNECTION_ID();
 
-  -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row.
-  CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, p_lote, v_codigos);
-  SET v_muchos = v_codigos IS NULL OR JSON_LENGTH(v_codigos) > 100;
+  -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row (the
+  -- agency lines of a closing of many already posted, above).
+  IF v_antes THEN
+    SET v_muchos = 1;
+  ELSE
+    CALL ots_bloquear_codigos(p_sis, p_dia, p_banca, p_lote, v_codigos);
+    SET v_muchos = v_codigos IS NULL OR JSON_LENGTH(v_codigos) > 100;
+  END IF;
   IF v_muchos THEN
     -- What each code's accounts held of the day's postings, taken off below (ots_cuentas_cambio), under
     -- this connection's id. A table of the schema, not a temporary one: this runs inside a function,
     -- where a temporary table made in the transaction breaks the binary log at a savepoint's rollback.
-    DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
+    IF NOT v_antes THEN
+      DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
+    END IF;
     INSERT INTO ots_delta (conexion, clase, cod, delta)
     SELECT CONNECTION_ID(), c.clase, c.cod, -SUM(c.monto)
-      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto, banca FROM cargos_varios WHERE tipo_car = p_sis AND fecha = p_dia
+      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto, banca FROM cargos_varios
+             WHERE tipo_car = p_sis AND fecha = p_dia AND NOT v_antes
             UNION ALL
             SELECT 'R', cod_agencia, monto, banca FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
      WHERE c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, c.clase, c.cod, c.banca, p_banca)
@@ -358,38 +412,44 @@ BEGIN
   END IF;
   -- The postings this closing or deletion takes back: the bank's own, those of the rows it took over, or
   -- (a deletion) those of the banks below it. Those of banks above it stay.
-  DELETE c FROM cargos_varios c
-   WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'A', c.cod_agencia, c.banca, p_banca));
+  IF NOT v_antes THEN
+    DELETE c FROM cargos_varios c
+     WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'A', c.cod_agencia, c.banca, p_banca));
+  END IF;
   DELETE c FROM cargos_varios_rec c
    WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'R', c.cod_agencia, c.banca, p_banca));
-  SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios),
-      v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
+  SET v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
   -- The queda released is looked for only on a code's release day (ots_dia_libera, written out).
-  INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
-  SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
-         h.utilidad_total + h.queda
-           - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
-                OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
-                ots_liberado(p_sis, 'A', h.cod_agencia, p_dia), 0), v_desc
-    FROM historico_sistemas_age h
-    LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca
-   ORDER BY h.cod_agencia;
+  IF NOT v_antes THEN
+    SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios);
+    INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
+    SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
+           h.utilidad_total + h.queda
+             - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
+                  OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
+                  ots_liberado(p_sis, 'A', h.cod_agencia, p_dia, h.queda), 0), v_desc
+      FROM historico_sistemas_age h
+      LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+     WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca
+     ORDER BY h.cod_agencia;
+  END IF;
   INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
          h.utilidad_total + h.queda
            - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
                 OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
-                ots_liberado(p_sis, 'R', h.cod_agencia, p_dia), 0), v_desc
+                ots_liberado(p_sis, 'R', h.cod_agencia, p_dia, h.queda), 0), v_desc
     FROM historico_sistemas_rec h
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca AND h.cod_agencia <> p_banca
    ORDER BY h.cod_agencia;
   -- Every row the bank owns names its posting; its own code's row, kept for the reports, names none.
-  UPDATE historico_sistemas_age h JOIN cargos_varios c
-      ON c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
-     SET h.id_cargo = c.id
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca;
+  IF NOT v_antes THEN
+    UPDATE historico_sistemas_age h JOIN cargos_varios c
+        ON c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
+       SET h.id_cargo = c.id
+     WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca;
+  END IF;
   UPDATE historico_sistemas_rec h JOIN cargos_varios_rec c
       ON c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
@@ -397,7 +457,9 @@ BEGIN
   UPDATE historico_sistemas_rec SET id_cargo = NULL
    WHERE id_sistema = p_sis AND fecha = p_dia AND cod_agencia = p_banca AND banca = p_banca;
   -- A row of the batch left without a posting (none is: each is in reach) names none.
-  UPDATE historico_sistemas_age SET id_cargo = NULL WHERE id_sistema = p_sis AND fecha = p_dia AND id_cargo = 0;
+  IF NOT v_antes THEN
+    UPDATE historico_sistemas_age SET id_cargo = NULL WHERE id_sistema = p_sis AND fecha = p_dia AND id_cargo = 0;
+  END IF;
   -- Many codes: their day rows move by what their postings changed, in one pass (their locks are
   -- every code's).
   IF v_muchos THEN
