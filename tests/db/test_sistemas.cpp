@@ -677,6 +677,38 @@ TEST_F(Sistemas, AClosingSetsAsideTheOneCodeItCannotCarry) {
     EXPECT_EQ(others, Rows{});
 }
 
+// A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
+// When that pass would carry A2 out of its rows' range it is undone: A2 is set aside, and every other
+// code is posted and moved, as with a few codes.
+TEST_F(Sistemas, AClosingOfManyCodesMovesTheirAccountsOrSetsAsideTheOneItCannotCarry) {
+    addManyAgencies();
+    exec(
+        "BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age FROM agencias_banca WHERE codigo_age LIKE 'AM%') DO "
+        "CALL acc_recalc(c.codigo_age, " +
+        q(kSistemasDia) + "); END FOR; END");
+    for (const bool a2AtTheBottom : {false, true}) {
+        if (a2AtTheBottom) a2AtTheBottomOfItsRange();
+        ASSERT_EQ(manyLines(120, 0), "");
+        ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "500"}), "");
+        ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+        EXPECT_EQ(rows("SELECT COUNT(*), SUM(varios) FROM historico_pendiente WHERE cod_agencia LIKE 'AM%' AND fecha = " +
+                       q(kSistemasDia)),
+                  (Rows{{"120", "8059.20"}}));
+        if (!a2AtTheBottom) {
+            EXPECT_EQ(account::breaches(db()), Rows{});
+            EXPECT_TRUE(accountsAsRecomputed());
+            ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
+            continue;
+        }
+        EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "A2");
+        EXPECT_EQ(scalar("SELECT cod FROM acc_fuera_rango"), "A2");
+        Rows others;
+        for (const auto& r : account::breaches(db()))
+            if (std::find(r.begin(), r.end(), "A2") == r.end()) others.push_back(r);
+        EXPECT_EQ(others, Rows{});
+    }
+}
+
 // A line at the edge of the range beside its siblings' under one sub-bank: R11's rolled-up row cannot
 // hold their sums. R11, and R1 above it, get no rolled-up row (and no posting), are audited and named;
 // every other row is rolled up and every other code posted.

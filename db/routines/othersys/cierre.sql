@@ -41,8 +41,8 @@
 -- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
 -- with batch) what both share; ots_liberado(system, kind, code, day, day's queda) the queda released;
 -- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_cargo_toma, the postings a
--- closing or deletion takes back; ots_cuentas_cambio(day), the accounts of a closing of many codes
--- (their changes in ots_delta).
+-- closing or deletion takes back; ots_cuentas_cambio(day, system, ids), the accounts of a closing of
+-- many codes (what it took back in ots_delta, what it posted above the ids).
 DELIMITER $$
 
 -- 1 when p_dia is a release day of dia_queda p_dq (1..7 a weekday, 1 = Sunday; 8 the last day of a month).
@@ -147,54 +147,106 @@ BEGIN
   CLOSE cur;
 END$$
 
--- The accounts of the codes in ots_delta (this connection's rows) after a closing changed their
--- postings of day p_dia by delta: the day's row takes it in varios (an agency) or ajustes (a sub-bank),
--- and its saldo and every later row's pendiente and saldo carry it, as acc_recalc would recompute
--- them. A code without its row of the day, or one a close left out of range, is recomputed whole
--- (acc_recalc); the whole network is, in one set-based pass, when more than 100 codes are such or the
--- day was neither opened nor closed (its rows come and go with their sources). The caller holds every
--- code's 'acc:' row.
-CREATE OR REPLACE PROCEDURE ots_cuentas_cambio(IN p_dia DATE)
+-- The accounts of the codes whose postings of day p_dia of system p_sis a closing changed: by what
+-- ots_delta holds for them (this connection's rows: what it took back, negative) and by the postings it
+-- made (one a code, ids above p_id_age and p_id_rec). The day's row takes the change in varios (an
+-- agency) or ajustes (a sub-bank), and its saldo and every later row's pendiente and saldo carry it, as
+-- acc_recalc would recompute them. A code without its row of the day, one a close left out of range, or
+-- one whose move would carry a figure out of the rows' range is recomputed whole (acc_recalc); the whole
+-- network is, in one set-based pass, when more than 100 codes are such or the day was neither opened nor
+-- closed (its rows come and go with their sources). The caller holds every code's 'acc:' row.
+CREATE OR REPLACE PROCEDURE ots_cuentas_cambio(IN p_dia DATE, IN p_sis INT UNSIGNED, IN p_id_age BIGINT UNSIGNED,
+                                               IN p_id_rec BIGINT UNSIGNED)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_mal TINYINT;
   DECLARE v_fuera TEXT;
-  -- The codes that cannot just move (delta NULL): no row of the day, left out of range by a close, or
-  -- one whose move would carry a figure out of the rows' range (set aside by acc_recalc_uno below).
-  -- Each code's rows from the day on are read once: the first of them must be the day's, and none may
-  -- leave the range (two probes of the same rows, a day of 50,000 codes, cost a third of this pass).
-  UPDATE ots_delta d
-     SET d.delta = IF(d.delta <> 0 AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = d.cod)
-                      OR NOT IF(d.clase = 'A',
-                                IFNULL((SELECT MIN(h.fecha) = p_dia
-                                               AND MAX(GREATEST(ABS(h.saldo + d.delta), ABS(h.varios + d.delta)))
-                                                   <= 999999999999.99
-                                          FROM historico_pendiente h
-                                         WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0),
-                                IFNULL((SELECT MIN(h.fecha) = p_dia
-                                               AND MAX(GREATEST(ABS(h.saldo + d.delta), ABS(h.ajustes + d.delta)))
-                                                   <= 999999999999.99
-                                          FROM historico_pendiente_rec h
-                                         WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0))), NULL, d.delta)
-   WHERE d.conexion = CONNECTION_ID();
-  IF (NOT EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
-      AND NOT EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
-     OR (SELECT COUNT(*) FROM ots_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL) > 100 THEN
-    CALL acc_recalc_todos(p_dia, NULL, v_fuera);
-  ELSE
-    FOR x IN (SELECT cod FROM ots_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL ORDER BY cod) DO
-      CALL acc_recalc_uno(x.cod, p_dia, v_mal);
-    END FOR;
-    UPDATE historico_pendiente h
-      JOIN ots_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'A' AND d.cod = h.cod_agencia
-       SET h.varios = h.varios + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
-           h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
-     WHERE h.fecha >= p_dia AND d.delta <> 0;
-    UPDATE historico_pendiente_rec h
-      JOIN ots_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'R' AND d.cod = h.cod_agencia
-       SET h.ajustes = h.ajustes + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
-           h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
-     WHERE h.fecha >= p_dia AND d.delta <> 0;
+  DECLARE v_hecho TINYINT DEFAULT 0;
+  -- A first closing of the day (it took nothing back) whose codes all have their row of the day, none
+  -- left out of range by a close: each code's rows move by its new posting, read straight from the
+  -- postings. A figure that would leave the rows' range undoes that, and the way below finds the code.
+  IF NOT EXISTS (SELECT 1 FROM ots_delta WHERE conexion = CONNECTION_ID())
+     AND (EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
+          OR EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
+     AND NOT EXISTS (SELECT 1 FROM cargos_varios c
+                      WHERE c.id > p_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.monto <> 0
+                        AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = c.cod_agencia)
+                             OR NOT EXISTS (SELECT 1 FROM historico_pendiente h
+                                             WHERE h.cod_agencia = c.cod_agencia AND h.fecha = p_dia)))
+     AND NOT EXISTS (SELECT 1 FROM cargos_varios_rec c
+                      WHERE c.id > p_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.monto <> 0
+                        AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = c.cod_agencia)
+                             OR NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
+                                             WHERE h.cod_agencia = c.cod_agencia AND h.fecha = p_dia))) THEN
+    SET v_hecho = 1;
+    SAVEPOINT ots_cuentas;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_hecho = 0;
+      UPDATE historico_pendiente h
+        JOIN cargos_varios c ON c.id > p_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
+         SET h.varios = h.varios + IF(h.fecha = p_dia, c.monto, 0), h.saldo = h.saldo + c.monto,
+             h.pendiente = h.pendiente + IF(h.fecha > p_dia, c.monto, 0)
+       WHERE h.fecha >= p_dia AND c.monto <> 0;
+      UPDATE historico_pendiente_rec h
+        JOIN cargos_varios_rec c ON c.id > p_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
+                                AND c.cod_agencia = h.cod_agencia
+         SET h.ajustes = h.ajustes + IF(h.fecha = p_dia, c.monto, 0), h.saldo = h.saldo + c.monto,
+             h.pendiente = h.pendiente + IF(h.fecha > p_dia, c.monto, 0)
+       WHERE h.fecha >= p_dia AND c.monto <> 0;
+    END;
+    IF v_hecho THEN
+      RELEASE SAVEPOINT ots_cuentas;
+    ELSE
+      ROLLBACK TO SAVEPOINT ots_cuentas;
+    END IF;
+  END IF;
+  IF NOT v_hecho THEN
+    -- Each code's change: what was taken back and what was posted.
+    INSERT INTO ots_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'A', c.cod_agencia, c.monto FROM cargos_varios c
+     WHERE c.id > p_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
+    ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
+    INSERT INTO ots_delta (conexion, clase, cod, delta)
+    SELECT CONNECTION_ID(), 'R', c.cod_agencia, c.monto FROM cargos_varios_rec c
+     WHERE c.id > p_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
+    ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
+    -- The codes that cannot just move (delta NULL): no row of the day, left out of range by a close, or
+    -- one whose move would carry a figure out of the rows' range (set aside by acc_recalc_uno below).
+    -- Each code's rows from the day on are read once: the first of them must be the day's, and none may
+    -- leave the range (two probes of the same rows, a day of 50,000 codes, cost a third of this pass).
+    UPDATE ots_delta d
+       SET d.delta = IF(d.delta <> 0 AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = d.cod)
+                        OR NOT IF(d.clase = 'A',
+                                  IFNULL((SELECT MIN(h.fecha) = p_dia
+                                                 AND MAX(GREATEST(ABS(h.saldo + d.delta), ABS(h.varios + d.delta)))
+                                                     <= 999999999999.99
+                                            FROM historico_pendiente h
+                                           WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0),
+                                  IFNULL((SELECT MIN(h.fecha) = p_dia
+                                                 AND MAX(GREATEST(ABS(h.saldo + d.delta), ABS(h.ajustes + d.delta)))
+                                                     <= 999999999999.99
+                                            FROM historico_pendiente_rec h
+                                           WHERE h.cod_agencia = d.cod AND h.fecha >= p_dia), 0))), NULL, d.delta)
+     WHERE d.conexion = CONNECTION_ID();
+    IF (NOT EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
+        AND NOT EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
+       OR (SELECT COUNT(*) FROM ots_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL) > 100 THEN
+      CALL acc_recalc_todos(p_dia, NULL, v_fuera);
+    ELSE
+      FOR x IN (SELECT cod FROM ots_delta WHERE conexion = CONNECTION_ID() AND delta IS NULL ORDER BY cod) DO
+        CALL acc_recalc_uno(x.cod, p_dia, v_mal);
+      END FOR;
+      UPDATE historico_pendiente h
+        JOIN ots_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'A' AND d.cod = h.cod_agencia
+         SET h.varios = h.varios + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
+             h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
+       WHERE h.fecha >= p_dia AND d.delta <> 0;
+      UPDATE historico_pendiente_rec h
+        JOIN ots_delta d ON d.conexion = CONNECTION_ID() AND d.clase = 'R' AND d.cod = h.cod_agencia
+         SET h.ajustes = h.ajustes + IF(h.fecha = p_dia, d.delta, 0), h.saldo = h.saldo + d.delta,
+             h.pendiente = h.pendiente + IF(h.fecha > p_dia, d.delta, 0)
+       WHERE h.fecha >= p_dia AND d.delta <> 0;
+    END IF;
   END IF;
   DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
 END$$
@@ -463,16 +515,8 @@ BEGIN
   -- Many codes: their day rows move by what their postings changed, in one pass (their locks are
   -- every code's).
   IF v_muchos THEN
-    -- The postings just made (one per code), by their ids.
-    INSERT INTO ots_delta (conexion, clase, cod, delta)
-    SELECT CONNECTION_ID(), 'A', c.cod_agencia, c.monto FROM cargos_varios c
-     WHERE c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
-    ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
-    INSERT INTO ots_delta (conexion, clase, cod, delta)
-    SELECT CONNECTION_ID(), 'R', c.cod_agencia, c.monto FROM cargos_varios_rec c
-     WHERE c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
-    ON DUPLICATE KEY UPDATE delta = delta + VALUES(delta);
-    CALL ots_cuentas_cambio(p_dia);
+    -- The postings just made (one per code) are those above the ids read before them.
+    CALL ots_cuentas_cambio(p_dia, p_sis, v_id_age, v_id_rec);
   ELSE
     CALL ots_por_codigo(v_codigos, p_dia, 1);
   END IF;
