@@ -30,6 +30,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_importar',           'interna', '', ''),
   ('ots_dia_libera',         'interna', '', ''),
   ('ots_liberado',           'interna', '', ''),
+  ('ots_postear_lote',       'interna', '', ''),
   ('ots_bloquear_codigos',   'interna', '', ''),
   ('ots_por_codigo',         'interna', '', ''),
   ('ots_sumar_nivel',        'interna', '', ''),

@@ -281,6 +281,24 @@ BEGIN
    GROUP BY k.padre, d.codigo_pad;
 END$$
 
+-- The postings of the agency lines of this session's batch of (system, day) by the bank: one a line, dated
+-- the day, by the bank, under the system's concept, of utilidad_total + queda - the queda released (looked
+-- for only on the code's release day: ots_dia_libera, written out), in the codes' order.
+CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_sis INT UNSIGNED, IN p_dia DATE,
+                                             IN p_banca TEXT, IN p_usuario TEXT, IN p_ahora DATETIME,
+                                             IN p_desc VARCHAR(200))
+  MODIFIES SQL DATA
+  INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
+  SELECT l.cod_agencia, p_dia, p_ahora, p_banca, p_usuario, p_sis,
+         l.utilidad_total + l.queda
+           - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
+                OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
+                ots_liberado(p_sis, 'A', l.cod_agencia, p_dia, l.queda), 0), p_desc
+    FROM sistemas_lote l
+    LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
+   WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
+   ORDER BY l.cod_agencia$$
+
 -- The day of a system made again for the bank's sub-tree: its rows replaced by this session's batch
 -- (p_lote 1) or removed (0), the rolled-up rows summed again, the codes in reach reposted.
 CREATE OR REPLACE PROCEDURE ots_rehacer_dia(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT, IN p_usuario TEXT,
@@ -339,16 +357,7 @@ BEGIN
                                   WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia
                                     AND l.banca = p_banca AND l.clase = 'A'));
     SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios);
-    INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
-    SELECT l.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
-           l.utilidad_total + l.queda
-             - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
-                  OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
-                  ots_liberado(p_sis, 'A', l.cod_agencia, p_dia, l.queda), 0), v_desc
-      FROM sistemas_lote l
-      LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
-     WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
-     ORDER BY l.cod_agencia;
+    CALL ots_postear_lote(v_sesion, p_sis, p_dia, p_banca, p_usuario, v_ahora, v_desc);
   END IF;
   IF p_lote THEN
     -- A line for a code whose row a bank below made takes that row over (with its posting, below). Its
@@ -377,8 +386,6 @@ BEGIN
       ventas = VALUES(ventas), comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
       origen = 'I', id_cargo = NULL, banca = VALUES(banca);
-    DELETE FROM sistemas_lote
-     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
   END IF;
 
   -- 2. Today's tree, then the roll-up from the deepest level.
@@ -471,19 +478,18 @@ BEGIN
   DELETE c FROM cargos_varios_rec c
    WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'R', c.cod_agencia, c.banca, p_banca));
   SET v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
-  -- The queda released is looked for only on a code's release day (ots_dia_libera, written out).
+  -- The rows the bank owns are the batch's lines (a closing) or none (a deletion): the agencies' postings
+  -- are the batch's (ots_postear_lote), the batch then goes. The queda released is looked for only on a
+  -- code's release day (ots_dia_libera, written out).
   IF NOT v_antes THEN
     SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios);
-    INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
-    SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
-           h.utilidad_total + h.queda
-             - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
-                  OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
-                  ots_liberado(p_sis, 'A', h.cod_agencia, p_dia, h.queda), 0), v_desc
-      FROM historico_sistemas_age h
-      LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
-     WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca
-     ORDER BY h.cod_agencia;
+    IF p_lote THEN
+      CALL ots_postear_lote(v_sesion, p_sis, p_dia, p_banca, p_usuario, v_ahora, v_desc);
+    END IF;
+  END IF;
+  IF p_lote THEN
+    DELETE FROM sistemas_lote
+     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
   END IF;
   INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
