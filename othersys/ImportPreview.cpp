@@ -503,35 +503,35 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
             ++p.ignored;
             continue;
         }
-        // The fields lie in the grid's text where they lie in the sheet's block.
-        std::array<std::string_view, kGridColumns> row{};
-        std::uint32_t written = 0;   // bit c: field c is held as text in the file
+        // The fields lie in the grid's text where they lie in the sheet's block. Each amount field
+        // (2 .. 10) is read as it is met: a sent one that does not read marks the line, and the
+        // line's amounts count in the totals unless it is marked.
         std::uint32_t* bounds = p.rows.addRow();
+        std::array<Decimal, 11> amounts{};
+        std::string faults;
+        bool hasCode = false;
         int column = 1;
         for (std::size_t i = from; i < to && column <= kFieldColumns; ++i) {
             const std::string_view t = trimmedView(sheet.textAt(i));
             if (t.empty()) continue;
-            row[static_cast<std::size_t>(column)] = t;
-            written |= static_cast<std::uint32_t>(sheet.cellAt(i).written) << column;
             bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.block().data());
             bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
+            hasCode = hasCode || column == layout.codeColumn;
+            if (column >= 2 && column <= 10) {
+                // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
+                const bool twoWays = sheet.cellAt(i).written && hasMarks(t);
+                amount::Reading r;
+                if (!twoWays && amount::readPlain(t, kAmountRule, r) && r)
+                    amounts[static_cast<std::size_t>(column)] = r.value;
+                else
+                    readOther(t, column, layout.sent[static_cast<std::size_t>(column)] >= 1, twoWays,
+                              amounts[static_cast<std::size_t>(column)], faults);
+            }
             ++column;
         }
-        std::string why = row[static_cast<std::size_t>(layout.codeColumn)].empty() ? "Sin codigo alterno" : std::string();
-        // Each amount cell read once: a sent one that does not read marks the line; the line's
-        // amounts count in the totals unless it is marked.
-        std::array<Decimal, 11> amounts{};
-        for (int i = 2; i <= 10; ++i) {
-            const std::string_view field = row[static_cast<std::size_t>(i)];
-            if (field.empty()) continue;
-            // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
-            const bool twoWays = (written >> i & 1u) && hasMarks(field);
-            amount::Reading r;
-            if (!twoWays && amount::readPlain(field, kAmountRule, r) && r)
-                amounts[i] = r.value;
-            else
-                readOther(field, i, layout.sent[i] >= 1, twoWays, amounts[i], why);
-        }
+        std::string why = hasCode          ? std::move(faults)
+                          : faults.empty() ? std::string("Sin codigo alterno")
+                                           : "Sin codigo alterno; " + faults;
         if (why.empty())
             for (int i = 2; i <= 10; ++i) p.totals[i] += amounts[i];
         p.lines.push_back(sheet.firstRow + line->row - 1);
