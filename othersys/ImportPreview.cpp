@@ -479,6 +479,9 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
     p.lines.reserve(lines.size());
     p.marks.reserve(lines.size());
     std::uint32_t next = first;
+    // A line's amounts: each line writes the ones it reads (bit c of `read` for column c), so the
+    // array is not cleared line by line.
+    std::array<Decimal, 11> amounts;
     auto line = std::lower_bound(lines.begin(), lines.end(), first,
                                  [](const Sheet::Line& l, std::uint32_t r) { return l.row < r; });
     for (; line != lines.end() && line->row <= sheet.rows; ++line) {
@@ -503,37 +506,42 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
             ++p.ignored;
             continue;
         }
-        // The fields lie in the grid's text where they lie in the sheet's block.
-        std::array<std::string_view, kGridColumns> row{};
-        std::uint32_t written = 0;   // bit c: field c is held as text in the file
+        // The fields lie in the grid's text where they lie in the sheet's block. Each amount field
+        // (2 .. 10) is read as it is met: a sent one that does not read marks the line, and the
+        // line's amounts count in the totals unless it is marked.
         std::uint32_t* bounds = p.rows.addRow();
+        std::uint32_t read = 0;
+        std::string faults;
+        bool hasCode = false;
         int column = 1;
         for (std::size_t i = from; i < to && column <= kFieldColumns; ++i) {
             const std::string_view t = trimmedView(sheet.textAt(i));
             if (t.empty()) continue;
-            row[static_cast<std::size_t>(column)] = t;
-            written |= static_cast<std::uint32_t>(sheet.cellAt(i).written) << column;
             bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.block().data());
             bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
+            hasCode = hasCode || column == layout.codeColumn;
+            if (column >= 2 && column <= 10) {
+                // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
+                const bool twoWays = sheet.cellAt(i).written && hasMarks(t);
+                Decimal& amount = amounts[static_cast<std::size_t>(column)];
+                amount::Reading r;
+                if (!twoWays && amount::readPlain(t, kAmountRule, r) && r) {
+                    amount = r.value;
+                } else {
+                    amount = Decimal();
+                    readOther(t, column, layout.sent[static_cast<std::size_t>(column)] >= 1, twoWays, amount, faults);
+                }
+                read |= 1u << column;
+            }
             ++column;
         }
-        std::string why = row[static_cast<std::size_t>(layout.codeColumn)].empty() ? "Sin codigo alterno" : std::string();
-        // Each amount cell read once: a sent one that does not read marks the line; the line's
-        // amounts count in the totals unless it is marked.
-        std::array<Decimal, 11> amounts{};
-        for (int i = 2; i <= 10; ++i) {
-            const std::string_view field = row[static_cast<std::size_t>(i)];
-            if (field.empty()) continue;
-            // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
-            const bool twoWays = (written >> i & 1u) && hasMarks(field);
-            amount::Reading r;
-            if (!twoWays && amount::readPlain(field, kAmountRule, r) && r)
-                amounts[i] = r.value;
-            else
-                readOther(field, i, layout.sent[i] >= 1, twoWays, amounts[i], why);
-        }
+        for (; column <= kFieldColumns; ++column) bounds[2 * column - 2] = bounds[2 * column - 1] = 0;
+        std::string why = hasCode          ? std::move(faults)
+                          : faults.empty() ? std::string("Sin codigo alterno")
+                                           : "Sin codigo alterno; " + faults;
         if (why.empty())
-            for (int i = 2; i <= 10; ++i) p.totals[i] += amounts[i];
+            for (std::size_t i = 2; i <= 10; ++i)
+                if (read >> i & 1u) p.totals[i] += amounts[i];
         p.lines.push_back(sheet.firstRow + line->row - 1);
         p.marks.push_back(std::move(why));
     }

@@ -172,12 +172,14 @@ public:
     void reserve(std::size_t rows) { rows_.reserve(rows); }
     // The text the rows' fields are taken from.
     void setText(std::string text) { text_ = std::move(text); }
-    // A new row, all its fields empty: field c (1 .. 12) is text [at[2c - 2], at[2c - 1]).
+    // A new row whose fields the caller sets, every one: field c (1 .. 12) is text
+    // [at[2c - 2], at[2c - 1]), empty when both are equal.
     std::uint32_t* addRow() { return rows_.emplace_back().at.data(); }
 
 private:
     struct Bounds {
-        std::array<std::uint32_t, 2 * kFieldColumns> at{};
+        Bounds() {}   // left unset: each row is written whole once, not cleared first
+        std::array<std::uint32_t, 2 * kFieldColumns> at;
     };
     std::string text_;
     std::vector<Bounds> rows_;

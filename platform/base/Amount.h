@@ -18,6 +18,8 @@
 //   if (!r) ShowMessage(gvb::amount::message("El tope de triples", text, r.fault, rule));
 #include "platform/base/NumberMask.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,7 +40,7 @@ struct Reading {
 };
 
 // The usual text, digits with at most one point and an optional sign and nothing else (no blanks,
-// no comma), read in one pass: true with the reading read() gives it, false for any other text
+// no comma), read at once: true with the reading read() gives it, false for any other text
 // (and for a column wider than twelve whole digits), which only read() takes.
 [[gnu::always_inline]] inline bool readPlain(std::string_view s, const Rule& rule, Reading& r) {
     if (rule.integers > 12) return false;
@@ -46,38 +48,28 @@ struct Reading {
     const char* const e = p + s.size();
     bool minus = false;
     if (p < e && (*p == '-' || *p == '+')) minus = *p++ == '-';
-    // The whole digits and the decimals go into one number of units as they are met; leading zeros
-    // and the decimals' trailing zeros are not counted. Beyond twelve whole digits or six decimals
-    // the text is refused, so the units are no longer kept (at most eighteen digits are).
-    long long units = 0;
-    int wholeDigits = 0, places = 0, zeros = 0;   // zeros: decimals of 0 not followed by another digit yet
-    bool digits = false;
-    for (; p < e; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - '0';
-        if (d >= 10) break;
-        digits = true;
-        if (wholeDigits <= 12) {
-            units = units * 10 + d;
-            wholeDigits += units != 0;
-        }
-    }
+    // The whole digits after their leading zeros, then the decimals up to the last one that is not 0,
+    // make one number of units. Beyond twelve whole digits or six decimals the text is refused below
+    // before the units are used, so they may wrap then.
+    const char* const start = p;
+    while (p < e && *p == '0') ++p;
+    const char* const whole = p;
+    std::uint64_t units = 0;
+    for (; p < e && static_cast<unsigned char>(*p - '0') < 10; ++p) units = units * 10 + static_cast<unsigned>(*p - '0');
+    const std::ptrdiff_t wholeDigits = p - whole;
+    bool digits = p != start;
+    std::ptrdiff_t places = 0;
     if (p < e) {
         if (*p != '.') return false;
-        for (++p; p < e; ++p) {
-            const unsigned d = static_cast<unsigned char>(*p) - '0';
-            if (d >= 10) return false;
-            digits = true;
-            if (d == 0) {
-                ++zeros;
-                continue;
-            }
-            places += zeros + 1;
-            if (wholeDigits <= 12 && places <= Decimal::kPlaces) {
-                for (; zeros > 0; --zeros) units *= 10;
-                units = units * 10 + d;
-            }
-            zeros = 0;
-        }
+        const char* const decimals = ++p;
+        while (p < e && static_cast<unsigned char>(*p - '0') < 10) ++p;
+        if (p != e) return false;
+        digits = digits || p != decimals;
+        const char* last = p;
+        while (last > decimals && last[-1] == '0') --last;
+        places = last - decimals;
+        if (places <= Decimal::kPlaces)
+            for (const char* d = decimals; d < last; ++d) units = units * 10 + static_cast<unsigned>(*d - '0');
     }
     if (!digits) return false;   // "." or a bare sign: refused by read()
     r.fault = Fault::None;
@@ -88,7 +80,8 @@ struct Reading {
     else if (places > rule.places || places > Decimal::kPlaces)
         r.fault = Fault::TooManyPlaces;
     if (r.fault != Fault::None) return true;
-    r.value = Decimal::fromUnits(minus ? -units : units, places);
+    const auto value = static_cast<long long>(units);
+    r.value = Decimal::fromUnits(minus ? -value : value, static_cast<int>(places));
     return true;
 }
 

@@ -40,7 +40,9 @@ constexpr std::size_t kMaxDepth = 256;
 }
 
 // Most bytes are above the blank: one comparison says so.
-bool isXmlSpace(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
+[[gnu::always_inline]] inline bool isXmlSpace(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
 
 std::string_view localName(std::string_view name) {
     const auto colon = name.rfind(':');
@@ -252,27 +254,27 @@ std::string twoDigits(int v) {
     const char* const text = p;
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
+    // The whole digits, then the decimals after a point, into one integer; their counts come from
+    // where the point and the end lie. Beyond nineteen digits the integer wraps, but such a text is
+    // refused below before it is used.
+    const char* const first = p;
     std::uint64_t digits = 0;
-    int count = 0, decimals = -1;
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - '0';
-        if (d < 10) {
-            if (++count > 19) return false;
-            digits = digits * 10 + d;
-            if (decimals >= 0) ++decimals;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    const char* const point = p;
+    if (p < end && *p == '.')
+        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p != end) return false;
+    const bool hasPoint = point != end;
+    const std::ptrdiff_t count = end - first - (hasPoint ? 1 : 0);
+    const std::ptrdiff_t decimals = hasPoint ? end - point - 1 : -1;
+    if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
     double v = static_cast<double>(digits);
     if (decimals > 0) v /= kTens[decimals];
     out = negative ? -v : v;
-    const char first = text[negative ? 1 : 0];
-    shown = (first >= '1' && first <= '9' && count <= 15 && (decimals < 0 || (decimals > 0 && end[-1] != '0'))) ||
-            (end - text == 1 && first == '0');
+    const char f = *first;
+    shown = (f >= '1' && f <= '9' && count <= 15 && (decimals < 0 || (decimals > 0 && end[-1] != '0'))) ||
+            (end - text == 1 && f == '0');
     return true;
 }
 
@@ -439,6 +441,26 @@ constexpr std::size_t kWord = sizeof(std::uint64_t);
         if (name[i - 1] == ':') return name.substr(i);
     return name;
 }
+
+// A row's number as the references of its cells write it, with the quote that ends a reference
+// ("17\""), held as a word: a reference is compared with it at once instead of being read digit by digit.
+struct RowDigits {
+    std::uint32_t number = 0;
+    std::size_t digits = 0;
+    std::uint64_t word = 0, mask = 0;
+    void set(std::uint32_t row) {
+        char text[8] = {};   // at most seven digits (kMaxRow) and the quote
+        char* const quote = std::to_chars(text, text + 7, row).ptr;
+        *quote = '"';
+        const auto size = static_cast<unsigned>(quote - text + 1);
+        number = row;
+        digits = size - 1;
+        mask = size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+        word = words::load(text) & mask;
+    }
+    // Whether the bytes at p (a word of them readable) begin with the digits and the quote.
+    bool at(const char* p) const { return (words::load(p) & mask) == word; }
+};
 
 class XmlPull {
 public:
@@ -611,7 +633,8 @@ public:
         int style = 0;
         bool hasV = false;
     };
-    [[gnu::always_inline]] bool commonCell(CommonCell& out) {
+    // `row`: the open row, which the reference's digits usually spell exactly.
+    [[gnu::always_inline]] bool commonCell(CommonCell& out, const RowDigits& row) {
         if (pendingEnd_) return false;
         dropPopped();
         const char* const b = buf_.data() + pos_;
@@ -619,18 +642,24 @@ public:
         // Each loop below stops at the NUL after the bytes at the latest.
         if (e - b < 12 || std::memcmp(b, "<c r=\"", 6) != 0) return false;
         const char* p = b + 6;
-        std::uint32_t column = 0, row = 0;
+        std::uint32_t column = 0, rowNumber = 0;
         const char* const ref = p;
         for (; static_cast<unsigned char>(*p - 'A') < 26; ++p) {
             if (p - ref == 3) return false;
             column = column * 26 + static_cast<std::uint32_t>(*p - 'A' + 1);
         }
         const char* const digits = p;
-        for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
-            if (p - digits == 7) return false;
-            row = row * 10 + static_cast<std::uint32_t>(*p - '0');
+        if (row.at(p)) {   // within the bytes and the word after them (the loop above stopped by the NUL at the latest)
+            p += row.digits;
+            rowNumber = row.number;
+        } else {
+            for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
+                if (p - digits == 7) return false;
+                rowNumber = rowNumber * 10 + static_cast<std::uint32_t>(*p - '0');
+            }
         }
-        if (p == digits || digits == ref || *p != '"' || column > kMaxColumn || row < 1 || row > kMaxRow) return false;
+        if (p == digits || digits == ref || *p != '"' || column > kMaxColumn || rowNumber < 1 || rowNumber > kMaxRow)
+            return false;
         out.ref = std::string_view(ref, static_cast<std::size_t>(p - ref));
         ++p;
         int style = 0;
@@ -671,7 +700,7 @@ public:
             return false;
         }
         out.column = column;
-        out.row = row;
+        out.row = rowNumber;
         out.style = style;
         pos_ += static_cast<std::size_t>(p - b);
         return true;
@@ -1549,6 +1578,7 @@ struct Workbook::Impl {
         Row row;
         std::uint64_t cells = 0, textBytes = 0;
         std::uint32_t lastRow = 0, lastCol = 0;
+        RowDigits rowDigits;   // lastRow's, set as each row opens
         bool inSheetData = false, inRow = false, inCell = false, inV = false, inIs = false, inT = false;
         int phonetic = 0;
         char type = 0;
@@ -1708,6 +1738,7 @@ struct Workbook::Impl {
             if (r < 1 || r > kMaxRow) corrupt("la fila " + std::to_string(r) + " está fuera de la hoja");
             if (r <= lastRow) corrupt("filas desordenadas en " + se.part);
             lastRow = r;
+            rowDigits.set(r);
             lastCol = 0;
             row.index = r;
             used_ = 0;
@@ -1733,7 +1764,7 @@ struct Workbook::Impl {
         while (!stopped) {
             // Rows and cells in their plain forms at once; anything else goes through the tokens below.
             if (inRow && !inCell && x.depth() == rowDepth) {
-                if (x.commonCell(common)) {
+                if (x.commonCell(common, rowDigits)) {
                     if (common.row != lastRow) badRef(common.ref);
                     placeCell(common.column);
                     type = typeOf(common.type);

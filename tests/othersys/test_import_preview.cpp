@@ -134,10 +134,12 @@ TEST(ImportPreview, MarksTheLinesTheServerWouldRefuse) {
     EXPECT_EQ(p.totals[2].toString(), "1875.5") << "only the lines that are sent";
     EXPECT_EQ(p.totals[3].toString(), "298");
 
-    // No code in the code column.
+    // No code in the code column, alone or before what a sent amount lacks.
     l.codeColumn = 4;
-    p = build(l, sheetOf({{"H"}, {"X-A1", "1", "2", "A1"}, {"X-A2", "1", "2"}}));
-    EXPECT_EQ(p.marks, (std::vector<std::string>{"", "Sin codigo alterno"}));
+    p = build(l, sheetOf({{"H"}, {"X-A1", "1", "2", "A1"}, {"X-A2", "1", "2"}, {"X-A3", "x", "2"}}));
+    EXPECT_EQ(p.marks, (std::vector<std::string>{
+                           "", "Sin codigo alterno",
+                           "Sin codigo alterno; C2: \"x\" no es un número válido (decimales con punto, miles con coma)"}));
 }
 
 TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {

@@ -224,6 +224,41 @@ TEST(XlsxReader, CellsReadAlikeInEveryWayTheirTagsAreWritten) {
     }
 }
 
+// A cell's reference names its own row. Its digits are compared with the row's at once: references
+// whose digits begin or end like the row's, a leading zero and the longest rows are the cases.
+TEST(XlsxReader, ACellsReferenceNamesItsOwnRow) {
+    struct Case {
+        const char* row;
+        const char* ref;
+        std::uint32_t column;
+        bool read;
+    };
+    const Case cases[] = {
+        {"1", "A1", 1, true},
+        {"1", "A12", 1, false},
+        {"12", "B1", 2, false},
+        {"12", "B2", 2, false},
+        {"3", "C03", 3, true},
+        {"999999", "J999999", 10, true},
+        {"1048576", "XFD1048576", 16384, true},
+        {"1048575", "A1048576", 1, false},
+        {"1048576", "A104857", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.ref);
+        const auto wb = Workbook::fromMemory(
+            book(std::string(R"(<row r=")") + c.row + R"("><c r=")" + c.ref + R"(" s="0" t="n"><v>4</v></c></row>)"));
+        if (!c.read) {
+            EXPECT_THROW(wb.read(0), Error);
+            continue;
+        }
+        const auto d = wb.read(0);
+        const Cell* cell = d.cell(static_cast<std::uint32_t>(std::stoul(c.row)), c.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->display(), "4");
+    }
+}
+
 TEST(XlsxReader, NumbersConvertAsTheGeneralParserDoes) {
     // Plain decimals take a short way; every stored text must give the very double the general
     // parser gives, at the edges of that way (2^53, 19 digits, 22 decimals) and beyond them.
