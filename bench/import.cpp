@@ -35,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <zip.h>
 
@@ -174,6 +175,22 @@ std::vector<std::string> bulkInserts(DbBench& b, const std::string& table, const
 
 const std::vector<int> kSizes{2000, 50000};
 
+// Waits (a minute at most) until the server has purged and written out what the work before left: its
+// background threads would otherwise run beside figures of this process's processor time, sharing the
+// machine's cores and caches, as chance has it.
+void settleServer(DbBench& b) {
+    b.must("SET GLOBAL innodb_max_purge_lag_wait = 0");
+    const std::string pct = b.value("SELECT @@GLOBAL.innodb_max_dirty_pages_pct");
+    b.must("SET GLOBAL innodb_max_dirty_pages_pct = 0");
+    QElapsedTimer t;
+    t.start();
+    while (b.number("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                    "WHERE VARIABLE_NAME = 'INNODB_BUFFER_POOL_PAGES_DIRTY'") > 100 &&
+           t.elapsed() < 60000)
+        QThread::msleep(200);
+    b.must("SET GLOBAL innodb_max_dirty_pages_pct = " + pct);
+}
+
 // The preview's figures on workbooks of made-up codes, the bench system's layout, no database.
 int previewOnly(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
@@ -240,6 +257,7 @@ int main(int argc, char** argv) {
     std::vector<Figure> figures;
 
     const pv::Layout layout = layoutOf(b, day.id());
+    settleServer(b);   // the bank may just have been built
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         figures.push_back(previewFigure(b, layout, books[i], sizes[i], runs));
         gvb::bench::printFigure(figures.back());
