@@ -1,10 +1,13 @@
 // The .xlsx reader: libzip for the archive, pugixml for the small parts (relationships, workbook,
 // styles) and a pull tokenizer of our own for the sheets and the shared strings, which can be
-// large and are read from the archive in chunks.
+// large and are read from the archive in chunks. A deflated part is inflated by ISA-L's inflater
+// from its raw bytes (libzip reads them), its checksum checked: about three times as fast as
+// zlib's, and as streamed.
 #include "platform/base/XlsxReader.h"
 
 #include "platform/base/Words.h"
 
+#include <isa-l/igzip_lib.h>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -1340,26 +1343,69 @@ struct Workbook::Impl {
         return part.empty() ? -1 : zip_name_locate(zip, part.c_str(), ZIP_FL_NOCASE);
     }
 
-    // Opens an entry after checking its declared sizes; reads through `read`.
+    // Opens an entry after checking its declared sizes; reads through `read`. A deflated entry is read
+    // raw and inflated here; any other method (stored, or one libzip knows beyond deflate) by libzip.
     struct Entry {
         zip_file_t* file = nullptr;
         std::uint64_t declared = 0, done = 0, limit = 0;
         std::string part;
+        // Inflating: the raw bytes read so far not yet inflated, the state, the checksum declared.
+        struct Inflating {
+            inflate_state state;
+            std::vector<std::uint8_t> in = std::vector<std::uint8_t>(64 * 1024);
+            bool inputEnded = false, finished = false, checkCrc = false;
+            std::uint32_t crc = 0;
+        };
+        std::unique_ptr<Inflating> inflating;
         ~Entry() {
             if (file) zip_fclose(file);
         }
+        [[noreturn]] void failed() const {
+            const int ze = zip_error_code_zip(zip_file_get_error(file));
+            if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD)
+                throw Error(Error::Encrypted, "el libro está protegido con contraseña");
+            corrupt("no se pudo descomprimir " + part);
+        }
+        std::size_t inflate(char* out, std::size_t n) {
+            Inflating& f = *inflating;
+            std::size_t got = 0;
+            while (got == 0 && n > 0 && !f.finished) {
+                if (f.state.avail_in == 0 && !f.inputEnded) {
+                    const zip_int64_t raw = zip_fread(file, f.in.data(), f.in.size());
+                    if (raw < 0) failed();
+                    f.inputEnded = raw == 0;
+                    f.state.next_in = f.in.data();
+                    f.state.avail_in = static_cast<std::uint32_t>(raw);
+                }
+                const std::uint32_t before = f.state.avail_in;
+                f.state.next_out = reinterpret_cast<std::uint8_t*>(out);
+                f.state.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(n, 1u << 30));
+                if (isal_inflate(&f.state) != ISAL_DECOMP_OK) corrupt("no se pudo descomprimir " + part);
+                got = static_cast<std::size_t>(reinterpret_cast<char*>(f.state.next_out) - out);
+                if (f.state.block_state == ISAL_BLOCK_FINISH) {
+                    f.finished = true;
+                    if (done + got != declared) corrupt(part + " no tiene el tamaño declarado");
+                    if (f.checkCrc && f.state.crc != f.crc) corrupt(part + ": suma de control errónea");
+                } else if (got == 0 && f.state.avail_in == before && (f.inputEnded || before > 0)) {
+                    // Nothing inflated from what was there: the data ends before the stream does.
+                    corrupt(part + " incompleto");
+                }
+            }
+            return got;
+        }
         std::size_t read(char* out, std::size_t n) {
-            const zip_int64_t got = zip_fread(file, out, n);
-            if (got < 0) {
-                const int ze = zip_error_code_zip(zip_file_get_error(file));
-                if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD)
-                    throw Error(Error::Encrypted, "el libro está protegido con contraseña");
-                corrupt("no se pudo descomprimir " + part);
+            std::size_t got;
+            if (inflating) {
+                got = inflate(out, n);
+            } else {
+                const zip_int64_t raw = zip_fread(file, out, n);
+                if (raw < 0) failed();
+                got = static_cast<std::size_t>(raw);
             }
             done += static_cast<std::uint64_t>(got);
             if (done > declared) corrupt(part + " es más largo de lo declarado");
             if (done > limit) tooLarge(part);
-            return static_cast<std::size_t>(got);
+            return got;
         }
     };
 
@@ -1376,7 +1422,8 @@ struct Workbook::Impl {
         if (st.size > limits.ratioFloor && (st.comp_size == 0 || st.size / st.comp_size > limits.maxRatio))
             tooLarge(part + ": relación de compresión sospechosa");
         auto e = std::make_unique<Entry>();
-        e->file = zip_fopen_index(zip, static_cast<zip_uint64_t>(idx), 0);
+        const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE;
+        e->file = zip_fopen_index(zip, static_cast<zip_uint64_t>(idx), deflated ? ZIP_FL_COMPRESSED : 0);
         if (!e->file) {
             const int ze = zip_error_code_zip(zip_get_error(zip));
             if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD || ze == ZIP_ER_ENCRNOTSUPP)
@@ -1386,6 +1433,13 @@ struct Workbook::Impl {
         e->declared = st.size;
         e->limit = limit;
         e->part = part;
+        if (deflated) {
+            e->inflating = std::make_unique<Entry::Inflating>();
+            isal_inflate_init(&e->inflating->state);
+            e->inflating->state.crc_flag = ISAL_GZIP_NO_HDR;   // the zip's CRC-32 of what comes out
+            e->inflating->checkCrc = (st.valid & ZIP_STAT_CRC) != 0;
+            e->inflating->crc = st.crc;
+        }
         return e;
     }
 

@@ -1,7 +1,7 @@
 // libFuzzer target for the workbook reader and the delimited text reader: any bytes must end in
 // cells or in a gvb::xlsx::Error, never in a crash, a hang or unbounded memory.
 // fuzz-sources: platform/base/XlsxReader.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
-// fuzz-libs: -lzip -lpugixml
+// fuzz-libs: -lzip -lisal -lpugixml
 //
 // Input that starts with '<' is taken as the XML of the first sheet and packed, uncompressed,
 // into a small workbook with shared strings and styles, so the mutations reach the sheet parser

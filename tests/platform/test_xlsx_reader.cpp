@@ -468,6 +468,87 @@ TEST(XlsxReader, RefusesWhatIsNotAReadableWorkbook) {
     }
 }
 
+namespace {
+
+// Where an entry's sizes, checksum and data lie in a package: offsets of its central and local
+// headers and of its data.
+struct EntrySpot {
+    std::size_t central = 0, local = 0, data = 0;
+    std::uint32_t compressed = 0;
+};
+
+std::uint32_t le32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+void setLe32(std::string& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+EntrySpot spotOf(const std::string& zip, const std::string& name) {
+    for (std::size_t at = zip.find("PK\x01\x02"); at != std::string::npos; at = zip.find("PK\x01\x02", at + 4)) {
+        const std::size_t nameLen = static_cast<unsigned char>(zip[at + 28]) | static_cast<unsigned char>(zip[at + 29]) << 8;
+        if (zip.compare(at + 46, nameLen, name) != 0) continue;
+        EntrySpot s;
+        s.central = at;
+        s.local = le32(zip, at + 42);
+        s.compressed = le32(zip, at + 20);
+        const std::size_t localName = static_cast<unsigned char>(zip[s.local + 26]) |
+                                      static_cast<unsigned char>(zip[s.local + 27]) << 8;
+        const std::size_t localExtra = static_cast<unsigned char>(zip[s.local + 28]) |
+                                       static_cast<unsigned char>(zip[s.local + 29]) << 8;
+        s.data = s.local + 30 + localName + localExtra;
+        return s;
+    }
+    ADD_FAILURE() << name << " is not in the package";
+    return {};
+}
+
+}   // namespace
+
+TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
+    std::string rows;
+    for (int r = 1; r <= 3000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r * 7919 % 100003) + ".25</v></c></row>";
+    const std::string good = book(rows);
+    const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
+    ASSERT_GT(sheet.compressed, 1000u);
+    ASSERT_EQ(Workbook::fromMemory(good).read(0).rows.size(), 3000u);
+
+    // Each field as the central directory and the local header both give it.
+    auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
+        setLe32(b, sheet.central + 16 + field, value);
+        setLe32(b, sheet.local + 14 + field, value);
+        return b;
+    };
+    const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
+    std::string flipped = good;
+    for (std::size_t i = 0; i < 16; ++i) flipped[sheet.data + sheet.compressed / 2 + i] ^= '\x5a';
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"data damaged in the middle", flipped},
+        {"another checksum", both(good, 0, crc ^ 1)},
+        {"declared one byte longer", both(good, 8, size + 1)},
+        {"declared one byte shorter", both(good, 8, size - 1)},
+        {"its data cut short", both(good, 4, sheet.compressed / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Workbook::fromMemory(c.bytes).read(0);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Corrupt) << e.what();
+        }
+    }
+}
+
 TEST(XlsxReader, ZipBombsAndOversizedSheetsAreRefused) {
     // 16 MB of blanks compress to a few kilobytes.
     const std::string bomb = book(std::string(16u << 20, ' '));

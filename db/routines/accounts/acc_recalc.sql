@@ -609,7 +609,7 @@ BEGIN
   IF p_codigo IS NULL THEN
     INSERT IGNORE INTO bloqueos (clave)
     SELECT k FROM (SELECT CONCAT('acc:', codigo_age) AS k FROM agencias_banca
-                   UNION SELECT CONCAT('acc:', codigo_ban) FROM datos_banca WHERE codigo_ban <> '0001') n
+                   UNION ALL SELECT CONCAT('acc:', codigo_ban) FROM datos_banca WHERE codigo_ban <> '0001') n
      WHERE NOT EXISTS (SELECT 1 FROM bloqueos b WHERE b.clave = n.k);
     -- The key's range is read in ascending order, so the rows are locked in that order.
     SELECT COUNT(*) INTO v FROM bloqueos WHERE clave LIKE 'acc:%' FOR UPDATE;

@@ -162,37 +162,55 @@ BEGIN
   DECLARE v_mal TINYINT;
   DECLARE v_fuera TEXT;
   DECLARE v_hecho TINYINT DEFAULT 0;
-  -- A first closing of the day (it took nothing back) whose codes all have their row of the day, none
-  -- left out of range by a close: each code's rows move by its new posting, read straight from the
-  -- postings. A figure that would leave the rows' range undoes that, and the way below finds the code.
+  -- A first closing of the day (it took nothing back) whose codes are none left out of range by a close:
+  -- each code's rows move by its new posting, read straight from the postings, the day's rows first.
+  -- Each posted code must have its row of the day: one row moved per posting (a code without it, or
+  -- posted twice, moves fewer), or the pass is undone. So is one whose figure would leave the rows'
+  -- range; the way below then finds the code.
   IF NOT EXISTS (SELECT 1 FROM ots_delta WHERE conexion = CONNECTION_ID())
      AND (EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_dia)
           OR EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_dia))
-     AND NOT EXISTS (SELECT 1 FROM cargos_varios c
-                      WHERE c.id > p_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.monto <> 0
-                        AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = c.cod_agencia)
-                             OR NOT EXISTS (SELECT 1 FROM historico_pendiente h
-                                             WHERE h.cod_agencia = c.cod_agencia AND h.fecha = p_dia)))
-     AND NOT EXISTS (SELECT 1 FROM cargos_varios_rec c
-                      WHERE c.id > p_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.monto <> 0
-                        AND (EXISTS (SELECT 1 FROM acc_fuera_rango f WHERE f.cod = c.cod_agencia)
-                             OR NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
-                                             WHERE h.cod_agencia = c.cod_agencia AND h.fecha = p_dia))) THEN
+     AND NOT EXISTS (SELECT 1 FROM acc_fuera_rango f STRAIGHT_JOIN cargos_varios c
+                      WHERE c.cod_agencia = f.cod AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.id > p_id_age
+                        AND c.monto <> 0)
+     AND NOT EXISTS (SELECT 1 FROM acc_fuera_rango f STRAIGHT_JOIN cargos_varios_rec c
+                      WHERE c.cod_agencia = f.cod AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.id > p_id_rec
+                        AND c.monto <> 0) THEN
     SET v_hecho = 1;
     SAVEPOINT ots_cuentas;
     BEGIN
       DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_hecho = 0;
       UPDATE historico_pendiente h
         JOIN cargos_varios c ON c.id > p_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
-         SET h.varios = h.varios + IF(h.fecha = p_dia, c.monto, 0), h.saldo = h.saldo + c.monto,
-             h.pendiente = h.pendiente + IF(h.fecha > p_dia, c.monto, 0)
-       WHERE h.fecha >= p_dia AND c.monto <> 0;
-      UPDATE historico_pendiente_rec h
-        JOIN cargos_varios_rec c ON c.id > p_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
-                                AND c.cod_agencia = h.cod_agencia
-         SET h.ajustes = h.ajustes + IF(h.fecha = p_dia, c.monto, 0), h.saldo = h.saldo + c.monto,
-             h.pendiente = h.pendiente + IF(h.fecha > p_dia, c.monto, 0)
-       WHERE h.fecha >= p_dia AND c.monto <> 0;
+         SET h.varios = h.varios + c.monto, h.saldo = h.saldo + c.monto
+       WHERE h.fecha = p_dia AND c.monto <> 0;
+      IF ROW_COUNT() <> (SELECT COUNT(*) FROM cargos_varios
+                          WHERE id > p_id_age AND tipo_car = p_sis AND fecha = p_dia AND monto <> 0) THEN
+        SET v_hecho = 0;
+      END IF;
+      IF v_hecho THEN
+        UPDATE historico_pendiente_rec h
+          JOIN cargos_varios_rec c ON c.id > p_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
+                                  AND c.cod_agencia = h.cod_agencia
+           SET h.ajustes = h.ajustes + c.monto, h.saldo = h.saldo + c.monto
+         WHERE h.fecha = p_dia AND c.monto <> 0;
+        IF ROW_COUNT() <> (SELECT COUNT(*) FROM cargos_varios_rec
+                            WHERE id > p_id_rec AND tipo_car = p_sis AND fecha = p_dia AND monto <> 0) THEN
+          SET v_hecho = 0;
+        END IF;
+      END IF;
+      IF v_hecho THEN
+        UPDATE historico_pendiente h
+          JOIN cargos_varios c ON c.id > p_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
+                              AND c.cod_agencia = h.cod_agencia
+           SET h.saldo = h.saldo + c.monto, h.pendiente = h.pendiente + c.monto
+         WHERE h.fecha > p_dia AND c.monto <> 0;
+        UPDATE historico_pendiente_rec h
+          JOIN cargos_varios_rec c ON c.id > p_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia
+                                  AND c.cod_agencia = h.cod_agencia
+           SET h.saldo = h.saldo + c.monto, h.pendiente = h.pendiente + c.monto
+         WHERE h.fecha > p_dia AND c.monto <> 0;
+      END IF;
     END;
     IF v_hecho THEN
       RELEASE SAVEPOINT ots_cuentas;
@@ -283,7 +301,8 @@ END$$
 
 -- The postings of the agency lines of this session's batch of (system, day) by the bank: one a line, dated
 -- the day, by the bank, under the system's concept, of utilidad_total + queda - the queda released (looked
--- for only on the code's release day: ots_dia_libera, written out), in the codes' order.
+-- for only on the code's release day: ots_dia_libera, written out), in the order of the lines' cod_2
+-- (the batch's own order: no sort).
 CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_sis INT UNSIGNED, IN p_dia DATE,
                                              IN p_banca TEXT, IN p_usuario TEXT, IN p_ahora DATETIME,
                                              IN p_desc VARCHAR(200))
@@ -297,7 +316,7 @@ CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_s
     FROM sistemas_lote l
     LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
    WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
-   ORDER BY l.cod_agencia$$
+   ORDER BY l.cod_2$$
 
 -- The day of a system made again for the bank's sub-tree: its rows replaced by this session's batch
 -- (p_lote 1) or removed (0), the rolled-up rows summed again, the codes in reach reposted.
