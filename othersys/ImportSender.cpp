@@ -213,18 +213,34 @@ void ImportSender::run() {
     std::vector<gvb::db::Connection*> connections{&c};
     for (auto& e : extra)
         if (e) connections.push_back(e.get());
-    const int n = static_cast<int>(connections.size());
-    std::vector<std::vector<std::size_t>> share(connections.size());
+    // The lines are cut into shares of some 900 (a call each; a few more than a call's 1,000 only by
+    // chance), a code's lines in one share in the file's order, a few shares per connection. Each
+    // connection takes the next share left until none is: they end about together, whichever of
+    // them the server served faster.
+    const std::size_t perShare = kLinesPerCall * 9 / 10;
+    const std::size_t shares = connections.size() *
+                               std::max<std::size_t>(1, (rows.size() + connections.size() * perShare - 1) /
+                                                            (connections.size() * perShare));
+    std::vector<std::vector<std::size_t>> share(shares);
     for (std::size_t r : rows)
-        share[static_cast<std::size_t>(n == 1 ? 0 : connectionOf(preview_.rows[r][codeColumn_], n))].push_back(r);
+        share[static_cast<std::size_t>(shares == 1 ? 0
+                                                   : connectionOf(preview_.rows[r][codeColumn_], static_cast<int>(shares)))]
+            .push_back(r);
     std::vector<Outcome> outcomes(connections.size());
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};
+    std::atomic<std::size_t> next{0};
+    auto sendShares = [&](gvb::db::Connection& over) {
+        Outcome o;
+        for (std::size_t k = next++; k < shares && !stop && o.error.empty(); k = next++)
+            o = sendRows(over, share[k], stop, done);
+        return o;
+    };
     {
         std::vector<std::jthread> others;
         for (std::size_t i = 1; i < connections.size(); ++i)
-            others.emplace_back([&, i] { outcomes[i] = sendRows(*connections[i], share[i], stop, done); });
-        outcomes[0] = sendRows(c, share[0], stop, done);
+            others.emplace_back([&, i] { outcomes[i] = sendShares(*connections[i]); });
+        outcomes[0] = sendShares(c);
     }
     // Every connection has ended: the failure named is the one of the earliest line.
     for (const Outcome& o : outcomes)

@@ -18,8 +18,9 @@
 //   SELECT his_sistemas_fin(... 'A' ...) the day stored and posted, or nothing
 // A large day goes over several connections of the session at once (up to kConnections, one per
 // kLinesPerCall lines; the server checks and computes each call on its own core), every line of one
-// code over the same connection, in the file's order: a code sent twice keeps its last line, as over
-// one connection. A call that met a deadlock was undone whole and goes again (up to three times).
+// code in the same share of the lines, over one connection, in the file's order: a code sent twice
+// keeps its last line, as over one connection. Each connection takes the next share left. A call
+// that met a deadlock was undone whole and goes again (up to three times).
 // A refused line or a lost connection stops every connection; the failure named is that of the
 // earliest line, and the batch is dropped (the next start drops it when the connection is gone).
 //
@@ -89,8 +90,8 @@ public:
     static QStringList setAsideCodes(const QString& listed);
     // "\r\nCuentas fuera del rango admitido, ...: A1, R2", added to a closing's answer; empty when none.
     static QString setAsideText(const QStringList& codes);
-    // The connection (of n) a code's lines go over: the server compares codes trimmed of spaces and
-    // without regard to case, so "x-a1 " goes where "X-A1" goes.
+    // The share (of n) of the lines a code's lines go in, each share over one connection: the server
+    // compares codes trimmed of spaces and without regard to case, so "x-a1 " goes where "X-A1" goes.
     static int connectionOf(std::string_view code, int n);
 
 private:
