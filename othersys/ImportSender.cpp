@@ -86,7 +86,7 @@ QString ImportSender::setAsideText(const QStringList& codes) {
                      QStringLiteral(", "));
 }
 
-int ImportSender::connectionOf(std::string_view code, int n) {
+int ImportSender::shareOf(std::string_view code, int n) {
     std::uint32_t h = 2166136261u;
     std::size_t b = code.find_first_not_of(' '), e = code.find_last_not_of(' ');
     if (b == std::string_view::npos) b = e = 0;
@@ -217,15 +217,11 @@ void ImportSender::run() {
     // chance), a code's lines in one share in the file's order, a few shares per connection. Each
     // connection takes the next share left until none is: they end about together, whichever of
     // them the server served faster.
-    const std::size_t perShare = kLinesPerCall * 9 / 10;
-    const std::size_t shares = connections.size() *
-                               std::max<std::size_t>(1, (rows.size() + connections.size() * perShare - 1) /
-                                                            (connections.size() * perShare));
+    const std::size_t n = connections.size(), perShare = kLinesPerCall * 9 / 10;
+    const std::size_t shares = n * std::max<std::size_t>(1, (rows.size() + n * perShare - 1) / (n * perShare));
     std::vector<std::vector<std::size_t>> share(shares);
     for (std::size_t r : rows)
-        share[static_cast<std::size_t>(shares == 1 ? 0
-                                                   : connectionOf(preview_.rows[r][codeColumn_], static_cast<int>(shares)))]
-            .push_back(r);
+        share[static_cast<std::size_t>(shareOf(preview_.rows[r][codeColumn_], static_cast<int>(shares)))].push_back(r);
     std::vector<Outcome> outcomes(connections.size());
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};

@@ -92,7 +92,7 @@ public:
     static QString setAsideText(const QStringList& codes);
     // The share (of n) of the lines a code's lines go in, each share over one connection: the server
     // compares codes trimmed of spaces and without regard to case, so "x-a1 " goes where "X-A1" goes.
-    static int connectionOf(std::string_view code, int n);
+    static int shareOf(std::string_view code, int n);
 
 private:
     struct Outcome {
