@@ -50,6 +50,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   -- internal
   ('b_auditar',          'interna', '', ''),
   ('b_rechazo',          'interna', '', ''),
+  ('b_bloqueo',          'interna', '', ''),
+  ('b_bloqueo_turno',    'interna', '', ''),
   ('b_rechazo_auditar',  'interna', '', ''),
   ('b_identidad',        'interna', '', ''),
   ('b_arbol_rehacer',    'interna', '', ''),

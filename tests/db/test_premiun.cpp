@@ -1,6 +1,7 @@
 // Loading a draw's result and settling its prizes (b_premiun): the answers in the order they are
 // checked, the winning rules of every play kind as one table, the replacement of the prize rows on a
 // reload (paid rows kept), the lines that never win, and a payment racing the settlement.
+#include "core/base/Statement.h"
 #include "tests/support/AccountInvariants.h"
 #include "tests/support/PrizesFixture.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace gvb::test;
@@ -573,6 +575,140 @@ TEST_F(Premiun, ALateResultOfAClosedDayRebuildsTheHistoryOfItsAgenciesAndAncesto
     ASSERT_EQ(premia("20261214", "TRIPLE A", "123", "LEO"), "X");
     EXPECT_GT(std::stoi(scalar("SELECT COUNT(*) FROM premios_agencia WHERE fecha = '2026-12-14'")), 0);
     EXPECT_EQ(rows(history), before);
+}
+
+// Settlements of one draw that wait for each other end as if they had run one after the other: the same
+// late result entered at once on two and four connections, and beside a re-settlement of its day. A
+// connection holding the lock rows lets every writer start (its session checked, its snapshot taken)
+// and wait, so each one after the first acts only after another one committed.
+class PremiunCarreras : public Premiun {
+protected:
+    void prepare() {
+        Premiun::SetUp();
+        agencyValues();
+        exec(
+            "INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+            "valor_tri, valor_ter) SELECT b.codigo_ban, l.codigo_lot, 'A', 11, 13, 40, 450, 55 FROM datos_banca b "
+            "JOIN loterias_banca2 l WHERE b.codigo_ban <> '0001'");
+        // Winning and losing lines of several agencies on the 13th, beside the fixture's of A1.
+        exec(
+            "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, cliente, monto_total) VALUES "
+            "('A1', 7001, '2026-12-13', '10:00:00', 'C1', 9), ('A11', 7002, '2026-12-13', '10:00:00', 'C2', 9), "
+            "('A2', 7003, '2026-12-13', '10:00:00', 'C3', 9), ('A111', 7004, '2026-12-13', '10:00:00', 'C4', 9)");
+        exec(
+            "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) VALUES "
+            "(7001, 'A1', '2026-12-13', 'TRIPLE A', '777', 'PIC', 3, 'N'), (7001, 'A1', '2026-12-13', 'TRIPLE A', '778', 'PIC', 2, 'N'), "
+            "(7002, 'A11', '2026-12-13', 'TRIPLE A', '776', 'PIC', 4, 'N'), (7002, 'A11', '2026-12-13', 'TRIPLE A', '777', 'ARI', 4, 'N'), "
+            "(7003, 'A2', '2026-12-13', 'TRIPLE A', '777', 'PIC', 5, 'N'), (7004, 'A111', '2026-12-13', 'TRIPLE A', '777', 'PIC', 1, 'N')");
+        ASSERT_EQ(premia("20261213", "TRIPLE A", "777", "PIC"), "X");
+        exec("CALL b_cierre_dia('2026-12-13')");
+        // One prize already paid: it is kept whatever runs.
+        exec("UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE nro_ticket = 7003");
+    }
+    // Everything a settlement writes: prize rows, the result, the history and the accounts of the day.
+    Rows outcome() {
+        Rows r = rows(
+            "SELECT codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, signo, cliente, monto, valor_pre, "
+            "estado, factor, tipo FROM premios_agencia ORDER BY nro_ticket, numero, signo");
+        for (const char* sql :
+             {"SELECT cod_loteria, fecha, numero, signo, veces FROM historico_banca ORDER BY 1, 2",
+              "SELECT 'a', fecha, cod_agencia, cod_loteria, brutas, netas, premios, utilidad FROM historico_ganancias "
+              "UNION ALL SELECT 'r', fecha, cod_agencia, cod_loteria, brutas, netas, premios, utilidad FROM "
+              "historico_ganancias_rec ORDER BY 1, 2, 3, 4",
+              "SELECT 'a', fecha, cod_agencia, premios, util_dia, saldo FROM historico_pendiente UNION ALL SELECT 'r', "
+              "fecha, cod_agencia, premios, util_dia, saldo FROM historico_pendiente_rec ORDER BY 1, 2, 3"})
+            for (auto& row : rows(sql)) r.push_back(row);
+        return r;
+    }
+    // Whether c's statement stands at a lock row: the statement it runs touches bloqueos, three looks in a row.
+    bool waiting(const gvb::db::Connection& c) {
+        for (int i = 0; i < 3; ++i) {
+            if (scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(c.threadId()) +
+                       " AND INFO LIKE '%bloqueos%'") != "1")
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+    // The calls, each on its own signed-in connection; at once: each starts while `lock` is held by another
+    // connection, in order, and runs once the one before it waits.
+    std::vector<std::string> run(const std::vector<std::string>& calls, bool atOnce, const std::string& lock) {
+        std::vector<std::unique_ptr<gvb::db::Connection>> conns;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            conns.push_back(std::make_unique<gvb::db::Connection>());
+            EXPECT_TRUE(conns.back()->connect(db().consoleParams()));
+            signInAs(*conns.back(), "0001", "red");
+        }
+        std::vector<std::string> answers(calls.size());
+        // As the console runs a function: again after a deadlock, which undid the whole statement, at most
+        // three more times; the text of a conflict left over is the console's own.
+        auto call = [&](std::size_t i) {
+            for (int attempt = 0;; ++attempt) {
+                std::vector<gvb::db::ResultSet> rs;
+                if (conns[i]->execute(calls[i], &rs)) {
+                    answers[i] = rs.empty() || rs[0].rows.empty() ? "ok" : rs[0].rows[0][0].value_or("NULL");
+                    return;
+                }
+                const auto& e = conns[i]->lastError();
+                if (e.number == gvb::db::Error::kDeadlock && attempt < 3 && calls[i].rfind("SELECT", 0) == 0) {
+                    EXPECT_EQ(e.message, gvb::kLockConflictText) << calls[i];
+                    continue;
+                }
+                answers[i] = e.sqlstate + ": " + e.message;
+                return;
+            }
+        };
+        if (!atOnce) {
+            for (std::size_t i = 0; i < calls.size(); ++i) call(i);
+            return answers;
+        }
+        gvb::db::Connection holder;
+        EXPECT_TRUE(holder.connect(db().adminParams()));
+        EXPECT_TRUE(holder.execute("START TRANSACTION"));
+        EXPECT_TRUE(holder.execute("INSERT IGNORE INTO bloqueos (clave) VALUES (" + q(lock) + ")"));
+        EXPECT_TRUE(holder.execute("SELECT clave FROM bloqueos WHERE clave = " + q(lock) + " FOR UPDATE"));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            threads.emplace_back(call, i);
+            for (int n = 0; n < 1000 && !waiting(*conns[i]); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_TRUE(waiting(*conns[i])) << calls[i] << " does not wait for " << lock;
+        }
+        EXPECT_TRUE(holder.execute("COMMIT"));
+        for (auto& t : threads) t.join();
+        return answers;
+    }
+};
+
+TEST_F(PremiunCarreras, SettlementsThatWaitedEndAsIfTheyRanOneAfterTheOther) {
+    const std::string settle = "SELECT b_premiun('20261213', 'TRIPLE A', '777', 'PIC', 'red', '0001', 'TOK-0001')";
+    const std::string resettle = "CALL rpremage('TT', 'TT', '2026-12-13', '2026-12-13', '0')";
+    struct Case {
+        const char* what;
+        std::vector<std::string> calls;
+        std::string lock;
+    };
+    const Case cases[] = {
+        {"two settlements", {settle, settle}, "prem:TRIPLE A:2026-12-13"},
+        {"four settlements", {settle, settle, settle, settle}, "prem:TRIPLE A:2026-12-13"},
+        {"a re-settlement, then a settlement", {resettle, settle}, "prem:TRIPLE A:2026-12-13"},
+        {"a settlement, then a re-settlement", {settle, resettle}, "cierre:2026-12-13"},
+        // Both settle the pleta of LOTTO 1 (its window spans GUACHARO's draw).
+        {"two draws of one product",
+         {"SELECT b_premiun('20261213', 'LOTTO 1', '105', '', 'red', '0001', 'TOK-0001')",
+          "SELECT b_premiun('20261213', 'GUACHARO', 'D06', '', 'red', '0001', 'TOK-0001')"},
+         "cierre:2026-12-13"},
+    };
+    for (const Case& c : cases) {
+        prepare();
+        if (HasFatalFailure()) return;
+        const auto serialAnswers = run(c.calls, false, c.lock);
+        const Rows serial = outcome();
+        prepare();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(run(c.calls, true, c.lock), serialAnswers) << c.what;
+        EXPECT_EQ(outcome(), serial) << c.what;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << c.what;
+    }
 }
 
 }  // namespace

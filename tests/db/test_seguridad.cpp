@@ -172,6 +172,18 @@ TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
               "0");
 }
 
+// Lock rows are taken only through the lock routines, which check that the taker's snapshot holds what
+// the writers before it committed (b_bloqueo) or take a turn on emptied working tables; the accounts'
+// rows through acc_bloquear, the other systems' day through ots_bloquear_dia. A routine that wrote
+// its own INSERT IGNORE and SELECT ... FOR UPDATE would deadlock beside another taker, or decide on
+// what it read before the lock.
+TEST_F(Security, LockRowsAreTakenOnlyThroughTheLockRoutines) {
+    EXPECT_EQ(rows("SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                   "AND ROUTINE_DEFINITION REGEXP '[[:<:]]bloqueos[[:>:]]' AND ROUTINE_NAME NOT IN "
+                   "('b_bloqueo', 'b_bloqueo_turno', 'acc_bloquear', 'ots_bloquear_dia') ORDER BY 1"),
+              Rows{});
+}
+
 TEST_F(Security, PasswordOfAnotherUserOnlyWithTheUsersRight) {
     const std::string jefe = hashFor("0001", "jefe");
     // oper holds right 37 but is not a super user; caja (R11) holds no users' right.

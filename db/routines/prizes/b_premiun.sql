@@ -176,6 +176,7 @@ BEGIN
   DECLARE v_ages_antes, v_lots_antes LONGTEXT;
   DECLARE v_sin_valores VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_mensaje VARCHAR(128);
+  DECLARE v_resultados, v_pagados LONGTEXT;
 
   -- Not while a close hands the day's lines from one table to the other.
   CALL b_cierre_en_curso(p_fecha);
@@ -193,7 +194,7 @@ BEGIN
   -- premios_valores): the 'liquidar' row of bloqueos, taken exclusively by its first touch, after the
   -- draw's own rows. Each settlement's rows are its connection's, but two settlements writing them side
   -- by side would lock the gaps between their keys and deadlock.
-  INSERT INTO bloqueos (clave) VALUES ('liquidar') ON DUPLICATE KEY UPDATE clave = clave;
+  CALL b_bloqueo_turno('liquidar');
 
   -- The winners are found first, with no prize row locked: the terminals go on paying (other draws'
   -- prizes, and this draw's of an earlier result) while the draw's lines are read.
@@ -306,6 +307,13 @@ BEGIN
       FROM loterias_banca2 s JOIN historico_ren_tickets l ON s.codigo_lot = l.cod_loteria
      WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
        AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14);
+    -- The loaded results of the product's draws, read current: a settlement of another of its draws
+    -- may have committed while this one waited for 'liquidar', after this transaction's snapshot.
+    SELECT JSON_ARRAYAGG(JSON_OBJECT('l', h.cod_loteria, 'n', h.numero)) INTO v_resultados
+      FROM loterias_banca2 s JOIN historico_banca h ON h.cod_loteria = s.codigo_lot AND h.fecha = p_fecha
+     WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod))
+       AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
+      LOCK IN SHARE MODE;
     -- Late in the day that is hundreds of thousands of pairs: their groups are kept in memory (past the
     -- server's default 16 MB they went to disk, twice as slow).
     SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
@@ -334,8 +342,10 @@ BEGIN
       -- DISTINCT (one result a draw anyway) keeps this and the pairs below computed once, each
       -- canon() called once a row, instead of merged into the join.
       SELECT DISTINCT h.cod_loteria, canon(SUBSTRING(h.numero, 2), s.cero) AS animal
-        FROM historico_banca h JOIN abiertos s ON s.codigo_lot = h.cod_loteria
-       WHERE h.fecha = p_fecha
+        FROM JSON_TABLE(IFNULL(v_resultados, '[]'), '$[*]' COLUMNS (
+               cod_loteria VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$.l',
+               numero VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$.n')) h
+        JOIN abiertos s ON s.codigo_lot = h.cod_loteria
     ), lineas AS (
       SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, numero, signo, monto, tipo
         FROM premios_pletas WHERE conexion = c
@@ -433,33 +443,36 @@ BEGIN
     STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
    WHERE p.estado = 'N' AND ((s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14));
 
+  -- What stays in scope now is paid rows: read current (this transaction's snapshot may predate a
+  -- settlement of the draw that committed while this one waited), they keep their line, which gets no
+  -- second row. Those whose line no longer wins are counted.
+  SELECT JSON_ARRAYAGG(p.id_ren) INTO v_pagados
+    FROM JSON_TABLE(v_alcance, '$[*]' COLUMNS (lot VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+    STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
+   WHERE p.estado = 'C' AND ((s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14))
+     FOR UPDATE;
+  SELECT COUNT(*) INTO p_conservados
+    FROM JSON_TABLE(IFNULL(v_pagados, '[]'), '$[*]' COLUMNS (id BIGINT UNSIGNED PATH '$')) j
+   WHERE NOT EXISTS (SELECT 1 FROM premios_calculo k WHERE k.conexion = c AND k.id_ren = j.id);
+  DELETE k FROM premios_calculo k
+    JOIN JSON_TABLE(IFNULL(v_pagados, '[]'), '$[*]' COLUMNS (id BIGINT UNSIGNED PATH '$')) j ON j.id = k.id_ren
+   WHERE k.conexion = c;
+
   SELECT COUNT(*), IFNULL(SUM(ROUND(k.monto * k.factor, 2)), 0) INTO p_lineas, p_monto
-    FROM premios_calculo k
-   WHERE k.conexion = c AND NOT EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren);
+    FROM premios_calculo k WHERE k.conexion = c;
   INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, signo, cliente,
                                monto, valor_pre, estado, fecha_pago, factor, tipo)
   SELECT k.id_ren, k.fecha, k.codigo_age, k.codigo_ban, k.nro_ticket, k.cod_loteria, k.numero, k.signo, k.cliente,
          k.monto, ROUND(k.monto * k.factor, 2), 'N', NULL, k.factor, k.tipo
-    FROM premios_calculo k
-   WHERE k.conexion = c AND NOT EXISTS (SELECT 1 FROM premios_agencia p FORCE INDEX (premios_agencia_linea) WHERE p.id_ren = k.id_ren);
-
-  -- Paid rows whose line no longer wins stay as they are; they are counted.
-  SELECT COUNT(*) INTO p_conservados
-    FROM JSON_TABLE(v_alcance, '$[*]' COLUMNS (lot VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
-    STRAIGHT_JOIN premios_agencia p FORCE INDEX (premios_agencia_sorteo) ON p.fecha = p_fecha AND p.cod_loteria = s.lot
-   WHERE p.estado = 'C' AND ((s.lot = v_lot AND p.tipo NOT IN (13, 14)) OR p.tipo IN (13, 14))
-     AND NOT EXISTS (SELECT 1 FROM premios_calculo k WHERE k.conexion = c AND k.id_ren = p.id_ren)
-     FOR UPDATE;
+    FROM premios_calculo k WHERE k.conexion = c;
 
   -- Agencies and lotteries whose prize rows changed: those of the deleted rows and of the new ones.
   SELECT JSON_ARRAYAGG(DISTINCT x) INTO p_agencias
-    FROM (SELECT k.codigo_age AS x FROM premios_calculo k
-           WHERE k.conexion = c AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren AND p.estado = 'N')
+    FROM (SELECT k.codigo_age AS x FROM premios_calculo k WHERE k.conexion = c
           UNION
           SELECT j.x FROM JSON_TABLE(IFNULL(v_ages_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j) u;
   SELECT JSON_ARRAYAGG(DISTINCT x) INTO p_loterias
-    FROM (SELECT k.cod_loteria AS x FROM premios_calculo k
-           WHERE k.conexion = c AND EXISTS (SELECT 1 FROM premios_agencia p WHERE p.id_ren = k.id_ren AND p.estado = 'N')
+    FROM (SELECT k.cod_loteria AS x FROM premios_calculo k WHERE k.conexion = c
           UNION
           SELECT j.x FROM JSON_TABLE(IFNULL(v_lots_antes, '[]'), '$[*]' COLUMNS (x VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j) u;
 
@@ -490,7 +503,7 @@ BEGIN
   DECLARE v_c1, v_c2 VARCHAR(3) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_numero VARCHAR(20) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT NULL;
   DECLARE v_signo VARCHAR(100) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT NULL;
-  DECLARE v_bloqueo INT;
+  DECLARE v_cerrado INT;
   DECLARE v_veces INT;
   DECLARE v_lineas, v_conservados INT DEFAULT 0;
   DECLARE v_monto DECIMAL(14,2) DEFAULT 0;
@@ -564,13 +577,12 @@ BEGIN
     RETURN v_resp;
   END IF;
 
-  -- The close of the day (shared: loads of the same day run side by side), then the draw.
-  INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('cierre:', v_d)), (LEFT(CONCAT('prem:', v_lot, ':', v_d), 80));
-  SELECT COUNT(*) INTO v_bloqueo FROM bloqueos WHERE clave = CONCAT('cierre:', v_d) LOCK IN SHARE MODE;
-  SELECT COUNT(*) INTO v_bloqueo FROM bloqueos WHERE clave = LEFT(CONCAT('prem:', v_lot, ':', v_d), 80) FOR UPDATE;
+  -- The day (no close nor re-settlement of it meanwhile), then the draw.
+  CALL b_bloqueo(CONCAT('cierre:', v_d));
+  CALL b_bloqueo(LEFT(CONCAT('prem:', v_lot, ':', v_d), 80));
   -- The settlement's working tables (b_pre_liquidar) before any other row of the draw: settlements run one
   -- at a time from here, so none holds a result row another one reads.
-  INSERT INTO bloqueos (clave) VALUES ('liquidar') ON DUPLICATE KEY UPDATE clave = clave;
+  CALL b_bloqueo_turno('liquidar');
 
   INSERT INTO historico_banca (cod_loteria, fecha, numero, signo, fecha_pre, hora_pre, veces)
   VALUES (v_lot, v_d, v_numero, v_signo, v_hoy, ahora(), 1)
@@ -584,7 +596,8 @@ BEGIN
   CALL b_pre_liquidar(v_d, v_lot, v_lineas, v_monto, v_conservados, v_agencias, v_loterias);
 
   -- A late result of a closed day: the history rows of the touched agencies and their ancestors.
-  IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_d) AND IFNULL(JSON_LENGTH(v_agencias), 0) > 0 THEN
+  SELECT COUNT(*) INTO v_cerrado FROM cierre_dia WHERE fecha = v_d LOCK IN SHARE MODE;
+  IF v_cerrado > 0 AND IFNULL(JSON_LENGTH(v_agencias), 0) > 0 THEN
     CALL acc_bloquear_red(v_d, v_agencias);
     WHILE i < IFNULL(JSON_LENGTH(v_loterias), 0) DO
       CALL b_historia_dia(v_d, JSON_VALUE(v_loterias, CONCAT('$[', i, ']')), v_agencias, 0);

@@ -46,7 +46,6 @@ BEGIN
   DECLARE v_alcance LONGTEXT;
   DECLARE v_n_agencias INT DEFAULT 0;
   DECLARE v_dias INT DEFAULT 0;
-  DECLARE v_clave VARCHAR(80);
   DECLARE v_lot VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_lineas, v_conservados INT;
   DECLARE v_monto DECIMAL(14,2);
@@ -111,9 +110,7 @@ BEGIN
   SET v_dia = v_desde;
   WHILE v_n_agencias > 0 AND v_dia <= v_hasta DO
     START TRANSACTION;
-    SET v_clave = CONCAT('cierre:', v_dia);
-    INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
-    SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+    CALL b_bloqueo(CONCAT('cierre:', v_dia));
 
     IF v_modo IN ('0', '1') THEN
       DELETE FROM premios_reliquidar WHERE conexion = c;
@@ -132,9 +129,7 @@ BEGIN
                      JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria
                     WHERE h.fecha = v_dia);
       WHILE v_lot IS NOT NULL DO
-        SET v_clave = LEFT(CONCAT('prem:', v_lot, ':', v_dia), 80);
-        INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
-        SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+        CALL b_bloqueo(LEFT(CONCAT('prem:', v_lot, ':', v_dia), 80));
         CALL b_pre_liquidar(v_dia, v_lot, v_lineas, v_monto, v_conservados, v_ages, v_lots);
         SET v_lot = (SELECT MIN(h.cod_loteria) FROM historico_banca h
                        JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria

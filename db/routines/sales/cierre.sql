@@ -207,9 +207,8 @@ BEGIN
   -- The mark, under the day's lock row (a settlement of the day under way ends first) and the row
   -- 'cierre' (one staging table: one hand-over at a time).
   START TRANSACTION;
-  INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave), ('cierre');
-  SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
-  SELECT clave INTO v_clave FROM bloqueos WHERE clave = 'cierre' FOR UPDATE;
+  CALL b_bloqueo(v_clave);
+  CALL b_bloqueo_turno('cierre');
   CALL b_cierre_recobrar(1);
   SET v_otro = (SELECT MIN(fecha) FROM cierre_en_curso);
   IF v_otro IS NOT NULL THEN
@@ -277,8 +276,7 @@ BEGIN
     SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   END IF;
   START TRANSACTION;
-  INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
-  SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+  CALL b_bloqueo(v_clave);
   -- Every account row before the history changes (6. below reads it).
   CALL acc_bloquear(NULL);
 
@@ -318,7 +316,6 @@ BEGIN
                                            b_sesion_usuario());
   DECLARE v_dia DATE;
   DECLARE v_dias INT DEFAULT 0;
-  DECLARE v_clave VARCHAR(80);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     ROLLBACK;
@@ -331,9 +328,7 @@ BEGIN
   SET v_dia = (SELECT MIN(fecha) FROM cierre_dia WHERE fecha >= p_desde);
   WHILE v_dia IS NOT NULL DO
     START TRANSACTION;
-    SET v_clave = CONCAT('cierre:', v_dia);
-    INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
-    SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+    CALL b_bloqueo(CONCAT('cierre:', v_dia));
     CALL acc_bloquear(NULL);
     CALL b_historia_dia(v_dia, NULL, NULL, 0);
     COMMIT;

@@ -164,7 +164,6 @@ CREATE OR REPLACE PROCEDURE b_monitoreo_plegar()
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_hoy DATE DEFAULT hoy();
-  DECLARE v_clave VARCHAR(80) DEFAULT 'monitoreo';
   DECLARE v_lote INT DEFAULT 50000;
   DECLARE v_leidas INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -175,7 +174,6 @@ BEGIN
   END;
 
   IF @@in_transaction = 0 THEN
-    INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
     DROP TEMPORARY TABLE IF EXISTS mon_lote, mon_grupos;
     CREATE TEMPORARY TABLE mon_lote (id BIGINT UNSIGNED NOT NULL PRIMARY KEY) ENGINE=InnoDB;
     CREATE TEMPORARY TABLE mon_grupos (
@@ -186,7 +184,7 @@ BEGIN
     REPEAT
       SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
       START TRANSACTION;
-      SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+      CALL b_bloqueo_turno('monitoreo');
       DELETE FROM mon_lote;
       DELETE FROM mon_grupos;
       -- The committed deltas, read without locks; a sale still open keeps its own for the next fold.
@@ -238,7 +236,6 @@ END$$
 CREATE OR REPLACE PROCEDURE b_monitoreo_reconstruir(IN p_fecha DATE)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_clave VARCHAR(80) DEFAULT 'monitoreo';
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     ROLLBACK;
@@ -247,10 +244,9 @@ BEGIN
   IF p_fecha IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Falta la fecha de los totales del monitoreo';
   END IF;
-  INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
   SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
-  SELECT clave INTO v_clave FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+  CALL b_bloqueo_turno('monitoreo');
   DELETE FROM mon_total WHERE fecha = p_fecha;
   -- One statement, one view of the data: the lines as they are, less the deltas of that day still
   -- waiting (the fold adds them later, so each counts once).
