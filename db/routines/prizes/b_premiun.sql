@@ -22,7 +22,9 @@
 --   under that user and bank. The administrator's scripts (the demo loader) call b_pre_cargar directly;
 --   the console's account may not execute it.
 --
---   What 'X' does, under the lock rows 'cierre:<d>' (shared) and 'prem:<lottery>:<d>':
+--   What 'X' does, under the lock rows 'cierre:<d>' and 'prem:<lottery>:<d>' (b_bloqueo: a load that
+--   waited for another load of the day, its close or a re-settlement is stopped with the deadlock's
+--   error and runs again, so two loads at once end as if one ran after the other):
 --     1. historico_banca(lottery, d) upserted: numero "ddd" / "dddd", an animal as received with its
 --        kind letter ("A12", "DZ0"), a pair as four digits with "90" for the zero animal; signo
 --        trimmed ('' on "NO" and "PE"; a sign in its set's spelling); fecha_pre, hora_pre now,
