@@ -20,6 +20,9 @@
 #include "tests/support/Session.h"
 
 #include <chrono>
+#include <thread>
+#include <memory>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -29,12 +32,26 @@ namespace gvb::test {
 namespace {
 
 enum AzarKind {
-    kSell, kAnnul, kLater, kLoad, kReload, kPay, kClose, kNextDay, kRepremiar, kValues,
-    kMoney, kLoans, kRates, kSystems, kAzarKinds
+    kSell,
+    kAnnul,
+    kLater,
+    kLoad,
+    kReload,
+    kPay,
+    kClose,
+    kNextDay,
+    kRepremiar,
+    kValues,
+    kMoney,
+    kLoans,
+    kRates,
+    kSystems,
+    kAtOnce,
+    kAzarKinds
 };
-const char* const kAzarNames[] = {"Sell", "Annul", "Later", "Load", "Reload", "Pay", "Close", "NextDay", "Repremiar",
-                                  "Values", "Money", "Loans", "Rates", "Systems"};
-const int kAzarWeights[] = {30, 6, 8, 14, 6, 6, 6, 5, 6, 4, 20, 8, 3, 10};
+const char* const kAzarNames[] = {"Sell",      "Annul",  "Later", "Load",  "Reload", "Pay",     "Close", "NextDay",
+                                  "Repremiar", "Values", "Money", "Loans", "Rates",  "Systems", "AtOnce"};
+const int kAzarWeights[] = {30, 6, 8, 14, 6, 6, 6, 5, 6, 4, 20, 8, 3, 10, 4};
 
 // One operation; a and b are drawn numbers that the run reads against the state it finds (which
 // agency, which ticket, which day), so a sequence with operations removed still runs.
@@ -98,6 +115,10 @@ private:
         return *rs[0].rows[0][0];
     }
     std::string systemsStep(const AzarOp& op);
+    // Two writers at once, each on a connection of its own, started together: a stored result
+    // reloaded twice, or a payment and a charge of one agency. Either order gives the same rows, so
+    // the run and its replay agree.
+    std::string atOnceStep(const AzarOp& op);
     std::map<std::string, std::vector<std::string>> systemCodes_;   // system -> the cod_2 it carries
     // An account call (a writer of the console, as the signed-in "azar"): its refusal leaves every
     // money row as it was; "" unless the call failed otherwise or a refusal changed a row.
@@ -524,6 +545,7 @@ std::string SimAzar::step(const AzarOp& op) {
     case kMoney: return moneyStep(op);
     case kLoans: return loanStep(op);
     case kSystems: return systemsStep(op);
+    case kAtOnce: return atOnceStep(op);
     case kRates: {
         // A rate changed through the value writer the console uses (invalid values among them).
         if (cat_.agencies.empty() || cat_.lotteries.empty()) return {};
@@ -557,6 +579,62 @@ std::string SimAzar::accountCall(const std::string& sql, bool function) {
 }
 
 // Payments, sends and charges of agencies and sub-banks, and deletions of charges; some invalid.
+std::string SimAzar::atOnceStep(const AzarOp& op) {
+    std::vector<std::string> calls;
+    bool asConsole = false;
+    if (op.b % 2 == 0) {
+        if (loaded_.empty()) return {};
+        auto it = loaded_.begin();
+        std::advance(it, static_cast<long>(op.a % loaded_.size()));
+        const std::string call = "SELECT b_pre_cargar(" + db().quote(it->first.first) + ", " + db().quote(it->first.second) +
+                                 ", " + db().quote(it->second.first) + ", " + db().quote(it->second.second) +
+                                 ", 'azar', '0001')";
+        calls = {call, call};
+        fresh_.insert(it->first);
+    } else {
+        if (cat_.agencies.empty()) return {};
+        const std::string age = db().quote(cat_.agencies[op.a % cat_.agencies.size()].code);
+        const std::string day = db().quote(kAzarDays[op.a % (day_ + 1)]);
+        calls = {"SELECT b_pago_envio_age(" + age + ", " + day +
+                     ", '12.50', 'azar', 'azar', '0001', '0', '', '0', 'TOK-AZAR')",
+                 "CALL cargo_var(" + age + ", " + day + ", '3.25', 'ajuste', 'azar', '0001', '10')"};
+        asConsole = true;
+    }
+    std::vector<std::unique_ptr<db::Connection>> conns;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        conns.push_back(std::make_unique<db::Connection>());
+        if (!conns.back()->connect(asConsole ? db().consoleParams() : db().adminParams()))
+            return "a connection: " + conns.back()->lastError().message;
+        if (asConsole && openSession(*conns.back(), "azar", kAzarPassword, "0001", "TOK-AZAR").size() < 100)
+            return "the sign-in failed";
+    }
+    std::vector<std::string> errors(calls.size());
+    std::atomic<int> ready{0};
+    auto writer = [&](std::size_t i) {
+        ++ready;
+        while (ready.load() < static_cast<int>(calls.size())) std::this_thread::yield();
+        // As the console runs a function: again after a deadlock, which undid its whole statement.
+        for (int attempt = 0;; ++attempt) {
+            std::vector<db::ResultSet> rs;
+            if (conns[i]->execute(calls[i], &rs)) {
+                const std::string a = rs.empty() || rs[0].rows.empty() ? "" : rs[0].rows[0][0].value_or("");
+                if (op.b % 2 == 0 && a != "X") errors[i] = calls[i] + " answered " + a;
+                return;
+            }
+            const db::Error& e = conns[i]->lastError();
+            if (e.number == db::Error::kDeadlock && attempt < 3 && calls[i].rfind("SELECT", 0) == 0) continue;
+            errors[i] = calls[i] + ": " + e.sqlstate + " " + e.message;
+            return;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < calls.size(); ++i) threads.emplace_back(writer, i);
+    for (auto& t : threads) t.join();
+    for (const std::string& e : errors)
+        if (!e.empty()) return e;
+    return {};
+}
+
 std::string SimAzar::moneyStep(const AzarOp& op) {
     if (cat_.agencies.empty() || subBanks_.empty()) return {};
     const std::string age = cat_.agencies[op.a % cat_.agencies.size()].code;
