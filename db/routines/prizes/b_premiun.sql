@@ -178,7 +178,7 @@ BEGIN
   DECLARE v_ages_antes, v_lots_antes LONGTEXT;
   DECLARE v_sin_valores VARCHAR(40) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   DECLARE v_mensaje VARCHAR(128);
-  DECLARE v_resultados, v_pagados LONGTEXT;
+  DECLARE v_resultados, v_pagados, v_conjuntos LONGTEXT;
 
   -- Not while a close hands the day's lines from one table to the other.
   CALL b_cierre_en_curso(p_fecha);
@@ -316,15 +316,13 @@ BEGIN
      WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod))
        AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
       LOCK IN SHARE MODE;
-    -- Late in the day that is hundreds of thousands of pairs: their groups are kept in memory (past the
-    -- server's default 16 MB they went to disk, twice as slow).
-    SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
-    INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
-                                 signo, cliente, monto, factor, tipo)
+    -- Which pleta of each base lottery wins, read off a few texts per lottery rather than by pairing every
+    -- animal of every line with every draw of its window (which cost a late animal draw seconds and
+    -- gigabytes of temporary tables): for each base lottery L of the product, the texts of two
+    -- characters its lines carry whose animal (canon() with L's zero flag) a draw of L's window gave
+    -- ('t', for "T": any draw of the window) and, for j = 1..6, the one its j-th draw gave ('c1'..'c6',
+    -- for "C"). Texts compare as bytes, as the lines store them. A few dozen texts per lottery.
     WITH sorteos AS (
-      -- b_pre_hora and lote_dia written out on the lottery's own row: the server merges this table
-      -- into the joins below (with the pleta lines, with itself), and a function here ran once a
-      -- joined row, late in the day hundreds of thousands of times, not once a lottery.
       SELECT codigo_lot, posicion,
              CASE WEEKDAY(p_fecha) WHEN 0 THEN hora_lot1 WHEN 1 THEN hora_lot2 WHEN 2 THEN hora_lot3
                                    WHEN 3 THEN hora_lot4 WHEN 4 THEN hora_lot5 WHEN 5 THEN hora_lot6
@@ -336,50 +334,71 @@ BEGIN
     ), abiertos AS (
       SELECT * FROM sorteos WHERE hora IS NOT NULL AND hora <> '00:00:00'
     ), ventana AS (
+      -- A pleta of lottery L plays L, then the product's draws whose closing hour is not earlier, by hour.
       SELECT s.codigo_lot AS base, w.codigo_lot AS miembro,
              ROW_NUMBER() OVER (PARTITION BY s.codigo_lot
                                 ORDER BY w.codigo_lot = s.codigo_lot DESC, w.hora, w.posicion, w.codigo_lot) AS j
         FROM abiertos s JOIN abiertos w ON w.hora >= s.hora
-    ), resultados AS (
-      -- DISTINCT (one result a draw anyway) keeps this and the pairs below computed once, each
-      -- canon() called once a row, instead of merged into the join.
-      SELECT DISTINCT h.cod_loteria, canon(SUBSTRING(h.numero, 2), s.cero) AS animal
-        FROM JSON_TABLE(IFNULL(v_resultados, '[]'), '$[*]' COLUMNS (
+    ), vistos AS (
+      SELECT v.base, v.j, canon(SUBSTRING(h.numero, 2), m.cero) AS animal
+        FROM ventana v JOIN abiertos m ON m.codigo_lot = v.miembro
+        JOIN JSON_TABLE(IFNULL(v_resultados, '[]'), '$[*]' COLUMNS (
                cod_loteria VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$.l',
                numero VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$.n')) h
-        JOIN abiertos s ON s.codigo_lot = h.cod_loteria
-    ), lineas AS (
-      SELECT id_ren, nro_ticket, cod_agencia, cod_loteria, numero, signo, monto, tipo
-        FROM premios_pletas WHERE conexion = c
-    ), crudos AS (
-      SELECT l.id_ren, l.cod_loteria, l.tipo, n.i, (CHAR_LENGTH(l.numero) - 1) DIV 2 AS k,
-             SUBSTRING(l.numero, 2 * n.i, 2) AS par, s.cero
-        FROM lineas l JOIN abiertos s ON s.codigo_lot = l.cod_loteria
+          ON h.cod_loteria = v.miembro
+    ), textos AS (
+      SELECT DISTINCT l.cod_loteria AS base, SUBSTRING(l.numero, 2 * n.i, 2) COLLATE utf8mb4_bin AS par
+        FROM premios_pletas l
         JOIN (SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
               UNION ALL SELECT 6) n ON n.i <= (CHAR_LENGTH(l.numero) - 1) DIV 2
-    ), animales AS (
-      -- canon() once for each distinct pair of characters (a few dozen), not once for each pair of each
-      -- line: late in the day a product's pletas hold hundreds of thousands of pairs. Both DISTINCTs
-      -- keep the table computed once, not merged into the join below; the pairs compare as bytes, so
-      -- each gets the animal canon() gives it.
-      SELECT DISTINCT x.par, x.cero, canon(x.par, x.cero) AS animal
-        FROM (SELECT DISTINCT par COLLATE utf8mb4_bin AS par, cero FROM crudos) x
-    ), pares AS (
-      SELECT DISTINCT c.id_ren, c.cod_loteria, c.tipo, c.i, c.k, a.animal
-        FROM crudos c JOIN animales a ON a.par = c.par COLLATE utf8mb4_bin AND a.cero = c.cero
-    ), ganan AS (
-      -- A join, not a correlated EXISTS: the EXISTS re-ran the window and the results (canon() of
-      -- every result) for each animal of each pleta, ten times slower on a full day.
-      SELECT p.id_ren FROM pares p
-        JOIN ventana v ON v.base = p.cod_loteria AND (p.tipo = 13 OR v.j = p.i)
-        JOIN resultados r ON r.cod_loteria = v.miembro AND r.animal = p.animal
-       GROUP BY p.id_ren, p.k HAVING COUNT(DISTINCT p.i) = p.k
+       WHERE l.conexion = c
+    ), marcados AS (
+      SELECT t.base, t.par, v.j
+        FROM textos t JOIN abiertos s ON s.codigo_lot = t.base
+        JOIN vistos v ON v.base = t.base AND v.animal = canon(t.par, s.cero)
     )
+    SELECT JSON_ARRAYAGG(JSON_OBJECT('b', base, 't', t, 'c1', c1, 'c2', c2, 'c3', c3, 'c4', c4, 'c5', c5, 'c6', c6))
+      INTO v_conjuntos
+      FROM (SELECT base,
+                   CONCAT('|', GROUP_CONCAT(DISTINCT par SEPARATOR '|'), '|') AS t,
+                   CONCAT('|', IFNULL(GROUP_CONCAT(DISTINCT IF(j = 1, par, NULL) SEPARATOR '|'), ''), '|') AS c1,
+                   CONCAT('|', IFNULL(GROUP_CONCAT(DISTINCT IF(j = 2, par, NULL) SEPARATOR '|'), ''), '|') AS c2,
+                   CONCAT('|', IFNULL(GROUP_CONCAT(DISTINCT IF(j = 3, par, NULL) SEPARATOR '|'), ''), '|') AS c3,
+                   CONCAT('|', IFNULL(GROUP_CONCAT(DISTINCT IF(j = 4, par, NULL) SEPARATOR '|'), ''), '|') AS c4,
+                   CONCAT('|', IFNULL(GROUP_CONCAT(DISTINCT IF(j = 5, par, NULL) SEPARATOR '|'), ''), '|') AS c5,
+                   CONCAT('|', IFNULL(GROUP_CONCAT(DISTINCT IF(j = 6, par, NULL) SEPARATOR '|'), ''), '|') AS c6
+              FROM marcados GROUP BY base) x;
+
+    -- Then one pass over the pleta lines: a line of k animals (k = 1..6) wins when the text of each of its
+    -- positions i is in its lottery's 't' ("T") or in its 'ci' ("C").
+    INSERT INTO premios_calculo (conexion, id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero,
+                                 signo, cliente, monto, factor, tipo)
     SELECT c, l.id_ren, p_fecha, l.cod_agencia, a.codigo_ban, l.nro_ticket, l.cod_loteria, l.numero, l.signo,
            t.cliente, l.monto, 0, l.tipo
-      FROM lineas l JOIN ganan g ON g.id_ren = l.id_ren
+      FROM JSON_TABLE(IFNULL(v_conjuntos, '[]'), '$[*]' COLUMNS (
+             base VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$.b',
+             t  TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$.t',
+             c1 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$.c1',
+             c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$.c2',
+             c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$.c3',
+             c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$.c4',
+             c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$.c5',
+             c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$.c6')) b
+      STRAIGHT_JOIN premios_pletas l ON l.conexion = c AND l.cod_loteria = b.base
       JOIN tickets t ON t.cod_agencia = l.cod_agencia AND t.nro_ticket = l.nro_ticket AND t.anulado = 'N'
-      JOIN agencias_banca a ON a.codigo_age = l.cod_agencia;
+      JOIN agencias_banca a ON a.codigo_age = l.cod_agencia
+     WHERE CHAR_LENGTH(l.numero) >= 3
+       AND LOCATE(CONCAT('|', SUBSTRING(l.numero, 2, 2), '|') COLLATE utf8mb4_bin, IF(l.tipo = 13, b.t, b.c1)) > 0
+       AND (CHAR_LENGTH(l.numero) < 5
+            OR LOCATE(CONCAT('|', SUBSTRING(l.numero, 4, 2), '|') COLLATE utf8mb4_bin, IF(l.tipo = 13, b.t, b.c2)) > 0)
+       AND (CHAR_LENGTH(l.numero) < 7
+            OR LOCATE(CONCAT('|', SUBSTRING(l.numero, 6, 2), '|') COLLATE utf8mb4_bin, IF(l.tipo = 13, b.t, b.c3)) > 0)
+       AND (CHAR_LENGTH(l.numero) < 9
+            OR LOCATE(CONCAT('|', SUBSTRING(l.numero, 8, 2), '|') COLLATE utf8mb4_bin, IF(l.tipo = 13, b.t, b.c4)) > 0)
+       AND (CHAR_LENGTH(l.numero) < 11
+            OR LOCATE(CONCAT('|', SUBSTRING(l.numero, 10, 2), '|') COLLATE utf8mb4_bin, IF(l.tipo = 13, b.t, b.c5)) > 0)
+       AND (CHAR_LENGTH(l.numero) < 13
+            OR LOCATE(CONCAT('|', SUBSTRING(l.numero, 12, 2), '|') COLLATE utf8mb4_bin, IF(l.tipo = 13, b.t, b.c6)) > 0);
     DELETE FROM premios_pletas WHERE conexion = c;
   END IF;
 
