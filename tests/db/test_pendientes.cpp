@@ -462,8 +462,8 @@ TEST_F(DayRowPaths, EveryCodeAtOnceAndEachCodeAloneLeaveTheSameRows) {
         for (std::size_t i = 0; i < alone.size(); ++i)
             EXPECT_EQ(alone[i], together[i]) << "each code alone (left), every code at once (right)";
 
-    // Every figure has a source in the fixture (a figure nothing writes is 0 both ways), but fixed
-    // charges, which sub-banks do not have.
+    // Every figure has a source in the fixture, so that a source added to one routine's sum of it
+    // shows above and the invariants check it; but fixed charges, which sub-banks do not have.
     for (const char* t : {"historico_pendiente", "historico_pendiente_rec"})
         for (const auto& c : columnsOf(t)) {
             if (c[1] != "decimal" || (std::string(t) == "historico_pendiente_rec" && c[0] == "cargos")) continue;
