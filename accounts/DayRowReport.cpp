@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace gvb::acc {
 
 DayRowReport::DayRowReport(const Spec& spec, QWidget* parent)
@@ -119,8 +121,9 @@ void buildTicketReport(report::Report& r, const TicketPrint& t) {
         {"Ventas Brutas", "vb"},       {"(-) Comision", "por"},      {"(-) Premios:", "premios"},
         {"Pendientes:", "pendiente"},  {"Prestamos:", "prestamos"},  {"Cargos Fijos:", "cargos"},
         {"Ajuste Varios", "ajustes"}};
-    const double cw = w / 7;
-    for (int i = 0; i < 7; ++i) {
+    // The figures share the line's width: one more is one more column, each narrower.
+    const double cw = w / std::size(figures);
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
         b.label(i * cw, 13, cw, QString::fromLatin1(figures[i].first)).right();
         amount(i * cw, 18, cw, QString::fromLatin1(figures[i].second));
     }

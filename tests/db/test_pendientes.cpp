@@ -383,5 +383,96 @@ TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
               "119.00|3.00");
 }
 
+// The day rows are computed by two routines: every code at once, set-based (acc_recalc_rango: the
+// day open and close, the rebuilds), and one code by its (code, day) keys (acc_recalc_codigo: every
+// payment, charge and settlement of a few agencies), each for agencies and sub-banks. Each figure is
+// written in both, so here both compute the same sources and must leave the same rows.
+class DayRowPaths : public LoansDb {
+protected:
+    // The columns of a day-row table other than its key, with their type.
+    Rows columnsOf(const std::string& table) {
+        return rows(
+            "SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+            "AND TABLE_NAME = " +
+            q(table) +
+            " AND COLUMN_NAME NOT IN ('cod_agencia', 'fecha') "
+            "ORDER BY ORDINAL_POSITION");
+    }
+    // Every row of both tables from d0 on, every column.
+    Rows dayRows(const std::string& d0) {
+        Rows out;
+        for (const char* t : {"historico_pendiente", "historico_pendiente_rec"}) {
+            std::string cols;
+            for (const auto& c : columnsOf(t)) cols += ", " + c[0];
+            for (auto& r : rows(std::string("SELECT '") + t + "', cod_agencia, fecha" + cols + " FROM " + t +
+                                " WHERE fecha >= " + q(d0) + " ORDER BY cod_agencia, fecha"))
+                out.push_back(std::move(r));
+        }
+        return out;
+    }
+    // Every figure, balance and owner of the rows from d0 on made wrong, so that a column a path does
+    // not compute keeps a wrong value and shows.
+    void spoil(const std::string& d0) {
+        for (const char* t : {"historico_pendiente", "historico_pendiente_rec"}) {
+            std::string set;
+            for (const auto& c : columnsOf(t))
+                set += (set.empty() ? "" : ", ") + c[0] + " = " + (c[1] == "decimal" ? c[0] + " + 1.11" : "'X'");
+            exec(std::string("UPDATE ") + t + " SET " + set + " WHERE fecha >= " + q(d0));
+        }
+    }
+};
+
+TEST_F(DayRowPaths, EveryCodeAtOnceAndEachCodeAloneLeaveTheSameRows) {
+    const std::string d0 = "2026-12-09";
+    // Besides the fixture's sources: another system's posting (varios), and a row of a day neither
+    // opened nor closed that no source names, which both paths remove.
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) VALUES "
+        "('A1', '2026-12-10', '2026-12-10 09:00:00', '0001', 'sistema', 16, 33.30, 'SISTEMA X')");
+    exec("INSERT INTO historico_pendiente (fecha, cod_agencia, cod_banca, pagos) VALUES ('2026-12-20', 'A2', 'R2', 1)");
+    exec("INSERT INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre, pagos) VALUES ('2026-12-20', 'R2', '', 1)");
+
+    // Both read the same tables (the range path alone reads which codes a close set aside, to know
+    // whether it may stop its carry at an end day), and the fixture writes a row in each: a source
+    // added to one path only, or one the fixture does not write, shows here.
+    const std::string readBy =
+        "SELECT t.TABLE_NAME FROM information_schema.TABLES t JOIN information_schema.ROUTINES r ON "
+        "r.ROUTINE_SCHEMA = t.TABLE_SCHEMA AND r.ROUTINE_DEFINITION REGEXP CONCAT('\\\\b', t.TABLE_NAME, '\\\\b') "
+        "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME <> 'acc_fuera_rango' AND r.ROUTINE_NAME = ";
+    const Rows tables = rows(readBy + "'acc_recalc_rango' ORDER BY 1");
+    EXPECT_EQ(rows(readBy + "'acc_recalc_codigo' ORDER BY 1"), tables);
+    EXPECT_GT(tables.size(), 10u);
+    for (const auto& t : tables)
+        EXPECT_NE(scalar("SELECT COUNT(*) FROM " + t[0]), "0") << t[0] << " is read by the day rows: write a row of it";
+
+    spoil(d0);
+    exec("CALL acc_recalc(NULL, " + q(d0) + ")");
+    const Rows together = dayRows(d0);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+
+    spoil(d0);
+    for (const auto& c : rows("SELECT codigo_age FROM agencias_banca UNION SELECT codigo_ban FROM datos_banca "
+                              "UNION SELECT cod_agencia FROM historico_pendiente UNION SELECT cod_agencia FROM "
+                              "historico_pendiente_rec ORDER BY 1"))
+        exec("CALL acc_recalc(" + q(c[0]) + ", " + q(d0) + ")");
+    const Rows alone = dayRows(d0);
+    if (alone.size() != together.size())
+        EXPECT_EQ(alone, together);
+    else
+        for (std::size_t i = 0; i < alone.size(); ++i)
+            EXPECT_EQ(alone[i], together[i]) << "each code alone (left), every code at once (right)";
+
+    // Every figure has a source in the fixture, so that a source added to one routine's sum of it
+    // shows above and the invariants check it; but fixed charges, which sub-banks do not have.
+    for (const char* t : {"historico_pendiente", "historico_pendiente_rec"})
+        for (const auto& c : columnsOf(t)) {
+            if (c[1] != "decimal" || (std::string(t) == "historico_pendiente_rec" && c[0] == "cargos")) continue;
+            EXPECT_NE(scalar("SELECT COUNT(*) FROM " + std::string(t) + " WHERE " + c[0] + " <> 0 AND fecha >= " + q(d0)),
+                      "0")
+                << t << "." << c[0] << ": the fixture writes no source of this figure";
+        }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_pendiente WHERE fecha = '2026-12-20'"), "0");
+}
+
 }  // namespace
 }  // namespace gvb::test

@@ -420,7 +420,11 @@ END$$
 -- and written by its (code, day) key: each source is looked up day by day through its (code, day)
 -- index, so the locks a writer takes lie on its own code's rows (and at most on the gap that follows
 -- them), never on another code's rows: writers of different codes never wait on each other. The
--- figures are those of acc_recalc_rango. The sources are read with locks (current reads, under the
+-- figures are those of acc_recalc_rango, written again here because the two read their sources
+-- differently (by key here; by day ranges there, which the close needs and which would lock the
+-- neighbouring codes' rows here): a figure or a source goes into both, and DayRowPaths
+-- (tests/db/test_pendientes.cpp) computes the same sources both ways and compares every column of
+-- every row. The sources are read with locks (current reads, under the
 -- code's 'acc:' row): a writer's snapshot may be older than the movements another writer of the code
 -- committed while it waited for that row.
 CREATE OR REPLACE PROCEDURE acc_recalc_codigo(IN p_codigo VARCHAR(10), IN p_desde DATE)
