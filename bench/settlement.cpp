@@ -154,23 +154,32 @@ int main(int argc, char** argv) {
     // statement: the one-animal lines of the draw, and the product's pleta lines read straight from the
     // history, each decided by the texts whose animal a draw of its window gave.
     rs.clear();
-    b.must("SELECT l.producto, COUNT(*) AS n FROM historico_ren_tickets h JOIN loterias_banca2 l ON l.codigo_lot = "
-           "h.cod_loteria WHERE h.fecha = " + q(D) + " AND h.tipo IN (13, 14) AND h.valida = 1 AND l.producto <> '' "
-           "GROUP BY l.producto ORDER BY n DESC LIMIT 1", &rs);
+    b.must(
+        "SELECT l.producto, COUNT(*) AS n FROM historico_ren_tickets h JOIN loterias_banca2 l ON l.codigo_lot = "
+        "h.cod_loteria WHERE h.fecha = " +
+            q(D) +
+            " AND h.tipo IN (13, 14) AND h.valida = 1 AND l.producto <> '' "
+            "GROUP BY l.producto ORDER BY n DESC LIMIT 1",
+        &rs);
     if (!rs.empty() && !rs[0].rows.empty()) {
         const std::string P = *rs[0].rows[0][0], pletas = *rs[0].rows[0][1];
-        const std::string hora = "CASE WEEKDAY(" + q(D) + ") WHEN 0 THEN l.hora_lot1 WHEN 1 THEN l.hora_lot2 WHEN 2 THEN "
+        const std::string hora = "CASE WEEKDAY(" + q(D) +
+                                 ") WHEN 0 THEN l.hora_lot1 WHEN 1 THEN l.hora_lot2 WHEN 2 THEN "
                                  "l.hora_lot3 WHEN 3 THEN l.hora_lot4 WHEN 4 THEN l.hora_lot5 WHEN 5 THEN l.hora_lot6 "
                                  "ELSE l.hora_lot7 END";
         rs.clear();
-        b.must("SELECT l.codigo_lot, h.numero, h.signo FROM loterias_banca2 l JOIN historico_banca h ON h.cod_loteria = "
-               "l.codigo_lot AND h.fecha = " + q(D) + " WHERE l.producto = " + q(P) +
-               " AND LEFT(UPPER(l.signo_lot), 1) NOT IN ('N', 'S', 'P', 'F', 'E') AND l.codigo_lot NOT LIKE 'Meg%' "
-               "ORDER BY " + hora + " DESC, l.posicion DESC, l.codigo_lot DESC LIMIT 1", &rs);
+        b.must(
+            "SELECT l.codigo_lot, h.numero, h.signo FROM loterias_banca2 l JOIN historico_banca h ON h.cod_loteria = "
+            "l.codigo_lot AND h.fecha = " +
+                q(D) + " WHERE l.producto = " + q(P) +
+                " AND LEFT(UPPER(l.signo_lot), 1) NOT IN ('N', 'S', 'P', 'F', 'E') AND l.codigo_lot NOT LIKE 'Meg%' "
+                "ORDER BY " +
+                hora + " DESC, l.posicion DESC, l.codigo_lot DESC LIMIT 1",
+            &rs);
         if (rs.empty() || rs[0].rows.empty()) b.die("no result loaded for a draw of " + P + " on " + D);
         const std::string A = *rs[0].rows[0][0], num = *rs[0].rows[0][1], sig = rs[0].rows[0][2].value_or("");
-        const std::string aload =
-            "SELECT b_pre_cargar(" + q(D) + ", " + q(A) + ", " + q(num) + ", " + q(sig) + ", 'bench', '0001')";
+        const std::string aload = "SELECT b_pre_cargar(" + q(D) + ", " + q(A) + ", " + q(num) + ", " + q(sig) +
+                                  ", 'bench', '0001')";
         const std::string product = "(SELECT codigo_lot FROM loterias_banca2 WHERE producto = " + q(P) + ")";
         auto areset = [&] {
             b.must("DELETE FROM premios_agencia WHERE fecha = " + q(D) + " AND cod_loteria IN " + product +
@@ -183,24 +192,33 @@ int main(int argc, char** argv) {
         };
         // The factor of a kind from a value row's columns.
         auto factor = [](const char* t) {
-            return std::string("CASE x.tipo WHEN 9 THEN ") + t + ".valor_ter WHEN 13 THEN " + t + ".valor_tri WHEN 14 THEN " +
-                   t + ".valor_esq_ter END";
+            return std::string("CASE x.tipo WHEN 9 THEN ") + t + ".valor_ter WHEN 13 THEN " + t +
+                   ".valor_tri WHEN 14 THEN " + t + ".valor_esq_ter END";
         };
         const std::string afloorSql =
             "INSERT INTO bench_premios (id_ren, tipo, factor, valor_pre) "
             "WITH abiertos AS ("
-            " SELECT l.codigo_lot, l.posicion, " + hora + " AS hora, SUBSTRING(l.lote_cfg, 9, 1) = '1' AS cero"
-            " FROM loterias_banca2 l WHERE l.producto = " + q(P) + " AND LEFT(l.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')"
-            " AND (IFNULL(l.fecha_lot, 127) >> WEEKDAY(" + q(D) + ")) & 1 = 1),"
+            " SELECT l.codigo_lot, l.posicion, " +
+            hora +
+            " AS hora, SUBSTRING(l.lote_cfg, 9, 1) = '1' AS cero"
+            " FROM loterias_banca2 l WHERE l.producto = " +
+            q(P) +
+            " AND LEFT(l.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')"
+            " AND (IFNULL(l.fecha_lot, 127) >> WEEKDAY(" +
+            q(D) +
+            ")) & 1 = 1),"
             " sorteos AS (SELECT * FROM abiertos WHERE hora IS NOT NULL AND hora <> '00:00:00'),"
             " ventana AS (SELECT s.codigo_lot AS base, w.codigo_lot AS miembro, ROW_NUMBER() OVER (PARTITION BY s.codigo_lot"
             "  ORDER BY w.codigo_lot = s.codigo_lot DESC, w.hora, w.posicion, w.codigo_lot) AS j"
             "  FROM sorteos s JOIN sorteos w ON w.hora >= s.hora),"
             " vistos AS (SELECT v.base, v.j, canon(SUBSTRING(h.numero, 2), m.cero) AS animal FROM ventana v"
             "  JOIN sorteos m ON m.codigo_lot = v.miembro JOIN historico_banca h ON h.cod_loteria = v.miembro AND h.fecha = " +
-            q(D) + "),"
+            q(D) +
+            "),"
             " lineas AS (SELECT r.id_ren, r.cod_agencia, r.nro_ticket, r.cod_loteria, TRIM(r.numero) AS numero, r.monto, r.tipo"
-            "  FROM sorteos s JOIN historico_ren_tickets r ON r.fecha = " + q(D) + " AND r.cod_loteria = s.codigo_lot"
+            "  FROM sorteos s JOIN historico_ren_tickets r ON r.fecha = " +
+            q(D) +
+            " AND r.cod_loteria = s.codigo_lot"
             "  WHERE r.anulado = 'N' AND r.valida = 1 AND r.tipo IN (13, 14)),"
             " textos AS (SELECT DISTINCT l.cod_loteria AS base, SUBSTRING(l.numero, 2 * n.seq, 2) COLLATE utf8mb4_bin AS par"
             "  FROM lineas l JOIN seq_1_to_6 n ON n.seq <= (CHAR_LENGTH(l.numero) - 1) DIV 2),"
@@ -228,10 +246,15 @@ int main(int argc, char** argv) {
             "  UNION ALL"
             "  SELECT r.id_ren, r.cod_agencia, r.nro_ticket, r.cod_loteria, r.monto, r.tipo FROM historico_ren_tickets r"
             "  JOIN sorteos s ON s.codigo_lot = r.cod_loteria"
-            "  WHERE r.fecha = " + q(D) + " AND r.cod_loteria = " + q(A) + " AND r.anulado = 'N' AND r.valida = 1 AND r.tipo = 9"
-            "  AND canon(TRIM(r.numero), s.cero) = canon(SUBSTRING(" + q(num) + ", 2), s.cero))"
+            "  WHERE r.fecha = " +
+            q(D) + " AND r.cod_loteria = " + q(A) +
+            " AND r.anulado = 'N' AND r.valida = 1 AND r.tipo = 9"
+            "  AND canon(TRIM(r.numero), s.cero) = canon(SUBSTRING(" +
+            q(num) +
+            ", 2), s.cero))"
             " SELECT w.id_ren, w.tipo, w.f, ROUND(w.monto * w.f, 2) FROM ("
-            "  SELECT x.id_ren, x.monto, x.tipo, CAST(IF(pa.codigo_age IS NOT NULL, " + factor("pa") + ", " + factor("v") +
+            "  SELECT x.id_ren, x.monto, x.tipo, CAST(IF(pa.codigo_age IS NOT NULL, " +
+            factor("pa") + ", " + factor("v") +
             ") AS DECIMAL(14,4)) AS f"
             "  FROM ganan x JOIN tickets t ON t.cod_agencia = x.cod_agencia AND t.nro_ticket = x.nro_ticket AND t.anulado = 'N'"
             "  JOIN agencias_banca a ON a.codigo_age = x.cod_agencia"
@@ -250,17 +273,22 @@ int main(int argc, char** argv) {
         const long long miss = b.number("SELECT COUNT(*) FROM premios_agencia p" + where +
                                         " AND NOT EXISTS (SELECT 1 FROM bench_premios s WHERE s.id_ren = p.id_ren "
                                         "AND s.tipo = p.tipo AND s.factor = p.factor AND s.valor_pre = p.valor_pre)");
-        std::printf("late animal draw %s (%s %s): prize rows ours %lld, floor %lld, differing %lld\n", A.c_str(), num.c_str(),
-                    sig.c_str(), n1, n2, miss);
+        std::printf("late animal draw %s (%s %s): prize rows ours %lld, floor %lld, differing %lld\n", A.c_str(),
+                    num.c_str(), sig.c_str(), n1, n2, miss);
         // The memory the settlement's statement used at its peak (the server's count for the session).
         areset();
         b.must("FLUSH STATUS");
         aours();
-        const std::string memory = b.value("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
-                                           "WHERE VARIABLE_NAME = 'MAX_MEMORY_USED'");
+        const std::string memory = b.value(
+            "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+            "WHERE VARIABLE_NAME = 'MAX_MEMORY_USED'");
         const auto apair = gvb::bench::measurePair(runs, areset, aours, afloor);
-        Figure af{"settlement, late animal draw with the pletas of its product", gvb::bench::median(apair.ours),
-                  gvb::bench::median(apair.floor), apair.ratio(), 2.0, n1 == n2 && miss == 0 && n1 > 0,
+        Figure af{"settlement, late animal draw with the pletas of its product",
+                  gvb::bench::median(apair.ours),
+                  gvb::bench::median(apair.floor),
+                  apair.ratio(),
+                  2.0,
+                  n1 == n2 && miss == 0 && n1 > 0,
                   A + " of " + P + ": " + pletas + " pletas of the product, peak memory " + memory + " bytes"};
         gvb::bench::printFigure(af);
         figures.push_back(af);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -157,14 +158,28 @@ struct StatementsJob {
     void run() {
         db::Connection c;
         if (!c.connect(params)) fail(c.lastError());
+        // Without a transaction of the list's own every statement is one whole transaction: a deadlock,
+        // which rolled all of it back, runs that statement again, as the data module's runner does.
+        const bool ownTransaction = std::any_of(sql.begin(), sql.end(), [](const std::string& s) {
+            const QString t = QString::fromStdString(s).trimmed().toUpper();
+            return t.startsWith(QLatin1String("START")) || t.startsWith(QLatin1String("BEGIN")) ||
+                   t.startsWith(QLatin1String("SET AUTOCOMMIT"));
+        });
         for (const std::string& s : sql) {
             std::vector<db::ResultSet> sets;
-            if (!c.execute(s, &sets)) fail(c.lastError());
+            bool ok = c.execute(s, &sets);
+            for (int again = 0;
+                 !ok && !ownTransaction && again < TfrmData::kLockRetries && c.lastError().number == db::Error::kDeadlock;
+                 ++again) {
+                sets.clear();
+                ok = c.execute(s, &sets);
+            }
+            if (!ok) fail(c.lastError());
             for (auto& set : sets) results.push_back(std::move(set));
         }
     }
     [[noreturn]] void fail(db::Error e) {
-        error = e;
+        error = lockConflictAsText(e);
         throw QueryFailed(std::move(e));
     }
     Outcome outcome(const QString& message) const {

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <thread>
+
 using namespace gvb::test;
 
 namespace {
@@ -124,6 +126,53 @@ TEST_F(PremiosCarga, ARowWithoutItsNumberStopsTheWalkAfterTheRowsAbove) {
     EXPECT_EQ(boxes.texts(),
               QStringList({"Para CUATRO debe especificarse el numero, por favor corrigalo e intente de nuevo"}));
     EXPECT_EQ(results(), "TRIPLE A|123|ARI");
+}
+
+// Two operators load the same result at once: the load that waited for the other one's is stopped by
+// the server (its snapshot predates the other's prize rows) and the console runs it again, so both end
+// as if one had loaded after the other: nothing is reported, the result counts both loads, the draw has
+// its prize rows once.
+TEST_F(PremiosCarga, ALoadThatWaitedForAnotherOfTheSameDrawRunsAgainAndSettles) {
+    console(kHeadOffice);
+    gvb::db::Connection holder, other;
+    ASSERT_TRUE(holder.connect(db().adminParams()));
+    ASSERT_TRUE(other.connect(db().adminParams()));
+    auto waiting = [&](int n) {
+        for (int i = 0; i < 1000; ++i) {
+            if (scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND "
+                       "INFO LIKE '%INTO bloqueos%'") == std::to_string(n))
+                return true;
+            QTest::qWait(5);
+        }
+        return false;
+    };
+    open<TfrmPremios_new>([&](TfrmPremios_new& f) {
+        listAll(f);
+        entry(f, "TERMINAL", "145");
+        ASSERT_TRUE(holder.execute("START TRANSACTION"));
+        ASSERT_TRUE(
+            holder.execute("INSERT INTO bloqueos (clave) VALUES ('cierre:2026-12-14') "
+                           "ON DUPLICATE KEY UPDATE clave = clave"));
+        std::string answer;
+        std::thread first([&] {
+            std::vector<gvb::db::ResultSet> rs;
+            answer = other.execute("SELECT b_pre_cargar('2026-12-14', 'TERMINAL', '145', '', 'red', '0001')", &rs)
+                         ? rs[0].rows[0][0].value_or("")
+                         : other.lastError().message;
+        });
+        ASSERT_TRUE(waiting(1));
+        f.cmdPremiar->click();
+        EXPECT_TRUE(waiting(2)) << "the console's load waits behind the other one";
+        ASSERT_TRUE(holder.execute("COMMIT"));
+        first.join();
+        waitLoads();
+        EXPECT_EQ(answer, "X");
+        EXPECT_EQ(f.Tabla->RowCount(), 0) << "a completed load clears the list";
+    });
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(scalar("SELECT veces FROM historico_banca WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) - COUNT(DISTINCT id_ren) FROM premios_agencia WHERE cod_loteria = 'TERMINAL'"), "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM premios_agencia WHERE cod_loteria = 'TERMINAL'"), "0");
 }
 
 TEST_F(PremiosCarga, AFailedStatementStopsTheWalkAndIsShownAsAFailure) {
