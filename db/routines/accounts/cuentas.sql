@@ -84,7 +84,7 @@ BEGIN
     SET v_duenio = p_codigo;
   END IF;
   IF p_token IS NOT NULL THEN
-    SET p_err = b_identidad(p_usuario, p_banca, p_token, v_duenio, p_derecho);
+    SET p_err = b_identidad_nombra(p_usuario, p_banca, p_token, v_duenio, p_codigo, p_derecho);
   ELSEIF BINARY IFNULL(p_usuario, '') <> BINARY b_sesion_usuario() OR IFNULL(p_banca, '') <> b_sesion_banca() THEN
     SET p_err = 'La sesion de esta conexion no es la de ese usuario';
   END IF;

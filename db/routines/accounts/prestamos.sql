@@ -150,7 +150,7 @@ BEGIN
   ELSEIF v_cod <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_cod) THEN
     SET v_duenio = v_cod;
   END IF;
-  SET v_err = b_identidad(p_usuario, p_banca, p_token, v_duenio, v_derecho);
+  SET v_err = b_identidad_nombra(p_usuario, p_banca, p_token, v_duenio, v_cod, v_derecho);
   -- A borrower strictly below the bank; a loan changed or deleted only by the bank that granted it or
   -- one above that one.
   IF v_err = '' THEN
