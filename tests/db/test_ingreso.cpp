@@ -40,7 +40,8 @@ TEST_F(SignIn, RightPasswordGivesRightsStringDatesAndPaymentMode) {
 
 TEST_F(SignIn, RefusalsLeakOnlyTheirOwnCode) {
     struct Case { const char* user; const char* password; const char* bank; const char* token; const char* yeap; };
-    static const std::string longPassword = "clave-oper" + std::string(300, 'x'), longUser(300, 'o');
+    static const std::string longPassword = "clave-oper" + std::string(300, 'x'), longUser(300, 'o'),
+                             megaPassword = "clave-oper" + std::string(1 << 20, 'x');
     const Case cases[] = {
         {"oper", "clave-mala", "0001", "TOK-0001", "X"},     // wrong password
         {"oper", "", "0001", "TOK-0001", "X"},
@@ -57,6 +58,8 @@ TEST_F(SignIn, RefusalsLeakOnlyTheirOwnCode) {
         {"oper", "clave-oper", "0001", "", "X"},
         {"oper", longPassword.c_str(), "0001", "TOK-0001", "X"},   // longer than any password
         {longUser.c_str(), "x", "0001", "TOK-0001", "X"},
+        {"oper", megaPassword.c_str(), "0001", "TOK-0001", "X"},   // beyond any column, not refused by the call
+        {"oper", "clave-oper", longUser.c_str(), longUser.c_str(), "X"},
         {"caja", "clave-caja", "R11", "TOK-SHARED", ""},     // shared console registered for R11
         {"rec", "clave-rec", "R1", "TOK-SHARED", "X"},       // ... but not for R1
         {"rec", "clave-rec", "r1", "TOK-R1", ""},            // codes compare without regard to case
