@@ -11,6 +11,7 @@
 #include "network/UserAge.h"
 #include "platform/AmountBox.h"
 #include "platform/Controls.h"
+#include "platform/Style.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/KeyFilter.h"
@@ -292,7 +293,7 @@ void TfrmAgencia::FormShow() {
     maxdeuda->clear();
     mensaje->setText(QString());
     yedo = ymuni = yparro = ycity = -1;
-    cmdGrupo->setStyleSheet(QStringLiteral("background-color: blue; color: white;"));
+    gvb::ui::buttonReadable(cmdGrupo, Qt::blue, Qt::white);
     ccEstado->setVisible(true);
     for (QLabel* l : {lxter, lxtri, lxgan, lxsin, lxcon}) l->clear();
     cmdAgregar->setText(QStringLiteral("Aceptar"));
