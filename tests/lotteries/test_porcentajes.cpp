@@ -180,6 +180,7 @@ TEST_F(Porcentajes, OneLotteryEditorSavesWhatWasTyped) {
             f.Pmodificar->click();
             EXPECT_FALSE(f.Pmodificar->isEnabled());
             EXPECT_EQ(f.Tabla->Cells("XD", porcRow(f, "TERMINAL")).AsDecimal().toString(), "1500.5");
+            EXPECT_EQ(f.Tabla->text("XD", porcRow(f, "TERMINAL")), "1,500.5");   // thousands grouped
         },
         [&](FormDriver& drive) {
             drive.when("TfrmPmodificar", [&](TForm&) {
