@@ -608,5 +608,60 @@ TEST_F(CuentasEscritura, LaterWritesKeepRoomForTheFixedChargesAndLoans) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// Writers of a code set aside judge "toward the range" under the code's lock: two and four writers at
+// once, each taking its payments and credits (toward) and having its sends and charges refused (away),
+// leave the same movements as the same writers one after the other, and the code still set aside.
+TEST_F(CuentasEscritura, WritersOfACodeSetAsideAtOnceLeaveWhatTheyLeaveOneAfterTheOther) {
+    auto writer = [&](const std::string& code, int n) {
+        db::Connection c;
+        ASSERT_TRUE(c.connect(db().consoleParams()));
+        signInAs(c, "0001", "caja");
+        for (int i = 0; i < 8; ++i) {
+            const std::string day = "2026-12-1" + std::to_string(3 + (i + n) % 2);
+            std::vector<db::ResultSet> rs;
+            for (const char* amount : {"1.00", "-1.00"}) {
+                ASSERT_TRUE(c.execute("SELECT b_pago_envio_age(" + c.quote(code) + ", " + c.quote(day) + ", " +
+                                          c.quote(amount) + ", 'w', 'caja', '0001', '0', '', '0', " +
+                                          c.quote(tokenOf("0001")) + ")",
+                                      &rs))
+                    << c.lastError().message;
+                const bool charge = c.execute("CALL cargo_var(" + c.quote(code) + ", " + c.quote(day) + ", " +
+                                              c.quote(std::string(amount[0] == '-' ? "1.00" : "-1.00")) +
+                                              ", 'w', 'caja', '0001', '10')");
+                // A payment (+) and a credit (-) move it back toward the range; the others are refused.
+                EXPECT_EQ(*rs[0].rows[0][0] != "0", amount[0] != '-') << code << " " << amount;
+                EXPECT_EQ(charge, amount[0] != '-') << code << " " << c.lastError().message;
+                if (!charge) {
+                    EXPECT_EQ(c.lastError().sqlstate, "45000") << c.lastError().message;
+                }
+            }
+        }
+    };
+    auto result = [&](const std::string& code) {
+        return scalar("SELECT CONCAT_WS('|', (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM pagos_envios WHERE cod_agencia = " +
+                      q(code) + " AND desc_pago = 'w'), (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM cargos_varios "
+                      "WHERE cod_agencia = " + q(code) + " AND desc_pago = 'w'), (SELECT desde FROM acc_fuera_rango "
+                      "WHERE cod = " + q(code) + "))");
+    };
+    const std::pair<std::string, std::string> pairs[] = {{"A1", "A2"}, {"A11", "A111"}};
+    for (int k = 0; k < 2; ++k) {
+        const int writers = k == 0 ? 2 : 4;
+        const auto& [alone, together] = pairs[k];
+        for (const std::string& code : {alone, together}) {
+            setAside(true, code, kFixtureDate, +1, "100.00");
+            if (HasFatalFailure()) return;
+        }
+        for (int n = 0; n < writers; ++n) writer(alone, n);
+        std::vector<std::thread> at;
+        for (int n = 0; n < writers; ++n) at.emplace_back(writer, together, n);
+        for (auto& t : at) t.join();
+        EXPECT_EQ(result(together), result(alone)) << writers << " writers";
+        // Every payment and credit taken; the code still set aside, now from the earliest day written
+        // (the 13th: its recomputation from there could not carry the 14th).
+        const std::string m = std::to_string(8 * writers);
+        EXPECT_EQ(result(alone), m + " " + m + ".00|" + m + " -" + m + ".00|2026-12-13") << writers << " writers";
+    }
+}
+
 }  // namespace
 }  // namespace gvb::test
