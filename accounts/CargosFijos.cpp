@@ -201,9 +201,9 @@ void TfrmEliCargo::cCodAgenciaChange() {
         // The amount as every amount shows: thousands grouped ("LUZ(BS. 1,250,000.50)").
         const QString amount = QString::fromStdString(
             gvb::formatFloat(kMoney.toStdString(), q.FieldByName(QStringLiteral("monto")).AsDecimal()));
-        Concepto->addItem((q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral("(Bs. ") + amount +
-                           QLatin1Char(')'))
-                              .toUpper());
+        Concepto->addItem(
+            (q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral("(Bs. ") + amount + QLatin1Char(')'))
+                .toUpper());
         ids << q.FieldByName(QStringLiteral("id")).AsString();
     }
     q.Close();

@@ -382,8 +382,7 @@ TEST_F(Loans, ASubBankConsoleShowsTheLoansNotItsToChange) {
         EXPECT_EQ(f.notOurs(central).isEmpty(), false);
         // Grey rows and the others: only those the console may not change are marked.
         for (int row = 0; row < f.Tabla->RowCount(); ++row)
-            EXPECT_EQ(f.Tabla->Cells(QStringLiteral("nombre"), row).fontColor().isValid(), !f.notOurs(row).isEmpty())
-                << row;
+            EXPECT_EQ(f.Tabla->Cells(QStringLiteral("nombre"), row).fontColor().isValid(), !f.notOurs(row).isEmpty()) << row;
         EXPECT_TRUE(f.xajenos->isVisibleTo(&f));
     });
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(id, abono, mask ORDER BY id) FROM prestamos"), before);

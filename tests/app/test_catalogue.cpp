@@ -173,8 +173,7 @@ TEST_F(Catalogue, EveryColouredTextReadsOnItsFill) {
             const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
             const auto* label = qobject_cast<QLabel*>(w);
             // A swatch (a label with no text, only a fill) has nothing to read.
-            if (!w->testAttribute(Qt::WA_SetPalette) || !(button || label) || (label && label->text().isEmpty()))
-                continue;
+            if (!w->testAttribute(Qt::WA_SetPalette) || !(button || label) || (label && label->text().isEmpty())) continue;
             const QPalette p = w->palette();
             const QColor text = p.color(button ? QPalette::ButtonText : QPalette::WindowText);
             const QColor fill = p.color(button ? QPalette::Button : QPalette::Window);
@@ -186,4 +185,4 @@ TEST_F(Catalogue, EveryColouredTextReadsOnItsFill) {
     EXPECT_TRUE(faint.isEmpty()) << joined(faint).toStdString();
 }
 
-}  // namespace
+}   // namespace

@@ -460,9 +460,8 @@ TEST_F(CuentasEscritura, AWriteIsTowardTheRangeByTheFiguresItTouches) {
         std::string carried;
     };
     const Caso casos[] = {
-        {true, "A1", +1, "732.13"},  {true, "A2", +1, "-732.13"}, {true, "A11", +1, "0.00"},
-        {true, "A111", -1, "732.13"}, {true, "A1", -1, "-732.13"}, {true, "A2", -1, "0.00"},
-        {false, "R2", -1, "732.13"},  {false, "R11", +1, "0.00"},
+        {true, "A1", +1, "732.13"},  {true, "A2", +1, "-732.13"}, {true, "A11", +1, "0.00"},   {true, "A111", -1, "732.13"},
+        {true, "A1", -1, "-732.13"}, {true, "A2", -1, "0.00"},    {false, "R2", -1, "732.13"}, {false, "R11", +1, "0.00"},
     };
     const std::string day = kFixtureDate;
     int n = 0;
@@ -524,8 +523,9 @@ TEST_F(CuentasEscritura, AChargeAfterTheFirstDayOutMovesNoOverflowIntoItsFigure)
 // with no figure of the day, even when a day's instalment would fit on top of it; once the entry that
 // took it out goes, its days come back whole.
 TEST_F(CuentasEscritura, ACodeSetAsideKeepsItsFrozenBalanceOnEveryLaterRow) {
-    exec("INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
-         "VALUES ('A', 'A1', 'P', 1000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('A', 'A1', 'P', 1000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
     setAside(true, "A1", kFixtureDate, +1, "100.00");
     if (HasFatalFailure()) return;
     const std::string frozen = saldo("historico_pendiente", "A1");
@@ -533,7 +533,8 @@ TEST_F(CuentasEscritura, ACodeSetAsideKeepsItsFrozenBalanceOnEveryLaterRow) {
         fixClock(d, "00:05:00");
         EXPECT_EQ(adminCall("CALL acc_abrir_dias()"), "") << d;
         EXPECT_EQ(scalar("SELECT CONCAT_WS('|', prestamos, pendiente, saldo) FROM historico_pendiente WHERE cod_agencia = "
-                         "'A1' AND fecha = " + q(d)),
+                         "'A1' AND fecha = " +
+                         q(d)),
                   "0.00|" + frozen + "|" + frozen)
             << d;
         // The instalment is collected all the same: it is the loan's.
@@ -558,8 +559,9 @@ TEST_F(CuentasEscritura, ALoanThatTookItsBorrowerOutOfRangeGoesWithItsCollection
                          "usuario) VALUES (") +
              (cod[0] == 'A' ? "'A'" : "'R'") + ", '" + cod + "', 'P', " + kMax + ", " + kMax +
              ", 127, '2026-12-14', 'R2', '0001', 'red')");
-    exec("INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
-         "VALUES ('A', 'A1', 'P', 100, 10, 127, '2026-12-14', 'R1', '0001', 'red')");
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('A', 'A1', 'P', 100, 10, 127, '2026-12-14', 'R1', '0001', 'red')");
     const Rows ids = rows("SELECT id FROM prestamos ORDER BY id");
     fixClock("2026-12-15", "00:05:00");
     EXPECT_EQ(adminCall("CALL acc_abrir_dias()"), "");
@@ -590,12 +592,14 @@ TEST_F(CuentasEscritura, LaterWritesKeepRoomForTheFixedChargesAndLoans) {
     signInAs("0001", "caja");
     const std::string room = scalar(
         "SELECT 999999999999.99 - 300000000 * 7 * 53 - 500000 - 5 - saldo FROM historico_pendiente "
-        "WHERE cod_agencia = 'A2' AND fecha = " + q(kFixtureDate));
+        "WHERE cod_agencia = 'A2' AND fecha = " +
+        q(kFixtureDate));
     ASSERT_EQ(consoleCall("CALL cargo_var('A2', " + q(kFixtureDate) + ", " + q(room) + ", 'x', 'caja', '0001', '10')"), "");
     EXPECT_EQ(consoleCall("CALL cargo_var('A2', " + q(kFixtureDate) + ", '3', 'x', 'caja', '0001', '10')"), "");
     const std::string before = money();
-    const std::string text = "El monto deja el saldo de A2 sin lugar para sus cargos fijos y prestamos por cobrar "
-                             "dentro del rango admitido";
+    const std::string text =
+        "El monto deja el saldo de A2 sin lugar para sus cargos fijos y prestamos por cobrar "
+        "dentro del rango admitido";
     EXPECT_EQ(consoleCall("CALL cargo_var('A2', " + q(kFixtureDate) + ", '3', 'x', 'caja', '0001', '10')"),
               "45000: " + text.substr(0, 128));
     EXPECT_EQ(pay("A2", kFixtureDate, "-3"), "0");
@@ -638,10 +642,15 @@ TEST_F(CuentasEscritura, WritersOfACodeSetAsideAtOnceLeaveWhatTheyLeaveOneAfterT
         }
     };
     auto result = [&](const std::string& code) {
-        return scalar("SELECT CONCAT_WS('|', (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM pagos_envios WHERE cod_agencia = " +
-                      q(code) + " AND desc_pago = 'w'), (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM cargos_varios "
-                      "WHERE cod_agencia = " + q(code) + " AND desc_pago = 'w'), (SELECT desde FROM acc_fuera_rango "
-                      "WHERE cod = " + q(code) + "))");
+        return scalar(
+            "SELECT CONCAT_WS('|', (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM pagos_envios WHERE cod_agencia = " +
+            q(code) +
+            " AND desc_pago = 'w'), (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM cargos_varios "
+            "WHERE cod_agencia = " +
+            q(code) +
+            " AND desc_pago = 'w'), (SELECT desde FROM acc_fuera_rango "
+            "WHERE cod = " +
+            q(code) + "))");
     };
     const std::pair<std::string, std::string> pairs[] = {{"A1", "A2"}, {"A11", "A111"}};
     for (int k = 0; k < 2; ++k) {

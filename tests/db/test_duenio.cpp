@@ -601,8 +601,7 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
                     << n << " is held to move no account, but writes one: " << camino;
             }
         }
-        for (const auto& t : enTablaMin)
-            EXPECT_EQ(llamadas(r.texto, rutinas).count(t), 0u) << n << " calls " << t;
+        for (const auto& t : enTablaMin) EXPECT_EQ(llamadas(r.texto, rutinas).count(t), 0u) << n << " calls " << t;
     }
     ASSERT_GT(escritores, 50u);
     for (const auto& n : kRecalculan)

@@ -174,7 +174,7 @@ TEST_F(Gastos, ExpenseIsRecordedPendingAndReversedOnce) {
         {"2099-01-01", "x", "5", "7", "USD", "No puede registrar gastos de dias futuros"},
     };
     for (const Case& c : cases) {
-        const std::string data = std::string(c.data).empty() ? "{\"otra\" : 1}"
+        const std::string data = std::string(c.data).empty()    ? "{\"otra\" : 1}"
                                  : std::string(c.data) == "ctl" ? "{\"moneda\" : \"USD\", \"nota\" : \"a\\u0007b\" }"
                                                                 : "{\"moneda\" : \"USD\" }";
         const std::string sql = "SELECT b_gasto_carga('0001'," + q(c.day) + "," + q(c.desc) + "," + q(c.amount) +

@@ -326,11 +326,11 @@ using SingleLineTexts = CoreDb;
 // other character of a name is kept.
 TEST_F(SingleLineTexts, TheRuleRefusesControlsInvisiblesAndSeparators) {
     using namespace std::string_literals;
-    const std::string refused[] = {"a\0b"s,    "a\x1b[31m", "a\tb",    "a\nb",     "a\u0085b", "a\u200Bb", "a\u200Db",
-                                   "a\u202Eb", "a\u2066b",  "\uFEFFa", "a\u2028b", "a\u2029b", "a\u00ADb", "a\u2060b",
+    const std::string refused[] = {"a\0b"s, "a\x1b[31m", "a\tb", "a\nb", "a\u0085b", "a\u200Bb", "a\u200Db", "a\u202Eb",
+                                   "a\u2066b", "\uFEFFa", "a\u2028b", "a\u2029b", "a\u00ADb", "a\u2060b",
                                    // what shows as nothing though it is a letter, symbol or mark; private
                                    // use and unassigned code points
-                                   "a\u3164b", "\u3164",    "a\u2800b", "a\u034Fb", "a\u115Fb", "a\uFFA0b", "a\uFE0Fb",
+                                   "a\u3164b", "\u3164", "a\u2800b", "a\u034Fb", "a\u115Fb", "a\uFFA0b", "a\uFE0Fb",
                                    "a\uE000b", "a\U000F0000b", "a\u0378b", "a\U000E0100b"};
     for (const std::string& t : refused) {
         EXPECT_EQ(scalar("SELECT b_texto_linea(" + q(t) + ")"), "0") << t;

@@ -56,4 +56,4 @@ TEST_F(DesktopSizes, TheSubBanksSheetOpensWideEnoughForItsColumnsAndTotals) {
     }
 }
 
-}  // namespace
+}   // namespace
