@@ -231,7 +231,9 @@ BEGIN
   DECLARE v_tope DECIMAL(14,2) DEFAULT 999999999999.99;
   DECLARE v_desde DATE;
   DECLARE v_ini DATE;
+  DECLARE v_fin DATE;
   DECLARE v_n INT;
+  DECLARE v_age TINYINT;
   DECLARE v_base DECIMAL(30,2);
   -- The movement's own figure moves by its amount: a payment's pagos the other way from the balance.
   DECLARE v_col DECIMAL(16,2) DEFAULT IF(p_pago, -p_efecto, p_efecto);
@@ -242,66 +244,60 @@ BEGIN
     RETURN 0;
   END IF;
   SET v_ini = LEAST(p_dia, v_desde);
-  IF EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_codigo)
-     OR EXISTS (SELECT 1 FROM historico_pendiente WHERE cod_agencia = p_codigo) THEN
+  SET v_age = EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_codigo)
+           OR EXISTS (SELECT 1 FROM historico_pendiente WHERE cod_agencia = p_codigo);
+  IF v_age THEN
     SET v_base = IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha < v_ini
                           ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0);
-    SET v_n = DATEDIFF(GREATEST(hoy(), p_dia, IFNULL((SELECT MAX(fecha) FROM historico_pendiente
-                                                        WHERE cod_agencia = p_codigo), p_dia)), v_ini);
-    SELECT SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo - IF(p_hecho, p_efecto, 0)) - v_tope, 0)
-                                    + IF(t.fecha = p_dia, GREATEST(ABS(t.col - IF(p_hecho, v_col, 0)) - v_tope, 0), 0), 0)),
-           SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo + IF(p_hecho, 0, p_efecto)) - v_tope, 0)
-                                    + IF(t.fecha = p_dia, GREATEST(ABS(t.col + IF(p_hecho, 0, v_col)) - v_tope, 0), 0), 0)),
-           SUM(IF(t.fecha >= p_dia, (ABS(t.saldo - IF(p_hecho, p_efecto, 0)) <= v_tope
-                                     AND ABS(t.saldo + IF(p_hecho, 0, p_efecto)) > v_tope)
-                                    + (t.fecha = p_dia AND ABS(t.col - IF(p_hecho, v_col, 0)) <= v_tope
-                                       AND ABS(t.col + IF(p_hecho, 0, v_col)) > v_tope), 0))
-      INTO v_antes, v_despues, v_salen
-      FROM (SELECT d.fecha, IF(p_pago, IFNULL(p.m, 0), IFNULL(c.aj, 0)) AS col,
-                   v_base + SUM(CAST(IFNULL(g.u, 0) + IFNULL(f.m, 0) + IFNULL(l.m, 0) + IFNULL(c.aj, 0) + IFNULL(c.va, 0)
-                                     - IFNULL(p.m, 0) AS DECIMAL(30,2))) OVER (ORDER BY d.fecha) AS saldo
-              FROM (SELECT v_ini + INTERVAL seq DAY AS fecha FROM seq_0_to_99999 WHERE seq <= v_n) d
-              LEFT JOIN (SELECT fecha, SUM(utilidad) AS u FROM historico_ganancias
-                          WHERE cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) g ON g.fecha = d.fecha
-              LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM cargos_fijos_apl
-                          WHERE cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) f ON f.fecha = d.fecha
-              LEFT JOIN (SELECT c2.fecha, SUM(c2.monto) AS m FROM prestamos p2 JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id
-                          WHERE p2.tipo = 'A' AND p2.cod = p_codigo AND c2.fecha >= v_ini
-                          GROUP BY c2.fecha LOCK IN SHARE MODE) l ON l.fecha = d.fecha
-              LEFT JOIN (SELECT v.fecha, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
-                                SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
-                           FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
-                          WHERE v.cod_agencia = p_codigo AND v.fecha >= v_ini GROUP BY v.fecha LOCK IN SHARE MODE) c ON c.fecha = d.fecha
-              LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM pagos_envios
-                          WHERE cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) p ON p.fecha = d.fecha) t;
+    SET v_fin = (SELECT MAX(fecha) FROM historico_pendiente WHERE cod_agencia = p_codigo);
   ELSE
     SET v_base = IFNULL((SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha < v_ini
                           ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0);
-    SET v_n = DATEDIFF(GREATEST(hoy(), p_dia, IFNULL((SELECT MAX(fecha) FROM historico_pendiente_rec
-                                                        WHERE cod_agencia = p_codigo), p_dia)), v_ini);
-    SELECT SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo - IF(p_hecho, p_efecto, 0)) - v_tope, 0)
-                                    + IF(t.fecha = p_dia, GREATEST(ABS(t.col - IF(p_hecho, v_col, 0)) - v_tope, 0), 0), 0)),
-           SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo + IF(p_hecho, 0, p_efecto)) - v_tope, 0)
-                                    + IF(t.fecha = p_dia, GREATEST(ABS(t.col + IF(p_hecho, 0, v_col)) - v_tope, 0), 0), 0)),
-           SUM(IF(t.fecha >= p_dia, (ABS(t.saldo - IF(p_hecho, p_efecto, 0)) <= v_tope
-                                     AND ABS(t.saldo + IF(p_hecho, 0, p_efecto)) > v_tope)
-                                    + (t.fecha = p_dia AND ABS(t.col - IF(p_hecho, v_col, 0)) <= v_tope
-                                       AND ABS(t.col + IF(p_hecho, 0, v_col)) > v_tope), 0))
-      INTO v_antes, v_despues, v_salen
-      FROM (SELECT d.fecha, IF(p_pago, IFNULL(p.m, 0), IFNULL(c.m, 0)) AS col,
-                   v_base + SUM(CAST(IFNULL(g.u, 0) + IFNULL(l.m, 0) + IFNULL(c.m, 0) - IFNULL(p.m, 0) AS DECIMAL(30,2)))
-                              OVER (ORDER BY d.fecha) AS saldo
-              FROM (SELECT v_ini + INTERVAL seq DAY AS fecha FROM seq_0_to_99999 WHERE seq <= v_n) d
-              LEFT JOIN (SELECT fecha, SUM(utilidad) AS u FROM historico_ganancias_rec
-                          WHERE cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) g ON g.fecha = d.fecha
-              LEFT JOIN (SELECT c2.fecha, SUM(c2.monto) AS m FROM prestamos p2 JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id
-                          WHERE p2.tipo = 'R' AND p2.cod = p_codigo AND c2.fecha >= v_ini
-                          GROUP BY c2.fecha LOCK IN SHARE MODE) l ON l.fecha = d.fecha
-              LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM cargos_varios_rec
-                          WHERE cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) c ON c.fecha = d.fecha
-              LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM pagos_envios_rec
-                          WHERE cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) p ON p.fecha = d.fecha) t;
+    SET v_fin = (SELECT MAX(fecha) FROM historico_pendiente_rec WHERE cod_agencia = p_codigo);
   END IF;
+  SET v_n = DATEDIFF(GREATEST(hoy(), p_dia, IFNULL(v_fin, p_dia)), v_ini);
+  -- Each day from v_ini on, its true balance and the write's figure, from the sources of the code's
+  -- kind (an agency's or a sub-bank's tables: the other kind's read nothing).
+  SELECT SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo - IF(p_hecho, p_efecto, 0)) - v_tope, 0)
+                                  + IF(t.fecha = p_dia, GREATEST(ABS(t.col - IF(p_hecho, v_col, 0)) - v_tope, 0), 0), 0)),
+         SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo + IF(p_hecho, 0, p_efecto)) - v_tope, 0)
+                                  + IF(t.fecha = p_dia, GREATEST(ABS(t.col + IF(p_hecho, 0, v_col)) - v_tope, 0), 0), 0)),
+         SUM(IF(t.fecha >= p_dia, (ABS(t.saldo - IF(p_hecho, p_efecto, 0)) <= v_tope
+                                   AND ABS(t.saldo + IF(p_hecho, 0, p_efecto)) > v_tope)
+                                  + (t.fecha = p_dia AND ABS(t.col - IF(p_hecho, v_col, 0)) <= v_tope
+                                     AND ABS(t.col + IF(p_hecho, 0, v_col)) > v_tope), 0))
+    INTO v_antes, v_despues, v_salen
+    FROM (SELECT d.fecha, IF(p_pago, IFNULL(p.m, 0) + IFNULL(pr.m, 0), IFNULL(c.aj, 0) + IFNULL(cr.m, 0)) AS col,
+                 v_base + SUM(CAST(IFNULL(g.u, 0) + IFNULL(gr.u, 0) + IFNULL(f.m, 0) + IFNULL(l.m, 0) + IFNULL(c.aj, 0)
+                                   + IFNULL(c.va, 0) + IFNULL(cr.m, 0) - IFNULL(p.m, 0) - IFNULL(pr.m, 0) AS DECIMAL(30,2)))
+                            OVER (ORDER BY d.fecha) AS saldo
+            FROM (SELECT v_ini + INTERVAL seq DAY AS fecha FROM seq_0_to_99999 WHERE seq <= v_n) d
+            LEFT JOIN (SELECT fecha, SUM(utilidad) AS u FROM historico_ganancias
+                        WHERE v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) g
+              ON g.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(utilidad) AS u FROM historico_ganancias_rec
+                        WHERE NOT v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) gr
+              ON gr.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM cargos_fijos_apl
+                        WHERE v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) f
+              ON f.fecha = d.fecha
+            LEFT JOIN (SELECT c2.fecha, SUM(c2.monto) AS m FROM prestamos p2 JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id
+                        WHERE p2.tipo = IF(v_age, 'A', 'R') AND p2.cod = p_codigo AND c2.fecha >= v_ini
+                        GROUP BY c2.fecha LOCK IN SHARE MODE) l ON l.fecha = d.fecha
+            LEFT JOIN (SELECT v.fecha, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
+                              SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
+                         FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
+                        WHERE v_age AND v.cod_agencia = p_codigo AND v.fecha >= v_ini GROUP BY v.fecha LOCK IN SHARE MODE) c
+              ON c.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM cargos_varios_rec
+                        WHERE NOT v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) cr
+              ON cr.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM pagos_envios
+                        WHERE v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) p
+              ON p.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM pagos_envios_rec
+                        WHERE NOT v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) pr
+              ON pr.fecha = d.fecha) t;
   RETURN v_salen = 0 AND v_despues < v_antes;
 END$$
 

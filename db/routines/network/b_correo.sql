@@ -15,6 +15,7 @@ CREATE OR REPLACE PROCEDURE b_correo_nuv(IN p_correo LONGTEXT, IN p_propietario 
 BEGIN
   DECLARE v_banca VARCHAR(10);
   DECLARE v_usuario VARCHAR(30);
+  DECLARE v_largo VARCHAR(100);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('b_correo_nuv correo=', IFNULL(p_correo, ''), ' propietario=',
                                            IFNULL(p_propietario, ''), ' telefono=', IFNULL(p_telefono, '')), 1000);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
@@ -22,17 +23,12 @@ BEGIN
   CALL b_sesion_exige('b_correo_nuv', 61);
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
   -- Each text within its column, refused in words before anything is written.
-  IF CHAR_LENGTH(IFNULL(p_clave, '')) > 100 THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'La clave admite 100 caracteres');
-  END IF;
-  IF CHAR_LENGTH(IFNULL(p_correo, '')) > 100 THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El correo admite 100 caracteres');
-  END IF;
-  IF CHAR_LENGTH(IFNULL(p_propietario, '')) > 100 THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El propietario admite 100 caracteres');
-  END IF;
-  IF CHAR_LENGTH(IFNULL(p_telefono, '')) > 50 THEN
-    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El telefono admite 50 caracteres');
+  SET v_largo = CASE WHEN CHAR_LENGTH(IFNULL(p_clave, '')) > 100 THEN 'La clave admite 100 caracteres'
+                     WHEN CHAR_LENGTH(IFNULL(p_correo, '')) > 100 THEN 'El correo admite 100 caracteres'
+                     WHEN CHAR_LENGTH(IFNULL(p_propietario, '')) > 100 THEN 'El propietario admite 100 caracteres'
+                     WHEN CHAR_LENGTH(IFNULL(p_telefono, '')) > 50 THEN 'El telefono admite 50 caracteres' END;
+  IF v_largo IS NOT NULL THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_largo);
   END IF;
   START TRANSACTION;
   IF IFNULL(p_correo, '') = 'TT' AND IFNULL(p_propietario, '') = 'TT' AND IFNULL(p_telefono, '') = 'TT' THEN
