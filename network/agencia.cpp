@@ -293,7 +293,8 @@ void TfrmAgencia::FormShow() {
     maxdeuda->clear();
     mensaje->setText(QString());
     yedo = ymuni = yparro = ycity = -1;
-    gvb::ui::buttonReadable(cmdGrupo, Qt::blue, Qt::white);
+    // A deep blue: the look paints a button lighter than its fill, and white must read on both.
+    gvb::ui::buttonReadable(cmdGrupo, QColor(0, 0, 128), Qt::white);
     ccEstado->setVisible(true);
     for (QLabel* l : {lxter, lxtri, lxgan, lxsin, lxcon}) l->clear();
     cmdAgregar->setText(QStringLiteral("Aceptar"));

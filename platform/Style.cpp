@@ -87,7 +87,11 @@ void buttonReadable(QWidget* button, const QColor& fill, const QColor& text) {
     QPalette p = button->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::Button, fill);
-        p.setColor(group, QPalette::ButtonText, readableOn(fill, text));
+        // The look paints a button from a lighter shade of its fill down to the fill itself.
+        const QColor lighter = fill.lighter(130);
+        const QColor shown = contrastRatio(lighter, text) >= kReadableContrast ? readableOn(fill, text)
+                                                                                : readableOn(lighter, text);
+        p.setColor(group, QPalette::ButtonText, shown);
     }
     button->setPalette(p);
     button->setAutoFillBackground(true);
