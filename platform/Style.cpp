@@ -90,7 +90,7 @@ void buttonReadable(QWidget* button, const QColor& fill, const QColor& text) {
         // The look paints a button from a lighter shade of its fill down to the fill itself.
         const QColor lighter = fill.lighter(130);
         const QColor shown = contrastRatio(lighter, text) >= kReadableContrast ? readableOn(fill, text)
-                                                                                : readableOn(lighter, text);
+                                                                               : readableOn(lighter, text);
         p.setColor(group, QPalette::ButtonText, shown);
     }
     button->setPalette(p);
