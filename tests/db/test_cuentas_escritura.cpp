@@ -366,6 +366,11 @@ TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {
     toTheTop(false, "R2", kFixtureDate);
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R2', '2026-12-14', '-0.01', 'x', 'caja', '0001', '0', '', '0')"),
               "45000: El monto deja el saldo de R2 fuera del rango admitido");
+    // A sub-bank's loan is bounded as an agency's.
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'R2', 'x', '1', '1', '127', '', 'RA', '0001', 'red', " +
+                          q(tokenOf("0001")) + ")"),
+              "45000: El prestamo llevaria el saldo de R2 fuera del rango admitido");
     signInAs("0001", "red");
     // A fixed charge keeps posting: one that a year of postings would carry beyond the range is refused.
     const std::string year =
