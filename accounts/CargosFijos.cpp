@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QtRegional.h"
 #include "platform/Report.h"
+#include "platform/base/NumberMask.h"
 #include "reports/ReportSql.h"
 
 #include <QComboBox>
@@ -187,9 +188,8 @@ void TfrmEliCargo::cCodAgenciaChange() {
     Concepto->clear();
     idsCargos->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query,
-                                    QStringLiteral("select id,cod_agencia,concat(descripcion,") + d.Q("(Bs. ") +
-                                        QStringLiteral(",monto,") + d.Q(")") +
-                                        QStringLiteral(") AS concepto from desc_cargos_fijos WHERE cod_agencia=") +
+                                    QStringLiteral("select id,cod_agencia,descripcion,monto from desc_cargos_fijos "
+                                                   "WHERE cod_agencia=") +
                                         d.Q(cCodAgencia->currentText()) + ownCharges(d));
     if (!r) {
         gvb::showFailure(r);
@@ -198,7 +198,12 @@ void TfrmEliCargo::cCodAgenciaChange() {
     gvb::Query& q = *r.query();
     QStringList ids;
     for (q.First(); !q.Eof(); q.Next()) {
-        Concepto->addItem(q.FieldByName(QStringLiteral("concepto")).AsString().toUpper());
+        // The amount as every amount shows: thousands grouped ("LUZ(BS. 1,250,000.50)").
+        const QString amount = QString::fromStdString(
+            gvb::formatFloat(kMoney.toStdString(), q.FieldByName(QStringLiteral("monto")).AsDecimal()));
+        Concepto->addItem(
+            (q.FieldByName(QStringLiteral("descripcion")).AsString() + QStringLiteral("(Bs. ") + amount + QLatin1Char(')'))
+                .toUpper());
         ids << q.FieldByName(QStringLiteral("id")).AsString();
     }
     q.Close();

@@ -9,6 +9,7 @@
 #include "platform/base/NumberMask.h"
 
 #include "platform/Controls.h"
+#include "platform/Style.h"
 #include "platform/Form.h"
 
 #include <QColor>
@@ -262,7 +263,7 @@ EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
     using gvb::ui::ColumnKind;
     using gvb::ui::named;
     dia = named(new QLabel(this), QStringLiteral("dia"));
-    dia->setStyleSheet(QStringLiteral("color: red; font-size: 16pt; font-weight: bold;"));
+    gvb::ui::emphasisReadable(dia, Qt::red, 16);
     pendiente = named(new QLabel(this), QStringLiteral("pendiente"));
     segundoMonto = named(new QLabel(this), QStringLiteral("segundoMonto"));
     saldo = named(new QLabel(this), QStringLiteral("saldo"));

@@ -13,6 +13,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "platform/Style.h"
 #include "reports/ExcelExport.h"
 #include "reports/ReportSql.h"
 
@@ -80,6 +81,12 @@ TfrmPrestamos::TfrmPrestamos(QWidget* parent, Kind kind) : TForm(parent), kind_(
                        {"id", "ID", ColumnKind::Integer, 50}});
     xb = named(new QLabel(this), QStringLiteral("xb"));
     xn = named(new QLabel(this), QStringLiteral("xn"));
+    xajenos = named(new QLabel(QStringLiteral("En gris: prestamos que registro una banca superior o de su propia banca: "
+                                              "esta consola no los cambia ni los elimina"),
+                               this),
+                    QStringLiteral("xajenos"));
+    xajenos->setWordWrap(true);
+    xajenos->hide();
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -101,6 +108,7 @@ TfrmPrestamos::TfrmPrestamos(QWidget* parent, Kind kind) : TForm(parent), kind_(
     totals->place(0, QStringLiteral("monto"), xb);
     totals->place(0, QStringLiteral("saldo"), xn);
     outer->addWidget(totals);
+    outer->addWidget(xajenos);
     gvb::ui::ButtonRow buttons(this);
     cmdInsertar = buttons.add(QStringLiteral("Insertar"), QStringLiteral("cmdInsertar"), [this] { cmdInsertarClick(); });
     cmdEliminar = buttons.add(QStringLiteral("Eliminar"), QStringLiteral("cmdEliminar"), [this] { cmdEliminarClick(); });
@@ -144,6 +152,7 @@ void TfrmPrestamos::xbaClick() {
 void TfrmPrestamos::Rellenar(const QString& mode) {
     TfrmData& d = data();
     Tabla->ClearRows();
+    xajenos->hide();
     // The amounts show as the totals do: the console's money format, with its decimals.
     for (const char* c : {"monto", "abono", "saldo"}) Tabla->Columns(QString::fromLatin1(c)).setFormat(d.formato);
     const QString status = rb2->isChecked() ? QStringLiteral("cancelado") : rb3->isChecked() ? QStringLiteral("todos")
@@ -194,6 +203,21 @@ void TfrmPrestamos::Rellenar(const QString& mode) {
     });
     xb->setText(QString::fromStdString(gvb::formatFloat(d.formato.toStdString(), amounts)));
     xn->setText(QString::fromStdString(gvb::formatFloat(d.formato.toStdString(), balances)));
+    markNotOurs();
+}
+
+// The loans this console may not change, in grey (a grey that reads on the grid's fill), with the legend
+// that says why: the refusal comes before the click, not only on it.
+void TfrmPrestamos::markNotOurs() {
+    const QColor grey = gvb::ui::readableTint(Tabla->palette().color(QPalette::Base), QColor(128, 128, 128));
+    bool any = false;
+    for (int row = 0; row < Tabla->RowCount(); ++row) {
+        if (notOurs(row).isEmpty()) continue;
+        any = true;
+        for (int col = 0; col < Tabla->ColumnCount(); ++col) Tabla->Cells(col, row).setFontColor(grey);
+    }
+    xajenos->setVisible(any);
+    if (any) gvb::ui::textReadable(xajenos, grey);
 }
 
 void TfrmPrestamos::buildReport(gvb::report::Report& r, const PrintTexts& t) {

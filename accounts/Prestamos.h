@@ -42,6 +42,7 @@ public:
     gvb::ui::Grid* Tabla = nullptr;
     QLabel* xb = nullptr;                // total of the amounts
     QLabel* xn = nullptr;                // total of the balances
+    QLabel* xajenos = nullptr;           // the legend of the rows this console may not change (shown when any)
     QPushButton* cmdInsertar = nullptr;   // "Insertar"
     QPushButton* cmdEliminar = nullptr;
     QPushButton* cmdReporte = nullptr;   // "Imprimir"
@@ -73,6 +74,7 @@ public:
     // below it, to a borrower other than its own bank), else the text that says whose it is; the server
     // refuses the same loans.
     QString notOurs(int row) const;
+    void markNotOurs();
 
 protected:
     TfrmPrestamos(QWidget* parent, Kind kind);

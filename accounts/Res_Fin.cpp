@@ -8,6 +8,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "platform/Style.h"
 #include "reports/BalanceRows.h"
 #include "reports/ExcelExport.h"
 #include "reports/ReportSql.h"
@@ -30,12 +31,7 @@ TfrmRes_Fin::TfrmRes_Fin(QWidget* parent) : ReportForm(parent) {
     lachole->hide();
     merata2 = named(new QLabel(this), QStringLiteral("merata2"));
     nombre = named(new QLabel(this), QStringLiteral("nombre"));
-    for (QLabel* l : {merata2, nombre}) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color: red"));
-    }
+    for (QLabel* l : {merata2, nombre}) gvb::ui::emphasisReadable(l, Qt::red);
     xfecha = named(new QLabel(this), QStringLiteral("fecha"));
     xfecha2 = named(new QLabel(this), QStringLiteral("fecha2"));
     auto* head = new QHBoxLayout;

@@ -103,7 +103,7 @@ SettlementSheet::SettlementSheet(QWidget* parent, SheetColumns columns) : Report
     auto* entryLayout = new QVBoxLayout(entryBox);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     auto* entryCaption = new QLabel(columns_.lastEntryCaption, entryBox);
-    entryCaption->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    gvb::ui::emphasisReadable(entryCaption, Qt::red);
     entryLayout->addWidget(entryCaption);
     entryLayout->addWidget(Tabla0);
     lastEntryPanel_ = entryBox;

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
+#include "platform/Style.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,7 +64,7 @@ TfrmPorcentajes::TfrmPorcentajes(QWidget* parent) : TValueList(listSpec(), paren
     auto add = [&](const char* caption, const char* name, int row, int col) {
         grid->addWidget(new QLabel(QString::fromUtf8(caption), panel), row, col);
         auto* value = named(new QLabel(QStringLiteral("0"), panel), QString::fromLatin1(name));
-        value->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        gvb::ui::emphasisReadable(value, Qt::red);
         grid->addWidget(value, row, col + 1);
         return value;
     };

@@ -69,8 +69,8 @@ TfrmTopeGrupo::TfrmTopeGrupo(QWidget* parent) : TForm(parent) {
         {QStringLiteral("cod_grupo"), QStringLiteral("Cod_Grupo"), ColumnKind::Text, 80},
         {QStringLiteral("cod_loteria"), QStringLiteral("Cod_Loteria"), ColumnKind::Text, 130},
         {QStringLiteral("tipo"), QStringLiteral("Tipo"), ColumnKind::Text, 50},
-        {QStringLiteral("tope_ter"), QStringLiteral("Terminal"), ColumnKind::Text, 90},
-        {QStringLiteral("tope_tri"), QStringLiteral("Triple"), ColumnKind::Text, 90},
+        {QStringLiteral("tope_ter"), QStringLiteral("Terminal"), ColumnKind::Money, 110},
+        {QStringLiteral("tope_tri"), QStringLiteral("Triple"), ColumnKind::Money, 110},
         {QStringLiteral("minutos"), QStringLiteral("Minutos"), ColumnKind::Text, 70},
         {QStringLiteral("veces_tri"), QStringLiteral("Veces Tri."), ColumnKind::Text, 70},
         {QStringLiteral("veces_ter"), QStringLiteral("Veces Ter."), ColumnKind::Text, 70},
@@ -137,6 +137,8 @@ void TfrmTopeGrupo::Rellenar() {
         gvb::showFailure(r);   // the grid keeps what it showed
         return;
     }
+    // The limits in the console's money format: thousands grouped, with their decimals.
+    for (const char* c : {"tope_ter", "tope_tri"}) Lista->Columns(QString::fromLatin1(c)).setFormat(d.formato);
     gvb::fillGrid(*Lista, *r.query());
     totalFilas->setText(QString::number(Lista->RowCount()));
 }

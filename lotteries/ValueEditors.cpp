@@ -41,7 +41,9 @@ bool readValues(const ValueFields& fields) {
         QLineEdit* box = fields.box(v.number);
         const QString text = box->text().trimmed();
         if (text.isEmpty() || text.startsWith(u'=')) continue;
-        const gvb::amount::Rule rule{.integers = v.whole ? 3 : 10, .places = 4};
+        // A whole percentage holds no decimals: a fraction is refused here, quoting what was typed,
+        // never stored rounded.
+        const gvb::amount::Rule rule{.integers = v.whole ? 3 : 10, .places = v.whole ? 0 : 4};
         const gvb::amount::Reading r = gvb::amount::read(text.toStdString(), rule);
         if (!r) {
             const QString field = QString::fromLatin1(v.label).remove(u':').trimmed();
@@ -166,7 +168,6 @@ void TValueOne::cmdAgregarClick() {
         return;
     }
     d.audit(spec_.audit(saved));
-    if (const QStringList notes = fields->roundedNotes(); !notes.isEmpty()) ShowMessage(notes.join(u'\n'));
     if (spec_.refill) spec_.refill(in.owner);
     setModalResult(gvb::ui::mrOk);
 }
@@ -268,7 +269,6 @@ void TValueSet::cmdAgregarClick() {
         return;
     }
     d.audit(spec_.audit(saved));
-    if (const QStringList notes = fields->roundedNotes(); !notes.isEmpty()) ShowMessage(notes.join(u'\n'));
     setModalResult(gvb::ui::mrOk);
 }
 

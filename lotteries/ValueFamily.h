@@ -30,7 +30,8 @@ struct ValueColumn {
     const char* header;    // the lists' header: "% Triple"
     const char* label;     // the one-lottery editors' label: "Porcentaje Triples:"
     bool whole;            // values 1 to 3 are whole percentages
-    int maxLength() const { return whole ? 6 : 10; }
+    // A box takes more than the value holds, so that a refusal quotes what was typed whole.
+    int maxLength() const { return 20; }
 };
 
 const std::array<ValueColumn, kValues>& valueColumns();

@@ -1,7 +1,6 @@
 #include "lotteries/ValueFields.h"
 
 #include "platform/Form.h"
-#include "platform/base/Amount.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -37,20 +36,6 @@ Fields ValueFields::texts() const {
 
 void ValueFields::setTexts(const Fields& fields) {
     for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(fields[i]);
-}
-
-QStringList ValueFields::roundedNotes() const {
-    QStringList notes;
-    for (const ValueColumn& v : valueColumns()) {
-        if (!v.whole) continue;
-        const QString text = keepSign(boxes[static_cast<size_t>(v.number - 1)]->text());
-        const amount::Reading r = amount::read(text.toStdString(), {.integers = 3, .places = 4});
-        if (!r || r.value.rounded(0) == r.value) continue;
-        notes << QString::fromLatin1(v.label).remove(u':').trimmed() + QStringLiteral(": se guardó ") +
-                     QString::fromStdString(r.value.rounded(0).toString(0)) +
-                     QStringLiteral(" (los porcentajes se guardan enteros)");
-    }
-    return notes;
 }
 
 void ValueFields::setAll(const QString& text) {

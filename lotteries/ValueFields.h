@@ -1,6 +1,7 @@
 #pragma once
 // The thirteen value boxes of the family's editors, made once: each box named as the editors name it
-// (A .. M, the ninth Ii) with its label, at most 6 characters for values 1 to 3 and 10 for the others,
+// (A .. M, the ninth Ii) with its label, long enough to hold whatever is typed (the amount rule refuses
+// what the value cannot hold, quoting it whole),
 // laid out in a grid. The editor keeps the boxes as its own members:
 //
 //   fields = new gvb::valores::ValueFields(this, captions, ValueFields::Labels::OneLottery);
@@ -30,10 +31,6 @@ public:
     Fields texts() const;
     void setTexts(const Fields& fields);
     void setAll(const QString& text);
-    // Values 1 to 3 are whole percentages: the server rounds a typed fraction half up on purpose. One
-    // line for each such value that was typed with a fraction, saying what is stored:
-    // "Porcentaje Triples: se guardó 13 (los porcentajes se guardan enteros)".
-    QStringList roundedNotes() const;
     // The sub-bank percentage editors' premia mode: "0" leaves values 4 and 5, "1" values 1 to 5,
     // any other mode all thirteen.
     void showByPremia(const QString& mode);

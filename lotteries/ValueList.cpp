@@ -5,6 +5,7 @@
 #include "lotteries/ValueFields.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/base/NumberMask.h"
 #include "reports/ExcelExport.h"
 
 #include <QGroupBox>
@@ -19,6 +20,10 @@
 namespace gvb::valores {
 
 namespace {
+
+// The prize values and limits as every amount shows: thousands grouped, their decimals only when they
+// have some ("1,500", "1,500.5").
+const QString kPrizeValueMask = QStringLiteral("#,##0.####");
 
 // The lottery cell's colour by its kind: with sign, without sign, four digits, figures.
 QColor valueListColour(const QString& consigno) {
@@ -78,7 +83,7 @@ TValueList::TValueList(ListSpec spec, QWidget* parent) : TForm(parent), spec_(st
         else if (v.whole)
             columns.emplace_back(name, spec_.captions.header(v.number), ColumnKind::Integer, 70);
         else
-            columns.emplace_back(name, spec_.captions.header(v.number), ColumnKind::Money, 80, QStringLiteral("0"));
+            columns.emplace_back(name, spec_.captions.header(v.number), ColumnKind::Money, 90, kPrizeValueMask);
     }
     if (spec_.state == ListSpec::State::Last)
         columns.push_back(gvb::ui::GridColumn(spec_.stateName, QStringLiteral("Estado"), ColumnKind::Text, 50)
@@ -208,7 +213,8 @@ void TValueList::fill(const QString& owner, bool mayCreate) {
                 const gvb::Field f = q.FieldByName(spec_.valueFields[static_cast<size_t>(v.number - 1)]);
                 auto cell = Tabla->Cells(QString::fromLatin1(v.grid), row);
                 if (spec_.textValues)
-                    cell = v.whole ? QString::number(f.AsLargeInt()) : QString::fromStdString(f.AsDecimal().toString());
+                    cell = v.whole ? QString::number(f.AsLargeInt())
+                                   : QString::fromStdString(gvb::formatFloat(kPrizeValueMask.toStdString(), f.AsDecimal()));
                 else if (v.whole)
                     cell = f.AsLargeInt();
                 else

@@ -11,6 +11,7 @@
 #include "network/UserAge.h"
 #include "platform/AmountBox.h"
 #include "platform/Controls.h"
+#include "platform/Style.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 #include "platform/KeyFilter.h"
@@ -100,9 +101,9 @@ TfrmAgencia::TfrmAgencia(QWidget* parent) : TForm(parent) {
     cPermuta = edit("cPermuta", 3);
     // The two amounts, read by the amount rule; the routine gets their plain text.
     maxdeuda = named(new gvb::ui::AmountBox(this, QStringLiteral("Maximo Deuda")), QStringLiteral("maxdeuda"));
-    maxdeuda->setMaxLength(15);
+    maxdeuda->setMaxLength(20);   // a grouped amount ("999,999,999,999.99")
     mvd = named(new gvb::ui::AmountBox(this, QStringLiteral("Maximo Venta x Dia")), QStringLiteral("mvd"));
-    mvd->setMaxLength(15);
+    mvd->setMaxLength(20);
     xdiacon = edit("xdiacon", 3);
     mensaje = named(new gvb::ui::Memo(this), QStringLiteral("mensaje"));
     mensaje->setMaxLength(kAgenciaFooter);
@@ -292,7 +293,8 @@ void TfrmAgencia::FormShow() {
     maxdeuda->clear();
     mensaje->setText(QString());
     yedo = ymuni = yparro = ycity = -1;
-    cmdGrupo->setStyleSheet(QStringLiteral("background-color: blue; color: white;"));
+    // A deep blue: the look paints a button lighter than its fill, and white must read on both.
+    gvb::ui::buttonReadable(cmdGrupo, QColor(0, 0, 128), Qt::white);
     ccEstado->setVisible(true);
     for (QLabel* l : {lxter, lxtri, lxgan, lxsin, lxcon}) l->clear();
     cmdAgregar->setText(QStringLiteral("Aceptar"));
@@ -420,8 +422,8 @@ void TfrmAgencia::setCreateDefaults() {
     cCodigo->setFocus();
     btnpremios->setVisible(false);
     ccEstado->setCurrentIndex(0);
-    maxdeuda->setText(QStringLiteral("999999"));
-    mvd->setText(QStringLiteral("99999999"));
+    maxdeuda->setAmount(gvb::Decimal::fromInt(999999));
+    mvd->setAmount(gvb::Decimal::fromInt(99999999));
     xdiacon->setText(QStringLiteral("999"));
     cPermuta->setText(QStringLiteral("6"));
     xeli->setCurrentIndex(0);   // "SI"
@@ -478,7 +480,7 @@ void TfrmAgencia::loadAgency() {
         mensaje->setText(field("mensaje").AsString());
         cobrador = field("cobrador_age").AsString();
         cCobrador->setText(cobrador);
-        maxdeuda->setText(field("max_deuda").AsString());
+        maxdeuda->setAmount(field("max_deuda").AsDecimal());
         xdiacon->setText(field("dia_con").AsString());
         mvd->setText(QString::fromStdString(field("max_ven_dia").AsDecimal().rounded(0).toString(0)));
         document = field("age_data").AsString();

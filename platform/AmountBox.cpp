@@ -56,6 +56,11 @@ QString AmountBox::amountText() const {
     return n.empty() ? text().trimmed() : QString::fromStdString(n);
 }
 
-void AmountBox::setAmount(const Decimal& value) { setText(QString::fromStdString(value.toString(rule_.places))); }
+void AmountBox::setAmount(const Decimal& value) {
+    // Thousands grouped, as every amount shows; the rule reads "1,500,000.25" back as it was.
+    std::string mask = "#,##0";
+    if (rule_.places > 0) mask += "." + std::string(static_cast<size_t>(rule_.places), '0');
+    setText(QString::fromStdString(formatFloat(mask, value.rounded(rule_.places))));
+}
 
 }  // namespace gvb::ui

@@ -42,7 +42,7 @@ public:
     // The text the rule reads, for a routine that takes the amount as text ("" for an empty box;
     // the text as typed when it does not read, so the server refuses it in the same words).
     QString amountText() const;
-    void setAmount(const Decimal& value);   // written with the column's places
+    void setAmount(const Decimal& value);   // written with the column's places, thousands grouped
 
 private:
     QString field_;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -192,11 +193,23 @@ void TForm::showEvent(QShowEvent* e) {
     }
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
+        const QSize opened = size();
         showing_ = true;
         inFormShow_ = true;
         gvb::ui::guarded([this] { FormShow(); });
         inFormShow_ = false;
+        // A load that waits (a notice, a statement in a query thread) turns the event loop before the
+        // window is on the screen: the window system's answer to its creation, at Qt's first size, can
+        // come in then and shrink it back. The size it opened at is given again, now and once the
+        // window system has answered.
+        keepOpenedSize(opened);
+        QTimer::singleShot(0, this, [this, opened] { keepOpenedSize(opened); });
     }
+}
+
+void TForm::keepOpenedSize(const QSize& opened) {
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    if (width() < opened.width() || height() < opened.height()) resize(size().expandedTo(opened));
 }
 
 void TForm::done(int r) {

@@ -133,6 +133,9 @@ public:
     // Opens at the size the form had when it last closed (the user's), the first time fitted to its
     // contents.
     void openAtSize();
+    // After FormShow: back to at least the size it opened at, should the window system's late answer
+    // to its creation have shrunk it.
+    void keepOpenedSize(const QSize& opened);
     static constexpr int kTitleFrame = 120;   // the frame's buttons and margins beside the title
 
 private:

@@ -83,6 +83,28 @@ QColor readableTint(const QColor& background, const QColor& wanted) {
     return readableOn(background, wanted);
 }
 
+void buttonReadable(QWidget* button, const QColor& fill, const QColor& text) {
+    QPalette p = button->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Button, fill);
+        // The look paints a button from a lighter shade of its fill down to the fill itself.
+        const QColor lighter = fill.lighter(130);
+        const QColor shown = contrastRatio(lighter, text) >= kReadableContrast ? readableOn(fill, text)
+                                                                               : readableOn(lighter, text);
+        p.setColor(group, QPalette::ButtonText, shown);
+    }
+    button->setPalette(p);
+    button->setAutoFillBackground(true);
+}
+
+void emphasisReadable(QWidget* widget, const QColor& colour, int points) {
+    QFont f = widget->font();
+    f.setBold(true);
+    if (points > 0) f.setPointSize(points);
+    widget->setFont(f);
+    textReadable(widget, colour);
+}
+
 void textReadable(QWidget* widget, const QColor& colour) {
     QPalette p = widget->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive})

@@ -25,5 +25,10 @@ void fillReadable(QWidget* widget, const QColor& fill);
 void textReadable(QWidget* widget, const QColor& colour);
 // The hue of `wanted`, lightened or darkened until it reads on `background` (at least 4.5:1).
 QColor readableTint(const QColor& background, const QColor& wanted);
+// A button with a fill of its own ("GRUPO" in blue): its caption in `text` where that reads on the
+// fill and on the lighter shade the look paints its top with, else in black or white (readableOn).
+void buttonReadable(QWidget* button, const QColor& fill, const QColor& text);
+// A text in bold, in a colour of its own that reads (textReadable), `points` large when given.
+void emphasisReadable(QWidget* widget, const QColor& colour, int points = 0);
 
 }  // namespace gvb::ui

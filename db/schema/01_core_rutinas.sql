@@ -54,6 +54,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_bloqueo_turno',    'interna', '', ''),
   ('b_rechazo_auditar',  'interna', '', ''),
   ('b_identidad',        'interna', '', ''),
+  ('b_identidad_agencia', 'interna', '', ''),
+  ('b_identidad_nombra', 'interna', '', ''),
   ('b_arbol_rehacer',    'interna', '', ''),
   ('b_clave_digest',     'interna', '', ''),
   ('b_clave_hash',       'interna', '', ''),

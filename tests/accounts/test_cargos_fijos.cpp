@@ -120,6 +120,7 @@ TEST_F(FixedCharges, DeleteFromTheAgencysList) {
     exec(
         "INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha, banca) VALUES "
         "('A11', 'Luz', 20.00, 2, 'A', '2026-12-03', '0001')");
+    exec("UPDATE desc_cargos_fijos SET monto = 1250000.50 WHERE descripcion = 'Agua'");   // thousands grouped
     console(kSubBank);
     const std::string renta = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Renta'");
     const std::string agua = scalar("SELECT id FROM desc_cargos_fijos WHERE descripcion = 'Agua'");
@@ -130,7 +131,7 @@ TEST_F(FixedCharges, DeleteFromTheAgencysList) {
         EXPECT_EQ(boxes.last(), "Debe rellenar los campos");
         f.cCodAgencia->setCurrentIndex(0);
         Q_EMIT f.cCodAgencia->activated(0);
-        EXPECT_EQ(items(*f.Concepto), (QStringList{"RENTA(BS. 100.00)", "AGUA(BS. 5.50)"}));
+        EXPECT_EQ(items(*f.Concepto), (QStringList{"RENTA(BS. 100.00)", "AGUA(BS. 1,250,000.50)"}));
         EXPECT_EQ(f.idsCargos->toPlainText(), QString::fromStdString(renta + "\n" + agua));
         EXPECT_EQ(f.Concepto->currentText(), "RENTA(BS. 100.00)");
         // A typed charge that is none of the listed ones.

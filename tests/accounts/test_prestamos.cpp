@@ -284,6 +284,7 @@ TEST_F(Loans, AgencyListChoicesAndTotals) {
         EXPECT_EQ(column(*f.Tabla, "cod"), (QStringList{"A1", "A2"}));
         EXPECT_EQ(f.xb->text(), "360.00");
         EXPECT_EQ(f.xn->text(), "220.00");
+        EXPECT_FALSE(f.xajenos->isVisibleTo(&f));   // the head office changes every loan
         f.rb2->click();
         f.BitBtn1->click();
         EXPECT_EQ(column(*f.Tabla, "cod"), QStringList{"A2"});
@@ -360,6 +361,9 @@ TEST_F(Loans, ASubBankConsoleShowsTheLoansNotItsToChange) {
         // would only be recorded.
         f.TablaCellDblClick(own);
         EXPECT_EQ(boxes.last(), "Es un prestamo de su propia banca: solo lo cambia la banca de la que depende");
+        // It shows so before the click: in grey, with the legend that says why.
+        EXPECT_TRUE(f.xajenos->isVisibleTo(&f));
+        EXPECT_TRUE(f.Tabla->Cells(QStringLiteral("cod"), own).fontColor().isValid());
         f.Tabla->setSelectedRow(own);
         f.cmdEliminarClick();
         EXPECT_EQ(boxes.last(), "Es un prestamo de su propia banca: solo lo cambia la banca de la que depende");
@@ -376,6 +380,10 @@ TEST_F(Loans, ASubBankConsoleShowsTheLoansNotItsToChange) {
         f.cmdEliminarClick();
         EXPECT_EQ(boxes.last(), "Lo registro la banca 0001: solo ella o una banca superior puede cambiarlo o eliminarlo");
         EXPECT_EQ(f.notOurs(central).isEmpty(), false);
+        // Grey rows and the others: only those the console may not change are marked.
+        for (int row = 0; row < f.Tabla->RowCount(); ++row)
+            EXPECT_EQ(f.Tabla->Cells(QStringLiteral("nombre"), row).fontColor().isValid(), !f.notOurs(row).isEmpty()) << row;
+        EXPECT_TRUE(f.xajenos->isVisibleTo(&f));
     });
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(id, abono, mask ORDER BY id) FROM prestamos"), before);
 }

@@ -9,8 +9,14 @@
 #include "platform/Form.h"
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
+#include "platform/Style.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -142,3 +148,41 @@ TEST_F(Catalogue, NoFormOpensSmallerThanItsContents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every coloured text of every form goes through the readable-colour helpers (textReadable and the
+// others of platform/Style.h), never through a style sheet's "color:", which knows nothing of the fill
+// behind it; and every text given a colour of its own reads on its fill (at least 4.5:1) in the
+// console's dark look. Two prize forms still colour a code by a style sheet: their unit is being
+// reworked.
+TEST_F(Catalogue, EveryColouredTextReadsOnItsFill) {
+    gvb::ui::DialogRecorder boxes;
+    ASSERT_TRUE(gvb::ui::applyStyle(gvb::ui::kMetroBlack));
+    const auto restore = qScopeGuard([] { gvb::ui::applyStyle(QStringLiteral("Fusion")); });
+    const QSet<QString> reworked = {QStringLiteral("TfrmRPA"), QStringLiteral("TfrmRPRece2111")};
+    const QRegularExpression textColour(QStringLiteral("(^|[;{\\s])color\\s*:"));
+    QStringList sheets, faint;
+    for (const QString& name : registry().registered()) {
+        if (!registry().openable(name) || reworked.contains(name)) continue;
+        auto* form = qobject_cast<TForm*>(registry().get(name));
+        if (!form) continue;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (textColour.match(w->styleSheet()).hasMatch())
+                sheets << QStringLiteral("%1 %2: %3").arg(name, w->objectName(), w->styleSheet());
+            const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+            const auto* label = qobject_cast<QLabel*>(w);
+            // A swatch (a label with no text, only a fill) has nothing to read.
+            if (!w->testAttribute(Qt::WA_SetPalette) || !(button || label) || (label && label->text().isEmpty())) continue;
+            const QPalette p = w->palette();
+            const QColor text = p.color(button ? QPalette::ButtonText : QPalette::WindowText);
+            const QColor fill = p.color(button ? QPalette::Button : QPalette::Window);
+            if (gvb::ui::contrastRatio(text, fill) < gvb::ui::kReadableContrast)
+                faint << QStringLiteral("%1 %2: %3 on %4").arg(name, w->objectName(), text.name(), fill.name());
+        }
+    }
+    EXPECT_TRUE(sheets.isEmpty()) << joined(sheets).toStdString();
+    EXPECT_TRUE(faint.isEmpty()) << joined(faint).toStdString();
+}
+
+}   // namespace

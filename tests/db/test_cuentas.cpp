@@ -160,12 +160,23 @@ TEST_F(Cuentas, DestinationsCarryOnePasswordThatNoAuditRowHolds) {
     EXPECT_EQ(consoleCall("CALL b_correo_nuv('b@banca.com', 'LUIS', '', 'Pdf-Secreta1')"), "");
     EXPECT_EQ(consoleCall("CALL b_correo_nuv('a@banca.com', 'OTRA', '', 'x')"), "45000: Ese correo ya esta registrado");
     EXPECT_EQ(consoleCall("CALL b_correo_nuv(' ', 'OTRA', '', 'x')"), "45000: Debe indicar el correo");
+    // A text beyond its column is named, never refused by the column, whatever its length.
+    const std::string largo(101, 'n'), mega(1 << 20, 'n');
+    EXPECT_EQ(consoleCall("CALL b_correo_nuv('c@banca.com', " + q(largo) + ", '', 'x')"),
+              "45000: El propietario admite 100 caracteres");
+    EXPECT_EQ(consoleCall("CALL b_correo_nuv('c@banca.com', " + q(mega) + ", '', 'x')"),
+              "45000: El propietario admite 100 caracteres");
+    EXPECT_EQ(consoleCall("CALL b_correo_nuv(" + q(largo + "@b.com") + ", 'ANA', '', 'x')"),
+              "45000: El correo admite 100 caracteres");
+    EXPECT_EQ(consoleCall("CALL b_correo_nuv('c@banca.com', 'ANA', " + q(std::string(51, '1')) + ", 'x')"),
+              "45000: El telefono admite 50 caracteres");
+    EXPECT_EQ(consoleCall("CALL b_correo_nuv('TT', 'TT', 'TT', " + q(mega) + ")"), "45000: La clave admite 100 caracteres");
     EXPECT_EQ(consoleCall("CALL b_correo_nuv('TT', 'TT', 'TT', 'Nueva-Clave2')"), "");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(DISTINCT clave) FROM b_correo"), "Nueva-Clave2");
     EXPECT_EQ(consoleCall("CALL b_correo_eli('b@banca.com')"), "");
     EXPECT_EQ(consoleCall("CALL b_correo_eli('b@banca.com')"), "45000: El correo no existe");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(dir_correo) FROM b_correo"), "a@banca.com");
-    EXPECT_EQ(auditCount("b_correo_%"), 7);   // refusals included
+    EXPECT_EQ(auditCount("b_correo_%"), 12);   // refusals included
     EXPECT_EQ(auditCount("%Secreta%") + auditCount("%Nueva-Clave%"), 0);
 }
 

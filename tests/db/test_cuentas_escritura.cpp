@@ -63,6 +63,43 @@ protected:
                   "");
         ASSERT_EQ(saldo(table, code), kMax);
     }
+    // The code's balance of `day` brought to `value` by a charge of the difference, as caja.
+    void bringTo(bool agency, const std::string& code, const std::string& day, const std::string& value) {
+        signInAs("0001", "caja");
+        const std::string table = agency ? "historico_pendiente" : "historico_pendiente_rec";
+        const std::string move = scalar("SELECT CAST(" + q(value) + " AS DECIMAL(16,2)) - saldo FROM " + table +
+                                        " WHERE cod_agencia = " + q(code) + " AND fecha = " + q(day));
+        if (move != "0.00") {
+            ASSERT_EQ(consoleCall(std::string("CALL ") + (agency ? "cargo_var(" : "cargo_var_rec(") + q(code) + ", " +
+                                  q(day) + ", " + q(move) + ", 'x', 'caja', '0001', '10')"),
+                      "");
+        }
+        ASSERT_EQ(saldo(table, code, day), value);
+    }
+    // The code carries `carried` out of the day before `day` (a charge of the difference), then a late
+    // result of `day` beyond the range, upward (side +1) or downward (-1), sets it aside from that day, as
+    // a settlement does: the history rows written, the code recomputed alone.
+    void setAside(bool agency, const std::string& code, const std::string& day, int side, const std::string& carried) {
+        const std::string before = scalar("SELECT " + q(day) + " - INTERVAL 1 DAY");
+        bringTo(agency, code, before, carried);
+        if (HasFatalFailure()) return;
+        const std::string sign = side > 0 ? "" : "-";
+        if (agency)
+            exec("INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) SELECT " + q(day) +
+                 ", codigo_age, codigo_ban, l, u FROM agencias_banca, (SELECT 'ZZ1' AS l, " + sign + kMax +
+                 " AS u UNION ALL SELECT 'ZZ2', " + sign + "1000) x WHERE codigo_age = " + q(code));
+        else
+            exec("INSERT INTO historico_ganancias_rec (fecha, cod_agencia, cod_loteria, utilidad) VALUES (" + q(day) + ", " +
+                 q(code) + ", 'ZZ1', " + sign + kMax + "), (" + q(day) + ", " + q(code) + ", 'ZZ2', " + sign + "1000)");
+        recalcAlone(code, day);
+        ASSERT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = " + q(code)), day);
+    }
+    // The code recomputed alone from `day`, as a settlement does: set aside when it does not fit.
+    void recalcAlone(const std::string& code, const std::string& day) {
+        exec("START TRANSACTION");
+        exec("CALL acc_recalc_uno(" + q(code) + ", " + q(day) + ", @m)");
+        exec("COMMIT");
+    }
     std::string adminCall(const std::string& sql) {
         if (db().admin().execute(sql)) return {};
         return db().admin().lastError().sqlstate + ": " + db().admin().lastError().message;
@@ -329,6 +366,11 @@ TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {
     toTheTop(false, "R2", kFixtureDate);
     EXPECT_EQ(consoleCall("CALL b_pagos_envios_rec('R2', '2026-12-14', '-0.01', 'x', 'caja', '0001', '0', '', '0')"),
               "45000: El monto deja el saldo de R2 fuera del rango admitido");
+    // A sub-bank's loan is bounded as an agency's.
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'R2', 'x', '1', '1', '127', '', 'RA', '0001', 'red', " +
+                          q(tokenOf("0001")) + ")"),
+              "45000: El prestamo llevaria el saldo de R2 fuera del rango admitido");
     signInAs("0001", "red");
     // A fixed charge keeps posting: one that a year of postings would carry beyond the range is refused.
     const std::string year =
@@ -340,7 +382,18 @@ TEST_F(CuentasEscritura, AnAmountThatCannotBeCarriedIsRefusedWithAText) {
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Activado')"),
               "45000: Los cargos fijos activos de A2 sumarian mas de lo que admite su cuenta");
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', " + q(kMax) + ", '127', 'Desactivado')"), "");
+    // A loan keeps collecting until it is paid: all of it must fit on top of the balance, the year of
+    // fixed charges and the other loans; and one day's instalments are one figure of the day row.
     const std::string tail = ", '0001', 'red', " + q(tokenOf("0001")) + ")";
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'x', " + q(kMax) + ", " + q(kMax) + ", '127', '', 'AA'" + tail),
+              "45000: El prestamo llevaria el saldo de A2 fuera del rango admitido");
+    signInAs("0001", "caja");
+    // A payment that leaves A2 owing -900,000,000,000.00: room for the largest loan.
+    ASSERT_NE(pay("A2", kFixtureDate,
+                  scalar("SELECT saldo + 900000000000 FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = " +
+                         q(kFixtureDate))),
+              "0");
+    signInAs("0001", "red");
     EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'x', " + q(kMax) + ", " + q(kMax) + ", '127', '', 'AA'" + tail),
               "");
     EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'x', '10', '0.01', '127', '', 'AA'" + tail),
@@ -399,6 +452,229 @@ TEST_F(CuentasEscritura, ACodeTheCloseCannotCarryStopsNoOtherCode) {
                      "AND fecha = '2026-12-15'"),
               "0.00|5.00|-2.00");
     EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A code set aside takes the writes that move it back toward the range and refuses the others, judged
+// from what its balance truly is on the days a write touches: whichever side it left by, whatever
+// balance (above, below or at 0) it carried in.
+TEST_F(CuentasEscritura, AWriteIsTowardTheRangeByTheFiguresItTouches) {
+    struct Caso {
+        bool agency;
+        std::string code;
+        int side;
+        std::string carried;
+    };
+    const Caso casos[] = {
+        {true, "A1", +1, "732.13"},  {true, "A2", +1, "-732.13"}, {true, "A11", +1, "0.00"},   {true, "A111", -1, "732.13"},
+        {true, "A1", -1, "-732.13"}, {true, "A2", -1, "0.00"},    {false, "R2", -1, "732.13"}, {false, "R11", +1, "0.00"},
+    };
+    const std::string day = kFixtureDate;
+    int n = 0;
+    for (const auto& c : casos) {
+        const std::string what = c.code + (c.side > 0 ? " out upward" : " out downward") + ", carried " + c.carried;
+        if (n++ == 4 || n == 6) {
+            // A1 and A2 again: their late results taken back first, the codes back in range.
+            exec("DELETE FROM historico_ganancias WHERE cod_loteria IN ('ZZ1', 'ZZ2') AND cod_agencia = " + q(c.code));
+            recalcAlone(c.code, day);
+            ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango WHERE cod = " + q(c.code)), "0") << what;
+        }
+        setAside(c.agency, c.code, day, c.side, c.carried);
+        if (HasFatalFailure()) return;
+        signInAs("0001", "caja");
+        // A payment (+) and a credit (-) lower the balance; a send (-) and a charge (+) raise it.
+        auto payment = [&](const std::string& amount) {
+            if (c.agency) return pay(c.code, day, amount) != "0";
+            return consoleCall("CALL b_pagos_envios_rec(" + q(c.code) + ", " + q(day) + ", " + q(amount) +
+                               ", 'x', 'caja', '0001', '0', '', '0')") == "";
+        };
+        auto charge = [&](const std::string& amount) {
+            return consoleCall(std::string("CALL ") + (c.agency ? "cargo_var(" : "cargo_var_rec(") + q(c.code) + ", " +
+                               q(day) + ", " + q(amount) + ", 'x', 'caja', '0001', '10')") == "";
+        };
+        const bool lowers = c.side > 0;
+        const std::string before = money();
+        EXPECT_EQ(payment("10"), lowers) << what << ": a payment";
+        EXPECT_EQ(charge("-10"), lowers) << what << ": a credit";
+        EXPECT_EQ(payment("-10"), !lowers) << what << ": a send";
+        EXPECT_EQ(charge("10"), !lowers) << what << ": a charge";
+        // Two of the four were stored, and the code is still set aside.
+        EXPECT_NE(money(), before) << what;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango WHERE cod = " + q(c.code)), "1") << what;
+    }
+}
+
+// A write dated after the first day out is judged by the days it touches: one that would only move the
+// overflow into its own figure of the day is refused; one that clears the days it touches is taken,
+// and the code stays set aside while its first day out is still beyond the range.
+TEST_F(CuentasEscritura, AChargeAfterTheFirstDayOutMovesNoOverflowIntoItsFigure) {
+    setAside(true, "A1", "2026-12-13", +1, "100.00");
+    if (HasFatalFailure()) return;
+    signInAs("0001", "caja");
+    const std::string cargo = "CALL cargo_var('A1', '2026-12-14', ";
+    const std::string tail = ", 'x', 'caja', '0001', '10')";
+    // A credit as large as a row holds brings the 14th back within the range: taken.
+    EXPECT_EQ(consoleCall(cargo + "'-999999999999.99'" + tail), "");
+    // Another credit of the 14th would carry that day's adjustments beyond the range: refused.
+    const std::string before = money();
+    EXPECT_EQ(consoleCall(cargo + "'-10'" + tail), "45000: El monto deja el saldo de A1 fuera del rango admitido");
+    EXPECT_EQ(pay("A1", "2026-12-14", "-1"), "0");
+    EXPECT_EQ(money(), before);
+    EXPECT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = 'A1'"), "2026-12-13");
+    // A payment of the 13th lowers every day from it: taken.
+    EXPECT_NE(pay("A1", "2026-12-13", "5"), "0");
+}
+
+// While a code is set aside, the days opened after its first day out keep the balance it was frozen at,
+// with no figure of the day, even when a day's instalment would fit on top of it; once the entry that
+// took it out goes, its days come back whole.
+TEST_F(CuentasEscritura, ACodeSetAsideKeepsItsFrozenBalanceOnEveryLaterRow) {
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('A', 'A1', 'P', 1000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    setAside(true, "A1", kFixtureDate, +1, "100.00");
+    if (HasFatalFailure()) return;
+    const std::string frozen = saldo("historico_pendiente", "A1");
+    for (const char* d : {"2026-12-15", "2026-12-16"}) {
+        fixClock(d, "00:05:00");
+        EXPECT_EQ(adminCall("CALL acc_abrir_dias()"), "") << d;
+        EXPECT_EQ(scalar("SELECT CONCAT_WS('|', prestamos, pendiente, saldo) FROM historico_pendiente WHERE cod_agencia = "
+                         "'A1' AND fecha = " +
+                         q(d)),
+                  "0.00|" + frozen + "|" + frozen)
+            << d;
+        // The instalment is collected all the same: it is the loan's.
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM prestamos_cobros WHERE fecha = " + q(d)), "1") << d;
+    }
+    // The late result goes: every day back, the instalments in their rows.
+    exec("DELETE FROM historico_ganancias WHERE cod_loteria IN ('ZZ1', 'ZZ2')");
+    recalcAlone("A1", kFixtureDate);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_EQ(scalar("SELECT prestamos FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-16'"),
+              "40.00");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A loan that an earlier build let through and whose collections took its borrower out of range is
+// taken back from the console, with its collections; one whose borrower is in range keeps them.
+TEST_F(CuentasEscritura, ALoanThatTookItsBorrowerOutOfRangeGoesWithItsCollections) {
+    bringTo(true, "A2", kFixtureDate, "100.00");
+    bringTo(false, "R2", kFixtureDate, "100.00");
+    for (const char* cod : {"A2", "R2"})
+        exec(std::string("INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, "
+                         "usuario) VALUES (") +
+             (cod[0] == 'A' ? "'A'" : "'R'") + ", '" + cod + "', 'P', " + kMax + ", " + kMax +
+             ", 127, '2026-12-14', 'R2', '0001', 'red')");
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('A', 'A1', 'P', 100, 10, 127, '2026-12-14', 'R1', '0001', 'red')");
+    const Rows ids = rows("SELECT id FROM prestamos ORDER BY id");
+    fixClock("2026-12-15", "00:05:00");
+    EXPECT_EQ(adminCall("CALL acc_abrir_dias()"), "");
+    ASSERT_EQ(rows("SELECT cod, desde FROM acc_fuera_rango ORDER BY cod"),
+              (Rows{{"A2", "2026-12-15"}, {"R2", "2026-12-15"}}));
+    signInAs("0001", "red");
+    const std::string tail = ", '0001', 'red', " + q(tokenOf("0001")) + ")";
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope(" + q(ids[2][0]) + ", '', '', '', '', '', '', 'AE'" + tail),
+              "45000: No se puede eliminar: el prestamo tiene cobros");
+    EXPECT_EQ(consoleRows("CALL bl_prestamo_ope(" + q(ids[0][0]) + ", '', '', '', '', '', '', 'AE'" + tail),
+              (Rows{{"Prestamo eliminado con sus cobros desde el 15/12/2026"}}));
+    EXPECT_EQ(consoleRows("CALL bl_prestamo_ope(" + q(ids[1][0]) + ", '', '', '', '', '', '', 'RE'" + tail),
+              (Rows{{"Prestamo eliminado con sus cobros desde el 15/12/2026"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo"), "1");
+    EXPECT_EQ(scalar("SELECT prestamos FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = '2026-12-15'"), "0.00");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// The room a balance keeps for its fixed charges and loans is held on every later write, not only when
+// the charge is added: a charge or a send of the same day that would leave none is refused.
+TEST_F(CuentasEscritura, LaterWritesKeepRoomForTheFixedChargesAndLoans) {
+    signInAs("0001", "red");
+    ASSERT_EQ(consoleCall("CALL AgrCarAge('A2', 'x', '300000000', '127', 'Activado')"), "");
+    const std::string tail = ", '0001', 'red', " + q(tokenOf("0001")) + ")";
+    ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'x', '500000', '50', '127', '', 'AA'" + tail), "");
+    // The balance brought to 5.00 short of the room left: a year of the charge and the loan's amount.
+    signInAs("0001", "caja");
+    const std::string room = scalar(
+        "SELECT 999999999999.99 - 300000000 * 7 * 53 - 500000 - 5 - saldo FROM historico_pendiente "
+        "WHERE cod_agencia = 'A2' AND fecha = " +
+        q(kFixtureDate));
+    ASSERT_EQ(consoleCall("CALL cargo_var('A2', " + q(kFixtureDate) + ", " + q(room) + ", 'x', 'caja', '0001', '10')"), "");
+    EXPECT_EQ(consoleCall("CALL cargo_var('A2', " + q(kFixtureDate) + ", '3', 'x', 'caja', '0001', '10')"), "");
+    const std::string before = money();
+    const std::string text =
+        "El monto deja el saldo de A2 sin lugar para sus cargos fijos y prestamos por cobrar "
+        "dentro del rango admitido";
+    EXPECT_EQ(consoleCall("CALL cargo_var('A2', " + q(kFixtureDate) + ", '3', 'x', 'caja', '0001', '10')"),
+              "45000: " + text.substr(0, 128));
+    EXPECT_EQ(pay("A2", kFixtureDate, "-3"), "0");
+    EXPECT_EQ(money(), before);
+    // What lowers the balance is always taken.
+    EXPECT_NE(pay("A2", kFixtureDate, "3"), "0");
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'x', '10', '10', '127', '', 'AA'" + tail),
+              "45000: El prestamo llevaria el saldo de A2 fuera del rango admitido");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// Writers of a code set aside judge "toward the range" under the code's lock: two and four writers at
+// once, each taking its payments and credits (toward) and having its sends and charges refused (away),
+// leave the same movements as the same writers one after the other, and the code still set aside.
+TEST_F(CuentasEscritura, WritersOfACodeSetAsideAtOnceLeaveWhatTheyLeaveOneAfterTheOther) {
+    auto writer = [&](const std::string& code, int n) {
+        db::Connection c;
+        ASSERT_TRUE(c.connect(db().consoleParams()));
+        signInAs(c, "0001", "caja");
+        for (int i = 0; i < 8; ++i) {
+            const std::string day = "2026-12-1" + std::to_string(3 + (i + n) % 2);
+            std::vector<db::ResultSet> rs;
+            for (const char* amount : {"1.00", "-1.00"}) {
+                ASSERT_TRUE(c.execute("SELECT b_pago_envio_age(" + c.quote(code) + ", " + c.quote(day) + ", " +
+                                          c.quote(amount) + ", 'w', 'caja', '0001', '0', '', '0', " +
+                                          c.quote(tokenOf("0001")) + ")",
+                                      &rs))
+                    << c.lastError().message;
+                const bool charge = c.execute("CALL cargo_var(" + c.quote(code) + ", " + c.quote(day) + ", " +
+                                              c.quote(std::string(amount[0] == '-' ? "1.00" : "-1.00")) +
+                                              ", 'w', 'caja', '0001', '10')");
+                // A payment (+) and a credit (-) move it back toward the range; the others are refused.
+                EXPECT_EQ(*rs[0].rows[0][0] != "0", amount[0] != '-') << code << " " << amount;
+                EXPECT_EQ(charge, amount[0] != '-') << code << " " << c.lastError().message;
+                if (!charge) {
+                    EXPECT_EQ(c.lastError().sqlstate, "45000") << c.lastError().message;
+                }
+            }
+        }
+    };
+    auto result = [&](const std::string& code) {
+        return scalar(
+            "SELECT CONCAT_WS('|', (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM pagos_envios WHERE cod_agencia = " +
+            q(code) +
+            " AND desc_pago = 'w'), (SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM cargos_varios "
+            "WHERE cod_agencia = " +
+            q(code) +
+            " AND desc_pago = 'w'), (SELECT desde FROM acc_fuera_rango "
+            "WHERE cod = " +
+            q(code) + "))");
+    };
+    const std::pair<std::string, std::string> pairs[] = {{"A1", "A2"}, {"A11", "A111"}};
+    for (int k = 0; k < 2; ++k) {
+        const int writers = k == 0 ? 2 : 4;
+        const auto& [alone, together] = pairs[k];
+        for (const std::string& code : {alone, together}) {
+            setAside(true, code, kFixtureDate, +1, "100.00");
+            if (HasFatalFailure()) return;
+        }
+        for (int n = 0; n < writers; ++n) writer(alone, n);
+        std::vector<std::thread> at;
+        for (int n = 0; n < writers; ++n) at.emplace_back(writer, together, n);
+        for (auto& t : at) t.join();
+        EXPECT_EQ(result(together), result(alone)) << writers << " writers";
+        // Every payment and credit taken; the code still set aside, now from the earliest day written
+        // (the 13th: its recomputation from there could not carry the 14th).
+        const std::string m = std::to_string(8 * writers);
+        EXPECT_EQ(result(alone), m + " " + m + ".00|" + m + " -" + m + ".00|2026-12-13") << writers << " writers";
+    }
 }
 
 }  // namespace

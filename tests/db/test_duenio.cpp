@@ -1,4 +1,6 @@
-// Who may move which money: every routine the console may execute that writes, held to one table of
+// Who may move which money: every routine the console may execute that writes (by its own text, or
+// through anything it calls: a routine is a writer of the accounts when anything it calls writes one of
+// their tables), held to one table of
 // callers (the head office, a sub-bank on its own code, on its parent, on a sibling and a sibling's child,
 // on an entry a bank above made, a user with queries only, a connection without a session), each with the
 // answer the server must give; a refusal is a text of ours and changes nothing, and the account
@@ -11,6 +13,7 @@
 #include "tests/support/AccountInvariants.h"
 #include "tests/support/SistemasFixture.h"
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <regex>
@@ -83,8 +86,12 @@ protected:
             "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM pagos_envios), (SELECT COUNT(*) FROM pagos_envios_rec), "
             "(SELECT COUNT(*) FROM cargos_varios), (SELECT IFNULL(SUM(monto), 0) FROM cargos_varios), "
             "(SELECT COUNT(*) FROM cargos_varios_rec), (SELECT IFNULL(SUM(monto), 0) FROM cargos_varios_rec), "
-            "(SELECT COUNT(*) FROM prestamos), (SELECT IFNULL(SUM(abono + mask), 0) FROM prestamos), "
-            "(SELECT COUNT(*) FROM desc_cargos_fijos), "
+            "(SELECT COUNT(*) FROM prestamos), (SELECT IFNULL(SUM(monto), 0) FROM prestamos), "
+            "(SELECT IFNULL(SUM(abono + mask), 0) FROM prestamos), "
+            "(SELECT COUNT(*) FROM prestamos_cobros), (SELECT IFNULL(SUM(monto), 0) FROM prestamos_cobros), "
+            "(SELECT COUNT(*) FROM desc_cargos_fijos), (SELECT IFNULL(SUM(monto), 0) FROM desc_cargos_fijos), "
+            "(SELECT IFNULL(SUM(mask), 0) FROM desc_cargos_fijos), (SELECT COUNT(*) FROM desc_cargos_fijos WHERE estado = 'A'), "
+            "(SELECT COUNT(*) FROM cargos_fijos_apl), (SELECT IFNULL(SUM(monto), 0) FROM cargos_fijos_apl), "
             "(SELECT COUNT(*) FROM historico_sistemas_age), (SELECT IFNULL(SUM(ventas), 0) FROM historico_sistemas_age), "
             "(SELECT COUNT(*) FROM historico_sistemas_rec), (SELECT IFNULL(SUM(ventas), 0) FROM historico_sistemas_rec), "
             "(SELECT COUNT(*) FROM cierres_sistemas), "
@@ -371,14 +378,9 @@ const std::map<std::string, const char*> kSinCuenta = {
     {"b_cel_usuarios", "mobile users"},
     {"b_cel_dispositivo", "mobile devices"},
     // the network and its texts
-    {"b_agre_age", "agencies"},
-    {"b_age_mod", "agencies"},
-    {"b_age_eli", "agencies"},
     {"b_age_zon", "agencies"},
     {"b_age_cam_est", "agencies"},
     {"b_age_aut", "agency rights"},
-    {"b_rec_cre", "sub-banks"},
-    {"b_rec_eli", "sub-banks"},
     {"b_rec_est", "sub-banks"},
     {"b_rec_aut", "sub-bank rights"},
     {"b_rec_aut_lista", "sub-bank rights"},
@@ -438,8 +440,6 @@ const std::map<std::string, const char*> kSinCuenta = {
     {"anularb", "tickets"},
     {"bl_premios_fecha", "prizes"},
     {"b_premiar_tri", "prizes"},
-    {"b_premiun", "results"},
-    {"rpremage", "prizes"},
     {"bl_agemoni", "report"},
     {"bl_age_clasifica", "report"},
     {"bl_ventas_equipo", "report"},
@@ -459,7 +459,8 @@ const std::map<std::string, const char*> kSinCuenta = {
     {"his_sistemas_fuera_lote", "the lines the session leaves out of its pending batch"},
 };
 
-// Every routine the console's role may execute that writes (as the security test tells a writer).
+// Every routine the console's role may execute that writes by its own text (as the security test tells a
+// writer).
 Rows escritoresDelServidor(TestDb& db) {
     return db.rows(
         "SELECT r.ROUTINE_NAME, r.ROUTINE_DEFINITION FROM information_schema.ROUTINES r "
@@ -470,35 +471,144 @@ Rows escritoresDelServidor(TestDb& db) {
         "[[:space:]]+SET|DELETE[[:space:]]+([[:alnum:]_]+[[:space:]]+)?FROM|CALL[[:space:]]') ORDER BY 1");
 }
 
-TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
-    const auto tabla = escritores();
-    std::set<std::string> enTabla;
-    for (const auto& e : tabla) enTabla.insert(e.rutina);
-    // The tables an account is made of: a writer outside the table must not write them, nor call a writer
-    // of the table.
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Routines held to move no account that still write the day rows, only through the recomputation of
+// the accounts (acc_recalc and its kin): each named with why, so that a new one must be placed.
+const std::map<std::string, const char*> kRecalculan = {
+    {"b_agre_age", "a new agency gets its day row of today"},
+    {"b_age_mod", "a moved agency's day rows follow its owner"},
+    {"b_age_eli", "a deleted agency's all-zero day rows go with it"},
+    {"b_rec_cre", "a new sub-bank gets its day row of today"},
+    {"b_rec_eli", "a deleted sub-bank's all-zero day rows go with it"},
+    {"b_premiun", "a result recomputes the day rows of the codes it reaches"},
+    {"rpremage", "a prize recomputes the day rows of the codes it reaches"},
+};
+// The day rows: recomputed from the sources, never a movement of money themselves.
+const std::set<std::string> kFilasDelDia = {"historico_pendiente", "historico_pendiente_rec"};
+// A code's deletion also takes the rows that belong only to it: its other systems' parameters (one with
+// any movement is refused: acc_con_historia).
+const std::map<std::string, std::string> kBorraCodigo = {{"b_age_eli", "porcentaje_sistemas_age"},
+                                                         {"b_rec_eli", "porcentaje_sistemas_rec"}};
+
+// Every routine of the schema: its name (lower case), definition and whether the console's role may
+// execute it.
+struct Rutina {
+    std::string texto;
+    bool consola = false;
+    bool modifica = false;
+};
+std::map<std::string, Rutina> rutinasDelServidor(TestDb& db) {
+    std::map<std::string, Rutina> r;
+    for (const auto& f : db.rows(
+             "SELECT LOWER(r.ROUTINE_NAME), r.ROUTINE_DEFINITION, r.SQL_DATA_ACCESS = 'MODIFIES SQL DATA', "
+             "EXISTS (SELECT 1 FROM mysql.procs_priv p WHERE p.Db = r.ROUTINE_SCHEMA AND p.Routine_name = r.ROUTINE_NAME "
+             "AND p.User = 'gvb_consola_rol' AND FIND_IN_SET('Execute', p.Proc_priv) > 0) "
+             "FROM information_schema.ROUTINES r WHERE r.ROUTINE_SCHEMA = DATABASE()"))
+        r[f[0]] = {f[1], f[3] == "1", f[2] == "1"};
+    return r;
+}
+
+// The routines a text calls: every name followed by "(" that is a routine of the schema (a CALL or a
+// function in an expression).
+std::set<std::string> llamadas(const std::string& texto, const std::map<std::string, Rutina>& rutinas) {
+    std::set<std::string> r;
+    std::size_t i = 0;
+    const auto palabra = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (i < texto.size()) {
+        if (!palabra(texto[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < texto.size() && palabra(texto[j])) ++j;
+        const std::string nombre = texto.substr(i, j - i);
+        std::size_t k = j;
+        while (k < texto.size() && std::isspace(static_cast<unsigned char>(texto[k]))) ++k;
+        if (k < texto.size() && texto[k] == '(' && (i == 0 || texto[i - 1] != '.') && rutinas.count(lower(nombre)))
+            r.insert(lower(nombre));
+        i = j;
+    }
+    return r;
+}
+
+// For every routine, the account tables it writes itself or through anything it calls, each with the
+// chain of calls that reaches it ("a > b > table").
+std::map<std::string, std::map<std::string, std::string>> escriturasDeCuenta(const std::map<std::string, Rutina>& rutinas) {
     const std::regex cuenta(R"((INSERT\s+(IGNORE\s+)?INTO|UPDATE|DELETE\s+(\w+\s+)?FROM)\s+(cargos_varios|)"
                             R"(cargos_varios_rec|pagos_envios|pagos_envios_rec|prestamos|prestamos_cobros|)"
                             R"(desc_cargos_fijos|cargos_fijos_apl|historico_sistemas_age|historico_sistemas_rec|)"
                             R"(cierres_sistemas|porcentaje_sistemas_age|porcentaje_sistemas_rec|historico_pendiente|)"
                             R"(historico_pendiente_rec)\b)",
                             std::regex::icase);
-    const Rows servidor = escritoresDelServidor(db());
-    ASSERT_GT(servidor.size(), 50u);
-    for (const auto& r : servidor) {
-        if (enTabla.count(r[0])) continue;
-        auto s = kSinCuenta.find(r[0]);
-        EXPECT_NE(s, kSinCuenta.end()) << r[0] << " writes and the console may call it: it has no row in the table";
-        if (s == kSinCuenta.end()) continue;
-        // A code's deletion takes its all-zero day rows with it; one with any movement is refused
-        // (acc_con_historia).
-        const bool borraCodigo = r[0] == "b_age_eli" || r[0] == "b_rec_eli";
-        EXPECT_TRUE(borraCodigo || !std::regex_search(r[1], cuenta))
-            << r[0] << " is held to move no account, but writes one";
-        for (const auto& t : enTabla) EXPECT_EQ(r[1].find("CALL " + t + "("), std::string::npos) << r[0] << " calls " << t;
+    std::map<std::string, std::map<std::string, std::string>> escribe;
+    std::map<std::string, std::set<std::string>> llama;
+    for (const auto& [nombre, r] : rutinas) {
+        for (auto it = std::sregex_iterator(r.texto.begin(), r.texto.end(), cuenta); it != std::sregex_iterator(); ++it) {
+            const std::string tabla = lower((*it)[4]);
+            escribe[nombre].emplace(tabla, nombre + " > " + tabla);
+        }
+        llama[nombre] = llamadas(r.texto, rutinas);
     }
-    std::set<std::string> servidorNombres;
-    for (const auto& r : servidor) servidorNombres.insert(r[0]);
-    for (const auto& t : enTabla) EXPECT_TRUE(servidorNombres.count(t)) << t << " is no writer the console may call";
+    // What a callee reaches, its caller reaches, until nothing more is learnt (calls may nest deeply).
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        for (const auto& [nombre, destinos] : llama)
+            for (const auto& d : destinos) {
+                if (d == nombre || !escribe.count(d)) continue;
+                const auto alcanzadas = escribe[d];
+                for (const auto& [tabla, camino] : alcanzadas)
+                    if (escribe[nombre].emplace(tabla, nombre + " > " + camino).second) cambio = true;
+            }
+    }
+    return escribe;
+}
+
+TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
+    const auto tabla = escritores();
+    std::set<std::string> enTabla;
+    for (const auto& e : tabla) enTabla.insert(e.rutina);
+    std::set<std::string> enTablaMin;
+    for (const auto& t : enTabla) enTablaMin.insert(lower(t));
+    // A routine writes an account when it writes one of the tables an account is made of, itself or
+    // through anything it calls; a writer outside the table must do neither, nor call a writer of the
+    // table.
+    const auto rutinas = rutinasDelServidor(db());
+    const auto escribe = escriturasDeCuenta(rutinas);
+    std::map<std::string, std::string> porMinuscula;
+    std::size_t escritores = 0;
+    for (const auto& r : escritoresDelServidor(db())) porMinuscula[lower(r[0])] = r[0];
+    for (const auto& [nombre, r] : rutinas) {
+        if (!r.consola) continue;
+        const auto e = escribe.find(nombre);
+        const bool cuenta = e != escribe.end() && !e->second.empty();
+        const auto real = porMinuscula.find(nombre);
+        // A writer by its own text (as the security test tells one), or by what it calls.
+        if (real == porMinuscula.end() && !cuenta) continue;
+        ++escritores;
+        const std::string n = real != porMinuscula.end() ? real->second : nombre;
+        if (enTablaMin.count(nombre)) continue;
+        const bool sinCuenta = kSinCuenta.count(n) > 0;
+        const bool recalcula = kRecalculan.count(n) > 0;
+        EXPECT_TRUE(sinCuenta || recalcula) << n << " writes and the console may call it: it has no row in the table";
+        if (cuenta) {
+            for (const auto& [t, camino] : e->second) {
+                const auto borra = kBorraCodigo.find(n);
+                EXPECT_TRUE(recalcula && (kFilasDelDia.count(t) || (borra != kBorraCodigo.end() && borra->second == t)))
+                    << n << " is held to move no account, but writes one: " << camino;
+            }
+        }
+        for (const auto& t : enTablaMin) EXPECT_EQ(llamadas(r.texto, rutinas).count(t), 0u) << n << " calls " << t;
+    }
+    ASSERT_GT(escritores, 50u);
+    for (const auto& n : kRecalculan)
+        EXPECT_TRUE(escribe.count(lower(n.first)) && !escribe.at(lower(n.first)).empty())
+            << n.first << " is held to recompute the day rows, but writes no account";
+    for (const auto& t : enTabla)
+        EXPECT_TRUE(rutinas.count(lower(t)) && rutinas.at(lower(t)).consola) << t << " is no writer the console may call";
 
     for (const auto& e : tabla) {
         for (Caso c : kCasos) {
@@ -518,6 +628,12 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
                 EXPECT_FALSE(r.hecho) << que << " was done";
                 EXPECT_FALSE(r.texto.empty()) << que;
                 EXPECT_EQ(dinero(), antes) << que << " was refused (" << r.texto << ") but changed money";
+                // A code outside the caller's tree is named as it was typed, never by its owner (the other
+                // systems' parameters still name the agency's sub-bank: their routines are being reworked).
+                const bool nombraDuenio = std::string(e.rutina).rfind("por_sistemas_age", 0) == 0;
+                if (!e.entrada && !nombraDuenio && r.texto.find("no pertenece a su red") != std::string::npos) {
+                    EXPECT_EQ(r.texto, "El codigo " + objetivo + " no pertenece a su red") << que;
+                }
             }
             EXPECT_EQ(account::breaches(db()), Rows{}) << que;
             sinSesion_ = false;

@@ -168,12 +168,15 @@ TEST_F(Gastos, ExpenseIsRecordedPendingAndReversedOnce) {
         {"2026-12-14", "x", "5", "", "USD", "El gasto no es un gasto final de su banca"},
         {"2026-12-14", " ", "5", "7", "USD", "Ingrese la descripcion"},
         {"2026-12-14", "x", "5", "7", "", "moneda"},
+        {"2026-12-14", "x", "5", "7", "ctl", "Los datos del gasto no admite caracteres de control ni invisibles"},
         {"2026-02-30", "x", "5", "7", "USD", "Fecha invalida"},
         {"2026-12-15", "x", "5", "7", "USD", "No puede registrar gastos de dias futuros"},
         {"2099-01-01", "x", "5", "7", "USD", "No puede registrar gastos de dias futuros"},
     };
     for (const Case& c : cases) {
-        const std::string data = std::string(c.data).empty() ? "{\"otra\" : 1}" : "{\"moneda\" : \"USD\" }";
+        const std::string data = std::string(c.data).empty()    ? "{\"otra\" : 1}"
+                                 : std::string(c.data) == "ctl" ? "{\"moneda\" : \"USD\", \"nota\" : \"a\\u0007b\" }"
+                                                                : "{\"moneda\" : \"USD\" }";
         const std::string sql = "SELECT b_gasto_carga('0001'," + q(c.day) + "," + q(c.desc) + "," + q(c.amount) +
                                 ",'red'," + q(c.node) + "," + q(data) + ")";
         EXPECT_EQ(consoleScalar(sql), "0") << c.expected;

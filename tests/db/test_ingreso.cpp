@@ -40,9 +40,10 @@ TEST_F(SignIn, RightPasswordGivesRightsStringDatesAndPaymentMode) {
 
 TEST_F(SignIn, RefusalsLeakOnlyTheirOwnCode) {
     struct Case { const char* user; const char* password; const char* bank; const char* token; const char* yeap; };
-    static const std::string longPassword = "clave-oper" + std::string(300, 'x'), longUser(300, 'o');
+    static const std::string longPassword = "clave-oper" + std::string(300, 'x'), longUser(300, 'o'),
+                             megaPassword = "clave-oper" + std::string(1 << 20, 'x');
     const Case cases[] = {
-        {"oper", "clave-mala", "0001", "TOK-0001", "X"},     // wrong password
+        {"oper", "clave-mala", "0001", "TOK-0001", "X"},   // wrong password
         {"oper", "", "0001", "TOK-0001", "X"},
         {"nadie", "clave-oper", "0001", "TOK-0001", "X"},    // unknown user
         {"OPER", "CLAVE-OPER", "0001", "TOK-0001", "X"},     // the password is case-sensitive
@@ -51,15 +52,17 @@ TEST_F(SignIn, RefusalsLeakOnlyTheirOwnCode) {
         {"inact", "clave-mala", "0001", "TOK-0001", "X"},    // ... wrong password reveals nothing
         {"oeste", "clave-oeste", "R3", "TOK-R3", "B"},       // deactivated bank
         {"oeste", "otra", "R3", "TOK-R3", "X"},
-        {"oper", "clave-oper", "0001", "TOK-R1", "X"},       // installation of another bank
-        {"oper", "clave-oper", "0001", "TOK-PEND", "X"},     // installation not yet authorised
-        {"oper", "clave-oper", "0001", "TOK-REV", "X"},      // revoked installation
+        {"oper", "clave-oper", "0001", "TOK-R1", "X"},     // installation of another bank
+        {"oper", "clave-oper", "0001", "TOK-PEND", "X"},   // installation not yet authorised
+        {"oper", "clave-oper", "0001", "TOK-REV", "X"},    // revoked installation
         {"oper", "clave-oper", "0001", "", "X"},
         {"oper", longPassword.c_str(), "0001", "TOK-0001", "X"},   // longer than any password
         {longUser.c_str(), "x", "0001", "TOK-0001", "X"},
-        {"caja", "clave-caja", "R11", "TOK-SHARED", ""},     // shared console registered for R11
-        {"rec", "clave-rec", "R1", "TOK-SHARED", "X"},       // ... but not for R1
-        {"rec", "clave-rec", "r1", "TOK-R1", ""},            // codes compare without regard to case
+        {"oper", megaPassword.c_str(), "0001", "TOK-0001", "X"},   // beyond any column, not refused by the call
+        {"oper", "clave-oper", longUser.c_str(), longUser.c_str(), "X"},
+        {"caja", "clave-caja", "R11", "TOK-SHARED", ""},   // shared console registered for R11
+        {"rec", "clave-rec", "R1", "TOK-SHARED", "X"},     // ... but not for R1
+        {"rec", "clave-rec", "r1", "TOK-R1", ""},          // codes compare without regard to case
     };
     for (const auto& c : cases) {
         const std::string got = answer(c.user, c.password, c.bank, c.token);

@@ -100,7 +100,8 @@ TEST_F(Prestamos, OperationsRefuseWhatTheRulesForbid) {
     };
     for (const Case& c : cases) EXPECT_EQ(call("", c.cod, c.amount, c.abono, c.mask, c.op), c.expected) << c.what;
     signInAs("R11", "redr");
-    EXPECT_EQ(call("", "A2", "100", "10", "5", "AA", "", "R11", "redr"), "45000: El codigo R2 no pertenece a su red");
+    // The agency is named as typed, not by its sub-bank.
+    EXPECT_EQ(call("", "A2", "100", "10", "5", "AA", "", "R11", "redr"), "45000: El codigo A2 no pertenece a su red");
     EXPECT_EQ(scalar(before), none);
 
     // A change alters concept, instalment and mask only; a delete only without collections.

@@ -338,8 +338,12 @@ using SingleLineTexts = CoreDb;
 // other character of a name is kept.
 TEST_F(SingleLineTexts, TheRuleRefusesControlsInvisiblesAndSeparators) {
     using namespace std::string_literals;
-    const std::string refused[] = {"a\0b"s,    "a\x1b[31m", "a\tb",    "a\nb",     "a\u0085b", "a\u200Bb", "a\u200Db",
-                                   "a\u202Eb", "a\u2066b",  "\uFEFFa", "a\u2028b", "a\u2029b", "a\u00ADb", "a\u2060b"};
+    const std::string refused[] = {"a\0b"s, "a\x1b[31m", "a\tb", "a\nb", "a\u0085b", "a\u200Bb", "a\u200Db", "a\u202Eb",
+                                   "a\u2066b", "\uFEFFa", "a\u2028b", "a\u2029b", "a\u00ADb", "a\u2060b",
+                                   // what shows as nothing though it is a letter, symbol or mark; private
+                                   // use and unassigned code points
+                                   "a\u3164b", "\u3164", "a\u2800b", "a\u034Fb", "a\u115Fb", "a\uFFA0b", "a\uFE0Fb",
+                                   "a\uE000b", "a\U000F0000b", "a\u0378b", "a\U000E0100b"};
     for (const std::string& t : refused) {
         EXPECT_EQ(scalar("SELECT b_texto_linea(" + q(t) + ")"), "0") << t;
         EXPECT_EQ(scalar("SELECT b_texto_mensaje('El nombre', " + q(t) + ")"),
@@ -351,6 +355,14 @@ TEST_F(SingleLineTexts, TheRuleRefusesControlsInvisiblesAndSeparators) {
         EXPECT_EQ(scalar("SELECT CONCAT(b_texto_linea(" + q(t) + "), b_texto_mensaje('El nombre', " + q(t) + "))"), "1")
             << t;
     EXPECT_EQ(scalar("SELECT CHAR_LENGTH(b_texto_limpio(REPEAT('x', 10000), 2000))"), "2000");
+    // A JSON document of short texts: every key and text at any depth, its escapes decoded.
+    const std::pair<const char*, const char*> documents[] = {{R"({"moneda":"USD","revierte":12})", "1"},
+                                                             {R"({"moneda":"US\u0007D"})", "0"},
+                                                             {R"({"a":{"b":["ok","x\u200bz"]}})", "0"},
+                                                             {R"({"mon\u0000eda":"USD"})", "0"},
+                                                             {R"({"a":[{"\u3164":1}]})", "0"},
+                                                             {R"(["JOSÉ", 1, null, true])", "1"}};
+    for (const auto& [t, ok] : documents) EXPECT_EQ(scalar("SELECT b_texto_json(" + q(t) + ")"), ok) << t;
     // A text of several lines (an agency's ticket notice) keeps its line ends and nothing else.
     const std::pair<const char*, const char*> lines[] = {{"SUERTE\nCADUCA A LOS 5 DIAS", "1"},
                                                          {"A\r\nB\n", "1"},

@@ -90,7 +90,7 @@ TEST_F(Terminales, SubBankReachesOnlyItsOwnAgencies) {
     EXPECT_EQ(serials(), "R111-00001@A111,R11-000001@A11");
     exec("INSERT INTO seriales_age (codigo, cod_agencia) VALUES ('FUERA00001', 'A1')");
     EXPECT_EQ(aut("A1", "FUERA00001", "E", "R11", "redr"), "0");
-    EXPECT_EQ(auditCount("b_age_aut E agencia=A1 % | RECHAZADO: El codigo R1 no pertenece a su red"), 1);
+    EXPECT_EQ(auditCount("b_age_aut E agencia=A1 % | RECHAZADO: El codigo A1 no pertenece a su red"), 1);
     // Naming another operator than the session's, or a user without the right: refused.
     EXPECT_EQ(aut("A111", "R111-00002", "A", "0001", "red"), "0");
     signInAs("0001", "oper");   // no right 27
@@ -120,7 +120,7 @@ TEST_F(Terminales, CombinationIsRecordedForAnAuthorisedPairOnly) {
 TEST_F(Terminales, DeviceWithdrawalAnswersAJsonObject) {
     signInAs("R11", "redr");
     // Outside the sub-tree, another agency's device, an unknown order: "e" "0" with the reason.
-    EXPECT_EQ(app("A1", "1", "R11", "redr"), R"({"e": "0", "m": "El codigo R1 no pertenece a su red"})");
+    EXPECT_EQ(app("A1", "1", "R11", "redr"), R"({"e": "0", "m": "El codigo A1 no pertenece a su red"})");
     EXPECT_EQ(app("A111", "1", "R11", "redr"), R"({"e": "0", "m": "El dispositivo no pertenece a esa agencia"})");
     EXPECT_EQ(app("A111", "2", "R11", "redr", "otra"), R"({"e": "0", "m": "Orden invalida"})");
     EXPECT_EQ(app("A111", "x", "R11", "redr"), R"({"e": "0", "m": "Dispositivo invalido"})");

@@ -159,9 +159,10 @@ TEST_F(AgencyUsers, SubBankConsoleWritesInsideItsSubTreeOnly) {
         AgencyUser u;
         u.agency = c.agency;
         u.login = "nuevo";
-        EXPECT_EQ(write("b_usu_crea", u, "R11"), c.inside ? "" : "45000: El codigo " +
-                  scalar("SELECT codigo_ban FROM agencias_banca WHERE codigo_age = " + q(c.agency)) +
-                  " no pertenece a su red") << c.agency;
+        // The agency is named as typed, not by its sub-bank.
+        EXPECT_EQ(write("b_usu_crea", u, "R11"),
+                  c.inside ? "" : "45000: El codigo " + std::string(c.agency) + " no pertenece a su red")
+            << c.agency;
         u.password = "igual";
         u.login = c.agency == std::string("A1") ? "taq1" : "nuevo";
         EXPECT_EQ(write("b_usu_act", u, "R11") == "", c.inside) << c.agency;

@@ -180,6 +180,7 @@ TEST_F(Porcentajes, OneLotteryEditorSavesWhatWasTyped) {
             f.Pmodificar->click();
             EXPECT_FALSE(f.Pmodificar->isEnabled());
             EXPECT_EQ(f.Tabla->Cells("XD", porcRow(f, "TERMINAL")).AsDecimal().toString(), "1500.5");
+            EXPECT_EQ(f.Tabla->text("XD", porcRow(f, "TERMINAL")), "1,500.5");   // thousands grouped
         },
         [&](FormDriver& drive) {
             drive.when("TfrmPmodificar", [&](TForm&) {
@@ -192,17 +193,27 @@ TEST_F(Porcentajes, OneLotteryEditorSavesWhatWasTyped) {
                 EXPECT_EQ(e.D->text(), "1000");
                 EXPECT_EQ(e.M->text(), "12.5");
                 e.D->setText("1,500.5");   // thousands grouped, never 1.5
-                e.B->setText("7,5");       // a whole percentage: rounded on purpose, and said so
                 e.ccEstado->setCurrentIndex(1);
+                // A whole percentage typed with decimals is refused before anything is sent, quoting
+                // every character typed; the editor stays open.
+                for (const char* typed : {"7,5", "1.500", "1.500,00"}) {
+                    e.B->setText(typed);
+                    e.cmdAgregar->click();
+                    EXPECT_TRUE(e.isVisible()) << typed;
+                }
+                e.B->setText("8");
                 e.cmdAgregar->click();
             });
         });
     EXPECT_EQ(scalar("SELECT CONCAT(estado_lot, ' ', 0e0+valor_por_ter, ' ', 0e0+tope_tri) FROM porcentaje_agencia "
                      "WHERE codigo_age = 'A1' AND codigo_lot = 'TERMINAL'"),
               "D 8 1500.5");
-    EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("Porcentaje Termina: se guardó 8 (los porcentajes se guardan enteros)")});
+    EXPECT_EQ(boxes.texts(), (QStringList{QString::fromUtf8("Porcentaje Termina debe ser un número entero: \"7,5\""),
+                                          QString::fromUtf8("Porcentaje Termina debe ser un número entero: \"1.500\""),
+                                          QString::fromUtf8("Porcentaje Termina: \"1.500,00\" no es un número válido "
+                                                            "(decimales con punto, miles con coma)")}));
     EXPECT_EQ(auditCount("Modificar % y Premios Agen:A1  Banca:0001  Loteria : TERMINAL  "
-                         "10--7,5--5--1,500.5--500--600--0--0--0--0--0--0--12.5"),
+                         "10--8--5--1,500.5--500--600--0--0--0--0--0--0--12.5"),
               1);
 }
 

@@ -179,18 +179,21 @@ TEST_F(Porcentajes2, OneLotterySaveSendsTheKeepStateAtTheHeadOffice) {
                 EXPECT_TRUE(e.xestado->isVisibleTo(&e));
                 EXPECT_EQ(e.xestado->currentText(), "=");
                 EXPECT_EQ(e.A->text(), "0");
-                e.B->setText("7,5");
+                e.B->setText("7,5");   // a whole percentage: refused before anything is sent
                 e.H->setText("3,5");
                 e.Ii->setText("4,5");
                 e.M->setText("2,5");
                 e.cmdAgregar->click();
+                EXPECT_TRUE(e.isVisible());
+                e.B->setText("8");
+                e.cmdAgregar->click();
                 EXPECT_FALSE(e.isVisible());
             });
         });
-    // Value 2 converted, value 9 again and value 13 as typed; the state kept.
-    EXPECT_EQ(auditCount("porc_rec_uno R11 TERMINAL estado= = valores= 0/7.5/0/0/0/0/0/3.5/4.5/0/0/0/2,5"), 1);
+    // Value 9 converted again and value 13 as typed; the state kept.
+    EXPECT_EQ(auditCount("porc_rec_uno R11 TERMINAL estado= = valores= 0/8/0/0/0/0/0/3.5/4.5/0/0/0/2,5"), 1);
     EXPECT_EQ(auditCount("Modificar % y Premios Receptor:R11   Loteria : TERMINAL  "
-                         "0--7,5--0--0--0--0--0--3,5--4,5--0--0--0--2,5  Estado  : ="),
+                         "0--8--0--0--0--0--0--3,5--4,5--0--0--0--2,5  Estado  : ="),
               1);
     EXPECT_EQ(scalar("SELECT CONCAT(estado_lot, ' ', 0e0+valor_por_ter, ' ', 0e0+valor_arr, ' ', 0e0+valor_esq_ter) "
                      "FROM porcentaje_receptor WHERE codigo_age = 'R11' AND codigo_lot = 'TERMINAL'"),

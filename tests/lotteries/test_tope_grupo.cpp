@@ -88,10 +88,13 @@ TEST_F(TopeGrupo, TheListOfEachGroupAndLotteryWithTheAmountsUnderTheirHeadings) 
         const char* lottery;
         QStringList rows;
     };
+    // The amounts in the console's money format, thousands grouped.
+    exec("UPDATE grupo_tope SET tope_ter = 1250000.50 WHERE cod_grupo = '12'");
     const Case cases[] = {
-        {"TODOS", "TODAS",
+        {"TODOS",
+         "TODAS",
          {"01|TERMINAL|G|10.00|20.00|5|1|2", "01|TRIPLE A|G|30.00|40.00|0|0|0", "07|TERMINAL|G|50.00|60.00|0|0|0",
-          "11|TRIPLE A|G|70.00|80.00|0|0|0", "12|CUATRO|G|8.00|9.00|0|0|0"}},
+          "11|TRIPLE A|G|70.00|80.00|0|0|0", "12|CUATRO|G|1,250,000.50|9.00|0|0|0"}},
         {"TODOS", "TERMINAL", {"01|TERMINAL|G|10.00|20.00|5|1|2", "07|TERMINAL|G|50.00|60.00|0|0|0"}},
         {"01 ", "TODAS", {"01|TERMINAL|G|10.00|20.00|5|1|2", "01|TRIPLE A|G|30.00|40.00|0|0|0"}},
         {"01 ", "TRIPLE A", {"01|TRIPLE A|G|30.00|40.00|0|0|0"}},

@@ -88,7 +88,8 @@ TEST_F(Agencia, CreateStoresEveryPlaceThenOpensTheUsersAndTheCommissions) {
         fill(e, QStringLiteral(" N 1"));   // pasted with blanks
         e.cmdAgregar->click();
     });
-    EXPECT_EQ(shownDefaults, (QStringList{"999999", "99999999", "999", "6", "SI", "Z1 ZONA CENTRO", "", "14/12/2026", "0"}));
+    EXPECT_EQ(shownDefaults,
+              (QStringList{"999,999.00", "99,999,999.00", "999", "6", "SI", "Z1 ZONA CENTRO", "", "14/12/2026", "0"}));
     EXPECT_EQ(boxes.texts(), QStringList{});
     EXPECT_EQ(row("N1"), "R1|LA NUEVA|Calle 1|0212-555|A|/01/|Z1|C1|S|6| NO HAY RECLAMOS DESPUES/       DEL SORTEO/"
                          "   CADUCA A LOS 5 DIAS/       S U E R T E|999999.00|99999999.00|999|0110");

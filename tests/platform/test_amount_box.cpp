@@ -43,4 +43,8 @@ TEST(AmountBoxTest, TypedKeysTakeAndPlainText) {
     EXPECT_EQ(box.take(), gvb::Decimal::fromInt(-12));
     box.setAmount(*gvb::Decimal::parse("7.5"));
     EXPECT_EQ(box.text(), "8");   // written with the rule's places
+    box.setRule({.integers = 12, .places = 2, .sign = true});
+    box.setAmount(*gvb::Decimal::parse("-1250000.5"));
+    EXPECT_EQ(box.text(), "-1,250,000.50");   // thousands grouped, and read back as it was
+    EXPECT_EQ(box.take(), *gvb::Decimal::parse("-1250000.50"));
 }

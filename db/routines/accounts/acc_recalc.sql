@@ -113,6 +113,8 @@ BEGIN
     END FOR;
   ELSE
     RELEASE SAVEPOINT acc_todos;
+    -- The pass carried the codes still set aside from their frozen balance: they keep it (cuentas.sql).
+    CALL acc_fuera_congelar(p_desde);
   END IF;
 END$$
 

@@ -29,7 +29,10 @@
 -- Range: the day rows are DECIMAL(14,2). A write whose recomputation would carry a figure of the code
 -- beyond it is refused ('El monto deja el saldo de ... fuera del rango admitido'); the payment function,
 -- which cannot roll back, checks the figures before it writes (acc_pago_rango_error) and refuses a code
--- a close left out of range (acc_fuera_rango); the procedures refuse what their recomputation raises.
+-- a close left out of range (acc_fuera_rango) unless the payment moves it toward the range
+-- (acc_hacia_rango); the procedures refuse what their recomputation raises. A write that raises a
+-- balance must also leave it room for a year of its fixed charges and what its loans have left to
+-- collect (acc_margen_error), so that no day open takes it out of range.
 --
 -- Lookups: age_max_deuda(agency); b_ult_pen_age(day, agency) and b_ult_pen_rec(day, sub-bank), the saldo
 -- of the latest row before the day (0 when none); b_age_ult_venta_fecha / b_rec_ult_venta_fecha (days
@@ -81,7 +84,7 @@ BEGIN
     SET v_duenio = p_codigo;
   END IF;
   IF p_token IS NOT NULL THEN
-    SET p_err = b_identidad(p_usuario, p_banca, p_token, v_duenio, p_derecho);
+    SET p_err = b_identidad_nombra(p_usuario, p_banca, p_token, v_duenio, p_codigo, p_derecho);
   ELSEIF BINARY IFNULL(p_usuario, '') <> BINARY b_sesion_usuario() OR IFNULL(p_banca, '') <> b_sesion_banca() THEN
     SET p_err = 'La sesion de esta conexion no es la de ese usuario';
   END IF;
@@ -178,37 +181,170 @@ BEGIN
   RETURN IF(v_fuera > 0, acc_rango_texto(p_agencia), '');
 END$$
 
--- 1 when the code is out of range (a close or a late result set it aside: acc_fuera_rango) and a movement
--- that changes its balance by p_efecto (+ more debt, - less) moves it back toward the range: the side it
--- left by is the sign of the balance it carried into its first day out of range. Such a write is never
--- refused: it is stored, and the code is recomputed (acc_recalc_uno), back in range once it fits.
-CREATE OR REPLACE FUNCTION acc_hacia_rango(p_codigo TEXT, p_efecto DECIMAL(16,2)) RETURNS TINYINT
+-- What a code's balance must still carry: a year of its active fixed charges (53 of each day of their
+-- masks) and what its loans have left to collect. Both only raise it.
+CREATE OR REPLACE FUNCTION acc_por_venir(p_codigo TEXT) RETURNS DECIMAL(30,2)
+  READS SQL DATA
+  RETURN (SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) * 53 FROM desc_cargos_fijos
+           WHERE cod_agencia = p_codigo AND estado = 'A')
+       + (SELECT IFNULL(SUM(p.monto), 0) FROM prestamos p WHERE p.cod = p_codigo)
+       - (SELECT IFNULL(SUM(c.monto), 0) FROM prestamos p JOIN prestamos_cobros c ON c.id_prestamo = p.id
+           WHERE p.cod = p_codigo)$$
+
+-- Whether the code's latest balance, moved by p_extra, still carries what it must (acc_por_venir, with
+-- p_extra_venir more of it) within the day rows' DECIMAL(14,2). Every writer that raises a balance and
+-- every new fixed charge or loan asks it, so that the day opens that post them never take the code out
+-- of range. '' or the refusal text p_texto.
+CREATE OR REPLACE FUNCTION acc_margen_error(p_codigo TEXT, p_extra DECIMAL(30,2), p_extra_venir DECIMAL(30,2),
+                                            p_texto VARCHAR(200)) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
-  DECLARE v_desde DATE;
-  DECLARE v_saldo DECIMAL(14,2);
-  SELECT desde INTO v_desde FROM acc_fuera_rango WHERE cod = p_codigo LOCK IN SHARE MODE;
-  IF v_desde IS NULL OR IFNULL(p_efecto, 0) = 0 THEN
-    RETURN 0;
+  DECLARE v_saldo DECIMAL(14,2) DEFAULT COALESCE(
+    (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1),
+    (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1), 0);
+  IF v_saldo + IFNULL(p_extra, 0) + acc_por_venir(p_codigo) + IFNULL(p_extra_venir, 0) > 999999999999.99 THEN
+    RETURN LEFT(p_texto, 128);
   END IF;
-  SET v_saldo = COALESCE((SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha < v_desde
-                           ORDER BY fecha DESC LIMIT 1),
-                         (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha < v_desde
-                           ORDER BY fecha DESC LIMIT 1), 0);
-  RETURN v_saldo <> 0 AND SIGN(p_efecto) = -SIGN(v_saldo);
+  RETURN '';
 END$$
 
--- The recomputation after a writer's movement on day p_dia that changed the code's balance by p_efecto:
--- acc_recalc, or, for a code out of range that the movement brings back toward it, acc_recalc_uno (the
--- movement stays; the code stays set aside until it fits).
-CREATE OR REPLACE PROCEDURE acc_recalc_escritor(IN p_codigo VARCHAR(10), IN p_dia DATE, IN p_efecto DECIMAL(16,2))
+-- The refusal of a write that would leave the code no room for its fixed charges and loans.
+CREATE OR REPLACE FUNCTION acc_margen_texto(p_codigo TEXT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+  RETURN LEFT(CONCAT('El monto deja el saldo de ', p_codigo,
+                     ' sin lugar para sus cargos fijos y prestamos por cobrar dentro del rango admitido'), 128)$$
+
+-- 1 when the code is out of range (a close or a late result set it aside: acc_fuera_rango) and a movement
+-- of day p_dia that changes its balance by p_efecto (+ more debt, - less), and its figure of the day
+-- (pagos for a payment or send, p_pago 1, else ajustes) by its amount, moves it toward the range. The
+-- figures it touches are the balance of p_dia and of every later day and that figure of p_dia, taken as
+-- they truly are: summed from the sources from the first day out (or p_dia, when earlier) on, over the
+-- balance of the row before, beyond the rows' DECIMAL(14,2) (the rows of a code set aside no longer show
+-- them). The movement moves it toward the range when, of those figures, none within the range leaves it
+-- and what lies beyond the range falls in all, whichever side it left by. p_hecho: whether the movement
+-- is among the sources already. Such a write is never refused: it is stored, and the code is recomputed
+-- (acc_recalc_uno), back in range once it fits.
+CREATE OR REPLACE FUNCTION acc_hacia_rango(p_codigo TEXT, p_dia DATE, p_efecto DECIMAL(16,2), p_pago TINYINT,
+                                           p_hecho TINYINT) RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  DECLARE v_tope DECIMAL(14,2) DEFAULT 999999999999.99;
+  DECLARE v_desde DATE;
+  DECLARE v_ini DATE;
+  DECLARE v_fin DATE;
+  DECLARE v_n INT;
+  DECLARE v_age TINYINT;
+  DECLARE v_base DECIMAL(30,2);
+  -- The movement's own figure moves by its amount: a payment's pagos the other way from the balance.
+  DECLARE v_col DECIMAL(16,2) DEFAULT IF(p_pago, -p_efecto, p_efecto);
+  DECLARE v_antes, v_despues DECIMAL(40,2);
+  DECLARE v_salen INT;
+  SELECT desde INTO v_desde FROM acc_fuera_rango WHERE cod = p_codigo LOCK IN SHARE MODE;
+  IF v_desde IS NULL OR IFNULL(p_efecto, 0) = 0 OR p_dia IS NULL THEN
+    RETURN 0;
+  END IF;
+  SET v_ini = LEAST(p_dia, v_desde);
+  SET v_age = EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = p_codigo)
+           OR EXISTS (SELECT 1 FROM historico_pendiente WHERE cod_agencia = p_codigo);
+  IF v_age THEN
+    SET v_base = IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha < v_ini
+                          ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0);
+    SET v_fin = (SELECT MAX(fecha) FROM historico_pendiente WHERE cod_agencia = p_codigo);
+  ELSE
+    SET v_base = IFNULL((SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha < v_ini
+                          ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0);
+    SET v_fin = (SELECT MAX(fecha) FROM historico_pendiente_rec WHERE cod_agencia = p_codigo);
+  END IF;
+  SET v_n = DATEDIFF(GREATEST(hoy(), p_dia, IFNULL(v_fin, p_dia)), v_ini);
+  -- Each day from v_ini on, its true balance and the write's figure, from the sources of the code's
+  -- kind (an agency's or a sub-bank's tables: the other kind's read nothing).
+  SELECT SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo - IF(p_hecho, p_efecto, 0)) - v_tope, 0)
+                                  + IF(t.fecha = p_dia, GREATEST(ABS(t.col - IF(p_hecho, v_col, 0)) - v_tope, 0), 0), 0)),
+         SUM(IF(t.fecha >= p_dia, GREATEST(ABS(t.saldo + IF(p_hecho, 0, p_efecto)) - v_tope, 0)
+                                  + IF(t.fecha = p_dia, GREATEST(ABS(t.col + IF(p_hecho, 0, v_col)) - v_tope, 0), 0), 0)),
+         SUM(IF(t.fecha >= p_dia, (ABS(t.saldo - IF(p_hecho, p_efecto, 0)) <= v_tope
+                                   AND ABS(t.saldo + IF(p_hecho, 0, p_efecto)) > v_tope)
+                                  + (t.fecha = p_dia AND ABS(t.col - IF(p_hecho, v_col, 0)) <= v_tope
+                                     AND ABS(t.col + IF(p_hecho, 0, v_col)) > v_tope), 0))
+    INTO v_antes, v_despues, v_salen
+    FROM (SELECT d.fecha, IF(p_pago, IFNULL(p.m, 0) + IFNULL(pr.m, 0), IFNULL(c.aj, 0) + IFNULL(cr.m, 0)) AS col,
+                 v_base + SUM(CAST(IFNULL(g.u, 0) + IFNULL(gr.u, 0) + IFNULL(f.m, 0) + IFNULL(l.m, 0) + IFNULL(c.aj, 0)
+                                   + IFNULL(c.va, 0) + IFNULL(cr.m, 0) - IFNULL(p.m, 0) - IFNULL(pr.m, 0) AS DECIMAL(30,2)))
+                            OVER (ORDER BY d.fecha) AS saldo
+            FROM (SELECT v_ini + INTERVAL seq DAY AS fecha FROM seq_0_to_99999 WHERE seq <= v_n) d
+            LEFT JOIN (SELECT fecha, SUM(utilidad) AS u FROM historico_ganancias
+                        WHERE v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) g
+              ON g.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(utilidad) AS u FROM historico_ganancias_rec
+                        WHERE NOT v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) gr
+              ON gr.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM cargos_fijos_apl
+                        WHERE v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) f
+              ON f.fecha = d.fecha
+            LEFT JOIN (SELECT c2.fecha, SUM(c2.monto) AS m FROM prestamos p2 JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id
+                        WHERE p2.tipo = IF(v_age, 'A', 'R') AND p2.cod = p_codigo AND c2.fecha >= v_ini
+                        GROUP BY c2.fecha LOCK IN SHARE MODE) l ON l.fecha = d.fecha
+            LEFT JOIN (SELECT v.fecha, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
+                              SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
+                         FROM cargos_varios v LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
+                        WHERE v_age AND v.cod_agencia = p_codigo AND v.fecha >= v_ini GROUP BY v.fecha LOCK IN SHARE MODE) c
+              ON c.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM cargos_varios_rec
+                        WHERE NOT v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) cr
+              ON cr.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM pagos_envios
+                        WHERE v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) p
+              ON p.fecha = d.fecha
+            LEFT JOIN (SELECT fecha, SUM(monto) AS m FROM pagos_envios_rec
+                        WHERE NOT v_age AND cod_agencia = p_codigo AND fecha >= v_ini GROUP BY fecha LOCK IN SHARE MODE) pr
+              ON pr.fecha = d.fecha) t;
+  RETURN v_salen = 0 AND v_despues < v_antes;
+END$$
+
+-- The rows of the codes set aside (acc_fuera_rango) from day p_desde on, after a pass over every code
+-- from that day (acc_recalc_todos), which carried them from the balance they were frozen at: each keeps
+-- that balance, with no figure of the day, as acc_filas_fuera writes them, so that a later row never
+-- shows a day's postings on top of a balance that is no longer the code's. The screens mark the code
+-- (FUERA DE RANGO); its recomputation, once it fits, writes the rows whole.
+CREATE OR REPLACE PROCEDURE acc_fuera_congelar(IN p_desde DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_saldo DECIMAL(14,2);
+  FOR m IN (SELECT cod, GREATEST(desde, p_desde) AS desde FROM acc_fuera_rango WHERE desde < p_desde ORDER BY cod) DO
+    SET v_saldo = IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = m.cod AND fecha < m.desde
+                           ORDER BY fecha DESC LIMIT 1), 0);
+    UPDATE historico_pendiente
+       SET vb = 0, vn = 0, por = 0, premios = 0, util_dia = 0, cargos = 0, prestamos = 0, ajustes = 0, varios = 0,
+           pagos = 0, pendiente = v_saldo, saldo = v_saldo
+     WHERE cod_agencia = m.cod AND fecha >= m.desde;
+    SET v_saldo = IFNULL((SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = m.cod AND fecha < m.desde
+                           ORDER BY fecha DESC LIMIT 1), 0);
+    UPDATE historico_pendiente_rec
+       SET vb = 0, vn = 0, por = 0, premios = 0, util_dia = 0, cargos = 0, prestamos = 0, ajustes = 0, pagos = 0,
+           pendiente = v_saldo, saldo = v_saldo
+     WHERE cod_agencia = m.cod AND fecha >= m.desde;
+  END FOR;
+END$$
+
+-- The recomputation after a writer's movement on day p_dia that changed the code's balance by p_efecto
+-- (p_pago: a payment or send, else a charge): acc_recalc, or, for a code out of range that the movement
+-- brings back toward it, acc_recalc_uno (the movement stays; the code stays set aside until it fits).
+-- p_err: the refusal of a movement that raises a balance in range but leaves it no room for its fixed
+-- charges and loans (acc_margen_error); the caller rolls back. A figure the recomputation cannot carry
+-- raises '22003'.
+CREATE OR REPLACE PROCEDURE acc_recalc_escritor(IN p_codigo VARCHAR(10), IN p_dia DATE, IN p_efecto DECIMAL(16,2),
+                                                IN p_pago TINYINT, OUT p_err VARCHAR(200))
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_mal TINYINT;
-  IF acc_hacia_rango(p_codigo, p_efecto) THEN
+  SET p_err = '';
+  IF acc_hacia_rango(p_codigo, p_dia, p_efecto, p_pago, 1) THEN
     CALL acc_recalc_uno(p_codigo, p_dia, v_mal);
   ELSE
     CALL acc_recalc(p_codigo, p_dia);
+    IF p_efecto > 0 THEN
+      SET p_err = acc_margen_error(p_codigo, 0, 0, acc_margen_texto(p_codigo));
+    END IF;
   END IF;
 END$$
 
@@ -238,8 +374,11 @@ BEGIN
   END IF;
   IF v_err = '' THEN
     CALL acc_bloquear(p_agencia);
-    IF NOT acc_hacia_rango(p_agencia, -v_valor) THEN
+    IF NOT acc_hacia_rango(p_agencia, v_dia, -v_valor, 1, 0) THEN
       SET v_err = acc_pago_rango_error(p_agencia, v_dia, v_valor);
+      IF v_err = '' AND v_valor < 0 THEN
+        SET v_err = acc_margen_error(p_agencia, -v_valor, 0, acc_margen_texto(p_agencia));
+      END IF;
     END IF;
   END IF;
   IF v_err <> '' THEN
@@ -251,7 +390,8 @@ BEGIN
   VALUES (p_agencia, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
           IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
   SET v_id = LAST_INSERT_ID();
-  CALL acc_recalc_escritor(p_agencia, v_dia, -v_valor);
+  -- Its figures were checked above: nothing is left to refuse.
+  CALL acc_recalc_escritor(p_agencia, v_dia, -v_valor, 1, v_err);
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', v_id));
   RETURN v_id;
 END$$
@@ -301,7 +441,10 @@ BEGIN
   VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
           IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
-  CALL acc_recalc_escritor(p_codigo, v_dia, -v_valor);
+  CALL acc_recalc_escritor(p_codigo, v_dia, -v_valor, 1, v_err);
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
   COMMIT;
 END$$
 
@@ -412,7 +555,10 @@ BEGIN
             IFNULL(p_desc, ''));
   END IF;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
-  CALL acc_recalc_escritor(p_codigo, v_dia, v_valor);
+  CALL acc_recalc_escritor(p_codigo, v_dia, v_valor, 0, v_err);
+  IF v_err <> '' THEN
+    CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
+  END IF;
   COMMIT;
 END$$
 
@@ -492,7 +638,10 @@ BEGIN
   ELSE
     DELETE FROM cargos_varios_rec WHERE id = v_id;
   END IF;
-  CALL acc_recalc_escritor(v_cod, v_dia, -v_monto);
+  CALL acc_recalc_escritor(v_cod, v_dia, -v_monto, 0, v_err);
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
+  END IF;
   CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' ', v_cod, ' ', v_dia, ' ', v_monto));
   COMMIT;
 END$$

@@ -13,7 +13,11 @@
 --       amount, mask 1..127; the agency's receiver is its owner whatever the argument says, a sub-bank's
 --       the sub-bank itself); 'AM'/'RM' changes the concept, instalment (> 0) and mask only, from the next
 --       day open on (the day of the change is kept in modificado); 'AE'/'RE'
---       deletes a loan with no collection. The identity with its token, the borrower strictly below the
+--       deletes a loan with no collection, or one whose collections took its borrower out of range
+--       (acc_fuera_rango: a collection on or after its first day out), with all its collections, the
+--       borrower recomputed from the first of them. A new loan whose amount, on top of the borrower's
+--       balance and of what its fixed charges and loans will post (acc_margen_error, cuentas.sql), would
+--       take the balance out of range is refused. The identity with its token, the borrower strictly below the
 --       bank and a loan changed or deleted only by the bank that granted it (cod_ban_aut) or one above
 --       that one (acc_escritura_error, duenio.sql). A refusal raises '45000' with its text and changes
 --       nothing.
@@ -116,6 +120,9 @@ BEGIN
   DECLARE v_mask INT;
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_resul VARCHAR(100);
+  DECLARE v_fuera DATE;
+  DECLARE v_primero DATE;
+  DECLARE v_mal TINYINT;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('bl_prestamo_ope ', IFNULL(p_op, ''), ' id=', IFNULL(p_id, ''), ' ',
                                            IFNULL(p_cod, ''), ' monto=', IFNULL(p_monto, ''), ' abono=',
                                            IFNULL(p_abono, ''), ' dias=', IFNULL(p_mask, ''), ' ', IFNULL(p_desc, '')), 1000);
@@ -143,7 +150,7 @@ BEGIN
   ELSEIF v_cod <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_cod) THEN
     SET v_duenio = v_cod;
   END IF;
-  SET v_err = b_identidad(p_usuario, p_banca, p_token, v_duenio, v_derecho);
+  SET v_err = b_identidad_nombra(p_usuario, p_banca, p_token, v_duenio, v_cod, v_derecho);
   -- A borrower strictly below the bank; a loan changed or deleted only by the bank that granted it or
   -- one above that one.
   IF v_err = '' THEN
@@ -178,12 +185,24 @@ BEGIN
                                          WHERE c.id_prestamo = p.id)) > 999999999999.99 THEN
       -- The instalments of one day are one figure of the day row (DECIMAL(14,2)).
       SET v_err = LEFT(CONCAT('Las cuotas de los prestamos de ', v_cod, ' sumarian mas de lo que admite su cuenta'), 128);
-    ELSE
+    ELSEIF RIGHT(v_op, 1) = 'A' THEN
+      -- A loan keeps collecting until it is paid: all of it, on top of the balance and of what the
+      -- borrower's fixed charges and other loans will post, must fit its account.
+      SET v_err = acc_margen_error(v_cod, 0, v_monto,
+                                   CONCAT('El prestamo llevaria el saldo de ', v_cod, ' fuera del rango admitido'));
+    END IF;
+    IF v_err = '' THEN
       SET v_err = acc_texto_error(p_desc, '');
     END IF;
   END IF;
+  -- A loan with collections stays, unless its collections took its borrower out of range: it goes then
+  -- with all of them, and the borrower's days come back (EliCarAge does the same for a fixed charge).
   IF v_err = '' AND RIGHT(v_op, 1) = 'E' AND EXISTS (SELECT 1 FROM prestamos_cobros WHERE id_prestamo = v_id) THEN
-    SET v_err = 'No se puede eliminar: el prestamo tiene cobros';
+    SET v_fuera = (SELECT f.desde FROM acc_fuera_rango f JOIN prestamos_cobros c ON c.id_prestamo = v_id
+                    WHERE f.cod = v_cod AND c.fecha >= f.desde LIMIT 1);
+    IF v_fuera IS NULL THEN
+      SET v_err = 'No se puede eliminar: el prestamo tiene cobros';
+    END IF;
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
@@ -199,8 +218,17 @@ BEGIN
        WHERE id = v_id;
       SET v_resul = 'Prestamo modificado';
     ELSE
+      IF v_fuera IS NOT NULL THEN
+        SET v_primero = (SELECT MIN(fecha) FROM prestamos_cobros WHERE id_prestamo = v_id);
+        CALL acc_bloquear(v_cod);
+        DELETE FROM prestamos_cobros WHERE id_prestamo = v_id;
+      END IF;
       DELETE FROM prestamos WHERE id = v_id;
       SET v_resul = 'Prestamo eliminado';
+      IF v_fuera IS NOT NULL THEN
+        CALL acc_recalc_uno(v_cod, v_primero, v_mal);
+        SET v_resul = CONCAT(v_resul, ' con sus cobros desde el ', DATE_FORMAT(v_primero, '%d/%m/%Y'));
+      END IF;
   END CASE;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | ', v_resul, ' id=', v_id));
   COMMIT;
@@ -242,13 +270,10 @@ BEGIN
     -- The active charges are posted together on a day: one figure of the day row (DECIMAL(14,2)).
     SET v_err = LEFT(CONCAT('Los cargos fijos activos de ', TRIM(p_agencia), ' sumarian mas de lo que admite su cuenta'), 128);
   ELSEIF p_estado = 'Activado'
-         AND IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = TRIM(p_agencia)
-                      ORDER BY fecha DESC LIMIT 1), 0)
-             + (v_monto * BIT_COUNT(v_mask)
-                + (SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) FROM desc_cargos_fijos
-                    WHERE cod_agencia = TRIM(p_agencia) AND estado = 'A')) * 53 > 999999999999.99 THEN
-    -- The charges keep posting day after day: a year of them (53 of each day of their masks) on top of
-    -- the balance must fit the account, or the close could not carry it.
+         AND acc_margen_error(TRIM(p_agencia), 0, v_monto * BIT_COUNT(v_mask) * 53, 'x') <> '' THEN
+    -- The charges keep posting day after day: a year of them (53 of each day of their masks), with what
+    -- the agency's loans have left to collect, on top of the balance must fit the account, or the day
+    -- open could not carry it.
     SET v_err = LEFT(CONCAT('Los cargos fijos activos de ', TRIM(p_agencia),
                             ' llevarian su saldo fuera del rango admitido en el proximo ano'), 128);
   ELSE

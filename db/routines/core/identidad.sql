@@ -7,8 +7,11 @@
 --     2. the bank exists and is active;
 --     3. the token is an authorised installation ('A' in instalaciones) of that bank, or of a shared
 --        console ('rrrr') that b_receptores registers for that bank;
---     4. codigo (a sub-bank code; pass cualbanca(agency) for an agency; '' or NULL to skip) lies in
---        the bank's sub-tree, the bank itself included; the head bank '0001' reaches every code;
+--     4. codigo (a sub-bank code; '' or NULL to skip) lies in the bank's sub-tree, the bank itself
+--        included; the head bank '0001' reaches every code. For an agency, b_identidad_agencia(usuario,
+--        banca, token, agencia, derecho) checks its sub-bank and names the agency in its refusal, as
+--        b_identidad_nombra(usuario, banca, token, sub-bank, code typed, derecho) does for any caller
+--        that holds the sub-bank already;
 --     5. position `derecho` (1..100; 0 to skip) of the user's rights string is '1'.
 --
 -- Refusing a call is one helper with three ways in (every refused call goes through one of them, and no
@@ -25,6 +28,19 @@ DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_identidad(p_usuario TEXT, p_banca TEXT, p_token TEXT,
                                        p_codigo TEXT, p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN b_identidad_nombra(p_usuario, p_banca, p_token, p_codigo, p_codigo, p_derecho)$$
+
+-- b_identidad for an agency: its sub-tree check on the agency's sub-bank, its refusal naming the agency.
+CREATE OR REPLACE FUNCTION b_identidad_agencia(p_usuario TEXT, p_banca TEXT, p_token TEXT,
+                                               p_agencia TEXT, p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN b_identidad_nombra(p_usuario, p_banca, p_token, IFNULL(cualbanca(p_agencia), ''), p_agencia, p_derecho)$$
+
+-- The checks of b_identidad, on the sub-bank p_codigo, naming p_nombrado (the code the user typed: an
+-- agency rather than its sub-bank) when it lies outside the bank's sub-tree.
+CREATE OR REPLACE FUNCTION b_identidad_nombra(p_usuario TEXT, p_banca TEXT, p_token TEXT, p_codigo TEXT,
+                                              p_nombrado TEXT, p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
   DECLARE v_nivel VARCHAR(100);
@@ -48,7 +64,7 @@ BEGIN
     RETURN 'Equipo no autorizado para esta banca';
   END IF;
   IF IFNULL(p_codigo, '') <> '' AND p_banca <> '0001' AND NOT b_subarbol(p_codigo, p_banca) THEN
-    RETURN LEFT(CONCAT('El codigo ', p_codigo, ' no pertenece a su red'), 200);
+    RETURN LEFT(CONCAT('El codigo ', IFNULL(p_nombrado, p_codigo), ' no pertenece a su red'), 200);
   END IF;
   IF p_derecho BETWEEN 1 AND 100 AND SUBSTRING(v_nivel, p_derecho, 1) <> '1' THEN
     RETURN 'No tiene permiso para esta operacion';

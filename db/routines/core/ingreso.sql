@@ -32,8 +32,8 @@ BEGIN
   END IF;
 END$$
 
-CREATE OR REPLACE FUNCTION b_ent_ban(p_usuario TEXT, p_clave TEXT, p_banca TEXT,
-                                     p_token TEXT) RETURNS VARCHAR(500) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+CREATE OR REPLACE FUNCTION b_ent_ban(p_usuario LONGTEXT, p_clave LONGTEXT, p_banca LONGTEXT,
+                                     p_token LONGTEXT) RETURNS VARCHAR(500) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_hay TINYINT DEFAULT 1;
@@ -49,9 +49,14 @@ BEGIN
   DECLARE v_kt VARCHAR(120) DEFAULT LEFT(CONCAT('t:', IFNULL(p_token, '')), 120);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_hay = 0;
 
-  -- No password is longer than 255 characters: a longer text is simply wrong.
+  -- The arguments take any length, so that no text is refused by the call itself: no password is longer
+  -- than 255 characters, no user, bank or token longer than 100; a longer text is simply wrong (and
+  -- counted as a failure under its first 100 characters).
   IF CHAR_LENGTH(p_clave) > 255 THEN
     SET p_clave = NULL;
+  END IF;
+  IF CHAR_LENGTH(p_usuario) > 100 OR CHAR_LENGTH(p_banca) > 100 OR CHAR_LENGTH(p_token) > 100 THEN
+    SET p_usuario = LEFT(p_usuario, 100), p_banca = LEFT(p_banca, 100), p_token = LEFT(p_token, 100), p_clave = NULL;
   END IF;
   SELECT estado_user, clave_ban, nivel_ban, nombre_user, codigo_ban, usuario_ban
     INTO v_estado, v_clave, v_nivel, v_nombre, v_ban_clave, v_usu_clave

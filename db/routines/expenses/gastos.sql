@@ -210,6 +210,8 @@ BEGIN
       SET v_err = 'La descripcion admite 200 caracteres';
     ELSEIF NOT b_texto_linea(v_desc) THEN
       SET v_err = b_texto_mensaje('La descripcion', v_desc);
+    ELSE
+      SET v_err = b_texto_json_mensaje('Los datos del gasto', p_data);
     END IF;
   END IF;
   IF v_err = '' THEN

@@ -10,7 +10,7 @@
 --         console shows it: db, a blank, rec) with agency 2 and serial 2 of this bank, serial 2
 --         authorised for agency 2. Position 27.
 --   The agency written to (agency for 'A' and 'E', agency 2 for 'C') must exist and lie in the
---   caller's sub-tree (b_identidad with the agency's sub-bank). A function cannot roll back, so every
+--   caller's sub-tree (b_identidad_agencia). A function cannot roll back, so every
 --   check runs before the one write. Every call is audited, refusals included.
 DELIMITER $$
 
@@ -40,7 +40,7 @@ BEGIN
   -- The agency written to, as stored (the argument may differ in case or trailing blanks).
   SET v_agencia = (SELECT codigo_age FROM agencias_banca
                     WHERE codigo_age = IF(v_op = 'C', IFNULL(p_agencia2, ''), IFNULL(p_agencia, '')));
-  SET v_err = b_identidad(p_usuario, p_banca, p_token, IFNULL(cualbanca(v_agencia), ''), v_derecho);
+  SET v_err = b_identidad_agencia(p_usuario, p_banca, p_token, v_agencia, v_derecho);
   IF v_err = '' AND (v_op NOT IN ('A', 'E', 'C') OR CHAR_LENGTH(TRIM(IFNULL(p_operacion, ''))) <> 1) THEN
     SET v_err = 'Operacion invalida';
   ELSEIF v_err = '' AND v_agencia IS NULL THEN

@@ -13,7 +13,7 @@ CREATE OR REPLACE FUNCTION b_usu_age_valida(p_agencia TEXT, p_nombre TEXT, p_usu
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
-  DECLARE v_err VARCHAR(200) DEFAULT b_identidad(p_operador, p_banca, p_token, cualbanca(p_agencia), 29);
+  DECLARE v_err VARCHAR(200) DEFAULT b_identidad_agencia(p_operador, p_banca, p_token, p_agencia, 29);
   IF v_err <> '' THEN
     RETURN v_err;
   END IF;

@@ -4,7 +4,7 @@
 --   refused. The document's keys: "orden", "age" (agency), "ide" (device id), "ban", "usu", "tok" (the
 --   console's bank, user and token). Orders:
 --     "eli"  removes device "ide" from agency "age" (rights position 77). The agency must exist and lie
---            in the caller's sub-tree (b_identidad with the agency's sub-bank), and the device must be
+--            in the caller's sub-tree (b_identidad_agencia), and the device must be
 --            the agency's.
 --   Every call is audited, refusals included; every check runs before the one write.
 DELIMITER $$
@@ -33,7 +33,7 @@ BEGIN
   IF NOT v_ok THEN
     SET v_err = 'Solicitud invalida';
   ELSE
-    SET v_err = b_identidad(v_usu, v_ban, v_tok, IFNULL(cualbanca(v_agencia), ''), 77);
+    SET v_err = b_identidad_agencia(v_usu, v_ban, v_tok, v_agencia, 77);
   END IF;
   IF v_err = '' AND v_orden <> 'eli' THEN
     SET v_err = 'Orden invalida';
