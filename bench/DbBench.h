@@ -149,7 +149,9 @@ inline void printFigure(const Figure& f) {
         if (!f.sameRows) std::printf("  VOID: the rows differ");
         else if (f.goal > 0)
             std::printf("  goal <= %.2f: %s", f.goal,
-                        f.ratio <= f.goal ? "met" : smoke() ? "not met (not counted in a smoke run)" : "NOT MET");
+                        f.ratio <= f.goal ? "met"
+                        : smoke()         ? "not met (not counted in a smoke run)"
+                                          : "NOT MET");
     } else {
         std::printf("%-48s %9.3f s", f.name.c_str(), f.ours);
     }

@@ -46,4 +46,4 @@ inline std::uint64_t unzipPart(zip_t* z, const char* part, std::vector<std::uint
     return n;
 }
 
-}  // namespace gvb::bench
+}   // namespace gvb::bench

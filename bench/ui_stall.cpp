@@ -146,10 +146,9 @@ void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, 
         figures.push_back(stallFigure("import preview, " + std::to_string(kLines) + " lines: longest event-loop stall",
                                       preview, "the workbook read, the grid filled"));
         gvb::bench::printFigure(figures.back());
-        figures.push_back(stallFigure("import Procesar, " + std::to_string(std::min(kLines, 2000)) +
-                                          " lines: longest event-loop stall",
-                                      process,
-                                      "the lines sent and the day closed"));
+        figures.push_back(
+            stallFigure("import Procesar, " + std::to_string(std::min(kLines, 2000)) + " lines: longest event-loop stall",
+                        process, "the lines sent and the day closed"));
         gvb::bench::printFigure(figures.back());
         form.close();
     }

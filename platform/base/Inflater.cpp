@@ -23,4 +23,4 @@ std::unique_ptr<Inflater> make(Backend b) {
     return makeZlib();
 }
 
-}  // namespace gvb::inflate
+}   // namespace gvb::inflate

@@ -47,4 +47,4 @@ std::unique_ptr<Inflater> make(Backend b = preferred());
 std::unique_ptr<Inflater> makeZlib();
 std::unique_ptr<Inflater> makeIsal();
 
-}  // namespace gvb::inflate
+}   // namespace gvb::inflate

@@ -38,9 +38,9 @@ private:
     inflate_state s_;
 };
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<Inflater> makeIsal() { return std::make_unique<IsalInflater>(); }
 
-}  // namespace gvb::inflate
+}   // namespace gvb::inflate
 #endif

@@ -46,8 +46,8 @@ private:
     uLong crc_ = crc32_z(0, nullptr, 0);
 };
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<Inflater> makeZlib() { return std::make_unique<ZlibInflater>(); }
 
-}  // namespace gvb::inflate
+}   // namespace gvb::inflate

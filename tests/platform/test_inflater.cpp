@@ -60,9 +60,11 @@ Inflated inflateAll(gvb::inflate::Backend b, const std::vector<std::uint8_t>& ra
 
 TEST(Inflater, EveryBackEndInflatesAlikeWhateverThePieces) {
     std::string text;
-    for (int i = 0; i < 40000; ++i) text += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7919 % 100003) + "</v></c>";
+    for (int i = 0; i < 40000; ++i)
+        text += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7919 % 100003) + "</v></c>";
     const std::vector<std::uint8_t> raw = deflated(text);
-    const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
     struct Pieces {
         std::size_t in, out;
     } pieces[] = {{raw.size(), text.size()}, {1, 7}, {4096, 1}, {65536, 262144}};
@@ -87,4 +89,4 @@ TEST(Inflater, EveryBackEndInflatesAlikeWhateverThePieces) {
     }
 }
 
-}  // namespace
+}   // namespace
