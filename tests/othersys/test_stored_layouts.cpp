@@ -26,7 +26,8 @@ TEST(StoredLayouts, EveryKeyEverWrittenIsStillWrittenAndReadBack) {
     o.Pos_cod_2 = QStringLiteral("3");
     const QString written = gvb::json::conceptOptions(o);
     const QJsonObject j = QJsonDocument::fromJson(written.toUtf8()).object();
-    for (const char* key : kKeysEverWritten) EXPECT_TRUE(j.contains(QLatin1String(key))) << key << " in " << written.toStdString();
+    for (const char* key : kKeysEverWritten)
+        EXPECT_TRUE(j.contains(QLatin1String(key))) << key << " in " << written.toStdString();
 
     const LayoutResult read = layoutOf({"3", written.toStdString(), {}});
     ASSERT_TRUE(read.layout) << read.problem;
@@ -46,5 +47,5 @@ TEST(StoredLayouts, ALayoutWithoutTheOptionalKeysTakesTheirDefaults) {
     EXPECT_EQ(read.layout->grossColumn, 4);
 }
 
-}  // namespace
-}  // namespace gvb::othersys::preview
+}   // namespace
+}   // namespace gvb::othersys::preview
