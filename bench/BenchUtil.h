@@ -1,11 +1,19 @@
 #pragma once
 // Measuring helpers shared by the benchmarks (Linux).
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
 
 namespace gvb::bench {
+
+// A smoke run (GVB_BENCH_SMOKE=1, what ./test runs through bench/smoke): each benchmark once, small,
+// to its end; a missed timing goal does not count, wrong rows and failed checks still do.
+inline bool smoke() {
+    const char* s = std::getenv("GVB_BENCH_SMOKE");
+    return s && s[0] == '1';
+}
 
 // A field of /proc/self/status in kB (VmRSS, VmHWM, ...); -1 when missing.
 inline long statusKb(const char* field) {

@@ -56,7 +56,10 @@ public:
 
     [[noreturn]] void die(const std::string& message) const {
         std::fprintf(stderr, "%s: %s\n", name_.c_str(), message.c_str());
-        std::exit(1);
+        // At once: the forms and threads a benchmark holds are not torn down by exit's destructors
+        // (which crashed on them), and the run reads the failure, not a crash.
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
 
     // A value quoted by the server's escaping.
@@ -128,7 +131,7 @@ struct Figure {
     double ours = 0, floor = 0, ratio = 0, goal = 0;   // goal 0: reported without a goal
     bool sameRows = true;
     std::string note;
-    bool met() const { return sameRows && (goal <= 0 || ratio <= goal); }
+    bool met() const { return sameRows && (goal <= 0 || ratio <= goal || smoke()); }
 };
 
 // A time reported without a floor or a goal.
@@ -144,7 +147,11 @@ inline void printFigure(const Figure& f) {
     if (f.floor > 0) {
         std::printf("%-48s ours %9.3f s  floor %9.3f s  ratio %6.2f", f.name.c_str(), f.ours, f.floor, f.ratio);
         if (!f.sameRows) std::printf("  VOID: the rows differ");
-        else if (f.goal > 0) std::printf("  goal <= %.2f: %s", f.goal, f.met() ? "met" : "NOT MET");
+        else if (f.goal > 0)
+            std::printf("  goal <= %.2f: %s", f.goal,
+                        f.ratio <= f.goal ? "met"
+                        : smoke()         ? "not met (not counted in a smoke run)"
+                                          : "NOT MET");
     } else {
         std::printf("%-48s %9.3f s", f.name.c_str(), f.ours);
     }

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     auto report = [&](const std::string& name, std::vector<double> times, const std::string& note) {
         const double m = bench::median(times);
         const bool ok = m <= 1.0;
-        met = met && ok;
+        met = met && (ok || bench::smoke());
         figures.push_back(bench::timeOnly(name, m, note + (ok ? "; goal <= 1 s: met" : "; goal <= 1 s: NOT MET")));
         bench::printFigure(figures.back());
     };

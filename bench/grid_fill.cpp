@@ -132,5 +132,5 @@ int main(int argc, char** argv) {
     std::printf("Grid, AddRow + Cells per row      : %9.1f ms  (%.2f x bare)\n", perRow, perRow / bare);
     std::printf("Grid, same inside a GridUpdate    : %9.1f ms  (%.2f x bare; goal at most 1.30)\n", batched,
                 batched / bare);
-    return batched / bare <= 1.3 ? 0 : 1;
+    return batched / bare <= 1.3 || gvb::bench::smoke() ? 0 : 1;
 }

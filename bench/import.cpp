@@ -3,7 +3,7 @@
 // codes and the workbooks):
 //  - the preview: the file read by the system's layout into the preview's lines, the console's own
 //    code (othersys/ImportPreview: readSheet, then build), against only unzipping the sheet's XML
-//    and its shared strings with libzip; processor time, in this process, alternating (a day of
+//    and its shared strings (libzip and the reader's own inflater: bench/Unzip.h); processor time, in this process, alternating (a day of
 //    2,000 lines read ten times a run). Goal: at most 2x.
 //  - "Procesar": the form's own handler on a console signed in for real (the confirmation answered,
 //    the lines sent and the day closed in its query thread), against writing the rows it left
@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "bench/Unzip.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -50,20 +52,14 @@ namespace pv = gvb::othersys::preview;
 namespace {
 
 // The sheet's XML and its shared strings (where LibreOffice keeps the texts: the codes) unzipped,
-// nothing parsed.
+// nothing parsed, with the reader's own inflater.
 std::uint64_t unzipSheet(const std::string& file) {
     int err = 0;
     zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
     if (!z) return 0;
     std::uint64_t n = 0;
-    std::vector<char> buf(256 * 1024);
-    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
-        zip_file_t* f = zip_fopen(z, part, 0);
-        if (!f) continue;
-        zip_int64_t got;
-        while ((got = zip_fread(f, buf.data(), buf.size())) > 0) n += static_cast<std::uint64_t>(got);
-        zip_fclose(f);
-    }
+    std::vector<std::uint8_t> buf;
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) n += gvb::bench::unzipPart(z, part, buf);
     zip_discard(z);
     return n;
 }
@@ -128,9 +124,10 @@ Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::stri
     f.ratio = f.ours / f.floor;
     f.goal = 2;
     f.sameRows = kept == static_cast<std::size_t>(lines) && marked == 0 && bytes > 0;
-    f.note = "processor time" + (repeats > 1 ? " of one of " + std::to_string(repeats) + " reads a run" : std::string()) +
-             "; " + std::to_string(kept) + " lines kept, " + std::to_string(marked) +
-             " marked; sheet and shared strings XML " + std::to_string(bytes / 1024) + " kB";
+    f.note = std::string("inflater ") + gvb::inflate::name(gvb::inflate::preferred()) + ", processor time" +
+             (repeats > 1 ? " of one of " + std::to_string(repeats) + " reads a run" : std::string()) + "; " +
+             std::to_string(kept) + " lines kept, " + std::to_string(marked) + " marked; sheet and shared strings XML " +
+             std::to_string(bytes / 1024) + " kB";
     return f;
 }
 
@@ -173,7 +170,8 @@ std::vector<std::string> bulkInserts(DbBench& b, const std::string& table, const
     return out;
 }
 
-const std::vector<int> kSizes{2000, 50000};
+// The days of the figures; a smoke run's are small.
+std::vector<int> daySizes() { return gvb::bench::smoke() ? std::vector<int>{200, 1000} : std::vector<int>{2000, 50000}; }
 
 // Waits (a minute at most) until the server has purged and written out what the work before left: its
 // background threads would otherwise run beside figures of this process's processor time, sharing the
@@ -203,7 +201,7 @@ int previewOnly(int argc, char** argv) {
     const pv::Layout layout = layoutOf(b, row);
     QTemporaryDir dir;
     std::vector<Figure> figures;
-    for (int n : kSizes) {
+    for (int n : daySizes()) {
         std::vector<std::string> codes;
         char code[32];
         for (int i = 1; i <= n; ++i) {
@@ -244,7 +242,7 @@ int main(int argc, char** argv) {
     gvb::bench::signInDataModule(b, d, database, who);
     d.BDID = QString::fromStdString(who.token);
 
-    const std::vector<int>& sizes = kSizes;
+    const std::vector<int> sizes = daySizes();
     gvb::bench::ImportDay day(b, sizes.back());
     QTemporaryDir dir;
     std::vector<std::string> books;
@@ -257,7 +255,7 @@ int main(int argc, char** argv) {
     std::vector<Figure> figures;
 
     const pv::Layout layout = layoutOf(b, day.id());
-    settleServer(b);   // the bank may just have been built
+    if (!gvb::bench::smoke()) settleServer(b);   // the bank may just have been built; a smoke run shares the server
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         figures.push_back(previewFigure(b, layout, books[i], sizes[i], runs));
         gvb::bench::printFigure(figures.back());
@@ -277,7 +275,7 @@ int main(int argc, char** argv) {
         b.must("DELETE FROM sistemas_lote WHERE id_sistema = " + day.id());
         // Each run starts with the rows the reset and the run before it removed purged: their
         // purge would otherwise run beside the next run, ours or the floor, as chance has it.
-        b.must("SET GLOBAL innodb_max_purge_lag_wait = 0");
+        if (!gvb::bench::smoke()) b.must("SET GLOBAL innodb_max_purge_lag_wait = 0");
     };
     TfrmPreve form;
     form.show();

@@ -21,6 +21,7 @@
 #include "bench/GlobalReport.h"
 #include "bench/ImportDay.h"
 #include "core/Data.h"
+#include "expenses/ExpenseForms.h"
 #include "expenses/Gastosvar.h"
 #include "expenses/ReporteGas.h"
 #include "expenses/ReporteGas2.h"
@@ -111,11 +112,11 @@ Figure stallFigure(const std::string& name, const std::vector<Stall>& runs, std:
 // What it set up is removed afterwards, the day deleted as the console deletes it.
 void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, gvb::ui::DialogRecorder& boxes,
                   std::vector<Figure>& figures) {
-    constexpr int kLines = 50000;
+    const int kLines = gvb::bench::smoke() ? 1000 : 50000;
     registerOtherSystemsForms();   // the confirmation opens through the registry
     gvb::bench::ImportDay day(b, kLines);
     QTemporaryDir dir;
-    const std::string book = day.workbook(dir.path(), kLines), small = day.workbook(dir.path(), 2000);
+    const std::string book = day.workbook(dir.path(), kLines), small = day.workbook(dir.path(), std::min(kLines, 2000));
     {
         const gvb::bench::ImportDay::Confirmations confirmations;
         TfrmPreve form;
@@ -142,11 +143,12 @@ void importStalls(DbBench& b, TfrmData& d, const gvb::bench::ConsoleLogin& who, 
             std::printf("import run %d: preview longest stall %.1f ms, %.2f s; Procesar %.1f ms, %.2f s\n", i + 1,
                         preview.back().longestMs, preview.back().wallS, process.back().longestMs, process.back().wallS);
         }
-        figures.push_back(stallFigure("import preview, 50,000 lines: longest event-loop stall", preview,
-                                      "the workbook read, the grid filled"));
+        figures.push_back(stallFigure("import preview, " + std::to_string(kLines) + " lines: longest event-loop stall",
+                                      preview, "the workbook read, the grid filled"));
         gvb::bench::printFigure(figures.back());
-        figures.push_back(stallFigure("import Procesar, 2,000 lines: longest event-loop stall", process,
-                                      "the lines sent and the day closed"));
+        figures.push_back(
+            stallFigure("import Procesar, " + std::to_string(std::min(kLines, 2000)) + " lines: longest event-loop stall",
+                        process, "the lines sent and the day closed"));
         gvb::bench::printFigure(figures.back());
         form.close();
     }
@@ -285,7 +287,10 @@ int main(int argc, char** argv) {
     // holds 8,077 expenses: the data's month, and expenses over the eleven months before it written
     // for the run and removed afterwards.
     {
-        const QDate today = d.SDate();
+        registerExpenseForms();   // the summary's chart and its drills open through the registry
+        const long long yearSize = gvb::bench::smoke() ? 1200 : 8077;   // a smoke run still fills in slices
+        // The server's business date: the benchmark's data module signs in without the console's dates.
+        const QDate today = QDate::fromString(QString::fromStdString(b.value("SELECT hoy()")), Qt::ISODate);
         const std::string bank = d.BDBANCA.toStdString(), year = "hoy() - INTERVAL 364 DAY";
         const std::string mark = "Gasto del año (bench_ui_stall) ";
         const auto yearList = [&] {
@@ -308,7 +313,7 @@ int main(int argc, char** argv) {
             ", '{\"moneda\" : \"BS\" }' FROM k JOIN (SELECT tip_gas, ROW_NUMBER() OVER "
             "(ORDER BY tip_gas) - 1 AS n, COUNT(*) OVER () AS c FROM (SELECT DISTINCT tip_gas FROM gastosgene WHERE "
             "codigo_ban = " +
-            b.q(bank) + ") t) g ON g.n = k.i % g.c WHERE k.i < " + std::to_string(std::max(0LL, 8077 - have)));
+            b.q(bank) + ") t) g ON g.n = k.i % g.c WHERE k.i < " + std::to_string(std::max(0LL, yearSize - have)));
         const long long listed = yearList();
 
         TfrmReporteGas summary;
@@ -355,7 +360,7 @@ int main(int argc, char** argv) {
         expenses.xmoneda->setCurrentIndex(expenses.xmoneda->findText(QStringLiteral("BS")));
         std::vector<Stall> all;
         for (int i = 0; i < runs; ++i) {
-            all.push_back(measure([&] { expenses.cmdProcesar->click(); }, [] { return true; }));
+            all.push_back(measure([&] { expenses.cmdProcesar->click(); }, [&] { return !expenses.filling(); }));
             std::printf("year's expense list run %d: longest stall %.1f ms, %.2f s, %d rows shown\n", i + 1,
                         all.back().longestMs, all.back().wallS, expenses.Tabla->RowCount());
         }

@@ -1,5 +1,6 @@
 // Reading back a workbook of 100,000 rows x 12 columns written by the export, against only
-// unzipping its sheet in the same run, and the peak memory of each.
+// unzipping its sheet with the reader's own inflater (bench/Unzip.h) in the same run, and the peak
+// memory of each.
 //   bench_xlsx_read [rows [keep-as]]   (keep-as: also leave the workbook at that path)
 #include "platform/base/XlsxReader.h"
 #include "reports/ExcelExport.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
+#include "bench/Unzip.h"
 
 namespace {
 
@@ -36,11 +38,8 @@ int phase(const std::string& which, const std::string& file) {
         if (which == "unzip") {
             int err = 0;
             zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
-            zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
-            std::vector<char> buf(256 * 1024);
-            zip_int64_t got;
-            while ((got = zip_fread(f, buf.data(), buf.size())) > 0) result += static_cast<std::uint64_t>(got);
-            zip_fclose(f);
+            std::vector<std::uint8_t> buf;
+            result = gvb::bench::unzipPart(z, "xl/worksheets/sheet1.xml", buf);
             zip_discard(z);
         } else if (which == "stream") {
             const auto wb = gvb::xlsx::Workbook::open(file);
@@ -130,7 +129,8 @@ int main(int argc, char** argv) {
 
     std::printf("xlsx read, %d rows x %d columns (sheet XML %.1f MB, %.1f MB compressed, %llu cells)\n", rows, cols,
                 unzip.result / 1048576.0, compressed / 1048576.0, static_cast<unsigned long long>(stream.result));
-    std::printf("  best of 3, each in a fresh process; processor time (wall clock)\n");
+    std::printf("  best of 3, each in a fresh process; processor time (wall clock); inflater %s\n",
+                gvb::inflate::name(gvb::inflate::preferred()));
     std::printf("  unzip the sheet only : %7.3f s (%6.3f)   peak +%6.1f MB\n", unzip.seconds, unzip.wall,
                 unzip.peakKb / 1024.0);
     std::printf("  XlsxReader, streamed : %7.3f s (%6.3f)   peak +%6.1f MB   ratio %5.2f x\n", stream.seconds,

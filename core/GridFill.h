@@ -20,9 +20,16 @@
 // Rows a query thread prepared, too many to add in one turn of the event loop (tens of thousands),
 // go in slices: each slice of rows added inside one update scope, the window painting and answering
 // between slices; `done` follows the last one. The form stays busy until then. Nothing follows once
-// the grid is gone.
+// the grid is gone, or once the fill returned is cancelled (a form cancels it before it empties the
+// grid or fills it again).
 //
 //   gvb::fillGridInSlices(*Lista, n, [&](int row) { Lista->Cells("c1", row) = ...; }, [this] { setBusy(false); });
+//
+// A statement's rows (a long read's) go in slices the same way, each named column as fillGrid fills
+// it and `each` with the fill's query on that row; the rows are taken over from `q`, which is closed
+// at once and free for the next statement.
+//
+//   fill_ = gvb::fillGridInSlices(*Tabla, *q, [&](gvb::Query& row, int r) { ... }, [this] { ... });
 //
 // fillCombo adds one item per result row, from the first, after what the combo holds: the fields'
 // texts joined by the separator (upper case when asked), with the data field's text as the item's
@@ -33,6 +40,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 
@@ -44,8 +52,22 @@ class Grid;
 
 void fillGrid(ui::Grid& grid, Query& q, const std::function<void(int row)>& each = {});
 
-void fillGridInSlices(ui::Grid& grid, int rows, std::function<void(int row)> fillRow, std::function<void()> done,
-                      int perSlice = 500);
+// A fill in slices under way.
+class SliceFill {
+public:
+    virtual ~SliceFill() = default;
+    // Stops it before its next slice; `done` is not called.
+    virtual void cancel() = 0;
+    // Neither finished nor cancelled.
+    virtual bool running() const = 0;
+    // Adds the rows left at once, then `done` (before what needs every row, an export).
+    virtual void finish() = 0;
+};
+
+std::shared_ptr<SliceFill> fillGridInSlices(ui::Grid& grid, int rows, std::function<void(int row)> fillRow,
+                                            std::function<void()> done, int perSlice = 500);
+std::shared_ptr<SliceFill> fillGridInSlices(ui::Grid& grid, Query& q, std::function<void(Query& row, int r)> each,
+                                            std::function<void()> done, int perSlice = 500);
 
 struct ComboItems {
     QStringList fields;

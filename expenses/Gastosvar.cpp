@@ -53,8 +53,8 @@ TFrmGastosvar::TFrmGastosvar(QWidget* parent) : PeriodList(parent, listSpec()) {
     cmdCerrar = buttons.add(QStringLiteral("Cerrar"), QStringLiteral("cmdCerrar"), [this] { Close(); });
     layOut(buttons);
     // A change of the period empties the rows as well.
-    on(fecha, &QDateEdit::dateChanged, [this] { Tabla->ClearRows(); });
-    on(fecha2, &QDateEdit::dateChanged, [this] { Tabla->ClearRows(); });
+    on(fecha, &QDateEdit::dateChanged, [this] { clearList(); });
+    on(fecha2, &QDateEdit::dateChanged, [this] { clearList(); });
 }
 
 TFrmGastosvar::~TFrmGastosvar() {

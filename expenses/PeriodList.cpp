@@ -54,7 +54,7 @@ PeriodList::PeriodList(QWidget* parent, Spec spec) : ReportForm(parent), spec_(s
     totalGastos = named(new QLabel(this), QStringLiteral("totalGastos"));
     totals.bind({totalGastos});
     // A change of the currency empties the rows; the totals stay until the list is read again.
-    on(xmoneda, &QComboBox::currentIndexChanged, [this] { Tabla->ClearRows(); });
+    on(xmoneda, &QComboBox::currentIndexChanged, [this] { clearList(); });
 }
 
 void PeriodList::layOut(gvb::ui::ButtonRow& buttons) {
@@ -95,17 +95,27 @@ QString PeriodList::statement(const TfrmData& d, const Filter& f) {
 void PeriodList::Rellenar(const QString&) {
     TfrmData& d = data();
     totals.clear();
+    tgastos->clear();
     if (dateRefused(d, fecha->Date())) return;
-    Tabla->ClearRows();
+    clearList();
     gvb::Query* q = rows(gvb::selectLong(*this, d, d.Query1, statement(d, filter())), gvb::rep::kNoExistenRegistros);
     if (!q) return;
-    int count = 0;
-    gvb::fillGrid(*Tabla, *q, [&](int row) {
-        totals.add(0, q->FieldByName(QStringLiteral("monto")).AsDecimal());
-        fillExtra(*q, row);
-        ++count;
-    });
-    tgastos->setText(QString::number(count));
+    // A year holds thousands of expenses: the grid fills a slice at a time, the window answering.
+    fill_ = gvb::fillGridInSlices(
+        *Tabla, *q,
+        [this](gvb::Query& row, int r) {
+            totals.add(0, row.FieldByName(QStringLiteral("monto")).AsDecimal());
+            fillExtra(row, r);
+        },
+        [this] { tgastos->setText(QString::number(Tabla->RowCount())); });
+}
+
+bool PeriodList::filling() const { return fill_ && fill_->running(); }
+
+void PeriodList::clearList() {
+    if (fill_) fill_->cancel();
+    fill_.reset();
+    Tabla->ClearRows();
 }
 
 void PeriodList::printList() {
@@ -167,6 +177,7 @@ void PeriodList::buildReport(gvb::report::Report& r, const Spec& spec, const Pri
 }
 
 void PeriodList::exportList() {
+    if (fill_) fill_->finish();   // every row of the list, not the slices in so far
     gvb::xl::ExportOptions o;
     o.title = spec_.exportTitle;
     o.businessDate = data().SDate();

@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -17,6 +18,7 @@ class QLabel;
 
 namespace gvb {
 class Query;
+class SliceFill;
 namespace report {
 class Report;
 }
@@ -46,8 +48,11 @@ public:
     QLabel* tgastos = nullptr;         // "Total Gastos:" the count
     QLabel* totalGastos = nullptr;     // "Total....:" the sum
 
-    // "Procesar": the earliest-date refusal, then one row per expense with the count and the sum.
+    // "Procesar": the earliest-date refusal, then one row per expense with the count and the sum;
+    // the rows go into the grid in slices (the count once the last is in).
     void Rellenar(const QString& mode) override;
+    // The rows of the last "Procesar" are still going into the grid.
+    bool filling() const;
     // "Reportes": the server's time, the rows of the current filters and their preview, whose
     // summary counts and adds the rows it prints.
     void printList();
@@ -78,8 +83,12 @@ protected:
     virtual void fillExtra(gvb::Query&, int) {}
     Filter filter();
 
+    // Empties the grid, stopping a fill under way first.
+    void clearList();
+
 private:
     Spec spec_;
+    std::shared_ptr<gvb::SliceFill> fill_;
 };
 
 }  // namespace gvb::expenses

@@ -157,6 +157,12 @@ void Query::adopt(db::ResultSet rows) {
     eof_ = rs_.rows.empty();
 }
 
+db::ResultSet Query::release() {
+    db::ResultSet out = std::move(rs_);
+    Close();
+    return out;
+}
+
 bool Query::readsOnly() const {
     const QString s = statementText();
     const qsizetype n = s.size();

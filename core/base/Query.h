@@ -107,6 +107,8 @@ public:
     bool run();
     // Holds rows read elsewhere (a worker's connection) as if this query had run their statement.
     void adopt(db::ResultSet rows);
+    // Hands its rows over (to another query's adopt) and closes: nothing is copied.
+    db::ResultSet release();
     void Close();
     // The statement only reads: its first word is SELECT, SHOW, DESCRIBE, DESC or EXPLAIN (after
     // blanks, comments and opening brackets). Running it again after a lost answer changes nothing.

@@ -1,13 +1,14 @@
 // The .xlsx reader: libzip for the archive, pugixml for the small parts (relationships, workbook,
 // styles) and a pull tokenizer of our own for the sheets and the shared strings, which can be
-// large and are read from the archive in chunks. A deflated part is inflated by ISA-L's inflater
-// from its raw bytes (libzip reads them), its checksum checked: about three times as fast as
-// zlib's, and as streamed.
+// large and are read from the archive in chunks. A deflated part's raw bytes are read through
+// libzip and inflated here by the inflater the workbook was opened with (platform/base/Inflater.h:
+// ISA-L where it is built, about three times as fast as zlib), its size and checksum checked at
+// its end.
 #include "platform/base/XlsxReader.h"
 
+#include "platform/base/Inflater.h"
 #include "platform/base/Words.h"
 
-#include <isa-l/igzip_lib.h>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -1308,6 +1309,7 @@ struct SheetEntry {
 
 struct Workbook::Impl {
     Limits limits;
+    gvb::inflate::Backend inflater = gvb::inflate::preferred();   // a deflated part's inflater
     std::unique_ptr<std::string> memory;   // the bytes a memory workbook is read from
     zip_t* zip = nullptr;
     std::vector<SheetEntry> entries;
@@ -1349,10 +1351,12 @@ struct Workbook::Impl {
         zip_file_t* file = nullptr;
         std::uint64_t declared = 0, done = 0, limit = 0;
         std::string part;
-        // Inflating: the raw bytes read so far not yet inflated, the state, the checksum declared.
+        // Inflating: the raw bytes read and not yet inflated, the inflater, the checksum declared.
         struct Inflating {
-            inflate_state state;
+            std::unique_ptr<gvb::inflate::Inflater> inflater;
             std::vector<std::uint8_t> in = std::vector<std::uint8_t>(64 * 1024);
+            const std::uint8_t* next = nullptr;
+            std::size_t avail = 0;
             bool inputEnded = false, finished = false, checkCrc = false;
             std::uint32_t crc = 0;
         };
@@ -1370,23 +1374,24 @@ struct Workbook::Impl {
             Inflating& f = *inflating;
             std::size_t got = 0;
             while (got == 0 && n > 0 && !f.finished) {
-                if (f.state.avail_in == 0 && !f.inputEnded) {
+                if (f.avail == 0 && !f.inputEnded) {
                     const zip_int64_t raw = zip_fread(file, f.in.data(), f.in.size());
                     if (raw < 0) failed();
                     f.inputEnded = raw == 0;
-                    f.state.next_in = f.in.data();
-                    f.state.avail_in = static_cast<std::uint32_t>(raw);
+                    f.next = f.in.data();
+                    f.avail = static_cast<std::size_t>(raw);
                 }
-                const std::uint32_t before = f.state.avail_in;
-                f.state.next_out = reinterpret_cast<std::uint8_t*>(out);
-                f.state.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(n, 1u << 30));
-                if (isal_inflate(&f.state) != ISAL_DECOMP_OK) corrupt("no se pudo descomprimir " + part);
-                got = static_cast<std::size_t>(reinterpret_cast<char*>(f.state.next_out) - out);
-                if (f.state.block_state == ISAL_BLOCK_FINISH) {
+                const std::size_t before = f.avail;
+                auto* to = reinterpret_cast<std::uint8_t*>(out);
+                std::size_t room = n;
+                const gvb::inflate::Result r = f.inflater->inflate(f.next, f.avail, to, room);
+                if (r == gvb::inflate::Result::Damaged) corrupt("no se pudo descomprimir " + part);
+                got = n - room;
+                if (r == gvb::inflate::Result::End) {
                     f.finished = true;
                     if (done + got != declared) corrupt(part + " no tiene el tamaño declarado");
-                    if (f.checkCrc && f.state.crc != f.crc) corrupt(part + ": suma de control errónea");
-                } else if (got == 0 && f.state.avail_in == before && (f.inputEnded || before > 0)) {
+                    if (f.checkCrc && f.inflater->crc() != f.crc) corrupt(part + ": suma de control errónea");
+                } else if (got == 0 && f.avail == before && (f.inputEnded || before > 0)) {
                     // Nothing inflated from what was there: the data ends before the stream does.
                     corrupt(part + " incompleto");
                 }
@@ -1435,8 +1440,7 @@ struct Workbook::Impl {
         e->part = part;
         if (deflated) {
             e->inflating = std::make_unique<Entry::Inflating>();
-            isal_inflate_init(&e->inflating->state);
-            e->inflating->state.crc_flag = ISAL_GZIP_NO_HDR;   // the zip's CRC-32 of what comes out
+            e->inflating->inflater = gvb::inflate::make(inflater);
             e->inflating->checkCrc = (st.valid & ZIP_STAT_CRC) != 0;
             e->inflating->crc = st.crc;
         }
@@ -1949,7 +1953,7 @@ Workbook::Workbook(Workbook&&) noexcept = default;
 Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
-Workbook Workbook::open(const std::string& path, const Limits& limits) {
+Workbook Workbook::open(const std::string& path, const Limits& limits, gvb::inflate::Backend inflater) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
     std::string head(8, '\0');
@@ -1971,15 +1975,17 @@ Workbook Workbook::open(const std::string& path, const Limits& limits) {
     if (!src) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
     auto impl = std::make_unique<Impl>();
     impl->limits = limits;
+    impl->inflater = inflater;
     impl->zip = openZip(src, head.compare(0, 4, "PK\x03\x04") == 0);
     impl->load();
     return Workbook(std::move(impl));
 }
 
-Workbook Workbook::fromMemory(std::string bytes, const Limits& limits) {
+Workbook Workbook::fromMemory(std::string bytes, const Limits& limits, gvb::inflate::Backend inflater) {
     refuseNonZip(bytes.substr(0, 8), [&] { return bytes; });
     auto impl = std::make_unique<Impl>();
     impl->limits = limits;
+    impl->inflater = inflater;
     impl->memory = std::make_unique<std::string>(std::move(bytes));
     zip_error_t err;
     zip_error_init(&err);

@@ -76,8 +76,18 @@ TEST_F(Pendientes, LastMovementFunctions) {
               (Rows{{"5", "3", "-12.50", "1500.00", "7.00", "9.00", "0.00"}}));
     EXPECT_EQ(rows("SELECT b_age_ult_venta_fecha('A3'), b_age_ult_pago_fecha('A3'), b_age_ult_pago('A3'), "
                    "b_age_ult_venta_fecha('A1'), b_rec_ult_venta_fecha('R1'), b_rec_ult_venta_fecha('R2'), "
-                   "b_rec_ult_pago('R2')"),
-              (Rows{{"NULL", "NULL", "NULL", "0", "0", "NULL", "NULL"}}));
+                   "b_rec_ult_pago('R2'), b_rec_ult_pago_fecha('R2')"),
+              (Rows{{"NULL", "NULL", "NULL", "0", "0", "NULL", "NULL", "NULL"}}));
+    // A sub-bank's latest send, by day then id, as an agency's.
+    exec(
+        "INSERT INTO pagos_envios_rec (cod_agencia, fecha, fecha_car, banca, monto, tipo) VALUES "
+        "('R1', '2026-12-12', NOW(), '0001', 40, '0'), ('R1', '2026-12-12', NOW(), '0001', -8, '0'), "
+        "('R1', '2026-12-10', NOW(), '0001', 99, '0')");
+    EXPECT_EQ(rows("SELECT b_rec_ult_pago_fecha('R1'), b_rec_ult_pago('R1')"), (Rows{{"2", "-8.00"}}));
+    exec(
+        "INSERT INTO pagos_envios_rec (cod_agencia, fecha, fecha_car, banca, monto, tipo) VALUES "
+        "('R1', '2026-12-13', NOW(), '0001', 0, '1')");
+    EXPECT_EQ(rows("SELECT b_rec_ult_pago_fecha('R1'), b_rec_ult_pago('R1')"), (Rows{{"1", "0.00"}}));
 }
 
 // Closed days of the reports' fixture: rows for every code and day, moved by the writers.

@@ -51,6 +51,22 @@ protected:
     }
 };
 
+// The averages the receiver editor shows for a sub-bank (b_rec_avg_*): over its active lotteries
+// only; a triple's prize over the lotteries of one kind of sign, the kind in either case; 0 for none.
+TEST_F(ValoresReceptor, AveragesOfASubBanksActiveValues) {
+    exec("DELETE FROM porcentaje_receptor WHERE codigo_age IN ('R2', 'R3')");
+    exec(
+        "INSERT INTO porcentaje_receptor (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+        "valor_tri) VALUES ('R3', 'TRIPLE A', 'A', 10, 12, 40, 600), ('R3', 'TERMINAL', 'A', 15, 13, 30, 500), "
+        "('R3', 'zamorano', 'A', 20, 14, 20, 401), ('R3', 'CUATRO', 'D', 90, 90, 90, 1), "
+        "('R2', 'TRIPLE A', 'D', 10, 12, 40, 600)");
+    EXPECT_EQ(rows("SELECT b_rec_avg_ter('R3'), b_rec_avg_por('R3'), b_rec_avg_gan('R3'), b_rec_avg_pre('R3', 'S'), "
+                   "b_rec_avg_pre('R3', 'N'), b_rec_avg_pre('R3', 'n')"),
+              (Rows{{"13.00", "15.00", "30.00", "600.00", "450.50", "450.50"}}));
+    EXPECT_EQ(rows("SELECT b_rec_avg_ter('R2'), b_rec_avg_por('R2'), b_rec_avg_gan('R2'), b_rec_avg_pre('R2', 'S')"),
+              (Rows{{"0.00", "0.00", "0.00", "0.00"}}));
+}
+
 TEST_F(ValoresReceptor, CreateCopiesTheParentsRowsOnceAndMaximaStartWithoutCaps) {
     as("0001", "red");
     ASSERT_EQ(consoleCall("CALL porc_rec_crea('R111')"), "");

@@ -395,4 +395,49 @@ TEST_F(ExpenseEntry, ListMessagesPrintAndWorkbook) {
     });
 }
 
+// A list longer than a slice goes into the grid a slice at a time: the count and sum are whole once
+// the last slice is in, an export takes every row even mid-fill, and a change of the filters
+// mid-fill stops it (nothing of the old list comes back).
+TEST_F(ExpenseEntry, ALongListFillsInSlicesAndAChangeStopsTheFill) {
+    exec(
+        "SET STATEMENT max_recursive_iterations = 2000 FOR "
+        "INSERT INTO gastosgene (fecha, fechah, descripcion, monto, tip_gas, est, codigo_ban, gasto_data) "
+        "WITH RECURSIVE k (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1299) "
+        "SELECT '2026-03-10', '2026-03-10 09:00:00', CONCAT('Gasto ', i), 1.25, 7, 'P', '0001', "
+        "'{\"moneda\" : \"USD\" }' FROM k");
+    const auto settle = [](TFrmGastosvar& f) {
+        while (f.filling()) QCoreApplication::processEvents();
+    };
+    onList("USD", [&](TFrmGastosvar& f) {
+        f.cmdProcesar->click();
+        EXPECT_TRUE(f.filling());
+        EXPECT_LT(f.Tabla->RowCount(), 1300);
+        EXPECT_EQ(f.tgastos->text(), "");
+        settle(f);
+        EXPECT_EQ(f.Tabla->RowCount(), 1300);
+        EXPECT_EQ(f.tgastos->text(), "1300");
+        EXPECT_EQ(f.totalGastos->text(), "4,374.15");           // 1,299 x 1.25 + 2,750.40
+        EXPECT_EQ(f.Tabla->text("montotexto", 1299), "1.25");   // the form's own column, on the last slice too
+
+        // Listed again, then the currency changed before the fill ended: the grid stays empty.
+        f.cmdProcesar->click();
+        ASSERT_TRUE(f.filling());
+        f.xmoneda->setCurrentText("BS");
+        EXPECT_FALSE(f.filling());
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
+
+        // An export mid-fill writes every row.
+        f.xmoneda->setCurrentText("USD");
+        f.cmdProcesar->click();
+        ASSERT_TRUE(f.filling());
+        const QString file = folder.path() + "/largo.xlsx";
+        boxes.fileAnswers.push_back(file);
+        f.BitBtn2->click();
+        EXPECT_FALSE(f.filling());
+        EXPECT_EQ(f.tgastos->text(), "1300");
+        EXPECT_EQ(gvb::xlsx::Workbook::open(QFile::encodeName(file).toStdString()).read(0).rows.size(), 1301u);
+    });
+}
+
 }  // namespace

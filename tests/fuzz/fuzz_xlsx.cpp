@@ -1,7 +1,7 @@
 // libFuzzer target for the workbook reader and the delimited text reader: any bytes must end in
 // cells or in a gvb::xlsx::Error, never in a crash, a hang or unbounded memory.
-// fuzz-sources: platform/base/XlsxReader.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
-// fuzz-libs: -lzip -lisal -lpugixml
+// fuzz-sources: platform/base/XlsxReader.cpp platform/base/Inflater.cpp platform/base/InflaterZlib.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
+// fuzz-libs: -lzip -lz -lpugixml
 //
 // Input that starts with '<' is taken as the XML of the first sheet and packed, uncompressed,
 // into a small workbook with shared strings and styles, so the mutations reach the sheet parser
@@ -77,14 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxCells = 200'000;
     const char* bytes = reinterpret_cast<const char*>(data);
     std::string file = size > 0 && bytes[0] == '<' ? packWithSheet(bytes, size) : std::string(bytes, size);
-    try {
-        const auto wb = gvb::xlsx::Workbook::fromMemory(std::move(file), limits);
-        for (std::size_t s = 0; s < wb.sheets().size(); ++s) {
-            const auto sheet = wb.read(static_cast<int>(s));
-            for (const auto& row : sheet.rows)
-                for (const auto& cell : row.cells) (void)cell.display(), (void)cell.decimal();
+    // On every inflater built (ISA-L's where the build found it).
+    for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
+        try {
+            const auto wb = gvb::xlsx::Workbook::fromMemory(file, limits, backend);
+            for (std::size_t s = 0; s < wb.sheets().size(); ++s) {
+                const auto sheet = wb.read(static_cast<int>(s));
+                for (const auto& row : sheet.rows)
+                    for (const auto& cell : row.cells) (void)cell.display(), (void)cell.decimal();
+            }
+        } catch (const gvb::xlsx::Error&) {
         }
-    } catch (const gvb::xlsx::Error&) {
     }
     // The same bytes as delimited text, each way.
     for (const auto d : {gvb::xlsx::Delimiter::Comma, gvb::xlsx::Delimiter::Tab, gvb::xlsx::Delimiter::Blanks}) {

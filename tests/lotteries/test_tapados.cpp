@@ -109,17 +109,6 @@ protected:
 };
 
 TEST_F(Tapados, TheListOfEachReceiverAndLotteryWithAndWithoutTheMonitor) {
-    const auto quote = [](const QString& v) { return u'\'' + v + u'\''; };
-    EXPECT_EQ(TfrmTapados::listStatement("TODOS", "TODAS", false, quote),
-              "select * from tapados2 where id>=0 order by cod_loteria,tipo");
-    EXPECT_EQ(TfrmTapados::listStatement("R1", "TERMINAL", true, quote),
-              "select * from tapados2 WHERE cod_loteria='TERMINAL' and cod_banca='R1' and substr(tipo,1,1)='G' "
-              "order by cod_loteria,tipo");
-    EXPECT_EQ(TfrmTapados::listStatement("R1", "TODAS", false, quote),
-              "select * from tapados2 where cod_banca='R1' order by cod_loteria,tipo");
-    EXPECT_EQ(TfrmTapados::listStatement("TODOS", "TERMINAL", true, quote),
-              "select * from tapados2 WHERE cod_loteria='TERMINAL' and substr(tipo,1,1)='G' order by cod_loteria,tipo");
-
     struct Case {
         const char* receiver;
         const char* lottery;
@@ -127,13 +116,17 @@ TEST_F(Tapados, TheListOfEachReceiverAndLotteryWithAndWithoutTheMonitor) {
         QStringList rows;
     };
     const Case cases[] = {
-        {"TODOS", "TODAS", false,
+        {"TODOS",
+         "TODAS",
+         false,
          {"R2|TERMINAL|N45", "R11|TERMINAL|S05", "R1|TERMINAL|N45", "R1|TRIPLE A|P123", "0001|TS|N7"}},
         {"TODOS", "TERMINAL", false, {"R2|TERMINAL|N45", "R11|TERMINAL|S05", "R1|TERMINAL|N45"}},
         {"R1", "TODAS", false, {"R1|TERMINAL|N45", "R1|TRIPLE A|P123"}},
         {"R1", "TRIPLE A", false, {"R1|TRIPLE A|P123"}},
         {"R3", "TODAS", false, {}},
         {"TODOS", "TODAS", true, {"R2|TERMINAL|N45", "R11|TERMINAL|S05"}},
+        {"TODOS", "TERMINAL", true, {"R2|TERMINAL|N45", "R11|TERMINAL|S05"}},
+        {"TODOS", "TRIPLE A", true, {}},
         {"R11", "TERMINAL", true, {"R11|TERMINAL|S05"}},
         {"R1", "TODAS", true, {}},
     };

@@ -92,31 +92,20 @@ protected:
 };
 
 TEST_F(TopeDina, TheListOfEachReceiverAndLotteryOrderedByLevelSubBankAndLottery) {
-    const auto quote = [](const QString& v) { return u'\'' + v + u'\''; };
-    EXPECT_EQ(TfrmTopeDina2::listStatement("TODOS", "TODAS", quote),
-              "select *,b_niv_rec(cod_banca) as niv from b_topes_dinamicos order by niv,cod_banca,cod_loteria");
-    EXPECT_EQ(TfrmTopeDina2::listStatement("TODOS", "TERMINAL", quote),
-              "select *,b_niv_rec(cod_banca) as niv from b_topes_dinamicos WHERE cod_loteria='TERMINAL' "
-              "order by niv,cod_banca,cod_loteria");
-    EXPECT_EQ(TfrmTopeDina2::listStatement("R1", "TODAS", quote),
-              "select *,b_niv_rec(cod_banca) as niv from b_topes_dinamicos where cod_banca='R1' "
-              "order by niv,cod_banca,cod_loteria");
-    EXPECT_EQ(TfrmTopeDina2::listStatement("R1", "TERMINAL", quote),
-              "select *,b_niv_rec(cod_banca) as niv from b_topes_dinamicos WHERE cod_loteria='TERMINAL' and "
-              "cod_banca='R1' order by niv,cod_banca,cod_loteria");
-
     struct Case {
         const char* receiver;
         const char* lottery;
         QStringList rows;
     };
     const Case cases[] = {
-        {"TODOS", "TODAS",
-         {"0001|TERMINAL|10|RM|50.00|0", "R1|TERMINAL|15|AM|20.00|1", "R1|TRIPLE A|30|RM|40.00|1",
-          "R2|CUATRO|60|AM|75.00|1", "R11|TERMINAL|5|RM|0.00|2"}},
+        {"TODOS",
+         "TODAS",
+         {"0001|TERMINAL|10|RM|50.00|0", "R1|TERMINAL|15|AM|20.00|1", "R1|TRIPLE A|30|RM|40.00|1", "R2|CUATRO|60|AM|75.00|1",
+          "R11|TERMINAL|5|RM|0.00|2"}},
         {"TODOS", "TERMINAL", {"0001|TERMINAL|10|RM|50.00|0", "R1|TERMINAL|15|AM|20.00|1", "R11|TERMINAL|5|RM|0.00|2"}},
         {"R1", "TODAS", {"R1|TERMINAL|15|AM|20.00|1", "R1|TRIPLE A|30|RM|40.00|1"}},
         {"R1", "TRIPLE A", {"R1|TRIPLE A|30|RM|40.00|1"}},
+        {"R1", "TERMINAL", {"R1|TERMINAL|15|AM|20.00|1"}},
         {"R111", "TODAS", {}},
     };
     inList(kHeadOffice, [&](TfrmTopeDina2& f) {

@@ -3,7 +3,7 @@
 // bank or the super user's text), the audit values, the state texts and the set editors' choices.
 #include "core/base/Statement.h"
 #include "lotteries/ValueFamily.h"
-#include "tests/network/NetworkForms.h"   // the printer of texts
+#include "tests/network/NetworkForms.h"   // the printer of texts; the network fixture
 
 #include <gtest/gtest.h>
 
@@ -118,10 +118,28 @@ TEST(ValueFamily, SetEditorChoicesFollowTheListsFilter) {
     EXPECT_EQ(sent, (QStringList{"TT", "TN", "TS", "TA", "4C"}));
     EXPECT_EQ(gvb::lotset::setArgument(all, 6, {"TRA", "tr2", "X"}).value, "TRA,TR2,X,");
     EXPECT_FALSE(gvb::lotset::setArgument(all, 7, {}).ok);
-    const auto Q = [](const QString& v) { return u'\'' + v + u'\''; };
-    EXPECT_EQ(all.choices[7].statement(Q),
-              "SELECT codigo_lot,id FROM loterias_banca2 where signo_lot not in ('SI','NO','PE') order by posicion");
-    EXPECT_EQ(all.choices[5].statement(Q), "SELECT codigo_lot,id FROM loterias_banca2 where signo_lot='NO' order by posicion");
+}
+
+// The lotteries each multiple choice lists, read from the network fixture's lotteries of every kind.
+class ValueFamilyLotteries : public gvb::test::NetworkDb {};
+
+TEST_F(ValueFamilyLotteries, EachMultipleChoiceListsItsKindOfLottery) {
+    const auto all = valores::setEditorChoices("1");
+    const auto Q = [this](const QString& v) { return QString::fromStdString(q(v.toStdString())); };
+    struct Case {
+        int choice;
+        gvb::test::Rows rows;
+    };
+    const Case cases[] = {
+        {5, {{"TERMINAL", "TER"}, {"zamorano", "zam"}, {"INACTIVA", "INA"}}},   // without sign
+        {6, {{"TRIPLE A", "TRA"}}},                                             // with sign
+        {7, {{"LOTTO 1", "LT1"}, {"GUACHARO", "GUA"}, {"PAREJAS", "PAR"}}},     // animals
+        {8, {{"CUATRO", "C4D"}}},                                               // four digits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(all.choices[static_cast<std::size_t>(c.choice)].shown.toStdString());
+        EXPECT_EQ(rows(all.choices[static_cast<std::size_t>(c.choice)].statement(Q).toStdString()), c.rows);
+    }
 }
 
 }  // namespace

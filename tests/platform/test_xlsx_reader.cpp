@@ -509,6 +509,8 @@ EntrySpot spotOf(const std::string& zip, const std::string& name) {
 
 }   // namespace
 
+// On every inflater this build holds (zlib, and ISA-L where it is built): a good part reads whole
+// and alike, and every kind of damage is refused as damage.
 TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
     std::string rows;
     for (int r = 1; r <= 3000; ++r)
@@ -516,7 +518,6 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
     const std::string good = book(rows);
     const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
     ASSERT_GT(sheet.compressed, 1000u);
-    ASSERT_EQ(Workbook::fromMemory(good).read(0).rows.size(), 3000u);
 
     // Each field as the central directory and the local header both give it.
     auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
@@ -538,13 +539,19 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
         {"declared one byte shorter", both(good, 8, size - 1)},
         {"its data cut short", both(good, 4, sheet.compressed / 2)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            Workbook::fromMemory(c.bytes).read(0);
-            ADD_FAILURE() << "accepted";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), Error::Corrupt) << e.what();
+    for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
+        SCOPED_TRACE(gvb::inflate::name(backend));
+        const SheetData read = Workbook::fromMemory(good, {}, backend).read(0);
+        ASSERT_EQ(read.rows.size(), 3000u);
+        EXPECT_EQ(read.rows[2999].cells.at(0).text, std::to_string(3000 * 7919 % 100003) + ".25");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            try {
+                Workbook::fromMemory(c.bytes, {}, backend).read(0);
+                ADD_FAILURE() << "accepted";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), Error::Corrupt) << e.what();
+            }
         }
     }
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The floor of the workbook benchmarks: a part of a zip archive unzipped and nothing else, its raw
+// bytes read through libzip and inflated by the same inflater the workbook reader uses
+// (platform/base/Inflater.h), so that reader and floor differ only by the reading itself.
+#include "platform/base/Inflater.h"
+
+#include <zip.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace gvb::bench {
+
+// The inflated size of `part` (0 when the archive has no such part or it is damaged). `buf` is the
+// room inflated into, reused from call to call.
+inline std::uint64_t unzipPart(zip_t* z, const char* part, std::vector<std::uint8_t>& buf) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, part, 0, &st) != 0) return 0;
+    const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE;
+    zip_file_t* f = zip_fopen(z, part, deflated ? ZIP_FL_COMPRESSED : 0);
+    if (!f) return 0;
+    if (buf.size() < 256 * 1024) buf.resize(256 * 1024);
+    std::uint64_t n = 0;
+    zip_int64_t got;
+    if (!deflated) {
+        while ((got = zip_fread(f, buf.data(), buf.size())) > 0) n += static_cast<std::uint64_t>(got);
+    } else {
+        const auto inflater = gvb::inflate::make();
+        std::vector<std::uint8_t> raw(64 * 1024);
+        gvb::inflate::Result r = gvb::inflate::Result::More;
+        while (r == gvb::inflate::Result::More && (got = zip_fread(f, raw.data(), raw.size())) > 0) {
+            const std::uint8_t* next = raw.data();
+            auto left = static_cast<std::size_t>(got);
+            while (r == gvb::inflate::Result::More && left > 0) {
+                std::uint8_t* to = buf.data();
+                std::size_t room = buf.size();
+                r = inflater->inflate(next, left, to, room);
+                n += buf.size() - room;
+            }
+        }
+        // What the reader checks at a part's end, done here too.
+        if (r != gvb::inflate::Result::End || ((st.valid & ZIP_STAT_CRC) && inflater->crc() != st.crc)) n = 0;
+    }
+    zip_fclose(f);
+    return n;
+}
+
+}   // namespace gvb::bench

@@ -1,0 +1,92 @@
+// Each inflater this build holds (zlib, and ISA-L where it is built) against zlib's own deflate:
+// the same bytes and CRC-32 however the input and the room arrive, and a stream cut short never
+// taken for a whole one.
+#include "platform/base/Inflater.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A raw deflate stream (as a zip entry holds it) of `text`.
+std::vector<std::uint8_t> deflated(const std::string& text) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<std::uint8_t> out(deflateBound(&z, text.size()));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+struct Inflated {
+    std::string bytes;
+    bool ended = false, damaged = false;
+    std::uint32_t crc = 0;
+};
+
+// Feeds `raw` `inStep` bytes at a time into `outStep` bytes of room at a time.
+Inflated inflateAll(gvb::inflate::Backend b, const std::vector<std::uint8_t>& raw, std::size_t inStep, std::size_t outStep) {
+    const auto in = gvb::inflate::make(b);
+    Inflated r;
+    std::size_t fed = 0;
+    const std::uint8_t* next = raw.data();
+    std::size_t left = 0;
+    std::vector<std::uint8_t> room(outStep);
+    for (int idle = 0; idle < 3 && !r.ended && !r.damaged;) {
+        if (left == 0 && fed < raw.size()) {
+            left = std::min(inStep, raw.size() - fed);
+            fed += left;
+        }
+        std::uint8_t* to = room.data();
+        std::size_t space = room.size();
+        const std::size_t leftBefore = left;
+        const gvb::inflate::Result res = in->inflate(next, left, to, space);
+        r.bytes.append(reinterpret_cast<const char*>(room.data()), room.size() - space);
+        r.ended = res == gvb::inflate::Result::End;
+        r.damaged = res == gvb::inflate::Result::Damaged;
+        idle = (left == leftBefore && space == room.size()) ? idle + 1 : 0;
+    }
+    r.crc = in->crc();
+    return r;
+}
+
+TEST(Inflater, EveryBackEndInflatesAlikeWhateverThePieces) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7919 % 100003) + "</v></c>";
+    const std::vector<std::uint8_t> raw = deflated(text);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    struct Pieces {
+        std::size_t in, out;
+    } pieces[] = {{raw.size(), text.size()}, {1, 7}, {4096, 1}, {65536, 262144}};
+    for (const gvb::inflate::Backend b : gvb::inflate::available()) {
+        SCOPED_TRACE(gvb::inflate::name(b));
+        for (const Pieces& p : pieces) {
+            SCOPED_TRACE(std::to_string(p.in) + " in, " + std::to_string(p.out) + " out");
+            const Inflated r = inflateAll(b, raw, p.in, p.out);
+            EXPECT_TRUE(r.ended);
+            EXPECT_FALSE(r.damaged);
+            EXPECT_TRUE(r.bytes == text) << r.bytes.size() << " bytes of " << text.size();
+            EXPECT_EQ(r.crc, crc);
+        }
+        // Cut short: what there is comes out, and the end never does.
+        const std::vector<std::uint8_t> cut(raw.begin(), raw.begin() + static_cast<long>(raw.size() / 2));
+        const Inflated r = inflateAll(b, cut, 512, 4096);
+        EXPECT_FALSE(r.ended);
+        EXPECT_GT(r.bytes.size(), 0u);
+        EXPECT_EQ(r.bytes, text.substr(0, r.bytes.size()));
+        // Not a deflate stream at all (a reserved block type).
+        EXPECT_TRUE(inflateAll(b, {0xff, 0xff, 0xff, 0xff}, 4, 64).damaged);
+    }
+}
+
+}   // namespace
