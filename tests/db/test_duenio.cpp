@@ -345,9 +345,12 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
 
 // The answer every case expects of a writer.
 Espera esperado(const Duenio::Escritor& e, Caso c) {
+    // The parameters of system 16 are the head office's to write: a sub-bank writes none of them, not
+    // even its own agency's (it prices nothing in a system of a bank above it).
+    const bool parametros = std::string(e.rutina).rfind("por_sistemas_", 0) == 0;
     switch (c) {
     case Caso::Central: return Espera::Hecho;
-    case Caso::Propio: return e.clase == 'A' ? Espera::Hecho : Espera::Rechazo;
+    case Caso::Propio: return e.clase == 'A' && !parametros ? Espera::Hecho : Espera::Rechazo;
     case Caso::EntradaArriba: return e.entrada ? Espera::Rechazo : Espera::NoAplica;
     default: return Espera::Rechazo;
     }
