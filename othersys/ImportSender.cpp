@@ -17,6 +17,7 @@ namespace pv = preview;
 namespace {
 
 constexpr unsigned kDeadlock = 1213;
+constexpr unsigned kDuplicateKey = 1062;
 
 // The quoting of an argument by connection c's own escaping.
 auto quoteOn(const gvb::db::Connection& c) {
@@ -176,6 +177,12 @@ bool ImportSender::readDividedByZero(gvb::db::Connection& c) {
 }
 
 void ImportSender::run() {
+    send();
+    // A lock conflict in our words, never the server's.
+    error = gvb::lockConflictAsText(error);
+}
+
+void ImportSender::send() {
     gvb::db::Connection c;
     if (!c.connect(params_)) {
         error = c.lastError();
@@ -254,8 +261,19 @@ void ImportSender::run() {
                                                  {day, system, summary, QStringLiteral("A"), user, bank, token},
                                                  QStringLiteral("baca"), quote)
                                    .toStdString();
-    if (!c.execute(finish, &sets)) {
+    // The closing is one statement: one that met a deadlock was undone whole, its batch still pending,
+    // and goes again once.
+    bool closed = false;
+    for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
+        sets.clear();
+        closed = c.execute(finish, &sets);
+        if (!closed && c.lastError().number != kDeadlock) break;
+    }
+    if (!closed) {
         error = c.lastError();
+        // A duplicate key can come only of another closing of the same day at the same moment: a
+        // conflict, said in our words as a lock's is.
+        if (error.number == kDuplicateKey) error.message = gvb::kLockConflictText;
         return;
     }
     if (!sets.empty() && !sets.front().rows.empty() && !sets.front().rows.front().empty())

@@ -26,8 +26,10 @@
 //
 // The summary the closing records and the message after it name at most kNamed lines of each list
 // (the lines left out, the lines whose formulas divided by zero) with the count of the others: the
-// summary fits the closing's argument whatever the day holds, and the full list of the lines left
-// out is the closing's audit, one row a line.
+// summary fits the closing's argument whatever the day holds, and the full lists are the closing's
+// audit, one row a line. A lock conflict, or a duplicate key that only a closing of the same day at
+// the same moment gives, comes back in our words (kLockConflictText); a closing that met a deadlock
+// was undone whole and goes again, once.
 #include "othersys/ImportPreview.h"
 
 #include "platform/base/Db.h"
@@ -95,6 +97,7 @@ public:
     static int shareOf(std::string_view code, int n);
 
 private:
+    void send();
     struct Outcome {
         std::ptrdiff_t failedRow = -1;   // the preview row the failure names; -1 none
         gvb::db::Error error;

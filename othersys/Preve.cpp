@@ -6,6 +6,7 @@
 #include "core/Pickers.h"
 #include "core/QueryThread.h"
 #include "core/base/Scope.h"
+#include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -40,9 +41,11 @@ namespace {
 
 QString columnName(int i) { return QStringLiteral("c%1").arg(i); }
 
-// What a statement of a query thread came to, as a call on this thread would have said it.
+// What a statement of a query thread came to, as a call on this thread would have said it: a lock
+// conflict in our words (kLockConflictText), never the server's.
 gvb::Outcome outcomeOf(const gvb::db::Error& e) {
-    return {e.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, nullptr, e};
+    return {e.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, nullptr,
+            gvb::lockConflictAsText(e)};
 }
 
 }  // namespace

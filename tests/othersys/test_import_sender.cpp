@@ -5,6 +5,7 @@
 #include "othersys/ImportSender.h"
 #include "othersys/OtherSystemsForms.h"
 #include "core/Identity.h"
+#include "core/base/Statement.h"
 #include "tests/support/FormsFixture.h"
 #include "tests/support/SistemasFixture.h"
 
@@ -119,6 +120,11 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
     EXPECT_EQ(s.dividedByZero, (QStringList{"X-A11", "X-A2"}));
     EXPECT_TRUE(s.summary.endsWith(" Lineas con division por cero en sus formulas, cargadas con 0 (2): X-A11 | X-A2"))
         << s.summary.toStdString();
+    // And the audit names each line, one row a line.
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_div_cero %' AND id > " + auditFrom +
+                   " ORDER BY id"),
+              (Rows{{"his_sistemas_div_cero 16 2026-12-12 X-A11: division por cero en sus formulas, cargada con 0"},
+                    {"his_sistemas_div_cero 16 2026-12-12 X-A2: division por cero en sus formulas, cargada con 0"}}));
     EXPECT_EQ(s.closedMessage(),
               "Se Ejecutaron Correctamente los Calculos...\r\nLineas con division por cero en sus "
               "formulas, cargadas con 0 (2): X-A11, X-A2");
@@ -142,6 +148,39 @@ TEST_F(Sender, TheCodeAClosingSetsAsideIsNamed) {
               "recalcular (quedan en la auditoria) (1): A2");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios WHERE tipo_car = 16"),
               "A1,A2");
+}
+
+// A lock the closing cannot take (another writer holds the day's row past the wait) is told in our words,
+// never the server's, and stores nothing.
+TEST_F(Sender, ALockConflictIsToldInOurWords) {
+    console(kHeadOffice);
+    db::Connection otra;
+    ASSERT_TRUE(otra.connect(db().adminParams()));
+    ASSERT_TRUE(otra.execute("INSERT IGNORE INTO bloqueos (clave) VALUES ('sis:16:2026-12-12')"));
+    ASSERT_TRUE(otra.execute("START TRANSACTION"));
+    ASSERT_TRUE(otra.execute("SELECT clave FROM bloqueos WHERE clave = 'sis:16:2026-12-12' FOR UPDATE"));
+    const pv::SheetResult sheet = pv::readSheetBytes("a\nb\nX-A1,1000,300\nX-A2,400,500\n", ".csv", 3);
+    ASSERT_TRUE(sheet.sheet);
+    pv::Preview p = pv::build(layout(), *sheet.sheet);
+    pv::markCodes(p, layout(), {{"X-A1", true}, {"X-A2", true}});
+    // The sender's connections give up waiting after a second.
+    db::ConnectParams params = data->connectParams();
+    params.onConnect = [present = params.onConnect](db::Connection& c) {
+        db::Error e = present ? present(c) : db::Error{};
+        if (e.empty() && !c.execute("SET SESSION innodb_lock_wait_timeout = 1")) e = c.lastError();
+        return e;
+    };
+    ImportSender s(params, std::move(p), layout());
+    s.system = "16";
+    s.day = QDate::fromString(kSistemasDia, Qt::ISODate);
+    s.user = identity::cheuser(*data);
+    s.bank = identity::bank(*data);
+    s.token = identity::token(*data);
+    s.run();
+    EXPECT_TRUE(s.error.isLockConflict()) << s.error.number;
+    EXPECT_EQ(s.error.message, kLockConflictText);
+    ASSERT_TRUE(otra.execute("ROLLBACK"));
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM cierres_sistemas)"), "0");
 }
 
 TEST(SenderLists, NameAtMostThirtyLinesEachCut) {
