@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,8 +121,8 @@ public:
         if (over_) return {std::nullopt, tooLarge()};
         if (const std::optional<std::size_t> bad = firstBadCell())
             return {std::nullopt, "Fila " + std::to_string(sheet_.lines()[lineOf(*bad)].row) + ", columna " +
-                                      xlsx::columnLetters(sheet_.cellAt(*bad).column) +
-                                      ": la celda tiene caracteres no validos (NUL o texto que no es UTF-8)"};
+                                      xlsx::columnLetters(sheet_.cellAt(*bad).column) + ": la celda tiene " +
+                                      badTextName(sheet_.textAt(*bad)) + ", que no se admite en un archivo a importar"};
         if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(firstRow, 0)) || used.columns() < 1)
             return {std::nullopt, "El archivo no tiene suficientes datos"};
         sheet_.rows = used.rows();
@@ -307,12 +308,18 @@ bool hiddenCodePoint(std::uint32_t cp) {
 
 }   // namespace
 
-bool badText(std::string_view text) {
+namespace {
+
+constexpr std::uint32_t kNotUtf8 = 0xFFFFFFFFu;
+
+// The first character of the text the single-line text rule refuses (kNotUtf8 for bytes that are no
+// UTF-8), or nullopt.
+std::optional<std::uint32_t> firstRefused(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = s[i];
-        if (c < 0x20 || c == 0x7F) return true;
+        if (c < 0x20 || c == 0x7F) return c;
         if (c < 0x80) {
             ++i;
             continue;
@@ -322,19 +329,45 @@ bool badText(std::string_view text) {
         if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
         else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
         else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-        else return true;
-        if (i + len > n) return true;
+        else
+            return kNotUtf8;
+        if (i + len > n) return kNotUtf8;
         for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return true;
+            if ((s[i + k] & 0xC0) != 0x80) return kNotUtf8;
             cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         // Overlong forms, surrogates and values beyond the last code point.
         if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || hiddenCodePoint(cp))
-            return true;
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return kNotUtf8;
+        if (hiddenCodePoint(cp)) return cp;
         i += len;
     }
-    return false;
+    return std::nullopt;
+}
+
+}   // namespace
+
+bool badText(std::string_view text) { return firstRefused(text).has_value(); }
+
+std::string badTextName(std::string_view text) {
+    const std::optional<std::uint32_t> c = firstRefused(text);
+    if (!c) return {};
+    if (*c == kNotUtf8) return "texto que no es UTF-8";
+    if (*c == 0) return "NUL";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+    const std::string u(code);
+    if (*c == 0x09) return "un tabulador (" + u + ")";
+    if (*c == 0x0A || *c == 0x0D || *c == 0x85) return "un salto de linea (" + u + ")";
+    if (*c < 0x20 || (*c >= 0x7F && *c <= 0x9F)) return "un caracter de control (" + u + ")";
+    if (*c == 0xFEFF) return "la marca de orden de bytes (BOM, " + u + ")";
+    if ((*c >= 0x200B && *c <= 0x200D) || *c == 0x2060) return "un caracter de ancho cero (" + u + ")";
+    if (*c == 0x2028 || *c == 0x2029) return "un separador de linea o de parrafo (" + u + ")";
+    if (*c == 0x061C || *c == 0x200E || *c == 0x200F || (*c >= 0x202A && *c <= 0x202E) || (*c >= 0x2066 && *c <= 0x2069))
+        return "un caracter que cambia la direccion del texto (" + u + ")";
+    if (*c == 0xAD) return "un guion invisible (" + u + ")";
+    return "un caracter invisible (" + u + ")";
 }
 
 int Preview::marked() const {
@@ -355,11 +388,15 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
         const std::string code(p.rows[r][layout.codeColumn]);
         if (code.empty()) continue;   // marked by build()
         const auto c = codes.find(code);
-        if (c != codes.end() && c->second) continue;
+        if (c != codes.end() && c->second.inReach && c->second.closedBy.empty()) continue;
         // A line marked now leaves the totals.
         if (p.marks[r].empty())
             for (int i = 2; i <= 10; ++i) p.totals[i] -= amountOf(p.rows[r][i]);
-        mark(p, r, c == codes.end() ? "Codigo alterno desconocido: " + code : "Codigo alterno fuera de su red: " + code);
+        // The server's own words (ots_linea_error, ots_tomada_texto).
+        mark(p, r,
+             c == codes.end()     ? "Codigo alterno desconocido: " + code
+             : !c->second.inReach ? "Codigo alterno fuera de su red: " + code
+                                  : code + ": ese codigo ya lo cerro la banca " + c->second.closedBy + " para ese dia");
     }
 }
 

@@ -53,13 +53,19 @@ QString ImportSender::namedList(const QString& title, const QStringList& lines, 
 }
 
 QString ImportSender::summaryText() const {
-    QString s = heading;
+    if (leftOut.isEmpty() && dividedByZero.isEmpty()) return heading;
+    // The counts and the division by zero first: the closing keeps the summary's first 2,000 characters.
+    QString s = QStringLiteral("Filas no procesadas = %1, lineas con division por cero = %2 | ")
+                    .arg(leftOut.size())
+                    .arg(dividedByZero.size());
+    if (!dividedByZero.isEmpty())
+        s += namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
+                       QStringLiteral(" | "), QStringLiteral(" (todas en la auditoria)")) +
+             QStringLiteral(" | ");
+    s += heading;
     if (!leftOut.isEmpty())
         s += QLatin1Char(' ') + namedList(QStringLiteral("Filas no procesadas"), leftOut, QStringLiteral(" | "),
                                           QStringLiteral(" (todas en la auditoria)"));
-    if (!dividedByZero.isEmpty())
-        s += QLatin1Char(' ') + namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"),
-                                          dividedByZero, QStringLiteral(" | "));
     return s;
 }
 

@@ -25,9 +25,11 @@
 // earliest line, and the batch is dropped (the next start drops it when the connection is gone).
 //
 // The summary the closing records and the message after it name at most kNamed lines of each list
-// (the lines left out, the lines whose formulas divided by zero) with the count of the others: the
-// summary fits the closing's argument whatever the day holds, and the full lists are the closing's
-// audit, one row a line. A lock conflict, or a duplicate key that only a closing of the same day at
+// (the lines left out, the lines whose formulas divided by zero) with the count of the others. The
+// summary starts with the counts and the lines whose formulas divided by zero, then the file's heading
+// and the lines left out: what the closing keeps of it (2,000 characters) holds the counts and the
+// division by zero whatever the day holds. The closing's audit holds every line left out and every
+// line whose formulas divided by zero, one row a line. A lock conflict, or a duplicate key that only a closing of the same day at
 // the same moment gives, comes back in our words (kLockConflictText); a closing that met a deadlock
 // was undone whole and goes again, once.
 #include "othersys/ImportPreview.h"

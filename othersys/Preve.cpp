@@ -247,7 +247,8 @@ struct TfrmPreve::PreviewJob {
         try {
             for (const gvb::db::ResultSet& rs : gvb::QueryOnOwnConnection(params, codesSql))
                 for (const gvb::db::Row& r : rs.rows)
-                    if (r.size() >= 2 && r[0]) codes[*r[0]] = r[1].value_or(std::string()) == "SI";
+                    if (r.size() >= 3 && r[0])
+                        codes[*r[0]] = pv::CodeInfo(r[1].value_or(std::string()) == "SI", r[2].value_or(std::string()));
         } catch (const gvb::QueryFailed& e) {
             error = e.error();
             return;
@@ -276,15 +277,23 @@ void TfrmPreve::buscoClick() {
         return;
     }
     TfrmData& d = data();
-    // The system's codes, each with whether it lies in this console's tree (the lines go as its bank).
-    const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id());
+    // The system's codes, each with what the server checks of a line for it (the lines go as this
+    // console's bank): whether it lies strictly below the bank (an agency of its tree, a sub-bank below
+    // it, never its own code), and which bank above it closed its line of the day, if one did.
+    const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id()), day = d.Q(fecha->Date());
+    const QString closedAbove = QStringLiteral(" and h.fecha=") + day +
+                                QStringLiteral(" and h.cod_agencia=p.cod_agencia and esmirec(") + bank +
+                                QStringLiteral(",h.banca)=") + d.Q("SI");
     auto job = std::make_shared<PreviewJob>();
     job->layout = *layout_;
     job->path = xruta->text().toStdString();
-    job->codesSql = (QStringLiteral("select cod_2,esmiag(cod_agencia,") + bank +
-                     QStringLiteral(") as red from porcentaje_sistemas_age where ide_sistema=") + id +
-                     QStringLiteral(" union all select cod_2,esmiag(cod_agencia,") + bank +
-                     QStringLiteral(") from porcentaje_sistemas_rec where ide_sistema=") + id)
+    job->codesSql = (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
+                     QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id +
+                     closedAbove + QStringLiteral(") as cerrado from porcentaje_sistemas_age p where p.ide_sistema=") + id +
+                     QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
+                     QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id +
+                     closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") +
+                     QStringLiteral(") from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
                         .toStdString();
     job->params = d.connectParams();
     runJob(job, &TfrmPreve::previewDone);

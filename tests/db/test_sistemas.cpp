@@ -1236,6 +1236,56 @@ TEST_F(SistemasRed, NoParameterWriteOfASubBankChangesWhatItOrABankAboveItOwes) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// A call of lines refused whole leaves its mark in the batch: the closing after it is refused (the day
+// would close without those lines), whatever the caller then sends; a new import starts clean.
+TEST_F(Sistemas, AClosingOfABatchWithACallRefusedWholeIsRefused) {
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    EXPECT_EQ(consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", '[[\"X-A1\",\"1\"]]'" + quien),
+              "45000: Lote de lineas invalido");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE id > " + desde +
+                     " AND operacion LIKE '%Una llamada de lineas de esta importacion fue rechazada entera%'"),
+              "1");
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM cierres_sistemas) + (SELECT COUNT(*) FROM historico_sistemas_age) + "
+                     "(SELECT COUNT(*) FROM sistemas_lote) + (SELECT COUNT(*) FROM sistemas_lote_fuera)"),
+              "0");
+    ASSERT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + quien), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1");
+}
+
+// On a direct call the import's codes and the left-out lines' texts keep to the single-line text rule:
+// a control, an invisible or a direction character, a line break or the byte-order mark is refused with
+// the rule's message, and none is stored or copied into the audit.
+TEST_F(Sistemas, ADirectCallsCodesAndLeftOutTextsAreOneLineOfVisibleText) {
+    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    exec("DELETE FROM sistemas_lote");
+    for (const std::string malo : {"\\u0000", "\\u001b[31m", "\\r\\n", "\\u2028", "\\u202e", "\\ufeff", "\\u200b"}) {
+        for (const std::string& codigo : {"X-A1" + malo, malo + "X-A1"}) {
+            EXPECT_EQ(consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " +
+                                  q("[[\"" + codigo + "\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]") + quien),
+                      "45000: El codigo alterno no admite caracteres de control ni invisibles")
+                << codigo;
+            EXPECT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", " +
+                                  q("[[\"9\",\"" + codigo + "\",\"x\"]]") + quien),
+                      "45000: El codigo alterno no admite caracteres de control ni invisibles")
+                << codigo;
+        }
+        EXPECT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", " +
+                              q("[[\"9\",\"X-A1\",\"no se lee" + malo + "\"]]") + quien),
+                  "45000: El motivo no admite caracteres de control ni invisibles")
+            << malo;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera WHERE NOT b_texto_linea(cod_2) OR NOT b_texto_linea(motivo)"),
+              "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE id > " + desde + " AND NOT b_texto_linea(operacion)"), "0");
+    EXPECT_GE(scalar("SELECT COUNT(*) FROM auditoria WHERE id > " + desde), "1");
+}
+
 // One batch leaves out no more lines than a day's file holds (the import's own limit, 200,000); the
 // closing audits the lines left out a thousand a statement (before it takes any code's lock row), in
 // the file's order.

@@ -79,7 +79,12 @@ TEST_F(Sender, ADayGoesOverSeveralConnectionsAndEachLineLeftOutIsAudited) {
     EXPECT_EQ(s.leftOut[0], "Fila 2403 (Z-100): Codigo alterno desconocido: Z-100");
     // The summary and the answer name 30 lines and count the rest; the audit holds all 40.
     const QString named = "Filas no procesadas (40): Fila 2403 (Z-100): Codigo alterno desconocido: Z-100 | Fila 2404";
-    EXPECT_TRUE(s.summary.startsWith("Procesado el archivo : dia.csv " + named)) << s.summary.toStdString();
+    // The counts first, then the file's heading and the lines left out.
+    EXPECT_TRUE(
+        s.summary.startsWith("Filas no procesadas = 40, lineas con division por cero = 0 | "
+                             "Procesado el archivo : dia.csv " +
+                             named))
+        << s.summary.toStdString();
     EXPECT_TRUE(s.summary.endsWith(" | ... y 10 mas (todas en la auditoria)")) << s.summary.toStdString();
     const QStringList answer = s.closedMessage().split("\r\n");
     ASSERT_EQ(answer.size(), 33);
@@ -118,8 +123,10 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
     s.run();
     ASSERT_TRUE(s.error.empty()) << s.error.message;
     EXPECT_EQ(s.dividedByZero, (QStringList{"X-A11", "X-A2"}));
-    EXPECT_TRUE(s.summary.endsWith(" Lineas con division por cero en sus formulas, cargadas con 0 (2): X-A11 | X-A2"))
-        << s.summary.toStdString();
+    // The counts and the division by zero first: what the closing keeps of the summary holds them.
+    EXPECT_EQ(s.summary,
+              "Filas no procesadas = 0, lineas con division por cero = 2 | Lineas con division por cero en "
+              "sus formulas, cargadas con 0 (2): X-A11 | X-A2 | Procesado el archivo : dia.csv");
     // And the audit names each line, one row a line.
     EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_div_cero %' AND id > " + auditFrom +
                    " ORDER BY id"),

@@ -15,8 +15,9 @@
 --       bank, a day that does not read or lies outside the user's window for charges
 --       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), a
 --       pending line whose code does not lie strictly below the bank, or one whose code and day a bank
---       above closed since (named with that bank), or a line the server refused in the batch that the
---       user did not agree to leave out (fuera.sql). A refusal drops the batch. Then:
+--       above closed since (named with that bank), a line the server refused in the batch that the
+--       user did not agree to leave out, or a call of lines of the batch refused whole (fuera.sql). A
+--       refusal drops the batch. Then:
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
 --          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken;
 --       1. the bank's own lines of (system, day) give way to the batch: a re-import replaces its lines,
@@ -718,9 +719,13 @@ BEGIN
                              AND ots_tomada(v_sis, v_dia, clase, cod_agencia, p_banca) IS NOT NULL
                            ORDER BY cod_2 LIMIT 1), '');
     END IF;
-    IF v_err = '' AND v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) <> '' THEN
+    IF v_err = '' AND v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) IS NOT NULL THEN
       SET v_err = LEFT(CONCAT('Hay lineas rechazadas que no se acepto dejar fuera: ',
                               ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca)), 200);
+    END IF;
+    -- A call of lines refused whole left the batch without its lines: the day would close partial.
+    IF v_err = '' AND v_modo = 'A' AND ots_lote_roto(v_sesion, v_sis, v_dia, p_banca) THEN
+      SET v_err = 'Una llamada de lineas de esta importacion fue rechazada entera: importe el dia de nuevo';
     END IF;
   END IF;
   IF v_err <> '' THEN

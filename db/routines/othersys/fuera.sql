@@ -5,17 +5,21 @@
 --       The lines the console marked and the user agreed to leave out: lines is a JSON array of at most
 --       1000 lines, each [row in the file, cod_2, why] as texts. Refused as his_sistemas_pro_lote
 --       refuses a call ('45000' with the text: the session, a failed identity, no system offered to the
---       bank, a day that does not read or lies in the future, 'Lote de lineas invalido'), and a batch
---       that would leave out more lines than a day's file holds (200,000, the import's own limit). Each
---       line joins the session's batch as left out with the user's yes. The closing audits them.
+--       bank, a day that does not read or lies in the future, 'Lote de lineas invalido'); a cod_2 or a
+--       why that the single-line text rule refuses (b_texto_linea: controls, invisible characters, line
+--       breaks) with its message; and a batch that would leave out more lines than a day's file holds
+--       (200,000, the import's own limit). Each line joins the session's batch as left out with the
+--       user's yes. The closing audits them.
 --   his_sistemas_div_cero(system, day, bank) -> a JSON array of the cod_2 of this session's batch
 --       whose formulas divided by zero (each figure so computed is 0 and the line carries
 --       error_formula), in order; '[]' when none.
 --
 -- Internal:
---   ots_fuera_rechazada(session, system, day, bank) -> '' or the first cod_2 of the batch the server
---       refused (his_sistemas_pro_lote) that is not among the lines the user agreed to leave out: a
---       closing refuses such a batch.
+--   ots_fuera_rechazada(session, system, day, bank) -> NULL, or the first cod_2 of the batch the server
+--       refused (his_sistemas_pro_lote) that is not among the lines the user agreed to leave out ("(sin
+--       codigo alterno)" for an empty one): a closing refuses such a batch.
+--   ots_lote_roto(session, system, day, bank) -> 1 when a call of lines of the batch was refused whole
+--       (its mark: fila 0): a closing refuses such a batch, whatever the user agreed to leave out.
 --   ots_fuera_cerrar(session, system, day, bank, user)   at the closing, before it takes any code's
 --       'acc:' row: each line left out audited, one row a line in the file's order,
 --       "his_sistemas_fuera <system> <day> Fila <row> (<cod_2>): <why>", then each line of the batch
@@ -51,6 +55,17 @@ BEGIN
                                    fila VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]')) j
                                  WHERE IFNULL(j.fila, '') NOT REGEXP '^[0-9]{1,9}$')) THEN
     SET v_err = 'Lote de lineas invalido';
+  END IF;
+  -- The texts that reach the audit: each one line of visible characters.
+  IF v_err = '' THEN
+    SET v_err = IFNULL((SELECT IF(NOT b_texto_linea(j.cod), b_texto_mensaje('El codigo alterno', j.cod),
+                                  b_texto_mensaje('El motivo', j.motivo))
+                          FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                 n FOR ORDINALITY,
+                                 cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                                 motivo TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]')) j
+                         WHERE NOT b_texto_linea(j.cod) OR NOT b_texto_linea(j.motivo)
+                         ORDER BY j.n LIMIT 1), '');
   END IF;
   IF v_err = '' THEN
     SET v_sesion = ots_lote_sesion();
@@ -91,12 +106,19 @@ CREATE OR REPLACE FUNCTION ots_fuera_rechazada(p_sesion BIGINT UNSIGNED, p_sis I
                                                p_banca TEXT)
   RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
-  RETURN IFNULL((SELECT MIN(r.cod_2) FROM sistemas_lote_fuera r
-                  WHERE r.sesion = p_sesion AND r.id_sistema = p_sis AND r.fecha = p_dia AND r.banca = p_banca
-                    AND r.acordada = 0
-                    AND NOT EXISTS (SELECT 1 FROM sistemas_lote_fuera a
-                                     WHERE a.sesion = p_sesion AND a.id_sistema = p_sis AND a.fecha = p_dia
-                                       AND a.banca = p_banca AND a.acordada = 1 AND a.cod_2 = r.cod_2)), '')$$
+  RETURN (SELECT IF(MIN(r.cod_2) = '', '(sin codigo alterno)', MIN(r.cod_2)) FROM sistemas_lote_fuera r
+           WHERE r.sesion = p_sesion AND r.id_sistema = p_sis AND r.fecha = p_dia AND r.banca = p_banca
+             AND r.acordada = 0 AND r.fila IS NULL
+             AND NOT EXISTS (SELECT 1 FROM sistemas_lote_fuera a
+                              WHERE a.sesion = p_sesion AND a.id_sistema = p_sis AND a.fecha = p_dia
+                                AND a.banca = p_banca AND a.acordada = 1 AND a.cod_2 = r.cod_2))$$
+
+CREATE OR REPLACE FUNCTION ots_lote_roto(p_sesion BIGINT UNSIGNED, p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT)
+  RETURNS TINYINT
+  READS SQL DATA
+  RETURN EXISTS (SELECT 1 FROM sistemas_lote_fuera
+                  WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
+                    AND acordada = 0 AND fila = 0)$$
 
 CREATE OR REPLACE PROCEDURE ots_fuera_cerrar(IN p_sesion BIGINT UNSIGNED, IN p_sis INT UNSIGNED, IN p_dia DATE,
                                              IN p_banca TEXT, IN p_usuario TEXT)
