@@ -216,54 +216,34 @@ namespace {
 
 std::string trimmed(std::string_view text) { return std::string(trimmedView(text)); }
 
-std::string sentText(std::string_view cell) {
-    std::string s(cell);
-    const std::size_t p = s.find(',');
-    if (p != std::string::npos) s[p] = '.';
-    return s;
-}
+std::string sentText(std::string_view cell) { return amount::provider::sent(cell); }
 
 namespace {
 
 // The rule the server reads C2..C10 by: twelve whole digits, two decimals, a sign.
 constexpr amount::Rule kAmountRule{.integers = 12, .places = 2, .sign = true};
 
-// The text with its points and commas swapped: how a text written with a decimal comma and
-// points grouping thousands reads by the one amount rule.
-std::string swappedMarks(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = c == ',' ? '.' : c == '.' ? ',' : c;
-    return s;
-}
-
-// Why a cell held as text reads two ways, or empty: the reading sent (`value`, its first comma a
-// point) against the one amount rule on the cell as written, and against the cell read with a
-// decimal comma (its points grouping thousands).
+// Why a cell held as text reads two ways, or empty: the providers' reading sent (`value`) against its
+// other readings (amount::provider::otherReading).
 std::string twoReadings(int column, std::string_view field, const Decimal& value) {
-    for (const std::string& other : {std::string(field), swappedMarks(field)}) {
-        const amount::Reading r = amount::read(other, kAmountRule);
-        if (r && r.value != value)
-            return "C" + std::to_string(column) + ": \"" + std::string(field.substr(0, 20)) + "\" se lee como " +
-                   value.toString() + " o como " + r.value.toString() +
-                   " (escriba el importe sin separador de miles y con punto decimal)";
-    }
-    return {};
+    const std::optional<Decimal> other = amount::provider::otherReading(field, value, kAmountRule);
+    if (!other) return {};
+    return "C" + std::to_string(column) + ": \"" + std::string(field.substr(0, 20)) + "\" se lee como " + value.toString() +
+           " o como " + other->toString() + " (escriba el importe sin separador de miles y con punto decimal)";
 }
 
 // A sent field that is not a plain number, or that the file holds as text (`written`), read by the
-// whole rule as the text sent (the cell's own unless it holds a comma): into `amount`, or its fault
-// added to `why` when the column is sent. A written amount that reads two ways is such a fault.
+// providers' reading of the rule: into `amount`, or its fault added to `why` when the column is sent,
+// quoting the cell as the file writes it. A written amount that reads two ways is such a fault.
 [[gnu::noinline]] void readOther(std::string_view field, int column, bool sent, bool written, Decimal& amount,
                                  std::string& why) {
-    const std::string comma = field.find(',') != std::string_view::npos ? sentText(field) : std::string();
-    const std::string_view text = comma.empty() ? field : std::string_view(comma);
-    const amount::Reading r = amount::read(text, kAmountRule);
+    const amount::Reading r = amount::provider::read(field, kAmountRule);
     const std::string twice = r && written ? twoReadings(column, field, r.value) : std::string();
     if (r && (twice.empty() || !sent))
         amount = r.value;   // a column not sent counts in its total as it reads when sent
     else if (sent)
         why += (why.empty() ? "" : "; ") +
-               (twice.empty() ? amount::message("C" + std::to_string(column), text, r.fault, kAmountRule) : twice);
+               (twice.empty() ? amount::message("C" + std::to_string(column), field, r.fault, kAmountRule) : twice);
 }
 
 // Whether a written amount may read two ways: it holds a point or a comma.
@@ -279,7 +259,7 @@ void mark(Preview& p, std::size_t row, const std::string& why) {
 }  // namespace
 
 Decimal amountOf(std::string_view cell) {
-    const amount::Reading r = amount::read(sentText(trimmed(cell)), kAmountRule);
+    const amount::Reading r = amount::provider::read(trimmed(cell), kAmountRule);
     return r ? r.value : Decimal();
 }
 

@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 TfrmPreve* frmPreve = nullptr;
 TfrmPreve1* frmPreve1 = nullptr;
@@ -243,16 +245,35 @@ struct TfrmPreve::PreviewJob {
             problem = preview.problem;
             return;
         }
-        pv::Codes codes;
-        try {
-            for (const gvb::db::ResultSet& rs : gvb::QueryOnOwnConnection(params, codesSql))
-                for (const gvb::db::Row& r : rs.rows)
-                    if (r.size() >= 3 && r[0])
-                        codes[*r[0]] = pv::CodeInfo(r[1].value_or(std::string()) == "SI", r[2].value_or(std::string()));
-        } catch (const gvb::QueryFailed& e) {
-            error = e.error();
+        gvb::db::Connection c;
+        std::vector<gvb::db::ResultSet> sets;
+        if (!c.connect(params) || !c.execute(codesSql, &sets)) {
+            error = c.lastError();
             return;
         }
+        // The system's codes, then the file's, keyed alike: as the server compares codes (case, accents
+        // and blanks aside), so that a line the server takes for a code is looked up as that code.
+        std::vector<std::string_view> all;
+        std::vector<pv::CodeInfo> infos;
+        for (const gvb::db::ResultSet& rs : sets)
+            for (const gvb::db::Row& r : rs.rows)
+                if (r.size() >= 3 && r[0]) {
+                    all.push_back(*r[0]);
+                    infos.emplace_back(r[1].value_or(std::string()) == "SI", r[2].value_or(std::string()));
+                }
+        const std::size_t systemCodes = all.size();
+        for (std::size_t i = 0; i < preview.rows.size(); ++i)
+            if (const std::string_view code = preview.rows[i][layout.codeColumn]; !code.empty()) all.push_back(code);
+        std::vector<std::string> keys;
+        if (!gvb::othersys::ImportSender::codeKeys(c, all, keys)) {
+            error = c.lastError();
+            return;
+        }
+        std::unordered_map<std::string, std::size_t> byKey;
+        for (std::size_t i = 0; i < systemCodes; ++i) byKey.emplace(keys[i], i);
+        pv::Codes codes;
+        for (std::size_t i = systemCodes; i < all.size(); ++i)
+            if (const auto k = byKey.find(keys[i]); k != byKey.end()) codes.emplace(std::string(all[i]), infos[k->second]);
         pv::markCodes(preview, layout, codes);
     }
 };

@@ -1,6 +1,7 @@
 // The preview's rules without a form: which lines are kept, the fields they carry, the ignored lines
 // and the totals; the layout a system's row gives, and the layouts that are refused.
 #include "othersys/ImportPreview.h"
+#include "platform/base/Amount.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,36 @@ TEST(ImportPreview, TotalsCountWhatTheSentTextSpells) {
     EXPECT_EQ(p.rows[1][3], "1.5");
 }
 
+// The providers' reading is a named variant of the one amount rule (gvb::amount::provider): the first
+// comma is the decimal point, then the rule reads the text, and its other readings are named where a
+// cell written as text may mean another amount.
+TEST(ImportPreview, TheProvidersReadingIsAVariantOfTheOneAmountRule) {
+    using namespace gvb::amount;
+    const Rule rule{.integers = 12, .places = 2, .sign = true};
+    struct Case {
+        const char* text;
+        const char* sent;
+        const char* read;    // empty: no amount
+        const char* other;   // the other reading, or empty
+    } cases[] = {
+        {"12,5", "12.5", "12.5", ""},    {"1,500", "1.500", "1.5", "1500"}, {"1.500", "1.500", "1.5", "1500"},
+        {"-1,25", "-1.25", "-1.25", ""}, {"1,500.25", "1.500.25", "", ""},  {"1,500,3", "1.500,3", "", ""},
+        {"1000", "1000", "1000", ""},    {"0,125", "0.125", "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(provider::sent(k.text), k.sent);
+        const Reading r = provider::read(k.text, rule);
+        EXPECT_EQ(r ? r.value.toString() : std::string(), k.read);
+        // The rule itself on the text sent: one reading, in one place.
+        const Reading same = read(provider::sent(k.text), rule);
+        EXPECT_EQ(bool(same), bool(r));
+        if (r) EXPECT_EQ(same.value, r.value);
+        const std::optional<Decimal> other = r ? provider::otherReading(k.text, r.value, rule) : std::nullopt;
+        EXPECT_EQ(other ? other->toString() : std::string(), k.other);
+    }
+}
+
 // A line is marked, named by its sheet row and left out of the totals, for what the server would refuse:
 // a sent column that is no amount by the one amount rule, no code, a code the system does not know or
 // one outside the console's tree. Columns that are not sent are not read as amounts.
@@ -126,7 +157,7 @@ TEST(ImportPreview, MarksTheLinesTheServerWouldRefuse) {
     markCodes(p, l, {{"X-A1", true}, {"X-A2", true}, {"X-A3", true}, {"X-A4", true}, {"X-R9", false}, {"X-A5", true}});
     EXPECT_EQ(p.markedLines(l),
               (std::vector<std::string>{
-                  "Fila 6 (X-A2): C2: \"1.234.50\" no es un número válido (decimales con punto, miles con coma)",
+                  "Fila 6 (X-A2): C2: \"1.234,50\" no es un número válido (decimales con punto, miles con coma)",
                   "Fila 7 (X-A3): C2: \"12/12/2026\" no es un número válido (decimales con punto, miles con coma)",
                   "Fila 8 (X-A4): C3 admite 2 decimales: \"0.125\"", "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ",
                   "Fila 10 (X-R9): Codigo alterno fuera de su red: X-R9"}));

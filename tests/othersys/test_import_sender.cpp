@@ -157,6 +157,48 @@ TEST_F(Sender, TheCodeAClosingSetsAsideIsNamed) {
               "A1,A2");
 }
 
+// Codes compare as the server compares them (its collation): two lines of one code that differ by case
+// or accent go in one share, over one connection in the file's order, and the last one is kept, as the
+// server keeps the last line of a code. A file of ASCII codes is keyed without asking the server.
+TEST_F(Sender, TwoLinesOfOneCodeThatDifferByAccentOrCaseLandInOneShare) {
+    console(kHeadOffice);
+    db::Connection c;
+    ASSERT_TRUE(c.connect(data->connectParams()));
+    const std::vector<std::string_view> variants{"X-A1", "x-a1", " X-A1 ", "x-á1", "X-Á1", "X-A11"};
+    std::vector<std::string> keys;
+    ASSERT_TRUE(ImportSender::codeKeys(c, variants, keys)) << c.lastError().message;
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(keys[i], keys[0]) << variants[i];
+    EXPECT_NE(keys[5], keys[0]);
+    for (int n : {2, 3, 7, 24})
+        for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(ImportSender::shareOf(keys[i], n), ImportSender::shareOf(keys[0], n));
+    ASSERT_TRUE(ImportSender::codeKeys(c, {"X-A1", "x-a1 "}, keys));
+    EXPECT_EQ(keys, (std::vector<std::string>{"X-A1", "X-A1"})) << "ASCII codes are keyed here";
+
+    // A day over several connections: A1's first line, then others, then A1's again in lower case with
+    // an accent, the one kept.
+    std::string day = "a\nb\nX-A1,111,0\n";
+    const std::vector<std::string> others{"X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"};
+    for (int i = 0; i < 2400; ++i)
+        day += others[static_cast<std::size_t>(i) % others.size()] + "," + std::to_string(i + 1) + ",0\n";
+    day += "x-á1,999,0\n";
+    const pv::SheetResult sheet = pv::readSheetBytes(day, ".csv", 3);
+    ASSERT_TRUE(sheet.sheet) << sheet.problem;
+    pv::Preview p = pv::build(layout(), *sheet.sheet);
+    pv::Codes codes;
+    for (const char* code : {"X-A1", "x-á1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"}) codes[code] = true;
+    pv::markCodes(p, layout(), codes);
+    ImportSender s(data->connectParams(), std::move(p), layout());
+    s.system = "16";
+    s.day = QDate::fromString(kSistemasDia, Qt::ISODate);
+    s.user = identity::cheuser(*data);
+    s.bank = identity::bank(*data);
+    s.token = identity::token(*data);
+    s.run();
+    ASSERT_TRUE(s.error.empty()) << s.error.message;
+    EXPECT_EQ(scalar("SELECT CONCAT(cod_2, ':', ventas) FROM historico_sistemas_age WHERE cod_agencia = 'A1'"),
+              "x-á1:999.00");
+}
+
 // A lock the closing cannot take (another writer holds the day's row past the wait) is told in our words,
 // never the server's, and stores nothing.
 TEST_F(Sender, ALockConflictIsToldInOurWords) {
