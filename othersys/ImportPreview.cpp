@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,8 +121,8 @@ public:
         if (over_) return {std::nullopt, tooLarge()};
         if (const std::optional<std::size_t> bad = firstBadCell())
             return {std::nullopt, "Fila " + std::to_string(sheet_.lines()[lineOf(*bad)].row) + ", columna " +
-                                      xlsx::columnLetters(sheet_.cellAt(*bad).column) +
-                                      ": la celda tiene caracteres no validos (NUL o texto que no es UTF-8)"};
+                                      xlsx::columnLetters(sheet_.cellAt(*bad).column) + ": la celda tiene " +
+                                      badTextName(sheet_.textAt(*bad)) + ", que no se admite en un archivo a importar"};
         if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(firstRow, 0)) || used.columns() < 1)
             return {std::nullopt, "El archivo no tiene suficientes datos"};
         sheet_.rows = used.rows();
@@ -215,54 +216,34 @@ namespace {
 
 std::string trimmed(std::string_view text) { return std::string(trimmedView(text)); }
 
-std::string sentText(std::string_view cell) {
-    std::string s(cell);
-    const std::size_t p = s.find(',');
-    if (p != std::string::npos) s[p] = '.';
-    return s;
-}
+std::string sentText(std::string_view cell) { return amount::provider::sent(cell); }
 
 namespace {
 
 // The rule the server reads C2..C10 by: twelve whole digits, two decimals, a sign.
 constexpr amount::Rule kAmountRule{.integers = 12, .places = 2, .sign = true};
 
-// The text with its points and commas swapped: how a text written with a decimal comma and
-// points grouping thousands reads by the one amount rule.
-std::string swappedMarks(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = c == ',' ? '.' : c == '.' ? ',' : c;
-    return s;
-}
-
-// Why a cell held as text reads two ways, or empty: the reading sent (`value`, its first comma a
-// point) against the one amount rule on the cell as written, and against the cell read with a
-// decimal comma (its points grouping thousands).
+// Why a cell held as text reads two ways, or empty: the providers' reading sent (`value`) against its
+// other readings (amount::provider::otherReading).
 std::string twoReadings(int column, std::string_view field, const Decimal& value) {
-    for (const std::string& other : {std::string(field), swappedMarks(field)}) {
-        const amount::Reading r = amount::read(other, kAmountRule);
-        if (r && r.value != value)
-            return "C" + std::to_string(column) + ": \"" + std::string(field.substr(0, 20)) + "\" se lee como " +
-                   value.toString() + " o como " + r.value.toString() +
-                   " (escriba el importe sin separador de miles y con punto decimal)";
-    }
-    return {};
+    const std::optional<Decimal> other = amount::provider::otherReading(field, value, kAmountRule);
+    if (!other) return {};
+    return "C" + std::to_string(column) + ": \"" + std::string(field.substr(0, 20)) + "\" se lee como " + value.toString() +
+           " o como " + other->toString() + " (escriba el importe sin separador de miles y con punto decimal)";
 }
 
 // A sent field that is not a plain number, or that the file holds as text (`written`), read by the
-// whole rule as the text sent (the cell's own unless it holds a comma): into `amount`, or its fault
-// added to `why` when the column is sent. A written amount that reads two ways is such a fault.
+// providers' reading of the rule: into `amount`, or its fault added to `why` when the column is sent,
+// quoting the cell as the file writes it. A written amount that reads two ways is such a fault.
 [[gnu::noinline]] void readOther(std::string_view field, int column, bool sent, bool written, Decimal& amount,
                                  std::string& why) {
-    const std::string comma = field.find(',') != std::string_view::npos ? sentText(field) : std::string();
-    const std::string_view text = comma.empty() ? field : std::string_view(comma);
-    const amount::Reading r = amount::read(text, kAmountRule);
+    const amount::Reading r = amount::provider::read(field, kAmountRule);
     const std::string twice = r && written ? twoReadings(column, field, r.value) : std::string();
     if (r && (twice.empty() || !sent))
         amount = r.value;   // a column not sent counts in its total as it reads when sent
     else if (sent)
         why += (why.empty() ? "" : "; ") +
-               (twice.empty() ? amount::message("C" + std::to_string(column), text, r.fault, kAmountRule) : twice);
+               (twice.empty() ? amount::message("C" + std::to_string(column), field, r.fault, kAmountRule) : twice);
 }
 
 // Whether a written amount may read two ways: it holds a point or a comma.
@@ -278,7 +259,7 @@ void mark(Preview& p, std::size_t row, const std::string& why) {
 }  // namespace
 
 Decimal amountOf(std::string_view cell) {
-    const amount::Reading r = amount::read(sentText(trimmed(cell)), kAmountRule);
+    const amount::Reading r = amount::provider::read(trimmed(cell), kAmountRule);
     return r ? r.value : Decimal();
 }
 
@@ -307,12 +288,18 @@ bool hiddenCodePoint(std::uint32_t cp) {
 
 }   // namespace
 
-bool badText(std::string_view text) {
+namespace {
+
+constexpr std::uint32_t kNotUtf8 = 0xFFFFFFFFu;
+
+// The first character of the text the single-line text rule refuses (kNotUtf8 for bytes that are no
+// UTF-8), or nullopt.
+std::optional<std::uint32_t> firstRefused(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = s[i];
-        if (c < 0x20 || c == 0x7F) return true;
+        if (c < 0x20 || c == 0x7F) return c;
         if (c < 0x80) {
             ++i;
             continue;
@@ -322,19 +309,45 @@ bool badText(std::string_view text) {
         if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
         else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
         else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-        else return true;
-        if (i + len > n) return true;
+        else
+            return kNotUtf8;
+        if (i + len > n) return kNotUtf8;
         for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return true;
+            if ((s[i + k] & 0xC0) != 0x80) return kNotUtf8;
             cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         // Overlong forms, surrogates and values beyond the last code point.
         if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || hiddenCodePoint(cp))
-            return true;
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return kNotUtf8;
+        if (hiddenCodePoint(cp)) return cp;
         i += len;
     }
-    return false;
+    return std::nullopt;
+}
+
+}   // namespace
+
+bool badText(std::string_view text) { return firstRefused(text).has_value(); }
+
+std::string badTextName(std::string_view text) {
+    const std::optional<std::uint32_t> c = firstRefused(text);
+    if (!c) return {};
+    if (*c == kNotUtf8) return "texto que no es UTF-8";
+    if (*c == 0) return "NUL";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+    const std::string u(code);
+    if (*c == 0x09) return "un tabulador (" + u + ")";
+    if (*c == 0x0A || *c == 0x0D || *c == 0x85) return "un salto de linea (" + u + ")";
+    if (*c < 0x20 || (*c >= 0x7F && *c <= 0x9F)) return "un caracter de control (" + u + ")";
+    if (*c == 0xFEFF) return "la marca de orden de bytes (BOM, " + u + ")";
+    if ((*c >= 0x200B && *c <= 0x200D) || *c == 0x2060) return "un caracter de ancho cero (" + u + ")";
+    if (*c == 0x2028 || *c == 0x2029) return "un separador de linea o de parrafo (" + u + ")";
+    if (*c == 0x061C || *c == 0x200E || *c == 0x200F || (*c >= 0x202A && *c <= 0x202E) || (*c >= 0x2066 && *c <= 0x2069))
+        return "un caracter que cambia la direccion del texto (" + u + ")";
+    if (*c == 0xAD) return "un guion invisible (" + u + ")";
+    return "un caracter invisible (" + u + ")";
 }
 
 int Preview::marked() const {
@@ -355,11 +368,15 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
         const std::string code(p.rows[r][layout.codeColumn]);
         if (code.empty()) continue;   // marked by build()
         const auto c = codes.find(code);
-        if (c != codes.end() && c->second) continue;
+        if (c != codes.end() && c->second.inReach && c->second.closedBy.empty()) continue;
         // A line marked now leaves the totals.
         if (p.marks[r].empty())
             for (int i = 2; i <= 10; ++i) p.totals[i] -= amountOf(p.rows[r][i]);
-        mark(p, r, c == codes.end() ? "Codigo alterno desconocido: " + code : "Codigo alterno fuera de su red: " + code);
+        // The server's own words (ots_linea_error, ots_tomada_texto).
+        mark(p, r,
+             c == codes.end()     ? "Codigo alterno desconocido: " + code
+             : !c->second.inReach ? "Codigo alterno fuera de su red: " + code
+                                  : code + ": ese codigo ya lo cerro la banca " + c->second.closedBy + " para ese dia");
     }
 }
 

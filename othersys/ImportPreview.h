@@ -21,15 +21,17 @@
 // keeps it. A kept line's non-empty trimmed cells, in sheet order, fill grid columns 1 to 12.
 //
 // Nothing is sent that the staff did not see: a kept line is marked when its alternate code is
-// empty, unknown to the system or outside the console's tree, or when a column it sends does not
+// empty, unknown to the system, outside the console's tree or the bank's own, or closed for the day by
+// a bank above the console's, or when a column it sends does not
 // read as an amount by the one amount rule (the text that would be sent: its first comma a point).
 // An amount the file holds as text is read that way ("12,5" is 12.5) only where that is its one
 // reading: a text the one amount rule reads otherwise ("1,500" is 1,500 by the rule, 1.5 sent), or
 // one whose point would group thousands where a comma is the decimal mark ("1.500"), marks the line,
 // naming the cell. Numbers the file holds as numbers are read as they are stored.
 // The server refuses each of these the same way; a marked line counts in no total and is left out of
-// the process. A cell holding NUL or text that is not UTF-8 refuses the whole file, naming its sheet
-// row and column.
+// the process. A cell holding NUL, text that is not UTF-8, or a character the server's single-line text
+// rule refuses (a control, a zero-width or other invisible character, the byte-order mark, a line
+// separator) refuses the whole file, naming its sheet row and column and the character.
 #include "platform/base/NumberMask.h"
 
 #include <array>
@@ -201,10 +203,18 @@ Preview build(const Layout& layout, const Sheet& sheet);
 // without its texts).
 Preview build(const Layout& layout, Sheet&& sheet);
 
-// The system's alternate codes: cod_2 -> whether its agency or sub-bank lies in the console's tree.
-using Codes = std::map<std::string, bool>;
-// Marks the rows whose code the system does not know or the console may not import, and totals the
-// rows left unmarked again.
+// What the server knows of an alternate code of the system, for the console's bank and the day.
+struct CodeInfo {
+    bool inReach = false;   // its agency or sub-bank lies strictly below the bank (never the bank's own)
+    std::string closedBy;   // a bank above that closed the code's line of the day, or empty
+    CodeInfo() = default;
+    CodeInfo(bool reach, std::string by = {}) : inReach(reach), closedBy(std::move(by)) {}   // NOLINT: a code's reach
+};
+// The system's alternate codes: cod_2 -> what the server knows of it.
+using Codes = std::map<std::string, CodeInfo>;
+// Marks the rows the server would refuse by their code, in its words: a code the system does not know,
+// one the console may not import (outside its tree, or the bank's own), and one a bank above closed
+// for the day; and totals the rows left unmarked again.
 void markCodes(Preview& p, const Layout& layout, const Codes& codes);
 
 // Trimmed of blanks and control characters at both ends.
@@ -222,5 +232,8 @@ std::string amountFault(int column, std::string_view cell, bool written = false)
 // format character (zero-width, direction overrides, the byte-order mark) or a line or paragraph
 // separator.
 bool badText(std::string_view text);
+// What badText finds first, named for the user ("NUL", "texto que no es UTF-8", "un caracter de ancho
+// cero (U+200B)", "la marca de orden de bytes (BOM, U+FEFF)"...), or empty when the text is clean.
+std::string badTextName(std::string_view text);
 
 }  // namespace gvb::othersys::preview

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -17,6 +18,7 @@ namespace pv = preview;
 namespace {
 
 constexpr unsigned kDeadlock = 1213;
+constexpr unsigned kDuplicateKey = 1062;
 
 // The quoting of an argument by connection c's own escaping.
 auto quoteOn(const gvb::db::Connection& c) {
@@ -52,13 +54,19 @@ QString ImportSender::namedList(const QString& title, const QStringList& lines, 
 }
 
 QString ImportSender::summaryText() const {
-    QString s = heading;
+    if (leftOut.isEmpty() && dividedByZero.isEmpty()) return heading;
+    // The counts and the division by zero first: the closing keeps the summary's first 2,000 characters.
+    QString s = QStringLiteral("Filas no procesadas = %1, lineas con division por cero = %2 | ")
+                    .arg(leftOut.size())
+                    .arg(dividedByZero.size());
+    if (!dividedByZero.isEmpty())
+        s += namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
+                       QStringLiteral(" | "), QStringLiteral(" (todas en la auditoria)")) +
+             QStringLiteral(" | ");
+    s += heading;
     if (!leftOut.isEmpty())
         s += QLatin1Char(' ') + namedList(QStringLiteral("Filas no procesadas"), leftOut, QStringLiteral(" | "),
                                           QStringLiteral(" (todas en la auditoria)"));
-    if (!dividedByZero.isEmpty())
-        s += QLatin1Char(' ') + namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"),
-                                          dividedByZero, QStringLiteral(" | "));
     return s;
 }
 
@@ -86,16 +94,51 @@ QString ImportSender::setAsideText(const QStringList& codes) {
                      QStringLiteral(", "));
 }
 
-int ImportSender::shareOf(std::string_view code, int n) {
+int ImportSender::shareOf(std::string_view key, int n) {
     std::uint32_t h = 2166136261u;
-    std::size_t b = code.find_first_not_of(' '), e = code.find_last_not_of(' ');
-    if (b == std::string_view::npos) b = e = 0;
-    for (std::size_t i = b; i <= e && i < code.size(); ++i) {
-        unsigned char ch = static_cast<unsigned char>(code[i]);
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
-        h = (h ^ ch) * 16777619u;
-    }
+    for (const char ch : key) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
     return static_cast<int>(h % static_cast<std::uint32_t>(n));
+}
+
+std::string ImportSender::asciiKey(std::string_view code) {
+    const std::size_t b = code.find_first_not_of(' '), e = code.find_last_not_of(' ');
+    std::string key = b == std::string_view::npos ? std::string() : std::string(code.substr(b, e - b + 1));
+    for (char& ch : key)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return key;
+}
+
+bool ImportSender::codeKeys(gvb::db::Connection& c, const std::vector<std::string_view>& codes,
+                            std::vector<std::string>& keys) {
+    keys.assign(codes.size(), std::string());
+    const bool ascii = std::all_of(codes.begin(), codes.end(), [](std::string_view code) {
+        return std::all_of(code.begin(), code.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    });
+    if (ascii) {
+        for (std::size_t i = 0; i < codes.size(); ++i) keys[i] = asciiKey(codes[i]);
+        return true;
+    }
+    // The server's weights of the distinct codes, trimmed as it trims them, under the collation it
+    // compares them by.
+    std::map<std::string, std::string> weight;
+    for (std::string_view code : codes) weight.emplace(std::string(code), std::string());
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [code, unused] : weight) list.push_back(code);
+    const std::string ask =
+        "SELECT j.n, HEX(WEIGHT_STRING(TRIM(j.c))) FROM JSON_TABLE('" + c.escape(list.dump()) +
+        "', '$[*]' COLUMNS (n FOR ORDINALITY, c VARCHAR(1000) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci "
+        "PATH '$')) j ORDER BY j.n";
+    std::vector<gvb::db::ResultSet> sets;
+    if (!c.execute(ask, &sets)) return false;
+    auto it = weight.begin();
+    for (const gvb::db::ResultSet& rs : sets)
+        for (const gvb::db::Row& r : rs.rows)
+            if (it != weight.end()) (it++)->second = r.size() >= 2 ? r[1].value_or(std::string()) : std::string();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const auto w = weight.find(std::string(codes[i]));
+        keys[i] = w == weight.end() ? std::string() : w->second;
+    }
+    return true;
 }
 
 // Sends rows (preview rows, in the file's order) over c, kLinesPerCall a call, until they are all
@@ -176,6 +219,12 @@ bool ImportSender::readDividedByZero(gvb::db::Connection& c) {
 }
 
 void ImportSender::run() {
+    send();
+    // A lock conflict in our words, never the server's.
+    error = gvb::lockConflictAsText(error);
+}
+
+void ImportSender::send() {
     gvb::db::Connection c;
     if (!c.connect(params_)) {
         error = c.lastError();
@@ -220,8 +269,19 @@ void ImportSender::run() {
     const std::size_t n = connections.size(), perShare = kLinesPerCall * 9 / 10;
     const std::size_t shares = n * std::max<std::size_t>(1, (rows.size() + n * perShare - 1) / (n * perShare));
     std::vector<std::vector<std::size_t>> share(shares);
-    for (std::size_t r : rows)
-        share[static_cast<std::size_t>(shareOf(preview_.rows[r][codeColumn_], static_cast<int>(shares)))].push_back(r);
+    std::vector<std::string> keys;
+    if (shares > 1) {
+        std::vector<std::string_view> codes;
+        codes.reserve(rows.size());
+        for (std::size_t r : rows) codes.push_back(preview_.rows[r][codeColumn_]);
+        if (!codeKeys(c, codes, keys)) {
+            error = c.lastError();
+            if (!error.isConnectionLoss()) c.execute(start);
+            return;
+        }
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        share[shares > 1 ? static_cast<std::size_t>(shareOf(keys[k], static_cast<int>(shares))) : 0].push_back(rows[k]);
     std::vector<Outcome> outcomes(connections.size());
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};
@@ -254,8 +314,19 @@ void ImportSender::run() {
                                                  {day, system, summary, QStringLiteral("A"), user, bank, token},
                                                  QStringLiteral("baca"), quote)
                                    .toStdString();
-    if (!c.execute(finish, &sets)) {
+    // The closing is one statement: one that met a deadlock was undone whole, its batch still pending,
+    // and goes again once.
+    bool closed = false;
+    for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
+        sets.clear();
+        closed = c.execute(finish, &sets);
+        if (!closed && c.lastError().number != kDeadlock) break;
+    }
+    if (!closed) {
         error = c.lastError();
+        // A duplicate key can come only of another closing of the same day at the same moment: a
+        // conflict, said in our words as a lock's is.
+        if (error.number == kDuplicateKey) error.message = gvb::kLockConflictText;
         return;
     }
     if (!sets.empty() && !sets.front().rows.empty() && !sets.front().rows.front().empty())

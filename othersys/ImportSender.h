@@ -24,10 +24,21 @@
 // A refused line or a lost connection stops every connection; the failure named is that of the
 // earliest line, and the batch is dropped (the next start drops it when the connection is gone).
 //
+// Every line of one code goes in one share: codes compare as the server compares them (its collation,
+// utf8mb4_unicode_ci: case, accents and trailing blanks aside), so that two lines of one code, "X-A1"
+// and "x-á1", reach the server over one connection in the file's order and the last one is kept, as
+// the server keeps it. A file whose codes are all ASCII is keyed here (case and blanks aside, which is
+// the collation's rule on ASCII); any other is keyed by the server's own weights of its codes, asked
+// once.
+//
 // The summary the closing records and the message after it name at most kNamed lines of each list
-// (the lines left out, the lines whose formulas divided by zero) with the count of the others: the
-// summary fits the closing's argument whatever the day holds, and the full list of the lines left
-// out is the closing's audit, one row a line.
+// (the lines left out, the lines whose formulas divided by zero) with the count of the others. The
+// summary starts with the counts and the lines whose formulas divided by zero, then the file's heading
+// and the lines left out: what the closing keeps of it (2,000 characters) holds the counts and the
+// division by zero whatever the day holds. The closing's audit holds every line left out and every
+// line whose formulas divided by zero, one row a line. A lock conflict, or a duplicate key that only a
+// closing of the same day at the same moment gives, comes back in our words (kLockConflictText); a
+// closing that met a deadlock was undone whole and goes again, once.
 #include "othersys/ImportPreview.h"
 
 #include "platform/base/Db.h"
@@ -90,11 +101,18 @@ public:
     static QStringList setAsideCodes(const QString& listed);
     // "\r\nCuentas fuera del rango admitido, ...: A1, R2", added to a closing's answer; empty when none.
     static QString setAsideText(const QStringList& codes);
-    // The share (of n) of the lines a code's lines go in, each share over one connection: the server
-    // compares codes trimmed of spaces and without regard to case, so "x-a1 " goes where "X-A1" goes.
-    static int shareOf(std::string_view code, int n);
+    // The share (of n) of the lines a code's lines go in, each share over one connection, by the code's
+    // key (codeKeys).
+    static int shareOf(std::string_view key, int n);
+    // The key of each code as the server compares codes: equal keys for "X-A1", "x-a1 " and "X-Á1".
+    // Codes all ASCII are keyed without asking (asciiKey); otherwise the server's weights of the codes
+    // under its collation are asked over c. False when that failed (c.lastError() says why).
+    static bool codeKeys(gvb::db::Connection& c, const std::vector<std::string_view>& codes, std::vector<std::string>& keys);
+    // An ASCII code trimmed of blanks and upper-cased.
+    static std::string asciiKey(std::string_view code);
 
 private:
+    void send();
     struct Outcome {
         std::ptrdiff_t failedRow = -1;   // the preview row the failure names; -1 none
         gvb::db::Error error;

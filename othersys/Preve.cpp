@@ -6,6 +6,7 @@
 #include "core/Pickers.h"
 #include "core/QueryThread.h"
 #include "core/base/Scope.h"
+#include "core/base/Statement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
@@ -28,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 TfrmPreve* frmPreve = nullptr;
 TfrmPreve1* frmPreve1 = nullptr;
@@ -40,9 +43,11 @@ namespace {
 
 QString columnName(int i) { return QStringLiteral("c%1").arg(i); }
 
-// What a statement of a query thread came to, as a call on this thread would have said it.
+// What a statement of a query thread came to, as a call on this thread would have said it: a lock
+// conflict in our words (kLockConflictText), never the server's.
 gvb::Outcome outcomeOf(const gvb::db::Error& e) {
-    return {e.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, nullptr, e};
+    return {e.sqlstate == "45000" ? gvb::Outcome::Kind::Refused : gvb::Outcome::Kind::Failed, nullptr,
+            gvb::lockConflictAsText(e)};
 }
 
 }  // namespace
@@ -240,15 +245,35 @@ struct TfrmPreve::PreviewJob {
             problem = preview.problem;
             return;
         }
-        pv::Codes codes;
-        try {
-            for (const gvb::db::ResultSet& rs : gvb::QueryOnOwnConnection(params, codesSql))
-                for (const gvb::db::Row& r : rs.rows)
-                    if (r.size() >= 2 && r[0]) codes[*r[0]] = r[1].value_or(std::string()) == "SI";
-        } catch (const gvb::QueryFailed& e) {
-            error = e.error();
+        gvb::db::Connection c;
+        std::vector<gvb::db::ResultSet> sets;
+        if (!c.connect(params) || !c.execute(codesSql, &sets)) {
+            error = c.lastError();
             return;
         }
+        // The system's codes, then the file's, keyed alike: as the server compares codes (case, accents
+        // and blanks aside), so that a line the server takes for a code is looked up as that code.
+        std::vector<std::string_view> all;
+        std::vector<pv::CodeInfo> infos;
+        for (const gvb::db::ResultSet& rs : sets)
+            for (const gvb::db::Row& r : rs.rows)
+                if (r.size() >= 3 && r[0]) {
+                    all.push_back(*r[0]);
+                    infos.emplace_back(r[1].value_or(std::string()) == "SI", r[2].value_or(std::string()));
+                }
+        const std::size_t systemCodes = all.size();
+        for (std::size_t i = 0; i < preview.rows.size(); ++i)
+            if (const std::string_view code = preview.rows[i][layout.codeColumn]; !code.empty()) all.push_back(code);
+        std::vector<std::string> keys;
+        if (!gvb::othersys::ImportSender::codeKeys(c, all, keys)) {
+            error = c.lastError();
+            return;
+        }
+        std::unordered_map<std::string, std::size_t> byKey;
+        for (std::size_t i = 0; i < systemCodes; ++i) byKey.emplace(keys[i], i);
+        pv::Codes codes;
+        for (std::size_t i = systemCodes; i < all.size(); ++i)
+            if (const auto k = byKey.find(keys[i]); k != byKey.end()) codes.emplace(std::string(all[i]), infos[k->second]);
         pv::markCodes(preview, layout, codes);
     }
 };
@@ -273,15 +298,23 @@ void TfrmPreve::buscoClick() {
         return;
     }
     TfrmData& d = data();
-    // The system's codes, each with whether it lies in this console's tree (the lines go as its bank).
-    const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id());
+    // The system's codes, each with what the server checks of a line for it (the lines go as this
+    // console's bank): whether it lies strictly below the bank (an agency of its tree, a sub-bank below
+    // it, never its own code), and which bank above it closed its line of the day, if one did.
+    const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id()), day = d.Q(fecha->Date());
+    const QString closedAbove = QStringLiteral(" and h.fecha=") + day +
+                                QStringLiteral(" and h.cod_agencia=p.cod_agencia and esmirec(") + bank +
+                                QStringLiteral(",h.banca)=") + d.Q("SI");
     auto job = std::make_shared<PreviewJob>();
     job->layout = *layout_;
     job->path = xruta->text().toStdString();
-    job->codesSql = (QStringLiteral("select cod_2,esmiag(cod_agencia,") + bank +
-                     QStringLiteral(") as red from porcentaje_sistemas_age where ide_sistema=") + id +
-                     QStringLiteral(" union all select cod_2,esmiag(cod_agencia,") + bank +
-                     QStringLiteral(") from porcentaje_sistemas_rec where ide_sistema=") + id)
+    job->codesSql = (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
+                     QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id +
+                     closedAbove + QStringLiteral(") as cerrado from porcentaje_sistemas_age p where p.ide_sistema=") + id +
+                     QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
+                     QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id +
+                     closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") +
+                     QStringLiteral(") from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
                         .toStdString();
     job->params = d.connectParams();
     runJob(job, &TfrmPreve::previewDone);

@@ -49,6 +49,7 @@ bool SystemChoice::fill(TfrmData& d, const QString& code, Start start) {
     const QSignalBlocker quiet(ajustes);
     ajustes->clear();
     Memo1.clear();
+    owners.clear();
     elid->clear();
     const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query, offerStatement(d, code));
     if (!r) {
@@ -58,9 +59,11 @@ bool SystemChoice::fill(TfrmData& d, const QString& code, Start start) {
     if (start == Start::All) {
         ajustes->addItem(gvb::scope::kAllItem);
         Memo1 << gvb::scope::kAllItem;
+        owners << QString();
     }
     gvb::fillCombo(*ajustes, *r.query(), [this](gvb::Query& q) {
         Memo1 << q.FieldByName("id").AsString();
+        owners << q.FieldByName("cod_banca").AsString();
         return q.FieldByName("nombre").AsString().toUpper();
     });
     take(start == Start::Nothing ? -1 : 0);
@@ -80,5 +83,10 @@ QString SystemChoice::id() const { return elid->text(); }
 bool SystemChoice::all() const { return id() == gvb::scope::kAllItem; }
 
 QString SystemChoice::name() const { return ajustes->currentIndex() < 0 ? QString() : ajustes->currentText(); }
+
+QString SystemChoice::owner() const {
+    const int i = ajustes->currentIndex();
+    return i >= 0 && i < owners.size() ? owners[i] : QString();
+}
 
 }  // namespace gvb::othersys

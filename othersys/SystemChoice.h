@@ -47,6 +47,7 @@ public:
     QComboBox* ajustes = nullptr;
     QLabel* elid = nullptr;
     QStringList Memo1;             // the ids, line i for entry i of ajustes
+    QStringList owners;            // the owning bank of entry i (cod_banca); empty for "Todos"
 
     // Empties the choice and refills it for `code`; a failed read is shown and leaves it empty.
     bool fill(TfrmData& d, const QString& code, Start start = Start::Nothing);
@@ -57,6 +58,7 @@ public:
     bool chosen() const { return !id().isEmpty(); }
     bool all() const;              // "Todos" is chosen
     QString name() const;          // the text of the chosen entry
+    QString owner() const;         // the bank that owns the chosen system (cod_banca), or empty
 
 private:
     void take(int index);

@@ -500,9 +500,13 @@ ParamList::ParamList(QWidget* parent, const ParamKind& kind)
     receiver_->changed = [this] {
         Lista->ClearRows();
         systems.fill(data(), systemsCode(), SystemChoice::Start::First);
+        showWhetherOurs();
     };
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
-    systems.onChoose([this] { Lista->ClearRows(); });
+    systems.onChoose([this] {
+        Lista->ClearRows();
+        showWhetherOurs();
+    });
     cmdProcesar = ui::named(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("cmdProcesar"));
     on(cmdProcesar, &QPushButton::clicked, [this] { Rellenar(); });
 
@@ -530,8 +534,12 @@ ParamList::ParamList(QWidget* parent, const ParamKind& kind)
     }
     filters->addWidget(new QLabel(QStringLiteral("<- Buscar"), this));
     filters->addStretch(1);
+    ajeno = named(new QLabel(this), QStringLiteral("ajeno"));
+    ajeno->setStyleSheet(QStringLiteral("color: #b00000"));
+    ajeno->hide();
     outer()->insertLayout(0, top);
     outer()->insertLayout(1, filters);
+    outer()->insertWidget(2, ajeno);
 
     // "Copiar De.." beside "Agregar".
     cmdCopiar = named(new QPushButton(QStringLiteral("Copiar De.."), this), QStringLiteral("cmdCopiar"));
@@ -553,6 +561,28 @@ void ParamList::FormShow() {
     TfrmData& d = data();
     receiver_->reset(d);
     systems.fill(d, systemsCode(), SystemChoice::Start::First);
+    showWhetherOurs();
+}
+
+bool ParamList::writesChosenSystem() const {
+    const TfrmData& d = data();
+    return !scope::isSubBankConsole(d) || systems.owner().isEmpty() || systems.owner() == d.BDBANCA;
+}
+
+void ParamList::showWhetherOurs() {
+    const bool ours = writesChosenSystem();
+    ajeno->setText(ours ? QString()
+                        : QStringLiteral("Los parametros de este sistema los fija la banca ") + systems.owner() +
+                              QStringLiteral(": solo ella o una banca superior los cambia"));
+    ajeno->setVisible(!ours);
+    for (QPushButton* b : {cmdAgregar, cmdCopiar, cmdModificar, cmdEliminar})
+        if (b) b->setEnabled(ours);
+}
+
+bool ParamList::mayWrite() {
+    if (writesChosenSystem()) return true;
+    ShowMessage(ajeno->text());
+    return false;
 }
 
 void ParamList::xbrClick() { receiver_->pick(this); }
@@ -575,14 +605,18 @@ Outcome ParamList::read(TfrmData& d) {
     return d.select(Retry::Read, d.Query1, sql + QStringLiteral(" ORDER BY cod_agencia"));
 }
 
-void ParamList::openNew() { addForm().ShowModal(); }
+void ParamList::openNew() {
+    if (mayWrite()) addForm().ShowModal();
+}
 
 void ParamList::cmdCopiarClick() {
+    if (!mayWrite()) return;
     copyForm().ShowModal();
     Rellenar();
 }
 
 void ParamList::openRow(int row) {
+    if (!mayWrite()) return;
     auto cell = [&](const char* name) { return Lista->text(QString::fromLatin1(name), row); };
     ParamModify& m = modifyForm();
     m.system = cell("ide_sistema");
@@ -603,6 +637,7 @@ void ParamList::openRow(int row) {
 }
 
 std::optional<ParamList::Deletion> ParamList::deletion(int row) {
+    if (!mayWrite()) return std::nullopt;
     const QString system = Lista->text(QStringLiteral("ide_sistema"), row);
     const QString code = Lista->text(QStringLiteral("cod_agencia"), row);
     const ParamKind& k = kind_;

@@ -5,7 +5,9 @@
 // the same kind they open.
 //
 //   the list     one system's rows for the chosen sub-bank's tree; "Procesar" reads it, the filters
-//                hide rows by one column, "Agregar", "Copiar De..", "Modificar" and "Eliminar"
+//                hide rows by one column, "Agregar", "Copiar De..", "Modificar" and "Eliminar". In a
+//                system of a bank above the console's, the rows are shown as that bank's: the writing
+//                buttons are off and a note names the bank (the server refuses such writes too)
 //   the add      one set of formulas and percentages for every checked candidate: one alternate-code
 //                dialog per checked entry, in list order
 //   the dialog   the alternate code of one code (its stored one shown), then the add or the copy
@@ -211,9 +213,13 @@ public:
     QPushButton* cmdProcesar = nullptr;
     QPushButton* cmdCopiar = nullptr;
     QLineEdit *pp = nullptr, *pp1 = nullptr, *pp2 = nullptr, *pp3 = nullptr;   // pp2, pp3: agencies only
+    QLabel* ajeno = nullptr;   // shown for a system of a bank above the console's: its rows are not ours
 
     void xbrClick();
     void cmdCopiarClick();
+    // Whether the console's bank writes the chosen system's parameters: the head office always; a
+    // sub-bank only in a system of its own (in one of a bank above it, that bank prices every code).
+    bool writesChosenSystem() const;
 
 protected:
     ParamList(QWidget* parent, const ParamKind& kind);
@@ -231,6 +237,10 @@ private:
     std::unique_ptr<rep::ReceiverChoice> receiver_;
     const ParamKind& kind_;
     QString systemsCode() const;
+    // The buttons that write, and the note, as the chosen system allows.
+    void showWhetherOurs();
+    // False, with the note shown, when the chosen system's rows are not the console's to change.
+    bool mayWrite();
 };
 
 }  // namespace gvb::othersys

@@ -121,6 +121,31 @@ Reading read(std::string_view text, const Rule& rule) {
     return r;
 }
 
+namespace provider {
+
+std::string sent(std::string_view text) {
+    std::string s(text);
+    const std::size_t p = s.find(',');
+    if (p != std::string::npos) s[p] = '.';
+    return s;
+}
+
+Reading read(std::string_view text, const Rule& rule) {
+    return text.find(',') == std::string_view::npos ? amount::read(text, rule) : amount::read(sent(text), rule);
+}
+
+std::optional<Decimal> otherReading(std::string_view text, const Decimal& value, const Rule& rule) {
+    std::string swapped(text);
+    for (char& c : swapped) c = c == ',' ? '.' : c == '.' ? ',' : c;
+    for (const std::string_view other : {text, std::string_view(swapped)}) {
+        const Reading r = amount::read(other, rule);
+        if (r && r.value != value) return r.value;
+    }
+    return std::nullopt;
+}
+
+}   // namespace provider
+
 std::string message(std::string_view field, std::string_view text, Fault fault, const Rule& rule) {
     const std::string f(field);
     const std::string quoted = "\"" + std::string(firstCharacters(trimBlanks(text), 20)) + "\"";

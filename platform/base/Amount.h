@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,26 @@ Reading read(std::string_view text, const Rule& rule);
 // without trailing zeros), or empty when the text is no amount at all. Shown for tests and callers
 // that hand the amount on as text.
 std::string normalized(std::string_view text);
+
+// ---- the providers' reading: a named variant of the rule ------------------------------------------
+// The files of the other systems' providers write an amount's decimals after a comma as often as after
+// a point. Their cells are read by the rule once their first comma is made a point ("12,5" is 12.5,
+// "1,500" is 1.5, "1,500.25" is no amount): that text is what the import sends, and the server reads it
+// by the rule itself. A cell the file holds as text may mean another amount: the rule on it as written
+// ("1,500" is 1,500), or with a decimal comma and points grouping thousands ("1.500" is 1,500); the
+// caller names such a cell rather than guess.
+//
+//   const auto r = gvb::amount::provider::read(cell, rule);
+//   if (r && written) if (auto other = gvb::amount::provider::otherReading(cell, r.value, rule)) ...
+namespace provider {
+// The text the rule reads: the first comma made a point.
+std::string sent(std::string_view text);
+// The rule on sent(text).
+Reading read(std::string_view text, const Rule& rule);
+// The amount the text spells by one of its other readings, when it is another than `value` (the one
+// read() gave): the rule on the text as written, then with its points and commas swapped.
+std::optional<Decimal> otherReading(std::string_view text, const Decimal& value, const Rule& rule);
+}   // namespace provider
 
 // The refusal for a fault, naming the field and quoting (up to 20 characters of) what was typed:
 //   NotANumber      <field>: "<text>" no es un número válido (decimales con punto, miles con coma)

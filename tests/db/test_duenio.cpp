@@ -352,9 +352,12 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
 
 // The answer every case expects of a writer.
 Espera esperado(const Duenio::Escritor& e, Caso c) {
+    // The parameters of system 16 are the head office's to write: a sub-bank writes none of them, not
+    // even its own agency's (it prices nothing in a system of a bank above it).
+    const bool parametros = std::string(e.rutina).rfind("por_sistemas_", 0) == 0;
     switch (c) {
     case Caso::Central: return Espera::Hecho;
-    case Caso::Propio: return e.clase == 'A' ? Espera::Hecho : Espera::Rechazo;
+    case Caso::Propio: return e.clase == 'A' && !parametros ? Espera::Hecho : Espera::Rechazo;
     case Caso::EntradaArriba: return e.entrada ? Espera::Rechazo : Espera::NoAplica;
     default: return Espera::Rechazo;
     }
@@ -642,10 +645,11 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
 }
 
 // A sub-bank's import and closing under the head office's closing of the same day: its own code is no
-// line of its, a code the head office holds is refused naming it, its closing posts only below itself
-// and leaves every row and posting of the head office as it was, and a deletion by the bank above it
-// takes back only what it and the banks below it own.
-TEST_F(Duenio, ASubBanksImportAndClosingMoveNothingAboveIt) {
+// line of its, a code the head office holds is refused naming it, its closing posts its lines and leaves
+// every line and posting of the head office as it was; the rolled-up rows above its line are derived
+// again from every line below them, whoever closed it, with their postings; and a deletion by the bank
+// above it takes back only what it and the banks below it own, the rolled-up rows following.
+TEST_F(Duenio, ASubBanksImportAndClosingMoveNothingOfTheHeadOffice) {
     signInAs("0001", "red");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "500"}), "");
@@ -674,16 +678,21 @@ TEST_F(Duenio, ASubBanksImportAndClosingMoveNothingAboveIt) {
               "45000: X-A1: ese codigo ya lo cerro la banca 0001 para ese dia");
     EXPECT_EQ(fin(kSistemasDia, "16", "A", "cajar1", "R1"), "0");
 
-    // One agency line with a huge result: it reaches the agency and the sub-bank below, never R11 nor R1.
+    // One agency line with a huge result: the agency's posting is R11's; the rows above it (R111, R11, R1)
+    // sum it with the head office's lines, each posted by its own row, and no bank's.
     signInAs("R11", "redr");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"999999999", "0"}, "redr", "R11"), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
     EXPECT_EQ(centrales(), deLaCentral);
-    EXPECT_EQ(saldos(), antes);
     EXPECT_EQ(rows("SELECT 'A', cod_agencia, banca FROM cargos_varios WHERE tipo_car = 16 AND banca <> '0001' UNION ALL "
                    "SELECT 'R', cod_agencia, banca FROM cargos_varios_rec WHERE tipo_car = 16 AND banca <> '0001' "
                    "ORDER BY 1, 2"),
-              (Rows{{"A", "A111", "R11"}, {"R", "R111", "R11"}}));
+              (Rows{{"A", "A111", "R11"}, {"R", "R1", ""}, {"R", "R11", ""}, {"R", "R111", ""}, {"R", "R2", ""}}));
+    EXPECT_EQ(rows("SELECT h.cod_agencia, h.ventas FROM historico_sistemas_rec h JOIN cargos_varios_rec c ON "
+                   "c.id = h.id_cargo AND c.monto = h.utilidad_total WHERE h.id_sistema = 16 AND h.cod_agencia IN "
+                   "('R1', 'R11') ORDER BY 1"),
+              (Rows{{"R1", "1000000999.00"}, {"R11", "999999999.00"}}))
+        << "A1's line and A111's under R1, A111's under R11";
     EXPECT_EQ(account::breaches(db()), Rows{});
 
     // R11's deletion takes back its own day only.

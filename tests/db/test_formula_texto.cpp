@@ -39,6 +39,7 @@ TEST_F(FormulaTexto, WhatTheEvaluatorCannotTakeIsNoFormula) {
     struct Case {
         std::string formula;
         bool valid;
+        std::string writer = {};   // the writer's answer to a valid formula, when it is not "1"
     } cases[] = {
         {"C2 ＋ C3", false},                       // fullwidth plus
         {"（C2)", false},                          // fullwidth parenthesis
@@ -46,8 +47,11 @@ TEST_F(FormulaTexto, WhatTheEvaluatorCannotTakeIsNoFormula) {
         {"C2 − C3", false},                        // minus sign
         {std::string(30, '9') + " + C2", false},   // beyond DECIMAL(38,10)
         {std::string(29, '1'), false},
-        {"C2 * 0.12345678901", false},         // eleven decimals would be rounded
-        {wide28 + ".9999999999 - C2", true},   // the widest literal it holds
+        {"C2 * 0.12345678901", false},   // eleven decimals would be rounded
+        // The widest literal it holds: a formula, but one whose figure leaves an amount's range for every
+        // line, which the writer refuses.
+        {wide28 + ".9999999999 - C2", true,
+         "La formula de ventas sale del rango de un monto para cualquier linea (probada con C2..C10 = 1)"},
         {"C2 * 0.1234567891", true},
     };
     for (const Case& c : cases) {
@@ -56,7 +60,10 @@ TEST_F(FormulaTexto, WhatTheEvaluatorCannotTakeIsNoFormula) {
             << formula;
         auto args = params("16", "A3", "X-A3", "A");
         args[3] = formula;
-        EXPECT_EQ(porSistemas("age", args), c.valid ? "1" : "Formula invalida: " + formula) << formula;
+        EXPECT_EQ(porSistemas("age", args), !c.valid           ? "Formula invalida: " + formula
+                                            : c.writer.empty() ? "1"
+                                                               : c.writer)
+            << formula;
         exec("DELETE FROM porcentaje_sistemas_age WHERE cod_agencia = 'A3'");
     }
     // One stored before the rule: the import gives it 0 and the flag, never an error of the server.

@@ -8,6 +8,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <barrier>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
 
 namespace gvb::test {
 namespace {
@@ -492,10 +498,10 @@ TEST_F(Sistemas, TwoTreesWorkOneSystemOnOneDaySideBySide) {
     ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
     EXPECT_EQ(day(), (Rows{{"A111", "300.00", "1"}, {"A2", "400.00", "1"}}));
     EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16 ORDER BY 1"), (Rows{{"R11"}, {"R2"}}));
-    // Each sub-bank's own row sums its tree for the reports; R11 makes no row above itself.
+    // Every sub-bank's rolled-up row sums every line below it, whoever closed it: R1's holds R11's line.
     EXPECT_EQ(rows("SELECT cod_agencia, ventas FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_agencia IN "
                    "('R1', 'R11', 'R2') ORDER BY 1"),
-              (Rows{{"R11", "300.00"}, {"R2", "400.00"}}));
+              (Rows{{"R1", "300.00"}, {"R11", "300.00"}, {"R2", "400.00"}}));
     EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "3");
     EXPECT_EQ(day(), (Rows{{"A2", "400.00", "1"}}));
     EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE cod_agencia = 'A2' AND tipo_car = 16"), r2);
@@ -818,18 +824,22 @@ TEST_F(Sistemas, DeletingAClosingOfADayNotOpenedLeavesNoRow) {
 }
 
 TEST_F(Sistemas, AClosingOfASubBankStaysInItsTree) {
-    // R11 imports and closes its own tree's line of R1's system: it posts on the agency only, never on its
-    // own account nor its parent's; its own row rolls up for the reports. The head office may delete the
-    // closing.
+    // R11 imports and closes its own tree's line of R1's system: it posts on the agency; the rolled-up rows
+    // above the line are derived from it, no bank's: R11's, below the system's owner, with its posting;
+    // R1's, the owner's own, for the reports only. The head office may delete the closing, and the rows
+    // derived from its line go with it.
     signInAs("R11", "redr");
     ASSERT_EQ(importa("20", "2026-12-13", "Y-A11", {"300", "100", "30"}, "redr", "R11"), "");
     ASSERT_EQ(fin("2026-12-13", "20", "A", "redr", "R11"), "1");
-    EXPECT_EQ(postings("20"), (Rows{{"A", "A11", "2026-12-13", "127.50"}}));
+    EXPECT_EQ(postings("20"), (Rows{{"A", "A11", "2026-12-13", "127.50"}, {"R", "R11", "2026-12-13", "127.50"}}));
     EXPECT_EQ(rows("SELECT cod_agencia, cod_padre, niv_ban, origen, banca, id_cargo IS NULL FROM historico_sistemas_rec "
                    "WHERE id_sistema = 20 ORDER BY 1"),
-              (Rows{{"R11", "R1", "2", "R", "R11", "1"}}));
+              (Rows{{"R1", "", "1", "R", "", "1"}, {"R11", "R1", "2", "R", "", "0"}}));
     signInAs("0001", "red");
     EXPECT_EQ(fin("2026-12-13", "20", "E"), "3");
+    EXPECT_EQ(postings("20"), Rows{});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_rec WHERE id_sistema = 20"), "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(Sistemas, ParameterWritersCheckBeforeWriting) {
@@ -902,6 +912,419 @@ TEST_F(Sistemas, ParameterWritersCheckBeforeWriting) {
     EXPECT_EQ(porSistemas("age", p("A3", "", "E")), "1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM porcentaje_sistemas_age WHERE cod_agencia = 'A3'"), "0");
     EXPECT_GE(auditCount("por_sistemas_% | RECHAZADO: %"), 17);
+}
+
+// ---- the banks of one tree at work on one day -----------------------------------------------------
+
+// A bank that closes system 16 on kSistemasDia through a console of its own: who, and its file's lines.
+struct Banco {
+    std::string banca, usuario;
+    std::vector<std::array<std::string, 3>> lineas;   // cod_2, C2, C3
+};
+
+class SistemasRed : public Sistemas {
+protected:
+    void SetUp() override {
+        Sistemas::SetUp();
+        if (HasFatalFailure()) return;
+        addUser("R1", "cajar1", "clave-cajar1", allRights(false));
+        addUser("R2", "redsur", "clave-redsur", allRights(false));
+        exec("UPDATE usuarios_banca SET dia_cargo = 999 WHERE usuario_ban IN ('red', 'redr')");
+        exec("DELETE FROM sistemas_lote");
+    }
+    std::unique_ptr<db::Connection> consola(const Banco& b) {
+        auto c = std::make_unique<db::Connection>();
+        EXPECT_TRUE(c->connect(db().consoleParams()));
+        signInAs(*c, b.banca, b.usuario);
+        return c;
+    }
+    // A new import of b's lines of the day of system sis on c: "" or the failure.
+    static std::string importaEn(db::Connection& c, const Banco& b, const std::string& sis = "16") {
+        const std::string quien = ", " + c.quote(b.usuario) + ", " + c.quote(b.banca) + ", " + c.quote(tokenOf(b.banca)) +
+                                  ")";
+        if (!c.execute("CALL his_sistemas_lote(" + c.quote(sis) + ", " + c.quote(kSistemasDia) + quien))
+            return c.lastError().sqlstate + ": " + c.lastError().message;
+        std::string lineas = "[";
+        for (const auto& l : b.lineas)
+            lineas += std::string(lineas.size() > 1 ? "," : "") + "[\"" + l[0] + "\",\"" + l[1] + "\",\"" + l[2] +
+                      "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
+        if (!c.execute("CALL his_sistemas_pro_lote(" + c.quote(sis) + ", " + c.quote(kSistemasDia) + ", " +
+                       c.quote(lineas + "]") + quien))
+            return c.lastError().sqlstate + ": " + c.lastError().message;
+        return {};
+    }
+    // The closing ('A') or its deletion ('E') on c: the answer, or "SQLSTATE number: message" of a failure.
+    static std::string finEn(db::Connection& c, const Banco& b, const std::string& modo, const std::string& sis = "16") {
+        std::vector<db::ResultSet> rs;
+        if (!c.execute("SELECT his_sistemas_fin(" + c.quote(kSistemasDia) + ", " + c.quote(sis) + ", 'resumen', " +
+                           c.quote(modo) + ", " + c.quote(b.usuario) + ", " + c.quote(b.banca) + ", " +
+                           c.quote(tokenOf(b.banca)) + ")",
+                       &rs))
+            return c.lastError().sqlstate + " " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
+        return rs.empty() || rs[0].rows.empty() ? std::string("(sin respuesta)") : rs[0].rows[0][0].value_or("NULL");
+    }
+    // The day of system sis as the tests compare it: every row, the postings summed by code, and every
+    // day row of the accounts; with `quien`, the bank that owns each row and posting ('' for a rolled-up
+    // row's, which is no bank's).
+    Rows dia(bool quien, const std::string& sis = "16") {
+        const std::string banca = quien ? "banca" : "''", cond = "id_sistema = " + sis + " AND fecha = " + q(kSistemasDia);
+        Rows r = rows(
+            "SELECT 'A', cod_agencia, cod_banca, ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, "
+            "id_cargo IS NULL, " +
+            banca + " FROM historico_sistemas_age WHERE " + cond +
+            " UNION ALL SELECT 'R', cod_agencia, cod_padre, ventas, comision, premios, utilidad, utilidad_total, "
+            "CONCAT(origen, niv_ban, cod_2), error_formula, id_cargo IS NULL, " +
+            banca + " FROM historico_sistemas_rec WHERE " + cond +
+            " UNION ALL SELECT 'CA', cod_agencia, '', SUM(monto), COUNT(*), '', '', '', '', '', '', " +
+            (quien ? "GROUP_CONCAT(banca ORDER BY banca)" : "''") + " FROM cargos_varios WHERE tipo_car = " + sis +
+            " AND fecha = " + q(kSistemasDia) +
+            " GROUP BY cod_agencia"
+            " UNION ALL SELECT 'CR', cod_agencia, '', SUM(monto), COUNT(*), '', '', '', '', '', '', " +
+            (quien ? "GROUP_CONCAT(banca ORDER BY banca)" : "''") + " FROM cargos_varios_rec WHERE tipo_car = " + sis +
+            " AND fecha = " + q(kSistemasDia) + " GROUP BY cod_agencia ORDER BY 1, 2");
+        for (const auto& a : accountRows()) r.push_back(a);
+        return r;
+    }
+};
+
+const Banco kCentral{"0001", "red", {{"X-A1", "1000", "300"}, {"X-A2", "400", "500"}}};
+const Banco kR1{"R1", "cajar1", {{"X-A11", "500", "100"}}};
+const Banco kR11{"R11", "redr", {{"X-A111", "200", "50"}, {"X-R111", "800", "200"}}};
+
+// Closings of one tree and day at the same moment, by two and by four banks (each its own lines), 50
+// and 20 rounds: every one answers, none with a raw error of the server, and the day's rows, postings
+// and accounts are those of the same closings made one after the other. A closing that waited for
+// another takes the day's lock row before it reads anything, so it acts on what that one committed.
+TEST_F(SistemasRed, ClosingsOfOneTreeAndDayAtOnceEndAsOneAfterTheOther) {
+    const Rows vacio = dia(true);
+    auto carrera = [&](const std::vector<Banco>& bancos, int rondas) {
+        std::vector<std::unique_ptr<db::Connection>> cs;
+        for (const Banco& b : bancos) cs.push_back(consola(b));
+        for (std::size_t i = 0; i < bancos.size(); ++i) {
+            ASSERT_EQ(importaEn(*cs[i], bancos[i]), "");
+            ASSERT_EQ(finEn(*cs[i], bancos[i], "A"), "1") << bancos[i].banca;
+        }
+        const Rows serie = dia(true);
+        ASSERT_EQ(finEn(*cs[0], bancos[0], "E"), "3");
+        ASSERT_EQ(dia(true), vacio);
+        int fallas = 0;
+        for (int ronda = 0; ronda < rondas && fallas < 3; ++ronda) {
+            for (std::size_t i = 0; i < bancos.size(); ++i) ASSERT_EQ(importaEn(*cs[i], bancos[i]), "");
+            std::barrier juntos(static_cast<std::ptrdiff_t>(bancos.size()));
+            std::vector<std::string> respuestas(bancos.size());
+            {
+                std::vector<std::jthread> hilos;
+                for (std::size_t i = 0; i < bancos.size(); ++i)
+                    hilos.emplace_back([&, i] {
+                        juntos.arrive_and_wait();
+                        respuestas[i] = finEn(*cs[i], bancos[i], "A");
+                    });
+            }
+            for (std::size_t i = 0; i < bancos.size(); ++i) {
+                EXPECT_EQ(respuestas[i], "1") << "round " << ronda << ", " << bancos[i].banca;
+                fallas += respuestas[i] != "1";
+            }
+            const Rows ahora = dia(true);
+            EXPECT_EQ(ahora, serie) << "round " << ronda;
+            fallas += ahora != serie;
+            ASSERT_EQ(finEn(*cs[0], bancos[0], "E"), "3");
+        }
+        EXPECT_EQ(dia(true), vacio);
+        EXPECT_EQ(account::breaches(db()), Rows{});
+    };
+    carrera({kCentral, kR11}, 50);
+    const Banco r2{"R2", "redsur", {{"X-A2", "400", "500"}}};
+    carrera({Banco{"0001", "red", {{"X-A1", "1000", "300"}}}, kR1, kR11, r2}, 20);
+}
+
+// The head office, R1 and R11 close their lines of one day in every order and then delete their
+// closings in every order: after every closing the day is what one closing of the lines closed so far
+// gives (rows, postings summed by code, accounts), and after every deletion what one closing of the
+// lines left gives. A rolled-up row is derived from every line below it, whoever closed it, and derived
+// again, with its posting, whenever a line below it changes.
+TEST_F(SistemasRed, ClosingsAndDeletionsInEveryOrderLeaveTheDayOfOneClosing) {
+    const std::vector<Banco> bancos{kCentral, kR1, kR11};
+    // Each bank with those below it, as bits (a deletion takes back its own closing and those below it).
+    const int debajo[] = {0b111, 0b110, 0b100};
+    auto central = consola(kCentral);
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    for (const Banco& b : bancos) cs.push_back(consola(b));
+    // One closing by the head office of the lines of each set of banks.
+    std::map<int, Rows> una;
+    for (int set = 0; set < 8; ++set) {
+        Banco todas{"0001", "red", {}};
+        for (int i = 0; i < 3; ++i)
+            if (set >> i & 1) todas.lineas.insert(todas.lineas.end(), bancos[i].lineas.begin(), bancos[i].lineas.end());
+        if (set) {
+            ASSERT_EQ(importaEn(*central, todas), "");
+            ASSERT_EQ(finEn(*central, todas, "A"), "1");
+        }
+        una[set] = dia(false);
+        if (set) ASSERT_EQ(finEn(*central, todas, "E"), "3");
+    }
+    ASSERT_NE(una[7], una[0]);
+    std::vector<int> orden{0, 1, 2};
+    std::vector<std::vector<int>> ordenes;
+    do ordenes.push_back(orden);
+    while (std::next_permutation(orden.begin(), orden.end()));
+    for (const auto& cierres : ordenes)
+        for (const auto& borrados : ordenes) {
+            std::string traza;
+            int cerrado = 0;
+            for (int i : cierres) {
+                traza += " cierra " + bancos[i].banca;
+                ASSERT_EQ(importaEn(*cs[i], bancos[i]), "") << traza;
+                ASSERT_EQ(finEn(*cs[i], bancos[i], "A"), "1") << traza;
+                cerrado |= 1 << i;
+                EXPECT_EQ(dia(false), una[cerrado]) << traza;
+            }
+            for (int i : borrados) {
+                traza += " borra " + bancos[i].banca;
+                EXPECT_EQ(finEn(*cs[i], bancos[i], "E"), cerrado & debajo[i] ? "3" : "0") << traza;
+                cerrado &= ~debajo[i];
+                EXPECT_EQ(dia(false), una[cerrado]) << traza;
+            }
+            ASSERT_FALSE(HasFailure()) << traza;
+        }
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// Every parameter write a sub-bank's console may make (add, modify, delete and copy, of every code, in
+// the head office's system and in R1's), by R1 and by R11, each followed by the head office's closing of
+// the same file again: what the sub-bank and every bank above it owes in that system is as before the
+// write, or the write was refused with a text of ours and changed nothing. A sub-bank writes the rows
+// of its own system only, for the codes below it; the formulas it saves must give a line figures
+// within an amount's range.
+TEST_F(SistemasRed, NoParameterWriteOfASubBankChangesWhatItOrABankAboveItOwes) {
+    signInAs("0001", "red");
+    for (const char* a : {"A1", "A111", "A1111"})
+        ASSERT_EQ(porSistemas("age", params("20", a, std::string("Y-") + a, "A", "0", "25", "C2", "C4", "C3")), "1") << a;
+    ASSERT_EQ(porSistemas("rec", params("20", "R111", "Y-R111", "A", "0", "10", "C2", "C4", "C3")), "1");
+    const std::map<std::string, Banco> archivos{{"16", Banco{"0001",
+                                                             "red",
+                                                             {{"X-A1", "1000", "300"},
+                                                              {"X-A11", "500", "100"},
+                                                              {"X-A111", "200", "50"},
+                                                              {"X-A1111", "100", "0"},
+                                                              {"X-R111", "800", "200"},
+                                                              {"X-A2", "400", "500"}}}},
+                                                {"20", Banco{"0001",
+                                                             "red",
+                                                             {{"Y-A1", "700", "80"},
+                                                              {"Y-A11", "640", "90"},
+                                                              {"Y-A111", "300", "20"},
+                                                              {"Y-A1111", "90", "5"},
+                                                              {"Y-R111", "500", "60"}}}}};
+    auto central = consola(kCentral);
+    // The file closed again by the head office, as its console sends it: a line whose code the system
+    // no longer knows (its owner deleted or re-mapped it) is marked and left out.
+    auto cierraDeNuevo = [&](const std::string& sis) {
+        Banco archivo = archivos.at(sis);
+        std::erase_if(archivo.lineas, [&](const auto& l) {
+            return scalar("SELECT (SELECT COUNT(*) FROM porcentaje_sistemas_age WHERE ide_sistema = " + sis +
+                          " AND cod_2 = " + q(l[0]) +
+                          ") + (SELECT COUNT(*) FROM porcentaje_sistemas_rec WHERE "
+                          "ide_sistema = " +
+                          sis + " AND cod_2 = " + q(l[0]) + ")") == "0";
+        });
+        EXPECT_EQ(importaEn(*central, archivo, sis), "") << sis;
+        EXPECT_EQ(finEn(*central, archivo, "A", sis), "1") << sis;
+    };
+    cierraDeNuevo("16");
+    cierraDeNuevo("20");
+    const std::string columnas =
+        "ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, cpremios, dia_queda, "
+        "valor_que, valor_gan, cqueda, cutilidad";
+    auto parametros = [&] {
+        return rows("SELECT 'A', " + columnas + " FROM porcentaje_sistemas_age UNION ALL SELECT 'R', " + columnas +
+                    " FROM porcentaje_sistemas_rec ORDER BY 1, 2, 3");
+    };
+    const Rows antes = parametros();
+    // The postings of the sub-bank and the banks above it in a system.
+    auto debe = [&](const std::string& sis, const std::vector<std::string>& codigos) {
+        std::string lista;
+        for (const auto& c : codigos) lista += (lista.empty() ? "" : ", ") + q(c);
+        return rows("SELECT cod_agencia, monto FROM cargos_varios_rec WHERE tipo_car = " + sis +
+                    " AND fecha = " + q(kSistemasDia) + " AND cod_agencia IN (" + lista + ") ORDER BY 1");
+    };
+    // The write undone by the administrator, and the day closed again as it stood.
+    auto deshaz = [&](const std::string& sis) {
+        exec("DELETE FROM porcentaje_sistemas_age");
+        exec("DELETE FROM porcentaje_sistemas_rec");
+        for (const auto& f : antes) {
+            std::string valores;
+            for (std::size_t i = 1; i < f.size(); ++i) valores += (i > 1 ? ", " : "") + q(f[i]);
+            exec(std::string("INSERT INTO ") + (f[0] == "A" ? "porcentaje_sistemas_age" : "porcentaje_sistemas_rec") + " (" +
+                 columnas + ") VALUES (" + valores + ")");
+        }
+        cierraDeNuevo(sis);
+    };
+    struct Consola {
+        std::string banca, usuario;
+        std::vector<std::string> arriba;   // the bank and those above it that owe (the head office owes no one)
+    };
+    int hechas = 0, rechazadas = 0;
+    for (const Consola& k : {Consola{"R1", "cajar1", {"R1"}}, Consola{"R11", "redr", {"R1", "R11"}}})
+        for (const std::string sis : {"16", "20"}) {
+            const Rows antesDebe = debe(sis, k.arriba);
+            for (const std::string codigo : {"A1", "A11", "A111", "A1111", "A2", "R1", "R11", "R111", "R1111", "R2"}) {
+                const std::string clase = codigo[0] == 'A' ? "age" : "rec";
+                const std::string cod2 = std::string(sis == "16" ? "X-" : "Y-") + codigo;
+                auto como = [&](std::vector<std::string> v) {
+                    v[13] = k.usuario;
+                    v[14] = k.banca;
+                    v[15] = tokenOf(k.banca);
+                    return v;
+                };
+                struct Escritura {
+                    std::string que;
+                    std::function<std::string()> llama;
+                };
+                const std::vector<Escritura> escrituras{
+                    {"A",
+                     [&] {
+                         return porSistemas(clase, como(params(sis, codigo, "N-" + codigo, "A", "10", "100", "C2*0",
+                                                               "VENTAS", "C3*1000")));
+                     }},
+                    {"M",
+                     [&] {
+                         return porSistemas(clase,
+                                            como(params(sis, codigo, cod2, "M", "10", "100", "C2*0", "VENTAS", "C3*1000")));
+                     }},
+                    {"M cod_2", [&] { return porSistemas(clase, como(params(sis, codigo, "Z-" + codigo, "M"))); }},
+                    {"E", [&] { return porSistemas(clase, como(params(sis, codigo, cod2, "E"))); }},
+                    {"C",
+                     [&] {
+                         return copia(clase, {sis, clase == "age" ? "A1111" : "R111", codigo, "C-" + codigo, "C", k.usuario,
+                                              k.banca, tokenOf(k.banca)});
+                     }},
+                };
+                for (const Escritura& e : escrituras) {
+                    signInAs(k.banca, k.usuario);
+                    const std::string respuesta = e.llama();
+                    const std::string que = k.banca + " " + e.que + " " + codigo + " in " + sis;
+                    if (respuesta == "1") {
+                        ++hechas;
+                        cierraDeNuevo(sis);
+                        EXPECT_EQ(debe(sis, k.arriba), antesDebe) << que;
+                        deshaz(sis);
+                    } else {
+                        ++rechazadas;
+                        EXPECT_TRUE(respuesta == "0" || respuesta.size() > 2) << que << ": " << respuesta;
+                        EXPECT_EQ(parametros(), antes) << que << ": " << respuesta;
+                    }
+                    if (sis == "16" || k.banca == "R11")
+                        EXPECT_NE(respuesta, "1") << que << " prices codes in a system of a bank above it";
+                }
+            }
+            EXPECT_EQ(debe(sis, k.arriba), antesDebe) << k.banca << " in " << sis;
+        }
+    EXPECT_GT(hechas, 10) << "R1 writes its own system's rows for the codes below it";
+    EXPECT_GT(rechazadas, 100);
+    // The refusal names the system's owner; a formula out of range for every line is refused to anyone.
+    signInAs("R11", "redr");
+    auto r11 = params("16", "A111", "X-A111", "M");
+    r11[13] = "redr", r11[14] = "R11", r11[15] = tokenOf("R11");
+    EXPECT_EQ(porSistemas("age", r11),
+              "Los parametros de este sistema los fija la banca 0001: solo ella o una banca superior los cambia");
+    signInAs("0001", "red");
+    EXPECT_EQ(porSistemas("age", params("16", "A111", "X-A111", "M", "10", "20", "999999999999*999999999999*C2")),
+              "La formula de ventas sale del rango de un monto para cualquier linea (probada con C2..C10 = 1)");
+    EXPECT_EQ(porSistemas("age", params("16", "A111", "X-A111", "M", "10", "20", "C2", "C2*POR/100", "C3*1000000000000")),
+              "La formula de premios sale del rango de un monto para cualquier linea (probada con C2..C10 = 1)");
+    EXPECT_EQ(parametros(), antes);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A call of lines refused whole leaves its mark in the batch: the closing after it is refused (the day
+// would close without those lines), whatever the caller then sends; a new import starts clean.
+TEST_F(Sistemas, AClosingOfABatchWithACallRefusedWholeIsRefused) {
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    EXPECT_EQ(consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", '[[\"X-A1\",\"1\"]]'" + quien),
+              "45000: Lote de lineas invalido");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE id > " + desde +
+                     " AND operacion LIKE '%Una llamada de lineas de esta importacion fue rechazada entera%'"),
+              "1");
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM cierres_sistemas) + (SELECT COUNT(*) FROM historico_sistemas_age) + "
+                     "(SELECT COUNT(*) FROM sistemas_lote) + (SELECT COUNT(*) FROM sistemas_lote_fuera)"),
+              "0");
+    ASSERT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + quien), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1");
+}
+
+// On a direct call the import's codes and the left-out lines' texts keep to the single-line text rule:
+// a control, an invisible or a direction character, a line break or the byte-order mark is refused with
+// the rule's message, and none is stored or copied into the audit.
+TEST_F(Sistemas, ADirectCallsCodesAndLeftOutTextsAreOneLineOfVisibleText) {
+    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    exec("DELETE FROM sistemas_lote");
+    for (const std::string malo : {"\\u0000", "\\u001b[31m", "\\r\\n", "\\u2028", "\\u202e", "\\ufeff", "\\u200b"}) {
+        for (const std::string& codigo : {"X-A1" + malo, malo + "X-A1"}) {
+            EXPECT_EQ(consoleCall("CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " +
+                                  q("[[\"" + codigo + "\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]]") + quien),
+                      "45000: El codigo alterno no admite caracteres de control ni invisibles")
+                << codigo;
+            EXPECT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", " +
+                                  q("[[\"9\",\"" + codigo + "\",\"x\"]]") + quien),
+                      "45000: El codigo alterno no admite caracteres de control ni invisibles")
+                << codigo;
+        }
+        EXPECT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", " +
+                              q("[[\"9\",\"X-A1\",\"no se lee" + malo + "\"]]") + quien),
+                  "45000: El motivo no admite caracteres de control ni invisibles")
+            << malo;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera WHERE NOT b_texto_linea(cod_2) OR NOT b_texto_linea(motivo)"),
+              "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE id > " + desde + " AND NOT b_texto_linea(operacion)"), "0");
+    EXPECT_GE(scalar("SELECT COUNT(*) FROM auditoria WHERE id > " + desde), "1");
+}
+
+// One batch leaves out no more lines than a day's file holds (the import's own limit, 200,000); the
+// closing audits the lines left out a thousand a statement (before it takes any code's lock row), in
+// the file's order.
+TEST_F(Sistemas, ABatchLeavesOutNoMoreThanADaysLinesAndTheClosingAuditsThemInTheFilesOrder) {
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    const std::string fuera = "CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", ";
+    ASSERT_EQ(consoleCall(fuera + q("[[\"1\",\"Z-1\",\"x\"]]") + quien), "");
+    const std::string sesion = scalar("SELECT sesion FROM sistemas_lote_fuera");
+    exec(
+        "INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido) "
+        "SELECT " +
+        sesion + ", 16, " + q(kSistemasDia) +
+        ", '0001', CONCAT('Z-', seq), seq, 'x', 1, NOW() "
+        "FROM seq_2_to_199999");
+    EXPECT_EQ(consoleCall(fuera + q("[[\"9\",\"Z-9\",\"x\"],[\"10\",\"Z-10\",\"x\"]]") + quien),
+              "45000: Una importacion no deja fuera mas de 200000 lineas");
+    EXPECT_EQ(consoleCall(fuera + q("[[\"200000\",\"Z-200000\",\"x\"]]") + quien), "");
+    // 2,500 lines in the file's order though sent out of it, two of them on one row across a thousand.
+    exec("DELETE FROM sistemas_lote_fuera");
+    exec(
+        "INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido) "
+        "SELECT " +
+        sesion + ", 16, " + q(kSistemasDia) +
+        ", '0001', CONCAT('Z-', seq), 2501 - seq, 'x', 1, NOW() "
+        "FROM seq_1_to_2500");
+    exec(
+        "INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido) "
+        "VALUES (" +
+        sesion + ", 16, " + q(kSistemasDia) + ", '0001', 'Z-OTRA', 1000, 'y', 1, NOW())");
+    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    const Rows auditadas = rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " +
+                                desde + " ORDER BY id");
+    ASSERT_EQ(auditadas.size(), 2501u);
+    EXPECT_EQ(auditadas[0][0], "his_sistemas_fuera 16 2026-12-12 Fila 1 (Z-2500): x");
+    EXPECT_EQ(auditadas[999][0], "his_sistemas_fuera 16 2026-12-12 Fila 1000 (Z-1501): x");
+    EXPECT_EQ(auditadas[1000][0], "his_sistemas_fuera 16 2026-12-12 Fila 1000 (Z-OTRA): y");
+    EXPECT_EQ(auditadas[2500][0], "his_sistemas_fuera 16 2026-12-12 Fila 2500 (Z-1): x");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The preview's rules without a form: which lines are kept, the fields they carry, the ignored lines
 // and the totals; the layout a system's row gives, and the layouts that are refused.
 #include "othersys/ImportPreview.h"
+#include "platform/base/Amount.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,36 @@ TEST(ImportPreview, TotalsCountWhatTheSentTextSpells) {
     EXPECT_EQ(p.rows[1][3], "1.5");
 }
 
+// The providers' reading is a named variant of the one amount rule (gvb::amount::provider): the first
+// comma is the decimal point, then the rule reads the text, and its other readings are named where a
+// cell written as text may mean another amount.
+TEST(ImportPreview, TheProvidersReadingIsAVariantOfTheOneAmountRule) {
+    using namespace gvb::amount;
+    const Rule rule{.integers = 12, .places = 2, .sign = true};
+    struct Case {
+        const char* text;
+        const char* sent;
+        const char* read;    // empty: no amount
+        const char* other;   // the other reading, or empty
+    } cases[] = {
+        {"12,5", "12.5", "12.5", ""},    {"1,500", "1.500", "1.5", "1500"}, {"1.500", "1.500", "1.5", "1500"},
+        {"-1,25", "-1.25", "-1.25", ""}, {"1,500.25", "1.500.25", "", ""},  {"1,500,3", "1.500,3", "", ""},
+        {"1000", "1000", "1000", ""},    {"0,125", "0.125", "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(provider::sent(k.text), k.sent);
+        const Reading r = provider::read(k.text, rule);
+        EXPECT_EQ(r ? r.value.toString() : std::string(), k.read);
+        // The rule itself on the text sent: one reading, in one place.
+        const Reading same = read(provider::sent(k.text), rule);
+        EXPECT_EQ(bool(same), bool(r));
+        if (r) EXPECT_EQ(same.value, r.value);
+        const std::optional<Decimal> other = r ? provider::otherReading(k.text, r.value, rule) : std::nullopt;
+        EXPECT_EQ(other ? other->toString() : std::string(), k.other);
+    }
+}
+
 // A line is marked, named by its sheet row and left out of the totals, for what the server would refuse:
 // a sent column that is no amount by the one amount rule, no code, a code the system does not know or
 // one outside the console's tree. Columns that are not sent are not read as amounts.
@@ -126,10 +157,9 @@ TEST(ImportPreview, MarksTheLinesTheServerWouldRefuse) {
     markCodes(p, l, {{"X-A1", true}, {"X-A2", true}, {"X-A3", true}, {"X-A4", true}, {"X-R9", false}, {"X-A5", true}});
     EXPECT_EQ(p.markedLines(l),
               (std::vector<std::string>{
-                  "Fila 6 (X-A2): C2: \"1.234.50\" no es un número válido (decimales con punto, miles con coma)",
+                  "Fila 6 (X-A2): C2: \"1.234,50\" no es un número válido (decimales con punto, miles con coma)",
                   "Fila 7 (X-A3): C2: \"12/12/2026\" no es un número válido (decimales con punto, miles con coma)",
-                  "Fila 8 (X-A4): C3 admite 2 decimales: \"0.125\"",
-                  "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ",
+                  "Fila 8 (X-A4): C3 admite 2 decimales: \"0.125\"", "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ",
                   "Fila 10 (X-R9): Codigo alterno fuera de su red: X-R9"}));
     EXPECT_EQ(p.totals[2].toString(), "1875.5") << "only the lines that are sent";
     EXPECT_EQ(p.totals[3].toString(), "298");
@@ -157,13 +187,25 @@ TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {
         EXPECT_FALSE(badText(good)) << good;
     const SheetResult r = readSheetBytes("a,b\nX-A1,1\nX-A2,4" + std::string(1, '\0') + "0\n", ".csv", 2);
     EXPECT_FALSE(r.sheet);
-    EXPECT_EQ(r.problem, "Fila 3, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)");
-    // An escape or a direction override among plain cells: the same, named by row and column.
-    for (const std::string& cell : {std::string("\x1b[2J5"), std::string("X-A2\u202E")}) {
+    EXPECT_EQ(r.problem, "Fila 3, columna B: la celda tiene NUL, que no se admite en un archivo a importar");
+    // An escape, a direction override, a zero-width space, a byte-order mark or a line separator among
+    // plain cells: the same, named by row and column, the character named as what it is.
+    const std::pair<std::string, std::string> named[] = {
+        {"\x1b[2J5", "un caracter de control (U+001B)"},
+        {"X-A2\u202E", "un caracter que cambia la direccion del texto (U+202E)"},
+        {"5\u200B", "un caracter de ancho cero (U+200B)"},
+        {"\uFEFF5", "la marca de orden de bytes (BOM, U+FEFF)"},
+        {"5\u2028", "un separador de linea o de parrafo (U+2028)"},
+    };
+    for (const auto& [cell, what] : named) {
         const SheetResult e = readSheetBytes("a,b\nX-A1,1\nX-A2," + cell + "\n", ".csv", 2);
         EXPECT_FALSE(e.sheet);
-        EXPECT_EQ(e.problem, "Fila 3, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)");
+        EXPECT_EQ(e.problem, "Fila 3, columna B: la celda tiene " + what + ", que no se admite en un archivo a importar");
+        EXPECT_EQ(badTextName(cell), what);
     }
+    EXPECT_EQ(badTextName("\xc3"), "texto que no es UTF-8");   // a text file of another encoding is read as such
+    EXPECT_EQ(badTextName(std::string("a\0b", 3)), "NUL");
+    EXPECT_EQ(badTextName("X-A1 ñandú"), "");
 }
 
 // The sheet's cells by used-range position: those outside the range are left out, the rest

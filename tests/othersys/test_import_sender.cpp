@@ -5,6 +5,7 @@
 #include "othersys/ImportSender.h"
 #include "othersys/OtherSystemsForms.h"
 #include "core/Identity.h"
+#include "core/base/Statement.h"
 #include "tests/support/FormsFixture.h"
 #include "tests/support/SistemasFixture.h"
 
@@ -78,7 +79,12 @@ TEST_F(Sender, ADayGoesOverSeveralConnectionsAndEachLineLeftOutIsAudited) {
     EXPECT_EQ(s.leftOut[0], "Fila 2403 (Z-100): Codigo alterno desconocido: Z-100");
     // The summary and the answer name 30 lines and count the rest; the audit holds all 40.
     const QString named = "Filas no procesadas (40): Fila 2403 (Z-100): Codigo alterno desconocido: Z-100 | Fila 2404";
-    EXPECT_TRUE(s.summary.startsWith("Procesado el archivo : dia.csv " + named)) << s.summary.toStdString();
+    // The counts first, then the file's heading and the lines left out.
+    EXPECT_TRUE(
+        s.summary.startsWith("Filas no procesadas = 40, lineas con division por cero = 0 | "
+                             "Procesado el archivo : dia.csv " +
+                             named))
+        << s.summary.toStdString();
     EXPECT_TRUE(s.summary.endsWith(" | ... y 10 mas (todas en la auditoria)")) << s.summary.toStdString();
     const QStringList answer = s.closedMessage().split("\r\n");
     ASSERT_EQ(answer.size(), 33);
@@ -117,8 +123,15 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
     s.run();
     ASSERT_TRUE(s.error.empty()) << s.error.message;
     EXPECT_EQ(s.dividedByZero, (QStringList{"X-A11", "X-A2"}));
-    EXPECT_TRUE(s.summary.endsWith(" Lineas con division por cero en sus formulas, cargadas con 0 (2): X-A11 | X-A2"))
-        << s.summary.toStdString();
+    // The counts and the division by zero first: what the closing keeps of the summary holds them.
+    EXPECT_EQ(s.summary,
+              "Filas no procesadas = 0, lineas con division por cero = 2 | Lineas con division por cero en "
+              "sus formulas, cargadas con 0 (2): X-A11 | X-A2 | Procesado el archivo : dia.csv");
+    // And the audit names each line, one row a line.
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_div_cero %' AND id > " + auditFrom +
+                   " ORDER BY id"),
+              (Rows{{"his_sistemas_div_cero 16 2026-12-12 X-A11: division por cero en sus formulas, cargada con 0"},
+                    {"his_sistemas_div_cero 16 2026-12-12 X-A2: division por cero en sus formulas, cargada con 0"}}));
     EXPECT_EQ(s.closedMessage(),
               "Se Ejecutaron Correctamente los Calculos...\r\nLineas con division por cero en sus "
               "formulas, cargadas con 0 (2): X-A11, X-A2");
@@ -142,6 +155,81 @@ TEST_F(Sender, TheCodeAClosingSetsAsideIsNamed) {
               "recalcular (quedan en la auditoria) (1): A2");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios WHERE tipo_car = 16"),
               "A1,A2");
+}
+
+// Codes compare as the server compares them (its collation): two lines of one code that differ by case
+// or accent go in one share, over one connection in the file's order, and the last one is kept, as the
+// server keeps the last line of a code. A file of ASCII codes is keyed without asking the server.
+TEST_F(Sender, TwoLinesOfOneCodeThatDifferByAccentOrCaseLandInOneShare) {
+    console(kHeadOffice);
+    db::Connection c;
+    ASSERT_TRUE(c.connect(data->connectParams()));
+    const std::vector<std::string_view> variants{"X-A1", "x-a1", " X-A1 ", "x-á1", "X-Á1", "X-A11"};
+    std::vector<std::string> keys;
+    ASSERT_TRUE(ImportSender::codeKeys(c, variants, keys)) << c.lastError().message;
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(keys[i], keys[0]) << variants[i];
+    EXPECT_NE(keys[5], keys[0]);
+    for (int n : {2, 3, 7, 24})
+        for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(ImportSender::shareOf(keys[i], n), ImportSender::shareOf(keys[0], n));
+    ASSERT_TRUE(ImportSender::codeKeys(c, {"X-A1", "x-a1 "}, keys));
+    EXPECT_EQ(keys, (std::vector<std::string>{"X-A1", "X-A1"})) << "ASCII codes are keyed here";
+
+    // A day over several connections: A1's first line, then others, then A1's again in lower case with
+    // an accent, the one kept.
+    std::string day = "a\nb\nX-A1,111,0\n";
+    const std::vector<std::string> others{"X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"};
+    for (int i = 0; i < 2400; ++i)
+        day += others[static_cast<std::size_t>(i) % others.size()] + "," + std::to_string(i + 1) + ",0\n";
+    day += "x-á1,999,0\n";
+    const pv::SheetResult sheet = pv::readSheetBytes(day, ".csv", 3);
+    ASSERT_TRUE(sheet.sheet) << sheet.problem;
+    pv::Preview p = pv::build(layout(), *sheet.sheet);
+    pv::Codes codes;
+    for (const char* code : {"X-A1", "x-á1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"}) codes[code] = true;
+    pv::markCodes(p, layout(), codes);
+    ImportSender s(data->connectParams(), std::move(p), layout());
+    s.system = "16";
+    s.day = QDate::fromString(kSistemasDia, Qt::ISODate);
+    s.user = identity::cheuser(*data);
+    s.bank = identity::bank(*data);
+    s.token = identity::token(*data);
+    s.run();
+    ASSERT_TRUE(s.error.empty()) << s.error.message;
+    EXPECT_EQ(scalar("SELECT CONCAT(cod_2, ':', ventas) FROM historico_sistemas_age WHERE cod_agencia = 'A1'"),
+              "x-á1:999.00");
+}
+
+// A lock the closing cannot take (another writer holds the day's row past the wait) is told in our words,
+// never the server's, and stores nothing.
+TEST_F(Sender, ALockConflictIsToldInOurWords) {
+    console(kHeadOffice);
+    db::Connection otra;
+    ASSERT_TRUE(otra.connect(db().adminParams()));
+    ASSERT_TRUE(otra.execute("INSERT IGNORE INTO bloqueos (clave) VALUES ('sis:16:2026-12-12')"));
+    ASSERT_TRUE(otra.execute("START TRANSACTION"));
+    ASSERT_TRUE(otra.execute("SELECT clave FROM bloqueos WHERE clave = 'sis:16:2026-12-12' FOR UPDATE"));
+    const pv::SheetResult sheet = pv::readSheetBytes("a\nb\nX-A1,1000,300\nX-A2,400,500\n", ".csv", 3);
+    ASSERT_TRUE(sheet.sheet);
+    pv::Preview p = pv::build(layout(), *sheet.sheet);
+    pv::markCodes(p, layout(), {{"X-A1", true}, {"X-A2", true}});
+    // The sender's connections give up waiting after a second.
+    db::ConnectParams params = data->connectParams();
+    params.onConnect = [present = params.onConnect](db::Connection& c) {
+        db::Error e = present ? present(c) : db::Error{};
+        if (e.empty() && !c.execute("SET SESSION innodb_lock_wait_timeout = 1")) e = c.lastError();
+        return e;
+    };
+    ImportSender s(params, std::move(p), layout());
+    s.system = "16";
+    s.day = QDate::fromString(kSistemasDia, Qt::ISODate);
+    s.user = identity::cheuser(*data);
+    s.bank = identity::bank(*data);
+    s.token = identity::token(*data);
+    s.run();
+    EXPECT_TRUE(s.error.isLockConflict()) << s.error.number;
+    EXPECT_EQ(s.error.message, kLockConflictText);
+    ASSERT_TRUE(otra.execute("ROLLBACK"));
+    EXPECT_EQ(scalar("SELECT (SELECT COUNT(*) FROM historico_sistemas_age) + (SELECT COUNT(*) FROM cierres_sistemas)"), "0");
 }
 
 TEST(SenderLists, NameAtMostThirtyLinesEachCut) {

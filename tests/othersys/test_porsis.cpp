@@ -442,6 +442,43 @@ TEST_F(Porsis, ASubBankConsoleStartsOnItsOwnCodeAndTree) {
     EXPECT_FALSE(drive.pending());
 }
 
+// On a sub-bank's console the rows of a system of a bank above it are that bank's: listed, but with the
+// writing buttons off and a note naming the bank; a double click opens no editor. In a system of its
+// own the console writes as before.
+TEST_F(Porsis, ASubBankConsoleShowsTheRowsOfABankAbovesSystemAsNotItsOwn) {
+    exec(
+        "INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles) VALUES "
+        "(31, 'SISTEMA DE R11', 'R11', 1, 0, 0)");
+    console(kSubBank);
+    FormDriver drive;
+    drive.when("TfrmPorsisage", [&](TForm&) {
+        auto& l = ageList();
+        const auto writing = [&] {
+            return QList<bool>{l.cmdAgregar->isEnabled(), l.cmdCopiar->isEnabled(), l.cmdModificar->isEnabled(),
+                               l.cmdEliminar->isEnabled()};
+        };
+        for (const auto& [system, owner] : {std::pair{"SISTEMA X", "0001"}, std::pair{"SISTEMA R1", "R1"}}) {
+            chooseSystem(l.systems, system);
+            l.cmdProcesar->click();
+            EXPECT_GT(l.Lista->RowCount(), 0) << system;
+            EXPECT_TRUE(l.ajeno->isVisibleTo(&l)) << system;
+            EXPECT_EQ(l.ajeno->text(), QStringLiteral("Los parametros de este sistema los fija la banca %1: solo ella o una "
+                                                      "banca superior los cambia")
+                                           .arg(owner));
+            EXPECT_EQ(writing(), (QList<bool>{false, false, false, false})) << system;
+            boxes.clear();
+            l.Lista->setSelectedRow(0);
+            l.cmdModificarClick();   // as a double click on the row
+            EXPECT_EQ(boxes.texts(), QStringList{l.ajeno->text()});
+        }
+        chooseSystem(l.systems, "SISTEMA DE R11");
+        EXPECT_FALSE(l.ajeno->isVisibleTo(&l));
+        EXPECT_EQ(writing(), (QList<bool>{true, true, true, true}));
+    });
+    ageList().ShowModal();
+    EXPECT_FALSE(drive.pending());
+}
+
 TEST_F(Porsis, PercentagesTakeNumberKeysExceptInTheSubBankAddForm) {
     console(kHeadOffice);
     struct Case {

@@ -194,7 +194,8 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
                                  {"his_sistemas_pro 16 2026-12-12 X-A1111 [100|0|||||||]"},
                                  {"his_sistemas_pro 16 2026-12-12 X-R111 [800|200|||||||]"},
                                  {"his_sistemas_pro 16 2026-12-12 X-A2 [400.5|500|||||||]"}}));
-    const std::string summary = "Procesado el archivo : " + file.toStdString() +
+    const std::string summary = "Filas no procesadas = 1, lineas con division por cero = 0 | Procesado el archivo : " +
+                                file.toStdString() +
                                 " para el Sitema : SISTEMA X en la fecha : 12/12/2026 Filas Ignoradas = 4 Con los "
                                 "siguientes Totales : C2= 3,000.50 C3= 1,150.00 C4= 0.00 C5= 0.00 C6= 0.00 C7= 0.00 "
                                 "C8= 0.00 C9= 0.00 C10= 0.00 Filas no procesadas (1): " +
@@ -416,7 +417,7 @@ TEST_F(Preve, AWorkbooksUnreadableAmountsAndUnknownCodesAreMarkedAndLeftOut) {
         const QString named = boxes.texts()[0];
         EXPECT_TRUE(named.startsWith("Filas marcadas en rojo, que no se procesaran (4):")) << named.toStdString();
         for (const char* line :
-             {"Fila 4 (X-A11): C2: \"1.234.50\" no es un número válido", "Fila 5 (X-A111): C2: \"12/12/2026\" no es un",
+             {"Fila 4 (X-A11): C2: \"1.234,50\" no es un número válido", "Fila 5 (X-A111): C2: \"12/12/2026\" no es un",
               "Fila 6 (X-A1111): C2: \"12/12/2026\" no es un", "Fila 7 (X-ZZ): Codigo alterno desconocido: X-ZZ"})
             EXPECT_TRUE(named.contains(QString::fromUtf8(line))) << line << "\n" << named.toStdString();
         EXPECT_EQ(f.xt[2]->text(), "1,400.00");
@@ -483,6 +484,42 @@ TEST_F(Preve, TwoTreesImportAndCloseOneDaySideBySide) {
     EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas ORDER BY 1"), (Rows{{"R11"}, {"R2"}}));
     EXPECT_EQ(rows("SELECT cod_agencia, monto FROM cargos_varios WHERE tipo_car = 16 ORDER BY 1"),
               (Rows{{"A111", "104.00"}, {"A1111", "72.00"}, {"A2", "-140.00"}}));
+}
+
+// A workbook LibreOffice wrote, previewed on a sub-bank's console (R11): the preview marks every line the
+// server would refuse, in the server's words, so that "Procesar" closes the day without them rather than
+// fail whole at the first: a code outside its tree (A1, R1's), its own code (X-R11), and a code whose
+// line of the day a bank above (the head office) has closed. A code written in another case ("x-a11") is
+// the code the server reads it as, and is sent.
+TEST_F(Preve, AWorkbooksLinesTheServerWouldRefuseOnASubBanksConsoleAreMarked) {
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("rec", params("16", "R11", "X-R11", "A")), "1");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    console(kSubBank);
+    exec("UPDATE cargos_concepto SET ruta_def = " + q(workbook("sistema_red").toStdString()) + " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        EXPECT_EQ(column(*f.Lista, "c1"), (QStringList{"X-A1", "X-A111", "X-A1111", "X-R11", "X-R111", "x-a11"}));
+        EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"1", "1", "0", "1", "0", "0"}));
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0],
+                  "Filas marcadas en rojo, que no se procesaran (3):\r\n"
+                  "Fila 3 (X-A1): Codigo alterno fuera de su red: X-A1\r\n"
+                  "Fila 4 (X-A111): X-A111: ese codigo ya lo cerro la banca 0001 para ese dia\r\n"
+                  "Fila 6 (X-R11): Codigo alterno fuera de su red: X-R11");
+        EXPECT_EQ(f.xt[2]->text(), "1,400.00");
+        boxes.clear();
+        process(f, "si");
+        EXPECT_TRUE(boxes.last().startsWith("Se Ejecutaron Correctamente los Calculos...")) << boxes.last().toStdString();
+    });
+    EXPECT_EQ(rows("SELECT cod_agencia, cod_2, banca FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A11", "x-a11", "R11"}, {"A111", "X-A111", "0001"}, {"A1111", "X-A1111", "R11"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, banca FROM historico_sistemas_rec WHERE origen = 'I'"), (Rows{{"R111", "R11"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' AND "
+                     "id > " +
+                     auditFrom),
+              "3");
 }
 
 // A provider's file that lists other banks' points of sale: 2,000 unknown codes are left out, the day
@@ -622,7 +659,7 @@ TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
              "abierto\r\n2. La ruta sea correcta\r\n3. Tengas permisos de lectura"},
             {write("corto.csv", "Codigo,Ventas\n"), "El archivo no tiene suficientes datos"},
             {write("nul.csv", QByteArray("a\nb\nX-A1,1000,300\nX-A2,4") + QByteArray(1, '\0') + "0,5\n"),
-             "Fila 4, columna B: la celda tiene caracteres no validos (NUL o texto que no es UTF-8)"},
+             "Fila 4, columna B: la celda tiene NUL, que no se admite en un archivo a importar"},
             {write("unicode.txt", utf16),
              "El archivo no se puede leer: la codificacion del archivo (UTF-16 o UTF-32) no se puede leer; guárdelo "
              "como texto UTF-8 o ANSI"},

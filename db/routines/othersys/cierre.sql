@@ -1,48 +1,65 @@
--- The closing of an other system's day, and its deletion, by owner: every imported line, rolled-up row and
--- posting belongs to the bank whose closing made it (banca), and a bank's closing or deletion replaces or
--- removes only what it owns (a deletion also what the banks below it own), never what a bank above made.
+-- The closing of an other system's day, and its deletion. Lines (an agency's row, a sub-bank's own
+-- imported row) and their postings belong to the bank whose closing made them (banca), and a bank's
+-- closing or deletion replaces or removes only the lines it owns (a deletion also those of the banks below
+-- it), never a line a bank above made. The rolled-up rows are no bank's (banca ''): every closing and
+-- every deletion derives them again from every line of the day below each sub-bank, whoever closed it,
+-- and writes and posts again those that changed, so a day's rows and postings are those of one closing
+-- of its lines whatever the order of the closings and deletions that made them.
 --
 --   his_sistemas_fin(day, system, summary, mode, user, bank, token) -> read as "baca"
---       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: every check comes before the first
---       write, a refusal is audited and answered '0', and an error part-way undoes the whole statement.
+--       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: the day's row of bloqueos is taken
+--       first (ots_turno_dia, before the session check: a closing that waited reads what the one before
+--       it committed), every check comes before the first write, a refusal is audited and answered '0',
+--       and an error part-way undoes the whole statement.
 --     'A' answers '1'. Refused: the session or the identity, an id that is no system offered to the
 --       bank, a day that does not read or lies outside the user's window for charges
 --       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), a
 --       pending line whose code does not lie strictly below the bank, or one whose code and day a bank
---       above closed since (named with that bank), or a line the server refused in the batch that the
---       user did not agree to leave out (fuera.sql). A refusal drops the batch. Then:
---       1. the bank's own rows of (system, day) give way to the batch: a re-import replaces its lines, and
---          a line it no longer has goes with its posting; a line for a code whose row a bank below made
---          takes that row over, with its posting; the rows of other banks stay;
---       2. the rows are brought to today's tree (owner, parent, level) and every sub-bank of the bank's
---          tree (the bank included) without a row of a bank above, nor an imported one, but with rows below
---          it gets a rolled-up row ('R') of the bank's, deepest level first: the sums of its direct
---          agencies' and child sub-banks' rows; utilidad_total with its own valor_gan when it has
---          parameters for the system, else the sum of its children's (transparent). A rolled-up row
---          retains nothing (queda 0): a retention belongs to the line that carries it. An imported
---          sub-bank row is kept as it came, and what lies below it is not added to it;
---       3. the postings of the rows the bank owns, on codes strictly below it (its own code's row is kept
---          for the reports and posts nothing), are made again: their 'acc:' rows taken in ascending
---          order, their earlier postings of the day gone, one various charge per code (cargos_varios for
---          agencies, cargos_varios_rec for sub-banks) under the system's concept, dated the day, by the
---          bank, of utilidad_total + queda - released, its id kept in the row's id_cargo. released is, on
---          the code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last day of the
---          month), the queda of the code's rows of the system after its previous release day up to this
---          day; on any other day, or with dia_queda 0, nothing. Other banks' postings stay;
+--       above closed since (named with that bank), a line the server refused in the batch that the
+--       user did not agree to leave out, or a call of lines of the batch refused whole (fuera.sql). A
+--       refusal drops the batch. Then:
+--       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
+--          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken;
+--       1. the bank's own lines of (system, day) give way to the batch: a re-import replaces its lines,
+--          and a line it no longer has goes with its posting; a line for a code whose row a bank below
+--          made takes that row over, with its posting; a sub-bank's own line takes the place of its
+--          rolled-up row; the lines of other banks stay;
+--       2. the rows are brought to today's tree (owner, parent, level) and every sub-bank of the day
+--          without an imported line of its own but with lines below it gets its rolled-up row ('R'),
+--          deepest level first (ots_derivar_nivel): the sums of its direct agencies' rows and its child
+--          sub-banks' rows; utilidad_total with its own valor_gan when it has parameters for the
+--          system, else the sum of its children's (transparent). A rolled-up row retains nothing (queda
+--          0): a retention belongs to the line that carries it. An imported sub-bank row is kept as it
+--          came, and what lies below it is not added to it. A sub-bank whose sums leave an amount's
+--          range, and every one above it, gets no row (audited and named, @acc_fuera_codigos). Only the
+--          rolled-up rows that changed are written again (ots_derivados);
+--       3. the postings of the lines the bank owns, on codes strictly below it, and of the rolled-up
+--          rows written again that lie strictly below the system's owner (the owner's own and those
+--          above it are kept for the reports and post nothing: the owner prices its system), are made
+--          again: their 'acc:' rows taken in ascending order, their earlier postings of the day gone,
+--          one various charge per code (cargos_varios for agencies, cargos_varios_rec for sub-banks)
+--          under the system's concept, dated the day, by the bank ('' for a rolled-up row), of
+--          utilidad_total + queda - released, its id kept in the row's id_cargo. released is, on the
+--          code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last day of the month),
+--          the queda of the code's rows of the system after its previous release day up to this day; on
+--          any other day, or with dia_queda 0, nothing. Other banks' postings stay;
 --       4. the bank's closing of (system, day) written with now, the user and the summary; the posted
---          codes' day rows recomputed;
---       5. each line the user agreed to leave out audited, one row a line (ots_fuera_cerrar).
+--          codes' day rows recomputed.
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
 --       charges, or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
---       is named). It removes the rows, postings, unknown lines and closings of the bank and the banks
---       below it, and recomputes the accounts as in 'A'.
+--       is named). It removes the lines, postings, unknown lines and closings of the bank and the banks
+--       below it, derives the rolled-up rows again, and recomputes the accounts as in 'A'.
 --
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
 -- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
--- with batch) what both share; ots_liberado(system, kind, code, day, day's queda) the queda released;
--- ots_bloquear_codigos and ots_por_codigo, the codes a closing touches; ots_cargo_toma, the postings a
--- closing or deletion takes back; ots_cuentas_cambio(day, system, ids), the accounts of a closing of
--- many codes (what it took back in ots_delta, what it posted above the ids).
+-- with batch) what both share; ots_derivar_nivel and ots_derivados, the rolled-up rows; ots_liberado(system,
+-- kind, code, day, day's queda) the queda released; ots_bloquear_codigos and ots_por_codigo, the codes a
+-- closing touches; ots_cargo_toma, the postings a closing or deletion takes back; ots_cuentas_cambio(day,
+-- system, ids), the accounts of a closing of many codes (what it took back in ots_delta, what it posted
+-- above the ids).
+-- The roll-up of one level before ots_derivar_nivel derived every rolled-up row of the day.
+DROP PROCEDURE IF EXISTS ots_sumar_nivel;
+
 DELIMITER $$
 
 -- 1 when p_dia is a release day of dia_queda p_dq (1..7 a weekday, 1 = Sunday; 8 the last day of a month).
@@ -77,7 +94,9 @@ END$$
 
 -- 1 when a closing (p_lote 1) or a deletion (0) of (system, day) by the bank takes back the posting of
 -- code p_codigo that bank p_cargo made: its own postings; a closing also those of the codes whose rows it
--- now owns (taken over from a bank below), a deletion those of the banks below it.
+-- now owns (taken over from a bank below, or a sub-bank's line in place of its rolled-up row), a
+-- deletion those of the banks below it. A rolled-up row's posting is no bank's (p_cargo ''): it goes
+-- only when the row is derived anew (ots_derivados) or a line of the bank takes its place.
 CREATE OR REPLACE FUNCTION ots_cargo_toma(p_lote TINYINT, p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1),
                                           p_codigo TEXT, p_cargo TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
@@ -88,10 +107,11 @@ CREATE OR REPLACE FUNCTION ots_cargo_toma(p_lote TINYINT, p_sis INT UNSIGNED, p_
                           AND h.cod_agencia = p_codigo AND h.banca = p_banca),
                EXISTS (SELECT 1 FROM historico_sistemas_rec h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
                           AND h.cod_agencia = p_codigo AND h.banca = p_banca)),
-            p_banca = '0001' OR b_subarbol(p_cargo, p_banca))$$
+            p_cargo <> '' AND (p_banca = '0001' OR b_subarbol(p_cargo, p_banca)))$$
 
 -- The codes whose accounts a closing (p_lote 1) or deletion (0) of (system, day) by the bank touches:
--- those of the rows it owns, and those holding a posting of the day it takes back (ots_cargo_toma), as a
+-- those of the rows it owns, those holding a posting of the day it takes back (ots_cargo_toma), and the
+-- sub-banks whose rolled-up rows it derived anew or removed (ots_rollup), as a
 -- JSON array in ascending order, their 'acc:' rows taken in that order (more than 100: every code's, as
 -- the closing then recomputes the whole network). A head bank's day of more than 100 agency rows answers
 -- NULL, every code of the day, without listing them.
@@ -110,7 +130,8 @@ BEGIN
             UNION SELECT cod_agencia FROM cargos_varios
              WHERE tipo_car = p_sis AND fecha = p_dia AND ots_cargo_toma(p_lote, p_sis, p_dia, 'A', cod_agencia, banca, p_banca)
             UNION SELECT cod_agencia FROM cargos_varios_rec
-             WHERE tipo_car = p_sis AND fecha = p_dia AND ots_cargo_toma(p_lote, p_sis, p_dia, 'R', cod_agencia, banca, p_banca)) c;
+             WHERE tipo_car = p_sis AND fecha = p_dia AND ots_cargo_toma(p_lote, p_sis, p_dia, 'R', cod_agencia, banca, p_banca)
+            UNION SELECT cod_agencia FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado IN ('N', 'B')) c;
   END IF;
   IF p_codigos IS NULL OR JSON_LENGTH(p_codigos) > 100 THEN
     CALL acc_bloquear(NULL);
@@ -269,34 +290,115 @@ BEGIN
   DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
 END$$
 
--- The rolled-up rows of one level of ots_rehacer_dia's roll-up (step 2), of every sub-bank of the level
--- or of p_padre alone, leaving out the sub-banks in p_apartados (codes between commas).
-CREATE OR REPLACE PROCEDURE ots_sumar_nivel(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT, IN p_niv INT,
-                                            IN p_padre VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci,
-                                            IN p_apartados TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci)
+-- One level of the rolled-up rows (ots_rehacer_dia, step 2), into ots_rollup: every sub-bank of level
+-- p_niv without an imported row of its own, from every line below it whoever closed it: its direct
+-- agencies' rows (their sums, ots_sumas_banca), its child sub-banks' imported rows, and the rows of the
+-- level below just derived (the sub-tree of an imported row is in that row, never added again). Its
+-- utilidad_total by its own valor_gan when it has parameters for the system, else its children's. A
+-- row whose sums leave an amount's range, or sums a child's that did, is marked: it gets no row.
+CREATE OR REPLACE PROCEDURE ots_derivar_nivel(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_niv INT)
   MODIFIES SQL DATA
 BEGIN
-  INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
-                                      premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
-  SELECT p_sis, p_dia, k.padre, IF(d.codigo_pad = '0001', '', d.codigo_pad), p_niv, '', SUM(k.ventas),
+  INSERT INTO ots_rollup (conexion, cod_agencia, cod_padre, niv_ban, ventas, comision, premios, utilidad,
+                          utilidad_total, error_formula, fuera)
+  SELECT CONNECTION_ID(), k.padre, IF(d.codigo_pad = '0001', '', d.codigo_pad), p_niv, SUM(k.ventas),
          SUM(k.comision), SUM(k.premios), SUM(k.utilidad),
          IF(MAX(p.ide_sistema) IS NULL, SUM(k.utilidad_total),
             SUM(k.utilidad) - ROUND(SUM(k.utilidad) * MAX(p.valor_gan) / 100, 2)),
-         0, MAX(k.error_formula), 'R', p_banca
-    FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
+         MAX(k.error_formula), MAX(k.fuera)
+    FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula, 0 AS fuera
             FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
           UNION ALL
-          SELECT cod_padre, ventas, comision, premios, utilidad, utilidad_total, error_formula
-            FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia AND cod_padre <> '') k
+          SELECT cod_padre, ventas, comision, premios, utilidad, utilidad_total, error_formula, 0
+            FROM historico_sistemas_rec
+           WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND cod_padre <> ''
+          UNION ALL
+          SELECT cod_padre, ventas, comision, premios, utilidad, utilidad_total, error_formula, fuera
+            FROM ots_rollup WHERE conexion = CONNECTION_ID() AND niv_ban = p_niv + 1 AND cod_padre <> '') k
     JOIN datos_banca d ON d.codigo_ban = k.padre AND d.codigo_ban <> '0001'
     -- The sub-banks of this level (b_niv_rec's depth), joined rather than asked row by row.
     JOIN (SELECT codigo FROM arbol_rec GROUP BY codigo HAVING MAX(dist) + 1 = p_niv) nv ON nv.codigo = k.padre
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
    WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
-                      WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre)
-     AND (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = k.padre AND t.ancestro = p_banca))
-     AND (p_padre IS NULL OR k.padre = p_padre) AND NOT FIND_IN_SET(k.padre, p_apartados)
+                      WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre AND x.origen = 'I')
    GROUP BY k.padre, d.codigo_pad;
+  -- propio before fuera: it reads the row's fuera as its children left it.
+  UPDATE ots_rollup
+     SET propio = NOT fuera AND GREATEST(ABS(ventas), ABS(comision), ABS(premios), ABS(utilidad), ABS(utilidad_total))
+                                > 999999999999.99,
+         fuera = fuera OR GREATEST(ABS(ventas), ABS(comision), ABS(premios), ABS(utilidad), ABS(utilidad_total))
+                          > 999999999999.99
+   WHERE conexion = CONNECTION_ID() AND niv_ban = p_niv;
+END$$
+
+-- The rolled-up rows derived (ots_rollup) against the stored ones of (system, day): each derived row
+-- that lies strictly below the system's owner (p_duenio) calls for a posting of its utilidad_total less
+-- the queda released on its release day; one whose row and posting are as stored stays ('S'); a stored
+-- row no longer derived goes ('B'), and a derived one that is new or changed is written again ('N');
+-- its posting follows in step 3. A row that is no bank's is written with banca '' and so is its
+-- posting: no closing or deletion takes it back as a bank's own, and a stored row or posting of a
+-- bank's (as closings made them before) is written again. A sub-bank set aside (its sums leave an
+-- amount's range) is audited and named to the user, with the ones above it that so get no row, when it
+-- lies in the bank's tree or above the bank.
+CREATE OR REPLACE PROCEDURE ots_derivados(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT, IN p_usuario TEXT,
+                                          IN p_duenio VARCHAR(10))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_arriba TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  UPDATE ots_rollup r
+    LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = r.cod_agencia
+     SET r.posteable = r.cod_agencia <> p_duenio
+                       AND (p_duenio = '0001'
+                            OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = r.cod_agencia AND t.ancestro = p_duenio)),
+         r.monto = r.utilidad_total
+                   - IF((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
+                        OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
+                        ots_liberado(p_sis, 'R', r.cod_agencia, p_dia, 0), 0)
+   WHERE r.conexion = CONNECTION_ID() AND NOT r.fuera;
+  UPDATE ots_rollup r
+    JOIN historico_sistemas_rec h ON h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = r.cod_agencia
+                                 AND h.origen = 'R'
+    LEFT JOIN cargos_varios_rec c ON c.id = h.id_cargo
+     SET r.id_viejo = h.id_cargo,
+         r.estado = IF(r.fuera, 'B',
+                       IF(h.cod_padre = r.cod_padre AND h.niv_ban = r.niv_ban AND h.cod_2 = '' AND h.ventas = r.ventas
+                          AND h.comision = r.comision AND h.premios = r.premios AND h.utilidad = r.utilidad
+                          AND h.utilidad_total = r.utilidad_total AND h.queda = 0
+                          AND h.error_formula = r.error_formula AND h.banca = ''
+                          AND IF(r.posteable,
+                                 c.id IS NOT NULL AND c.banca = '' AND c.cod_agencia = r.cod_agencia
+                                 AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.monto = r.monto,
+                                 h.id_cargo IS NULL),
+                          'S', 'N'))
+   WHERE r.conexion = CONNECTION_ID();
+  UPDATE ots_rollup SET estado = 'F' WHERE conexion = CONNECTION_ID() AND fuera AND estado = 'N';
+  INSERT INTO ots_rollup (conexion, cod_agencia, id_viejo, estado)
+  SELECT CONNECTION_ID(), h.cod_agencia, h.id_cargo, 'B' FROM historico_sistemas_rec h
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'R'
+     AND NOT EXISTS (SELECT 1 FROM ots_rollup r WHERE r.conexion = CONNECTION_ID() AND r.cod_agencia = h.cod_agencia);
+  FOR n IN (SELECT r.cod_agencia AS codigo FROM ots_rollup r
+             WHERE r.conexion = CONNECTION_ID() AND r.propio
+               AND (p_banca = '0001' OR r.cod_agencia = p_banca
+                    OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = r.cod_agencia AND t.ancestro = p_banca)
+                    OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = p_banca AND t.ancestro = r.cod_agencia))
+             ORDER BY r.cod_agencia) DO
+    SET v_arriba = IFNULL((SELECT GROUP_CONCAT(ancestro ORDER BY dist) FROM arbol_rec
+                            WHERE codigo = n.codigo AND ancestro NOT IN ('0001', n.codigo)), '');
+    CALL b_auditar('', p_banca, p_usuario,
+                   LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', n.codigo,
+                               ' | FUERA DE RANGO: la suma de sus lineas; sin fila de ', n.codigo,
+                               IF(v_arriba = '', '', CONCAT(',', v_arriba))), 1000));
+    SET @acc_fuera_codigos = LEFT(CONCAT_WS(', ', NULLIF(@acc_fuera_codigos, ''), n.codigo), 1000);
+  END FOR;
+  DELETE h FROM historico_sistemas_rec h
+    JOIN ots_rollup r ON r.conexion = CONNECTION_ID() AND r.cod_agencia = h.cod_agencia AND r.estado IN ('N', 'B')
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'R';
+  INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
+                                      premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
+  SELECT p_sis, p_dia, cod_agencia, cod_padre, niv_ban, '', ventas, comision, premios, utilidad, utilidad_total, 0,
+         error_formula, 'R', ''
+    FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado = 'N'
+   ORDER BY cod_agencia;
 END$$
 
 -- The postings of the agency lines of this session's batch of (system, day) by the bank: one a line, dated
@@ -318,44 +420,47 @@ CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_s
    WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
    ORDER BY l.cod_2$$
 
--- The day of a system made again for the bank's sub-tree: its rows replaced by this session's batch
--- (p_lote 1) or removed (0), the rolled-up rows summed again, the codes in reach reposted.
+-- The day of a system made again for the bank's sub-tree: its lines replaced by this session's batch
+-- (p_lote 1) or removed (0), the rolled-up rows of the whole day derived again, the codes in reach
+-- reposted.
 CREATE OR REPLACE PROCEDURE ots_rehacer_dia(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT, IN p_usuario TEXT,
                                             IN p_lote TINYINT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_niv INT;
-  DECLARE v_desc VARCHAR(200) DEFAULT LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''),
-                                                  ' ', p_dia), 200);
-  DECLARE v_ahora DATETIME DEFAULT TIMESTAMP(hoy(), ahora());
+  DECLARE v_desc VARCHAR(200);
+  DECLARE v_ahora DATETIME;
   DECLARE v_codigos LONGTEXT;
-  DECLARE v_sesion BIGINT UNSIGNED DEFAULT ots_lote_sesion();
+  DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_muchos TINYINT;
+  DECLARE v_antes TINYINT;
+  DECLARE v_duenio VARCHAR(10);
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
-  DECLARE v_falla TINYINT;
-  DECLARE v_apartados, v_arriba TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT '';
+
+  -- The day's row of bloqueos before anything is read (his_sistemas_fin took it already; the demo's
+  -- loader and the deletion come here first): what is read below is what the closings before this one
+  -- committed.
+  CALL ots_bloquear_dia(p_sis, p_dia);
+  SET v_desc = LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''), ' ', p_dia), 200),
+      v_duenio = IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001'),
+      v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion();
   -- A closing of more than 100 agency lines reaches more than 100 codes, so it takes every code's 'acc:'
   -- row (as step 3 would) before its first write, and posts its agency lines before it writes their
   -- rows: each row is written once, with its posting's id.
-  DECLARE v_antes TINYINT DEFAULT p_lote AND (SELECT 1 FROM sistemas_lote
-                                               WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia
-                                                 AND banca = p_banca AND clase = 'A' LIMIT 100, 1) IS NOT NULL;
-
-  CALL ots_bloquear_dia(p_sis, p_dia);
+  SET v_antes = p_lote AND (SELECT 1 FROM sistemas_lote
+                             WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
+                               AND clase = 'A' LIMIT 100, 1) IS NOT NULL;
   IF v_antes THEN
     CALL acc_bloquear(NULL);
   END IF;
-  -- 1. What the bank owns gives way to the batch (a closing) or goes (a deletion, with what the banks
-  -- below it own). The rolled-up rows of its tree made by it or a bank below it are summed again below;
-  -- the rows of the banks above it stay as they made them.
-  DELETE FROM historico_sistemas_rec
-   WHERE id_sistema = p_sis AND fecha = p_dia AND (origen = 'R' OR NOT p_lote)
-     AND (banca = p_banca OR p_banca = '0001' OR b_subarbol(banca, p_banca));
+  -- 1. The lines the bank owns give way to the batch (a closing) or go (a deletion, with those the banks
+  -- below it own). The rolled-up rows are no bank's: step 2 derives them again.
   DELETE FROM historico_sistemas_age
    WHERE id_sistema = p_sis AND fecha = p_dia
      AND (banca = p_banca OR (NOT p_lote AND (p_banca = '0001' OR b_subarbol(banca, p_banca))));
   DELETE FROM historico_sistemas_rec
-   WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I' AND banca = p_banca;
+   WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I'
+     AND (banca = p_banca OR (NOT p_lote AND (p_banca = '0001' OR b_subarbol(banca, p_banca))));
   IF v_antes THEN
     -- Step 3 for the agency lines, ahead: the postings it takes back (the bank's own, and those of the
     -- codes whose rows the batch takes over) out, what the accounts held of them kept in ots_delta (see
@@ -395,6 +500,7 @@ BEGIN
       comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
       id_cargo = VALUES(id_cargo), banca = VALUES(banca);
+    -- A sub-bank's own line replaces its rolled-up row, if it had one (with its posting, below).
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
                                         premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
     SELECT id_sistema, fecha, cod_agencia, cod_banca, b_niv_rec(cod_agencia), cod_2, ventas, comision, premios,
@@ -407,7 +513,8 @@ BEGIN
       origen = 'I', id_cargo = NULL, banca = VALUES(banca);
   END IF;
 
-  -- 2. Today's tree, then the roll-up from the deepest level.
+  -- 2. Today's tree, then every rolled-up row of the day derived again from the deepest level, from
+  -- every line below it whoever closed it, and written where it changed (ots_derivados).
   UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
      SET h.cod_banca = a.codigo_ban
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_banca <> a.codigo_ban;
@@ -415,54 +522,19 @@ BEGIN
      SET h.cod_padre = IF(d.codigo_pad = '0001', '', d.codigo_pad), h.niv_ban = b_niv_rec(h.cod_agencia)
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
   -- The agency rows summed by their sub-bank once; each level adds these sums and its children's rows.
-  DELETE FROM ots_sumas_banca WHERE conexion = CONNECTION_ID();
+  -- The working tables hold no row of this connection here (the closing that wrote them emptied them):
+  -- nothing is deleted first, so no gap of another connection's rows is locked.
   INSERT INTO ots_sumas_banca (conexion, cod_banca, ventas, comision, premios, utilidad, utilidad_total, error_formula)
   SELECT CONNECTION_ID(), cod_banca, SUM(ventas), SUM(comision), SUM(premios), SUM(utilidad), SUM(utilidad_total),
          MAX(error_formula)
     FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia GROUP BY cod_banca;
-  -- Only a closing rolls up, and only the sub-banks of its bank's tree (the bank itself included, for
-  -- the reports) that have no row of a bank above.
-  SET v_niv = IF(p_lote, (SELECT MAX(dist) + 1 FROM arbol_rec), 0);
+  SET v_niv = (SELECT IFNULL(MAX(dist), -1) + 1 FROM arbol_rec);
   WHILE v_niv >= 1 DO
-    SET v_falla = 0;
-    SAVEPOINT ots_nivel;
-    BEGIN
-      DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
-      CALL ots_sumar_nivel(p_sis, p_dia, p_banca, v_niv, NULL, v_apartados);
-    END;
-    IF v_falla THEN
-      -- A sub-bank's sums leave the rows' range (a line at the edge with its siblings'): the level again,
-      -- a sub-bank at a time. The one that does not fit, and every sub-bank above it (their sums hold
-      -- it), get no rolled-up row and so no posting; it is audited and named to the user
-      -- (@acc_fuera_codigos), and every other sub-bank is rolled up and posted.
-      ROLLBACK TO SAVEPOINT ots_nivel;
-      FOR n IN (SELECT codigo FROM arbol_rec GROUP BY codigo HAVING MAX(dist) + 1 = v_niv ORDER BY codigo) DO
-        SET v_falla = 0;
-        SAVEPOINT ots_uno;
-        BEGIN
-          DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
-          CALL ots_sumar_nivel(p_sis, p_dia, p_banca, v_niv, n.codigo, v_apartados);
-        END;
-        IF v_falla THEN
-          ROLLBACK TO SAVEPOINT ots_uno;
-          SET v_arriba = IFNULL((SELECT GROUP_CONCAT(ancestro ORDER BY dist) FROM arbol_rec
-                                  WHERE codigo = n.codigo AND ancestro NOT IN ('0001', n.codigo)), '');
-          SET v_apartados = CONCAT_WS(',', NULLIF(v_apartados, ''), n.codigo, NULLIF(v_arriba, ''));
-          CALL b_auditar('', p_banca, p_usuario,
-                         LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', n.codigo,
-                                     ' | FUERA DE RANGO: la suma de sus lineas; sin fila de ', n.codigo,
-                                     IF(v_arriba = '', '', CONCAT(',', v_arriba))), 1000));
-          SET @acc_fuera_codigos = LEFT(CONCAT_WS(', ', NULLIF(@acc_fuera_codigos, ''), n.codigo), 1000);
-        ELSE
-          RELEASE SAVEPOINT ots_uno;
-        END IF;
-      END FOR;
-    ELSE
-      RELEASE SAVEPOINT ots_nivel;
-    END IF;
+    CALL ots_derivar_nivel(p_sis, p_dia, v_niv);
     SET v_niv = v_niv - 1;
   END WHILE;
   DELETE FROM ots_sumas_banca WHERE conexion = CONNECTION_ID();
+  CALL ots_derivados(p_sis, p_dia, p_banca, p_usuario, v_duenio);
 
   -- 3. The accounts of the codes in reach: locks, their earlier postings out, one posting per row (the
   -- agency lines of a closing of many already posted, above).
@@ -481,21 +553,29 @@ BEGIN
     END IF;
     INSERT INTO ots_delta (conexion, clase, cod, delta)
     SELECT CONNECTION_ID(), c.clase, c.cod, -SUM(c.monto)
-      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto, banca FROM cargos_varios
+      FROM (SELECT 'A' AS clase, cod_agencia AS cod, monto, banca, id FROM cargos_varios
              WHERE tipo_car = p_sis AND fecha = p_dia AND NOT v_antes
             UNION ALL
-            SELECT 'R', cod_agencia, monto, banca FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
+            SELECT 'R', cod_agencia, monto, banca, id FROM cargos_varios_rec WHERE tipo_car = p_sis AND fecha = p_dia) c
      WHERE c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, c.clase, c.cod, c.banca, p_banca)
+        OR (c.clase = 'R' AND EXISTS (SELECT 1 FROM ots_rollup r
+                                       WHERE r.conexion = CONNECTION_ID() AND r.cod_agencia = c.cod
+                                         AND r.estado IN ('N', 'B') AND (c.banca = '' OR c.id = r.id_viejo)))
      GROUP BY c.clase, c.cod;
   END IF;
   -- The postings this closing or deletion takes back: the bank's own, those of the rows it took over, or
-  -- (a deletion) those of the banks below it. Those of banks above it stay.
+  -- (a deletion) those of the banks below it; and those of the rolled-up rows derived anew. Those of
+  -- banks above it stay.
   IF NOT v_antes THEN
     DELETE c FROM cargos_varios c
      WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'A', c.cod_agencia, c.banca, p_banca));
   END IF;
   DELETE c FROM cargos_varios_rec c
-   WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'R', c.cod_agencia, c.banca, p_banca));
+   WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+     AND (c.banca = p_banca OR ots_cargo_toma(p_lote, p_sis, p_dia, 'R', c.cod_agencia, c.banca, p_banca)
+          OR EXISTS (SELECT 1 FROM ots_rollup r
+                      WHERE r.conexion = CONNECTION_ID() AND r.cod_agencia = c.cod_agencia AND r.estado IN ('N', 'B')
+                        AND (c.banca = '' OR c.id = r.id_viejo)));
   SET v_id_rec = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios_rec);
   -- The rows the bank owns are the batch's lines (a closing) or none (a deletion): the agencies' postings
   -- are the batch's (ots_postear_lote), the batch then goes. The queda released is looked for only on a
@@ -510,6 +590,8 @@ BEGIN
     DELETE FROM sistemas_lote
      WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
   END IF;
+  -- The sub-banks' own lines of the bank, then the rolled-up rows derived anew that lie below the
+  -- system's owner: one posting each, the latter by no bank ('').
   INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT h.cod_agencia, p_dia, v_ahora, p_banca, p_usuario, p_sis,
          h.utilidad_total + h.queda
@@ -518,9 +600,13 @@ BEGIN
                 ots_liberado(p_sis, 'R', h.cod_agencia, p_dia, h.queda), 0), v_desc
     FROM historico_sistemas_rec h
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca AND h.cod_agencia <> p_banca
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I' AND h.banca = p_banca
    ORDER BY h.cod_agencia;
-  -- Every row the bank owns names its posting; its own code's row, kept for the reports, names none.
+  INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
+  SELECT cod_agencia, p_dia, v_ahora, '', p_usuario, p_sis, monto, v_desc
+    FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado = 'N' AND posteable
+   ORDER BY cod_agencia;
+  -- Every row the bank owns names its posting, and so does every rolled-up row posted anew.
   IF NOT v_antes THEN
     UPDATE historico_sistemas_age h JOIN cargos_varios c
         ON c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
@@ -530,9 +616,7 @@ BEGIN
   UPDATE historico_sistemas_rec h JOIN cargos_varios_rec c
       ON c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca = p_banca;
-  UPDATE historico_sistemas_rec SET id_cargo = NULL
-   WHERE id_sistema = p_sis AND fecha = p_dia AND cod_agencia = p_banca AND banca = p_banca;
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
   -- A row of the batch left without a posting (none is: each is in reach) names none.
   IF NOT v_antes THEN
     UPDATE historico_sistemas_age SET id_cargo = NULL WHERE id_sistema = p_sis AND fecha = p_dia AND id_cargo = 0;
@@ -545,6 +629,7 @@ BEGIN
   ELSE
     CALL ots_por_codigo(v_codigos, p_dia, 1);
   END IF;
+  DELETE FROM ots_rollup WHERE conexion = CONNECTION_ID();
 END$$
 
 CREATE OR REPLACE PROCEDURE ots_cerrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_resumen TEXT, IN p_usuario TEXT,
@@ -569,6 +654,12 @@ BEGIN
    WHERE ide_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR b_subarbol(banca, p_banca));
 END$$
 
+-- The day's row of bloqueos is taken before anything is read, the session check's reads included (the
+-- last of the declarations, v_turno): a closing that waited for another one of the same system and day
+-- opens its snapshot after the wait, checks and writes what that one committed, and so ends as if the
+-- two had run one after the other. It is a locking read that writes nothing (ots_turno_dia: the row
+-- exists from the day's import, or from the closing a deletion removes), so nothing is written before
+-- the session check.
 CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen TEXT, p_modo TEXT, p_usuario TEXT,
                                             p_banca TEXT, p_token TEXT)
   RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -582,6 +673,7 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
+  DECLARE v_turno TINYINT DEFAULT ots_turno_dia(p_sis, p_fecha, v_modo);
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
     SET v_err = b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85));
   ELSEIF v_modo NOT IN ('A', 'E') THEN
@@ -627,9 +719,13 @@ BEGIN
                              AND ots_tomada(v_sis, v_dia, clase, cod_agencia, p_banca) IS NOT NULL
                            ORDER BY cod_2 LIMIT 1), '');
     END IF;
-    IF v_err = '' AND v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) <> '' THEN
+    IF v_err = '' AND v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) IS NOT NULL THEN
       SET v_err = LEFT(CONCAT('Hay lineas rechazadas que no se acepto dejar fuera: ',
                               ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca)), 200);
+    END IF;
+    -- A call of lines refused whole left the batch without its lines: the day would close partial.
+    IF v_err = '' AND v_modo = 'A' AND ots_lote_roto(v_sesion, v_sis, v_dia, p_banca) THEN
+      SET v_err = 'Una llamada de lineas de esta importacion fue rechazada entera: importe el dia de nuevo';
     END IF;
   END IF;
   IF v_err <> '' THEN
@@ -643,8 +739,10 @@ BEGIN
     RETURN '0';
   END IF;
   IF v_modo = 'A' THEN
-    CALL ots_cerrar(v_sis, v_dia, p_resumen, p_usuario, p_banca);
+    -- The lines left out and those whose formulas divided by zero audited first, a line a row, before
+    -- the closing takes any code's 'acc:' row: other trees' writers never wait on this audit.
     CALL ots_fuera_cerrar(v_sesion, v_sis, v_dia, p_banca, p_usuario);
+    CALL ots_cerrar(v_sis, v_dia, p_resumen, p_usuario, p_banca);
   ELSE
     CALL ots_borrar(v_sis, v_dia, p_banca);
   END IF;

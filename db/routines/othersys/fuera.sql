@@ -4,21 +4,34 @@
 --   his_sistemas_fuera_lote(system, day, lines, user, bank, token)            procedure, right 85
 --       The lines the console marked and the user agreed to leave out: lines is a JSON array of at most
 --       1000 lines, each [row in the file, cod_2, why] as texts. Refused as his_sistemas_pro_lote
---       refuses a call ('45000' with the text: the session, a failed identity, no system offered to
---       the bank, a day that does not read or lies in the future, 'Lote de lineas invalido'); each
---       line joins the session's batch as left out with the user's yes. The closing audits them.
+--       refuses a call ('45000' with the text: the session, a failed identity, no system offered to the
+--       bank, a day that does not read or lies in the future, 'Lote de lineas invalido'); a cod_2 or a
+--       why that the single-line text rule refuses (b_texto_linea: controls, invisible characters, line
+--       breaks) with its message; and a batch that would leave out more lines than a day's file holds
+--       (200,000, the import's own limit). Each line joins the session's batch as left out with the
+--       user's yes. The closing audits them.
 --   his_sistemas_div_cero(system, day, bank) -> a JSON array of the cod_2 of this session's batch
 --       whose formulas divided by zero (each figure so computed is 0 and the line carries
 --       error_formula), in order; '[]' when none.
 --
 -- Internal:
---   ots_fuera_rechazada(session, system, day, bank) -> '' or the first cod_2 of the batch the server
---       refused (his_sistemas_pro_lote) that is not among the lines the user agreed to leave out: a
---       closing refuses such a batch.
---   ots_fuera_cerrar(session, system, day, bank, user)   at the closing: each line left out audited,
---       one row a line, "his_sistemas_fuera <system> <day> Fila <row> (<cod_2>): <why>", and the
---       batch's rows dropped.
+--   ots_fuera_rechazada(session, system, day, bank) -> NULL, or the first cod_2 of the batch the server
+--       refused (his_sistemas_pro_lote) that is not among the lines the user agreed to leave out ("(sin
+--       codigo alterno)" for an empty one): a closing refuses such a batch.
+--   ots_lote_roto(session, system, day, bank) -> 1 when a call of lines of the batch was refused whole
+--       (its mark: fila 0): a closing refuses such a batch, whatever the user agreed to leave out.
+--   ots_fuera_cerrar(session, system, day, bank, user)   at the closing, before it takes any code's
+--       'acc:' row: each line left out audited, one row a line in the file's order,
+--       "his_sistemas_fuera <system> <day> Fila <row> (<cod_2>): <why>", then each line of the batch
+--       whose formulas divided by zero, "his_sistemas_div_cero <system> <day> <cod_2>: division por cero
+--       en sus formulas, cargada con 0", in the order of cod_2; a thousand lines a statement, so that the
+--       audit's table is held for a short while each time. The batch's left-out rows dropped.
 DELIMITER $$
+
+-- What one batch may leave out: the lines of a day's file, as the import's preview reads it at most.
+CREATE OR REPLACE FUNCTION ots_fuera_maximo() RETURNS INT
+  DETERMINISTIC NO SQL
+  RETURN 200000$$
 
 CREATE OR REPLACE PROCEDURE his_sistemas_fuera_lote(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT,
                                                     IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
@@ -27,6 +40,7 @@ BEGIN
   DECLARE v_err VARCHAR(300);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fuera_lote ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')),
                                     1000);
+  DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
   CALL b_sesion_exige('his_sistemas_fuera_lote', 85);
@@ -42,11 +56,30 @@ BEGIN
                                  WHERE IFNULL(j.fila, '') NOT REGEXP '^[0-9]{1,9}$')) THEN
     SET v_err = 'Lote de lineas invalido';
   END IF;
+  -- The texts that reach the audit: each one line of visible characters.
+  IF v_err = '' THEN
+    SET v_err = IFNULL((SELECT IF(NOT b_texto_linea(j.cod), b_texto_mensaje('El codigo alterno', j.cod),
+                                  b_texto_mensaje('El motivo', j.motivo))
+                          FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                 n FOR ORDINALITY,
+                                 cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                                 motivo TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]')) j
+                         WHERE NOT b_texto_linea(j.cod) OR NOT b_texto_linea(j.motivo)
+                         ORDER BY j.n LIMIT 1), '');
+  END IF;
+  IF v_err = '' THEN
+    SET v_sesion = ots_lote_sesion();
+    IF (SELECT COUNT(*) FROM sistemas_lote_fuera
+         WHERE sesion = v_sesion AND id_sistema = CAST(p_sis AS UNSIGNED) AND fecha = b_pre_fecha(p_fecha)
+           AND banca = p_banca AND acordada = 1) + JSON_LENGTH(p_lineas) > ots_fuera_maximo() THEN
+      SET v_err = CONCAT('Una importacion no deja fuera mas de ', ots_fuera_maximo(), ' lineas');
+    END IF;
+  END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
   INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
-  SELECT ots_lote_sesion(), CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), p_banca, LEFT(TRIM(IFNULL(j.cod, '')), 30),
+  SELECT v_sesion, CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), p_banca, LEFT(TRIM(IFNULL(j.cod, '')), 30),
          CAST(j.fila AS UNSIGNED), LEFT(IFNULL(j.motivo, ''), 300), 1, NOW()
     FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
            n FOR ORDINALITY,
@@ -73,12 +106,19 @@ CREATE OR REPLACE FUNCTION ots_fuera_rechazada(p_sesion BIGINT UNSIGNED, p_sis I
                                                p_banca TEXT)
   RETURNS VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
-  RETURN IFNULL((SELECT MIN(r.cod_2) FROM sistemas_lote_fuera r
-                  WHERE r.sesion = p_sesion AND r.id_sistema = p_sis AND r.fecha = p_dia AND r.banca = p_banca
-                    AND r.acordada = 0
-                    AND NOT EXISTS (SELECT 1 FROM sistemas_lote_fuera a
-                                     WHERE a.sesion = p_sesion AND a.id_sistema = p_sis AND a.fecha = p_dia
-                                       AND a.banca = p_banca AND a.acordada = 1 AND a.cod_2 = r.cod_2)), '')$$
+  RETURN (SELECT IF(MIN(r.cod_2) = '', '(sin codigo alterno)', MIN(r.cod_2)) FROM sistemas_lote_fuera r
+           WHERE r.sesion = p_sesion AND r.id_sistema = p_sis AND r.fecha = p_dia AND r.banca = p_banca
+             AND r.acordada = 0 AND r.fila IS NULL
+             AND NOT EXISTS (SELECT 1 FROM sistemas_lote_fuera a
+                              WHERE a.sesion = p_sesion AND a.id_sistema = p_sis AND a.fecha = p_dia
+                                AND a.banca = p_banca AND a.acordada = 1 AND a.cod_2 = r.cod_2))$$
+
+CREATE OR REPLACE FUNCTION ots_lote_roto(p_sesion BIGINT UNSIGNED, p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT)
+  RETURNS TINYINT
+  READS SQL DATA
+  RETURN EXISTS (SELECT 1 FROM sistemas_lote_fuera
+                  WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
+                    AND acordada = 0 AND fila = 0)$$
 
 CREATE OR REPLACE PROCEDURE ots_fuera_cerrar(IN p_sesion BIGINT UNSIGNED, IN p_sis INT UNSIGNED, IN p_dia DATE,
                                              IN p_banca TEXT, IN p_usuario TEXT)
@@ -87,16 +127,53 @@ BEGIN
   DECLARE v_ip VARCHAR(60) DEFAULT LEFT(SUBSTRING_INDEX(USER(), '@', -1), 60);
   DECLARE v_su VARCHAR(30);
   DECLARE v_sb VARCHAR(10);
+  DECLARE v_hoy DATE;
+  DECLARE v_ahora TIME;
+  DECLARE v_desde INT UNSIGNED DEFAULT 0;
+  DECLARE v_hasta INT UNSIGNED;
+  DECLARE v_cod VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT NULL;
+  DECLARE v_cod_hasta VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
   SELECT IFNULL(MAX(usuario), ''), IFNULL(MAX(codigo_ban), '') INTO v_su, v_sb FROM b_sesiones WHERE id = b_sesion_id();
-  -- As b_auditar audits, one row a line, in the file's order.
-  INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
-  SELECT hoy(), ahora(), v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
-         LEFT(CONCAT('his_sistemas_fuera ', p_sis, ' ', p_dia, ' Fila ', IFNULL(f.fila, ''), ' (', f.cod_2, '): ',
-                     f.motivo), 1000),
-         v_su, v_sb, v_ip
-    FROM sistemas_lote_fuera f
-   WHERE f.sesion = p_sesion AND f.id_sistema = p_sis AND f.fecha = p_dia AND f.banca = p_banca AND f.acordada = 1
-   ORDER BY f.fila, f.id;
+  SET v_hoy = hoy(), v_ahora = ahora();
+  -- As b_auditar audits, one row a line, in the file's order: the rows of a thousand lines at a time
+  -- (the last row number of the next thousand, and every line of that row and those before it).
+  lineas: LOOP
+    SET v_hasta = (SELECT MAX(f.fila) FROM (SELECT fila FROM sistemas_lote_fuera
+                                              WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia
+                                                AND banca = p_banca AND acordada = 1 AND fila >= v_desde
+                                              ORDER BY fila LIMIT 1000) f);
+    IF v_hasta IS NULL THEN LEAVE lineas; END IF;
+    INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
+    SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
+           LEFT(CONCAT('his_sistemas_fuera ', p_sis, ' ', p_dia, ' Fila ', IFNULL(f.fila, ''), ' (', f.cod_2, '): ',
+                       f.motivo), 1000),
+           v_su, v_sb, v_ip
+      FROM sistemas_lote_fuera f
+     WHERE f.sesion = p_sesion AND f.id_sistema = p_sis AND f.fecha = p_dia AND f.banca = p_banca AND f.acordada = 1
+       AND f.fila BETWEEN v_desde AND v_hasta
+     ORDER BY f.fila, f.id;
+    IF v_hasta >= 4294967295 THEN LEAVE lineas; END IF;
+    SET v_desde = v_hasta + 1;
+  END LOOP;
+  -- The lines whose formulas divided by zero: posted as 0, each named where an auditor reads it.
+  divisiones: LOOP
+    SET v_cod_hasta = (SELECT MAX(l.cod_2) FROM (SELECT cod_2 FROM sistemas_lote
+                                                  WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia
+                                                    AND banca = p_banca AND (v_cod IS NULL OR cod_2 > v_cod)
+                                                    AND error_formula <> 0
+                                                  ORDER BY cod_2 LIMIT 1000) l);
+    IF v_cod_hasta IS NULL THEN LEAVE divisiones; END IF;
+    INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
+    SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
+           LEFT(CONCAT('his_sistemas_div_cero ', p_sis, ' ', p_dia, ' ', l.cod_2,
+                       ': division por cero en sus formulas, cargada con 0'), 1000),
+           v_su, v_sb, v_ip
+      FROM sistemas_lote l
+     WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
+       AND (v_cod IS NULL OR l.cod_2 > v_cod) AND l.cod_2 <= v_cod_hasta AND l.error_formula <> 0
+     ORDER BY l.cod_2;
+    SET v_cod = v_cod_hasta;
+  END LOOP;
   DELETE FROM sistemas_lote_fuera
    WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
 END$$

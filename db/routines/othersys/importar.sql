@@ -9,7 +9,9 @@
 --       texts [cod_2, C2, ..., C10]. Refused ('45000' with the text) before anything is written: the
 --       session, a failed identity, an id that is no system offered to the bank (ots_sistema_ok), a
 --       day that does not read or lies in the future, or lines of another shape ('Lote de lineas
---       invalido'). Then, in one transaction, each line in order: refused when its cod_2 is empty, no
+--       invalido': the batch keeps the mark of a call refused whole, and its closing is refused until the
+--       import starts again). Then, in one transaction, each line in order: refused when its cod_2 is
+--       empty or holds what the single-line text rule refuses (b_texto_linea), no
 --       code of the system carries it, its code does not lie strictly below the bank (never its own),
 --       a bank above already closed that code and day for the system (naming that bank), or a value C2..C10
 --       does not read by the one amount rule (an empty one is 0); otherwise the code's formulas give
@@ -39,7 +41,9 @@
 --       C2..C10, POR, QUE, GAN and the figures computed before it (0 until then). utilidad_total =
 --       utilidad - ROUND(utilidad x GAN / 100, 2).
 --   ots_bloquear_dia(system, day)   the 'sis:<id>:<day>' row of bloqueos: closings and deletions of one
---       system and day run one at a time. Taken before any 'acc:' row.
+--       system and day run one at a time. Taken before any 'acc:' row, and before the transaction's
+--       first read (his_sistemas_fin takes it as its first statement): what a closing that waited reads
+--       is what the one before it committed.
 --   ots_codigo(system, cod_2, OUT kind, OUT code, OUT owner)   the code that carries cod_2: an agency
 --       ('A', its sub-bank) or a sub-bank ('R', its parent, '' under the head bank); NULLs when none.
 --   ots_lote_sesion()   the session a batch belongs to (0 without one: the administrator's loads).
@@ -47,15 +51,39 @@
 --       call's checks passed; ots_linea_texto(system, day, cod_2, C2..C10) the line's audit text.
 DELIMITER $$
 
+-- The row is taken exclusively by its first statement, inserted when missing, and nothing is read
+-- before it: a plain read would open the transaction's snapshot before the wait, and a closing that
+-- waited for another one would then act on what it saw before that one committed (and a shared lock
+-- taken by a read, or by INSERT IGNORE of an existing key, would deadlock two waiters on the upgrade).
 CREATE OR REPLACE PROCEDURE ots_bloquear_dia(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
+  INSERT INTO bloqueos (clave) VALUES (CONCAT('sis:', p_sis, ':', p_dia)) ON DUPLICATE KEY UPDATE clave = clave$$
+
+-- The day's row taken by a locking read, as the first thing a closing does (before its session check,
+-- whose reads would open the transaction's snapshot): it writes nothing, and takes the row when it
+-- exists (the day's import made it, ots_dia_turno_crear, or an earlier closing); 1 then, else 0. Only
+-- for a closing or a deletion ('A', 'E') of a system and day that read.
+CREATE OR REPLACE FUNCTION ots_turno_dia(p_sis TEXT, p_fecha TEXT, p_modo TEXT) RETURNS TINYINT
+  READS SQL DATA
 BEGIN
-  DECLARE v INT;
-  DECLARE v_clave VARCHAR(80) DEFAULT CONCAT('sis:', p_sis, ':', p_dia);
-  IF NOT EXISTS (SELECT 1 FROM bloqueos WHERE clave = v_clave) THEN
-    INSERT IGNORE INTO bloqueos (clave) VALUES (v_clave);
+  DECLARE v INT DEFAULT 0;
+  DECLARE v_dia DATE DEFAULT b_pre_fecha(p_fecha);
+  IF IFNULL(p_modo, '') IN ('A', 'E') AND IFNULL(p_sis, '') REGEXP '^[0-9]{1,9}$' AND v_dia IS NOT NULL THEN
+    SELECT COUNT(*) INTO v FROM bloqueos WHERE clave = CONCAT('sis:', CAST(p_sis AS UNSIGNED), ':', v_dia) FOR UPDATE;
   END IF;
-  SELECT COUNT(*) INTO v FROM bloqueos WHERE clave = v_clave FOR UPDATE;
+  RETURN v;
+END$$
+
+-- The day's row of bloqueos made once, on its own (committed at once, outside any transaction of the
+-- caller's), so that the closing finds it to take first. An existing row is only read: a closing
+-- holding it does not hold the import.
+CREATE OR REPLACE PROCEDURE ots_dia_turno_crear(IN p_sis INT UNSIGNED, IN p_dia DATE)
+  MODIFIES SQL DATA
+BEGIN
+  IF p_sis IS NOT NULL AND p_dia IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM bloqueos WHERE clave = CONCAT('sis:', p_sis, ':', p_dia)) THEN
+    INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('sis:', p_sis, ':', p_dia));
+  END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE ots_figuras(IN p_clase CHAR(1), IN p_sis INT UNSIGNED, IN p_codigo VARCHAR(10),
@@ -248,8 +276,8 @@ CREATE OR REPLACE FUNCTION ots_linea_texto(p_sis TEXT, p_fecha TEXT, p_cod2 TEXT
                                             p_c5 TEXT, p_c6 TEXT, p_c7 TEXT, p_c8 TEXT, p_c9 TEXT, p_c10 TEXT)
   RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   DETERMINISTIC NO SQL
-  RETURN LEFT(CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ', IFNULL(p_cod2, ''), ' [',
-                     CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10), ']'), 1000)$$
+  RETURN b_texto_limpio(CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ', IFNULL(p_cod2, ''),
+                              ' [', CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10), ']'), 1000)$$
 
 CREATE OR REPLACE FUNCTION ots_linea_error(p_sis TEXT, p_cod2 TEXT, p_c2 TEXT, p_c3 TEXT, p_c4 TEXT, p_c5 TEXT,
                                            p_c6 TEXT, p_c7 TEXT, p_c8 TEXT, p_c9 TEXT, p_c10 TEXT, p_banca TEXT)
@@ -264,6 +292,9 @@ BEGIN
   DECLARE v_c TEXT;
   IF p_cod2 = '' OR CHAR_LENGTH(p_cod2) > 30 THEN
     RETURN 'Codigo alterno invalido';
+  END IF;
+  IF NOT b_texto_linea(p_cod2) THEN
+    RETURN b_texto_mensaje('El codigo alterno', p_cod2);
   END IF;
   CALL ots_codigo(CAST(p_sis AS UNSIGNED), p_cod2, v_clase, v_codigo, v_duenio);
   IF v_codigo IS NULL THEN
@@ -328,6 +359,7 @@ BEGIN
   DECLARE v_cabeza TEXT DEFAULT CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ');
   SET p_malo = NULL, p_err = '', p_texto = '';
   SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha), v_sesion = ots_lote_sesion();
+  CALL ots_dia_turno_crear(v_sis, v_dia);
   SET v_hoy = hoy(), v_ahora = ahora();
   SELECT IFNULL(MAX(usuario), ''), IFNULL(MAX(codigo_ban), '') INTO v_su, v_sb FROM b_sesiones WHERE id = b_sesion_id();
 
@@ -409,7 +441,7 @@ BEGIN
     LEFT JOIN porcentaje_sistemas_rec pr ON pa.cod_agencia IS NULL AND pr.ide_sistema = v_sis AND pr.cod_2 = j.cod2
     LEFT JOIN datos_banca d ON d.codigo_ban = pr.cod_agencia;
   UPDATE ots_lineas t
-     SET t.mal = t.clase IS NULL
+     SET t.mal = t.clase IS NULL OR NOT b_texto_linea(t.cod)
               OR NOT (p_banca = '0001' OR EXISTS (SELECT 1 FROM arbol_rec r WHERE r.codigo = t.arbol AND r.ancestro = p_banca))
               OR (t.clase = 'R' AND t.codigo = p_banca)
               OR (p_banca <> '0001' AND ots_tomada(v_sis, v_dia, t.clase, t.codigo, p_banca) IS NOT NULL)
@@ -486,19 +518,20 @@ BEGIN
   SET p_malo = v_malo;
   IF v_malo IS NOT NULL THEN
     SET @his_sistemas_linea = v_malo - 1;
-    SELECT IF(v_malo <=> v_fuera, CONCAT(cod2, ': sus cifras salen del rango de un monto (revise sus valores y ',
+    SELECT IF(NOT b_texto_linea(cod), b_texto_mensaje('El codigo alterno', cod),
+           IF(v_malo <=> v_fuera, CONCAT(cod2, ': sus cifras salen del rango de un monto (revise sus valores y ',
                                          'las formulas de su codigo)'),
            IF(clase IS NOT NULL AND ots_en_red(clase, codigo, p_banca)
               AND ots_tomada(v_sis, v_dia, clase, codigo, p_banca) IS NOT NULL,
               ots_tomada_texto(cod2, ots_tomada(v_sis, v_dia, clase, codigo, p_banca)),
-              ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca))),
+              ots_linea_error(p_sis, IFNULL(cod2, TRIM(IFNULL(cod, ''))), c2, c3, c4, c5, c6, c7, c8, c9, c10, p_banca)))),
            ots_linea_texto(p_sis, p_fecha, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10)
       INTO p_err, p_texto FROM ots_lineas WHERE n = v_malo;
     -- The refused line stays in the batch as refused: a closing of the batch without the user's yes
     -- to leave it out is refused (a caller that goes on after the refusal closes no partial day).
     INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
-    SELECT v_sesion, v_sis, v_dia, p_banca, LEFT(IFNULL(cod2, TRIM(IFNULL(cod, ''))), 30), NULL, LEFT(p_err, 300), 0,
-           NOW()
+    SELECT v_sesion, v_sis, v_dia, p_banca, b_texto_limpio(IFNULL(cod2, TRIM(IFNULL(cod, ''))), 30), NULL,
+           b_texto_limpio(p_err, 300), 0, NOW()
       FROM ots_lineas WHERE n = v_malo;
   END IF;
 END$$
@@ -523,6 +556,11 @@ BEGIN
                                  WHERE REGEXP_REPLACE(j.l, '"(?:[^"\\\\]|\\\\.)*"', '')
                                        NOT REGEXP '^\\[[[:space:]]*(,[[:space:]]*){9}\\]$')) THEN
     SET v_err = 'Lote de lineas invalido';
+    -- The batch keeps the mark of a call refused whole (fila 0): its lines are not in it, and a closing
+    -- of the batch is refused (ots_lote_roto) until the import starts again. Written on its own, before
+    -- the refusal undoes what the call did.
+    INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
+    VALUES (ots_lote_sesion(), CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), p_banca, '', 0, v_err, 0, NOW());
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);

@@ -14,9 +14,13 @@
 -- and the identity (the code, and for a copy the origin, in the bank's sub-tree), a code the network
 -- knows (an agency, or a sub-bank other than the head bank) strictly below the bank: never its own row,
 -- which prices what it owes (acc_escritura_error, duenio.sql), the system (es_sist > 0, offered to the
--- bank), and for 'A', 'M' and the copy: a non-empty cod_2 of at most 30 characters that no other code
--- of the system carries in either table, percentages 0..100, dia_queda 0..8, and the formulas (ventas, comision and premios
--- required; queda and utilidad may be empty: no retention, and ventas - comision - premios).
+-- bank), a system of the bank's own or of a bank below it (ots_param_propio: a bank below a system's owner
+-- writes none of its rows, so it neither prices what it owes there nor removes, re-maps or prices out of
+-- range a line the owner imports), and for 'A', 'M' and the copy: a non-empty cod_2 of at most 30
+-- characters that no other code of the system carries in either table, percentages 0..100, dia_queda
+-- 0..8, and the formulas (ventas, comision and premios required; queda and utilidad may be empty: no
+-- retention, and ventas - comision - premios), which must give a line of ones figures within an
+-- amount's range (ots_param_rango).
 --
 -- Internal: ots_param(kind 'A'|'R', the sixteen values, OUT answer) and ots_param_copia(kind, the eight
 -- values, OUT answer), the bodies of both pairs; ots_param_leer(kind, system, code, OUT the row's values);
@@ -87,6 +91,76 @@ BEGIN
   END IF;
 END$$
 
+-- 1 when the bank writes the parameters of the system: its owner's, or a bank above the owner's. In a
+-- system of a bank above it, a bank prices no code: what it owes there is priced only by rows a bank
+-- above it wrote, and the owner's import of a line is never removed, re-mapped or priced out of range by
+-- a bank below the owner (docs/accounts.md, "Who prices a system's lines").
+CREATE OR REPLACE FUNCTION ots_param_propio(p_sis INT UNSIGNED, p_banca TEXT) RETURNS TINYINT
+  READS SQL DATA
+  RETURN p_banca = '0001'
+      OR EXISTS (SELECT 1 FROM cargos_concepto c
+                  WHERE c.id = p_sis AND (c.cod_banca = p_banca OR b_subarbol(c.cod_banca, p_banca)))$$
+
+-- The refusal of a write by a bank below the system's owner, naming the owner.
+CREATE OR REPLACE FUNCTION ots_param_ajeno(p_sis INT UNSIGNED) RETURNS VARCHAR(300) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN LEFT(CONCAT('Los parametros de este sistema los fija la banca ',
+                     IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), ''),
+                     ': solo ella o una banca superior los cambia'), 300)$$
+
+-- '' when the formulas give every figure of a line within the range of an amount, for a line whose C2..C10
+-- are all 1 (a formula that leaves the range there leaves it for every usual line: the owner's import of
+-- the code would be refused whole); else the refusal, naming the figure. The figures are computed in
+-- ots_figuras's order, each formula seeing the ones before it.
+CREATE OR REPLACE FUNCTION ots_param_rango(p_cventas TEXT, p_por TEXT, p_ccomision TEXT, p_cpremios TEXT, p_dia TEXT,
+                                           p_que TEXT, p_gan TEXT, p_cqueda TEXT, p_cutilidad TEXT)
+  RETURNS VARCHAR(300) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+BEGIN
+  DECLARE v_vals TEXT DEFAULT JSON_OBJECT('C2', '1', 'C3', '1', 'C4', '1', 'C5', '1', 'C6', '1', 'C7', '1', 'C8', '1',
+                                          'C9', '1', 'C10', '1', 'POR', CAST(ots_porcentaje(p_por) AS CHAR),
+                                          'QUE', CAST(ots_porcentaje(p_que) AS CHAR),
+                                          'GAN', CAST(ots_porcentaje(p_gan) AS CHAR), 'VENTAS', '0', 'COMISION', '0',
+                                          'PREMIOS', '0', 'QUEDA', '0');
+  DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad DECIMAL(14,2) DEFAULT 0;
+  DECLARE v_ancho DECIMAL(30,4);
+  DECLARE v_f TINYINT;
+  DECLARE v_cual VARCHAR(20) DEFAULT '';
+  CALL ots_evaluar(TRIM(p_cventas), v_vals, v_ventas, v_f);
+  IF v_f = 2 THEN SET v_cual = 'ventas'; END IF;
+  SET v_vals = JSON_SET(v_vals, '$.VENTAS', CAST(v_ventas AS CHAR));
+  IF v_cual = '' THEN
+    CALL ots_evaluar(TRIM(p_ccomision), v_vals, v_comision, v_f);
+    IF v_f = 2 THEN SET v_cual = 'comision'; END IF;
+    SET v_vals = JSON_SET(v_vals, '$.COMISION', CAST(v_comision AS CHAR));
+  END IF;
+  IF v_cual = '' THEN
+    CALL ots_evaluar(TRIM(p_cpremios), v_vals, v_premios, v_f);
+    IF v_f = 2 THEN SET v_cual = 'premios'; END IF;
+    SET v_vals = JSON_SET(v_vals, '$.PREMIOS', CAST(v_premios AS CHAR));
+  END IF;
+  IF v_cual = '' AND TRIM(IFNULL(p_dia, '')) <> '0' AND TRIM(IFNULL(p_cqueda, '')) <> '' THEN
+    CALL ots_evaluar(TRIM(p_cqueda), v_vals, v_queda, v_f);
+    IF v_f = 2 THEN SET v_cual = 'queda'; END IF;
+    SET v_vals = JSON_SET(v_vals, '$.QUEDA', CAST(v_queda AS CHAR));
+  END IF;
+  IF v_cual = '' THEN
+    IF TRIM(IFNULL(p_cutilidad, '')) = '' THEN
+      SET v_ancho = v_ventas - v_comision - v_premios;
+      IF ABS(v_ancho) >= 1000000000000 THEN SET v_cual = 'utilidad'; END IF;
+      SET v_utilidad = IF(v_cual = '', v_ancho, 0);
+    ELSE
+      CALL ots_evaluar(TRIM(p_cutilidad), v_vals, v_utilidad, v_f);
+      IF v_f = 2 THEN SET v_cual = 'utilidad'; END IF;
+    END IF;
+  END IF;
+  IF v_cual = '' AND ABS(v_utilidad - ROUND(v_utilidad * ots_porcentaje(p_gan) / 100, 2)) >= 1000000000000 THEN
+    SET v_cual = 'utilidad';
+  END IF;
+  RETURN IF(v_cual = '', '',
+            CONCAT('La formula de ', v_cual, ' sale del rango de un monto para cualquier linea (probada con C2..C10 = 1)'));
+END$$
+
 -- The checks of the values written by 'A', 'M' and a copy: '' or the message.
 CREATE OR REPLACE FUNCTION ots_param_error(p_sis INT UNSIGNED, p_clase CHAR(1), p_codigo TEXT, p_cod2 TEXT,
                                            p_cventas TEXT, p_por TEXT, p_ccomision TEXT, p_cpremios TEXT,
@@ -124,6 +198,9 @@ BEGIN
   IF v_err = '' THEN SET v_err = ots_formula_error(TRIM(p_cpremios)); END IF;
   IF v_err = '' AND TRIM(IFNULL(p_cqueda, '')) <> '' THEN SET v_err = ots_formula_error(TRIM(p_cqueda)); END IF;
   IF v_err = '' AND TRIM(IFNULL(p_cutilidad, '')) <> '' THEN SET v_err = ots_formula_error(TRIM(p_cutilidad)); END IF;
+  IF v_err = '' THEN
+    SET v_err = ots_param_rango(p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que, p_gan, p_cqueda, p_cutilidad);
+  END IF;
   RETURN v_err;
 END$$
 
@@ -153,9 +230,13 @@ BEGIN
   IF p_resp = '' AND v_duenio IS NULL THEN
     SET p_resp = IF(p_clase = 'A', 'La agencia no existe', 'El receptor no existe');
   END IF;
-  -- The parameters price what the code owes: a bank sets them only for codes strictly below it.
+  -- The parameters price what the code owes: a bank sets them only for codes strictly below it, and only
+  -- in a system of its own or of a bank below it.
   IF p_resp = '' THEN
     SET p_resp = acc_escritura_error(p_banca, p_usuario, p_clase, p_codigo, NULL, NULL);
+  END IF;
+  IF p_resp = '' AND NOT ots_param_propio(CAST(p_sis AS UNSIGNED), p_banca) THEN
+    SET p_resp = ots_param_ajeno(CAST(p_sis AS UNSIGNED));
   END IF;
   IF p_resp = '' THEN
     SET v_sis = CAST(p_sis AS UNSIGNED);
@@ -257,6 +338,8 @@ BEGIN
     END IF;
     IF v_cventas IS NULL THEN
       SET p_resp = '0';
+    ELSEIF NOT ots_param_propio(v_sis, p_banca) THEN
+      SET p_resp = ots_param_ajeno(v_sis);
     ELSE
       SET p_resp = ots_param_error(v_sis, p_clase, p_destino, p_cod2, v_cventas, v_por, v_ccomision, v_cpremios,
                                    v_dia, v_que, v_gan, v_cqueda, v_cutilidad);
