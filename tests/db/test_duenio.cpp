@@ -631,10 +631,8 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
                 EXPECT_FALSE(r.hecho) << que << " was done";
                 EXPECT_FALSE(r.texto.empty()) << que;
                 EXPECT_EQ(dinero(), antes) << que << " was refused (" << r.texto << ") but changed money";
-                // A code outside the caller's tree is named as it was typed, never by its owner (the other
-                // systems' parameters still name the agency's sub-bank: their routines are being reworked).
-                const bool nombraDuenio = std::string(e.rutina).rfind("por_sistemas_age", 0) == 0;
-                if (!e.entrada && !nombraDuenio && r.texto.find("no pertenece a su red") != std::string::npos) {
+                // A code outside the caller's tree is named as it was typed, never by its owner.
+                if (!e.entrada && r.texto.find("no pertenece a su red") != std::string::npos) {
                     EXPECT_EQ(r.texto, "El codigo " + objetivo + " no pertenece a su red") << que;
                 }
             }

@@ -174,13 +174,15 @@ TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
 
 // Lock rows are taken only through the lock routines, which check that the taker's snapshot holds what
 // the writers before it committed (b_bloqueo) or take a turn on emptied working tables; the accounts'
-// rows through acc_bloquear, the other systems' day through ots_bloquear_dia. A routine that wrote
-// its own INSERT IGNORE and SELECT ... FOR UPDATE would deadlock beside another taker, or decide on
-// what it read before the lock.
+// rows through acc_bloquear; another system's day through ots_bloquear_dia, and by the closing before
+// its first read (ots_turno_dia, on the row the import made with ots_dia_turno_crear). A routine that
+// wrote its own INSERT IGNORE and SELECT ... FOR UPDATE would deadlock beside another taker, or decide
+// on what it read before the lock.
 TEST_F(Security, LockRowsAreTakenOnlyThroughTheLockRoutines) {
     EXPECT_EQ(rows("SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
                    "AND ROUTINE_DEFINITION REGEXP '[[:<:]]bloqueos[[:>:]]' AND ROUTINE_NAME NOT IN "
-                   "('b_bloqueo', 'b_bloqueo_turno', 'acc_bloquear', 'ots_bloquear_dia') ORDER BY 1"),
+                   "('b_bloqueo', 'b_bloqueo_turno', 'acc_bloquear', 'ots_bloquear_dia', 'ots_turno_dia', "
+                   "'ots_dia_turno_crear') ORDER BY 1"),
               Rows{});
 }
 

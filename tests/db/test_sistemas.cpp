@@ -1060,7 +1060,9 @@ TEST_F(SistemasRed, ClosingsAndDeletionsInEveryOrderLeaveTheDayOfOneClosing) {
             ASSERT_EQ(finEn(*central, todas, "A"), "1");
         }
         una[set] = dia(false);
-        if (set) ASSERT_EQ(finEn(*central, todas, "E"), "3");
+        if (set) {
+            ASSERT_EQ(finEn(*central, todas, "E"), "3");
+        }
     }
     ASSERT_NE(una[7], una[0]);
     std::vector<int> orden{0, 1, 2};
@@ -1213,8 +1215,9 @@ TEST_F(SistemasRed, NoParameterWriteOfASubBankChangesWhatItOrABankAboveItOwes) {
                         EXPECT_TRUE(respuesta == "0" || respuesta.size() > 2) << que << ": " << respuesta;
                         EXPECT_EQ(parametros(), antes) << que << ": " << respuesta;
                     }
-                    if (sis == "16" || k.banca == "R11")
+                    if (sis == "16" || k.banca == "R11") {
                         EXPECT_NE(respuesta, "1") << que << " prices codes in a system of a bank above it";
+                    }
                 }
             }
             EXPECT_EQ(debe(sis, k.arriba), antesDebe) << k.banca << " in " << sis;

@@ -130,7 +130,9 @@ TEST(ImportPreview, TheProvidersReadingIsAVariantOfTheOneAmountRule) {
         // The rule itself on the text sent: one reading, in one place.
         const Reading same = read(provider::sent(k.text), rule);
         EXPECT_EQ(bool(same), bool(r));
-        if (r) EXPECT_EQ(same.value, r.value);
+        if (r) {
+            EXPECT_EQ(same.value, r.value);
+        }
         const std::optional<Decimal> other = r ? provider::otherReading(k.text, r.value, rule) : std::nullopt;
         EXPECT_EQ(other ? other->toString() : std::string(), k.other);
     }

@@ -220,7 +220,7 @@ BEGIN
                                            IFNULL(p_codigo, ''), ' cod_2=', IFNULL(p_cod2, ''), ' [',
                                            CONCAT_WS('|', p_cventas, p_por, p_ccomision, p_cpremios, p_dia, p_que,
                                                      p_gan, p_cqueda, p_cutilidad), ']'), 1000);
-  SET p_resp = b_identidad(p_usuario, p_banca, p_token, v_duenio, IF(p_clase = 'A', 83, 84));
+  SET p_resp = b_identidad_nombra(p_usuario, p_banca, p_token, v_duenio, p_codigo, IF(p_clase = 'A', 83, 84));
   IF p_resp = '' AND v_modo NOT IN ('A', 'M', 'E') THEN
     SET p_resp = 'Modo invalido';
   END IF;
@@ -315,7 +315,7 @@ BEGIN
   DECLARE v_dia TINYINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT(v_rutina, ' ', IFNULL(p_sis, ''), ' ', IFNULL(p_origen, ''), ' -> ',
                                            IFNULL(p_destino, ''), ' cod_2=', IFNULL(p_cod2, '')), 1000);
-  SET p_resp = b_identidad(p_usuario, p_banca, p_token, v_duenio, IF(p_clase = 'A', 83, 84));
+  SET p_resp = b_identidad_nombra(p_usuario, p_banca, p_token, v_duenio, p_destino, IF(p_clase = 'A', 83, 84));
   IF p_resp = '' AND UPPER(TRIM(IFNULL(p_modo, ''))) <> 'C' THEN
     SET p_resp = 'Modo invalido';
   END IF;
