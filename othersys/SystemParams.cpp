@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFilter.h"
+#include "platform/Style.h"
 #include "reports/Selections.h"
 
 #include <QComboBox>
@@ -535,7 +536,7 @@ ParamList::ParamList(QWidget* parent, const ParamKind& kind)
     filters->addWidget(new QLabel(QStringLiteral("<- Buscar"), this));
     filters->addStretch(1);
     ajeno = named(new QLabel(this), QStringLiteral("ajeno"));
-    ajeno->setStyleSheet(QStringLiteral("color: #b00000"));
+    gvb::ui::textReadable(ajeno, QColor(0xb0, 0x00, 0x00));
     ajeno->hide();
     outer()->insertLayout(0, top);
     outer()->insertLayout(1, filters);

@@ -894,7 +894,7 @@ TEST_F(Sistemas, ParameterWritersCheckBeforeWriting) {
         v[15] = tokenOf("R11");
         return v;
     };
-    EXPECT_EQ(porSistemas("age", r11(p("A2", "X-N", "M"))), "El codigo R2 no pertenece a su red");
+    EXPECT_EQ(porSistemas("age", r11(p("A2", "X-N", "M"))), "El codigo A2 no pertenece a su red");
     EXPECT_EQ(porSistemas("rec", r11(p("R1", "X-N", "E"))), "El codigo R1 no pertenece a su red");
     EXPECT_EQ(copia("age", {"16", "A1", "A111", "X-N", "C", "redr", "R11", tokenOf("R11")}), "0");
 

@@ -84,10 +84,10 @@ TEST_F(TopeGrupo, TheListOfEachGroupAndLotteryWithTheAmountsUnderTheirHeadings) 
           "11|TRIPLE A|G|70.00|80.00|0|0|0", "12|CUATRO|G|1,250,000.50|9.00|0|0|0"}},
         {"TODOS", "TERMINAL", {"01|TERMINAL|G|10.00|20.00|5|1|2", "07|TERMINAL|G|50.00|60.00|0|0|0"}},
         {"01 ", "TODAS", {"01|TERMINAL|G|10.00|20.00|5|1|2", "01|TRIPLE A|G|30.00|40.00|0|0|0"}},
-        {"TODOS", "CUATRO", {"12|CUATRO|G|8.00|9.00|0|0|0"}},
+        {"TODOS", "CUATRO", {"12|CUATRO|G|1,250,000.50|9.00|0|0|0"}},
         {"01 ", "TRIPLE A", {"01|TRIPLE A|G|30.00|40.00|0|0|0"}},
         {"07 ", "CUATRO", {}},
-        {"12 ", "CUATRO", {"12|CUATRO|G|8.00|9.00|0|0|0"}},
+        {"12 ", "CUATRO", {"12|CUATRO|G|1,250,000.50|9.00|0|0|0"}},
     };
     inList(kHeadOffice, [&](TfrmTopeGrupo& f) {
         EXPECT_EQ(f.cGrupo->currentText(), "TODOS");
