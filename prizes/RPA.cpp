@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/Style.h"
 #include "reports/DrillInputs.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ TfrmRPA::TfrmRPA(QWidget* parent)
       fechaTexto(gvb::ui::named(new QLabel(this), QStringLiteral("fecha"))),
       total(gvb::ui::named(new QLabel(this), QStringLiteral("total"))) {
     setCaption(QStringLiteral(".:: Premios Agencia ::."));
-    codigo->setStyleSheet(QStringLiteral("color: red"));
+    gvb::ui::textReadable(codigo, Qt::red);
     auto* box = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(codigo, 1);

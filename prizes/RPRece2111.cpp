@@ -8,6 +8,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/Grid.h"
 #include "platform/Report.h"
+#include "platform/Style.h"
 #include "prizes/Mensa4.h"
 #include "reports/NumberLabel.h"
 #include "reports/ReportSql.h"
@@ -39,7 +40,7 @@ QLabel* rprece2111Bold(QLabel* l, bool red = false) {
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    if (red) l->setStyleSheet(QStringLiteral("color: red;"));
+    if (red) gvb::ui::textReadable(l, Qt::red);
     return l;
 }
 

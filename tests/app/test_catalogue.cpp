@@ -154,17 +154,15 @@ namespace {
 // Every coloured text of every form goes through the readable-colour helpers (textReadable and the
 // others of platform/Style.h), never through a style sheet's "color:", which knows nothing of the fill
 // behind it; and every text given a colour of its own reads on its fill (at least 4.5:1) in the
-// console's dark look. Two prize forms still colour a code by a style sheet: their unit is being
-// reworked.
+// console's dark look.
 TEST_F(Catalogue, EveryColouredTextReadsOnItsFill) {
     gvb::ui::DialogRecorder boxes;
     ASSERT_TRUE(gvb::ui::applyStyle(gvb::ui::kMetroBlack));
     const auto restore = qScopeGuard([] { gvb::ui::applyStyle(QStringLiteral("Fusion")); });
-    const QSet<QString> reworked = {QStringLiteral("TfrmRPA"), QStringLiteral("TfrmRPRece2111")};
     const QRegularExpression textColour(QStringLiteral("(^|[;{\\s])color\\s*:"));
     QStringList sheets, faint;
     for (const QString& name : registry().registered()) {
-        if (!registry().openable(name) || reworked.contains(name)) continue;
+        if (!registry().openable(name)) continue;
         auto* form = qobject_cast<TForm*>(registry().get(name));
         if (!form) continue;
         for (QWidget* w : form->findChildren<QWidget*>()) {
