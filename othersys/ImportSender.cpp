@@ -125,8 +125,8 @@ bool ImportSender::codeKeys(gvb::db::Connection& c, const std::vector<std::strin
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [code, unused] : weight) list.push_back(code);
     const std::string ask =
-        "SELECT j.n, HEX(WEIGHT_STRING(TRIM(j.c))) FROM JSON_TABLE('" + c.escape(list.dump()) +
-        "', '$[*]' COLUMNS (n FOR ORDINALITY, c VARCHAR(1000) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci "
+        "SELECT j.n, HEX(WEIGHT_STRING(TRIM(j.c))) FROM JSON_TABLE(" + c.quote(list.dump()) +
+        ", '$[*]' COLUMNS (n FOR ORDINALITY, c VARCHAR(1000) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci "
         "PATH '$')) j ORDER BY j.n";
     std::vector<gvb::db::ResultSet> sets;
     if (!c.execute(ask, &sets)) return false;

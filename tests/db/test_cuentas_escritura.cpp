@@ -562,7 +562,7 @@ TEST_F(CuentasEscritura, ALoanThatTookItsBorrowerOutOfRangeGoesWithItsCollection
     for (const char* cod : {"A2", "R2"})
         exec(std::string("INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, "
                          "usuario) VALUES (") +
-             (cod[0] == 'A' ? "'A'" : "'R'") + ", '" + cod + "', 'P', " + kMax + ", " + kMax +
+             q(std::string(1, cod[0])) + ", " + q(cod) + ", 'P', " + q(kMax) + ", " + q(kMax) +
              ", 127, '2026-12-14', 'R2', '0001', 'red')");
     exec(
         "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "

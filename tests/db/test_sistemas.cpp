@@ -27,8 +27,8 @@ protected:
                     "util_dia, ajustes, 0, pagos, pendiente, saldo FROM historico_pendiente_rec ORDER BY 1, 2, 3");
     }
     Rows postings(const std::string& sis = "16") {
-        return rows("SELECT 'A', cod_agencia, fecha, monto FROM cargos_varios WHERE tipo_car = " + sis +
-                    " UNION ALL SELECT 'R', cod_agencia, fecha, monto FROM cargos_varios_rec WHERE tipo_car = " + sis +
+        return rows("SELECT 'A', cod_agencia, fecha, monto FROM cargos_varios WHERE tipo_car = " + q(sis) +
+                    " UNION ALL SELECT 'R', cod_agencia, fecha, monto FROM cargos_varios_rec WHERE tipo_car = " + q(sis) +
                     " ORDER BY 1, 2, 3");
     }
     // 120 agencies AM001..AM120 under R11, with parameters of system 16 (sales C2, commission 10 %,
@@ -967,7 +967,8 @@ protected:
     // day row of the accounts; with `quien`, the bank that owns each row and posting ('' for a rolled-up
     // row's, which is no bank's).
     Rows dia(bool quien, const std::string& sis = "16") {
-        const std::string banca = quien ? "banca" : "''", cond = "id_sistema = " + sis + " AND fecha = " + q(kSistemasDia);
+        const std::string banca = quien ? "banca" : "''",
+                          cond = "id_sistema = " + q(sis) + " AND fecha = " + q(kSistemasDia);
         Rows r = rows(
             "SELECT 'A', cod_agencia, cod_banca, ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, "
             "id_cargo IS NULL, " +
@@ -976,11 +977,11 @@ protected:
             "CONCAT(origen, niv_ban, cod_2), error_formula, id_cargo IS NULL, " +
             banca + " FROM historico_sistemas_rec WHERE " + cond +
             " UNION ALL SELECT 'CA', cod_agencia, '', SUM(monto), COUNT(*), '', '', '', '', '', '', " +
-            (quien ? "GROUP_CONCAT(banca ORDER BY banca)" : "''") + " FROM cargos_varios WHERE tipo_car = " + sis +
+            (quien ? "GROUP_CONCAT(banca ORDER BY banca)" : "''") + " FROM cargos_varios WHERE tipo_car = " + q(sis) +
             " AND fecha = " + q(kSistemasDia) +
             " GROUP BY cod_agencia"
             " UNION ALL SELECT 'CR', cod_agencia, '', SUM(monto), COUNT(*), '', '', '', '', '', '', " +
-            (quien ? "GROUP_CONCAT(banca ORDER BY banca)" : "''") + " FROM cargos_varios_rec WHERE tipo_car = " + sis +
+            (quien ? "GROUP_CONCAT(banca ORDER BY banca)" : "''") + " FROM cargos_varios_rec WHERE tipo_car = " + q(sis) +
             " AND fecha = " + q(kSistemasDia) + " GROUP BY cod_agencia ORDER BY 1, 2");
         for (const auto& a : accountRows()) r.push_back(a);
         return r;
@@ -1123,11 +1124,11 @@ TEST_F(SistemasRed, NoParameterWriteOfASubBankChangesWhatItOrABankAboveItOwes) {
     auto cierraDeNuevo = [&](const std::string& sis) {
         Banco archivo = archivos.at(sis);
         std::erase_if(archivo.lineas, [&](const auto& l) {
-            return scalar("SELECT (SELECT COUNT(*) FROM porcentaje_sistemas_age WHERE ide_sistema = " + sis +
+            return scalar("SELECT (SELECT COUNT(*) FROM porcentaje_sistemas_age WHERE ide_sistema = " + q(sis) +
                           " AND cod_2 = " + q(l[0]) +
                           ") + (SELECT COUNT(*) FROM porcentaje_sistemas_rec WHERE "
                           "ide_sistema = " +
-                          sis + " AND cod_2 = " + q(l[0]) + ")") == "0";
+                          q(sis) + " AND cod_2 = " + q(l[0]) + ")") == "0";
         });
         EXPECT_EQ(importaEn(*central, archivo, sis), "") << sis;
         EXPECT_EQ(finEn(*central, archivo, "A", sis), "1") << sis;
@@ -1146,7 +1147,7 @@ TEST_F(SistemasRed, NoParameterWriteOfASubBankChangesWhatItOrABankAboveItOwes) {
     auto debe = [&](const std::string& sis, const std::vector<std::string>& codigos) {
         std::string lista;
         for (const auto& c : codigos) lista += (lista.empty() ? "" : ", ") + q(c);
-        return rows("SELECT cod_agencia, monto FROM cargos_varios_rec WHERE tipo_car = " + sis +
+        return rows("SELECT cod_agencia, monto FROM cargos_varios_rec WHERE tipo_car = " + q(sis) +
                     " AND fecha = " + q(kSistemasDia) + " AND cod_agencia IN (" + lista + ") ORDER BY 1");
     };
     // The write undone by the administrator, and the day closed again as it stood.
