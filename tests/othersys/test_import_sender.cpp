@@ -38,13 +38,15 @@ protected:
         l.sent[2] = l.sent[3] = 1;
         return l;
     }
-    // The preview of a day given as comma-separated text, its codes marked by the fixture's system.
-    ImportSender sender(const std::string& day) {
+    // The preview of a day given as comma-separated text, its codes marked by the fixture's system
+    // (and `also`, as the server's collation knows them too).
+    ImportSender sender(const std::string& day, std::initializer_list<const char*> also = {}) {
         const pv::SheetResult s = pv::readSheetBytes(day, ".csv", 3);
         EXPECT_TRUE(s.sheet) << s.problem;
         pv::Preview p = pv::build(layout(), *s.sheet);
         pv::Codes codes;
         for (const char* c : {"X-A1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"}) codes[c] = true;
+        for (const char* c : also) codes[c] = true;
         pv::markCodes(p, layout(), codes);
         ImportSender out(data->connectParams(), std::move(p), layout());
         out.system = "16";
@@ -181,18 +183,7 @@ TEST_F(Sender, TwoLinesOfOneCodeThatDifferByAccentOrCaseLandInOneShare) {
     for (int i = 0; i < 2400; ++i)
         day += others[static_cast<std::size_t>(i) % others.size()] + "," + std::to_string(i + 1) + ",0\n";
     day += "x-á1,999,0\n";
-    const pv::SheetResult sheet = pv::readSheetBytes(day, ".csv", 3);
-    ASSERT_TRUE(sheet.sheet) << sheet.problem;
-    pv::Preview p = pv::build(layout(), *sheet.sheet);
-    pv::Codes codes;
-    for (const char* code : {"X-A1", "x-á1", "X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"}) codes[code] = true;
-    pv::markCodes(p, layout(), codes);
-    ImportSender s(data->connectParams(), std::move(p), layout());
-    s.system = "16";
-    s.day = QDate::fromString(kSistemasDia, Qt::ISODate);
-    s.user = identity::cheuser(*data);
-    s.bank = identity::bank(*data);
-    s.token = identity::token(*data);
+    ImportSender s = sender(day, {"x-á1"});
     s.run();
     ASSERT_TRUE(s.error.empty()) << s.error.message;
     EXPECT_EQ(scalar("SELECT CONCAT(cod_2, ':', ventas) FROM historico_sistemas_age WHERE cod_agencia = 'A1'"),
