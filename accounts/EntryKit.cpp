@@ -117,6 +117,7 @@ PaymentMode makePaymentMode(TForm* form, QStringList* ids) {
     m.accounts = named(new QComboBox(form), QStringLiteral("ajustes"));
     m.docCaption = named(new QLabel(QStringLiteral("Nro Documento."), form), QStringLiteral("documentoTitulo"));
     m.document = named(new QLineEdit(form), QStringLiteral("nro_docu"));
+    m.document->setMaxLength(60);   // what the server takes (acc_texto_error)
     m.elid = named(new QLabel(form), QStringLiteral("elid"));
     m.sema = named(new QLabel(form), QStringLiteral("sema"));
     m.elid->hide();
@@ -270,6 +271,7 @@ EntryDialog::EntryDialog(QWidget* parent, DayListKind kind) : TForm(parent) {
     xmoto = named(new gvb::ui::AmountBox(this, QStringLiteral("Monto"), {.integers = 12, .places = 2, .sign = true}),
                   QStringLiteral("xmoto"));
     description = named(new QLineEdit(this), QStringLiteral("cCobrador"));
+    description->setMaxLength(200);   // what the server takes (acc_texto_error)
     Tabla = named(new gvb::ui::Grid(this), QStringLiteral("Tabla"));
     if (kind == DayListKind::Payments)
         Tabla->SetColumns({{"id", "ID", ColumnKind::Integer, 50},

@@ -89,7 +89,13 @@ void showFailure(const Outcome& outcome, const QString& what) {
 }
 
 db::Error lockConflictAsText(db::Error error) {
-    if (error.isLockConflict()) error.message = kLockConflictText;
+    if (error.isLockConflict()) {
+        error.message = kLockConflictText;
+    } else if (error.number == kArgumentTooLong && error.message.find("for column 'p_") != std::string::npos) {
+        // The routines' parameters are named p_...: the call was refused before the routine ran.
+        error.message = kArgumentTooLongText;
+        error.sqlstate = "45000";
+    }
     return error;
 }
 

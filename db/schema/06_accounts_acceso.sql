@@ -35,6 +35,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_dia_error',      'interna', '', ''),
   ('acc_rango_texto',    'interna', '', ''),
   ('acc_pago_rango_error', 'interna', '', ''),
+  ('acc_fuera_dia_error', 'interna', '', ''),
   ('acc_pago_error',     'interna', '', ''),
   ('acc_texto_error',    'interna', '', ''),
   ('acc_concepto_ofrecido', 'interna', '', ''),

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace gvb::test {
@@ -619,7 +622,8 @@ TEST_F(CuentasEscritura, LaterWritesKeepRoomForTheFixedChargesAndLoans) {
 
 // Writers of a code set aside judge "toward the range" under the code's lock: two and four writers at
 // once, each taking its payments and credits (toward) and having its sends and charges refused (away),
-// leave the same movements as the same writers one after the other, and the code still set aside.
+// on its first day out and the day after, leave the same movements as the same writers one after the
+// other, and the code still set aside from the same day.
 TEST_F(CuentasEscritura, WritersOfACodeSetAsideAtOnceLeaveWhatTheyLeaveOneAfterTheOther) {
     auto writer = [&](const std::string& code, int n) {
         db::Connection c;
@@ -662,7 +666,7 @@ TEST_F(CuentasEscritura, WritersOfACodeSetAsideAtOnceLeaveWhatTheyLeaveOneAfterT
         const int writers = k == 0 ? 2 : 4;
         const auto& [alone, together] = pairs[k];
         for (const std::string& code : {alone, together}) {
-            setAside(true, code, kFixtureDate, +1, "100.00");
+            setAside(true, code, kYesterday, +1, "100.00");
             if (HasFatalFailure()) return;
         }
         for (int n = 0; n < writers; ++n) writer(alone, n);
@@ -670,11 +674,306 @@ TEST_F(CuentasEscritura, WritersOfACodeSetAsideAtOnceLeaveWhatTheyLeaveOneAfterT
         for (int n = 0; n < writers; ++n) at.emplace_back(writer, together, n);
         for (auto& t : at) t.join();
         EXPECT_EQ(result(together), result(alone)) << writers << " writers";
-        // Every payment and credit taken; the code still set aside, now from the earliest day written
-        // (the 13th: its recomputation from there could not carry the 14th).
+        // Every payment and credit taken; the code still set aside from its first day out.
         const std::string m = std::to_string(8 * writers);
         EXPECT_EQ(result(alone), m + " " + m + ".00|" + m + " -" + m + ".00|2026-12-13") << writers << " writers";
     }
+}
+
+// While a code is set aside, nothing reaches a day before its first day out and that day never moves
+// earlier: random charges, payments and deletions of charges (toward the range and away, dated before it
+// and from it on), deletions of the code's loans and fixed charges by the head office and by the sub-bank
+// that granted them, and late results of its days out. The days before keep their rows and their
+// sources; every refusal is in words.
+TEST_F(CuentasEscritura, NothingReachesADayBeforeTheFirstDayOut) {
+    addUser("R1", "prestr1", "clave-prestr1", rightsWith({39, 40, 41}), 'A', 999, 999);
+    const std::string first = kYesterday;
+    const char* days[] = {"2026-12-11", "2026-12-12", "2026-12-13", "2026-12-14"};
+    struct Caso {
+        std::string code;
+        int side;
+    };
+    for (const Caso& c : {Caso{"A1", +1}, Caso{"A11", -1}}) {
+        SCOPED_TRACE(c.code);
+        // A loan and a fixed charge of the head office and of R1, made on the 10th: collected and posted
+        // on the 11th to the 14th.
+        signInAs("0001", "red");
+        ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', " + q(c.code) +
+                              ", 'P0', '1000', '50', '127', '', 'AA', '0001', "
+                              "'red', " +
+                              q(tokenOf("0001")) + ")"),
+                  "");
+        ASSERT_EQ(consoleCall("CALL AgrCarAge(" + q(c.code) + ", 'F0', '35', '127', 'Activado')"), "");
+        signInAs("R1", "prestr1");
+        ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', " + q(c.code) +
+                              ", 'P1', '1000', '20', '127', '', 'AA', 'R1', "
+                              "'prestr1', " +
+                              q(tokenOf("R1")) + ")"),
+                  "");
+        ASSERT_EQ(consoleCall("CALL AgrCarAge(" + q(c.code) + ", 'F1', '15', '127', 'Activado')"), "");
+        exec("UPDATE prestamos SET fecha = '2026-12-10' WHERE cod = " + q(c.code));
+        exec("UPDATE desc_cargos_fijos SET fecha = '2026-12-10' WHERE cod_agencia = " + q(c.code));
+        for (const char* d : days) exec(std::string("CALL acc_postear_dia('") + d + "')");
+        // Two charges of the days before, whose deletion is tried too.
+        signInAs("0001", "caja");
+        for (const char* d : {"2026-12-11", "2026-12-12"})
+            ASSERT_EQ(consoleCall("CALL cargo_var(" + q(c.code) + ", " + q(d) + ", '3.25', 'p', 'caja', '0001', '10')"), "");
+        exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+        setAside(true, c.code, first, c.side, "100.00");
+        if (HasFatalFailure()) return;
+        // The days before the first day out: their rows and every source of them.
+        const std::string before =
+            "SELECT GROUP_CONCAT(CONCAT_WS(':', h.fecha, h.util_dia, h.cargos, h.prestamos, h.ajustes, h.varios, h.pagos, "
+            "h.pendiente, h.saldo, (SELECT IFNULL(SUM(utilidad), 0) FROM historico_ganancias g WHERE g.cod_agencia = "
+            "h.cod_agencia AND g.fecha = h.fecha), (SELECT IFNULL(SUM(monto), 0) FROM cargos_fijos_apl f WHERE "
+            "f.cod_agencia = h.cod_agencia AND f.fecha = h.fecha), (SELECT IFNULL(SUM(l.monto), 0) FROM prestamos_cobros "
+            "l JOIN prestamos p ON p.id = l.id_prestamo WHERE p.tipo = 'A' AND p.cod = h.cod_agencia AND l.fecha = "
+            "h.fecha), (SELECT IFNULL(SUM(monto), 0) FROM cargos_varios v WHERE v.cod_agencia = h.cod_agencia AND "
+            "v.fecha = h.fecha), (SELECT IFNULL(SUM(monto), 0) FROM pagos_envios e WHERE e.cod_agencia = h.cod_agencia "
+            "AND e.fecha = h.fecha)) ORDER BY h.fecha SEPARATOR ' ') FROM historico_pendiente h WHERE h.cod_agencia = " +
+            q(c.code) + " AND h.fecha < " + q(first);
+        const std::string kept = scalar(before);
+        std::mt19937 rng(20261216);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        auto cents = [&] { return std::to_string(1 + pick(9)) + "." + std::to_string(10 + pick(90)); };
+        auto inWords = [&](const std::string& answer, const std::string& what) {
+            EXPECT_TRUE(answer.empty() || answer.rfind("45000: ", 0) == 0) << what << ": " << answer;
+        };
+        auto anyOf = [&](const std::string& sql) {
+            const Rows r = rows(sql);
+            return r.empty() ? std::string() : r[0][0];
+        };
+        std::map<std::string, int> taken;
+        for (int step = 0; step < 60; ++step) {
+            const std::string day = days[pick(4)];
+            const std::string sign = pick(2) ? "" : "-";
+            std::string what;
+            switch (pick(6)) {
+            case 0:
+                signInAs("0001", "caja");
+                what = "cargo " + day + " " + sign + "x";
+                inWords(consoleCall("CALL cargo_var(" + q(c.code) + ", " + q(day) + ", " + q(sign + cents()) +
+                                    ", 'p', 'caja', '0001', '10')"),
+                        what);
+                break;
+            case 1:
+                signInAs("0001", "caja");
+                what = "pago " + day + " " + sign + "x";
+                pay(c.code, day, sign + cents());
+                break;
+            case 2: {
+                signInAs("0001", "caja");
+                const std::string id = anyOf("SELECT id FROM cargos_varios WHERE cod_agencia = " + q(c.code) +
+                                             " AND desc_pago = 'p' ORDER BY RAND(" + std::to_string(step) + ") LIMIT 1");
+                if (id.empty()) continue;
+                what = "borracarvar";
+                inWords(consoleCall("CALL borracarvar(" + q(id) + ")"), what);
+                break;
+            }
+            case 3: {
+                const bool head = pick(2);
+                const std::string id = anyOf("SELECT id FROM prestamos WHERE cod = " + q(c.code) +
+                                             " AND descripcion = " + q(pick(2) ? "P0" : "P1"));
+                if (id.empty()) continue;
+                what = std::string("AE by ") + (head ? "0001" : "R1");
+                if (head)
+                    signInAs("0001", "red");
+                else
+                    signInAs("R1", "prestr1");
+                inWords(consoleCall("CALL bl_prestamo_ope(" + q(id) + ", '', '', '', '', '', '', 'AE', " +
+                                    (head ? std::string("'0001', 'red', ") + q(tokenOf("0001"))
+                                          : std::string("'R1', 'prestr1', ") + q(tokenOf("R1"))) +
+                                    ")"),
+                        what);
+                break;
+            }
+            case 4: {
+                const bool head = pick(2);
+                const std::string id = anyOf("SELECT id FROM desc_cargos_fijos WHERE cod_agencia = " + q(c.code) +
+                                             " ORDER BY RAND(" + std::to_string(step) + ") LIMIT 1");
+                if (id.empty()) continue;
+                what = std::string("EliCarAge by ") + (head ? "0001" : "R1");
+                if (head)
+                    signInAs("0001", "red");
+                else
+                    signInAs("R1", "prestr1");
+                inWords(consoleCall("CALL EliCarAge(" + q(id) + ")"), what);
+                break;
+            }
+            default: {
+                // A late result of a day out.
+                const std::string out = pick(2) ? first : std::string(days[3]);
+                what = "late result " + out;
+                exec("INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) SELECT " +
+                     q(out) + ", codigo_age, codigo_ban, " + q("ZL" + std::to_string(step)) + ", " + sign + cents() +
+                     " FROM agencias_banca WHERE codigo_age = " + q(c.code));
+                recalcAlone(c.code, out);
+            }
+            }
+            ++taken[what.substr(0, what.find(' '))];
+            ASSERT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = " + q(c.code)), first)
+                << "step " << step << ": " << what;
+            ASSERT_EQ(scalar(before), kept) << "step " << step << ": " << what;
+        }
+        // Every kind of step was tried.
+        EXPECT_EQ(taken.size(), 6u);
+    }
+}
+
+// The first day out of a code set aside by a late result, with honest entries beside: a write dated
+// before it is refused in words and does not move it; the head office's and the granting sub-bank's
+// deletions of a loan whose collections did not take it out are refused; a fixed charge's deletion
+// leaves its postings; the closed days before keep their balance. A loan whose last collection took its
+// borrower out goes back by that collection only, and ends at what it collected.
+TEST_F(CuentasEscritura, AnEntryIsTakenBackOnlyByWhatTookItsCodeOut) {
+    addUser("R1", "prestr1", "clave-prestr1", rightsWith({39, 40, 41}), 'A', 999, 999);
+    signInAs("R1", "prestr1");
+    const std::string r1 = ", 'R1', 'prestr1', " + q(tokenOf("R1")) + ")";
+    ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A1', 'P1', '1000', '50', '127', '', 'AA'" + r1), "");
+    ASSERT_EQ(consoleCall("CALL AgrCarAge('A1', 'F1', '35', '127', 'Activado')"), "");
+    exec("UPDATE prestamos SET fecha = '2026-12-10'");
+    exec("UPDATE desc_cargos_fijos SET fecha = '2026-12-10'");
+    for (const char* d : {"2026-12-11", "2026-12-12", "2026-12-13", "2026-12-14"})
+        exec(std::string("CALL acc_postear_dia('") + d + "')");
+    exec("CALL acc_recalc('A1', '2026-12-11')");
+    setAside(true, "A1", kYesterday, -1, "5.00");
+    if (HasFatalFailure()) return;
+    const std::string closed =
+        "SELECT GROUP_CONCAT(fecha, ' ', saldo ORDER BY fecha) FROM historico_pendiente "
+        "WHERE cod_agencia = 'A1' AND fecha < '2026-12-13'";
+    const std::string kept = scalar(closed);
+    const std::string loan = scalar("SELECT id FROM prestamos WHERE cod = 'A1'");
+    // A charge of the 12th, toward the range: refused, the first day out stays.
+    signInAs("0001", "caja");
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-12', '0.01', 'x', 'caja', '0001', '10')"),
+              "45000: La cuenta de A1 esta fuera del rango admitido desde el 13/12/2026: no admite movimientos de dias "
+              "anteriores");
+    EXPECT_EQ(pay("A1", "2026-12-12", "-0.01"), "0");
+    // The loan, by the head office and by R1 that granted it: refused.
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope(" + q(loan) + ", '', '', '', '', '', '', 'AE', '0001', 'red', " +
+                          q(tokenOf("0001")) + ")"),
+              "45000: No se puede eliminar: el prestamo tiene cobros");
+    signInAs("R1", "prestr1");
+    EXPECT_EQ(consoleCall("CALL bl_prestamo_ope(" + q(loan) + ", '', '', '', '', '', '', 'AE'" + r1),
+              "45000: No se puede eliminar: el prestamo tiene cobros");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM prestamos_cobros"), "4");
+    // The fixed charge goes; its postings stay.
+    ASSERT_EQ(consoleCall("CALL EliCarAge(" + q(scalar("SELECT id FROM desc_cargos_fijos")) + ")"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_fijos_apl"), "4");
+    EXPECT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = 'A1'"), kYesterday);
+    EXPECT_EQ(scalar(closed), kept);
+
+    // A2 brought to the top less a day's instalment of a loan made on the 13th: its collection of the
+    // 14th takes it out. Deleting the loan takes back that collection only.
+    exec("DELETE FROM historico_ganancias WHERE cod_loteria IN ('ZZ1', 'ZZ2')");
+    recalcAlone("A1", kYesterday);
+    signInAs("0001", "red");
+    ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'P2', '100', '40', '127', '', 'AA', '0001', 'red', " +
+                          q(tokenOf("0001")) + ")"),
+              "");
+    const std::string big = scalar("SELECT MAX(id) FROM prestamos");
+    exec("UPDATE prestamos SET fecha = '2026-12-11' WHERE id = " + big);
+    for (const char* d : {"2026-12-12", "2026-12-13"}) exec(std::string("CALL acc_postear_dia('") + d + "')");
+    exec("CALL acc_recalc('A2', '2026-12-12')");
+    // Brought to 1.00 short of the top on the 13th, as an earlier build let a charge through.
+    exec(
+        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "SELECT 'A2', '2026-12-12', NOW(), '0001', 'caja', 10, -saldo, 'cero' FROM historico_pendiente "
+        "WHERE cod_agencia = 'A2' AND fecha = '2026-12-13' UNION ALL "
+        "SELECT 'A2', '2026-12-13', NOW(), '0001', 'caja', 10, 999999999998.99, 'tope'");
+    exec("CALL acc_recalc('A2', '2026-12-12')");
+    exec("CALL acc_postear_dia('2026-12-14')");
+    recalcAlone("A2", kFixtureDate);
+    ASSERT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = 'A2'"), kFixtureDate);
+    const std::string a2 =
+        "SELECT GROUP_CONCAT(fecha, ' ', saldo ORDER BY fecha) FROM historico_pendiente "
+        "WHERE cod_agencia = 'A2' AND fecha < '2026-12-14'";
+    const std::string keptA2 = scalar(a2);
+    EXPECT_EQ(consoleRows("CALL bl_prestamo_ope(" + q(big) + ", '', '', '', '', '', '', 'AE', '0001', 'red', " +
+                          q(tokenOf("0001")) + ")"),
+              (Rows{{"Prestamo cerrado con lo cobrado: sus cobros desde el 14/12/2026 fueron quitados"}}));
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, (SELECT GROUP_CONCAT(fecha ORDER BY fecha) FROM prestamos_cobros "
+                     "WHERE id_prestamo = " +
+                     big + ")) FROM prestamos WHERE id = " + big),
+              "80.00|2026-12-12,2026-12-13");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_EQ(scalar(a2), keptA2);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// Writers of one agency's margin at the same moment are judged one after the other: a loan and a fixed
+// charge each of the whole margin are never both taken; two loans of it at once, one taken and the
+// other refused in words, never a raw error; two and four writers of loans that fit only in part leave
+// what the same writers leave one after the other.
+TEST_F(CuentasEscritura, WritersOfOneMarginAtOnceAreJudgedOneAfterTheOther) {
+    const std::string token = tokenOf("0001");
+    auto reset = [&] {
+        exec("DELETE FROM prestamos WHERE cod = 'A2'");
+        exec("DELETE FROM desc_cargos_fijos WHERE cod_agencia = 'A2'");
+    };
+    auto margin = [&] {
+        // What is left to the top of the range, at most what one amount holds.
+        return scalar(
+            "SELECT LEAST(999999999999.99, 999999999999.99 - saldo - acc_por_venir('A2')) FROM "
+            "historico_pendiente WHERE cod_agencia = 'A2' ORDER BY fecha DESC LIMIT 1");
+    };
+    auto loan = [&](const std::string& amount) {
+        return "CALL bl_prestamo_ope('', 'A2', 'm', " + q(amount) + ", " + q(amount) + ", '127', '', 'AA', '0001', 'red', " +
+               q(token) + ")";
+    };
+    // The statements run at once, each on its own signed-in connection; the answers ("" taken, else
+    // "sqlstate: message").
+    auto atOnce = [&](const std::vector<std::string>& calls) {
+        std::vector<std::unique_ptr<db::Connection>> conns;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            conns.push_back(std::make_unique<db::Connection>());
+            EXPECT_TRUE(conns.back()->connect(db().consoleParams()));
+            signInAs(*conns.back(), "0001", "red");
+        }
+        std::vector<std::string> answers(calls.size());
+        std::atomic<int> ready{0};
+        std::vector<std::thread> ts;
+        for (size_t i = 0; i < calls.size(); ++i)
+            ts.emplace_back([&, i] {
+                ++ready;
+                while (ready.load() < static_cast<int>(calls.size())) std::this_thread::yield();
+                if (!conns[i]->execute(calls[i]))
+                    answers[i] = conns[i]->lastError().sqlstate + ": " + conns[i]->lastError().message;
+            });
+        for (auto& t : ts) t.join();
+        return answers;
+    };
+    const std::string m = margin();
+    const std::string daily = scalar("SELECT TRUNCATE(" + m + " / 371, 2)");
+    int both = 0, loans = 0;
+    for (int round = 0; round < 30; ++round) {
+        reset();
+        auto a = atOnce({loan(m), "CALL AgrCarAge('A2', 'm', " + q(daily) + ", '127', 'Activado')"});
+        for (const auto& x : a) EXPECT_TRUE(x.empty() || x.rfind("45000: ", 0) == 0) << x;
+        both += a[0].empty() && a[1].empty();
+        EXPECT_FALSE(a[0].empty() && a[1].empty()) << "round " << round;
+        reset();
+        auto b = atOnce({loan(m), loan(m)});
+        for (const auto& x : b) EXPECT_TRUE(x.empty() || x.rfind("45000: ", 0) == 0) << x;
+        loans += b[0].empty() + b[1].empty();
+    }
+    EXPECT_EQ(both, 0);
+    EXPECT_EQ(loans, 30);
+    // Two writers of three quarters of the margin, four of a third: at once as one after the other.
+    for (const int writers : {2, 4}) {
+        const std::string part = scalar("SELECT TRUNCATE(" + m + (writers == 2 ? " * 3 / 4" : " / 3") + ", 2)");
+        std::vector<std::string> calls(static_cast<size_t>(writers), loan(part));
+        reset();
+        signInAs("0001", "red");
+        for (const auto& call : calls) consoleCall(call);
+        const std::string alone = scalar("SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM prestamos WHERE cod = 'A2'");
+        reset();
+        for (const auto& x : atOnce(calls)) EXPECT_TRUE(x.empty() || x.rfind("45000: ", 0) == 0) << x;
+        EXPECT_EQ(scalar("SELECT CONCAT(COUNT(*), ' ', SUM(monto)) FROM prestamos WHERE cod = 'A2'"), alone) << writers;
+        EXPECT_EQ(alone.substr(0, 1), writers == 2 ? "1" : "3");
+    }
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 }  // namespace

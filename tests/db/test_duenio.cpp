@@ -538,22 +538,70 @@ std::set<std::string> llamadas(const std::string& texto, const std::map<std::str
     return r;
 }
 
+// The tables of an account: the movements, loans and fixed charges, the other systems' rows and
+// parameters, the sales history the day rows sum (historico_ganancias), and the day rows themselves.
+const char* const kTablasDeCuenta =
+    "cargos_varios|cargos_varios_rec|pagos_envios|pagos_envios_rec|prestamos|prestamos_cobros|desc_cargos_fijos|"
+    "cargos_fijos_apl|historico_sistemas_age|historico_sistemas_rec|cierres_sistemas|porcentaje_sistemas_age|"
+    "porcentaje_sistemas_rec|historico_ganancias|historico_ganancias_rec|historico_pendiente|historico_pendiente_rec";
+
+// The text with every parenthesised part taken out (the derived tables and subqueries of a statement, which
+// are read, never written).
+std::string sinParentesis(const std::string& t) {
+    std::string r;
+    int nivel = 0;
+    for (char c : t) {
+        if (c == '(')
+            ++nivel;
+        else if (c == ')' && nivel > 0)
+            --nivel;
+        else if (nivel == 0)
+            r += c;
+    }
+    return r;
+}
+
+// The account tables one routine's own text writes: INSERT [IGNORE] INTO, REPLACE [INTO], DELETE [alias]
+// FROM and every table of an UPDATE's table list (a multi-table UPDATE ... JOIN ... SET names them all),
+// each name bare or back-quoted.
+std::set<std::string> tablasEscritas(const std::string& texto) {
+    static const std::regex directa(std::string(
+                                        R"(\b(INSERT\s+(IGNORE\s+)?INTO|REPLACE(\s+INTO)?|DELETE\s+(\w+\s+)?FROM)\s+`?()") +
+                                        kTablasDeCuenta + R"()`?(\b|\s|\())",
+                                    std::regex::icase);
+    static const std::regex update(R"(\bUPDATE\s+([\s\S]*?)\bSET\b)", std::regex::icase);
+    static const std::regex tabla(std::string(R"((^|[^\w])`?()") + kTablasDeCuenta + R"()`?([^\w]|$))", std::regex::icase);
+    std::set<std::string> r;
+    for (auto it = std::sregex_iterator(texto.begin(), texto.end(), directa); it != std::sregex_iterator(); ++it)
+        r.insert(lower((*it)[5]));
+    for (auto it = std::sregex_iterator(texto.begin(), texto.end(), update); it != std::sregex_iterator(); ++it) {
+        const std::string lista = sinParentesis((*it)[1]);
+        for (auto t = std::sregex_iterator(lista.begin(), lista.end(), tabla); t != std::sregex_iterator(); ++t)
+            r.insert(lower((*t)[2]));
+    }
+    return r;
+}
+
+// Routines whose statements the test cannot read (built at run time: PREPARE ... FROM, EXECUTE IMMEDIATE),
+// each with what they write, no account table; one reached by the console that is not placed here counts as
+// a writer of an account.
+const std::map<std::string, const char*> kSentenciasArmadas = {
+    {"b_instalacion_cuenta", "the installation's database account and its grants"},
+    {"b_instalacion_cuentas_depura", "the installations' database accounts"},
+    {"b_lineas_alterar", "the line tables' partitions"},
+};
+
 // For every routine, the account tables it writes itself or through anything it calls, each with the
 // chain of calls that reaches it ("a > b > table").
 std::map<std::string, std::map<std::string, std::string>> escriturasDeCuenta(const std::map<std::string, Rutina>& rutinas) {
-    const std::regex cuenta(R"((INSERT\s+(IGNORE\s+)?INTO|UPDATE|DELETE\s+(\w+\s+)?FROM)\s+(cargos_varios|)"
-                            R"(cargos_varios_rec|pagos_envios|pagos_envios_rec|prestamos|prestamos_cobros|)"
-                            R"(desc_cargos_fijos|cargos_fijos_apl|historico_sistemas_age|historico_sistemas_rec|)"
-                            R"(cierres_sistemas|porcentaje_sistemas_age|porcentaje_sistemas_rec|historico_pendiente|)"
-                            R"(historico_pendiente_rec)\b)",
-                            std::regex::icase);
     std::map<std::string, std::map<std::string, std::string>> escribe;
     std::map<std::string, std::set<std::string>> llama;
+    static const std::regex armada(R"(\bPREPARE\s+\w+\s+FROM\b|\bEXECUTE\s+IMMEDIATE\b)", std::regex::icase);
     for (const auto& [nombre, r] : rutinas) {
-        for (auto it = std::sregex_iterator(r.texto.begin(), r.texto.end(), cuenta); it != std::sregex_iterator(); ++it) {
-            const std::string tabla = lower((*it)[4]);
-            escribe[nombre].emplace(tabla, nombre + " > " + tabla);
-        }
+        for (const auto& tabla : tablasEscritas(r.texto)) escribe[nombre].emplace(tabla, nombre + " > " + tabla);
+        // A statement built at run time the test cannot read: a writer of an account, unless placed above.
+        if (std::regex_search(r.texto, armada) && !kSentenciasArmadas.count(nombre))
+            escribe[nombre].emplace("(sentencia armada)", nombre + " > PREPARE/EXECUTE");
         llama[nombre] = llamadas(r.texto, rutinas);
     }
     // What a callee reaches, its caller reaches, until nothing more is learnt (calls may nest deeply).

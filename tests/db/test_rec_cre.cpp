@@ -127,4 +127,39 @@ TEST_F(RecCre, AMoveRelevelsTheSubTreeAndItsAgencies) {
     EXPECT_EQ(row("R11"), "|1|100000000000|NORTE CENTRO");
 }
 
+// One code names one thing: a sub-bank is refused an agency's code, in words, from the head office
+// and from a sub-bank, and an agency a sub-bank's code (the head office's included); nothing is stored.
+// Data of an earlier build holding such a code is named by b_codigos_dobles, which the loader prints.
+TEST_F(RecCre, ACodeNamesOneThing) {
+    optionsOf("R11", "100000000010");
+    const std::string before = scalar("SELECT COUNT(*) FROM datos_banca") + "|" +
+                               scalar("SELECT COUNT(*) FROM agencias_banca");
+    EXPECT_EQ(office({"A", "A11", "R1"}), "El codigo A11 ya es de una agencia: un receptor lleva otro");
+    EXPECT_EQ(subBank({"A", "A1", "R11", "100000000000", "NUEVO", "3"}),
+              "El codigo A1 ya es de una agencia: un receptor lleva otro");
+    signInAs("0001", "red");
+    const std::string tail = ",'x','','0212','','C1','A','SI','6','','','','Z1','100','100','999','0114','{}')";
+    EXPECT_EQ(consoleCall("CALL b_agre_age('R1','R12'" + tail),
+              "45000: El codigo R12 ya es de un receptor: una agencia lleva otro");
+    EXPECT_EQ(consoleCall("CALL b_agre_age('R1','0001'" + tail),
+              "45000: El codigo 0001 ya es de un receptor: una agencia lleva otro");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM datos_banca") + "|" + scalar("SELECT COUNT(*) FROM agencias_banca"), before);
+    EXPECT_EQ(auditCount("b_rec_cre A A11 % | RECHAZADO: El codigo A11 ya es de una agencia%"), 1);
+    EXPECT_EQ(scalar("SELECT b_codigos_dobles()"), "");
+    exec(
+        "INSERT INTO datos_banca (codigo_ban, nombre_ban, codigo_pad) VALUES ('A2', 'VIEJO', 'R1'), ('A11', 'VIEJO', 'R1')");
+    EXPECT_EQ(scalar("SELECT b_codigos_dobles()"), "A11, A2");
+}
+
+// Every routine that makes an agency or a sub-bank asks the one check of a code's kind, so a new writer
+// that skips it fails here.
+TEST_F(RecCre, EveryWriterThatMakesACodeChecksItsKind) {
+    const Rows writers = rows(
+        "SELECT LOWER(ROUTINE_NAME), ROUTINE_DEFINITION REGEXP 'b_codigo_ajeno_error' FROM information_schema.ROUTINES "
+        "WHERE ROUTINE_SCHEMA = DATABASE() AND ROUTINE_DEFINITION REGEXP "
+        "'(INSERT|REPLACE)([[:space:]]+(IGNORE|INTO))*[[:space:]]+`?(datos_banca|agencias_banca)`?[[:space:](]' "
+        "ORDER BY 1");
+    EXPECT_EQ(writers, (Rows{{"b_age_guarda", "1"}, {"b_rec_cre", "1"}}));
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 // failed sign-ins.
 #include "tests/db/CoreFixture.h"
 
+#include "core/base/Statement.h"
+
 #include <cctype>
 #include <map>
 #include <regex>
@@ -328,6 +330,38 @@ TEST_F(Security, RoutinesOfAnAccountOrAnEventRefuseEveryOtherCaller) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia) FROM b_mensajes"), "T");
     exec("DROP PROCEDURE t_terminal");
     exec("DROP PROCEDURE t_cierre");
+}
+
+// An argument longer than a routine's parameter takes is refused by the server before the routine's body
+// runs (1406 "Data too long for column 'p_...'"): for every routine the console may call, an over-long text
+// in each of its parameters reaches the console as a refusal in words (lockConflictAsText, the one mapping
+// of the server's errors every call goes through), never as the server's own error. No session: a body
+// that runs refuses at its session check.
+TEST_F(Security, AnOverLongArgumentOfAnyConsoleRoutineIsAnsweredInWords) {
+    const Rows params = rows(
+        "SELECT r.ROUTINE_NAME, r.ROUTINE_TYPE, p.ORDINAL_POSITION, "
+        "(SELECT COUNT(*) FROM information_schema.PARAMETERS n WHERE n.SPECIFIC_SCHEMA = r.ROUTINE_SCHEMA "
+        "AND n.SPECIFIC_NAME = r.ROUTINE_NAME AND n.ORDINAL_POSITION > 0), p.PARAMETER_MODE "
+        "FROM information_schema.ROUTINES r JOIN b_rutinas_acceso a ON a.rutina = r.ROUTINE_NAME AND a.acceso <> 'interna' "
+        "JOIN information_schema.PARAMETERS p ON p.SPECIFIC_SCHEMA = r.ROUTINE_SCHEMA AND p.SPECIFIC_NAME = r.ROUTINE_NAME "
+        "AND p.ORDINAL_POSITION > 0 AND p.DATA_TYPE IN ('text', 'varchar', 'char', 'tinytext', 'mediumtext') "
+        "WHERE r.ROUTINE_SCHEMA = DATABASE() ORDER BY 1, 3");
+    ASSERT_GT(params.size(), 100u);
+    const std::string longText = std::string(70000, 'x');
+    int raw = 0;
+    for (const auto& p : params) {
+        const std::string& name = p[0];
+        const int at = std::stoi(p[2]), n = std::stoi(p[3]);
+        std::string args;
+        for (int i = 1; i <= n; ++i) args += std::string(i > 1 ? "," : "") + (i == at ? q(longText) : "''");
+        const std::string sql = p[1] == "FUNCTION" ? "SELECT " + name + "(" + args + ")" : "CALL " + name + "(" + args + ")";
+        if (console().execute(sql)) continue;
+        const auto shown = gvb::lockConflictAsText(console().lastError());
+        const bool words = shown.sqlstate == "45000" && shown.message.find("Data too long") == std::string::npos;
+        raw += !words;
+        EXPECT_TRUE(words) << name << " argument " << at << ": " << shown.sqlstate << " " << shown.message;
+    }
+    EXPECT_EQ(raw, 0);
 }
 
 }  // namespace

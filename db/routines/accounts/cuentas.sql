@@ -32,7 +32,9 @@
 -- a close left out of range (acc_fuera_rango) unless the payment moves it toward the range
 -- (acc_hacia_rango); the procedures refuse what their recomputation raises. A write that raises a
 -- balance must also leave it room for a year of its fixed charges and what its loans have left to
--- collect (acc_margen_error), so that no day open takes it out of range.
+-- collect (acc_margen_error), so that no day open takes it out of range. A code set aside takes no
+-- movement (nor deletion) dated before its first day out (acc_fuera_dia_error): its days before that
+-- one never change while it is out, and that day never moves earlier.
 --
 -- Lookups: age_max_deuda(agency); b_ult_pen_age(day, agency) and b_ult_pen_rec(day, sub-bank), the saldo
 -- of the latest row before the day (0 when none); b_age_ult_venta_fecha / b_rec_ult_venta_fecha (days
@@ -182,28 +184,56 @@ BEGIN
 END$$
 
 -- What a code's balance must still carry: a year of its active fixed charges (53 of each day of their
--- masks) and what its loans have left to collect. Both only raise it.
+-- masks) and what its loans have left to collect. Both only raise it. Read with shared locks: its callers
+-- hold the code's 'acc:' row, and judge by what the writers before them committed.
 CREATE OR REPLACE FUNCTION acc_por_venir(p_codigo TEXT) RETURNS DECIMAL(30,2)
   READS SQL DATA
-  RETURN (SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) * 53 FROM desc_cargos_fijos
-           WHERE cod_agencia = p_codigo AND estado = 'A')
-       + (SELECT IFNULL(SUM(p.monto), 0) FROM prestamos p WHERE p.cod = p_codigo)
-       - (SELECT IFNULL(SUM(c.monto), 0) FROM prestamos p JOIN prestamos_cobros c ON c.id_prestamo = p.id
-           WHERE p.cod = p_codigo)$$
+BEGIN
+  DECLARE v_cargos, v_prestado, v_cobrado DECIMAL(30,2);
+  SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) * 53 INTO v_cargos FROM desc_cargos_fijos
+   WHERE cod_agencia = p_codigo AND estado = 'A' LOCK IN SHARE MODE;
+  SELECT IFNULL(SUM(p.monto), 0) INTO v_prestado FROM prestamos p
+   WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo LOCK IN SHARE MODE;
+  SELECT IFNULL(SUM(c.monto), 0) INTO v_cobrado FROM prestamos p JOIN prestamos_cobros c ON c.id_prestamo = p.id
+   WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo LOCK IN SHARE MODE;
+  RETURN v_cargos + v_prestado - v_cobrado;
+END$$
 
 -- Whether the code's latest balance, moved by p_extra, still carries what it must (acc_por_venir, with
 -- p_extra_venir more of it) within the day rows' DECIMAL(14,2). Every writer that raises a balance and
--- every new fixed charge or loan asks it, so that the day opens that post them never take the code out
--- of range. '' or the refusal text p_texto.
+-- every new fixed charge or loan asks it, holding the code's 'acc:' row (acc_bloquear) from before the
+-- call to its commit, so that the day opens that post them never take the code out of range; its reads
+-- are locking ones. '' or the refusal text p_texto.
 CREATE OR REPLACE FUNCTION acc_margen_error(p_codigo TEXT, p_extra DECIMAL(30,2), p_extra_venir DECIMAL(30,2),
                                             p_texto VARCHAR(200)) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
-  DECLARE v_saldo DECIMAL(14,2) DEFAULT COALESCE(
-    (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1),
-    (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1), 0);
-  IF v_saldo + IFNULL(p_extra, 0) + acc_por_venir(p_codigo) + IFNULL(p_extra_venir, 0) > 999999999999.99 THEN
+  DECLARE v_saldo DECIMAL(14,2);
+  SELECT saldo INTO v_saldo FROM historico_pendiente WHERE cod_agencia = p_codigo
+   ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE;
+  IF v_saldo IS NULL THEN
+    SELECT saldo INTO v_saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo
+     ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE;
+  END IF;
+  IF IFNULL(v_saldo, 0) + IFNULL(p_extra, 0) + acc_por_venir(p_codigo) + IFNULL(p_extra_venir, 0) > 999999999999.99 THEN
     RETURN LEFT(p_texto, 128);
+  END IF;
+  RETURN '';
+END$$
+
+-- The refusal of a movement of day p_dia of a code set aside (acc_fuera_rango) from a later day: the
+-- days before the first day out are never changed while the code is out, and that day never moves
+-- earlier. '' when the code is in range or the day is not earlier. Read with a shared lock, under the
+-- code's 'acc:' row.
+CREATE OR REPLACE FUNCTION acc_fuera_dia_error(p_codigo TEXT, p_dia DATE)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_desde DATE;
+  SELECT MAX(desde) INTO v_desde FROM acc_fuera_rango WHERE cod = p_codigo LOCK IN SHARE MODE;
+  IF v_desde IS NOT NULL AND p_dia < v_desde THEN
+    RETURN LEFT(CONCAT('La cuenta de ', p_codigo, ' esta fuera del rango admitido desde el ',
+                       DATE_FORMAT(v_desde, '%d/%m/%Y'), ': no admite movimientos de dias anteriores'), 128);
   END IF;
   RETURN '';
 END$$
@@ -337,8 +367,11 @@ CREATE OR REPLACE PROCEDURE acc_recalc_escritor(IN p_codigo VARCHAR(10), IN p_di
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_mal TINYINT;
-  SET p_err = '';
-  IF acc_hacia_rango(p_codigo, p_dia, p_efecto, p_pago, 1) THEN
+  SET p_err = acc_fuera_dia_error(p_codigo, p_dia);
+  IF p_err <> '' THEN
+    -- refused: the caller rolls back
+    SET v_mal = 0;
+  ELSEIF acc_hacia_rango(p_codigo, p_dia, p_efecto, p_pago, 1) THEN
     CALL acc_recalc_uno(p_codigo, p_dia, v_mal);
   ELSE
     CALL acc_recalc(p_codigo, p_dia);
@@ -374,6 +407,9 @@ BEGIN
   END IF;
   IF v_err = '' THEN
     CALL acc_bloquear(p_agencia);
+    SET v_err = acc_fuera_dia_error(p_agencia, v_dia);
+  END IF;
+  IF v_err = '' THEN
     IF NOT acc_hacia_rango(p_agencia, v_dia, -v_valor, 1, 0) THEN
       SET v_err = acc_pago_rango_error(p_agencia, v_dia, v_valor);
       IF v_err = '' AND v_valor < 0 THEN
@@ -390,8 +426,13 @@ BEGIN
   VALUES (p_agencia, v_dia, TIMESTAMP(hoy(), ahora()), p_banca, p_usuario, v_valor, IFNULL(p_desc, ''), TRIM(p_modo),
           IF(TRIM(p_modo) = '0', 0, CAST(TRIM(p_cuenta) AS UNSIGNED)), TRIM(IFNULL(p_doc, '')));
   SET v_id = LAST_INSERT_ID();
-  -- Its figures were checked above: nothing is left to refuse.
+  -- Its figures were checked above, under the same lock: the recomputation's verdict agrees. Should it
+  -- not, the statement fails with the refusal's text and the payment goes with it.
   CALL acc_recalc_escritor(p_agencia, v_dia, -v_valor, 1, v_err);
+  IF v_err <> '' THEN
+    SET v_err = LEFT(v_err, 128);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_err;
+  END IF;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', v_id));
   RETURN v_id;
 END$$

@@ -12,22 +12,31 @@
 --       -> resul. op 'AA'/'RA' adds a loan of an agency / a sub-bank (amount > 0, 0 < instalment <=
 --       amount, mask 1..127; the agency's receiver is its owner whatever the argument says, a sub-bank's
 --       the sub-bank itself); 'AM'/'RM' changes the concept, instalment (> 0) and mask only, from the next
---       day open on (the day of the change is kept in modificado); 'AE'/'RE'
---       deletes a loan with no collection, or one whose collections took its borrower out of range
---       (acc_fuera_rango: a collection on or after its first day out), with all its collections, the
---       borrower recomputed from the first of them. A new loan whose amount, on top of the borrower's
+--       day open on (the day of the change is kept in modificado); 'AE'/'RE' deletes a loan with no
+--       collection. A loan with collections is taken back only when its borrower is set aside
+--       (acc_fuera_rango) and its collections from the first day out took it there: those collections
+--       go (never one of an earlier day: the first day out is not moved), the borrower is recomputed from
+--       the first day out, and the deletion stands only if that brings it back in range, within the
+--       user's window for charges. A loan left with earlier collections stays, ended at what it collected
+--       (monto = its collections), so that no later day open collects it again. Anything else: 'No se
+--       puede eliminar: el prestamo tiene cobros'. A new loan whose amount, on top of the borrower's
 --       balance and of what its fixed charges and loans will post (acc_margen_error, cuentas.sql), would
---       take the balance out of range is refused. The identity with its token, the borrower strictly below the
---       bank and a loan changed or deleted only by the bank that granted it (cod_ban_aut) or one above
---       that one (acc_escritura_error, duenio.sql). A refusal raises '45000' with its text and changes
---       nothing.
+--       take the balance out of range is refused; the borrower's 'acc:' row is held from before that
+--       check to the commit, so two writers of one borrower's margin go one after the other. The
+--       identity with its token, the borrower strictly below the bank and a loan changed or deleted only
+--       by the bank that granted it (cod_ban_aut) or one above that one (acc_escritura_error, duenio.sql).
+--       A refusal raises '45000' with its text and changes nothing.
 --   AgrCarAge(agency, concept, amount, mask, state)   right 40: a fixed charge of an agency of the session's
 --       sub-tree, amount > 0, mask 1..127, state "Activado" ('A') or "Desactivado" ('D'), dated today,
---       entered by the session's bank (banca).
+--       entered by the session's bank (banca). Its checks run under the agency's 'acc:' row, held to the
+--       commit.
 --   A day's instalments of one borrower, and a day's active fixed charges of one agency, are one figure of
 --   its day row (DECIMAL(14,2)): a loan or an active charge that would take their sum beyond it is refused.
 --   EliCarAge(id)                                      right 41: deletes the charge; its postings stay. Only
---       the bank that entered it, or one above that one.
+--       the bank that entered it, or one above that one. One exception: when the agency is set aside and
+--       this charge's postings from the first day out took it there (removing them brings it back in
+--       range, and the user's window for charges reaches that day), those postings go with it; never one
+--       of an earlier day.
 --   AgrCarAge and EliCarAge name no caller: the session supplies it, its right and its bank's scope.
 --
 -- Internal: acc_postear_dia(d) posts the fixed charges and collects the instalments of day d (each once:
@@ -121,8 +130,9 @@ BEGIN
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_resul VARCHAR(100);
   DECLARE v_fuera DATE;
-  DECLARE v_primero DATE;
   DECLARE v_mal TINYINT;
+  DECLARE v_n INT;
+  DECLARE v_suma DECIMAL(30,2);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('bl_prestamo_ope ', IFNULL(p_op, ''), ' id=', IFNULL(p_id, ''), ' ',
                                            IFNULL(p_cod, ''), ' monto=', IFNULL(p_monto, ''), ' abono=',
                                            IFNULL(p_abono, ''), ' dias=', IFNULL(p_mask, ''), ' ', IFNULL(p_desc, '')), 1000);
@@ -138,8 +148,9 @@ BEGIN
     SET v_cod = TRIM(LEFT(IFNULL(p_cod, ''), 10));
   ELSE
     IF TRIM(IFNULL(p_id, '')) REGEXP '^[0-9]{1,18}$' THEN
+      -- Read only: its row is locked after the borrower's 'acc:' row (below).
       SELECT id, cod, cod_ban_aut INTO v_id, v_cod, v_quien FROM prestamos
-       WHERE id = CAST(TRIM(p_id) AS UNSIGNED) AND tipo = v_clase FOR UPDATE;
+       WHERE id = CAST(TRIM(p_id) AS UNSIGNED) AND tipo = v_clase;
     END IF;
     IF v_id IS NULL THEN
       CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'El prestamo no existe');
@@ -156,13 +167,28 @@ BEGIN
   IF v_err = '' THEN
     SET v_err = acc_escritura_error(p_banca, p_usuario, v_clase, v_cod, v_quien, NULL);
   END IF;
+  -- The borrower's 'acc:' row, held to the commit, before anything this writer decides on is read:
+  -- every later read is a locking one, so it sees what the writers before it committed.
+  IF v_err = '' THEN
+    CALL acc_bloquear(v_cod);
+    IF v_id IS NOT NULL THEN
+      SELECT COUNT(*) INTO v_n FROM prestamos WHERE id = v_id FOR UPDATE;
+      IF v_n = 0 THEN
+        SET v_err = 'El prestamo no existe';
+      END IF;
+    END IF;
+  END IF;
   IF v_err = '' AND RIGHT(v_op, 1) <> 'E' THEN
     SET v_mask = acc_mascara(p_mask), v_abono = acc_monto(p_abono, 0);
     IF RIGHT(v_op, 1) = 'A' THEN
       SET v_err = b_importe_mensaje('Monto', p_monto, 12, 2, 0), v_monto = acc_monto(p_monto, 0);
     ELSE
-      SET v_monto = (SELECT monto FROM prestamos WHERE id = v_id);
+      SELECT monto INTO v_monto FROM prestamos WHERE id = v_id LOCK IN SHARE MODE;
     END IF;
+    SELECT IFNULL(SUM(p.abono), 0) INTO v_suma FROM prestamos p
+     WHERE p.tipo = v_clase AND p.cod = v_cod AND p.id <> IFNULL(v_id, 0)
+       AND p.monto > (SELECT IFNULL(SUM(c.monto), 0) FROM prestamos_cobros c WHERE c.id_prestamo = p.id)
+      LOCK IN SHARE MODE;
     IF v_err = '' THEN
       SET v_err = b_importe_mensaje('Abono', p_abono, 12, 2, 0);
     END IF;
@@ -179,10 +205,7 @@ BEGIN
       SET v_err = 'Debe seleccionar al menos un dia de cobro';
     ELSEIF v_mask IS NULL THEN
       SET v_err = 'Dias de cobro invalidos';
-    ELSEIF v_abono + (SELECT IFNULL(SUM(p.abono), 0) FROM prestamos p
-                       WHERE p.tipo = v_clase AND p.cod = v_cod AND p.id <> IFNULL(v_id, 0)
-                         AND p.monto > (SELECT IFNULL(SUM(c.monto), 0) FROM prestamos_cobros c
-                                         WHERE c.id_prestamo = p.id)) > 999999999999.99 THEN
+    ELSEIF v_abono + v_suma > 999999999999.99 THEN
       -- The instalments of one day are one figure of the day row (DECIMAL(14,2)).
       SET v_err = LEFT(CONCAT('Las cuotas de los prestamos de ', v_cod, ' sumarian mas de lo que admite su cuenta'), 128);
     ELSEIF RIGHT(v_op, 1) = 'A' THEN
@@ -195,13 +218,19 @@ BEGIN
       SET v_err = acc_texto_error(p_desc, '');
     END IF;
   END IF;
-  -- A loan with collections stays, unless its collections took its borrower out of range: it goes then
-  -- with all of them, and the borrower's days come back (EliCarAge does the same for a fixed charge).
-  IF v_err = '' AND RIGHT(v_op, 1) = 'E' AND EXISTS (SELECT 1 FROM prestamos_cobros WHERE id_prestamo = v_id) THEN
-    SET v_fuera = (SELECT f.desde FROM acc_fuera_rango f JOIN prestamos_cobros c ON c.id_prestamo = v_id
-                    WHERE f.cod = v_cod AND c.fecha >= f.desde LIMIT 1);
-    IF v_fuera IS NULL THEN
-      SET v_err = 'No se puede eliminar: el prestamo tiene cobros';
+  -- A loan with collections stays, unless its borrower is set aside and its collections from the first
+  -- day out are among what took it there: only those can go (checked once they are gone, below), and
+  -- only by a user whose window reaches that day.
+  IF v_err = '' AND RIGHT(v_op, 1) = 'E' THEN
+    SELECT COUNT(*) INTO v_n FROM prestamos_cobros WHERE id_prestamo = v_id LOCK IN SHARE MODE;
+    IF v_n > 0 THEN
+      SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod LOCK IN SHARE MODE;
+      IF v_fuera IS NULL
+         OR NOT EXISTS (SELECT 1 FROM prestamos_cobros WHERE id_prestamo = v_id AND fecha >= v_fuera) THEN
+        SET v_err = 'No se puede eliminar: el prestamo tiene cobros', v_fuera = NULL;
+      ELSE
+        SET v_err = acc_dia_error(v_fuera, p_usuario, p_banca);
+      END IF;
     END IF;
   END IF;
   IF v_err <> '' THEN
@@ -218,16 +247,26 @@ BEGIN
        WHERE id = v_id;
       SET v_resul = 'Prestamo modificado';
     ELSE
-      IF v_fuera IS NOT NULL THEN
-        SET v_primero = (SELECT MIN(fecha) FROM prestamos_cobros WHERE id_prestamo = v_id);
-        CALL acc_bloquear(v_cod);
-        DELETE FROM prestamos_cobros WHERE id_prestamo = v_id;
-      END IF;
-      DELETE FROM prestamos WHERE id = v_id;
-      SET v_resul = 'Prestamo eliminado';
-      IF v_fuera IS NOT NULL THEN
-        CALL acc_recalc_uno(v_cod, v_primero, v_mal);
-        SET v_resul = CONCAT(v_resul, ' con sus cobros desde el ', DATE_FORMAT(v_primero, '%d/%m/%Y'));
+      IF v_fuera IS NULL THEN
+        DELETE FROM prestamos WHERE id = v_id;
+        SET v_resul = 'Prestamo eliminado';
+      ELSE
+        DELETE FROM prestamos_cobros WHERE id_prestamo = v_id AND fecha >= v_fuera;
+        CALL acc_recalc_uno(v_cod, v_fuera, v_mal);
+        IF v_mal THEN
+          -- Its collections were not what keeps the borrower out: nothing changes.
+          CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'No se puede eliminar: el prestamo tiene cobros');
+        END IF;
+        SELECT COUNT(*), IFNULL(SUM(monto), 0) INTO v_n, v_suma FROM prestamos_cobros WHERE id_prestamo = v_id;
+        IF v_n = 0 THEN
+          DELETE FROM prestamos WHERE id = v_id;
+          SET v_resul = CONCAT('Prestamo eliminado con sus cobros desde el ', DATE_FORMAT(v_fuera, '%d/%m/%Y'));
+        ELSE
+          -- Its collections of earlier days stay, and the loan with them, ended at what it collected.
+          UPDATE prestamos SET monto = v_suma WHERE id = v_id;
+          SET v_resul = CONCAT('Prestamo cerrado con lo cobrado: sus cobros desde el ', DATE_FORMAT(v_fuera, '%d/%m/%Y'),
+                               ' fueron quitados');
+        END IF;
       END IF;
   END CASE;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' | ', v_resul, ' id=', v_id));
@@ -243,6 +282,7 @@ BEGIN
   DECLARE v_usuario VARCHAR(30);
   DECLARE v_monto DECIMAL(14,2);
   DECLARE v_mask INT;
+  DECLARE v_activos DECIMAL(30,2);
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('AgrCarAge ', IFNULL(p_agencia, ''), ' ', IFNULL(p_concepto, ''), ' monto=',
                                            IFNULL(p_monto, ''), ' dias=', IFNULL(p_mask, ''), ' ', IFNULL(p_estado, '')),
@@ -256,6 +296,12 @@ BEGIN
   IF v_err <> '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
+  START TRANSACTION;
+  -- The agency's 'acc:' row, held to the commit, before the checks that read its charges, loans and
+  -- balance (locking reads): a loan or another charge entered at the same time is judged after this one.
+  CALL acc_bloquear(TRIM(p_agencia));
+  SELECT IFNULL(SUM(monto), 0) INTO v_activos FROM desc_cargos_fijos
+   WHERE cod_agencia = TRIM(p_agencia) AND estado = 'A' LOCK IN SHARE MODE;
   IF b_importe_mensaje('Monto', p_monto, 12, 2, 0) <> '' THEN
     SET v_err = b_importe_mensaje('Monto', p_monto, 12, 2, 0);
   ELSEIF v_monto <= 0 THEN
@@ -264,9 +310,7 @@ BEGIN
     SET v_err = 'Debe seleccionar al menos un dia de cobro';
   ELSEIF IFNULL(p_estado, '') <> 'Activado' AND IFNULL(p_estado, '') <> 'Desactivado' THEN
     SET v_err = 'Estado invalido: Activado o Desactivado';
-  ELSEIF p_estado = 'Activado'
-         AND v_monto + (SELECT IFNULL(SUM(monto), 0) FROM desc_cargos_fijos
-                         WHERE cod_agencia = TRIM(p_agencia) AND estado = 'A') > 999999999999.99 THEN
+  ELSEIF p_estado = 'Activado' AND v_monto + v_activos > 999999999999.99 THEN
     -- The active charges are posted together on a day: one figure of the day row (DECIMAL(14,2)).
     SET v_err = LEFT(CONCAT('Los cargos fijos activos de ', TRIM(p_agencia), ' sumarian mas de lo que admite su cuenta'), 128);
   ELSEIF p_estado = 'Activado'
@@ -282,7 +326,6 @@ BEGIN
   IF v_err <> '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
-  START TRANSACTION;
   INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha, banca)
   VALUES (TRIM(p_agencia), IFNULL(p_concepto, ''), v_monto, v_mask, IF(p_estado = 'Activado', 'A', 'D'), hoy(), v_banca);
   CALL b_auditar('', v_banca, v_usuario, CONCAT(v_texto, ' id=', LAST_INSERT_ID()));
@@ -299,6 +342,7 @@ BEGIN
   DECLARE v_cod VARCHAR(10);
   DECLARE v_mal TINYINT;
   DECLARE v_quien VARCHAR(10);
+  DECLARE v_n INT;
   DECLARE v_err VARCHAR(200);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('EliCarAge ', IFNULL(p_id, '')), 200);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
@@ -307,8 +351,9 @@ BEGIN
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
   START TRANSACTION;
   IF TRIM(IFNULL(p_id, '')) REGEXP '^[0-9]{1,18}$' THEN
+    -- Read only: its row is locked after the agency's 'acc:' row (below).
     SELECT c.id, c.cod_agencia, c.banca INTO v_id, v_cod, v_quien FROM desc_cargos_fijos c
-     WHERE c.id = CAST(TRIM(p_id) AS UNSIGNED) FOR UPDATE;
+     WHERE c.id = CAST(TRIM(p_id) AS UNSIGNED);
   END IF;
   IF v_id IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo no existe');
@@ -318,17 +363,26 @@ BEGIN
   IF v_err <> '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
+  CALL acc_bloquear(v_cod);
+  SELECT COUNT(*) INTO v_n FROM desc_cargos_fijos WHERE id = v_id FOR UPDATE;
+  IF v_n = 0 THEN
+    CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo no existe');
+  END IF;
   DELETE FROM desc_cargos_fijos WHERE id = v_id;
-  -- An agency its postings took out of range: they go from the first day it could not carry (those
-  -- days never held a balance), and its days come back.
-  SET v_fuera = (SELECT f.desde FROM acc_fuera_rango f JOIN cargos_fijos_apl c ON c.cod_agencia = f.cod
-                  WHERE c.id_cargo = v_id AND c.fecha >= f.desde LIMIT 1);
-  IF v_fuera IS NOT NULL THEN
-    SET v_cod = (SELECT cod_agencia FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera LIMIT 1);
-    CALL acc_bloquear(v_cod);
+  -- Its postings stay, unless the agency is set aside and those from its first day out took it there:
+  -- they go when removing them brings it back in range and the user's window reaches that day. None of
+  -- an earlier day ever goes.
+  SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod LOCK IN SHARE MODE;
+  IF v_fuera IS NOT NULL AND acc_dia_error(v_fuera, v_usuario, v_banca) = ''
+     AND EXISTS (SELECT 1 FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera) THEN
+    SAVEPOINT eli_postings;
     DELETE FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera;
     CALL acc_recalc_uno(v_cod, v_fuera, v_mal);
-    SET v_texto = CONCAT(v_texto, ' cargos desde ', v_fuera, ' quitados de ', v_cod);
+    IF v_mal THEN
+      ROLLBACK TO SAVEPOINT eli_postings;
+    ELSE
+      SET v_texto = CONCAT(v_texto, ' cargos desde ', v_fuera, ' quitados de ', v_cod);
+    END IF;
   END IF;
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;

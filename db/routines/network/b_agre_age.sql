@@ -9,7 +9,8 @@
 --
 -- Both need right 26 ("Agencias") and check, through the internal b_age_guarda, in this order: the
 -- code (blanks removed; letters and digits, at most 10), new on a creation (a code that exists is
--- refused with the editor's own "Codigo de agencia Ya Existe..."), on a change an agency the
+-- refused with the editor's own "Codigo de agencia Ya Existe...", and a
+-- sub-bank's code too: one code names one thing, b_codigo_ajeno_error, codigos.sql), on a change an agency the
 -- console's bank reaches; the owner, a receiver that may own agencies directly, in the console's
 -- sub-tree (its own code included); the state 'A', 'D' or 'S'; the annul permission "SI"/"NO"
 -- (stored 'S'/'N'); the lengths of the texts, and no control character in name and phone (the address
@@ -114,6 +115,12 @@ BEGIN
   END IF;
 
   IF v_crea THEN
+    -- One code names one thing (codigos.sql): checked under the code's 'acc:' row.
+    CALL acc_bloquear(v_codigo);
+    SET v_err = b_codigo_ajeno_error('A', v_codigo);
+    IF v_err <> '' THEN
+      CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
+    END IF;
     INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age, direccion_age, telefono_age, estado_age, grupo,
                                 zona, cobrador_age, eliminar_age, num_permuta, mensaje, max_deuda, max_ven_dia,
                                 dia_con, config, age_data)

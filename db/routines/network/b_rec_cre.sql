@@ -4,7 +4,8 @@
 --      user, and nothing was changed.
 --
 -- Checks, in this order: the session and the right 30 ("Receptores"), then b_identidad; the code
--- (blanks removed; letters and digits, at most 10), new on 'A', on 'M' an existing sub-bank of the
+-- (blanks removed; letters and digits, at most 10), new on 'A' and no agency's code (one code
+-- names one thing: b_codigo_ajeno_error, codigos.sql), on 'M' an existing sub-bank of the
 -- caller's sub-tree other than the caller itself; state 'A'/'D', premia mode '0'..'3', options at
 -- most twelve characters (on 'M', option 1 '0', no agencies of its own, only for a sub-bank that owns
 -- none), the amounts numbers; the parent ('' or '0001': the first level, only for
@@ -138,6 +139,13 @@ BEGIN
   END IF;
   SET v_padre = IFNULL(v_padre_guardado, v_padre);
   IF v_op = 'A' THEN
+    -- One code names one thing (codigos.sql): checked under the code's 'acc:' row.
+    CALL acc_bloquear(v_codigo);
+    SET v_err = b_codigo_ajeno_error('R', v_codigo);
+    IF v_err <> '' THEN
+      CALL b_rechazo_auditar(v_banca, v_usuario, v_texto, v_err);
+      RETURN v_err;
+    END IF;
     INSERT INTO datos_banca (codigo_ban, nombre_ban, direccion_ban, telefono_ban, codigo_pad, estado_ban, tipo_ban,
                              max_deuda, jugada_min, ticket_min, porcentaje_1_ban, porcentaje_2_ban, encargado_ban)
     VALUES (v_codigo, IFNULL(p_nombre, ''), IFNULL(p_direccion, ''), IFNULL(p_telefono, ''), v_padre, p_estado,
