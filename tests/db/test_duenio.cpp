@@ -492,6 +492,10 @@ const std::map<std::string, const char*> kRecalculan = {
 };
 // The day rows: recomputed from the sources, never a movement of money themselves.
 const std::set<std::string> kFilasDelDia = {"historico_pendiente", "historico_pendiente_rec"};
+// The sales history the day rows sum, which a result or a prize derives again from the day's lines
+// (b_historia_dia), never from an amount a user typed: only these routines of kRecalculan write it.
+const std::set<std::string> kHistoriaDeVentas = {"historico_ganancias", "historico_ganancias_rec"};
+const std::set<std::string> kDerivanLaHistoria = {"b_premiun", "rpremage"};
 // A code's deletion also takes the rows that belong only to it: its other systems' parameters (one with
 // any movement is refused: acc_con_historia).
 const std::map<std::string, std::string> kBorraCodigo = {{"b_age_eli", "porcentaje_sistemas_age"},
@@ -618,6 +622,34 @@ std::map<std::string, std::map<std::string, std::string>> escriturasDeCuenta(con
     return escribe;
 }
 
+// The writers' pattern reads every form of a write: REPLACE, a multi-table UPDATE (its derived tables
+// only read), back-quoted names, a write of the sales history the day rows sum, a statement built at run
+// time (counted as a write it cannot read), and what a callee writes.
+TEST(DuenioPatron, ReadsEveryFormOfAWrite) {
+    const std::map<std::string, Rutina> rutinas = {
+        {"a", {"REPLACE INTO pagos_envios (id) VALUES (1)"}},
+        {"b", {"UPDATE seq_0_to_9 s STRAIGHT_JOIN `cargos_varios` v ON v.id = s.seq SET v.monto = 0"}},
+        {"c", {"INSERT INTO `prestamos` (id) VALUES (1)"}},
+        {"d", {"SET @t = 'x'; PREPARE s FROM @t; EXECUTE s;"}},
+        {"e", {"INSERT IGNORE INTO historico_ganancias_rec SELECT 1"}},
+        {"f", {"UPDATE historico_pendiente h LEFT JOIN (SELECT fecha FROM pagos_envios) p ON 1 SET h.pagos = 0"}},
+        {"g", {"CALL e()"}},
+    };
+    std::map<std::string, std::set<std::string>> leidas;
+    for (const auto& [nombre, tablas] : escriturasDeCuenta(rutinas))
+        for (const auto& t : tablas) leidas[nombre].insert(t.first);
+    const std::map<std::string, std::set<std::string>> esperadas = {
+        {"a", {"pagos_envios"}},
+        {"b", {"cargos_varios"}},
+        {"c", {"prestamos"}},
+        {"d", {"(sentencia armada)"}},
+        {"e", {"historico_ganancias_rec"}},
+        {"f", {"historico_pendiente"}},
+        {"g", {"historico_ganancias_rec"}},
+    };
+    EXPECT_EQ(leidas, esperadas);
+}
+
 TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
     const auto tabla = escritores();
     std::set<std::string> enTabla;
@@ -648,7 +680,8 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
         if (cuenta) {
             for (const auto& [t, camino] : e->second) {
                 const auto borra = kBorraCodigo.find(n);
-                EXPECT_TRUE(recalcula && (kFilasDelDia.count(t) || (borra != kBorraCodigo.end() && borra->second == t)))
+                EXPECT_TRUE(recalcula && (kFilasDelDia.count(t) || (borra != kBorraCodigo.end() && borra->second == t) ||
+                                          (kDerivanLaHistoria.count(n) && kHistoriaDeVentas.count(t))))
                     << n << " is held to move no account, but writes one: " << camino;
             }
         }
