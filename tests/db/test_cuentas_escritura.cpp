@@ -976,5 +976,94 @@ TEST_F(CuentasEscritura, WritersOfOneMarginAtOnceAreJudgedOneAfterTheOther) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// "Toward the range" (acc_hacia_rango) sums a day's sources a third time, beside the two recomputations
+// of the day rows: held with them by arithmetic. For every source of a day's figures, agency and sub-bank,
+// above and below the range: a code carried to 10.00 beyond the range only by an entry of that source (a
+// late result does the rest), so that leaving the source out would read the day as in range. A write of
+// 0.01 back toward the range is taken, and one further out refused; the code comes back when the entry
+// goes, with rows that equal their sources.
+TEST_F(CuentasEscritura, TowardTheRangeCountsEverySourceOfTheDay) {
+    const std::string day = kFixtureDate;
+    struct Caso {
+        bool agency;
+        std::string code, source;
+        int side;
+    };
+    const Caso casos[] = {
+        {true, "A1", "ganancias", +1}, {true, "A1", "fijos", +1},      {true, "A1", "prestamos", +1},
+        {true, "A1", "ajustes", +1},   {true, "A1", "varios", +1},     {true, "A1", "pagos", +1},
+        {true, "A2", "ganancias", -1}, {true, "A2", "ajustes", -1},    {true, "A2", "varios", -1},
+        {true, "A2", "pagos", -1},     {false, "R2", "ganancias", +1}, {false, "R2", "prestamos", +1},
+        {false, "R2", "ajustes", +1},  {false, "R2", "pagos", +1},     {false, "R11", "ganancias", -1},
+        {false, "R11", "ajustes", -1}, {false, "R11", "pagos", -1},
+    };
+    const std::string big = "5000.00";
+    for (const Caso& c : casos) {
+        const std::string what = c.code + " " + c.source + (c.side > 0 ? " above" : " below");
+        const std::string table = c.agency ? "historico_pendiente" : "historico_pendiente_rec";
+        bringTo(c.agency, c.code, "2026-12-13", "100.00");
+        if (HasFatalFailure()) return;
+        // The entry adds S to the balance (above) or takes it away (below).
+        const std::string s = (c.side > 0 ? "" : "-") + big;
+        const std::string neg = (c.side > 0 ? "-" : "") + big;
+        const std::string code = q(c.code), d = q(day);
+        if (c.source == "ganancias")
+            exec(c.agency
+                     ? "INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) SELECT " + d +
+                           ", codigo_age, codigo_ban, 'ZS', " + s + " FROM agencias_banca WHERE codigo_age = " + code
+                     : "INSERT INTO historico_ganancias_rec (fecha, cod_agencia, cod_loteria, utilidad) VALUES (" + d +
+                           ", " + code + ", 'ZS', " + s + ")");
+        else if (c.source == "fijos")
+            exec("INSERT INTO cargos_fijos_apl (id_cargo, cod_agencia, fecha, monto) VALUES (999999, " + code + ", " + d +
+                 ", " + s + ")");
+        else if (c.source == "prestamos") {
+            exec(
+                "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+                "VALUES (" +
+                q(c.agency ? "A" : "R") + ", " + code + ", 'ZS', " + s + ", " + s +
+                ", 127, '2026-12-13', '', '0001', 'red')");
+            exec("INSERT INTO prestamos_cobros (id_prestamo, fecha, monto) SELECT MAX(id), " + d + ", " + s +
+                 " FROM prestamos");
+        } else if (c.source == "pagos")
+            exec(std::string("INSERT INTO ") + (c.agency ? "pagos_envios" : "pagos_envios_rec") +
+                 " (cod_agencia, fecha, fecha_car, banca, usuario, monto, desc_pago, tipo, cuenta, nro_documento) VALUES (" +
+                 code + ", " + d + ", NOW(), '0001', 'caja', " + neg + ", 'ZS', '0', 0, '')");
+        else
+            exec(std::string("INSERT INTO ") + (c.agency ? "cargos_varios" : "cargos_varios_rec") +
+                 " (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) VALUES (" + code + ", " + d +
+                 ", NOW(), '0001', 'caja', " + (c.source == "varios" ? "16" : "10") + ", " + s + ", 'ZS')");
+        // A late result of the day brings the true balance to 10.00 beyond the range, the entry included.
+        const std::string base = scalar("SELECT saldo FROM " + table + " WHERE cod_agencia = " + code + " AND fecha = " + d);
+        const std::string late = scalar("SELECT " + std::string(c.side > 0 ? "" : "-") + "999999999999.99 + " +
+                                        (c.side > 0 ? "10" : "-10") + " - " + base + " - (" + s + ")");
+        exec(c.agency ? "INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) SELECT " +
+                            d + ", codigo_age, codigo_ban, 'ZZ', " + late + " FROM agencias_banca WHERE codigo_age = " + code
+                      : "INSERT INTO historico_ganancias_rec (fecha, cod_agencia, cod_loteria, utilidad) VALUES (" + d +
+                            ", " + code + ", 'ZZ', " + late + ")");
+        recalcAlone(c.code, day);
+        ASSERT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = " + code), day) << what;
+        signInAs("0001", "caja");
+        // A payment (+) lowers the balance, a send (-) raises it.
+        auto payment = [&](const std::string& amount) {
+            if (c.agency) return pay(c.code, day, amount) != "0";
+            return consoleCall("CALL b_pagos_envios_rec(" + code + ", " + d + ", " + q(amount) +
+                               ", 'x', 'caja', '0001', '0', '', '0')") == "";
+        };
+        EXPECT_TRUE(payment(c.side > 0 ? "0.01" : "-0.01")) << what << ": toward the range";
+        EXPECT_FALSE(payment(c.side > 0 ? "-0.01" : "0.01")) << what << ": further out";
+        // The entry goes: back in range, rows equal to their sources.
+        for (const char* t : {"historico_ganancias", "historico_ganancias_rec"})
+            exec(std::string("DELETE FROM ") + t + " WHERE cod_loteria IN ('ZS', 'ZZ')");
+        exec("DELETE FROM cargos_fijos_apl WHERE id_cargo = 999999");
+        exec("DELETE c FROM prestamos_cobros c JOIN prestamos p ON p.id = c.id_prestamo WHERE p.descripcion = 'ZS'");
+        exec("DELETE FROM prestamos WHERE descripcion = 'ZS'");
+        for (const char* t : {"pagos_envios", "pagos_envios_rec", "cargos_varios", "cargos_varios_rec"})
+            exec(std::string("DELETE FROM ") + t + " WHERE desc_pago = 'ZS'");
+        recalcAlone(c.code, day);
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << what;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << what;
+    }
+}
+
 }  // namespace
 }  // namespace gvb::test
