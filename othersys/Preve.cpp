@@ -425,7 +425,7 @@ void TfrmPreve::proceClick() {
                      QStringLiteral(" as arriba from cierres_sistemas where ide_sistema=") + d.Q(systems.id()) +
                      QStringLiteral(" and fecha=") + d.Q(day) + QStringLiteral(" and (banca=") + d.Q(bank) +
                      QStringLiteral(" or esmirec(banca,") + d.Q(bank) + QStringLiteral(")=") + d.Q("SI") +
-                     QStringLiteral(" or ") + above + QStringLiteral(") order by arriba desc, fecha_eje desc"));
+                     QStringLiteral(" or ") + above + QStringLiteral(") order by arriba desc, fecha_eje desc, banca"));
     if (!before) {
         gvb::showFailure(before);
         return;

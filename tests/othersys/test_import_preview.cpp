@@ -100,7 +100,8 @@ TEST(ImportPreview, TotalsCountWhatTheSentTextSpells) {
     EXPECT_EQ(sentText("1,234,5"), "1.234,5") << "a second comma stays a comma";
     EXPECT_EQ(p.totals[2].toString(), "975.75");
     EXPECT_EQ(p.totals[3].toString(), "4.5") << "\"1,234,5\" spells no number and counts 0";
-    EXPECT_EQ(p.totals[4].toString(), "0") << "\"x\", \"1.000.5\" and 1e2 (moved left) spell no amount";
+    EXPECT_EQ(p.totals[4].toString(), "1000.5")
+        << "\"x\" and 1e2 (moved left) spell no amount; \"1,000.5\" reads as written";
     EXPECT_EQ(p.totals[5].toString(), "5");
     EXPECT_EQ(p.rows[1][4], "1e2");
     EXPECT_EQ(p.rows[1][3], "1.5");

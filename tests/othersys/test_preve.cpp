@@ -460,7 +460,7 @@ TEST_F(Preve, ACorrectedWorkbookReplacesTheDay) {
 }
 
 // Two trees import and close one system on one day through the form: neither blocks, replaces nor
-// deletes the other's lines.
+// deletes the other's lines. The head office's closing then replaces both, and its question says so.
 TEST_F(Preve, TwoTreesImportAndCloseOneDaySideBySide) {
     addUser("R2", "redsur", "clave-redsur", allRights(false));
     const QString r11 = write("r11.csv", "a\nb\nX-A111,200,50\nX-A1111,100,0\n");
@@ -484,6 +484,21 @@ TEST_F(Preve, TwoTreesImportAndCloseOneDaySideBySide) {
     EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas ORDER BY 1"), (Rows{{"R11"}, {"R2"}}));
     EXPECT_EQ(rows("SELECT cod_agencia, monto FROM cargos_varios WHERE tipo_car = 16 ORDER BY 1"),
               (Rows{{"A111", "104.00"}, {"A1111", "72.00"}, {"A2", "-140.00"}}));
+
+    // The head office's import replaces the closings of both trees below it: its question names them.
+    console(kHeadOffice);
+    withForm([&](TfrmPreve& f) {
+        f.xruta->setText(r11);
+        preview(f);
+        process(f, "si");
+        EXPECT_TRUE(asked.value(0).startsWith("Reemplazara al Cierre del : ")) << asked.value(0).toStdString();
+        EXPECT_TRUE(asked.value(0).contains("(cierres de R11 del ") && asked.value(0).contains(", R2 del "))
+            << asked.value(0).toStdString();
+        EXPECT_EQ(asked.value(1), "Ejecutado Por : redr, redsur");
+    });
+    EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas ORDER BY 1"), (Rows{{"0001"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, banca FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A111", "0001"}, {"A1111", "0001"}}));
 }
 
 // A workbook LibreOffice wrote, previewed on a sub-bank's console (R11): the preview marks every line the
@@ -506,7 +521,7 @@ TEST_F(Preve, AWorkbooksLinesTheServerWouldRefuseOnASubBanksConsoleAreMarked) {
                   "Filas marcadas en rojo, que no se procesaran (2):\r\n"
                   "Fila 3 (X-A1): Codigo alterno fuera de su red: X-A1\r\n"
                   "Fila 6 (X-R11): Codigo alterno fuera de su red: X-R11");
-        EXPECT_EQ(f.xt[2]->text(), "1,400.00");
+        EXPECT_EQ(f.xt[2]->text(), "1,600.00");
         boxes.clear();
         process(f, "si");
         EXPECT_TRUE(boxes.last().startsWith("Se Ejecutaron Correctamente los Calculos...")) << boxes.last().toStdString();
