@@ -413,8 +413,9 @@ void TfrmPreve::proceClick() {
     TfrmData& d = data();
     const QDate day = fecha->Date();
     const QString bank = gvb::identity::bank(d);
-    // A closing of the day by a bank above this one first (it stays, and lines of its codes are refused),
-    // else the one this import replaces: the latest of the day by this bank or a bank of its tree.
+    // A closing of the day by a bank above this one first: the day is closed for this bank, and the server
+    // refuses its import. Else the closings this import replaces: this bank's and those of every bank of
+    // its tree (a closing replaces the lines of the banks below it), the latest first.
     const QString above = QStringLiteral("(banca<>") + d.Q(bank) + QStringLiteral(" and (banca=") + d.Q("0001") +
                           QStringLiteral(" or esmirec(") + d.Q(bank) + QStringLiteral(",banca)=") + d.Q("SI") +
                           QStringLiteral("))");
@@ -424,7 +425,7 @@ void TfrmPreve::proceClick() {
                      QStringLiteral(" as arriba from cierres_sistemas where ide_sistema=") + d.Q(systems.id()) +
                      QStringLiteral(" and fecha=") + d.Q(day) + QStringLiteral(" and (banca=") + d.Q(bank) +
                      QStringLiteral(" or esmirec(banca,") + d.Q(bank) + QStringLiteral(")=") + d.Q("SI") +
-                     QStringLiteral(" or ") + above + QStringLiteral(") order by arriba desc, fecha_eje desc limit 1"));
+                     QStringLiteral(" or ") + above + QStringLiteral(") order by arriba desc, fecha_eje desc, banca"));
     if (!before) {
         gvb::showFailure(before);
         return;
@@ -435,15 +436,29 @@ void TfrmPreve::proceClick() {
     if (q.Eof()) {
         ask.xproce->setText(QStringLiteral("Por Primera Vez..."));
     } else if (q.FieldByName(QStringLiteral("arriba")).AsInteger() != 0) {
-        ask.xproce->setText(QStringLiteral("Cerrado por la banca ") + q.FieldByName(QStringLiteral("banca")).AsString() +
-                            QStringLiteral(" el : ") +
-                            gvb::regional::shortDateTime(q.FieldByName(QStringLiteral("fecha_eje")).AsDateTime()) +
-                            QStringLiteral(" (no se reemplaza)"));
-        ask.xquien->setText(QStringLiteral("Ejecutado Por : ") + q.FieldByName(QStringLiteral("quien")).AsString());
+        const QString text = QStringLiteral("El dia ya lo cerro la banca ") +
+                             q.FieldByName(QStringLiteral("banca")).AsString() + QStringLiteral(" el : ") +
+                             gvb::regional::shortDateTime(q.FieldByName(QStringLiteral("fecha_eje")).AsDateTime()) +
+                             QStringLiteral(" (Ejecutado Por : ") + q.FieldByName(QStringLiteral("quien")).AsString() +
+                             QStringLiteral("): solo ella o una banca superior lo cambia");
+        q.Close();
+        ShowMessage(text);
+        return;
     } else {
-        ask.xproce->setText(QStringLiteral("Reemplazara al Cierre del : ") +
-                               gvb::regional::shortDateTime(q.FieldByName("fecha_eje").AsDateTime()));
-        ask.xquien->setText(QStringLiteral("Ejecutado Por : ") + q.FieldByName("quien").AsString());
+        // Each closing replaced: its bank, when it was made and by whom.
+        QStringList banks, who;
+        QString latest;
+        for (; !q.Eof(); q.Next()) {
+            const QString when = gvb::regional::shortDateTime(q.FieldByName(QStringLiteral("fecha_eje")).AsDateTime());
+            if (latest.isEmpty()) latest = when;
+            banks << q.FieldByName(QStringLiteral("banca")).AsString() + QStringLiteral(" del ") + when;
+            who << q.FieldByName(QStringLiteral("quien")).AsString();
+        }
+        ask.xproce->setText(QStringLiteral("Reemplazara al Cierre del : ") + latest +
+                            (banks.size() > 1 || banks.value(0).section(' ', 0, 0) != bank
+                                 ? QStringLiteral(" (cierres de ") + banks.join(QStringLiteral(", ")) + QStringLiteral(")")
+                                 : QString()));
+        ask.xquien->setText(QStringLiteral("Ejecutado Por : ") + who.join(QStringLiteral(", ")));
     }
     q.Close();
     const int marked = Lista->RowCount() > 0 ? preview_.marked() : 0;

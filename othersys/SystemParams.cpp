@@ -205,6 +205,18 @@ void ValueEdits::clear() {
     for (QLineEdit* e : {fv, fc, fp, fq, fu, p, pq, pg}) e->clear();
 }
 
+// What a parameter change moves: the closings made after it. A day already closed keeps the prices it
+// was closed with until a bank that may close it again (the one that closed it, or one above) does.
+static QLabel* closedDaysNote(QWidget* parent) {
+    auto* l = named(new QLabel(QStringLiteral("Un dia ya cerrado conserva sus precios hasta que la banca que lo cerro "
+                                              "(o una superior) lo cierre de nuevo: el cambio vale para los cierres "
+                                              "que se hagan despues."),
+                               parent),
+                    QStringLiteral("xcerrados"));
+    l->setWordWrap(true);
+    return l;
+}
+
 // ---- the alternate-code dialog ------------------------------------------------------------------
 
 ParamDialog::ParamDialog(QWidget* parent, const ParamKind& kind) : TForm(parent), kind_(kind) {
@@ -216,6 +228,7 @@ ParamDialog::ParamDialog(QWidget* parent, const ParamKind& kind) : TForm(parent)
     auto* form = new QFormLayout;
     form->addRow(kind.dialogLabel, xcodage);
     form->addRow(QStringLiteral("Codigo Alterno:"), codigoAlterno);
+    form->addRow(closedDaysNote(this));
     layOut(this, form, nullptr, cmdAceptar, cmdCancelar, [this] { cmdAceptarClick(); });
 }
 
@@ -268,6 +281,7 @@ ParamModify::ParamModify(QWidget* parent, const ParamKind& kind)
     form->addRow(kind.modifyLabel, codigo);
     form->addRow(QStringLiteral("Codigo Alterno :"), ca);
     edits.addRows(form);
+    form->addRow(closedDaysNote(this));
     layOut(this, form, nullptr, cmdAceptar, cmdCancelar, [this] { cmdAceptarClick(); });
 }
 

@@ -126,12 +126,14 @@ namespace provider {
 std::string sent(std::string_view text) {
     std::string s(text);
     const std::size_t p = s.find(',');
-    if (p != std::string::npos) s[p] = '.';
+    if (p != std::string::npos && s.find('.') == std::string::npos) s[p] = '.';
     return s;
 }
 
 Reading read(std::string_view text, const Rule& rule) {
-    return text.find(',') == std::string_view::npos ? amount::read(text, rule) : amount::read(sent(text), rule);
+    return text.find(',') == std::string_view::npos || text.find('.') != std::string_view::npos
+               ? amount::read(text, rule)
+               : amount::read(sent(text), rule);
 }
 
 std::optional<Decimal> otherReading(std::string_view text, const Decimal& value, const Rule& rule) {

@@ -95,16 +95,16 @@ std::string normalized(std::string_view text);
 
 // ---- the providers' reading: a named variant of the rule ------------------------------------------
 // The files of the other systems' providers write an amount's decimals after a comma as often as after
-// a point. Their cells are read by the rule once their first comma is made a point ("12,5" is 12.5,
-// "1,500" is 1.5, "1,500.25" is no amount): that text is what the import sends, and the server reads it
-// by the rule itself. A cell the file holds as text may mean another amount: the rule on it as written
+// a point. A cell without a point is read by the rule once its first comma is made a point ("12,5" is
+// 12.5, "1,500" is 1.5); one with a point is read as written ("1,500.25" is 1,500.25: thousands comma,
+// decimal point). That text is what the import sends, and the server reads it by the rule itself. A cell the file holds as text may mean another amount: the rule on it as written
 // ("1,500" is 1,500), or with a decimal comma and points grouping thousands ("1.500" is 1,500); the
 // caller names such a cell rather than guess.
 //
 //   const auto r = gvb::amount::provider::read(cell, rule);
 //   if (r && written) if (auto other = gvb::amount::provider::otherReading(cell, r.value, rule)) ...
 namespace provider {
-// The text the rule reads: the first comma made a point.
+// The text the rule reads: the first comma made a point when the text holds no point.
 std::string sent(std::string_view text);
 // The rule on sent(text).
 Reading read(std::string_view text, const Rule& rule);

@@ -87,6 +87,8 @@ TEST_F(CarConcepto, AModifyChangesTheLayoutAndKeepsNameAndOwner) {
 TEST_F(CarConcepto, RefusesAndChangesNothing) {
     signInAs("0001", "red");
     exec("INSERT INTO cargos_concepto (id, nombre, cod_banca) VALUES (9, 'SISTEMA B', 'R11')");
+    // A layout of 100 kB, longer than its column holds.
+    const std::string largo = "{\"filtros\":[\"" + std::string(100000, 'a') + "\"]}";
     struct Case {
         int place;   // 1-based place changed in a modify of row 9; 0: the call below as it stands
         const char* value;
@@ -102,6 +104,7 @@ TEST_F(CarConcepto, RefusesAndChangesNothing) {
         {7, "-1", "La linea de inicio debe ser un numero entero"},
         {28, "{\"filtros\":[\"a\"", "Las opciones del cargo no son un JSON valido"},
         {28, "", "Las opciones del cargo no son un JSON valido"},
+        {28, largo.c_str(), "Las opciones del cargo son demasiado largas"},
         {1, "x9", "El id del cargo no es un numero"},
     };
     for (const Case& c : cases) {
@@ -121,7 +124,7 @@ TEST_F(CarConcepto, RefusesAndChangesNothing) {
     EXPECT_EQ(stored(9), "SISTEMA B|R11|0|0|0|1||0|0|0|0||NULL");
     EXPECT_EQ(stored(3), "FIJO 3|0001|0|0|0|1||0|0|0|0||NULL");
     EXPECT_EQ(ids(), "1,2,3,4,5,6,7,9");
-    EXPECT_EQ(auditCount("car_concepto%RECHAZADO%"), 16);
+    EXPECT_EQ(auditCount("car_concepto%RECHAZADO%"), 17);
 }
 
 TEST_F(CarConcepto, ASubBankWritesOnlyInsideItsTree) {

@@ -13,6 +13,7 @@
 #include "tests/support/AccountInvariants.h"
 #include "tests/support/SistemasFixture.h"
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -315,6 +316,12 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
         {"his_sistemas_fin", 'A', false,
          [](Duenio& t, Caso c, const std::string& cod, const Quien& q) {
              if (c != Caso::SinSesion) {
+                 // A day a bank above closed is closed for the caller: an earlier case's closing goes first.
+                 t.exec("START TRANSACTION");
+                 t.exec("BEGIN NOT ATOMIC FOR x IN (SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16 AND fecha = " +
+                        t.q(kSistemasDia) + " AND acc_banca_superior(" + t.q(q.banca) + ", banca)) DO CALL ots_borrar(16, " +
+                        t.q(kSistemasDia) + ", x.banca); END FOR; END");
+                 t.exec("COMMIT");
                  const std::string sesion = t.scalar("SELECT MAX(id) FROM b_sesiones WHERE usuario = " + t.q(q.usuario) +
                                                      " AND codigo_ban = " + t.q(q.banca));
                  t.exec("DELETE FROM sistemas_lote");
@@ -723,79 +730,63 @@ TEST_F(Duenio, EveryWriterTheConsoleMayCallKeepsToWhoWritesWhichAccount) {
     }
 }
 
-// A sub-bank's import and closing under the head office's closing of the same day: its own code is no
-// line of its, a code the head office holds is refused naming it, its closing posts its lines and leaves
-// every line and posting of the head office as it was; the rolled-up rows above its line are derived
-// again from every line below them, whoever closed it, with their postings; and a deletion by the bank
-// above it takes back only what it and the banks below it own, the rolled-up rows following.
-TEST_F(Duenio, ASubBanksImportAndClosingMoveNothingOfTheHeadOffice) {
+// A day the head office closed is closed for the banks below it: their import, closing and deletion
+// are refused naming the head office, and nothing of the day moves (rows, postings, accounts). Its
+// deletion opens the day again; a sub-bank's closing then replaces the lines of the banks below it
+// (a child sub-bank's row as its line included), and the head office's next closing replaces every
+// line of the banks below it, so a sub-bank's imported row never hides a line of the head office's.
+TEST_F(Duenio, ADayABankAboveClosedIsClosedForTheBanksBelowIt) {
+    const std::string cerrado =
+        "Ese dia ya lo cerro la banca 0001: solo ella o una banca superior lo cambia (eliminando su cierre se abre "
+        "de nuevo)";
     signInAs("0001", "red");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
-    ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "500"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
-    auto centrales = [&] {
+    const std::string antes = dinero();
+    auto dia = [&] {
         return rows(
-            "SELECT 'A', cod_agencia, ventas, banca FROM historico_sistemas_age WHERE banca = '0001' UNION ALL "
-            "SELECT 'R', cod_agencia, ventas, banca FROM historico_sistemas_rec WHERE banca = '0001' UNION ALL "
-            "SELECT 'CA', cod_agencia, monto, banca FROM cargos_varios WHERE tipo_car = 16 AND banca = '0001' "
-            "UNION ALL SELECT 'CR', cod_agencia, monto, banca FROM cargos_varios_rec WHERE tipo_car = 16 "
-            "AND banca = '0001' ORDER BY 1, 2");
+            "SELECT 'A', cod_agencia, ventas, banca FROM historico_sistemas_age UNION ALL SELECT 'R', "
+            "cod_agencia, CONCAT(origen, ventas), banca FROM historico_sistemas_rec UNION ALL SELECT 'CA', "
+            "cod_agencia, monto, banca FROM cargos_varios WHERE tipo_car = 16 UNION ALL SELECT 'CR', "
+            "cod_agencia, monto, banca FROM cargos_varios_rec WHERE tipo_car = 16 ORDER BY 1, 2");
     };
-    auto saldos = [&] {
-        return rows(
-            "SELECT cod_agencia, fecha, saldo FROM historico_pendiente_rec WHERE cod_agencia IN ('R1', 'R11') "
-            "ORDER BY 1, 2");
-    };
-    const Rows deLaCentral = centrales(), antes = saldos();
-    ASSERT_FALSE(deLaCentral.empty());
+    const Rows deLaCentral = dia();
+    for (const auto& [banca, usuario, cod2] :
+         {std::array<std::string, 3>{"R1", "cajar1", "X-R11"}, std::array<std::string, 3>{"R11", "redr", "X-A111"},
+          std::array<std::string, 3>{"R1", "cajar1", "X-A1"}}) {
+        signInAs(banca, usuario);
+        EXPECT_EQ(importa("16", kSistemasDia, cod2, {"0", "0"}, usuario, banca), "45000: " + cerrado) << banca;
+        for (const char* modo : {"A", "E"}) {
+            const std::string desde = ultimaAuditoria();
+            EXPECT_EQ(fin(kSistemasDia, "16", modo, usuario, banca), "0") << banca << " " << modo;
+            EXPECT_EQ(rechazoAuditado(desde), cerrado) << banca << " " << modo;
+        }
+    }
+    EXPECT_EQ(dia(), deLaCentral);
+    EXPECT_EQ(dinero(), antes);
 
-    signInAs("R11", "redr");
-    EXPECT_EQ(importa("16", kSistemasDia, "X-R11", {"1000000", "0"}, "redr", "R11"),
-              "45000: Codigo alterno fuera de su red: X-R11");
-    signInAs("R1", "cajar1");
-    EXPECT_EQ(importa("16", kSistemasDia, "X-A1", {"1", "0"}, "cajar1", "R1"),
-              "45000: X-A1: ese codigo ya lo cerro la banca 0001 para ese dia");
-    EXPECT_EQ(fin(kSistemasDia, "16", "A", "cajar1", "R1"), "0");
-
-    // One agency line with a huge result: the agency's posting is R11's; the rows above it (R111, R11, R1)
-    // sum it with the head office's lines, each posted by its own row, and no bank's.
-    signInAs("R11", "redr");
-    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"999999999", "0"}, "redr", "R11"), "");
-    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
-    EXPECT_EQ(centrales(), deLaCentral);
-    EXPECT_EQ(rows("SELECT 'A', cod_agencia, banca FROM cargos_varios WHERE tipo_car = 16 AND banca <> '0001' UNION ALL "
-                   "SELECT 'R', cod_agencia, banca FROM cargos_varios_rec WHERE tipo_car = 16 AND banca <> '0001' "
-                   "ORDER BY 1, 2"),
-              (Rows{{"A", "A111", "R11"}, {"R", "R1", ""}, {"R", "R11", ""}, {"R", "R111", ""}, {"R", "R2", ""}}));
-    EXPECT_EQ(rows("SELECT h.cod_agencia, h.ventas FROM historico_sistemas_rec h JOIN cargos_varios_rec c ON "
-                   "c.id = h.id_cargo AND c.monto = h.utilidad_total WHERE h.id_sistema = 16 AND h.cod_agencia IN "
-                   "('R1', 'R11') ORDER BY 1"),
-              (Rows{{"R1", "1000000999.00"}, {"R11", "999999999.00"}}))
-        << "A1's line and A111's under R1, A111's under R11";
-    EXPECT_EQ(account::breaches(db()), Rows{});
-
-    // R11's deletion takes back its own day only.
-    EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "3");
-    EXPECT_EQ(centrales(), deLaCentral);
-    EXPECT_EQ(saldos(), antes);
-    // Nothing of R1's or below it is left: its deletion is refused, naming the head office's closing.
-    signInAs("R1", "cajar1");
-    const std::string desde = ultimaAuditoria();
-    EXPECT_EQ(fin(kSistemasDia, "16", "E", "cajar1", "R1"), "0");
-    EXPECT_EQ(rechazoAuditado(desde),
-              "Lo registro la banca 0001: solo ella o una banca superior puede cambiarlo o eliminarlo");
-    EXPECT_EQ(centrales(), deLaCentral);
-
-    // R11 closes again, then R1 deletes the day of its tree: R11's rows go, the head office's stay.
+    // Open again: R11 closes its lines, R1 closes R11's row as its line, which replaces R11's day.
+    signInAs("0001", "red");
+    ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
     signInAs("R11", "redr");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}, "redr", "R11"), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A", "redr", "R11"), "1");
     signInAs("R1", "cajar1");
-    EXPECT_EQ(fin(kSistemasDia, "16", "E", "cajar1", "R1"), "3");
-    EXPECT_EQ(centrales(), deLaCentral);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE banca <> '0001'"), "0");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-R11", {"0", "0"}, "cajar1", "R1"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "cajar1", "R1"), "1");
+    EXPECT_EQ(rows("SELECT cod_agencia, origen, banca FROM historico_sistemas_rec WHERE origen = 'I' UNION ALL "
+                   "SELECT cod_agencia, 'A', banca FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"R11", "I", "R1"}}));
+    EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16"), (Rows{{"R1"}}));
+    // The head office's closing of its file: R1's row of R11 goes, A111's line reaches R11 and R1 again.
+    signInAs("0001", "red");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300"}), "");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    EXPECT_EQ(dia(), deLaCentral);
+    EXPECT_EQ(dinero(), antes);
     EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas WHERE ide_sistema = 16"), (Rows{{"0001"}}));
-    EXPECT_EQ(saldos(), antes);
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
@@ -811,7 +802,7 @@ TEST_F(Duenio, AClosingsDeletionKeepsToTheUsersWindow) {
     EXPECT_EQ(fin(kSistemasDia, "16", "E", "redr", "R11"), "0");
     EXPECT_EQ(rechazoAuditado(desde), "La fecha es anterior a la permitida para cargos");
     EXPECT_EQ(dinero(), antes);
-    // The head office's closing takes the sub-bank's line over, with its posting.
+    // The head office's closing replaces the sub-bank's line, with its posting.
     signInAs("0001", "red");
     ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"300", "50"}), "");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");

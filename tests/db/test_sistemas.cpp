@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <thread>
 
 namespace gvb::test {
@@ -358,7 +359,11 @@ TEST_F(Sistemas, ABatchOfLinesIsKeptAndAuditedAsLineByLine) {
 // A sub-bank console cannot reach rows of another tree through the import: the probe of a line with
 // another tree's code refuses before anything is deleted, whatever was closed there.
 TEST_F(Sistemas, AnImportOfAnotherTreesCodeTouchesNothing) {
-    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    // R2 closes its agency's line: a day R11 does not lie below, so open to it.
+    addUser("R2", "redsur", "clave-redsur", allRights(false));
+    signInAs("R2", "redsur");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A2", {"400", "500"}, "redsur", "R2"), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A", "redsur", "R2"), "1");
     const Rows rec = recRows(), posted = postings(), accounts = accountRows();
     const std::string age = scalar("SELECT GROUP_CONCAT(cod_agencia, ventas ORDER BY cod_agencia) FROM "
                                    "historico_sistemas_age");
@@ -785,6 +790,109 @@ TEST_F(Sistemas, QuedaIsReleasedOnItsDay) {
     }
 }
 
+// A release day's posting follows the retained rows of the days before it whatever the order of the
+// closings, re-imports and deletions: A1 retains 2 % of its sales and releases on Sundays; Friday,
+// Saturday and Sunday are closed in every order, then Saturday is imported again at other figures,
+// deleted and closed again, and Friday deleted. After each step the postings are those of the days
+// closed in date order.
+TEST_F(Sistemas, AReleaseDaysPostingFollowsItsRetainedDaysInEveryOrderOfClosing) {
+    ASSERT_EQ(porSistemas("age",
+                          params("16", "A1", "X-A1", "M", "10", "20", "C2", "C2*POR/100", "C3", "1", "2", "VENTAS*QUE/100")),
+              "1");
+    const std::vector<std::string> dias{"2026-12-11", "2026-12-12", "2026-12-13"};
+    auto cierra = [&](const std::string& dia, const std::string& ventas) {
+        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(dia) + ", 'red', '0001', " + q(tokenOf("0001")) + ")"),
+                  "");
+        EXPECT_EQ(importa("16", dia, "X-A1", {ventas, "0"}), "") << dia;
+        EXPECT_EQ(fin(dia, "16", "A"), "1") << dia;
+    };
+    // The postings of the days closed (day -> sales), closed in date order from a clean state.
+    std::map<std::map<std::string, std::string>, Rows> enOrden;
+    auto esperado = [&](const std::map<std::string, std::string>& cerrados) {
+        if (!enOrden.count(cerrados)) {
+            EXPECT_EQ(postings(), Rows{}) << "a state computed before the steps";
+            for (const auto& [d, v] : cerrados) cierra(d, v);
+            enOrden[cerrados] = postings();
+            for (const auto& [d, v] : cerrados) EXPECT_EQ(fin(d, "16", "E"), "3");
+        }
+        return enOrden[cerrados];
+    };
+    std::vector<int> orden{0, 1, 2};
+    int pasos = 0, distintos = 0;
+    std::string primero;
+    do {
+        // Precomputed first: the oracle closes days itself.
+        for (const std::map<std::string, std::string>& m : {std::map<std::string, std::string>{},
+                                                            {{dias[orden[0]], "1000"}},
+                                                            {{dias[orden[0]], "1000"}, {dias[orden[1]], "1000"}},
+                                                            {{dias[0], "1000"}, {dias[1], "1000"}, {dias[2], "1000"}},
+                                                            {{dias[0], "1000"}, {dias[1], "5000"}, {dias[2], "1000"}},
+                                                            {{dias[0], "1000"}, {dias[2], "1000"}},
+                                                            {{dias[1], "1000"}, {dias[2], "1000"}}})
+            esperado(m);
+        std::map<std::string, std::string> cerrados;
+        std::string traza;
+        auto paso = [&](const std::string& que) {
+            traza += " " + que;
+            ++pasos;
+            if (postings() != esperado(cerrados)) {
+                ++distintos;
+                if (primero.empty()) primero = traza;
+            }
+        };
+        for (int i : orden) {
+            cierra(dias[i], "1000");
+            cerrados[dias[i]] = "1000";
+            paso("cierra " + dias[i]);
+        }
+        cierra(dias[1], "5000");
+        cerrados[dias[1]] = "5000";
+        paso("reimporta " + dias[1] + " a 5000");
+        ASSERT_EQ(fin(dias[1], "16", "E"), "3");
+        cerrados.erase(dias[1]);
+        paso("borra " + dias[1]);
+        cierra(dias[1], "1000");
+        cerrados[dias[1]] = "1000";
+        paso("cierra " + dias[1]);
+        ASSERT_EQ(fin(dias[0], "16", "E"), "3");
+        cerrados.erase(dias[0]);
+        paso("borra " + dias[0]);
+        for (const auto& d : {dias[1], dias[2]}) ASSERT_EQ(fin(d, "16", "E"), "3");
+        EXPECT_EQ(postings(), Rows{});
+    } while (std::next_permutation(orden.begin(), orden.end()));
+    std::printf("release steps %d, postings not those of the days closed in date order after %d\n", pasos, distintos);
+    EXPECT_EQ(distintos, 0) << primero;
+    EXPECT_TRUE(accountsAsRecomputed());
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A direct call with a summary longer than 64 KB closes the day and keeps the summary's first 2,000
+// characters, as it keeps any summary's.
+TEST_F(Sistemas, AClosingWithASummaryOfAnyLengthKeepsItsFirstCharacters) {
+    EXPECT_EQ(consoleScalar("SELECT his_sistemas_fin(" + q(kSistemasDia) + ", '16', " + q(std::string(70000, 'r')) +
+                            ", 'A', 'red', '0001', " + q(tokenOf("0001")) + ")"),
+              "1");
+    EXPECT_EQ(scalar("SELECT CHAR_LENGTH(resumen) FROM cierres_sistemas WHERE ide_sistema = 16"), "2000");
+}
+
+// A code the collation matches ("x-a1", a trailing no-break space, fullwidth letters) is the code of
+// X-A1: its line is kept, audited and closed as the parameter row spells it.
+TEST_F(Sistemas, ACodeTheCollationMatchesIsKeptAsItsParameterRowSpellsIt) {
+    for (const std::string variante : {"x-a1", "X-A1\u00A0", "\uFF38-\uFF211"}) {
+        ASSERT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " + q(tokenOf("0001")) +
+                              ")"),
+                  "");
+        ASSERT_EQ(importa("16", kSistemasDia, variante, {"1000", "300"}), "") << variante;
+        EXPECT_EQ(scalar("SELECT HEX(cod_2) FROM sistemas_lote WHERE id_sistema = 16"), "582D4131") << variante;
+        EXPECT_EQ(scalar("SELECT operacion LIKE BINARY 'his_sistemas_pro 16 2026-12-12 X-A1 [1000|300|%' FROM "
+                         "auditoria ORDER BY id DESC LIMIT 1"),
+                  "1")
+            << variante;
+        ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+        EXPECT_EQ(scalar("SELECT HEX(cod_2) FROM historico_sistemas_age WHERE id_sistema = 16"), "582D4131") << variante;
+    }
+}
+
 TEST_F(Sistemas, DeletingAClosingRestoresTheAccounts) {
     const Rows before = accountRows();
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
@@ -995,18 +1103,36 @@ const Banco kR11{"R11", "redr", {{"X-A111", "200", "50"}, {"X-R111", "800", "200
 // Closings of one tree and day at the same moment, by two and by four banks (each its own lines), 50
 // and 20 rounds: every one answers, none with a raw error of the server, and the day's rows, postings
 // and accounts are those of the same closings made one after the other. A closing that waited for
-// another takes the day's lock row before it reads anything, so it acts on what that one committed.
+// another takes the day's lock row before it reads anything, so it acts on what that one committed. A
+// bank below one that closed first finds the day closed ('0'); closing before it, its lines are
+// replaced: the day is the same either way.
 TEST_F(SistemasRed, ClosingsOfOneTreeAndDayAtOnceEndAsOneAfterTheOther) {
     const Rows vacio = dia(true);
     auto carrera = [&](const std::vector<Banco>& bancos, int rondas) {
+        // A bank with another of the race above it may find the day closed.
+        auto puedeNo = [&](std::size_t i) {
+            for (const Banco& b : bancos)
+                if (b.banca != bancos[i].banca &&
+                    scalar("SELECT acc_banca_superior(" + q(bancos[i].banca) + ", " + q(b.banca) + ")") == "1")
+                    return true;
+            return false;
+        };
         std::vector<std::unique_ptr<db::Connection>> cs;
         for (const Banco& b : bancos) cs.push_back(consola(b));
         for (std::size_t i = 0; i < bancos.size(); ++i) {
+            if (puedeNo(i)) continue;
             ASSERT_EQ(importaEn(*cs[i], bancos[i]), "");
             ASSERT_EQ(finEn(*cs[i], bancos[i], "A"), "1") << bancos[i].banca;
         }
         const Rows serie = dia(true);
-        ASSERT_EQ(finEn(*cs[0], bancos[0], "E"), "3");
+        // The day opened again: each bank with none of the race above it deletes its closing.
+        auto borra = [&] {
+            for (std::size_t i = 0; i < bancos.size(); ++i)
+                if (!puedeNo(i)) {
+                    ASSERT_EQ(finEn(*cs[i], bancos[i], "E"), "3") << bancos[i].banca;
+                }
+        };
+        borra();
         ASSERT_EQ(dia(true), vacio);
         int fallas = 0;
         for (int ronda = 0; ronda < rondas && fallas < 3; ++ronda) {
@@ -1022,31 +1148,37 @@ TEST_F(SistemasRed, ClosingsOfOneTreeAndDayAtOnceEndAsOneAfterTheOther) {
                     });
             }
             for (std::size_t i = 0; i < bancos.size(); ++i) {
-                EXPECT_EQ(respuestas[i], "1") << "round " << ronda << ", " << bancos[i].banca;
-                fallas += respuestas[i] != "1";
+                const bool bien = respuestas[i] == "1" || (puedeNo(i) && respuestas[i] == "0");
+                EXPECT_TRUE(bien) << "round " << ronda << ", " << bancos[i].banca << ": " << respuestas[i];
+                fallas += !bien;
             }
             const Rows ahora = dia(true);
             EXPECT_EQ(ahora, serie) << "round " << ronda;
             fallas += ahora != serie;
-            ASSERT_EQ(finEn(*cs[0], bancos[0], "E"), "3");
+            borra();
         }
         EXPECT_EQ(dia(true), vacio);
         EXPECT_EQ(account::breaches(db()), Rows{});
     };
     carrera({kCentral, kR11}, 50);
     const Banco r2{"R2", "redsur", {{"X-A2", "400", "500"}}};
+    carrera({kR11, r2}, 50);
     carrera({Banco{"0001", "red", {{"X-A1", "1000", "300"}}}, kR1, kR11, r2}, 20);
+    carrera({kR1, r2}, 20);
 }
 
 // The head office, R1 and R11 close their lines of one day in every order and then delete their
-// closings in every order: after every closing the day is what one closing of the lines closed so far
-// gives (rows, postings summed by code, accounts), and after every deletion what one closing of the
-// lines left gives. A rolled-up row is derived from every line below it, whoever closed it, and derived
-// again, with its posting, whenever a line below it changes.
+// closings in every order: after every closing and deletion the day is what one closing of the lines
+// left gives (rows, postings summed by code, accounts). A closing replaces the lines of the banks below
+// it, and a day a bank above closed is closed for the banks below it (their closing and deletion answer
+// '0'). A rolled-up row is derived from every line below it, whoever closed it, and derived again, with
+// its posting, whenever a line below it changes.
 TEST_F(SistemasRed, ClosingsAndDeletionsInEveryOrderLeaveTheDayOfOneClosing) {
     const std::vector<Banco> bancos{kCentral, kR1, kR11};
     // Each bank with those below it, as bits (a deletion takes back its own closing and those below it).
     const int debajo[] = {0b111, 0b110, 0b100};
+    // The banks strictly above each one.
+    const int arriba[] = {0b000, 0b001, 0b011};
     auto central = consola(kCentral);
     std::vector<std::unique_ptr<db::Connection>> cs;
     for (const Banco& b : bancos) cs.push_back(consola(b));
@@ -1076,15 +1208,19 @@ TEST_F(SistemasRed, ClosingsAndDeletionsInEveryOrderLeaveTheDayOfOneClosing) {
             int cerrado = 0;
             for (int i : cierres) {
                 traza += " cierra " + bancos[i].banca;
-                ASSERT_EQ(importaEn(*cs[i], bancos[i]), "") << traza;
-                ASSERT_EQ(finEn(*cs[i], bancos[i], "A"), "1") << traza;
-                cerrado |= 1 << i;
+                const bool abierto = !(cerrado & arriba[i]);
+                EXPECT_EQ(importaEn(*cs[i], bancos[i]).empty(), abierto) << traza;
+                if (abierto) {
+                    ASSERT_EQ(finEn(*cs[i], bancos[i], "A"), "1") << traza;
+                    cerrado = (cerrado & ~debajo[i]) | 1 << i;
+                }
                 EXPECT_EQ(dia(false), una[cerrado]) << traza;
             }
             for (int i : borrados) {
                 traza += " borra " + bancos[i].banca;
-                EXPECT_EQ(finEn(*cs[i], bancos[i], "E"), cerrado & debajo[i] ? "3" : "0") << traza;
-                cerrado &= ~debajo[i];
+                const bool borra = (cerrado & debajo[i]) && !(cerrado & arriba[i]);
+                EXPECT_EQ(finEn(*cs[i], bancos[i], "E"), borra ? "3" : "0") << traza;
+                if (borra) cerrado &= ~debajo[i];
                 EXPECT_EQ(dia(false), una[cerrado]) << traza;
             }
             ASSERT_FALSE(HasFailure()) << traza;
@@ -1237,6 +1373,187 @@ TEST_F(SistemasRed, NoParameterWriteOfASubBankChangesWhatItOrABankAboveItOwes) {
     EXPECT_EQ(porSistemas("age", params("16", "A111", "X-A111", "M", "10", "20", "C2", "C2*POR/100", "C3*1000000000000")),
               "La formula de premios sale del rango de un monto para cualquier linea (probada con C2..C10 = 1)");
     EXPECT_EQ(parametros(), antes);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// Random days of two systems (the head office's 16 and R1's 20), 240 sequences of eight moves, seeded:
+// closings (a new import of random lines, the dishonest ones included: the bank's own row, a child
+// sub-bank's row, a line the file above did not list, a zero line, a negative figure), deletions by
+// the head office, R1, R11 and R2, and, in every other sequence, changes of a gain share by a bank that
+// may make them. After each move, every bank's postings of the day for its own code and the codes
+// below it are what its last closing left, as long as neither it nor a bank above it closed or deleted
+// since; without parameter changes, the day of each system at the end is one closing of the lines left.
+TEST_F(SistemasRed, WhatABankAndTheBanksBelowItOweForADayItClosedMovesOnlyByItOrABankAbove) {
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("rec", params("16", "R11", "X-R11", "A", "10", "30")), "1");
+    for (const char* a : {"A1", "A111", "A1111"})
+        ASSERT_EQ(porSistemas("age", params("20", a, std::string("Y-") + a, "A", "10", "25")), "1") << a;
+    for (const char* r : {"R11", "R111"})
+        ASSERT_EQ(porSistemas("rec", params("20", r, std::string("Y-") + r, "A", "10", "35")), "1") << r;
+    const std::string columnas =
+        "ide_sistema, cod_agencia, cod_2, cventas, valor_por, ccomision, cpremios, dia_queda, valor_que, valor_gan, "
+        "cqueda, cutilidad";
+    const Rows paramsAntes = rows("SELECT 'A', " + columnas + " FROM porcentaje_sistemas_age UNION ALL SELECT 'R', " +
+                                  columnas + " FROM porcentaje_sistemas_rec ORDER BY 1, 2, 3");
+    const std::vector<Banco> bancos{{"0001", "red", {}}, {"R1", "cajar1", {}}, {"R11", "redr", {}}, {"R2", "redsur", {}}};
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    for (const Banco& b : bancos) cs.push_back(consola(b));
+    // The codes each system's files may carry, the banks' own rows included.
+    const std::map<std::string, std::vector<std::string>>
+        codigos{{"16", {"X-A1", "X-A11", "X-A111", "X-A1111", "X-A2", "X-R1", "X-R11", "X-R111"}},
+                {"20", {"Y-A1", "Y-A11", "Y-A111", "Y-A1111", "Y-R11", "Y-R111"}}};
+    const std::vector<std::array<std::string, 2>> cifras{{"1000", "300"}, {"3000", "100"}, {"0", "0"},
+                                                         {"-50000", "0"}, {"0", "5000"},   {"500", "100"}};
+    auto superior = [&](const std::string& banca, const std::string& otra) {
+        return scalar("SELECT acc_banca_superior(" + q(banca) + ", " + q(otra) + ")") == "1";
+    };
+    // The postings of the day of sis for the bank's code and the codes below it, summed by code.
+    auto debe = [&](const std::string& sis, const std::string& banca) {
+        return rows(
+            "SELECT 'A', c.cod_agencia, SUM(c.monto) FROM cargos_varios c JOIN agencias_banca a ON "
+            "a.codigo_age = c.cod_agencia WHERE c.tipo_car = " +
+            q(sis) + " AND c.fecha = " + q(kSistemasDia) + " AND b_subarbol(a.codigo_ban, " + q(banca) +
+            ") GROUP BY c.cod_agencia UNION ALL SELECT 'R', "
+            "cod_agencia, SUM(monto) FROM cargos_varios_rec WHERE tipo_car = " +
+            q(sis) + " AND fecha = " + q(kSistemasDia) + " AND b_subarbol(cod_agencia, " + q(banca) +
+            ") GROUP BY cod_agencia ORDER BY 1, 2");
+    };
+    // Without the accounts (both systems post into them), for the comparison of one system's day.
+    auto diaSolo = [&](const std::string& sis) {
+        Rows r = dia(false, sis);
+        r.resize(r.size() - accountRows().size());
+        return r;
+    };
+    auto reinicia = [&] {
+        for (const std::string sis : {"16", "20"})
+            if (scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + q(sis)) != "0") {
+                EXPECT_EQ(finEn(*cs[0], bancos[0], "E", sis), "3");
+            }
+        exec("DELETE FROM porcentaje_sistemas_age");
+        exec("DELETE FROM porcentaje_sistemas_rec");
+        for (const auto& f : paramsAntes) {
+            std::string valores;
+            for (std::size_t i = 1; i < f.size(); ++i) valores += (i > 1 ? ", " : "") + q(f[i]);
+            exec(std::string("INSERT INTO ") + (f[0] == "A" ? "porcentaje_sistemas_age" : "porcentaje_sistemas_rec") + " (" +
+                 columnas + ") VALUES (" + valores + ")");
+        }
+    };
+    std::mt19937 azar(20261216);
+    auto uno = [&](std::size_t n) { return static_cast<std::size_t>(azar() % n); };
+    int secuencias = 0, fallasCerrado = 0, fallasUna = 0, cierres = 0, rechazos = 0, cambios = 0;
+    std::string primera;
+    for (int sec = 0; sec < 240; ++sec) {
+        const bool conParametros = sec % 2;
+        std::string traza = "sequence " + std::to_string(sec) + ":";
+        // Per system: each bank's lines of its closing, and the postings its closing left (while valid).
+        std::map<std::string, std::map<std::string, std::vector<std::array<std::string, 3>>>> lineas;
+        std::map<std::string, std::map<std::string, Rows>> dejo;
+        bool falla = false;
+        for (int paso = 0; paso < 8; ++paso) {
+            const std::string sis = uno(2) ? "20" : "16";
+            const std::size_t b = uno(bancos.size());
+            const std::string& banca = bancos[b].banca;
+            const std::size_t que = conParametros ? uno(10) : uno(8);
+            // Those strictly above the mover, and every bank whose closing its move may not touch.
+            auto invalidaDesde = [&](const std::string& quien) {
+                for (auto it = dejo[sis].begin(); it != dejo[sis].end();)
+                    it = (it->first == quien || superior(it->first, quien)) ? dejo[sis].erase(it) : std::next(it);
+            };
+            if (que < 6) {
+                Banco archivo{banca, bancos[b].usuario, {}};
+                const auto& cods = codigos.at(sis);
+                for (std::size_t k = 0, n = 1 + uno(3); k < n; ++k) {
+                    const auto& c = cifras[uno(cifras.size())];
+                    const std::string cod2 = cods[uno(cods.size())];
+                    if (std::none_of(archivo.lineas.begin(), archivo.lineas.end(),
+                                     [&](const auto& l) { return l[0] == cod2; }))
+                        archivo.lineas.push_back({cod2, c[0], c[1]});
+                }
+                std::string l;
+                for (const auto& x : archivo.lineas) l += " " + x[0] + "=" + x[1] + "/" + x[2];
+                traza += " | " + banca + " cierra " + sis + l;
+                const bool importo = importaEn(*cs[b], archivo, sis).empty();
+                const std::string r = finEn(*cs[b], archivo, "A", sis);
+                traza += " -> " + r;
+                if (r == "1") {
+                    ++cierres;
+                    if (!importo) traza += " (con una linea rechazada)";
+                    for (auto it = lineas[sis].begin(); it != lineas[sis].end();)
+                        it = (it->first != banca && (banca == "0001" || superior(it->first, banca))) ? lineas[sis].erase(it)
+                                                                                                     : std::next(it);
+                    lineas[sis][banca] = archivo.lineas;
+                    invalidaDesde(banca);
+                    dejo[sis][banca] = debe(sis, banca);
+                } else {
+                    ++rechazos;
+                }
+            } else if (que < 8) {
+                traza += " | " + banca + " borra " + sis;
+                const std::string r = finEn(*cs[b], bancos[b], "E", sis);
+                traza += " -> " + r;
+                if (r == "3") {
+                    for (auto it = lineas[sis].begin(); it != lineas[sis].end();)
+                        it = (it->first == banca || banca == "0001" || superior(it->first, banca)) ? lineas[sis].erase(it)
+                                                                                                   : std::next(it);
+                    invalidaDesde(banca);
+                }
+            } else {
+                // A gain share changed by a bank that may: the head office in its system, R1 in its own.
+                const std::string gan = std::to_string(uno(7) * 10);
+                const std::string codigo = sis == "16" ? std::vector<std::string>{"R1", "R11", "R111"}[uno(3)]
+                                                       : std::vector<std::string>{"R11", "R111"}[uno(2)];
+                const std::string quien = sis == "16" ? "0001" : "R1";
+                auto v = params(sis, codigo, (sis == "16" ? "X-" : "Y-") + codigo, "M", "10", gan);
+                v[13] = quien == "0001" ? "red" : "cajar1";
+                v[14] = quien;
+                v[15] = tokenOf(quien);
+                signInAs(quien, v[13]);
+                const std::string r = porSistemas("rec", v);
+                traza += " | " + quien + " GAN " + codigo + "=" + gan + " en " + sis + " -> " + r;
+                EXPECT_EQ(r, "1") << traza;
+                ++cambios;
+            }
+            // (i) every closing still valid left its bank's and the banks below its postings as they are.
+            for (const auto& [s2, porBanca] : dejo)
+                for (const auto& [quien, antes] : porBanca)
+                    if (debe(s2, quien) != antes && !falla) {
+                        falla = true;
+                        ++fallasCerrado;
+                        if (primera.empty()) primera = traza + " [moves what " + quien + " closed in " + s2 + "]";
+                    }
+        }
+        // (ii) without parameter changes: the day is one closing of the lines left, by the head office.
+        if (!conParametros) {
+            bool distinta = false;
+            for (const std::string sis : {"16", "20"}) {
+                const Rows ahora = diaSolo(sis);
+                Banco todas{"0001", "red", {}};
+                for (const auto& [quien, ls] : lineas[sis]) todas.lineas.insert(todas.lineas.end(), ls.begin(), ls.end());
+                if (scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = " + q(sis)) != "0") {
+                    EXPECT_EQ(finEn(*cs[0], bancos[0], "E", sis), "3") << traza;
+                }
+                if (!todas.lineas.empty()) {
+                    ASSERT_EQ(importaEn(*cs[0], todas, sis), "") << traza;
+                    ASSERT_EQ(finEn(*cs[0], todas, "A", sis), "1") << traza;
+                }
+                distinta = distinta || diaSolo(sis) != ahora;
+            }
+            if (distinta) {
+                ++fallasUna;
+                if (primera.empty()) primera = traza + " [not one closing of the lines left]";
+            }
+        }
+        reinicia();
+        ++secuencias;
+    }
+    std::printf(
+        "sequences %d: closings %d, refused %d, parameter changes %d; a bank's closed day moved by others in "
+        "%d, not one closing of the lines left in %d\n",
+        secuencias, cierres, rechazos, cambios, fallasCerrado, fallasUna);
+    EXPECT_EQ(fallasCerrado, 0) << primera;
+    EXPECT_EQ(fallasUna, 0) << primera;
+    EXPECT_GT(cierres, 300);
+    EXPECT_GT(rechazos, 50);
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 

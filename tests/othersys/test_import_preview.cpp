@@ -100,14 +100,16 @@ TEST(ImportPreview, TotalsCountWhatTheSentTextSpells) {
     EXPECT_EQ(sentText("1,234,5"), "1.234,5") << "a second comma stays a comma";
     EXPECT_EQ(p.totals[2].toString(), "975.75");
     EXPECT_EQ(p.totals[3].toString(), "4.5") << "\"1,234,5\" spells no number and counts 0";
-    EXPECT_EQ(p.totals[4].toString(), "0") << "\"x\", \"1.000.5\" and 1e2 (moved left) spell no amount";
+    EXPECT_EQ(p.totals[4].toString(), "1000.5")
+        << "\"x\" and 1e2 (moved left) spell no amount; \"1,000.5\" reads as written";
     EXPECT_EQ(p.totals[5].toString(), "5");
     EXPECT_EQ(p.rows[1][4], "1e2");
     EXPECT_EQ(p.rows[1][3], "1.5");
 }
 
-// The providers' reading is a named variant of the one amount rule (gvb::amount::provider): the first
-// comma is the decimal point, then the rule reads the text, and its other readings are named where a
+// The providers' reading is a named variant of the one amount rule (gvb::amount::provider): in a text
+// without a point the first comma is the decimal point, one with a point reads as written (a thousands
+// comma and a decimal point), then the rule reads the text, and its other readings are named where a
 // cell written as text may mean another amount.
 TEST(ImportPreview, TheProvidersReadingIsAVariantOfTheOneAmountRule) {
     using namespace gvb::amount;
@@ -118,9 +120,17 @@ TEST(ImportPreview, TheProvidersReadingIsAVariantOfTheOneAmountRule) {
         const char* read;    // empty: no amount
         const char* other;   // the other reading, or empty
     } cases[] = {
-        {"12,5", "12.5", "12.5", ""},    {"1,500", "1.500", "1.5", "1500"}, {"1.500", "1.500", "1.5", "1500"},
-        {"-1,25", "-1.25", "-1.25", ""}, {"1,500.25", "1.500.25", "", ""},  {"1,500,3", "1.500,3", "", ""},
-        {"1000", "1000", "1000", ""},    {"0,125", "0.125", "", ""},
+        {"12,5", "12.5", "12.5", ""},
+        {"1,500", "1.500", "1.5", "1500"},
+        {"1.500", "1.500", "1.5", "1500"},
+        {"-1,25", "-1.25", "-1.25", ""},
+        {"1,500.25", "1,500.25", "1500.25", ""},
+        {"1,500,3", "1.500,3", "", ""},
+        {"1000", "1000", "1000", ""},
+        {"0,125", "0.125", "", ""},
+        {"1,500.00", "1,500.00", "1500", ""},
+        {"12,345.00", "12,345.00", "12345", ""},
+        {"1.500,25", "1.500,25", "", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);

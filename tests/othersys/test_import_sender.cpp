@@ -177,7 +177,7 @@ TEST_F(Sender, TwoLinesOfOneCodeThatDifferByAccentOrCaseLandInOneShare) {
     EXPECT_EQ(keys, (std::vector<std::string>{"X-A1", "X-A1"})) << "ASCII codes are keyed here";
 
     // A day over several connections: A1's first line, then others, then A1's again in lower case with
-    // an accent, the one kept.
+    // an accent, the one kept (as its parameter row spells the code).
     std::string day = "a\nb\nX-A1,111,0\n";
     const std::vector<std::string> others{"X-A11", "X-A111", "X-A1111", "X-R111", "X-A2"};
     for (int i = 0; i < 2400; ++i)
@@ -187,7 +187,8 @@ TEST_F(Sender, TwoLinesOfOneCodeThatDifferByAccentOrCaseLandInOneShare) {
     s.run();
     ASSERT_TRUE(s.error.empty()) << s.error.message;
     EXPECT_EQ(scalar("SELECT CONCAT(cod_2, ':', ventas) FROM historico_sistemas_age WHERE cod_agencia = 'A1'"),
-              "x-á1:999.00");
+              "X-A1:999.00")
+        << "kept as the parameter row spells the code";
 }
 
 // A lock the closing cannot take (another writer holds the day's row past the wait) is told in our words,

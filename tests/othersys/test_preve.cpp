@@ -460,7 +460,7 @@ TEST_F(Preve, ACorrectedWorkbookReplacesTheDay) {
 }
 
 // Two trees import and close one system on one day through the form: neither blocks, replaces nor
-// deletes the other's lines.
+// deletes the other's lines. The head office's closing then replaces both, and its question says so.
 TEST_F(Preve, TwoTreesImportAndCloseOneDaySideBySide) {
     addUser("R2", "redsur", "clave-redsur", allRights(false));
     const QString r11 = write("r11.csv", "a\nb\nX-A111,200,50\nX-A1111,100,0\n");
@@ -484,42 +484,73 @@ TEST_F(Preve, TwoTreesImportAndCloseOneDaySideBySide) {
     EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas ORDER BY 1"), (Rows{{"R11"}, {"R2"}}));
     EXPECT_EQ(rows("SELECT cod_agencia, monto FROM cargos_varios WHERE tipo_car = 16 ORDER BY 1"),
               (Rows{{"A111", "104.00"}, {"A1111", "72.00"}, {"A2", "-140.00"}}));
+
+    // The head office's import replaces the closings of both trees below it: its question names them.
+    console(kHeadOffice);
+    withForm([&](TfrmPreve& f) {
+        f.xruta->setText(r11);
+        preview(f);
+        process(f, "si");
+        EXPECT_TRUE(asked.value(0).startsWith("Reemplazara al Cierre del : ")) << asked.value(0).toStdString();
+        EXPECT_TRUE(asked.value(0).contains("(cierres de R11 del ") && asked.value(0).contains(", R2 del "))
+            << asked.value(0).toStdString();
+        EXPECT_EQ(asked.value(1), "Ejecutado Por : redr, redsur");
+    });
+    EXPECT_EQ(rows("SELECT banca FROM cierres_sistemas ORDER BY 1"), (Rows{{"0001"}}));
+    EXPECT_EQ(rows("SELECT cod_agencia, banca FROM historico_sistemas_age ORDER BY 1"),
+              (Rows{{"A111", "0001"}, {"A1111", "0001"}}));
 }
 
 // A workbook LibreOffice wrote, previewed on a sub-bank's console (R11): the preview marks every line the
 // server would refuse, in the server's words, so that "Procesar" closes the day without them rather than
-// fail whole at the first: a code outside its tree (A1, R1's), its own code (X-R11), and a code whose
-// line of the day a bank above (the head office) has closed. A code written in another case ("x-a11") is
-// the code the server reads it as, and is sent.
+// fail whole at the first: a code outside its tree (A1, R1's) and its own code (X-R11). A code written
+// in another case ("x-a11") is the code the server reads it as, and is sent (and kept as its parameter
+// row spells it). Once the head office has closed the day, "Procesar" says so, naming it, and the day
+// stays as the head office left it.
 TEST_F(Preve, AWorkbooksLinesTheServerWouldRefuseOnASubBanksConsoleAreMarked) {
     signInAs("0001", "red");
     ASSERT_EQ(porSistemas("rec", params("16", "R11", "X-R11", "A")), "1");
-    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}), "");
-    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
     console(kSubBank);
     exec("UPDATE cargos_concepto SET ruta_def = " + q(workbook("sistema_red").toStdString()) + " WHERE id = 16");
     withForm([&](TfrmPreve& f) {
         preview(f);
         EXPECT_EQ(column(*f.Lista, "c1"), (QStringList{"X-A1", "X-A111", "X-A1111", "X-R11", "X-R111", "x-a11"}));
-        EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"1", "1", "0", "1", "0", "0"}));
+        EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"1", "0", "0", "1", "0", "0"}));
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_EQ(boxes.texts()[0],
-                  "Filas marcadas en rojo, que no se procesaran (3):\r\n"
+                  "Filas marcadas en rojo, que no se procesaran (2):\r\n"
                   "Fila 3 (X-A1): Codigo alterno fuera de su red: X-A1\r\n"
-                  "Fila 4 (X-A111): X-A111: ese codigo ya lo cerro la banca 0001 para ese dia\r\n"
                   "Fila 6 (X-R11): Codigo alterno fuera de su red: X-R11");
-        EXPECT_EQ(f.xt[2]->text(), "1,400.00");
+        EXPECT_EQ(f.xt[2]->text(), "1,600.00");
         boxes.clear();
         process(f, "si");
         EXPECT_TRUE(boxes.last().startsWith("Se Ejecutaron Correctamente los Calculos...")) << boxes.last().toStdString();
     });
     EXPECT_EQ(rows("SELECT cod_agencia, cod_2, banca FROM historico_sistemas_age ORDER BY 1"),
-              (Rows{{"A11", "x-a11", "R11"}, {"A111", "X-A111", "0001"}, {"A1111", "X-A1111", "R11"}}));
+              (Rows{{"A11", "X-A11", "R11"}, {"A111", "X-A111", "R11"}, {"A1111", "X-A1111", "R11"}}));
     EXPECT_EQ(rows("SELECT cod_agencia, banca FROM historico_sistemas_rec WHERE origen = 'I'"), (Rows{{"R111", "R11"}}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' AND "
                      "id > " +
                      auditFrom),
-              "3");
+              "2");
+
+    // The head office closes its file: the day is closed for R11, whose "Procesar" says so.
+    signInAs("0001", "red");
+    ASSERT_EQ(importa("16", kSistemasDia, "X-A111", {"200", "50"}), "");
+    ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
+    const Rows closed = rows("SELECT cod_agencia, banca FROM historico_sistemas_age ORDER BY 1");
+    EXPECT_EQ(closed, (Rows{{"A111", "0001"}}));
+    console(kSubBank);
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        boxes.clear();
+        process(f, "si");
+        ASSERT_FALSE(boxes.texts().isEmpty());
+        EXPECT_TRUE(boxes.last().startsWith("El dia ya lo cerro la banca 0001 el : ")) << boxes.last().toStdString();
+        EXPECT_TRUE(boxes.last().endsWith("(Ejecutado Por : red): solo ella o una banca superior lo cambia"))
+            << boxes.last().toStdString();
+    });
+    EXPECT_EQ(rows("SELECT cod_agencia, banca FROM historico_sistemas_age ORDER BY 1"), closed);
 }
 
 // A provider's file that lists other banks' points of sale: 2,000 unknown codes are left out, the day

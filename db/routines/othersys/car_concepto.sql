@@ -23,7 +23,7 @@ CREATE OR REPLACE PROCEDURE car_concepto(
     IN p_c9 TEXT, IN p_c10 TEXT,
     IN p_lc1 TEXT, IN p_lc2 TEXT, IN p_lc3 TEXT, IN p_lc4 TEXT, IN p_lc5 TEXT, IN p_lc6 TEXT,
     IN p_lc7 TEXT, IN p_lc8 TEXT, IN p_lc9 TEXT, IN p_lc10 TEXT,
-    IN p_data TEXT, IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
+    IN p_data LONGTEXT, IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_borra TINYINT DEFAULT IFNULL(p_nombre, '') = 'eliminar' AND IFNULL(p_duenio, '') = ''
@@ -126,6 +126,9 @@ BEGIN
                     CHAR_LENGTH(IFNULL(p_lc7, '')), CHAR_LENGTH(IFNULL(p_lc8, '')), CHAR_LENGTH(IFNULL(p_lc9, '')),
                     CHAR_LENGTH(IFNULL(p_lc10, ''))) > 60 THEN
       SET v_err = 'Una posicion en archivo es demasiado larga';
+    ELSEIF LENGTH(IFNULL(p_data, '')) > 65535 THEN
+      -- The layout's column holds 64 KB: a longer one is refused in words, not by the server's limit.
+      SET v_err = 'Las opciones del cargo son demasiado largas';
     ELSEIF NOT IFNULL(JSON_VALID(p_data), 0) THEN
       SET v_err = 'Las opciones del cargo no son un JSON valido';
     END IF;

@@ -1,7 +1,8 @@
 -- The closing of an other system's day, and its deletion. Lines (an agency's row, a sub-bank's own
 -- imported row) and their postings belong to the bank whose closing made them (banca), and a bank's
--- closing or deletion replaces or removes only the lines it owns (a deletion also those of the banks below
--- it), never a line a bank above made. The rolled-up rows are no bank's (banca ''): every closing and
+-- closing or deletion replaces or removes the lines it and the banks below it own, never a line a bank
+-- above made. A day a bank above has closed is closed for the banks below it (ots_cerrado_arriba): what
+-- a bank and the banks below it owe for a day it closed moves only by what it or a bank above it does. The rolled-up rows are no bank's (banca ''): every closing and
 -- every deletion derives them again from every line of the day below each sub-bank, whoever closed it,
 -- and writes and posts again those that changed, so a day's rows and postings are those of one closing
 -- of its lines whatever the order of the closings and deletions that made them.
@@ -13,22 +14,22 @@
 --       and an error part-way undoes the whole statement.
 --     'A' answers '1'. Refused: the session or the identity, an id that is no system offered to the
 --       bank, a day that does not read or lies outside the user's window for charges
---       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), a
+--       (b_usu_dia_cargo .. today), a day a bank above closed (named), no line pending in this session's batch for (system, day), a
 --       pending line whose code does not lie strictly below the bank, or one whose code and day a bank
 --       above closed since (named with that bank), a line the server refused in the batch that the
 --       user did not agree to leave out, or a call of lines of the batch refused whole (fuera.sql). A
 --       refusal drops the batch. Then:
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
 --          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken;
---       1. the bank's own lines of (system, day) give way to the batch: a re-import replaces its lines,
---          and a line it no longer has goes with its posting; a line for a code whose row a bank below
---          made takes that row over, with its posting; a sub-bank's own line takes the place of its
---          rolled-up row; the lines of other banks stay;
+--       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
+--          their postings and closings: a re-import replaces its lines, and a line it no longer has goes;
+--          a sub-bank's own line takes the place of its rolled-up row; the lines of other banks stay;
 --       2. the rows are brought to today's tree (owner, parent, level) and every sub-bank of the day
 --          without an imported line of its own but with lines below it gets its rolled-up row ('R'),
 --          deepest level first (ots_derivar_nivel): the sums of its direct agencies' rows and its child
 --          sub-banks' rows; utilidad_total with its own valor_gan when it has parameters for the
---          system, else the sum of its children's (transparent). A rolled-up row retains nothing (queda
+--          system, else the sum of its children's (transparent); a stored row keeps the share it was
+--          priced with unless the bank lies strictly above the sub-bank. A rolled-up row retains nothing (queda
 --          0): a retention belongs to the line that carries it. An imported sub-bank row is kept as it
 --          came, and what lies below it is not added to it. A sub-bank whose sums leave an amount's
 --          range, and every one above it, gets no row (audited and named, @acc_fuera_codigos). Only the
@@ -44,15 +45,17 @@
 --          the queda of the code's rows of the system after its previous release day up to this day; on
 --          any other day, or with dia_queda 0, nothing. Other banks' postings stay;
 --       4. the bank's closing of (system, day) written with now, the user and the summary; the posted
---          codes' day rows recomputed.
+--          codes' day rows recomputed;
+--       5. each code's next release day after the day, when closed, posted again from its retained rows
+--          (ots_liberar_despues).
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
---       charges, or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
+--       charges, a day a bank above closed (named), or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
 --       is named). It removes the lines, postings, unknown lines and closings of the bank and the banks
 --       below it, derives the rolled-up rows again, and recomputes the accounts as in 'A'.
 --
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
 -- (the demo's loader calls ots_cerrar as the administrator); ots_rehacer_dia(system, day, bank, user,
--- with batch) what both share; ots_derivar_nivel and ots_derivados, the rolled-up rows; ots_liberado(system,
+-- with batch) what both share, and ots_liberar_despues with ots_bloquear_liberacion the release days after it; ots_derivar_nivel and ots_derivados, the rolled-up rows; ots_liberado(system,
 -- kind, code, day, day's queda) the queda released; ots_bloquear_codigos and ots_por_codigo, the codes a
 -- closing touches; ots_cargo_toma, the postings a closing or deletion takes back; ots_cuentas_cambio(day,
 -- system, ids), the accounts of a closing of many codes (what it took back in ots_delta, what it posted
@@ -93,21 +96,20 @@ BEGIN
 END$$
 
 -- 1 when a closing (p_lote 1) or a deletion (0) of (system, day) by the bank takes back the posting of
--- code p_codigo that bank p_cargo made: its own postings; a closing also those of the codes whose rows it
--- now owns (taken over from a bank below, or a sub-bank's line in place of its rolled-up row), a
--- deletion those of the banks below it. A rolled-up row's posting is no bank's (p_cargo ''): it goes
+-- code p_codigo that bank p_cargo made: its own postings and those of the banks below it (a closing
+-- replaces their lines of the day); a closing also those of the codes whose rows it now owns (a
+-- sub-bank's line in place of its rolled-up row). A rolled-up row's posting is no bank's (p_cargo ''): it goes
 -- only when the row is derived anew (ots_derivados) or a line of the bank takes its place.
 CREATE OR REPLACE FUNCTION ots_cargo_toma(p_lote TINYINT, p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1),
                                           p_codigo TEXT, p_cargo TEXT, p_banca TEXT) RETURNS TINYINT
   READS SQL DATA
   RETURN p_cargo = p_banca
-      OR IF(p_lote,
-            IF(p_clase = 'A',
-               EXISTS (SELECT 1 FROM historico_sistemas_age h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-                          AND h.cod_agencia = p_codigo AND h.banca = p_banca),
-               EXISTS (SELECT 1 FROM historico_sistemas_rec h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-                          AND h.cod_agencia = p_codigo AND h.banca = p_banca)),
-            p_cargo <> '' AND (p_banca = '0001' OR b_subarbol(p_cargo, p_banca)))$$
+      OR (p_cargo <> '' AND (p_banca = '0001' OR b_subarbol(p_cargo, p_banca)))
+      OR (p_lote AND IF(p_clase = 'A',
+                        EXISTS (SELECT 1 FROM historico_sistemas_age h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                                   AND h.cod_agencia = p_codigo AND h.banca = p_banca),
+                        EXISTS (SELECT 1 FROM historico_sistemas_rec h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                                   AND h.cod_agencia = p_codigo AND h.banca = p_banca)))$$
 
 -- The codes whose accounts a closing (p_lote 1) or deletion (0) of (system, day) by the bank touches:
 -- those of the rows it owns, those holding a posting of the day it takes back (ots_cargo_toma), and the
@@ -295,17 +297,29 @@ END$$
 -- agencies' rows (their sums, ots_sumas_banca), its child sub-banks' imported rows, and the rows of the
 -- level below just derived (the sub-tree of an imported row is in that row, never added again). Its
 -- utilidad_total by its own valor_gan when it has parameters for the system, else its children's. A
--- row whose sums leave an amount's range, or sums a child's that did, is marked: it gets no row.
+-- closed day keeps its prices: a stored row's price (gan_cierre) stays unless the closing bank
+-- (@ots_precio_banca, set by ots_rehacer_dia) lies strictly above the sub-bank, the banks that may
+-- change its parameters. A row whose sums leave an amount's range, or sums a child's that did, is
+-- marked: it gets no row.
 CREATE OR REPLACE PROCEDURE ots_derivar_nivel(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_niv INT)
   MODIFIES SQL DATA
 BEGIN
   INSERT INTO ots_rollup (conexion, cod_agencia, cod_padre, niv_ban, ventas, comision, premios, utilidad,
-                          utilidad_total, error_formula, fuera)
-  SELECT CONNECTION_ID(), k.padre, IF(d.codigo_pad = '0001', '', d.codigo_pad), p_niv, SUM(k.ventas),
-         SUM(k.comision), SUM(k.premios), SUM(k.utilidad),
-         IF(MAX(p.ide_sistema) IS NULL, SUM(k.utilidad_total),
-            SUM(k.utilidad) - ROUND(SUM(k.utilidad) * MAX(p.valor_gan) / 100, 2)),
-         MAX(k.error_formula), MAX(k.fuera)
+                          utilidad_total, error_formula, fuera, gan)
+  SELECT CONNECTION_ID(), g.padre, g.cod_padre, p_niv, g.ventas, g.comision, g.premios, g.utilidad,
+         IF(g.gan IS NULL, g.suma_total, g.utilidad - ROUND(g.utilidad * g.gan / 100, 2)), g.error_formula, g.fuera,
+         IFNULL(g.gan, -1)
+    FROM (
+  SELECT k.padre, IF(d.codigo_pad = '0001', '', d.codigo_pad) AS cod_padre, SUM(k.ventas) AS ventas,
+         SUM(k.comision) AS comision, SUM(k.premios) AS premios, SUM(k.utilidad) AS utilidad,
+         SUM(k.utilidad_total) AS suma_total,
+         -- The price: the one the stored row was priced with, unless the bank that closes may change
+         -- this sub-bank's parameters (a bank strictly above it); otherwise its parameters of now (NULL:
+         -- it has none, its children's figures are summed).
+         IF(MAX(o.gan_cierre) IS NOT NULL
+              AND NOT (IFNULL(@ots_precio_banca, '0001') = '0001' OR acc_banca_superior(k.padre, @ots_precio_banca)),
+            NULLIF(MAX(o.gan_cierre), -1), IF(MAX(p.ide_sistema) IS NULL, NULL, MAX(p.valor_gan))) AS gan,
+         MAX(k.error_formula) AS error_formula, MAX(k.fuera) AS fuera
     FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula, 0 AS fuera
             FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
           UNION ALL
@@ -319,9 +333,11 @@ BEGIN
     -- The sub-banks of this level (b_niv_rec's depth), joined rather than asked row by row.
     JOIN (SELECT codigo FROM arbol_rec GROUP BY codigo HAVING MAX(dist) + 1 = p_niv) nv ON nv.codigo = k.padre
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
+    LEFT JOIN historico_sistemas_rec o ON o.id_sistema = p_sis AND o.fecha = p_dia AND o.cod_agencia = k.padre
+                                      AND o.origen = 'R'
    WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
                       WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre AND x.origen = 'I')
-   GROUP BY k.padre, d.codigo_pad;
+   GROUP BY k.padre, d.codigo_pad) g;
   -- propio before fuera: it reads the row's fuera as its children left it.
   UPDATE ots_rollup
      SET propio = NOT fuera AND GREATEST(ABS(ventas), ABS(comision), ABS(premios), ABS(utilidad), ABS(utilidad_total))
@@ -364,7 +380,7 @@ BEGIN
                        IF(h.cod_padre = r.cod_padre AND h.niv_ban = r.niv_ban AND h.cod_2 = '' AND h.ventas = r.ventas
                           AND h.comision = r.comision AND h.premios = r.premios AND h.utilidad = r.utilidad
                           AND h.utilidad_total = r.utilidad_total AND h.queda = 0
-                          AND h.error_formula = r.error_formula AND h.banca = ''
+                          AND h.error_formula = r.error_formula AND h.banca = '' AND h.gan_cierre <=> r.gan
                           AND IF(r.posteable,
                                  c.id IS NOT NULL AND c.banca = '' AND c.cod_agencia = r.cod_agencia
                                  AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.monto = r.monto,
@@ -394,9 +410,10 @@ BEGIN
     JOIN ots_rollup r ON r.conexion = CONNECTION_ID() AND r.cod_agencia = h.cod_agencia AND r.estado IN ('N', 'B')
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'R';
   INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
-                                      premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
+                                      premios, utilidad, utilidad_total, queda, error_formula, origen, banca,
+                                      gan_cierre)
   SELECT p_sis, p_dia, cod_agencia, cod_padre, niv_ban, '', ventas, comision, premios, utilidad, utilidad_total, 0,
-         error_formula, 'R', ''
+         error_formula, 'R', '', gan
     FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado = 'N'
    ORDER BY cod_agencia;
 END$$
@@ -420,6 +437,76 @@ CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_s
    WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
    ORDER BY l.cod_2$$
 
+-- The last day whose release can count day p_dia's queda: a week on (dia_queda 1..7), or the month's
+-- last day (8).
+CREATE OR REPLACE FUNCTION ots_libera_hasta(p_dia DATE) RETURNS DATE
+  DETERMINISTIC NO SQL
+  RETURN GREATEST(p_dia + INTERVAL 7 DAY, LAST_DAY(p_dia))$$
+
+-- The days after p_dia whose release can count its queda and that have a closing: their rows of
+-- bloqueos taken in date order, after p_dia's and before any code's 'acc:' row, so that a closing of
+-- an earlier day and one of its release day run one after the other.
+CREATE OR REPLACE PROCEDURE ots_bloquear_liberacion(IN p_sis INT UNSIGNED, IN p_dia DATE)
+  MODIFIES SQL DATA
+BEGIN
+  FOR x IN (SELECT fecha FROM cierres_sistemas
+             WHERE ide_sistema = p_sis AND fecha > p_dia AND fecha <= ots_libera_hasta(p_dia)
+             GROUP BY fecha ORDER BY fecha) DO
+    CALL ots_bloquear_dia(p_sis, x.fecha);
+  END FOR;
+END$$
+
+-- A release day's posting follows the retained rows of the days before it, whatever the order in which
+-- they were closed: once the rows of (system, p_dia) changed (a closing, a re-import, a deletion), each
+-- code's posting of its next release day after p_dia, when that day is closed and its release counts
+-- p_dia, is made again (utilidad_total + queda - released, as the closing posts it), in place (its id,
+-- bank and date kept), and the code's accounts recomputed from p_dia. The caller holds the day rows of
+-- bloqueos (ots_bloquear_liberacion) and the 'acc:' rows of the codes whose rows of p_dia changed.
+CREATE OR REPLACE PROCEDURE ots_liberar_despues(IN p_sis INT UNSIGNED, IN p_dia DATE)
+  MODIFIES SQL DATA
+proc: BEGIN
+  DECLARE v_mal TINYINT;
+  DECLARE v_fuera TEXT;
+  DECLARE v_codigos LONGTEXT DEFAULT '[]';
+  DECLARE v_hasta DATE DEFAULT ots_libera_hasta(p_dia);
+  IF NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = p_sis AND fecha > p_dia AND fecha <= v_hasta) THEN
+    LEAVE proc;
+  END IF;
+  FOR x IN (SELECT 'A' AS clase, h.cod_agencia AS cod, h.id_cargo AS id,
+                   h.utilidad_total + h.queda - ots_liberado(p_sis, 'A', h.cod_agencia, h.fecha, h.queda) AS monto,
+                   c.monto AS antes
+              FROM historico_sistemas_age h
+              JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+              JOIN cargos_varios c ON c.id = h.id_cargo
+             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.fecha <= v_hasta AND ots_dia_libera(h.fecha, p.dia_queda)
+               AND p_dia > IF(p.dia_queda = 8, LAST_DAY(h.fecha - INTERVAL 1 MONTH), h.fecha - INTERVAL 7 DAY)
+            UNION ALL
+            SELECT 'R', h.cod_agencia, h.id_cargo,
+                   h.utilidad_total + h.queda - ots_liberado(p_sis, 'R', h.cod_agencia, h.fecha, h.queda), c.monto
+              FROM historico_sistemas_rec h
+              JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+              JOIN cargos_varios_rec c ON c.id = h.id_cargo
+             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.fecha <= v_hasta AND ots_dia_libera(h.fecha, p.dia_queda)
+               AND p_dia > IF(p.dia_queda = 8, LAST_DAY(h.fecha - INTERVAL 1 MONTH), h.fecha - INTERVAL 7 DAY)
+             ORDER BY 2) DO
+    IF x.monto <> x.antes THEN
+      CALL acc_bloquear(x.cod);
+      IF x.clase = 'A' THEN
+        UPDATE cargos_varios SET monto = x.monto WHERE id = x.id;
+      ELSE
+        UPDATE cargos_varios_rec SET monto = x.monto WHERE id = x.id;
+      END IF;
+      SET v_codigos = JSON_ARRAY_APPEND(v_codigos, '$', x.cod);
+    END IF;
+  END FOR;
+  IF JSON_LENGTH(v_codigos) > 100 THEN
+    CALL acc_bloquear(NULL);
+    CALL acc_recalc_todos(p_dia, NULL, v_fuera);
+  ELSEIF JSON_LENGTH(v_codigos) > 0 THEN
+    CALL ots_por_codigo(v_codigos, p_dia, 1);
+  END IF;
+END$$
+
 -- The day of a system made again for the bank's sub-tree: its lines replaced by this session's batch
 -- (p_lote 1) or removed (0), the rolled-up rows of the whole day derived again, the codes in reach
 -- reposted.
@@ -441,6 +528,7 @@ BEGIN
   -- loader and the deletion come here first): what is read below is what the closings before this one
   -- committed.
   CALL ots_bloquear_dia(p_sis, p_dia);
+  CALL ots_bloquear_liberacion(p_sis, p_dia);
   SET v_desc = LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''), ' ', p_dia), 200),
       v_duenio = IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001'),
       v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion();
@@ -453,30 +541,29 @@ BEGIN
   IF v_antes THEN
     CALL acc_bloquear(NULL);
   END IF;
-  -- 1. The lines the bank owns give way to the batch (a closing) or go (a deletion, with those the banks
-  -- below it own). The rolled-up rows are no bank's: step 2 derives them again.
+  -- 1. The lines the bank and the banks below it own give way to the batch (a closing) or go (a
+  -- deletion). The rolled-up rows are no bank's: step 2 derives them again.
   DELETE FROM historico_sistemas_age
-   WHERE id_sistema = p_sis AND fecha = p_dia
-     AND (banca = p_banca OR (NOT p_lote AND (p_banca = '0001' OR b_subarbol(banca, p_banca))));
+   WHERE id_sistema = p_sis AND fecha = p_dia AND (banca = p_banca OR p_banca = '0001' OR b_subarbol(banca, p_banca));
   DELETE FROM historico_sistemas_rec
    WHERE id_sistema = p_sis AND fecha = p_dia AND origen = 'I'
-     AND (banca = p_banca OR (NOT p_lote AND (p_banca = '0001' OR b_subarbol(banca, p_banca))));
+     AND (banca = p_banca OR p_banca = '0001' OR b_subarbol(banca, p_banca));
   IF v_antes THEN
-    -- Step 3 for the agency lines, ahead: the postings it takes back (the bank's own, and those of the
-    -- codes whose rows the batch takes over) out, what the accounts held of them kept in ots_delta (see
+    -- Step 3 for the agency lines, ahead: the postings it takes back (the bank's own and its banks
+    -- below's, and those of the codes whose rows the batch takes over) out, what the accounts held of them kept in ots_delta (see
     -- below), then one posting per line, as step 3 computes it from the row.
     DELETE FROM ots_delta WHERE conexion = CONNECTION_ID();
     INSERT INTO ots_delta (conexion, clase, cod, delta)
     SELECT CONNECTION_ID(), 'A', c.cod_agencia, -SUM(c.monto) FROM cargos_varios c
      WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-       AND (c.banca = p_banca
+       AND (c.banca = p_banca OR (c.banca <> '' AND (p_banca = '0001' OR b_subarbol(c.banca, p_banca)))
             OR c.cod_agencia IN (SELECT l.cod_agencia FROM sistemas_lote l
                                   WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia
                                     AND l.banca = p_banca AND l.clase = 'A'))
      GROUP BY c.cod_agencia;
     DELETE c FROM cargos_varios c
      WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-       AND (c.banca = p_banca
+       AND (c.banca = p_banca OR (c.banca <> '' AND (p_banca = '0001' OR b_subarbol(c.banca, p_banca)))
             OR c.cod_agencia IN (SELECT l.cod_agencia FROM sistemas_lote l
                                   WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia
                                     AND l.banca = p_banca AND l.clase = 'A'));
@@ -529,6 +616,7 @@ BEGIN
          MAX(error_formula)
     FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha = p_dia GROUP BY cod_banca;
   SET v_niv = (SELECT IFNULL(MAX(dist), -1) + 1 FROM arbol_rec);
+  SET @ots_precio_banca = p_banca;
   WHILE v_niv >= 1 DO
     CALL ots_derivar_nivel(p_sis, p_dia, v_niv);
     SET v_niv = v_niv - 1;
@@ -629,6 +717,8 @@ BEGIN
   ELSE
     CALL ots_por_codigo(v_codigos, p_dia, 1);
   END IF;
+  -- 5. The release days after the day whose release counts its queda follow its rows.
+  CALL ots_liberar_despues(p_sis, p_dia);
   DELETE FROM ots_rollup WHERE conexion = CONNECTION_ID();
 END$$
 
@@ -642,6 +732,11 @@ BEGIN
   INSERT INTO cierres_sistemas (ide_sistema, fecha, banca, fecha_eje, quien, resumen)
   VALUES (p_sis, p_dia, p_banca, TIMESTAMP(hoy(), ahora()), p_usuario, b_texto_limpio(p_resumen, 2000))
   ON DUPLICATE KEY UPDATE fecha_eje = VALUES(fecha_eje), quien = VALUES(quien), resumen = VALUES(resumen);
+  -- The closings of the banks below it went with their lines.
+  DELETE FROM cierres_sistemas
+   WHERE ide_sistema = p_sis AND fecha = p_dia AND banca <> p_banca AND (p_banca = '0001' OR b_subarbol(banca, p_banca));
+  DELETE FROM sistemas_sin_codigo
+   WHERE id_sistema = p_sis AND fecha = p_dia AND banca <> p_banca AND (p_banca = '0001' OR b_subarbol(banca, p_banca));
 END$$
 
 CREATE OR REPLACE PROCEDURE ots_borrar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT)
@@ -660,7 +755,7 @@ END$$
 -- two had run one after the other. It is a locking read that writes nothing (ots_turno_dia: the row
 -- exists from the day's import, or from the closing a deletion removes), so nothing is written before
 -- the session check.
-CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen TEXT, p_modo TEXT, p_usuario TEXT,
+CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen LONGTEXT, p_modo TEXT, p_usuario TEXT,
                                             p_banca TEXT, p_token TEXT)
   RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
@@ -690,6 +785,9 @@ BEGIN
     SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
     IF v_dia IS NULL THEN
       SET v_err = 'Fecha invalida';
+    ELSEIF ots_cerrado_arriba(v_sis, v_dia, p_banca) IS NOT NULL THEN
+      -- A day a bank above closed is closed for the banks below it: nothing of theirs moves it.
+      SET v_err = ots_cerrado_texto(ots_cerrado_arriba(v_sis, v_dia, p_banca));
     ELSEIF v_modo = 'E' AND NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia) THEN
       SET v_err = 'No existe el cierre';
     ELSEIF v_modo = 'E' AND NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia
@@ -742,7 +840,8 @@ BEGIN
     -- The lines left out and those whose formulas divided by zero audited first, a line a row, before
     -- the closing takes any code's 'acc:' row: other trees' writers never wait on this audit.
     CALL ots_fuera_cerrar(v_sesion, v_sis, v_dia, p_banca, p_usuario);
-    CALL ots_cerrar(v_sis, v_dia, p_resumen, p_usuario, p_banca);
+    -- The summary is kept to its first 2,000 characters (ots_cerrar): any length is taken.
+    CALL ots_cerrar(v_sis, v_dia, LEFT(p_resumen, 8000), p_usuario, p_banca);
   ELSE
     CALL ots_borrar(v_sis, v_dia, p_banca);
   END IF;

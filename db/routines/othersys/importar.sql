@@ -8,7 +8,7 @@
 --       Sends lines of the import: lines is a JSON array of at most 1000 lines, each an array of ten
 --       texts [cod_2, C2, ..., C10]. Refused ('45000' with the text) before anything is written: the
 --       session, a failed identity, an id that is no system offered to the bank (ots_sistema_ok), a
---       day that does not read or lies in the future, or lines of another shape ('Lote de lineas
+--       day that does not read or lies in the future or a bank above closed (named), or lines of another shape ('Lote de lineas
 --       invalido': the batch keeps the mark of a call refused whole, and its closing is refused until the
 --       import starts again). Then, in one transaction, each line in order: refused when its cod_2 is
 --       empty or holds what the single-line text rule refuses (b_texto_linea), no
@@ -177,6 +177,24 @@ BEGIN
   RETURN IF(acc_banca_superior(p_banca, v_duenio), v_duenio, NULL);
 END$$
 
+-- The bank strictly above p_banca that closed (system, day), the nearest one first, or NULL: a day a
+-- bank above has closed is closed for the banks below it (their import, closing and deletion refused),
+-- until that bank deletes its closing.
+CREATE OR REPLACE FUNCTION ots_cerrado_arriba(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT)
+  RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN IF(IFNULL(p_banca, '0001') = '0001', NULL,
+            (SELECT c.banca FROM cierres_sistemas c
+               LEFT JOIN arbol_rec t ON t.codigo = p_banca AND t.ancestro = c.banca
+              WHERE c.ide_sistema = p_sis AND c.fecha = p_dia AND acc_banca_superior(p_banca, c.banca)
+              ORDER BY IFNULL(t.dist, 1000000) LIMIT 1))$$
+
+-- The refusal of a write to a day a bank above closed, naming that bank.
+CREATE OR REPLACE FUNCTION ots_cerrado_texto(p_banca TEXT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+  RETURN LEFT(CONCAT('Ese dia ya lo cerro la banca ', IFNULL(p_banca, ''),
+                     ': solo ella o una banca superior lo cambia (eliminando su cierre se abre de nuevo)'), 200)$$
+
 -- The refusal of a line whose code and day a bank above already closed for the system, naming both.
 CREATE OR REPLACE FUNCTION ots_tomada_texto(p_cod2 TEXT, p_banca TEXT) RETURNS VARCHAR(300) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   DETERMINISTIC NO SQL
@@ -242,6 +260,8 @@ BEGIN
       SET v_err = 'Fecha invalida';
     ELSEIF v_dia > hoy() THEN
       SET v_err = 'No puede importar resultados de dias futuros';
+    ELSEIF ots_cerrado_arriba(CAST(p_sis AS UNSIGNED), v_dia, p_banca) IS NOT NULL THEN
+      SET v_err = ots_cerrado_texto(ots_cerrado_arriba(CAST(p_sis AS UNSIGNED), v_dia, p_banca));
     END IF;
   END IF;
   RETURN v_err;
@@ -397,7 +417,9 @@ BEGIN
   DELETE FROM ots_calculo;
   INSERT INTO ots_lineas (n, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10, cod2, clase, codigo, duenio, arbol, v2, v3, v4,
                           v5, v6, v7, v8, v9, v10, por, que, gan, dq, fv, fc, fp, fq, fu)
-  SELECT j.n, j.cod, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10, j.cod2,
+  SELECT j.n, j.cod, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10,
+         -- A code the collation matches is kept as its parameter row spells it.
+         IFNULL(pa.cod_2, IFNULL(pr.cod_2, j.cod2)),
          IF(pa.cod_agencia IS NOT NULL, IF(a.codigo_age IS NULL, NULL, 'A'), IF(d.codigo_ban IS NULL, NULL, 'R')),
          IF(pa.cod_agencia IS NOT NULL, a.codigo_age, d.codigo_ban),
          IF(pa.cod_agencia IS NOT NULL, a.codigo_ban, IF(d.codigo_pad = '0001', '', d.codigo_pad)),
@@ -509,7 +531,7 @@ BEGIN
   -- (written out: a function call per line cost as much as the row).
   INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
   SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
-         LEFT(CONCAT(v_cabeza, IFNULL(t.cod, ''), ' [',
+         LEFT(CONCAT(v_cabeza, IFNULL(t.cod2, IFNULL(t.cod, '')), ' [',
                      CONCAT_WS('|', t.c2, t.c3, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, t.c10), ']'), 1000),
          v_su, v_sb, v_ip
     FROM ots_lineas t WHERE t.n <= v_ultimo ORDER BY t.n;
