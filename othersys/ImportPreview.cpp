@@ -258,9 +258,10 @@ void mark(Preview& p, std::size_t row, const std::string& why) {
 
 }  // namespace
 
-Decimal amountOf(std::string_view cell) {
-    const amount::Reading r = amount::provider::read(trimmed(cell), kAmountRule);
-    return r ? r.value : Decimal();
+std::optional<Decimal> amountOf(std::string_view cell) {
+    const amount::Reading r = amount::provider::read(trimmedView(cell), kAmountRule);
+    if (r) return r.value;
+    return std::nullopt;
 }
 
 std::string amountFault(int column, std::string_view cell, bool written) {
@@ -371,7 +372,8 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
         if (c != codes.end() && c->second.inReach && c->second.closedBy.empty()) continue;
         // A line marked now leaves the totals.
         if (p.marks[r].empty())
-            for (int i = 2; i <= 10; ++i) p.totals[i] -= amountOf(p.rows[r][i]);
+            for (int i = 2; i <= 10; ++i)
+                if (const auto v = amountOf(p.rows[r][i])) p.totals[i] -= *v;   // a text that reads no amount added none
         // The server's own words (ots_linea_error, ots_tomada_texto).
         mark(p, r,
              c == codes.end()     ? "Codigo alterno desconocido: " + code

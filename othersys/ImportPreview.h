@@ -221,9 +221,10 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes);
 std::string trimmed(std::string_view text);
 // A cell's text as it is sent: its first comma turned into a point.
 std::string sentText(std::string_view cell);
-// The number a cell counts in a total: what its sent text spells by the one amount rule, 0 when it
-// spells none.
-Decimal amountOf(std::string_view cell);
+// The number a cell counts in a total: what its text spells by the providers' reading of the amount
+// rule; none when it spells none (an unsent column's unreadable text counts nothing; a sent one marks
+// its line, which leaves the totals).
+std::optional<Decimal> amountOf(std::string_view cell);
 // Why a sent cell is no amount ("C4: \"1.234.50\" no es un número válido ..."), or empty: an empty
 // cell is 0. `written`: the file holds the cell as text, which may read two ways (see above).
 std::string amountFault(int column, std::string_view cell, bool written = false);
