@@ -377,6 +377,7 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
         // The server's own words (ots_linea_error, ots_tomada_texto).
         mark(p, r,
              c == codes.end()     ? "Codigo alterno desconocido: " + code
+             : c->second.own      ? "Codigo alterno de su propia banca (no se importa): " + code
              : !c->second.inReach ? "Codigo alterno fuera de su red: " + code
                                   : code + ": ese codigo ya lo cerro la banca " + c->second.closedBy + " para ese dia");
     }

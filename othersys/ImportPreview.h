@@ -207,8 +207,10 @@ Preview build(const Layout& layout, Sheet&& sheet);
 struct CodeInfo {
     bool inReach = false;   // its agency or sub-bank lies strictly below the bank (never the bank's own)
     std::string closedBy;   // a bank above that closed the code's line of the day, or empty
+    bool own = false;       // the code is the bank's own (out of reach: a bank imports no line of its own)
     CodeInfo() = default;
-    CodeInfo(bool reach, std::string by = {}) : inReach(reach), closedBy(std::move(by)) {}   // NOLINT: a code's reach
+    CodeInfo(bool reach, std::string by = {}, bool ownCode = false)   // NOLINT: a code's reach
+        : inReach(reach), closedBy(std::move(by)), own(ownCode) {}
 };
 // The system's alternate codes: cod_2 -> what the server knows of it.
 using Codes = std::map<std::string, CodeInfo>;

@@ -47,8 +47,23 @@ double contrastRatio(const QColor& a, const QColor& b) {
 
 QColor readableOn(const QColor& background, const QColor& wanted) {
     if (contrastRatio(background, wanted) >= kReadableContrast) return wanted;
+    // The wanted colour moved toward black or white (the one that reads better on the background) by
+    // the least share that reads: its hue stays (a red on a dark fill is drawn a lighter red), so a
+    // colour that means something still says it.
     const QColor black(Qt::black), white(Qt::white);
-    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+    const QColor end = contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+    const auto mix = [&](double t) {
+        return QColor::fromRgbF(static_cast<float>(wanted.redF() + (end.redF() - wanted.redF()) * t),
+                                static_cast<float>(wanted.greenF() + (end.greenF() - wanted.greenF()) * t),
+                                static_cast<float>(wanted.blueF() + (end.blueF() - wanted.blueF()) * t));
+    };
+    if (contrastRatio(background, end) < kReadableContrast) return end;   // nothing reads better
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 12; ++i) {
+        const double t = (lo + hi) / 2;
+        (contrastRatio(background, mix(t)) >= kReadableContrast ? hi : lo) = t;
+    }
+    return mix(hi);
 }
 
 namespace {
