@@ -185,17 +185,22 @@ void Tfrmmetagasto::cmdAceptarClick() {
                                                                   QStringLiteral("bb"));
     if (!bb) return;
     if (*bb == u"0") {
-        ShowMessage(QStringLiteral("No se introdujo el gasto..."));
-    } else {
-        auto& recibo = gvb::ui::single<TfrmReciboGas>();
-        recibo.nroGasto->setText(*bb);
-        recibo.fechaGasto->setText(gvb::rep::shortDate(fecha->Date()));
-        recibo.descripcion->setText(descripcion->text());
-        recibo.concepto->setText(conceptoTexto->text());
-        recibo.lamone->setText(moneda->text());
-        recibo.montoTexto->setText(gvb::rep::money(*monto));
-        recibo.ShowModal();
+        // Refused: the server's reason, read on the same connection, and the typed fields kept to correct.
+        const gvb::Outcome why = d.select(gvb::Retry::Read, d.Query1, QStringLiteral("SELECT @b_gasto_rechazo AS motivo"));
+        const QString reason = why ? why.value(QStringLiteral("motivo")) : QString();
+        if (why) d.Query1->Close();
+        ShowMessage(QStringLiteral("No se introdujo el gasto") +
+                    (reason.isEmpty() ? QStringLiteral("...") : QStringLiteral(": ") + reason));
+        return;
     }
+    auto& recibo = gvb::ui::single<TfrmReciboGas>();
+    recibo.nroGasto->setText(*bb);
+    recibo.fechaGasto->setText(gvb::rep::shortDate(fecha->Date()));
+    recibo.descripcion->setText(descripcion->text());
+    recibo.concepto->setText(conceptoTexto->text());
+    recibo.lamone->setText(moneda->text());
+    recibo.montoTexto->setText(gvb::rep::money(*monto));
+    recibo.ShowModal();
     clearFields();
     Listar();
 }
