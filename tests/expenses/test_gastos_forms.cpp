@@ -440,6 +440,23 @@ TEST_F(ExpenseEntry, ALongListFillsInSlicesAndAChangeStopsTheFill) {
         EXPECT_FALSE(f.filling());
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
+        EXPECT_EQ(f.totalGastos->text(), "") << "no partial total beside the empty grid";
+        EXPECT_EQ(f.tgastos->text(), "");
+
+        // Sorted while it fills, twice: the list ends sorted under the indicator.
+        f.xmoneda->setCurrentText("USD");
+        for (int run = 0; run < 2; ++run) {
+            f.cmdProcesar->click();
+            ASSERT_TRUE(f.filling());
+            if (run == 0) f.Tabla->Sort(f.Tabla->ColumnOf("id"), Qt::DescendingOrder);
+            settle(f);
+            ASSERT_EQ(f.Tabla->RowCount(), 1300);
+            int unsorted = 0;
+            for (int r = 1; r < f.Tabla->RowCount(); ++r)
+                if (f.Tabla->Cells("id", r - 1).AsInteger() < f.Tabla->Cells("id", r).AsInteger()) ++unsorted;
+            EXPECT_EQ(unsorted, 0) << "run " << run;
+            EXPECT_EQ(f.Tabla->text("id", 0), QString::fromStdString(scalar("SELECT MAX(id) FROM gastosgene")));
+        }
 
         // An export mid-fill writes every row.
         f.xmoneda->setCurrentText("USD");
