@@ -146,7 +146,7 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
             EXPECT_EQ(column(*e.Tabla, "desc_pago"), QStringList{"centro"});
             EXPECT_EQ(e.saldo->text().toStdString(),
                       scalar(
-                          "SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R111' AND fecha = '2026-12-14'"));
+                          "SELECT FORMAT(saldo, 2) FROM historico_pendiente_rec WHERE cod_agencia = 'R111' AND fecha = '2026-12-14'"));
             // Saved: the dialog stays, newest on top.
             e.cmdBuscar->click();
             EXPECT_TRUE(e.isVisible());
