@@ -126,7 +126,7 @@ TEST_F(Prestamos, OperationsRefuseWhatTheRulesForbid) {
 TEST_F(Prestamos, FixedChargesRefuseWhatTheRulesForbid) {
     struct Case {
         const char *agency, *amount, *mask, *state, *expected;
-        const char* concept = "LUZ";
+        const char* conceptText = "LUZ";
     };
     const Case cases[] = {
         {"A1", "10", "5", "Activado", "45000: Debe indicar el concepto del cargo", ""},
@@ -140,10 +140,10 @@ TEST_F(Prestamos, FixedChargesRefuseWhatTheRulesForbid) {
         {"ZZ", "10", "5", "Activado", "45000: La agencia no existe"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(consoleCall(std::string("CALL AgrCarAge(") + q(c.agency) + ", " + q(c.concept) + ", " + q(c.amount) + ", " +
+        EXPECT_EQ(consoleCall(std::string("CALL AgrCarAge(") + q(c.agency) + ", " + q(c.conceptText) + ", " + q(c.amount) + ", " +
                               q(c.mask) + ", " + q(c.state) + ")"),
                   c.expected)
-            << c.agency << " " << c.amount << " " << c.mask << " " << c.state << " '" << c.concept << "'";
+            << c.agency << " " << c.amount << " " << c.mask << " " << c.state << " '" << c.conceptText << "'";
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', 12.5, 64, 'Desactivado')"), "");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod_agencia, monto, mask, estado, fecha) FROM desc_cargos_fijos"),
               "A2|12.50|64|D|2026-12-14");
