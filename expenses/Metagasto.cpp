@@ -175,8 +175,13 @@ void Tfrmmetagasto::cmdAceptarClick() {
     const QString concepto = nuevo ? gvb::expenses::conceptIdOf(conceptoTexto->text()) : conceptoRevertido->text();
     // A reversal names the expense it cancels by its id.
     gvb::json::Writer doc(gvb::json::kAgencyLayout);
-    doc.text(QStringLiteral("moneda"), moneda->text());
-    if (!nuevo) doc.text(QStringLiteral("revierte"), revierte->text());
+    // The setting's declared keys: "revierte" only on a reversal.
+    const auto name = [](std::string_view key) {
+        const std::string_view n = gvb::settings::key(gvb::settings::kGastoData, key).name;
+        return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+    };
+    doc.text(name("moneda"), moneda->text());
+    if (!nuevo) doc.text(name("revierte"), revierte->text());
     const QString gastoData = doc.document();
     const std::optional<QString> bb = gvb::expenses::writerAnswer(d, QStringLiteral("b_gasto_carga"),
                                                                   {gvb::identity::bank(d), fec1->text(), descripcion->text(),
