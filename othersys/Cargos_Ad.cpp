@@ -138,7 +138,9 @@ void TfrmCargos_Ad::openRow(int row) {
     if (r.valid()) {
         // Each key as the setting declares it, its default where the layout lacks it.
         using gvb::settings::kCargoData;
-        const auto text = [&](std::string_view name) { return gvb::json::settingText(r, gvb::settings::key(kCargoData, name)); };
+        const auto text = [&](std::string_view name) {
+            return gvb::json::settingText(r, gvb::settings::key(kCargoData, name));
+        };
         e.xcol->setText(text("xcol"));
         e.ColBrutas->setText(text("NrocolBrutas"));
         e.MostrarBrutas0->setChecked(text("MontosCero") == QStringLiteral("true"));

@@ -316,8 +316,9 @@ void TfrmPreve::buscoClick() {
     job->path = xruta->text().toStdString();
     job->codesSql = (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
                      QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id +
-                     closedAbove + QStringLiteral(") as cerrado,0 as propio from porcentaje_sistemas_age p where p.ide_sistema=") +
-                     id + QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
+                     closedAbove +
+                     QStringLiteral(") as cerrado,0 as propio from porcentaje_sistemas_age p where p.ide_sistema=") + id +
+                     QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
                      QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id +
                      closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
                      QStringLiteral(" from porcentaje_sistemas_rec p where p.ide_sistema=") + id)

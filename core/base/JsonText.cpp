@@ -232,8 +232,10 @@ std::optional<AgencyData> readAgencyData(const QString& document) {
     const auto text = [&](std::string_view name) { return settingText(r, settings::key(kAgeData, name)); };
     AgencyData a;
     a.estado = text("estado");
-    a.municipio = r.integer(QStringLiteral("municipio")).value_or(QString::fromUtf8(settings::key(kAgeData, "municipio").fallback).toLongLong());
-    a.parroquia = r.integer(QStringLiteral("parroquia")).value_or(QString::fromUtf8(settings::key(kAgeData, "parroquia").fallback).toLongLong());
+    a.municipio = r.integer(QStringLiteral("municipio"))
+                      .value_or(QString::fromUtf8(settings::key(kAgeData, "municipio").fallback).toLongLong());
+    a.parroquia = r.integer(QStringLiteral("parroquia"))
+                      .value_or(QString::fromUtf8(settings::key(kAgeData, "parroquia").fallback).toLongLong());
     a.ciudad = text("ciudad");
     a.cedula = text("cedula");
     a.fecha_entrada = dateOf(text("fecha_entrada"));
@@ -282,10 +284,8 @@ QString collectorRequest(const CollectorRequest& c) {
 
 QString conceptOptions(const ConceptOptions& o) {
     const std::map<std::string_view, QVariant> values{
-        {"filtros", o.filtros},
-        {"xcol", o.xcol},
-        {"NrocolBrutas", o.NrocolBrutas},
-        {"MontosCero", o.MontosCero ? QStringLiteral("true") : QStringLiteral("false")},
+        {"filtros", o.filtros},           {"xcol", o.xcol},
+        {"NrocolBrutas", o.NrocolBrutas}, {"MontosCero", o.MontosCero ? QStringLiteral("true") : QStringLiteral("false")},
         {"Pos_cod_2", o.Pos_cod_2},
     };
     return writeSetting(kCompact, settings::kCargoData, [&](std::string_view name) { return values.at(name); });

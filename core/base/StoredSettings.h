@@ -35,17 +35,17 @@ struct Setting {
 // cargos_concepto.cargo_data: an other system's import layout. xcol has no default: a layout without
 // it is refused by its reader.
 inline constexpr Key kCargoDataKeys[] = {
-    {"filtros", Kind::Texts, ""},   {"xcol", Kind::Text, ""},        {"NrocolBrutas", Kind::Text, ""},
+    {"filtros", Kind::Texts, ""},        {"xcol", Kind::Text, ""},       {"NrocolBrutas", Kind::Text, ""},
     {"MontosCero", Kind::Text, "false"}, {"Pos_cod_2", Kind::Text, "1"},
 };
 inline constexpr Setting kCargoData{"cargos_concepto", "cargo_data", kCargoDataKeys};
 
 // agencias_banca.age_data: the agency editor's details. municipio and parroquia are bare numbers.
 inline constexpr Key kAgeDataKeys[] = {
-    {"estado", Kind::Text, ""},        {"municipio", Kind::Number, "-1"}, {"parroquia", Kind::Number, "-1"},
-    {"ciudad", Kind::Text, ""},        {"cedula", Kind::Text, ""},        {"fecha_entrada", Kind::Text, ""},
-    {"fecha_salida", Kind::Text, ""},  {"anulados", Kind::Text, ""},      {"otros", Kind::Text, "0"},
-    {"por_polla", Kind::Text, "0"},    {"pidecliente", Kind::Text, "0"},
+    {"estado", Kind::Text, ""},       {"municipio", Kind::Number, "-1"}, {"parroquia", Kind::Number, "-1"},
+    {"ciudad", Kind::Text, ""},       {"cedula", Kind::Text, ""},        {"fecha_entrada", Kind::Text, ""},
+    {"fecha_salida", Kind::Text, ""}, {"anulados", Kind::Text, ""},      {"otros", Kind::Text, "0"},
+    {"por_polla", Kind::Text, "0"},   {"pidecliente", Kind::Text, "0"},
 };
 inline constexpr Setting kAgeData{"agencias_banca", "age_data", kAgeDataKeys};
 
@@ -85,4 +85,4 @@ constexpr const Key& key(const Setting& s, std::string_view name) {
     return *k;
 }
 
-}  // namespace gvb::settings
+}   // namespace gvb::settings

@@ -270,7 +270,7 @@ TEST_F(RowsAddUp, FinalSummariesOfAgenciesAndOfSubBanksPrinted) {
 // The figures of a final ticket's band, in its order (buildTicketReport, accounts/DayRowReport.cpp); the
 // agency ticket (TfrmCargopago3::buildTicket) prints each on a line of its own. A new figure of the day
 // row is added here too.
-const char* const kTicketFigures[] = {"Ventas Brutas", "(-) Comision", "(-) Premios:", "Pendientes:",
+const char* const kTicketFigures[] = {"Ventas Brutas", "(-) Comision",  "(-) Premios:", "Pendientes:",
                                       "Prestamos:",    "Cargos Fijos:", "Ajuste Varios"};
 
 // The figures line of the final tickets' band after the line matching `head`: its values by caption.
@@ -336,8 +336,8 @@ TEST_F(RowsAddUp, FinalTicketsOfAnAgencyAgreeAndAddUp) {
         f.cmdReporte->click();
     });
     ASSERT_EQ(printed.jobs.size(), 2u);
-    const std::map<QString, Decimal> band =
-        bandFigures(printed.last().document.lines(), QRegularExpression("^Agencia: A1 - .*"));
+    const std::map<QString, Decimal> band = bandFigures(printed.last().document.lines(),
+                                                        QRegularExpression("^Agencia: A1 - .*"));
     for (const auto& [caption, value] : entryTicket) {
         ASSERT_TRUE(band.count(caption)) << caption.toStdString();
         EXPECT_EQ(str(band.at(caption)), str(value)) << caption.toStdString();
@@ -354,10 +354,10 @@ TEST_F(RowsAddUp, FinalTicketsOfSubBanksAddUp) {
     });
     ASSERT_EQ(printed.jobs.size(), 1u);
     const QStringList lines = printed.last().document.lines();
-    const QStringList codes = QString::fromStdString(
-                                  scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM historico_pendiente_rec "
-                                         "WHERE fecha = '2026-12-14' AND pendiente <> 0"))
-                                  .split(',', Qt::SkipEmptyParts);
+    const QStringList codes =
+        QString::fromStdString(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM historico_pendiente_rec "
+                                      "WHERE fecha = '2026-12-14' AND pendiente <> 0"))
+            .split(',', Qt::SkipEmptyParts);
     ASSERT_FALSE(codes.isEmpty()) << "the fixture leaves no sub-bank with a pending balance on the tickets' day";
     for (const QString& code : codes) {
         const auto b = bandFigures(lines, QRegularExpression("^Receptor: " + QRegularExpression::escape(code) + " .*"));
@@ -365,9 +365,11 @@ TEST_F(RowsAddUp, FinalTicketsOfSubBanksAddUp) {
         EXPECT_EQ(str(b.at("Pendientes:") + b.at("Ganan/Perd.") + b.at("Prestamos:") + b.at("Cargos Fijos:") +
                       b.at("Ajuste Varios") - b.at("Pagos Rec./Env.:")),
                   str(b.at("Saldo:")))
-            << code.toStdString() << "\n" << lines.join('\n').toStdString();
+            << code.toStdString() << "\n"
+            << lines.join('\n').toStdString();
         EXPECT_EQ(str(b.at("Saldo:")), scalar("SELECT saldo FROM historico_pendiente_rec WHERE fecha = '2026-12-14' "
-                                              "AND cod_agencia = " + quote(code.toStdString())))
+                                              "AND cod_agencia = " +
+                                              quote(code.toStdString())))
             << code.toStdString();
     }
 }

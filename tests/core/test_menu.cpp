@@ -110,6 +110,7 @@ TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
         std::string rights;
         const char* setup;
         std::vector<std::pair<QString, Expect>> expect;
+    // clang-format off
     } cases[] = {
         {"all rights, not a super user", "0001", "TOK-0001", "todo", allRights(false), "",
          {{kMonitoreo, Opens}, {kCargar, Opens}, {kTopesGrupos, Opens}, {kAgenciasGrupos, Opens},
@@ -138,6 +139,7 @@ TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
          {{kMonitoreo, Off}, {kTopesGrupos, Off}, {kAnalisisTickets, Off}, {kSalir, Off}, {kActualizar, Off},
           {"&Procesos", Off}, {"OTROS SISTEMAS", Off}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.setup) exec(c.setup);

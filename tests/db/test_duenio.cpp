@@ -242,9 +242,8 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
     };
     auto copia = [](const char* llamada, const char* origen) {
         return [llamada, origen](Duenio& t, Caso, const std::string& cod, const Quien& q) {
-            return t.funcion(std::string(llamada) + "'16'," + t.q(origen) + "," + t.q(cod) +
-                                 "," + t.q("X-" + cod) + ",'C'," + t.q(q.usuario) + "," + t.q(q.banca) + "," +
-                                 t.q(t.tok(q)) + ")",
+            return t.funcion(std::string(llamada) + "'16'," + t.q(origen) + "," + t.q(cod) + "," + t.q("X-" + cod) +
+                                 ",'C'," + t.q(q.usuario) + "," + t.q(q.banca) + "," + t.q(t.tok(q)) + ")",
                              {"1"});
         };
     };

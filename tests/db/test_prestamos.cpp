@@ -140,8 +140,8 @@ TEST_F(Prestamos, FixedChargesRefuseWhatTheRulesForbid) {
         {"ZZ", "10", "5", "Activado", "45000: La agencia no existe"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(consoleCall(std::string("CALL AgrCarAge(") + q(c.agency) + ", " + q(c.conceptText) + ", " + q(c.amount) + ", " +
-                              q(c.mask) + ", " + q(c.state) + ")"),
+        EXPECT_EQ(consoleCall(std::string("CALL AgrCarAge(") + q(c.agency) + ", " + q(c.conceptText) + ", " + q(c.amount) +
+                              ", " + q(c.mask) + ", " + q(c.state) + ")"),
                   c.expected)
             << c.agency << " " << c.amount << " " << c.mask << " " << c.state << " '" << c.conceptText << "'";
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', 12.5, 64, 'Desactivado')"), "");

@@ -23,15 +23,16 @@ std::string faults(const st::Setting& s, const std::string& document) {
     std::string out;
     for (const auto& [name, value] : j.items()) {
         const st::Key* k = st::find(s, name);
-        const bool typed = !k                               ? false
-                           : k->kind == st::Kind::Text     ? value.is_string()
-                           : k->kind == st::Kind::Number   ? value.is_number()
-                                                           : value.is_array() && std::all_of(value.begin(), value.end(),
-                                                                                            [](const auto& v) {
-                                                                                                return v.is_string();
-                                                                                            });
-        if (!k) out += " key \"" + name + "\" is not declared;";
-        else if (!typed) out += " key \"" + name + "\" is written as " + value.type_name() + ";";
+        const bool typed = !k                          ? false
+                           : k->kind == st::Kind::Text ? value.is_string()
+                           : k->kind == st::Kind::Number
+                               ? value.is_number()
+                               : value.is_array() &&
+                                     std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_string(); });
+        if (!k)
+            out += " key \"" + name + "\" is not declared;";
+        else if (!typed)
+            out += " key \"" + name + "\" is written as " + value.type_name() + ";";
     }
     return out;
 }
@@ -134,4 +135,4 @@ TEST(StoredSettingsCheck, ReadersTakeTheDeclaredDefaults) {
               "IFNULL(exjs(r.ruta_data,'l'),'no')");
 }
 
-}  // namespace
+}   // namespace

@@ -19,9 +19,9 @@ protected:
     std::string write(const char* call, const AgencyUser& u, const std::string& bank = "0001") {
         const std::string login = bank == "0001" ? "red" : "redr";
         signedIn(bank, login);
-        return consoleCall(std::string(call) + q(u.agency) + "," + q(u.name) + "," + q(u.login) +
-                           "," + q(u.password) + "," + q(u.state) + "," + q(u.horario) + "," + q(u.tiempo) + "," +
-                           q(u.phone) + "," + q(login) + "," + q(bank) + "," + q(tokenOf(bank)) + ")");
+        return consoleCall(std::string(call) + q(u.agency) + "," + q(u.name) + "," + q(u.login) + "," + q(u.password) + "," +
+                           q(u.state) + "," + q(u.horario) + "," + q(u.tiempo) + "," + q(u.phone) + "," + q(login) + "," +
+                           q(bank) + "," + q(tokenOf(bank)) + ")");
     }
     std::string remove(const std::string& agency, const std::string& login, const std::string& bank = "0001") {
         signedIn(bank, bank == "0001" ? "red" : "redr");
@@ -88,20 +88,28 @@ TEST_F(AgencyUsers, WritesRefuseWhatTheyCannotStore) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"no password", [](AgencyUser& u) { u.password = ""; }, "CALL b_usu_crea(", "Debe indicar la clave del usuario nuevo"},
+        {"no password", [](AgencyUser& u) { u.password = ""; }, "CALL b_usu_crea(",
+         "Debe indicar la clave del usuario nuevo"},
         {"keep for a new user", [](AgencyUser& u) { u.password = "igual"; }, "CALL b_usu_crea(",
          "Debe indicar la clave del usuario nuevo"},
         {"no agency", [](AgencyUser& u) { u.agency = ""; }, "CALL b_usu_crea(", "Seleccione una agencia existente"},
-        {"unknown agency", [](AgencyUser& u) { u.agency = "NOEXISTE"; }, "CALL b_usu_crea(", "Seleccione una agencia existente"},
+        {"unknown agency", [](AgencyUser& u) { u.agency = "NOEXISTE"; }, "CALL b_usu_crea(",
+         "Seleccione una agencia existente"},
         {"no login", [](AgencyUser& u) { u.login = " "; }, "CALL b_usu_crea(", "Por favor indique el Nombre de Usuario"},
         {"no name", [](AgencyUser& u) { u.name = ""; }, "CALL b_usu_crea(", "Por favor indique el Nombre del Usuario"},
-        {"long login", [](AgencyUser& u) { u.login = std::string(31, 'x'); }, "CALL b_usu_crea(", "Un dato excede el largo permitido"},
+        {"long login", [](AgencyUser& u) { u.login = std::string(31, 'x'); }, "CALL b_usu_crea(",
+         "Un dato excede el largo permitido"},
         {"state", [](AgencyUser& u) { u.state = "X"; }, "CALL b_usu_crea(", "Estado invalido"},
         {"horario", [](AgencyUser& u) { u.horario = "2"; }, "CALL b_usu_crea(", "Horario o tiempo invalido"},
         {"tiempo", [](AgencyUser& u) { u.tiempo = "7"; }, "CALL b_usu_crea(", "Horario o tiempo invalido"},
         {"change of nobody", [](AgencyUser& u) { u.login = "nadie"; }, "CALL b_usu_act(", "El usuario no existe"},
-        {"empty new password", [](AgencyUser& u) { u.agency = "A1"; u.login = "taq1"; u.password = ""; }, "CALL b_usu_act(",
-         "La clave no puede estar vacia"},
+        {"empty new password",
+         [](AgencyUser& u) {
+             u.agency = "A1";
+             u.login = "taq1";
+             u.password = "";
+         },
+         "CALL b_usu_act(", "La clave no puede estar vacia"},
     };
     const std::string before = scalar("SELECT CONCAT((SELECT COUNT(*) FROM usuarios_agencia), '/', "
                                       "(SELECT GROUP_CONCAT(clave ORDER BY usuario_age) FROM usuarios_agencia_claves))");
