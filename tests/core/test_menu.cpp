@@ -110,7 +110,7 @@ TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
         std::string rights;
         const char* setup;
         std::vector<std::pair<QString, Expect>> expect;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"all rights, not a super user", "0001", "TOK-0001", "todo", allRights(false), "",
          {{kMonitoreo, Opens}, {kCargar, Opens}, {kTopesGrupos, Opens}, {kAgenciasGrupos, Opens},
