@@ -369,7 +369,7 @@ TEST_F(RowsAddUp, FinalTicketsOfSubBanksAddUp) {
             << lines.join('\n').toStdString();
         EXPECT_EQ(str(b.at("Saldo:")), scalar("SELECT saldo FROM historico_pendiente_rec WHERE fecha = '2026-12-14' "
                                               "AND cod_agencia = " +
-                                              quote(code.toStdString())))
+                                              q(code.toStdString())))
             << code.toStdString();
     }
 }
