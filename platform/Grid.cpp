@@ -52,10 +52,11 @@ QColor readableOn(const QColor& background, const QColor& wanted) {
     // colour that means something still says it.
     const QColor black(Qt::black), white(Qt::white);
     const QColor end = contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+    // In the 8-bit channels it is painted in, so the painted colour is the one measured.
     const auto mix = [&](double t) {
-        return QColor::fromRgbF(static_cast<float>(wanted.redF() + (end.redF() - wanted.redF()) * t),
-                                static_cast<float>(wanted.greenF() + (end.greenF() - wanted.greenF()) * t),
-                                static_cast<float>(wanted.blueF() + (end.blueF() - wanted.blueF()) * t));
+        const auto channel = [t](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * t)); };
+        return QColor(channel(wanted.red(), end.red()), channel(wanted.green(), end.green()),
+                      channel(wanted.blue(), end.blue()));
     };
     if (contrastRatio(background, end) < kReadableContrast) return end;   // nothing reads better
     double lo = 0, hi = 1;

@@ -58,7 +58,10 @@ TEST_F(StoredSettings, EveryKeyAWriterStoresIsDeclaredWithItsType) {
     o.NrocolBrutas = "5";
     o.MontosCero = true;
     o.Pos_cod_2 = "3";
-    exec("UPDATE cargos_concepto SET cargo_data = " + q(gvb::json::conceptOptions(o).toStdString()));
+    exec(
+        "INSERT INTO cargos_concepto (id, nombre, cod_banca, es_sist, disponible, niveles, cargo_data) VALUES "
+        "(40, 'SISTEMA Y', '0001', 1, 0, 0, " +
+        q(gvb::json::conceptOptions(o).toStdString()) + ")");
     expectDeclared(st::kCargoData);
     gvb::json::AgencyData a;
     a.estado = "1";

@@ -178,7 +178,6 @@ BEGIN
     SET @b_gasto_rechazo = 'Ese gasto ya fue revertido';
     RETURN 0;
   END;
-  SET @b_gasto_rechazo = NULL;
   IF b_sesion_ok('b_gasto_carga', 53) <> '' THEN
     SET v_err = b_sesion_ok('b_gasto_carga', 53);
   ELSEIF BINARY IFNULL(p_usuario, '') <> BINARY b_sesion_usuario() OR IFNULL(p_banca, '') <> b_sesion_banca() THEN
@@ -253,6 +252,7 @@ BEGIN
   INSERT INTO gastosgene (fecha, fechah, descripcion, monto, tip_gas, est, fecha_est, codigo_ban, gasto_data, id_revierte)
   VALUES (v_dia, TIMESTAMP(hoy(), ahora()), v_desc, v_valor, v_concepto, 'P', NULL, p_banca, p_data, v_revierte);
   SET v_id = LAST_INSERT_ID();
+  SET @b_gasto_rechazo = NULL;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', v_id, IF(v_revierte IS NULL, '', CONCAT(' revierte=', v_revierte))));
   RETURN v_id;
 END$$
