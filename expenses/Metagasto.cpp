@@ -170,6 +170,7 @@ void Tfrmmetagasto::cmdAceptarClick() {
     }
     const std::optional<gvb::Decimal> monto = importe->take();
     if (!monto) return;
+    const QString typed = importe->text();
     importe->setText(importe->amountText());
     const bool nuevo = traigo->text() != u"0";
     const QString concepto = nuevo ? gvb::expenses::conceptIdOf(conceptoTexto->text()) : conceptoRevertido->text();
@@ -196,6 +197,7 @@ void Tfrmmetagasto::cmdAceptarClick() {
         if (why) d.Query1->Close();
         ShowMessage(QStringLiteral("No se introdujo el gasto") +
                     (reason.isEmpty() ? QStringLiteral("...") : QStringLiteral(": ") + reason));
+        importe->setText(typed);
         return;
     }
     auto& recibo = gvb::ui::single<TfrmReciboGas>();

@@ -360,7 +360,7 @@ TEST_F(RowsAddUp, FinalTicketsOfSubBanksAddUp) {
             .split(',', Qt::SkipEmptyParts);
     ASSERT_FALSE(codes.isEmpty()) << "the fixture leaves no sub-bank with a pending balance on the tickets' day";
     for (const QString& code : codes) {
-        const auto b = bandFigures(lines, QRegularExpression("^Receptor: " + QRegularExpression::escape(code) + " .*"));
+        const auto b = bandFigures(lines, QRegularExpression("^Receptor:\\s+" + QRegularExpression::escape(code) + "\\s.*"));
         ASSERT_TRUE(b.count("Saldo:") && b.count("Ganan/Perd.")) << code.toStdString();
         EXPECT_EQ(str(b.at("Pendientes:") + b.at("Ganan/Perd.") + b.at("Prestamos:") + b.at("Cargos Fijos:") +
                       b.at("Ajuste Varios") - b.at("Pagos Rec./Env.:")),
