@@ -121,6 +121,12 @@ void TfrmAgrCargo::cmdAgregarClick() {
     // The amount goes into the call as a number, so it must read as one above zero first.
     const auto amount = Monto->takeNonZero(QStringLiteral("El Monto del Cargo debe ser mayor a Cero"));
     if (!amount) return;
+    // The form stays open after a save with its concept cleared: a charge is never stored without one.
+    if (Concepto->text().trimmed().isEmpty()) {
+        ShowMessage(kFillFields + QStringLiteral(" (Concepto)"));
+        Concepto->setFocus();
+        return;
+    }
     const QString state = ccEstado->currentText();
     const gvb::Outcome r = d.call(gvb::Retry::Write, d.Query, QStringLiteral("AgrCarAge"),
                                   {TfrmData::mino(agency), Concepto->text(), gvb::SqlValue::number(*amount),

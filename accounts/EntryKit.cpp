@@ -7,6 +7,7 @@
 #include "platform/Grid.h"
 #include "platform/AmountBox.h"
 #include "platform/base/NumberMask.h"
+#include "reports/ReportForm.h"
 
 #include "platform/Controls.h"
 #include "platform/Style.h"
@@ -100,7 +101,7 @@ ConceptChoice makeConceptChoice(TForm* form, const QStringList* ids) {
     auto* layout = new QHBoxLayout(c.row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(c.concepts, 1);
-    layout->addWidget(c.id);
+    c.id->hide();   // the chosen concept's id, for the call: not for the eye
     QLabel* id = c.id;
     QObject::connect(c.concepts, &QComboBox::currentIndexChanged, form, [ids, id](int i) {
         if (i >= 0 && i < ids->size()) id->setText(ids->at(i));
@@ -204,9 +205,10 @@ bool fillBalances(TfrmData& d, const QString& table, const QString& code, const 
         return false;
     }
     if (!b.query()->IsEmpty()) {
-        pendiente->setText(b.value(QStringLiteral("pendiente")));
-        pagos->setText(b.value(QStringLiteral("pagos")));
-        saldo->setText(b.value(QStringLiteral("saldo")));
+        // Amounts as every screen shows them, with their thousands ("2,490.13").
+        pendiente->setText(gvb::rep::money(b.query()->FieldByName(QStringLiteral("pendiente")).AsDecimal()));
+        pagos->setText(gvb::rep::money(b.query()->FieldByName(QStringLiteral("pagos")).AsDecimal()));
+        saldo->setText(gvb::rep::money(b.query()->FieldByName(QStringLiteral("saldo")).AsDecimal()));
     }
     b.query()->Close();
     return true;

@@ -132,12 +132,18 @@ TfrmPrestamos::~TfrmPrestamos() {
 void TfrmPrestamos::FormShow() {
     TfrmData& d = data();
     rb1->setChecked(true);
-    Tabla->ClearRows();
+    clearList();
     receiver_->reset(d);
     if (agency_) agency_->follow(d, QString());
 }
 
-void TfrmPrestamos::clearList() { Tabla->ClearRows(); }
+// The rows go with their totals and the legend on the rows of other banks: none stays over an empty grid.
+void TfrmPrestamos::clearList() {
+    Tabla->ClearRows();
+    xb->clear();
+    xn->clear();
+    xajenos->hide();
+}
 
 void TfrmPrestamos::xbrClick() {
     clearList();
@@ -151,8 +157,7 @@ void TfrmPrestamos::xbaClick() {
 
 void TfrmPrestamos::Rellenar(const QString& mode) {
     TfrmData& d = data();
-    Tabla->ClearRows();
-    xajenos->hide();
+    clearList();
     // The amounts show as the totals do: the console's money format, with its decimals.
     for (const char* c : {"monto", "abono", "saldo"}) Tabla->Columns(QString::fromLatin1(c)).setFormat(d.formato);
     const QString status = rb2->isChecked() ? QStringLiteral("cancelado") : rb3->isChecked() ? QStringLiteral("todos")

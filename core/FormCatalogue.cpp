@@ -136,7 +136,7 @@ const QStringList& factoryForms() {
     return l;
 }
 
-// Alphabetical. The issue that builds a form's screen takes its name off.
+// Alphabetical. The change that builds a form's screen takes its name off.
 const QStringList& toBeBuilt() {
     static const QStringList l{
         "TfrmAbrRep", "TfrmBuscoMaqui", "TfrmDm_usua1", "TfrmProgress", "TfrmPTmodificar", "TfrmPTmodificar2"};

@@ -3,7 +3,7 @@
 // which the form factory creates afterwards, and the one list of forms whose screen is still to be
 // built. Every class the main menu opens and every name of the two creation lists is either a
 // registered, openable form or on that list; the catalogue's test (tests/app) checks it, and every
-// issue that builds a form takes its name off the list.
+// change that builds a form takes its name off the list.
 #include "platform/FormRegistry.h"
 
 #include <QStringList>

@@ -85,11 +85,15 @@ std::shared_ptr<SliceFill> fillGridInSlices(ui::Grid& grid, int rows, std::funct
         void step(const std::shared_ptr<Slices>& self) {
             if (over || !grid) return;
             const int end = std::min(rows, next + perSlice);
+            const bool added = end > next;
             {
                 ui::GridUpdate update(*grid);
-                if (end > next) grid->AddRow(end - next);
+                if (added) grid->AddRow(end - next);
                 for (; next < end; ++next) fillRow(next);
             }
+            // A grid the user sorted while it filled keeps its order under the indicator: the slice's
+            // rows are sorted in (only rows already filled move; the next slice's rows come after them).
+            if (added && grid->SortColumn() >= 0) grid->Sort(grid->SortColumn(), grid->SortOrder());
             if (next < rows) {
                 QTimer::singleShot(0, grid, [self] { self->step(self); });
             } else {

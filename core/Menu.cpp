@@ -231,6 +231,9 @@ void TfrmMenu::updateAvailability() {
         bool on = e.allowed;
         if (e.item->kind == Kind::Nothing) on = false;
         if (e.item->kind == Kind::Form && !registry.openable(e.item->target)) on = false;
+        // An entry whose condition the session does not meet opens nothing: it is greyed, as an entry
+        // the rights refuse, rather than chosen in vain.
+        if (e.item->kind == Kind::Form && frmData && !holds(e.item->condition)) on = false;
         e.action->setEnabled(on);
     }
 }

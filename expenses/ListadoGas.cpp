@@ -6,6 +6,7 @@
 #include "expenses/Gastocon.h"
 #include "expenses/Metagasto.h"
 #include "expenses/Modifigas.h"
+#include "platform/Dialogs.h"
 #include "platform/FormRegistry.h"
 
 #include <QLabel>
@@ -64,6 +65,14 @@ void TfrmListadoGas::tvDblClick() {
     QTreeWidgetItem* node = tv->currentItem();
     if (!node) return;
     const QString text = node->text(0);
+    // An expense is booked only under a final concept (drawn red): the entry takes no grouping one.
+    if (filtro->text() == u"2" && frmmetagasto) {
+        const auto c = frmmetagasto->conceptos.constFind(gvb::expenses::conceptIdOf(text));
+        if (c != frmmetagasto->conceptos.constEnd() && c->tipo != u"1") {
+            ShowMessage(QStringLiteral("Elija un gasto final (en rojo): ") + text + QStringLiteral(" agrupa otros gastos"));
+            return;
+        }
+    }
     gvb::ui::single<TfrmModifigas>().conceptoPadre->setText(text);
     gvb::ui::single<Tfrmmetagasto>().conceptoTexto->setText(text);
     setModalResult(gvb::ui::mrOk);

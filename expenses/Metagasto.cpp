@@ -170,13 +170,19 @@ void Tfrmmetagasto::cmdAceptarClick() {
     }
     const std::optional<gvb::Decimal> monto = importe->take();
     if (!monto) return;
+    const QString typed = importe->text();
     importe->setText(importe->amountText());
     const bool nuevo = traigo->text() != u"0";
     const QString concepto = nuevo ? gvb::expenses::conceptIdOf(conceptoTexto->text()) : conceptoRevertido->text();
     // A reversal names the expense it cancels by its id.
     gvb::json::Writer doc(gvb::json::kAgencyLayout);
-    doc.text(QStringLiteral("moneda"), moneda->text());
-    if (!nuevo) doc.text(QStringLiteral("revierte"), revierte->text());
+    // The setting's declared keys: "revierte" only on a reversal.
+    const auto name = [](std::string_view key) {
+        const std::string_view n = gvb::settings::key(gvb::settings::kGastoData, key).name;
+        return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+    };
+    doc.text(name("moneda"), moneda->text());
+    if (!nuevo) doc.text(name("revierte"), revierte->text());
     const QString gastoData = doc.document();
     const std::optional<QString> bb = gvb::expenses::writerAnswer(d, QStringLiteral("b_gasto_carga"),
                                                                   {gvb::identity::bank(d), fec1->text(), descripcion->text(),
@@ -185,17 +191,23 @@ void Tfrmmetagasto::cmdAceptarClick() {
                                                                   QStringLiteral("bb"));
     if (!bb) return;
     if (*bb == u"0") {
-        ShowMessage(QStringLiteral("No se introdujo el gasto..."));
-    } else {
-        auto& recibo = gvb::ui::single<TfrmReciboGas>();
-        recibo.nroGasto->setText(*bb);
-        recibo.fechaGasto->setText(gvb::rep::shortDate(fecha->Date()));
-        recibo.descripcion->setText(descripcion->text());
-        recibo.concepto->setText(conceptoTexto->text());
-        recibo.lamone->setText(moneda->text());
-        recibo.montoTexto->setText(gvb::rep::money(*monto));
-        recibo.ShowModal();
+        // Refused: the server's reason, read on the same connection, and the typed fields kept to correct.
+        const gvb::Outcome why = d.select(gvb::Retry::Read, d.Query1, QStringLiteral("SELECT @b_gasto_rechazo AS motivo"));
+        const QString reason = why ? why.value(QStringLiteral("motivo")) : QString();
+        if (why) d.Query1->Close();
+        ShowMessage(QStringLiteral("No se introdujo el gasto") +
+                    (reason.isEmpty() ? QStringLiteral("...") : QStringLiteral(": ") + reason));
+        importe->setText(typed);
+        return;
     }
+    auto& recibo = gvb::ui::single<TfrmReciboGas>();
+    recibo.nroGasto->setText(*bb);
+    recibo.fechaGasto->setText(gvb::rep::shortDate(fecha->Date()));
+    recibo.descripcion->setText(descripcion->text());
+    recibo.concepto->setText(conceptoTexto->text());
+    recibo.lamone->setText(moneda->text());
+    recibo.montoTexto->setText(gvb::rep::money(*monto));
+    recibo.ShowModal();
     clearFields();
     Listar();
 }

@@ -53,7 +53,8 @@ PeriodList::PeriodList(QWidget* parent, Spec spec) : ReportForm(parent), spec_(s
     tgastos = named(new QLabel(this), QStringLiteral("tgastos"));
     totalGastos = named(new QLabel(this), QStringLiteral("totalGastos"));
     totals.bind({totalGastos});
-    // A change of the currency empties the rows; the totals stay until the list is read again.
+    // A change of the currency empties the rows; the totals of a whole list stay until the list is read
+    // again (a partial one goes with its rows: see clearList).
     on(xmoneda, &QComboBox::currentIndexChanged, [this] { clearList(); });
 }
 
@@ -113,6 +114,11 @@ void PeriodList::Rellenar(const QString&) {
 bool PeriodList::filling() const { return fill_ && fill_->running(); }
 
 void PeriodList::clearList() {
+    if (filling()) {
+        // The totals of a fill stopped halfway count only the rows it had put in: they go with them.
+        totals.clear();
+        tgastos->clear();
+    }
     if (fill_) fill_->cancel();
     fill_.reset();
     Tabla->ClearRows();

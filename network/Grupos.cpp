@@ -52,10 +52,12 @@ void TfrmGrupos::FormShow() {
     cmdAceptar->setEnabled(true);
     if (!change) return;
     // The stored flag, so that saving without touching the choice keeps it.
-    const gvb::Outcome r = d.select(
-        gvb::Retry::Read, d.Query1,
-        QStringLiteral("SELECT IFNULL(exjs(grupo_data,") + d.Q("cobranza") +
-            QStringLiteral("),0) cobra FROM grupos_agencias WHERE grupo=") + d.Q(viejo->text()));
+    const gvb::Outcome r = d.select(gvb::Retry::Read, d.Query1,
+                                    QStringLiteral("SELECT ") +
+                                        gvb::json::settingSql(gvb::settings::kGrupoData,
+                                                              gvb::settings::key(gvb::settings::kGrupoData, "cobranza"),
+                                                              [&d](const QString& v) { return d.Q(v); }) +
+                                        QStringLiteral(" cobra FROM grupos_agencias WHERE grupo=") + d.Q(viejo->text()));
     if (!r) {
         // Without the stored flag a save could change it unseen: nothing is saved.
         cmdAceptar->setEnabled(false);

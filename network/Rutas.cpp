@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/GridFill.h"
+#include "core/base/JsonText.h"
 #include "network/RouteOrders.h"
 #include "network/RutaCopia.h"
 #include "network/RutasMod.h"
@@ -96,9 +97,12 @@ void TfrmRutas::Cargar() {
     lista->ClearRows();
     TfrmData& d = data();
     QString days;
+    // Each weekday as the stored setting declares it, its default ("no") where a route lacks the day.
+    const auto quote = [&d](const QString& v) { return d.Q(v); };
     for (const char* day : kRutasDays)
-        days += QStringLiteral(", IFNULL(exjs(ruta_data,") + d.Q(day) + QStringLiteral("),") + d.Q("no") +
-                QStringLiteral(") ") + QString::fromLatin1(day);
+        days += QStringLiteral(", ") +
+                gvb::json::settingSql(gvb::settings::kRutaData, gvb::settings::key(gvb::settings::kRutaData, day), quote) +
+                QLatin1Char(' ') + QString::fromLatin1(day);
     const gvb::Outcome r = d.select(
         gvb::Retry::Read, d.Query1,
         QStringLiteral("SELECT codigo_cob codigo, CualNombreCobrador(codigo_cob) nombre, (SELECT exjs(c.cobrador_data,") +

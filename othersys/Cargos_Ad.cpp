@@ -136,11 +136,15 @@ void TfrmCargos_Ad::openRow(int row) {
     for (int i = 1; i <= 10; ++i) e.xL[i]->setText(cell(QStringLiteral("lc%1").arg(i)));
     const gvb::json::Reader r(cell(QStringLiteral("cargo_data")));
     if (r.valid()) {
-        if (r.has(QStringLiteral("xcol"))) e.xcol->setText(r.text(QStringLiteral("xcol")));
-        if (r.has(QStringLiteral("NrocolBrutas"))) e.ColBrutas->setText(r.text(QStringLiteral("NrocolBrutas")));
-        if (r.has(QStringLiteral("MontosCero")))
-            e.MostrarBrutas0->setChecked(r.text(QStringLiteral("MontosCero")) == QStringLiteral("true"));
-        e.pos_cod_2->setText(r.has(QStringLiteral("Pos_cod_2")) ? r.text(QStringLiteral("Pos_cod_2")) : QStringLiteral("1"));
+        // Each key as the setting declares it, its default where the layout lacks it.
+        using gvb::settings::kCargoData;
+        const auto text = [&](std::string_view name) {
+            return gvb::json::settingText(r, gvb::settings::key(kCargoData, name));
+        };
+        e.xcol->setText(text("xcol"));
+        e.ColBrutas->setText(text("NrocolBrutas"));
+        e.MostrarBrutas0->setChecked(text("MontosCero") == QStringLiteral("true"));
+        e.pos_cod_2->setText(text("Pos_cod_2"));
         if (const auto words = r.texts(QStringLiteral("filtros")))
             e.xjson->setPlainText(gvb::othersys::joinFilterWords(*words));
     }

@@ -1,5 +1,6 @@
 #include "othersys/ImportPreview.h"
 
+#include "core/base/StoredSettings.h"
 #include "platform/base/Amount.h"
 #include "platform/base/Words.h"
 #include "platform/base/XlsxReader.h"
@@ -258,9 +259,10 @@ void mark(Preview& p, std::size_t row, const std::string& why) {
 
 }  // namespace
 
-Decimal amountOf(std::string_view cell) {
-    const amount::Reading r = amount::provider::read(trimmed(cell), kAmountRule);
-    return r ? r.value : Decimal();
+std::optional<Decimal> amountOf(std::string_view cell) {
+    const amount::Reading r = amount::provider::read(trimmedView(cell), kAmountRule);
+    if (r) return r.value;
+    return std::nullopt;
 }
 
 std::string amountFault(int column, std::string_view cell, bool written) {
@@ -371,16 +373,33 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
         if (c != codes.end() && c->second.inReach && c->second.closedBy.empty()) continue;
         // A line marked now leaves the totals.
         if (p.marks[r].empty())
-            for (int i = 2; i <= 10; ++i) p.totals[i] -= amountOf(p.rows[r][i]);
+            for (int i = 2; i <= 10; ++i)
+                if (const auto v = amountOf(p.rows[r][i])) p.totals[i] -= *v;   // a text that reads no amount added none
         // The server's own words (ots_linea_error, ots_tomada_texto).
         mark(p, r,
              c == codes.end()     ? "Codigo alterno desconocido: " + code
+             : c->second.own      ? "Codigo alterno de su propia banca (no se importa): " + code
              : !c->second.inReach ? "Codigo alterno fuera de su red: " + code
                                   : code + ": ese codigo ya lo cerro la banca " + c->second.closedBy + " para ese dia");
     }
 }
 
 LayoutResult layoutOf(const LayoutRow& row) {
+    // The keys as the setting declares them: a layout lacking one takes its declared default.
+    namespace st = gvb::settings;
+    static constexpr const st::Key &kFiltros = st::key(st::kCargoData, "filtros"), &kXcol = st::key(st::kCargoData, "xcol"),
+                                   &kGross = st::key(st::kCargoData, "NrocolBrutas"),
+                                   &kZero = st::key(st::kCargoData, "MontosCero"),
+                                   &kCode = st::key(st::kCargoData, "Pos_cod_2");
+    const auto member = [](const nlohmann::json& j, const st::Key& k) -> const nlohmann::json& {
+        static const nlohmann::json none;
+        const auto f = j.find(std::string(k.name));
+        return f == j.end() ? none : *f;
+    };
+    const auto valueOf = [&](const nlohmann::json& j, const st::Key& k) {
+        const nlohmann::json& v = member(j, k);
+        return v.is_null() ? nlohmann::json(std::string(k.fallback)) : v;
+    };
     Layout l;
     l.firstRow = static_cast<int>(wholeNumber(row.lineaIni).value_or(0));
     for (int i = 1; i <= 10; ++i) l.sent[i] = static_cast<int>(wholeNumber(row.c[i]).value_or(0));
@@ -388,24 +407,23 @@ LayoutResult layoutOf(const LayoutRow& row) {
         return {std::nullopt, "El sistema no tiene definido su formato de importacion (cargo_data vacio)"};
     const nlohmann::json j = nlohmann::json::parse(row.cargoData, nullptr, false);
     if (!j.is_object()) return {std::nullopt, "El formato de importacion del sistema (cargo_data) no es valido"};
-    if (const auto f = j.find("filtros"); f != j.end() && f->is_array())
-        for (const auto& w : *f) l.filters.push_back(textOf(w));
-    const auto key = j.find("xcol");
-    const auto keyColumn = key == j.end() ? std::nullopt : wholeOf(*key);
+    if (const nlohmann::json& f = member(j, kFiltros); f.is_array())
+        for (const auto& w : f) l.filters.push_back(textOf(w));
+    const nlohmann::json& key = member(j, kXcol);
+    const auto keyColumn = key.is_null() ? std::nullopt : wholeOf(key);
     if (!keyColumn) return {std::nullopt, "La columna clave (xcol) del formato de importacion no es un numero"};
     l.keyColumn = static_cast<int>(*keyColumn);
-    if (const auto g = j.find("NrocolBrutas"); g != j.end() && !trimmed(textOf(*g)).empty()) {
-        const auto gross = wholeOf(*g);
+    if (const nlohmann::json g = valueOf(j, kGross); !trimmed(textOf(g)).empty()) {
+        const auto gross = wholeOf(g);
         if (!gross) return {std::nullopt, "La columna de ventas brutas (NrocolBrutas) del formato de importacion no es un numero"};
         l.grossColumn = static_cast<int>(*gross);
     }
-    if (const auto z = j.find("MontosCero"); z != j.end())
-        l.zeroAmounts = z->is_boolean() ? z->get<bool>() : (z->is_string() && lower(z->get<std::string>()) == "true");
-    if (const auto p = j.find("Pos_cod_2"); p != j.end()) {
-        const auto code = wholeOf(*p);
-        if (!code) return {std::nullopt, "La columna del codigo alterno (Pos_cod_2) del formato de importacion no es un numero"};
-        l.codeColumn = static_cast<int>(*code);
-    }
+    // Written "true"/"false"; a boolean an earlier writer left reads the same.
+    const nlohmann::json z = valueOf(j, kZero);
+    l.zeroAmounts = z.is_boolean() ? z.get<bool>() : (z.is_string() && lower(z.get<std::string>()) == "true");
+    const auto code = wholeOf(valueOf(j, kCode));
+    if (!code) return {std::nullopt, "La columna del codigo alterno (Pos_cod_2) del formato de importacion no es un numero"};
+    l.codeColumn = static_cast<int>(*code);
     if (l.firstRow < 1) return {std::nullopt, "La primera fila de datos del formato de importacion debe ser 1 o mayor"};
     if (l.keyColumn < 1) return {std::nullopt, "La columna clave (xcol) del formato de importacion debe ser 1 o mayor"};
     if (l.grossColumn < 1)

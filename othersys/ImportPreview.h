@@ -207,8 +207,10 @@ Preview build(const Layout& layout, Sheet&& sheet);
 struct CodeInfo {
     bool inReach = false;   // its agency or sub-bank lies strictly below the bank (never the bank's own)
     std::string closedBy;   // a bank above that closed the code's line of the day, or empty
+    bool own = false;       // the code is the bank's own (out of reach: a bank imports no line of its own)
     CodeInfo() = default;
-    CodeInfo(bool reach, std::string by = {}) : inReach(reach), closedBy(std::move(by)) {}   // NOLINT: a code's reach
+    CodeInfo(bool reach, std::string by = {}, bool ownCode = false)   // NOLINT: a code's reach
+        : inReach(reach), closedBy(std::move(by)), own(ownCode) {}
 };
 // The system's alternate codes: cod_2 -> what the server knows of it.
 using Codes = std::map<std::string, CodeInfo>;
@@ -221,9 +223,10 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes);
 std::string trimmed(std::string_view text);
 // A cell's text as it is sent: its first comma turned into a point.
 std::string sentText(std::string_view cell);
-// The number a cell counts in a total: what its sent text spells by the one amount rule, 0 when it
-// spells none.
-Decimal amountOf(std::string_view cell);
+// The number a cell counts in a total: what its text spells by the providers' reading of the amount
+// rule; none when it spells none (an unsent column's unreadable text counts nothing; a sent one marks
+// its line, which leaves the totals).
+std::optional<Decimal> amountOf(std::string_view cell);
 // Why a sent cell is no amount ("C4: \"1.234.50\" no es un número válido ..."), or empty: an empty
 // cell is 0. `written`: the file holds the cell as text, which may read two ways (see above).
 std::string amountFault(int column, std::string_view cell, bool written = false);

@@ -43,6 +43,9 @@ namespace {
 
 QString columnName(int i) { return QStringLiteral("c%1").arg(i); }
 
+// The "Accion" cell of a marked line.
+const QString kNotProcessed = QStringLiteral("NO SE PROCESA");
+
 // What a statement of a query thread came to, as a call on this thread would have said it: a lock
 // conflict in our words (kLockConflictText), never the server's.
 gvb::Outcome outcomeOf(const gvb::db::Error& e) {
@@ -218,7 +221,9 @@ void TfrmPreve::ajustesChange() {
     if (QFileInfo(xruta->text()).isFile()) {
         showFileDate();
     } else {
-        ShowMessage(QStringLiteral("El Archivo definido en la configuracion...No Existe..."));
+        ShowMessage(xruta->text().trimmed().isEmpty()
+                        ? QStringLiteral("El sistema no tiene definido en su configuracion el archivo a importar")
+                        : QStringLiteral("El archivo definido en la configuracion del sistema no existe: ") + xruta->text());
         xruta->clear();
     }
 }
@@ -257,9 +262,10 @@ struct TfrmPreve::PreviewJob {
         std::vector<pv::CodeInfo> infos;
         for (const gvb::db::ResultSet& rs : sets)
             for (const gvb::db::Row& r : rs.rows)
-                if (r.size() >= 3 && r[0]) {
+                if (r.size() >= 4 && r[0]) {
                     all.push_back(*r[0]);
-                    infos.emplace_back(r[1].value_or(std::string()) == "SI", r[2].value_or(std::string()));
+                    infos.emplace_back(r[1].value_or(std::string()) == "SI", r[2].value_or(std::string()),
+                                       r[3].value_or(std::string()) == "1");
                 }
         const std::size_t systemCodes = all.size();
         for (std::size_t i = 0; i < preview.rows.size(); ++i)
@@ -310,11 +316,12 @@ void TfrmPreve::buscoClick() {
     job->path = xruta->text().toStdString();
     job->codesSql = (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
                      QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id +
-                     closedAbove + QStringLiteral(") as cerrado from porcentaje_sistemas_age p where p.ide_sistema=") + id +
+                     closedAbove +
+                     QStringLiteral(") as cerrado,0 as propio from porcentaje_sistemas_age p where p.ide_sistema=") + id +
                      QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
                      QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id +
-                     closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") +
-                     QStringLiteral(") from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
+                     closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
+                     QStringLiteral(" from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
                         .toStdString();
     job->params = d.connectParams();
     runJob(job, &TfrmPreve::previewDone);
@@ -351,10 +358,11 @@ void TfrmPreve::previewDone(PreviewJob& job) {
     Lista->ClearRows();
     xno = preview_.ignored;
     const int marks = Lista->ColumnOf(QStringLiteral("M"));
+    const int action = Lista->ColumnOf(QStringLiteral("accion"));
     // A day of tens of thousands of lines goes into the grid a slice at a time: the window answers.
     gvb::fillGridInSlices(
         *Lista, static_cast<int>(preview_.rows.size()),
-        [this, marks](int row) {
+        [this, marks, action](int row) {
             const pv::Grid::Row line = preview_.rows[static_cast<std::size_t>(row)];
             const bool marked = !preview_.marks[static_cast<std::size_t>(row)].empty();
             Lista->Cells(marks, row) = QString::number(marked ? 1 : 0);
@@ -362,7 +370,13 @@ void TfrmPreve::previewDone(PreviewJob& job) {
                 const std::string_view field = line[c];
                 if (!field.empty())
                     Lista->Cells(c, row) = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+                // Red, drawn by the grid in a tint of red that reads on the cell's fill.
                 if (marked) Lista->Cells(c, row).setFontColor(QColor(Qt::red));
+            }
+            if (marked) {
+                Lista->Cells(action, row) = kNotProcessed;
+                Lista->Cells(action, row).setFontColor(QColor(Qt::red));
+                Lista->Cells(action, row).setBold(true);
             }
         },
         [this] { previewShown(); });
@@ -371,7 +385,8 @@ void TfrmPreve::previewDone(PreviewJob& job) {
 void TfrmPreve::previewShown() {
     setBusy(false);
     const pv::Preview& p = preview_;
-    proce->setEnabled(Lista->RowCount() >= 2);
+    // Nothing to send when every line is marked.
+    proce->setEnabled(Lista->RowCount() >= 2 && p.marked() < static_cast<int>(p.rows.size()));
     for (int i = 2; i <= 10; ++i) xt[i]->setText(gvb::rep::money(p.totals[i]));
     if (p.marked() > 0) {
         // Named now, before "Procesar": these lines will not be sent.
@@ -465,8 +480,12 @@ void TfrmPreve::proceClick() {
     if (marked > 0 &&
         !Confirm(QStringLiteral("Advertencia"),
                  QStringLiteral("Hay %1 filas marcadas que no se procesaran (los importes que no se leen o los codigos "
-                                "que no se reconocen no se cuentan como 0).\r\nProcesar el dia sin ellas?")
-                     .arg(marked),
+                                "que no se reconocen no se cuentan como 0)%2.\r\nProcesar el dia sin ellas?")
+                     .arg(marked)
+                     .arg(xno > 0 ? QStringLiteral("; con las %1 que el formato deja fuera, %2 filas ignoradas")
+                                        .arg(xno)
+                                        .arg(xno + marked)
+                                  : QString()),
                  gvb::ui::Icon::Warning, false))
         return;
     ask.xsistema->setText(systems.name() + QStringLiteral(" Para Fecha : ") + gvb::regional::shortDate(day));

@@ -47,8 +47,24 @@ double contrastRatio(const QColor& a, const QColor& b) {
 
 QColor readableOn(const QColor& background, const QColor& wanted) {
     if (contrastRatio(background, wanted) >= kReadableContrast) return wanted;
+    // The wanted colour moved toward black or white (the one that reads better on the background) by
+    // the least share that reads: its hue stays (a red on a dark fill is drawn a lighter red), so a
+    // colour that means something still says it.
     const QColor black(Qt::black), white(Qt::white);
-    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+    const QColor end = contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+    // In the 8-bit channels it is painted in, so the painted colour is the one measured.
+    const auto mix = [&](double t) {
+        const auto channel = [t](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * t)); };
+        return QColor(channel(wanted.red(), end.red()), channel(wanted.green(), end.green()),
+                      channel(wanted.blue(), end.blue()));
+    };
+    if (contrastRatio(background, end) < kReadableContrast) return end;   // nothing reads better
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 12; ++i) {
+        const double t = (lo + hi) / 2;
+        (contrastRatio(background, mix(t)) >= kReadableContrast ? hi : lo) = t;
+    }
+    return mix(hi);
 }
 
 namespace {

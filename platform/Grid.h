@@ -63,7 +63,8 @@ class Grid;
 
 // Readability of a text colour on a background: the contrast ratio of their relative luminances
 // (1 to 21; 4.5 or more reads well), and the text colour to draw: the wanted one when it reads well
-// enough, else black or white, whichever contrasts more.
+// enough, else the same colour moved toward black or white (whichever contrasts more) until it reads:
+// a red on a dark fill is drawn a lighter red, never plain white.
 double contrastRatio(const QColor& a, const QColor& b);
 inline constexpr double kReadableContrast = 4.5;
 QColor readableOn(const QColor& background, const QColor& wanted);

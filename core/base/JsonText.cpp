@@ -9,6 +9,7 @@
 #include <QJsonValue>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace gvb::json {
@@ -157,6 +158,35 @@ std::optional<QStringList> Reader::texts(const QString& key) const {
 
 // ---- families ---------------------------------------------------------------------------------
 
+QString writeSetting(const Layout& layout, const settings::Setting& setting,
+                     const std::function<QVariant(std::string_view name)>& value,
+                     const std::function<void(Writer&, std::string_view name)>& before) {
+    Writer w(layout);
+    for (const settings::Key& k : setting.keys) {
+        if (before) before(w, k.name);
+        const QString name = QString::fromUtf8(k.name.data(), static_cast<qsizetype>(k.name.size()));
+        const QVariant v = value(k.name);
+        switch (k.kind) {
+        case settings::Kind::Text: w.text(name, v.toString()); break;
+        case settings::Kind::Number: w.number(name, v.toLongLong()); break;
+        case settings::Kind::Texts: w.texts(name, v.toStringList()); break;
+        }
+    }
+    return w.document();
+}
+
+QString settingText(const Reader& r, const settings::Key& key) {
+    const QString name = QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size()));
+    return r.has(name) ? r.text(name) : QString::fromUtf8(key.fallback.data(), static_cast<qsizetype>(key.fallback.size()));
+}
+
+QString settingSql(const settings::Setting& setting, const settings::Key& key,
+                   const std::function<QString(const QString&)>& quote, const QString& column) {
+    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    return QStringLiteral("IFNULL(exjs(") + (column.isEmpty() ? text(setting.column) : column) + QLatin1Char(',') +
+           quote(text(key.name)) + QStringLiteral("),") + quote(text(key.fallback)) + QLatin1Char(')');
+}
+
 namespace {
 
 QString shortDateOf(const QDate& d) {
@@ -175,38 +205,45 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString agencyData(const AgencyData& a) {
     // The blank pattern is the column's own: ", " between pairs, two blanks before "parroquia".
-    return Writer(kAgencyLayout)
-        .text(QStringLiteral("estado"), a.estado)
-        .number(QStringLiteral("municipio"), a.municipio)
-        .extraBlank()
-        .number(QStringLiteral("parroquia"), a.parroquia)
-        .text(QStringLiteral("ciudad"), a.ciudad)
-        .text(QStringLiteral("cedula"), a.cedula)
-        .text(QStringLiteral("fecha_entrada"), shortDateOf(a.fecha_entrada))
-        .text(QStringLiteral("fecha_salida"), shortDateOf(a.fecha_salida))
-        .text(QStringLiteral("anulados"), a.anulados)
-        .text(QStringLiteral("otros"), flag(a.otros))
-        .text(QStringLiteral("por_polla"), a.por_polla)
-        .text(QStringLiteral("pidecliente"), flag(a.pidecliente))
-        .document();
+    const std::map<std::string_view, QVariant> values{
+        {"estado", a.estado},
+        {"municipio", a.municipio},
+        {"parroquia", a.parroquia},
+        {"ciudad", a.ciudad},
+        {"cedula", a.cedula},
+        {"fecha_entrada", shortDateOf(a.fecha_entrada)},
+        {"fecha_salida", shortDateOf(a.fecha_salida)},
+        {"anulados", a.anulados},
+        {"otros", flag(a.otros)},
+        {"por_polla", a.por_polla},
+        {"pidecliente", flag(a.pidecliente)},
+    };
+    return writeSetting(
+        kAgencyLayout, settings::kAgeData, [&](std::string_view name) { return values.at(name); },
+        [](Writer& w, std::string_view name) {
+            if (name == "parroquia") w.extraBlank();
+        });
 }
 
 std::optional<AgencyData> readAgencyData(const QString& document) {
+    using settings::kAgeData;
     const Reader r(document);
     if (!r.valid()) return std::nullopt;
+    const auto text = [&](std::string_view name) { return settingText(r, settings::key(kAgeData, name)); };
     AgencyData a;
-    a.estado = r.text(QStringLiteral("estado"));
-    a.municipio = r.integer(QStringLiteral("municipio")).value_or(-1);
-    a.parroquia = r.integer(QStringLiteral("parroquia")).value_or(-1);
-    a.ciudad = r.text(QStringLiteral("ciudad"));
-    a.cedula = r.text(QStringLiteral("cedula"));
-    a.fecha_entrada = dateOf(r.text(QStringLiteral("fecha_entrada")));
-    a.fecha_salida = dateOf(r.text(QStringLiteral("fecha_salida")));
-    a.anulados = r.text(QStringLiteral("anulados"));
-    a.otros = r.has(QStringLiteral("otros")) && r.text(QStringLiteral("otros")) != QLatin1String("0");
-    a.por_polla = r.has(QStringLiteral("por_polla")) ? r.text(QStringLiteral("por_polla")) : QStringLiteral("0");
-    a.pidecliente =
-        r.has(QStringLiteral("pidecliente")) && r.text(QStringLiteral("pidecliente")) != QLatin1String("0");
+    a.estado = text("estado");
+    a.municipio = r.integer(QStringLiteral("municipio"))
+                      .value_or(QString::fromUtf8(settings::key(kAgeData, "municipio").fallback).toLongLong());
+    a.parroquia = r.integer(QStringLiteral("parroquia"))
+                      .value_or(QString::fromUtf8(settings::key(kAgeData, "parroquia").fallback).toLongLong());
+    a.ciudad = text("ciudad");
+    a.cedula = text("cedula");
+    a.fecha_entrada = dateOf(text("fecha_entrada"));
+    a.fecha_salida = dateOf(text("fecha_salida"));
+    a.anulados = text("anulados");
+    a.otros = text("otros") != QLatin1String("0");
+    a.por_polla = text("por_polla");
+    a.pidecliente = text("pidecliente") != QLatin1String("0");
     return a;
 }
 
@@ -246,13 +283,12 @@ QString collectorRequest(const CollectorRequest& c) {
 }
 
 QString conceptOptions(const ConceptOptions& o) {
-    return Writer(kCompact)
-        .texts(QStringLiteral("filtros"), o.filtros)
-        .text(QStringLiteral("xcol"), o.xcol)
-        .text(QStringLiteral("NrocolBrutas"), o.NrocolBrutas)
-        .text(QStringLiteral("MontosCero"), o.MontosCero ? QStringLiteral("true") : QStringLiteral("false"))
-        .text(QStringLiteral("Pos_cod_2"), o.Pos_cod_2)
-        .document();
+    const std::map<std::string_view, QVariant> values{
+        {"filtros", o.filtros},           {"xcol", o.xcol},
+        {"NrocolBrutas", o.NrocolBrutas}, {"MontosCero", o.MontosCero ? QStringLiteral("true") : QStringLiteral("false")},
+        {"Pos_cod_2", o.Pos_cod_2},
+    };
+    return writeSetting(kCompact, settings::kCargoData, [&](std::string_view name) { return values.at(name); });
 }
 
 

@@ -18,11 +18,16 @@
 //   consolidated sales (bl_venta_global_consolidada)
 //                                           {"rec" : "R1", "f1" : 20261201,  "f2" : 20261231, ... }
 // Dates inside documents are the regional short date (dd/mm/yyyy), written from a QDate.
+#include "core/base/StoredSettings.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace gvb::json {
@@ -90,6 +95,22 @@ private:
     std::vector<std::pair<QString, QString>> values_;
     std::vector<QString> present_;
 };
+
+// ---- the stored settings (core/base/StoredSettings.h) ------------------------------------------
+
+// A setting's document: every declared key in its declared order, each written as its kind says (a
+// Texts key from a QStringList, a Number from an integer, a Text from a string) with `value(name)`.
+// `before(writer, name)` runs before each key (a family's extra blank).
+QString writeSetting(const Layout& layout, const settings::Setting& setting,
+                     const std::function<QVariant(std::string_view name)>& value,
+                     const std::function<void(Writer&, std::string_view name)>& before = {});
+// A key's text in a read document, or its declared default when the document lacks the key.
+QString settingText(const Reader& r, const settings::Key& key);
+// The SQL that reads a key of a setting's column, its declared default when a row lacks it:
+// IFNULL(exjs(<column>,'<key>'),'<default>'); `column` names the column (with its table's alias) when
+// it is not the bare column's name, `quote` is the data module's quoting (TfrmData::Q).
+QString settingSql(const settings::Setting& setting, const settings::Key& key,
+                   const std::function<QString(const QString&)>& quote, const QString& column = {});
 
 // ---- the families -----------------------------------------------------------------------------
 

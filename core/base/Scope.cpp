@@ -1,6 +1,7 @@
 #include "core/base/Scope.h"
 
 #include "core/base/Data.h"
+#include "core/base/JsonText.h"
 #include "core/base/Statement.h"
 
 namespace gvb::scope {
@@ -143,8 +144,10 @@ QString agencyOwners(const TfrmData& d) {
 }
 
 QString groupList(const TfrmData& d) {
-    return QStringLiteral("SELECT grupo, descripcion, IFNULL(exjs(grupo_data,") + d.Q("cobranza") +
-           QStringLiteral("),0) cobra FROM grupos_agencias WHERE banca=") + d.Q(d.BDBANCA);
+    return QStringLiteral("SELECT grupo, descripcion, ") +
+           gvb::json::settingSql(gvb::settings::kGrupoData, gvb::settings::key(gvb::settings::kGrupoData, "cobranza"),
+                                 [&d](const QString& v) { return d.Q(v); }) +
+           QStringLiteral(" cobra FROM grupos_agencias WHERE banca=") + d.Q(d.BDBANCA);
 }
 
 QString groupChoices(const TfrmData& d, GroupColumns columns) {

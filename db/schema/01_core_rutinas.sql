@@ -12,7 +12,7 @@
 --              named in `cuenta`, which must exist in this database.
 --   'interna'  reached only from other routines: the console's account may not execute it.
 -- A writing routine that is not listed here is refused to every caller, and the test of the routines
--- fails. Every issue that adds a writing or internal routine adds its row here. A routine writes its
+-- fails. Every change that adds a writing or internal routine adds its row here. A routine writes its
 -- audit row with b_auditar (aud is the console's own call and needs a console session). A view over a
 -- private table or column is listed in b_privados too (a view reads with its definer's rights).
 --

@@ -99,10 +99,15 @@ TEST_F(FixedCharges, AddWithEveryDayTheAmountAsANumberAndTheServersRefusal) {
         EXPECT_EQ(f.Monto->text(), "0");
         EXPECT_EQ(f.Concepto->text(), "");
         EXPECT_EQ(f.cCodAgencia->currentText(), "A01  CASA MATRIZ");
+        // The next charge with only an amount: the empty concept is named, nothing is sent.
+        f.Monto->setText("7");
+        boxes.clear();
+        f.cmdAgregar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"Debe rellenar los campos (Concepto)"});
         // Refused by the server (no day): its text alone, nothing recorded by the form.
         f.Listado->setAllChecked(false);
         f.ccEstado->setCurrentIndex(1);
-        f.Monto->setText("7");
+        f.Concepto->setText("Agua");
         boxes.clear();
         f.cmdAgregar->click();
         EXPECT_EQ(boxes.texts(), QStringList{"Debe seleccionar al menos un dia de cobro"});

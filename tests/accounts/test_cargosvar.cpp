@@ -166,8 +166,10 @@ TEST_F(Cargosvar, FromTheDayListSeveralChargesOfAPickedAgency) {
         pickAgency(drive, "A111");
         f.xba->click();
         EXPECT_EQ(f.cCodAgencia->text().section(' ', 0, 0), "A111");
-        EXPECT_EQ(f.saldo->text().toStdString(),
-                  scalar("SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A111' AND fecha = '2026-12-14'"));
+        EXPECT_EQ(
+            f.saldo->text().toStdString(),
+            scalar("SELECT FORMAT(saldo, 2) FROM historico_pendiente WHERE cod_agencia = 'A111' AND fecha = '2026-12-14'"));
+        EXPECT_TRUE(f.elid->isHidden()) << "the concept's id is for the call, not shown after the list";
         const int listed = f.Tabla->RowCount();
 
         // Each charge joins the list; a negative one is taken as typed.

@@ -144,9 +144,10 @@ TEST_F(CargosvarRece, DayListOfASubBankConsoleWithItsEntries) {
             EXPECT_EQ(e.xbr->text(), "R111 CENTRO UNO");
             EXPECT_EQ(concepts(e), (QStringList{"10", "12", "14"}));
             EXPECT_EQ(column(*e.Tabla, "desc_pago"), QStringList{"centro"});
-            EXPECT_EQ(e.saldo->text().toStdString(),
-                      scalar(
-                          "SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R111' AND fecha = '2026-12-14'"));
+            EXPECT_EQ(
+                e.saldo->text().toStdString(),
+                scalar(
+                    "SELECT FORMAT(saldo, 2) FROM historico_pendiente_rec WHERE cod_agencia = 'R111' AND fecha = '2026-12-14'"));
             // Saved: the dialog stays, newest on top.
             e.cmdBuscar->click();
             EXPECT_TRUE(e.isVisible());

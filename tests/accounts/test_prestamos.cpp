@@ -384,6 +384,14 @@ TEST_F(Loans, ASubBankConsoleShowsTheLoansNotItsToChange) {
         for (int row = 0; row < f.Tabla->RowCount(); ++row)
             EXPECT_EQ(f.Tabla->Cells(QStringLiteral("nombre"), row).fontColor().isValid(), !f.notOurs(row).isEmpty()) << row;
         EXPECT_TRUE(f.xajenos->isVisibleTo(&f));
+        EXPECT_FALSE(f.xb->text().isEmpty());
+    });
+    // Opened again: an empty grid, and no totals or legend of the last list over it.
+    list<TfrmPrestamos>([&](TfrmPrestamos& f, FormDriver&) {
+        EXPECT_EQ(f.Tabla->RowCount(), 0);
+        EXPECT_EQ(f.xb->text(), "");
+        EXPECT_EQ(f.xn->text(), "");
+        EXPECT_FALSE(f.xajenos->isVisibleTo(&f));
     });
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(id, abono, mask ORDER BY id) FROM prestamos"), before);
 }

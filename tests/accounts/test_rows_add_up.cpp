@@ -6,6 +6,7 @@
 #include "accounts/Cargopago3.h"
 #include "accounts/DayRows.h"
 #include "accounts/RPTVencidos.h"
+#include "accounts/RPTVencidos_rece.h"
 #include "accounts/Res_Fin.h"
 #include "accounts/Resumenfinal.h"
 #include "accounts/Resumenfinal_rece.h"
@@ -266,6 +267,41 @@ TEST_F(RowsAddUp, FinalSummariesOfAgenciesAndOfSubBanksPrinted) {
     }
 }
 
+// The figures of a final ticket's band, in its order (buildTicketReport, accounts/DayRowReport.cpp); the
+// agency ticket (TfrmCargopago3::buildTicket) prints each on a line of its own. A new figure of the day
+// row is added here too.
+const char* const kTicketFigures[] = {"Ventas Brutas", "(-) Comision",  "(-) Premios:", "Pendientes:",
+                                      "Prestamos:",    "Cargos Fijos:", "Ajuste Varios"};
+
+// The figures line of the final tickets' band after the line matching `head`: its values by caption.
+std::map<QString, Decimal> bandFigures(const QStringList& lines, const QRegularExpression& head) {
+    std::map<QString, Decimal> out;
+    const int band = lines.indexOf(head);
+    if (band < 0) {
+        ADD_FAILURE() << "no band " << head.pattern().toStdString() << "\n" << lines.join('\n').toStdString();
+        return out;
+    }
+    const int captions = lines.indexOf(QRegularExpression("^Ventas Brutas .*"), band);
+    if (captions <= band) {
+        ADD_FAILURE() << lines.join('\n').toStdString();
+        return out;
+    }
+    const QStringList values = lines[captions + 1].split(' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(values.size(), static_cast<qsizetype>(std::size(kTicketFigures))) << lines[captions + 1].toStdString();
+    for (qsizetype i = 0; i < values.size() && i < static_cast<qsizetype>(std::size(kTicketFigures)); ++i)
+        out[kTicketFigures[i]] = amount(values[i]);
+    const QRegularExpression tail("(?:Ganan/Perd\\. (\\S+) )?Pagos Rec\\./Env\\.: (\\S+) Saldo: (\\S+)");
+    const auto m = tail.match(lines.mid(captions + 2).join('\n'));
+    if (!m.hasMatch()) {
+        ADD_FAILURE() << lines.join('\n').toStdString();
+        return out;
+    }
+    if (m.hasCaptured(1)) out["Ganan/Perd."] = amount(m.captured(1));
+    out["Pagos Rec./Env.:"] = amount(m.captured(2));
+    out["Saldo:"] = amount(m.captured(3));
+    return out;
+}
+
 // The tickets keep the loans and the fixed charges on lines of their own: "Ajuste Varios" holds the
 // manual charges and the other systems' postings, and the lines add up to the balance. Both tickets
 // of one agency and day print the same figures.
@@ -284,9 +320,8 @@ TEST_F(RowsAddUp, FinalTicketsOfAnAgencyAgreeAndAddUp) {
     ASSERT_EQ(printed.jobs.size(), 1u);
     const QStringList ticket = printed.last().document.lines();
     std::map<QString, Decimal> entryTicket;
-    for (const char* c : {"Ventas Brutas", "(-) Comision", "(-) Premios:", "Pendientes:", "Prestamos:", "Cargos Fijos:",
-                          "Ajuste Varios", "Pagos Rec./Env.:", "Saldo:"})
-        entryTicket[c] = figure(ticket, c);
+    for (const char* c : kTicketFigures) entryTicket[c] = figure(ticket, c);
+    for (const char* c : {"Pagos Rec./Env.:", "Saldo:"}) entryTicket[c] = figure(ticket, c);
     EXPECT_EQ(str(entryTicket["Ajuste Varios"]), "28.30");
     EXPECT_EQ(str(entryTicket["Prestamos:"]), "40.00");
     EXPECT_EQ(str(entryTicket["Cargos Fijos:"]), "25.00");
@@ -295,27 +330,48 @@ TEST_F(RowsAddUp, FinalTicketsOfAnAgencyAgreeAndAddUp) {
                   entryTicket["Ajuste Varios"] - entryTicket["Pagos Rec./Env.:"]),
               str(entryTicket["Saldo:"]));
 
-    // The overdue tickets of the same day: A1's band prints the same seven figures, and its balance.
+    // The overdue tickets of the same day: A1's band prints the same figures, and its balance.
     show<TfrmRPTVencidos>([&](TfrmRPTVencidos& f) {
         f.fecha->setDate(kToday);
         f.cmdReporte->click();
     });
     ASSERT_EQ(printed.jobs.size(), 2u);
+    const std::map<QString, Decimal> band = bandFigures(printed.last().document.lines(),
+                                                        QRegularExpression("^Agencia: A1 - .*"));
+    for (const auto& [caption, value] : entryTicket) {
+        ASSERT_TRUE(band.count(caption)) << caption.toStdString();
+        EXPECT_EQ(str(band.at(caption)), str(value)) << caption.toStdString();
+    }
+}
+
+// The sub-banks' final tickets: each band's figures add up to its balance (Pendientes + Ganan/Perd. +
+// Prestamos + Cargos Fijos + Ajuste Varios - Pagos = Saldo) and are its day row's.
+TEST_F(RowsAddUp, FinalTicketsOfSubBanksAddUp) {
+    gvb::report::PrintRecorder printed;
+    show<TfrmRPTVencidos_rece>([&](TfrmRPTVencidos_rece& f) {
+        f.fecha->setDate(kToday);
+        f.cmdReporte->click();
+    });
+    ASSERT_EQ(printed.jobs.size(), 1u);
     const QStringList lines = printed.last().document.lines();
-    const int a1 = lines.indexOf(QRegularExpression("^Agencia: A1 - .*"));
-    ASSERT_GE(a1, 0) << lines.join('\n').toStdString();
-    const int captions = lines.indexOf(QRegularExpression("^Ventas Brutas .*"), a1);
-    ASSERT_GT(captions, a1);
-    const QStringList values = lines[captions + 1].split(' ', Qt::SkipEmptyParts);
-    ASSERT_EQ(values.size(), 7) << lines[captions + 1].toStdString();
-    const char* order[] = {"Ventas Brutas", "(-) Comision", "(-) Premios:", "Pendientes:", "Prestamos:", "Cargos Fijos:",
-                           "Ajuste Varios"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(str(amount(values[i])), str(entryTicket[order[i]])) << order[i];
-    const QRegularExpression tail("Pagos Rec\\./Env\\.: (\\S+) Saldo: (\\S+)");
-    const auto m = tail.match(lines.mid(captions + 2).join('\n'));
-    ASSERT_TRUE(m.hasMatch()) << lines.join('\n').toStdString();
-    EXPECT_EQ(str(amount(m.captured(1))), str(entryTicket["Pagos Rec./Env.:"]));
-    EXPECT_EQ(str(amount(m.captured(2))), str(entryTicket["Saldo:"]));
+    const QStringList codes =
+        QString::fromStdString(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM historico_pendiente_rec "
+                                      "WHERE fecha = '2026-12-14' AND pendiente <> 0"))
+            .split(',', Qt::SkipEmptyParts);
+    ASSERT_FALSE(codes.isEmpty()) << "the fixture leaves no sub-bank with a pending balance on the tickets' day";
+    for (const QString& code : codes) {
+        const auto b = bandFigures(lines, QRegularExpression("^Receptor:\\s+" + QRegularExpression::escape(code) + "\\s.*"));
+        ASSERT_TRUE(b.count("Saldo:") && b.count("Ganan/Perd.")) << code.toStdString();
+        EXPECT_EQ(str(b.at("Pendientes:") + b.at("Ganan/Perd.") + b.at("Prestamos:") + b.at("Cargos Fijos:") +
+                      b.at("Ajuste Varios") - b.at("Pagos Rec./Env.:")),
+                  str(b.at("Saldo:")))
+            << code.toStdString() << "\n"
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(str(b.at("Saldo:")), scalar("SELECT saldo FROM historico_pendiente_rec WHERE fecha = '2026-12-14' "
+                                              "AND cod_agencia = " +
+                                              q(code.toStdString())))
+            << code.toStdString();
+    }
 }
 
 // The sub-tree and owner conditions over the day rows pick exactly the rows the per-row functions

@@ -97,8 +97,9 @@ protected:
     gvb::ui::DialogRecorder boxes;
 };
 
-// Enabled or not, and what choosing it does.
-enum Expect { Off, Opens, Silent };
+// Greyed, or enabled and opening its form: no entry is enabled and opens nothing (an entry whose
+// condition the session does not meet, a super user's or the head bank's, is greyed as rights grey).
+enum Expect { Off, Opens };
 
 TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
     struct Case {
@@ -109,10 +110,11 @@ TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
         std::string rights;
         const char* setup;
         std::vector<std::pair<QString, Expect>> expect;
+        // clang-format off
     } cases[] = {
         {"all rights, not a super user", "0001", "TOK-0001", "todo", allRights(false), "",
          {{kMonitoreo, Opens}, {kCargar, Opens}, {kTopesGrupos, Opens}, {kAgenciasGrupos, Opens},
-          {kAnalisisTickets, Opens}, {kLoterias, Silent}, {kActivar, Silent}, {kReceptores, Silent},
+          {kAnalisisTickets, Opens}, {kLoterias, Off}, {kActivar, Off}, {kReceptores, Off},
           {kUsuba, Opens}, {kTopesAgencias, Opens}, {kTopesReceptores, Off}}},
         {"super user without 89 to 91", "0001", "TOK-0001", "super", without(allRights(true), {89, 90, 91}), "",
          {{kTopesGrupos, Off}, {kAgenciasGrupos, Off}, {kAnalisisTickets, Off}, {kGrupos, Opens},
@@ -127,16 +129,17 @@ TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
          {{kMonitoreo, Opens}, {kUsuarios, Opens}, {kCargar, Off}, {kGrupos, Off}, {kTopesAgencias, Off},
           {kAuditoria, Off}}},
         {"sub-bank, super user", "R1", "TOK-R1", "rsuper", allRights(true), "",
-         {{kMonitoreo, Opens}, {kCargar, Off}, {kLoterias, Off}, {kOrdenar, Off}, {kUsuba, Silent},
-          {kMaquinitas, Silent}, {kZonas, Silent}, {kMoviles, Silent}, {kActivar, Silent}, {kFinalesRece, Silent},
+         {{kMonitoreo, Opens}, {kCargar, Off}, {kLoterias, Off}, {kOrdenar, Off}, {kUsuba, Off},
+          {kMaquinitas, Off}, {kZonas, Off}, {kMoviles, Off}, {kActivar, Off}, {kFinalesRece, Off},
           {kReceptores, Opens}}},
         {"sub-bank that may create sub-banks", "R1", "TOK-R1", "rcrea", allRights(false),
          "UPDATE datos_banca SET encargado_ban='000000000010' WHERE codigo_ban='R1'",
-         {{kReceptores, Opens}, {kUsuba, Silent}}},
+         {{kReceptores, Opens}, {kUsuba, Off}}},
         {"qomb", "0001", "TOK-0001", "qomb", allRights(true), "",
          {{kMonitoreo, Off}, {kTopesGrupos, Off}, {kAnalisisTickets, Off}, {kSalir, Off}, {kActualizar, Off},
           {"&Procesos", Off}, {"OTROS SISTEMAS", Off}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.setup) exec(c.setup);
@@ -155,10 +158,6 @@ TEST_F(Menu, RightsBankAndSuperUserDecideWhatEachEntryDoes) {
                 }
                 const std::size_t before = drive.openings.size();
                 EXPECT_TRUE(m.choose(path));
-                if (expect == Silent) {
-                    EXPECT_EQ(drive.openings.size(), before);
-                    continue;
-                }
                 EXPECT_EQ(drive.openings.size(), before + 1);
                 if (drive.openings.size() == before + 1) {
                     EXPECT_EQ(drive.openings.back().objectName, globalName(targetOf(path)));

@@ -1,4 +1,4 @@
-// The availability of a number on the server, against the rule book's cases on the network fixture
+// The availability of a number on the server, case by case on the network fixture
 // (Monday 2026-12-14, 10:00; TRIPLE A with sign and TERMINAL close at 12:30, limits 1000 for triples
 // and 500 for terminals every day, CUATRO's four-digit limit 500; A11 hangs below R11 below R1):
 // the bank's limits of today's weekday, the canonical animal, the three sales sums (sign, annulled

@@ -230,22 +230,21 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
             return t.scalar("SELECT MAX(id) FROM prestamos");
         };
     };
-    auto parametros = [](const char* tipo) {
-        return [tipo](Duenio& t, Caso, const std::string& cod, const Quien& q) {
+    auto parametros = [](const char* llamada) {
+        return [llamada](Duenio& t, Caso, const std::string& cod, const Quien& q) {
             auto p = t.params("16", cod, "X-" + cod, "M", "10", "100");
             p[13] = q.usuario;
             p[14] = q.banca;
             p[15] = t.tok(q);
-            std::string sql = std::string("SELECT por_sistemas_") + tipo + "(";
+            std::string sql = llamada;
             for (std::size_t i = 0; i < p.size(); ++i) sql += (i ? "," : "") + t.q(p[i]);
             return t.funcion(sql + ")", {"1"});
         };
     };
-    auto copia = [](const char* tipo, const char* origen) {
-        return [tipo, origen](Duenio& t, Caso, const std::string& cod, const Quien& q) {
-            return t.funcion(std::string("SELECT por_sistemas_") + tipo + "_copia('16'," + t.q(origen) + "," + t.q(cod) +
-                                 "," + t.q("X-" + cod) + ",'C'," + t.q(q.usuario) + "," + t.q(q.banca) + "," +
-                                 t.q(t.tok(q)) + ")",
+    auto copia = [](const char* llamada, const char* origen) {
+        return [llamada, origen](Duenio& t, Caso, const std::string& cod, const Quien& q) {
+            return t.funcion(std::string(llamada) + "'16'," + t.q(origen) + "," + t.q(cod) + "," + t.q("X-" + cod) +
+                                 ",'C'," + t.q(q.usuario) + "," + t.q(q.banca) + "," + t.q(t.tok(q)) + ")",
                              {"1"});
         };
     };
@@ -303,10 +302,10 @@ std::vector<Duenio::Escritor> Duenio::escritores() {
              EXPECT_EQ(t.consoleCall("CALL AgrCarAge(" + t.q(cod) + ",'AGUA','9','127','Activado')"), "") << cod;
              return t.scalar("SELECT MAX(id) FROM desc_cargos_fijos");
          }},
-        {"por_sistemas_age", 'A', false, parametros("age")},
-        {"por_sistemas_rec", 'R', false, parametros("rec")},
-        {"por_sistemas_age_copia", 'A', false, copia("age", "A111")},
-        {"por_sistemas_rec_copia", 'R', false, copia("rec", "R111")},
+        {"por_sistemas_age", 'A', false, parametros("SELECT por_sistemas_age(")},
+        {"por_sistemas_rec", 'R', false, parametros("SELECT por_sistemas_rec(")},
+        {"por_sistemas_age_copia", 'A', false, copia("SELECT por_sistemas_age_copia(", "A111")},
+        {"por_sistemas_rec_copia", 'R', false, copia("SELECT por_sistemas_rec_copia(", "R111")},
         {"his_sistemas_pro", 'A', false, linea(false)},
         {"his_sistemas_pro", 'R', false, linea(false)},
         {"his_sistemas_pro_lote", 'A', false, linea(true)},

@@ -183,6 +183,13 @@ TEST_F(Gastos, ExpenseIsRecordedPendingAndReversedOnce) {
         EXPECT_GE(auditCount(std::string("b_gasto_carga % | RECHAZADO: %") + c.expected + "%"), 1) << c.expected;
     }
     EXPECT_EQ(expense("2026-12-04", "Dentro del plazo", "5", "7"), scalar("SELECT MAX(id) + 1 FROM gastosgene"));
+    // The refusal's reason stays on the caller's connection for the form to show; a success clears it.
+    const auto withReason = [&](const char* node) {
+        return consoleScalar("SELECT CONCAT(b_gasto_carga('0001','2026-12-14','x','5','red'," + q(node) +
+                             ",'{\"moneda\" : \"USD\" }'), '|', IFNULL(@b_gasto_rechazo, '-'))");
+    };
+    EXPECT_EQ(withReason("6"), "0|El gasto no es un gasto final de su banca");
+    EXPECT_EQ(withReason("7"), scalar("SELECT MAX(id) + 1 FROM gastosgene") + "|-");
 
     // A text of any length reaches the checks and is refused by them, never by the column.
     const std::string big(100 * 1024, 'x');

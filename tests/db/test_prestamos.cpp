@@ -126,8 +126,11 @@ TEST_F(Prestamos, OperationsRefuseWhatTheRulesForbid) {
 TEST_F(Prestamos, FixedChargesRefuseWhatTheRulesForbid) {
     struct Case {
         const char *agency, *amount, *mask, *state, *expected;
+        const char* conceptText = "LUZ";
     };
     const Case cases[] = {
+        {"A1", "10", "5", "Activado", "45000: Debe indicar el concepto del cargo", ""},
+        {"A1", "10", "5", "Activado", "45000: Debe indicar el concepto del cargo", "   "},
         {"A1", "0", "5", "Activado", "45000: El monto del cargo debe ser mayor que cero"},
         {"A1", "diez", "5", "Activado",
          "45000: Monto: \"diez\" no es un número válido (decimales con punto, miles con coma)"},
@@ -137,10 +140,10 @@ TEST_F(Prestamos, FixedChargesRefuseWhatTheRulesForbid) {
         {"ZZ", "10", "5", "Activado", "45000: La agencia no existe"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(consoleCall(std::string("CALL AgrCarAge(") + q(c.agency) + ", 'LUZ', " + q(c.amount) + ", " + q(c.mask) +
-                              ", " + q(c.state) + ")"),
+        EXPECT_EQ(consoleCall(std::string("CALL AgrCarAge(") + q(c.agency) + ", " + q(c.conceptText) + ", " + q(c.amount) +
+                              ", " + q(c.mask) + ", " + q(c.state) + ")"),
                   c.expected)
-            << c.agency << " " << c.amount << " " << c.mask << " " << c.state;
+            << c.agency << " " << c.amount << " " << c.mask << " " << c.state << " '" << c.conceptText << "'";
     EXPECT_EQ(consoleCall("CALL AgrCarAge('A2', 'LUZ', 12.5, 64, 'Desactivado')"), "");
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod_agencia, monto, mask, estado, fecha) FROM desc_cargos_fijos"),
               "A2|12.50|64|D|2026-12-14");

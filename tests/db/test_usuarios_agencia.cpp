@@ -14,13 +14,14 @@ struct AgencyUser {
 
 class AgencyUsers : public NetworkDb {
 protected:
-    // Runs b_usu_crea or b_usu_act as the fixture console of `bank` (0001/red or R11/redr).
-    std::string write(const char* routine, const AgencyUser& u, const std::string& bank = "0001") {
+    // Runs a call's head ("CALL b_usu_crea(" or "CALL b_usu_act(") with the user's fields as the fixture
+    // console of `bank` (0001/red or R11/redr).
+    std::string write(const char* call, const AgencyUser& u, const std::string& bank = "0001") {
         const std::string login = bank == "0001" ? "red" : "redr";
         signedIn(bank, login);
-        return consoleCall(std::string("CALL ") + routine + "(" + q(u.agency) + "," + q(u.name) + "," + q(u.login) +
-                           "," + q(u.password) + "," + q(u.state) + "," + q(u.horario) + "," + q(u.tiempo) + "," +
-                           q(u.phone) + "," + q(login) + "," + q(bank) + "," + q(tokenOf(bank)) + ")");
+        return consoleCall(std::string(call) + q(u.agency) + "," + q(u.name) + "," + q(u.login) + "," + q(u.password) + "," +
+                           q(u.state) + "," + q(u.horario) + "," + q(u.tiempo) + "," + q(u.phone) + "," + q(login) + "," +
+                           q(bank) + "," + q(tokenOf(bank)) + ")");
     }
     std::string remove(const std::string& agency, const std::string& login, const std::string& bank = "0001") {
         signedIn(bank, bank == "0001" ? "red" : "redr");
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(AgencyUsers, CreateStoresTheRowAndOnlyAHashOfThePassword) {
     AgencyUser u;
-    ASSERT_EQ(write("b_usu_crea", u), "");
+    ASSERT_EQ(write("CALL b_usu_crea(", u), "");
     EXPECT_EQ(userRow("A2", "maria"), "A2|MARIA GIL|A|1|3|0414-5551234|");
     EXPECT_EQ(hashFor("A2", "maria").find("s3cr"), std::string::npos);
     EXPECT_TRUE(passwordIs("A2", "maria", "s3cr'eta"));
@@ -68,13 +69,13 @@ TEST_F(AgencyUsers, CreateStoresTheRowAndOnlyAHashOfThePassword) {
 
     // The same login in the same agency (in any case) is refused; in another agency it is another user.
     u.name = "OTRA MARIA";
-    EXPECT_EQ(write("b_usu_crea", u), "45000: Usuario Repetido");
+    EXPECT_EQ(write("CALL b_usu_crea(", u), "45000: Usuario Repetido");
     u.login = "MARIA ";
-    EXPECT_EQ(write("b_usu_crea", u), "45000: Usuario Repetido");
+    EXPECT_EQ(write("CALL b_usu_crea(", u), "45000: Usuario Repetido");
     EXPECT_EQ(userRow("A2", "maria"), "A2|MARIA GIL|A|1|3|0414-5551234|");
     u.agency = "a1";
     u.login = "maria";
-    EXPECT_EQ(write("b_usu_crea", u), "");
+    EXPECT_EQ(write("CALL b_usu_crea(", u), "");
     EXPECT_EQ(userRow("A1", "maria"), "A1|OTRA MARIA|A|1|3|0414-5551234|");   // the agency's code as stored
     EXPECT_EQ(auditCount("b_usu_crea A2 usuario=maria % | RECHAZADO: Usuario Repetido"), 2);
 }
@@ -83,31 +84,39 @@ TEST_F(AgencyUsers, WritesRefuseWhatTheyCannotStore) {
     struct Case {
         const char* what;
         std::function<void(AgencyUser&)> change;
-        const char* routine;
+        const char* call;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"no password", [](AgencyUser& u) { u.password = ""; }, "b_usu_crea", "Debe indicar la clave del usuario nuevo"},
-        {"keep for a new user", [](AgencyUser& u) { u.password = "igual"; }, "b_usu_crea",
+        {"no password", [](AgencyUser& u) { u.password = ""; }, "CALL b_usu_crea(",
          "Debe indicar la clave del usuario nuevo"},
-        {"no agency", [](AgencyUser& u) { u.agency = ""; }, "b_usu_crea", "Seleccione una agencia existente"},
-        {"unknown agency", [](AgencyUser& u) { u.agency = "NOEXISTE"; }, "b_usu_crea", "Seleccione una agencia existente"},
-        {"no login", [](AgencyUser& u) { u.login = " "; }, "b_usu_crea", "Por favor indique el Nombre de Usuario"},
-        {"no name", [](AgencyUser& u) { u.name = ""; }, "b_usu_crea", "Por favor indique el Nombre del Usuario"},
-        {"long login", [](AgencyUser& u) { u.login = std::string(31, 'x'); }, "b_usu_crea", "Un dato excede el largo permitido"},
-        {"state", [](AgencyUser& u) { u.state = "X"; }, "b_usu_crea", "Estado invalido"},
-        {"horario", [](AgencyUser& u) { u.horario = "2"; }, "b_usu_crea", "Horario o tiempo invalido"},
-        {"tiempo", [](AgencyUser& u) { u.tiempo = "7"; }, "b_usu_crea", "Horario o tiempo invalido"},
-        {"change of nobody", [](AgencyUser& u) { u.login = "nadie"; }, "b_usu_act", "El usuario no existe"},
-        {"empty new password", [](AgencyUser& u) { u.agency = "A1"; u.login = "taq1"; u.password = ""; }, "b_usu_act",
-         "La clave no puede estar vacia"},
+        {"keep for a new user", [](AgencyUser& u) { u.password = "igual"; }, "CALL b_usu_crea(",
+         "Debe indicar la clave del usuario nuevo"},
+        {"no agency", [](AgencyUser& u) { u.agency = ""; }, "CALL b_usu_crea(", "Seleccione una agencia existente"},
+        {"unknown agency", [](AgencyUser& u) { u.agency = "NOEXISTE"; }, "CALL b_usu_crea(",
+         "Seleccione una agencia existente"},
+        {"no login", [](AgencyUser& u) { u.login = " "; }, "CALL b_usu_crea(", "Por favor indique el Nombre de Usuario"},
+        {"no name", [](AgencyUser& u) { u.name = ""; }, "CALL b_usu_crea(", "Por favor indique el Nombre del Usuario"},
+        {"long login", [](AgencyUser& u) { u.login = std::string(31, 'x'); }, "CALL b_usu_crea(",
+         "Un dato excede el largo permitido"},
+        {"state", [](AgencyUser& u) { u.state = "X"; }, "CALL b_usu_crea(", "Estado invalido"},
+        {"horario", [](AgencyUser& u) { u.horario = "2"; }, "CALL b_usu_crea(", "Horario o tiempo invalido"},
+        {"tiempo", [](AgencyUser& u) { u.tiempo = "7"; }, "CALL b_usu_crea(", "Horario o tiempo invalido"},
+        {"change of nobody", [](AgencyUser& u) { u.login = "nadie"; }, "CALL b_usu_act(", "El usuario no existe"},
+        {"empty new password",
+         [](AgencyUser& u) {
+             u.agency = "A1";
+             u.login = "taq1";
+             u.password = "";
+         },
+         "CALL b_usu_act(", "La clave no puede estar vacia"},
     };
     const std::string before = scalar("SELECT CONCAT((SELECT COUNT(*) FROM usuarios_agencia), '/', "
                                       "(SELECT GROUP_CONCAT(clave ORDER BY usuario_age) FROM usuarios_agencia_claves))");
     for (const auto& c : cases) {
         AgencyUser u;
         c.change(u);
-        EXPECT_EQ(write(c.routine, u), std::string("45000: ") + c.message) << c.what;
+        EXPECT_EQ(write(c.call, u), std::string("45000: ") + c.message) << c.what;
     }
     EXPECT_EQ(scalar("SELECT CONCAT((SELECT COUNT(*) FROM usuarios_agencia), '/', "
                      "(SELECT GROUP_CONCAT(clave ORDER BY usuario_age) FROM usuarios_agencia_claves))"),
@@ -134,13 +143,13 @@ TEST_F(AgencyUsers, ChangeKeepsOrReplacesThePassword) {
     u.tiempo = "5";
     u.phone = "";
     const std::string hash = hashFor("A1", "taq1");
-    ASSERT_EQ(write("b_usu_act", u), "");
+    ASSERT_EQ(write("CALL b_usu_act(", u), "");
     EXPECT_EQ(userRow("A1", "taq1"), "A1|TAQUILLA PRINCIPAL|D|0|5||");
     EXPECT_EQ(hashFor("A1", "taq1"), hash);
     EXPECT_TRUE(passwordIs("A1", "taq1", "clave-taq1"));
 
     u.password = "Nueva-9";
-    ASSERT_EQ(write("b_usu_act", u), "");
+    ASSERT_EQ(write("CALL b_usu_act(", u), "");
     EXPECT_FALSE(passwordIs("A1", "taq1", "clave-taq1"));
     EXPECT_TRUE(passwordIs("A1", "taq1", "Nueva-9"));
     EXPECT_EQ(auditCount("b_usu_act A1 usuario=taq1 %"), 2);
@@ -160,12 +169,12 @@ TEST_F(AgencyUsers, SubBankConsoleWritesInsideItsSubTreeOnly) {
         u.agency = c.agency;
         u.login = "nuevo";
         // The agency is named as typed, not by its sub-bank.
-        EXPECT_EQ(write("b_usu_crea", u, "R11"),
+        EXPECT_EQ(write("CALL b_usu_crea(", u, "R11"),
                   c.inside ? "" : "45000: El codigo " + std::string(c.agency) + " no pertenece a su red")
             << c.agency;
         u.password = "igual";
         u.login = c.agency == std::string("A1") ? "taq1" : "nuevo";
-        EXPECT_EQ(write("b_usu_act", u, "R11") == "", c.inside) << c.agency;
+        EXPECT_EQ(write("CALL b_usu_act(", u, "R11") == "", c.inside) << c.agency;
     }
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(codigo_age ORDER BY codigo_age) FROM usuarios_agencia WHERE usuario_age = 'nuevo'"),
               "A11,A111,A1111");

@@ -175,20 +175,20 @@ TEST_F(ValoresReceptor, CopiesCheckScopeAndCapsAndDeletionsStayInScope) {
     exec("DELETE FROM porcentaje_receptor WHERE codigo_age = 'R11'");
     as("R11", "redr");
     struct Caso {
-        std::string routine, current, source, refusal;
+        std::string call, current, source, refusal;
     };
     for (const Caso& c : std::vector<Caso>{
-             {"porc_rec_copiar", "R111", "R2", "El receptor de origen no pertenece a su banca"},
-             {"porc_rec_copiar", "R11", "R1111", "El receptor no pertenece a su banca"},
-             {"porc_rec_copiar", "R111", "r111", "El receptor de origen es el mismo"},
-             {"porc_rec_copiar", "R111", "R11", "No Existen Datos para Copiar"},
-             {"porc_max_copiar", "R111", "R11", "No Existen Datos para Copiar"},
-             {"porc_rec_copiar", "R111", "R1111", ""},
-             {"porc_max_copiar", "R111", "R1111", ""},
+             {"CALL porc_rec_copiar(", "R111", "R2", "El receptor de origen no pertenece a su banca"},
+             {"CALL porc_rec_copiar(", "R11", "R1111", "El receptor no pertenece a su banca"},
+             {"CALL porc_rec_copiar(", "R111", "r111", "El receptor de origen es el mismo"},
+             {"CALL porc_rec_copiar(", "R111", "R11", "No Existen Datos para Copiar"},
+             {"CALL porc_max_copiar(", "R111", "R11", "No Existen Datos para Copiar"},
+             {"CALL porc_rec_copiar(", "R111", "R1111", ""},
+             {"CALL porc_max_copiar(", "R111", "R1111", ""},
          }) {
-        EXPECT_EQ(consoleCall("CALL " + c.routine + "(" + q(c.current) + "," + q(c.source) + ")"),
+        EXPECT_EQ(consoleCall(c.call + q(c.current) + "," + q(c.source) + ")"),
                   c.refusal.empty() ? "" : "45000: " + c.refusal)
-            << c.routine << " " << c.current << " " << c.source;
+            << c.call << " " << c.current << " " << c.source;
     }
     EXPECT_EQ(count("porcentaje_receptor", "codigo_age = 'R111' AND valor_por = 44"), "8");
     EXPECT_EQ(count("maximos_receptor", "codigo_ban = 'R111' AND tope_ter = 300"), "8");

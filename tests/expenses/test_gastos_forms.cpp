@@ -258,6 +258,11 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
                 auto& l = static_cast<TfrmListadoGas&>(p);
                 EXPECT_EQ(l.filtro->text(), "2");
                 EXPECT_EQ(inkOf(*l.tv, "7 - Papeleria"), QColor(Qt::red));
+                // A grouping concept is not taken: the picker says so and stays open.
+                l.tv->setCurrentItem(nodeOf(*l.tv, "6 - Generales"));
+                l.tvDblClick();
+                EXPECT_EQ(boxes.last(), "Elija un gasto final (en rojo): 6 - Generales agrupa otros gastos");
+                EXPECT_EQ(m.conceptoTexto->text(), "");
                 l.tv->setCurrentItem(nodeOf(*l.tv, "7 - Papeleria"));
                 l.tvDblClick();
             });
@@ -266,6 +271,15 @@ TEST_F(ExpenseEntry, NewExpenseIsStoredWithItsCurrencyAndPrintsItsReceipt) {
             m.cmdAceptar->click();
             EXPECT_EQ(boxes.last(), "No existe Monto para Procesar ");
             m.importe->setText("2750.40");
+            // A refusal of the server (a grouping concept reached the call): its reason, and what was
+            // typed stays to be corrected.
+            m.conceptoTexto->setText("6 - Generales");
+            m.cmdAceptar->click();
+            EXPECT_EQ(boxes.last(), "No se introdujo el gasto: El gasto no es un gasto final de su banca");
+            EXPECT_EQ(m.descripcion->text(), "Resmas y toner");
+            EXPECT_EQ(m.importe->text(), "2750.40");
+            EXPECT_EQ(m.conceptoTexto->text(), "6 - Generales");
+            m.conceptoTexto->setText("7 - Papeleria");
             FormDriver receipt;
             receipt.when("TfrmReciboGas", [&](TForm& r) {
                 auto& g = static_cast<TfrmReciboGas&>(r);
@@ -330,7 +344,7 @@ TEST_F(ExpenseEntry, ReversalFromTheListIsLockedLinkedAndOnlyOnce) {
         EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, tip_gas, fecha, id_revierte, gasto_data) FROM gastosgene "
                          "WHERE id_revierte IS NOT NULL"),
                   "-2750.40|7|2026-03-03|15|{\"moneda\" : \"USD\", \"revierte\" : \"15\" }");
-        reverse("No se introdujo el gasto...");
+        reverse("No se introdujo el gasto: No hay un gasto sin reversar con ese concepto, fecha, moneda y monto");
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM gastosgene"), "3");
         // The reversal's own row offers nothing.
         const int rev = rowOf(f, "16");
@@ -426,6 +440,23 @@ TEST_F(ExpenseEntry, ALongListFillsInSlicesAndAChangeStopsTheFill) {
         EXPECT_FALSE(f.filling());
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         EXPECT_EQ(f.Tabla->RowCount(), 0);
+        EXPECT_EQ(f.totalGastos->text(), "") << "no partial total beside the empty grid";
+        EXPECT_EQ(f.tgastos->text(), "");
+
+        // Sorted while it fills, twice: the list ends sorted under the indicator.
+        f.xmoneda->setCurrentText("USD");
+        for (int run = 0; run < 2; ++run) {
+            f.cmdProcesar->click();
+            ASSERT_TRUE(f.filling());
+            if (run == 0) f.Tabla->Sort(f.Tabla->ColumnOf("id"), Qt::DescendingOrder);
+            settle(f);
+            ASSERT_EQ(f.Tabla->RowCount(), 1300);
+            int unsorted = 0;
+            for (int r = 1; r < f.Tabla->RowCount(); ++r)
+                if (f.Tabla->Cells("id", r - 1).AsInteger() < f.Tabla->Cells("id", r).AsInteger()) ++unsorted;
+            EXPECT_EQ(unsorted, 0) << "run " << run;
+            EXPECT_EQ(f.Tabla->text("id", 0), QString::fromStdString(scalar("SELECT MAX(id) FROM gastosgene")));
+        }
 
         // An export mid-fill writes every row.
         f.xmoneda->setCurrentText("USD");

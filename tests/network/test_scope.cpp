@@ -170,7 +170,7 @@ TEST_F(ScopeStatements, AgencyOwners) {
 TEST_F(ScopeStatements, GroupList) {
     signInConsole(*data, kHeadOffice);
     EXPECT_EQ(scope::groupList(*data),
-              "SELECT grupo, descripcion, IFNULL(exjs(grupo_data,'cobranza'),0) cobra FROM grupos_agencias WHERE "
+              "SELECT grupo, descripcion, IFNULL(exjs(grupo_data,'cobranza'),'0') cobra FROM grupos_agencias WHERE "
               "banca='0001'");
     EXPECT_EQ(run(scope::groupList(*data), "grupo"), (QStringList{"01", "07"}));
     EXPECT_EQ(run(scope::groupList(*data), "cobra"), (QStringList{"0", "1"}));
@@ -180,7 +180,7 @@ TEST_F(ScopeStatements, GroupList) {
 
     signInConsole(*data, kSubBank);
     EXPECT_EQ(scope::groupList(*data),
-              "SELECT grupo, descripcion, IFNULL(exjs(grupo_data,'cobranza'),0) cobra FROM grupos_agencias WHERE "
+              "SELECT grupo, descripcion, IFNULL(exjs(grupo_data,'cobranza'),'0') cobra FROM grupos_agencias WHERE "
               "banca='R11'");
     // R11's group has no "cobranza": it counts as not collected.
     EXPECT_EQ(run(scope::groupList(*data), "grupo"), QStringList{"11"});

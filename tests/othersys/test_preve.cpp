@@ -167,6 +167,16 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
         EXPECT_EQ(column(*f.Lista, "c0"), QStringList(7, QString()));
         EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"0", "0", "0", "0", "0", "0", "1"}));
         EXPECT_EQ(f.Lista->Cells(1, 6).fontColor(), QColor(Qt::red));
+        EXPECT_EQ(column(*f.Lista, "accion"), (QStringList{"", "", "", "", "", "", "NO SE PROCESA"}));
+        {
+            // Drawn in a red that reads on the grid's fill, never turned white or black.
+            const QModelIndex cell = f.Lista->sourceModel()->index(6, 1);
+            const QColor shown = f.Lista->sourceModel()->data(cell, Qt::ForegroundRole).value<QColor>();
+            const QVariant fill = f.Lista->sourceModel()->data(cell, Qt::BackgroundRole);
+            const QColor base = fill.isValid() ? fill.value<QColor>() : f.Lista->palette().color(QPalette::Base);
+            EXPECT_GE(gvb::ui::contrastRatio(base, shown), gvb::ui::kReadableContrast);
+            EXPECT_TRUE(shown.red() > shown.green() + 60 && shown.red() > shown.blue() + 60) << shown.name().toStdString();
+        }
         EXPECT_EQ(f.xno, 3) << "the empty line, the zero line and the total";
         EXPECT_EQ(f.xt[2]->text(), "3,000.50");
         EXPECT_EQ(f.xt[3]->text(), "1,150.00");
@@ -183,6 +193,8 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
                                       "FILAS IGNORADAS : 4"}));
         ASSERT_EQ(boxes.texts().size(), 2);
         EXPECT_TRUE(boxes.texts()[0].startsWith("Hay 1 filas marcadas que no se procesaran")) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(boxes.texts()[0].contains("con las 3 que el formato deja fuera, 4 filas ignoradas"))
+            << "the count the stored summary gives: " << boxes.texts()[0].toStdString();
         EXPECT_EQ(boxes.texts()[1], QStringLiteral("Se Ejecutaron Correctamente los Calculos...\r\nFilas no "
                                                    "procesadas (1):\r\n") + kMarked);
         EXPECT_EQ(f.Lista->RowCount(), 0) << "the form is cleared after the closing";
@@ -520,7 +532,7 @@ TEST_F(Preve, AWorkbooksLinesTheServerWouldRefuseOnASubBanksConsoleAreMarked) {
         EXPECT_EQ(boxes.texts()[0],
                   "Filas marcadas en rojo, que no se procesaran (2):\r\n"
                   "Fila 3 (X-A1): Codigo alterno fuera de su red: X-A1\r\n"
-                  "Fila 6 (X-R11): Codigo alterno fuera de su red: X-R11");
+                  "Fila 6 (X-R11): Codigo alterno de su propia banca (no se importa): X-R11");
         EXPECT_EQ(f.xt[2]->text(), "1,600.00");
         boxes.clear();
         process(f, "si");
@@ -652,6 +664,20 @@ TEST_F(Preve, ALineWhoseFormulaDividesByZeroIsNamed) {
         << summary;
 }
 
+// A day whose every line is marked has nothing to send: "Procesar" stays off.
+TEST_F(Preve, ADayOfOnlyMarkedLinesCannotBeProcessed) {
+    console(kHeadOffice);
+    exec("UPDATE cargos_concepto SET ruta_def = " +
+         q(write("marcadas.csv", "Reporte del dia,,\nCodigo,Ventas,Premios\nX-ZZ,1000,300\nX-YY,500,100\n").toStdString()) +
+         " WHERE id = 16");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"1", "1"}));
+        EXPECT_EQ(column(*f.Lista, "accion"), (QStringList{"NO SE PROCESA", "NO SE PROCESA"}));
+        EXPECT_FALSE(f.proce->isEnabled());
+    });
+}
+
 TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
     console(kHeadOffice);
     FormDriver drive;
@@ -666,12 +692,18 @@ TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
         preview(f);
         EXPECT_EQ(f.Lista->RowCount(), 7);
         boxes.clear();
+        // The message names the file the configuration gives, or says there is none.
         choose(f, "SIN FORMATO");
         EXPECT_EQ(f.Lista->RowCount(), 0);
         EXPECT_EQ(f.xruta->text(), "");
+        exec("UPDATE cargos_concepto SET ruta_def = '/datos/otros/dia.xlsx' WHERE id = 30");
+        choose(f, "SISTEMA X");
+        choose(f, "SIN FORMATO");
         f.xruta->setText(file);
         f.busco->click();
-        EXPECT_EQ(boxes.texts(), (QStringList{"El Archivo definido en la configuracion...No Existe...",
+        EXPECT_EQ(boxes.texts(), (QStringList{"El sistema no tiene definido en su configuracion el archivo a importar",
+                                              "El archivo definido en la configuracion del sistema no existe: "
+                                              "/datos/otros/dia.xlsx",
                                               "El sistema no tiene definido su formato de importacion (cargo_data vacio)"}));
         EXPECT_EQ(f.Lista->RowCount(), 0);
 

@@ -3,6 +3,7 @@
 // Every key a build has written is still written and read back, and a layout written before the
 // optional keys existed still reads, each missing key taking its default.
 #include "core/base/JsonText.h"
+#include "core/base/StoredSettings.h"
 #include "othersys/ImportPreview.h"
 
 #include <QJsonDocument>
@@ -13,10 +14,8 @@
 namespace gvb::othersys::preview {
 namespace {
 
-// Every key of the layouts' JSON that any build has written. A new setting adds its key here; none
-// leaves this list.
-const char* const kKeysEverWritten[] = {"filtros", "xcol", "NrocolBrutas", "MontosCero", "Pos_cod_2"};
-
+// Every key the setting declares (core/base/StoredSettings.h: every key any build has written) is
+// written and read back; tests/db/test_stored_settings.cpp checks that nothing undeclared is written.
 TEST(StoredLayouts, EveryKeyEverWrittenIsStillWrittenAndReadBack) {
     gvb::json::ConceptOptions o;
     o.filtros = QStringList{"Total", "Fecha"};
@@ -26,8 +25,10 @@ TEST(StoredLayouts, EveryKeyEverWrittenIsStillWrittenAndReadBack) {
     o.Pos_cod_2 = QStringLiteral("3");
     const QString written = gvb::json::conceptOptions(o);
     const QJsonObject j = QJsonDocument::fromJson(written.toUtf8()).object();
-    for (const char* key : kKeysEverWritten)
-        EXPECT_TRUE(j.contains(QLatin1String(key))) << key << " in " << written.toStdString();
+    EXPECT_EQ(j.size(), static_cast<qsizetype>(gvb::settings::kCargoData.keys.size())) << written.toStdString();
+    for (const gvb::settings::Key& key : gvb::settings::kCargoData.keys)
+        EXPECT_TRUE(j.contains(QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size()))))
+            << key.name << " in " << written.toStdString();
 
     const LayoutResult read = layoutOf({"3", written.toStdString(), {}});
     ASSERT_TRUE(read.layout) << read.problem;

@@ -540,15 +540,23 @@ namespace {
 // Every text and cell colour pair reads (contrast 4.5 or more): a light text on a light cell, as the
 // dark look's text on the forms' yellow or light-green cells, is drawn black instead; a pair that
 // already reads keeps its colours.
+// A colour that does not read on its cell is drawn the same colour moved toward black or white until it
+// reads: a grey stays a grey, a red stays a red (the import preview's marks on its dark fill).
 TEST(GridColours, EveryTextReadsOnItsCell) {
-    struct Case { QColor fill; QColor font; QColor drawn; };
+    struct Case {
+        QColor fill;
+        QColor font;
+        bool kept;
+    };
     const Case cases[] = {
-        {QColor(0xFF, 0xFF, 0x80), QColor(Qt::white), QColor(Qt::black)},   // white on light yellow
-        {QColor(0xC0, 0xDC, 0xC0), QColor(0xE0, 0xE0, 0xE0), QColor(Qt::black)},
-        {QColor(0x00, 0x00, 0x80), QColor(0x20, 0x20, 0x20), QColor(Qt::white)},   // dark on navy
-        {QColor(0x00, 0x00, 0x80), QColor(Qt::yellow), QColor(Qt::yellow)},        // reads: kept
-        {QColor(Qt::red), QColor(Qt::white), QColor(Qt::black)},                    // 4.0: not enough
-        {QColor(), QColor(Qt::blue), QColor(Qt::blue)},                             // on the grid's own base
+        {QColor(0xFF, 0xFF, 0x80), QColor(Qt::white), false},   // white on light yellow: a dark grey
+        {QColor(0xC0, 0xDC, 0xC0), QColor(0xE0, 0xE0, 0xE0), false},
+        {QColor(0x00, 0x00, 0x80), QColor(0x20, 0x20, 0x20), false},   // dark on navy: a light grey
+        {QColor(0x00, 0x00, 0x80), QColor(Qt::yellow), true},          // reads: kept
+        {QColor(Qt::red), QColor(Qt::white), false},                   // 4.0: not enough
+        {QColor(0x1E, 0x1E, 0x1E), QColor(Qt::red), false},            // 4.1 on a dark fill: a lighter red
+        {QColor(Qt::white), QColor(Qt::red), false},                   // 4.0 on white: a darker red
+        {QColor(), QColor(Qt::blue), true},                            // on the grid's own base
     };
     Grid g;
     g.SetColumns({{"a", "A", ColumnKind::Text, 50}});
@@ -559,9 +567,18 @@ TEST(GridColours, EveryTextReadsOnItsCell) {
         g.Cells("a", r).setFontColor(c.font);
         const QModelIndex i = g.model()->index(r, 0);
         const QColor drawn = i.data(Qt::ForegroundRole).value<QColor>();
-        EXPECT_EQ(drawn, c.drawn) << c.fill.name().toStdString() << " " << c.font.name().toStdString();
+        const std::string what = c.fill.name().toStdString() + " " + c.font.name().toStdString() + " drawn " +
+                                 drawn.name().toStdString();
         const QColor cell = c.fill.isValid() ? c.fill : g.palette().color(QPalette::Base);
-        EXPECT_GE(contrastRatio(drawn, cell), kReadableContrast) << c.fill.name().toStdString();
+        EXPECT_GE(contrastRatio(drawn, cell), kReadableContrast) << what;
+        if (c.kept) {
+            EXPECT_EQ(drawn, c.font) << what;
+        } else if (c.font.hsvHue() < 0) {
+            EXPECT_TRUE(drawn.red() == drawn.green() && drawn.green() == drawn.blue()) << what;
+        } else {
+            EXPECT_NEAR(drawn.hsvHue(), c.font.hsvHue(), 3) << what;
+            EXPECT_GT(drawn.hsvSaturation(), 0) << what;
+        }
     }
     // A cell coloured by a form with no text colour of its own: the look's text colour, made readable.
     QPalette dark = g.palette();
@@ -569,7 +586,9 @@ TEST(GridColours, EveryTextReadsOnItsCell) {
     g.setPalette(dark);
     const int r = g.AddRow();
     g.Cells("a", r).setColor(QColor(0xFF, 0xFF, 0xC0));
-    EXPECT_EQ(g.model()->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    const QColor look = g.model()->index(r, 0).data(Qt::ForegroundRole).value<QColor>();
+    EXPECT_GE(contrastRatio(look, QColor(0xFF, 0xFF, 0xC0)), kReadableContrast);
+    EXPECT_TRUE(look.red() == look.green() && look.green() == look.blue()) << look.name().toStdString();
     EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
 }
 

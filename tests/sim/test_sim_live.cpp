@@ -160,8 +160,14 @@ TEST_F(SimLive, KilledConnectionsLoseNoTicketAndWriteNoneTwice) {
                     if (acknowledged.size() < before + 10 || soldBy.size() < static_cast<std::size_t>(options.connections))
                         continue;
                 }
+                // Only a connection between statements or in its COMMIT: a KILL that lands while the server
+                // opens a table (a new copy, whenever the server's table cache let one go, as it does on a
+                // machine running many test databases) interrupts the load of its triggers, and the server
+                // keeps that copy with a trigger "that has an error in its body: 'Query was empty'" for
+                // later statements. A lost connection never interrupts the server that way; between
+                // statements and in a COMMIT it is what a terminal meets (the COMMIT's outcome unknown).
                 if (!admin.execute("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'gvb_terminal' AND DB = " +
-                                       admin.quote(db().name()),
+                                       admin.quote(db().name()) + " AND (COMMAND = 'Sleep' OR INFO = 'COMMIT')",
                                    &rs))
                     continue;
                 for (const auto& r : rs[0].rows)

@@ -320,6 +320,9 @@ BEGIN
     -- open could not carry it.
     SET v_err = LEFT(CONCAT('Los cargos fijos activos de ', TRIM(p_agencia),
                             ' llevarian su saldo fuera del rango admitido en el proximo ano'), 128);
+  ELSEIF TRIM(IFNULL(p_concepto, '')) = '' THEN
+    -- The concept is what the charge is listed and posted as: a charge without one says nothing.
+    SET v_err = 'Debe indicar el concepto del cargo';
   ELSE
     SET v_err = acc_texto_error(p_concepto, '');
   END IF;

@@ -9,7 +9,9 @@
 --   b_gastos_concepto(id, descripcion, parent, tipo, 'A'|'M'|'E', user, bank, token) -> the text for
 --                                    the user, success or refusal alike.
 --   b_gasto_carga(bank, date, descripcion, amount, user, concept, gasto_data) -> the new expense's id, 0
---                                    when nothing was recorded (the reason in the audit row). A date after
+--                                    when nothing was recorded: the reason in the audit row and, for the
+--                                    caller's connection, in @b_gasto_rechazo (NULL after a success; the
+--                                    answer stays a number for consoles of earlier builds). A date after
 --                                    today is refused. A negative amount is the reversal of the expense
 --                                    whose id gasto_data names under "revierte": of the same bank, concept,
 --                                    date and currency, with that amount and no reversal yet.
@@ -171,7 +173,11 @@ BEGIN
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('b_gasto_carga ', IFNULL(p_fecha, ''), ' ', IFNULL(p_monto, ''), ' concepto=',
                                            IFNULL(p_concepto, ''), ' ', IFNULL(p_data, ''), ' ', v_desc), 1000);
   -- Two reversals of one expense at the same instant: the unique key keeps the second out.
-  DECLARE EXIT HANDLER FOR 1062 RETURN 0;
+  DECLARE EXIT HANDLER FOR 1062
+  BEGIN
+    SET @b_gasto_rechazo = 'Ese gasto ya fue revertido';
+    RETURN 0;
+  END;
   IF b_sesion_ok('b_gasto_carga', 53) <> '' THEN
     SET v_err = b_sesion_ok('b_gasto_carga', 53);
   ELSEIF BINARY IFNULL(p_usuario, '') <> BINARY b_sesion_usuario() OR IFNULL(p_banca, '') <> b_sesion_banca() THEN
@@ -240,11 +246,13 @@ BEGIN
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
+    SET @b_gasto_rechazo = v_err;
     RETURN 0;
   END IF;
   INSERT INTO gastosgene (fecha, fechah, descripcion, monto, tip_gas, est, fecha_est, codigo_ban, gasto_data, id_revierte)
   VALUES (v_dia, TIMESTAMP(hoy(), ahora()), v_desc, v_valor, v_concepto, 'P', NULL, p_banca, p_data, v_revierte);
   SET v_id = LAST_INSERT_ID();
+  SET @b_gasto_rechazo = NULL;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', v_id, IF(v_revierte IS NULL, '', CONCAT(' revierte=', v_revierte))));
   RETURN v_id;
 END$$
