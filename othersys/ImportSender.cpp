@@ -18,6 +18,8 @@ namespace pv = preview;
 namespace {
 
 constexpr unsigned kDeadlock = 1213;
+// The closing's runs after a deadlock, beside the first (the data module's bound for a function).
+constexpr int kClosingRetries = 3;
 constexpr unsigned kDuplicateKey = 1062;
 
 // The quoting of an argument by connection c's own escaping.
@@ -315,9 +317,10 @@ void ImportSender::send() {
                                                  QStringLiteral("baca"), quote)
                                    .toStdString();
     // The closing is one statement: one that met a deadlock was undone whole, its batch still pending,
-    // and goes again once.
+    // and goes again, as the data module runs a function again (a closing that waited for another one
+    // of its day is stopped by the lock row's snapshot check and reads what that one committed).
     bool closed = false;
-    for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
+    for (int attempt = 0; attempt <= kClosingRetries && !closed; ++attempt) {
         sets.clear();
         closed = c.execute(finish, &sets);
         if (!closed && c.lastError().number != kDeadlock) break;

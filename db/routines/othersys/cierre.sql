@@ -7,10 +7,11 @@
 -- of its lines whatever the order of the closings and deletions that made them.
 --
 --   his_sistemas_fin(day, system, summary, mode, user, bank, token) -> read as "baca"
---       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: the day's row of bloqueos is taken
---       first (ots_turno_dia, before the session check: a closing that waited reads what the one before
---       it committed), every check comes before the first write, a refusal is audited and answered '0',
---       and an error part-way undoes the whole statement.
+--       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: the session, identity and system
+--       checked first, then the day's row of bloqueos taken (b_bloqueo: a closing that waited for another
+--       is stopped by the snapshot check and run again by the console), every check comes before the
+--       first write, a refusal is audited and answered '0', and an error part-way undoes the whole
+--       statement; every code's 'acc:' row is taken before the first read of the accounts (ots_rehacer_dia).
 --     'A' answers '1'. Refused: the session or the identity, an id that is no system offered to the
 --       bank, a day that does not read or lies outside the user's window for charges
 --       (b_usu_dia_cargo .. today), no line pending in this session's batch for (system, day), a
@@ -437,10 +438,13 @@ BEGIN
   DECLARE v_duenio VARCHAR(10);
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
 
-  -- The day's row of bloqueos before anything is read (his_sistemas_fin took it already; the demo's
-  -- loader and the deletion come here first): what is read below is what the closings before this one
-  -- committed.
+  -- The day's row of bloqueos (his_sistemas_fin took it already; the demo's loader comes here first),
+  -- then every code's 'acc:' row, as the day close takes them, before the first read of an account or
+  -- posting and the first write: the postings, the roll-ups and the recomputation reach codes no list
+  -- made before them would name, and a writer that held one of their rows while this closing held a
+  -- posting it needs would deadlock with it.
   CALL ots_bloquear_dia(p_sis, p_dia);
+  CALL acc_bloquear(NULL);
   SET v_desc = LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''), ' ', p_dia), 200),
       v_duenio = IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001'),
       v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion();
@@ -654,12 +658,11 @@ BEGIN
    WHERE ide_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR b_subarbol(banca, p_banca));
 END$$
 
--- The day's row of bloqueos is taken before anything is read, the session check's reads included (the
--- last of the declarations, v_turno): a closing that waited for another one of the same system and day
--- opens its snapshot after the wait, checks and writes what that one committed, and so ends as if the
--- two had run one after the other. It is a locking read that writes nothing (ots_turno_dia: the row
--- exists from the day's import, or from the closing a deletion removes), so nothing is written before
--- the session check.
+-- Nothing is locked before the session, the identity and the system are checked: a connection of any
+-- account that is no signed-in user of the bank takes no lock row. The day's row of bloqueos is then
+-- taken through b_bloqueo, whose snapshot check stops a closing that waited for another one of the same
+-- system and day (the console runs it again, and it then reads what that one committed): so closings at
+-- once end as if they had run one after the other. ots_rehacer_dia takes every code's 'acc:' row next.
 CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen TEXT, p_modo TEXT, p_usuario TEXT,
                                             p_banca TEXT, p_token TEXT)
   RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -673,7 +676,6 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
-  DECLARE v_turno TINYINT DEFAULT ots_turno_dia(p_sis, p_fecha, v_modo);
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
     SET v_err = b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85));
   ELSEIF v_modo NOT IN ('A', 'E') THEN
@@ -688,6 +690,9 @@ BEGIN
   END IF;
   IF v_err = '' THEN
     SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
+    IF v_dia IS NOT NULL THEN
+      CALL b_bloqueo(CONCAT('sis:', v_sis, ':', v_dia));
+    END IF;
     IF v_dia IS NULL THEN
       SET v_err = 'Fecha invalida';
     ELSEIF v_modo = 'E' AND NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = v_sis AND fecha = v_dia) THEN
