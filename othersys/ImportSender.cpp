@@ -82,6 +82,11 @@ QString ImportSender::closedMessage() const {
         s += QStringLiteral("\r\n") +
              namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
                        QStringLiteral(", "));
+    if (!noRoom.isEmpty())
+        s += QStringLiteral("\r\n") +
+             namedList(QStringLiteral("Lineas no cargadas: dejan el saldo de su codigo sin lugar para sus cargos fijos y "
+                                      "prestamos por cobrar (quedan en la auditoria)"),
+                       noRoom, QStringLiteral(", "));
     return s + setAsideText(setAside);
 }
 
@@ -337,9 +342,14 @@ void ImportSender::send() {
     // The codes whose accounts the closing could not carry (their figures would leave the rows' range):
     // set aside, every other code posted. A failed read leaves the list empty; they are in the audit.
     std::vector<gvb::db::ResultSet> aside;
+    // The lines set aside because their posting would leave their code no room for its fixed charges and
+    // loans come the same way.
     if (baca == "1" && c.execute(kSetAsideCodes, &aside) && !aside.empty() && !aside.front().rows.empty() &&
-        !aside.front().rows.front().empty())
-        setAside = setAsideCodes(QString::fromStdString(aside.front().rows.front().front().value_or(std::string())));
+        aside.front().rows.front().size() >= 2) {
+        const auto& row = aside.front().rows.front();
+        setAside = setAsideCodes(QString::fromStdString(row[0].value_or(std::string())));
+        noRoom = setAsideCodes(QString::fromStdString(row[1].value_or(std::string())));
+    }
 }
 
 }   // namespace gvb::othersys

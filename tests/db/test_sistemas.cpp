@@ -683,6 +683,45 @@ TEST_F(Sistemas, AClosingSetsAsideTheOneCodeItCannotCarry) {
     EXPECT_EQ(others, Rows{});
 }
 
+// A closing whose posting would leave a code no room for its fixed charges and loans treats it as one
+// that leaves the range: A1 (a fixed charge of 10.00 a day, 3,710.00 to come) brought to the top of its
+// range less that and less `room`; its line (a posting of 480.00) is set aside when it does not fit:
+// neither stored nor posted, audited and named, while every other line is posted and no code is set
+// aside. With room for it, it is posted as any other.
+TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedChargesAndLoans) {
+    exec("INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
+         "('A1', 'ALQUILER', 10.00, 127, 'A', '2026-12-01')");
+    for (const bool fits : {false, true}) {
+        const std::string room = fits ? "480.00" : "479.99";
+        exec("DELETE FROM cargos_varios WHERE cod_agencia = 'A1' AND desc_pago = 'tope'");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        // Two charges: the balance to 0 the day before, then to the top less what is to come and the room.
+        exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+             "SELECT 'A1', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -(SELECT saldo "
+             "FROM historico_pendiente WHERE cod_agencia = 'A1' ORDER BY fecha DESC LIMIT 1) AS m UNION ALL SELECT " +
+             q(kSistemasDia) + ", 999999999999.99 - 3710 - " + room + ") t");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        if (fits) {
+            for (const auto& l : std::vector<std::pair<std::string, std::vector<std::string>>>{
+                     {"X-A1", {"1000", "300"}}, {"X-A11", {"500", "100"}}, {"X-A111", {"200", "50"}},
+                     {"X-A1111", {"100", "0"}}, {"X-R111", {"800", "200"}}, {"X-A2", {"400", "500"}}})
+                ASSERT_EQ(importa("16", kSistemasDia, l.first, l.second), "") << l.first;
+        }
+        ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << room;
+        EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), fits ? "" : "X-A1") << room;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A1'"),
+                  fits ? "1" : "0");
+        EXPECT_EQ(scalar("SELECT IFNULL(SUM(monto), 0) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1'"),
+                  fits ? "480.00" : "0.00");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A2'"), "1") << room;
+        EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 X-A1 | SIN MARGEN: %"), 1) << room;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << room;
+        EXPECT_EQ(scalar("SELECT acc_margen_error('A1', 0, 0, 'sin lugar')"), "") << room;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << room;
+        if (!fits) ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
+    }
+}
+
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
 // When that pass would carry A2 out of its rows' range it is undone: A2 is set aside, and every other
 // code is posted and moved, as with a few codes.
@@ -1220,7 +1259,9 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
         for (std::size_t i = 1; i < respuestas.size(); ++i) {
             EXPECT_EQ(respuestas[i].rfind("RAW", 0), std::string::npos) << "round " << ronda << ": " << llamadas[i].second
                                                                         << " -> " << respuestas[i];
-            if (i >= 3) EXPECT_NE(respuestas[i], "0") << "round " << ronda << ": " << llamadas[i].second;
+            if (i >= 3) {
+                EXPECT_NE(respuestas[i], "0") << "round " << ronda << ": " << llamadas[i].second;
+            }
         }
         EXPECT_EQ(sistema(), solo) << "round " << ronda;
         ASSERT_EQ(finEn(*cierre, kCentral, "E"), "3");

@@ -20,7 +20,10 @@
 --       user did not agree to leave out, or a call of lines of the batch refused whole (fuera.sql). A
 --       refusal drops the batch. Then:
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
---          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken;
+--          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken; then every code's
+--          'acc:' row taken, and a line whose posting would leave its code no room for its fixed charges
+--          and loans (acc_margen_error) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN")
+--          and named in @ots_sin_margen;
 --       1. the bank's own lines of (system, day) give way to the batch: a re-import replaces its lines,
 --          and a line it no longer has goes with its posting; a line for a code whose row a bank below
 --          made takes that row over, with its posting; a sub-bank's own line takes the place of its
@@ -437,6 +440,7 @@ BEGIN
   DECLARE v_antes TINYINT;
   DECLARE v_duenio VARCHAR(10);
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
+  DECLARE v_sin_margen LONGTEXT;
 
   -- The day's row of bloqueos (his_sistemas_fin took it already; the demo's loader comes here first),
   -- then every code's 'acc:' row, as the day close takes them, before the first read of an account or
@@ -448,6 +452,47 @@ BEGIN
   SET v_desc = LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''), ' ', p_dia), 200),
       v_duenio = IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001'),
       v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion();
+  -- A line whose posting would leave its code no room for its fixed charges and loans (acc_margen_error)
+  -- is set aside as one whose figures leave the range: not stored nor posted, audited, and named to the
+  -- console (@ots_sin_margen); the other lines go on. Only a code with an active fixed charge or a loan
+  -- can lack that room without leaving the range, which the recomputation below sets aside.
+  SET @ots_sin_margen = '';
+  IF p_lote THEN
+    SELECT JSON_ARRAYAGG(JSON_ARRAY(x.cod_2, x.cod_agencia) ORDER BY x.cod_2) INTO v_sin_margen
+                FROM (SELECT l.cod_2, l.cod_agencia,
+                             l.utilidad_total + l.queda
+                               - IF((IFNULL(pa.dia_queda, pr.dia_queda) BETWEEN 1 AND 7
+                                     AND DAYOFWEEK(p_dia) = IFNULL(pa.dia_queda, pr.dia_queda))
+                                    OR (IFNULL(pa.dia_queda, pr.dia_queda) = 8 AND p_dia = LAST_DAY(p_dia)),
+                                    ots_liberado(p_sis, l.clase, l.cod_agencia, p_dia, l.queda), 0)
+                               - IFNULL(IF(l.clase = 'A',
+                                           (SELECT SUM(c.monto) FROM cargos_varios c WHERE c.tipo_car = p_sis
+                                               AND c.fecha = p_dia AND c.cod_agencia = l.cod_agencia),
+                                           (SELECT SUM(c.monto) FROM cargos_varios_rec c WHERE c.tipo_car = p_sis
+                                               AND c.fecha = p_dia AND c.cod_agencia = l.cod_agencia)), 0) AS cambio
+                        FROM sistemas_lote l
+                        LEFT JOIN porcentaje_sistemas_age pa ON l.clase = 'A' AND pa.ide_sistema = p_sis
+                                                            AND pa.cod_agencia = l.cod_agencia
+                        LEFT JOIN porcentaje_sistemas_rec pr ON l.clase = 'R' AND pr.ide_sistema = p_sis
+                                                            AND pr.cod_agencia = l.cod_agencia
+                       WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
+                         AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = l.cod_agencia
+                                         AND f.estado = 'A')
+                              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.cod = l.cod_agencia))) x
+               WHERE x.cambio > 0 AND acc_margen_error(x.cod_agencia, x.cambio, 0, 'x') <> '';
+    FOR l IN (SELECT j.cod_2, j.cod_agencia FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
+                     n FOR ORDINALITY,
+                     cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                     cod_agencia VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
+               ORDER BY j.n) DO
+      DELETE FROM sistemas_lote
+       WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_2 = l.cod_2;
+      CALL b_auditar('', p_banca, p_usuario,
+                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.cod_2, ' | SIN MARGEN: ',
+                                 acc_margen_texto(l.cod_agencia)), 1000));
+      SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), l.cod_2), 1000);
+    END FOR;
+  END IF;
   -- A closing of more than 100 agency lines reaches more than 100 codes, so it takes every code's 'acc:'
   -- row (as step 3 would) before its first write, and posts its agency lines before it writes their
   -- rows: each row is written once, with its posting's id.
