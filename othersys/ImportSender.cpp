@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -18,8 +19,10 @@ namespace pv = preview;
 namespace {
 
 constexpr unsigned kDeadlock = 1213;
-// The closing's runs after a deadlock, beside the first (the data module's bound for a function).
-constexpr int kClosingRetries = 3;
+// The closing's runs after a deadlock, beside the first. It takes every code's account row, so every
+// account writer that commits while it waits for them stops it once (the lock row's snapshot check):
+// more than the data module's bound for a function, each after a short pause.
+constexpr int kClosingRetries = 8;
 constexpr unsigned kDuplicateKey = 1062;
 
 // The quoting of an argument by connection c's own escaping.
@@ -326,6 +329,7 @@ void ImportSender::send() {
     // of its day is stopped by the lock row's snapshot check and reads what that one committed).
     bool closed = false;
     for (int attempt = 0; attempt <= kClosingRetries && !closed; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
         sets.clear();
         closed = c.execute(finish, &sets);
         if (!closed && c.lastError().number != kDeadlock) break;

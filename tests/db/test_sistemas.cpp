@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <barrier>
 #include <functional>
 #include <map>
@@ -1207,14 +1208,17 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
     const Rows solo = sistema();
     ASSERT_EQ(finEn(*cierre, kCentral, "E"), "3");
 
-    // A statement as its caller runs it: a function's again after a deadlock (the console's bound), a
-    // procedure once. The answer, or "RAW <number>: <message>" for an error that is not a refusal.
+    // A statement as its caller runs it: a function's again after a deadlock (the console's bound; the
+    // closing's sender's, eight times with a pause), a procedure once. The answer, or "RAW <number>:
+    // <message>" for an error that is not a refusal.
     auto corre = [](db::Connection& c, const std::string& sql) -> std::string {
         std::vector<db::ResultSet> rs;
         bool ok = c.execute(sql, &rs);
-        for (int again = 0; !ok && again < 3 && sql.rfind("SELECT", 0) == 0 &&
+        const int bound = sql.find("his_sistemas_fin") != std::string::npos ? 8 : 3;
+        for (int again = 0; !ok && again < bound && sql.rfind("SELECT", 0) == 0 &&
                             c.lastError().number == db::Error::kDeadlock;
              ++again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * (again + 1)));
             rs.clear();
             ok = c.execute(sql, &rs);
         }
