@@ -356,7 +356,7 @@ TEST_F(PendientesDias, ConcurrentPostingsKeepTheCarry) {
             const std::string sql = "SELECT b_pago_envio_age('A1', '2026-12-1" + std::to_string(3 - 2 * n) + "', '" +
                                     std::to_string(n + 1) +
                                     ".25', 'c', 'caja', '0001', '0', '', '0', " + c.quote(tokenOf("0001")) + ")";
-            ASSERT_TRUE(c.execute(sql, &rs)) << c.lastError().message;
+            ASSERT_TRUE(executeAsConsole(c, sql, &rs)) << c.lastError().message;
             ASSERT_NE(*rs[0].rows[0][0], "0");
         }
     };
@@ -387,7 +387,9 @@ TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
         ASSERT_NE(pay("A1", "2026-12-12", "7.00"), "0");
         std::vector<db::ResultSet> answer;
         ASSERT_TRUE(late.execute(sql, &answer)) << late.lastError().message;
-        if (sql.rfind("SELECT", 0) == 0) EXPECT_EQ(answer.at(0).rows.at(0)[0].value_or("NULL"), "0");
+        if (sql.rfind("SELECT", 0) == 0) {
+            EXPECT_EQ(answer.at(0).rows.at(0)[0].value_or("NULL"), "0");
+        }
         ASSERT_TRUE(late.execute("COMMIT"));
         EXPECT_EQ(account::breaches(db()), Rows{}) << sql;
     }

@@ -400,9 +400,15 @@ TEST_F(Premiun, APaymentDuringTheSettlementWaitsAndPaysTheNewRow) {
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     const std::string before = scalar("SELECT id_premio FROM premios_agencia WHERE id_ren = " + id);
 
-    // The settlement of a reload holds its rows until it commits.
-    ASSERT_TRUE(console().execute("START TRANSACTION"));
-    ASSERT_EQ(consoleScalar("SELECT b_premiun('20261214', 'TERMINAL', '423', '', 'red', '0001', 'TOK-0001')"), "X");
+    // The settlement of a reload holds its rows until it commits (held open here by the administrator's
+    // transaction around the load's internal routine: the console's own call is refused inside a
+    // transaction its client opened).
+    gvb::db::Connection settler;
+    ASSERT_TRUE(settler.connect(db().adminParams()));
+    ASSERT_TRUE(settler.execute("START TRANSACTION"));
+    std::vector<gvb::db::ResultSet> loaded;
+    ASSERT_TRUE(settler.execute("SELECT b_pre_cargar('20261214', 'TERMINAL', '423', '', 'red', '0001')", &loaded));
+    ASSERT_EQ(loaded.at(0).rows.at(0)[0].value_or("NULL"), "X");
     gvb::db::Connection payer;
     ASSERT_TRUE(payer.connect(db().adminParams()));
     std::atomic<bool> done{false};
@@ -413,7 +419,7 @@ TEST_F(Premiun, APaymentDuringTheSettlementWaitsAndPaysTheNewRow) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(done.load()) << "the payment waits for the settlement";
-    ASSERT_TRUE(console().execute("COMMIT"));
+    ASSERT_TRUE(settler.execute("COMMIT"));
     pay.join();
     EXPECT_EQ(rows("SELECT estado, valor_pre, id_premio <> " + before + " FROM premios_agencia WHERE id_ren = " + id),
               (Rows{{"C", "120.00", "1"}}));

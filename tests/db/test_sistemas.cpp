@@ -719,7 +719,9 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << room;
         EXPECT_EQ(scalar("SELECT acc_margen_error('A1', 0, 0, 'sin lugar')"), "") << room;
         EXPECT_EQ(account::breaches(db()), Rows{}) << room;
-        if (!fits) ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
+        if (!fits) {
+            ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
+        }
     }
 }
 

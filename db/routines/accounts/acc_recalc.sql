@@ -608,14 +608,18 @@ BEGIN
   END IF;
 END$$
 
--- A code's 'acc:' row, or every code's (NULL), through the one lock routine (b_bloqueo, bloqueos.sql).
+-- Every code's 'acc:' row (NULL) through the one lock routine (b_bloqueo('acc:'), bloqueos.sql, with its
+-- snapshot check), or one code's as a turn (b_bloqueo_turno): the writers of one code's accounts are
+-- many and brief, and a snapshot check would stop each one that waited for another (the console's
+-- retries starve under a few cashiers of one agency); what they decide on after it they read through
+-- the statements that change it or with locking reads (the recomputation's LOCK IN SHARE MODE).
 CREATE OR REPLACE PROCEDURE acc_bloquear(IN p_codigo VARCHAR(10))
   MODIFIES SQL DATA
 BEGIN
   IF p_codigo IS NULL THEN
     CALL b_bloqueo('acc:');
   ELSEIF p_codigo <> '' THEN
-    CALL b_bloqueo(CONCAT('acc:', p_codigo));
+    CALL b_bloqueo_turno(CONCAT('acc:', p_codigo));
   END IF;
 END$$
 

@@ -116,9 +116,8 @@ CREATE OR REPLACE FUNCTION ots_cargo_toma(p_lote TINYINT, p_sis INT UNSIGNED, p_
 -- The codes whose accounts a closing (p_lote 1) or deletion (0) of (system, day) by the bank touches:
 -- those of the rows it owns, those holding a posting of the day it takes back (ots_cargo_toma), and the
 -- sub-banks whose rolled-up rows it derived anew or removed (ots_rollup), as a
--- JSON array in ascending order, their 'acc:' rows taken in that order (more than 100: every code's, as
--- the closing then recomputes the whole network). A head bank's day of more than 100 agency rows answers
--- NULL, every code of the day, without listing them.
+-- JSON array in ascending order (their 'acc:' rows are held: the closing took every code's first). A head
+-- bank's day of more than 100 agency rows answers NULL, every code of the day, without listing them.
 CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT,
                                                  IN p_lote TINYINT, OUT p_codigos LONGTEXT)
   MODIFIES SQL DATA
@@ -137,15 +136,10 @@ BEGIN
              WHERE tipo_car = p_sis AND fecha = p_dia AND ots_cargo_toma(p_lote, p_sis, p_dia, 'R', cod_agencia, banca, p_banca)
             UNION SELECT cod_agencia FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado IN ('N', 'B')) c;
   END IF;
-  IF p_codigos IS NULL OR JSON_LENGTH(p_codigos) > 100 THEN
-    CALL acc_bloquear(NULL);
-  ELSE
-    CALL ots_por_codigo(p_codigos, p_dia, 0);
-  END IF;
 END$$
 
--- For each code of the JSON array, in its order: its 'acc:' row taken (p_recalc 0) or its day rows
--- recomputed from p_dia (1).
+-- For each code of the JSON array, in its order: its day rows recomputed from p_dia (p_recalc 1; 0 does
+-- nothing: the caller holds every code's 'acc:' row).
 CREATE OR REPLACE PROCEDURE ots_por_codigo(IN p_codigos LONGTEXT, IN p_dia DATE, IN p_recalc TINYINT)
   MODIFIES SQL DATA
 BEGIN
@@ -165,8 +159,6 @@ BEGIN
     IF p_recalc THEN
       -- A code whose figures would leave the rows' range is set aside: every other code is posted.
       CALL acc_recalc_uno(v_cod, p_dia, v_mal);
-    ELSE
-      CALL acc_bloquear(v_cod);
     END IF;
   END LOOP;
   CLOSE cur;
@@ -493,15 +485,11 @@ BEGIN
       SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), l.cod_2), 1000);
     END FOR;
   END IF;
-  -- A closing of more than 100 agency lines reaches more than 100 codes, so it takes every code's 'acc:'
-  -- row (as step 3 would) before its first write, and posts its agency lines before it writes their
-  -- rows: each row is written once, with its posting's id.
+  -- A closing of more than 100 agency lines reaches more than 100 codes: it posts its agency lines before
+  -- it writes their rows, so each row is written once, with its posting's id.
   SET v_antes = p_lote AND (SELECT 1 FROM sistemas_lote
                              WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
                                AND clase = 'A' LIMIT 100, 1) IS NOT NULL;
-  IF v_antes THEN
-    CALL acc_bloquear(NULL);
-  END IF;
   -- 1. The lines the bank owns give way to the batch (a closing) or go (a deletion, with those the banks
   -- below it own). The rolled-up rows are no bank's: step 2 derives them again.
   DELETE FROM historico_sistemas_age

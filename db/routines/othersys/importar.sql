@@ -70,16 +70,11 @@ BEGIN
   RETURN 0;
 END$$
 
--- The day's row of bloqueos made once, on its own (committed at once, outside any transaction of the
--- caller's), so that the closing finds it to take first. An existing row is only read: a closing
--- holding it does not hold the import.
+-- The day's row of bloqueos is made by the first writer that takes it (b_bloqueo inserts it): nothing is
+-- left to do here. Kept for consoles of earlier builds
 CREATE OR REPLACE PROCEDURE ots_dia_turno_crear(IN p_sis INT UNSIGNED, IN p_dia DATE)
-  MODIFIES SQL DATA
+  NO SQL
 BEGIN
-  IF p_sis IS NOT NULL AND p_dia IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM bloqueos WHERE clave = CONCAT('sis:', p_sis, ':', p_dia)) THEN
-    INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('sis:', p_sis, ':', p_dia));
-  END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE ots_figuras(IN p_clase CHAR(1), IN p_sis INT UNSIGNED, IN p_codigo VARCHAR(10),
