@@ -342,14 +342,14 @@ char Terminals::annul(const std::string& agency, unsigned long long number, bool
     // definitions.
     const std::string giveUp = "UPDATE tickets SET anulado = 'N' WHERE " + key + " AND anulado = 'X'";
     const std::string settled = "SELECT COUNT(*) FROM tickets WHERE " + key + " AND anulado <> 'X'";
-    const Link::Tx done = link_.transaction(
-        {"SELECT anulado FROM tickets WHERE " + key + " FOR UPDATE",
-         "SELECT COUNT(*) FROM ren_tickets WHERE " + key + " FOR UPDATE",
-         "UPDATE tickets SET anulado = 'S' WHERE " + key + " AND anulado = 'X' AND NOT " + closed,
-         "UPDATE ren_tickets SET anulado = 'S' WHERE " + key +
-             " AND EXISTS (SELECT 1 FROM tickets t WHERE t." + key + " AND t.anulado = 'S')",
-         giveUp},
-        settled);
+    const Link::Tx done =
+        link_.transaction({"SELECT anulado FROM tickets WHERE " + key + " FOR UPDATE",
+                           "SELECT COUNT(*) FROM ren_tickets WHERE " + key + " FOR UPDATE",
+                           "UPDATE tickets SET anulado = 'S' WHERE " + key + " AND anulado = 'X' AND NOT " + closed,
+                           "UPDATE ren_tickets SET anulado = 'S' WHERE " + key +
+                               " AND EXISTS (SELECT 1 FROM tickets t WHERE t." + key + " AND t.anulado = 'S')",
+                           giveUp},
+                          settled);
     // The server refused it (a lottery closed between the ticket's statement and its lines'): the request
     // is given up.
     if (done == Link::Tx::Refused && link_.transaction({giveUp}, settled) != Link::Tx::Done) return '?';

@@ -193,8 +193,8 @@ std::vector<std::string> statementsOf(const std::string& body) {
                 if (body[i] == '\\') ++i;
             clean += c;
         } else {
-            clean += static_cast<char>(std::isspace(static_cast<unsigned char>(c)) ? ' '
-                                                                                   : std::toupper(static_cast<unsigned char>(c)));
+            clean += static_cast<char>(
+                std::isspace(static_cast<unsigned char>(c)) ? ' ' : std::toupper(static_cast<unsigned char>(c)));
         }
     }
     std::vector<std::string> out;
@@ -253,13 +253,14 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
     static const std::regex lockTable(R"(\bBLOQUEOS(_VERSION)?\b)");
     static const std::regex border(R"(^(START TRANSACTION|COMMIT|ROLLBACK)\b)");
     // (sistemas_lote and sistemas_lote_fuera are the session's own batch: no other session writes its rows.)
-    static const std::set<std::string> free{"OTS_DELTA", "OTS_ROLLUP", "OTS_SUMAS_BANCA", "AUDITORIA", "SISTEMAS_LOTE",
-                                            "SISTEMAS_LOTE_FUERA"};
+    static const std::set<std::string> free{"OTS_DELTA", "OTS_ROLLUP",    "OTS_SUMAS_BANCA",
+                                            "AUDITORIA", "SISTEMAS_LOTE", "SISTEMAS_LOTE_FUERA"};
     std::vector<std::string> breaches;
     for (const auto& [name, sts] : body) {
         if (name == "b_bloqueo" || name == "b_bloqueo_turno") continue;
         for (const auto& st : sts)
-            if (std::regex_search(st, lockTable)) breaches.push_back(name + ": a statement of bloqueos: " + st.substr(0, 80));
+            if (std::regex_search(st, lockTable))
+                breaches.push_back(name + ": a statement of bloqueos: " + st.substr(0, 80));
         // Each transaction of the routine: no write before its last lock row.
         std::size_t from = 0;
         for (std::size_t k = 0; k <= sts.size(); ++k) {
@@ -293,13 +294,15 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
 // the writers before committed; a turn has no such check). Two routines made here for the test, one of
 // each fault, are found; the routines of the server break none of it.
 TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstWrite) {
-    exec("CREATE OR REPLACE PROCEDURE t_lee_tras_turno(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v DECIMAL(14,2); "
-         "CALL b_bloqueo_turno('liquidar'); "
-         "SET v = (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p ORDER BY fecha DESC LIMIT 1); "
-         "IF v > 0 THEN INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); END IF; END");
-    exec("CREATE OR REPLACE PROCEDURE t_escribe_antes(IN p TEXT) MODIFIES SQL DATA BEGIN START TRANSACTION; "
-         "INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); "
-         "CALL acc_bloquear(p); COMMIT; END");
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_lee_tras_turno(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v DECIMAL(14,2); "
+        "CALL b_bloqueo_turno('liquidar'); "
+        "SET v = (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p ORDER BY fecha DESC LIMIT 1); "
+        "IF v > 0 THEN INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); END IF; END");
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_escribe_antes(IN p TEXT) MODIFIES SQL DATA BEGIN START TRANSACTION; "
+        "INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); "
+        "CALL acc_bloquear(p); COMMIT; END");
     std::map<std::string, std::string> routines;
     for (const auto& r : rows("SELECT ROUTINE_NAME, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
                               "WHERE ROUTINE_SCHEMA = DATABASE()"))

@@ -690,22 +690,27 @@ TEST_F(Sistemas, AClosingSetsAsideTheOneCodeItCannotCarry) {
 // neither stored nor posted, audited and named, while every other line is posted and no code is set
 // aside. With room for it, it is posted as any other.
 TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedChargesAndLoans) {
-    exec("INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
-         "('A1', 'ALQUILER', 10.00, 127, 'A', '2026-12-01')");
+    exec(
+        "INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
+        "('A1', 'ALQUILER', 10.00, 127, 'A', '2026-12-01')");
     for (const bool fits : {false, true}) {
         const std::string room = fits ? "480.00" : "479.99";
         exec("DELETE FROM cargos_varios WHERE cod_agencia = 'A1' AND desc_pago = 'tope'");
         exec("CALL acc_recalc('A1', '2026-12-11')");
         // Two charges: the balance to 0 the day before, then to the top less what is to come and the room.
-        exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
-             "SELECT 'A1', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -(SELECT saldo "
-             "FROM historico_pendiente WHERE cod_agencia = 'A1' ORDER BY fecha DESC LIMIT 1) AS m UNION ALL SELECT " +
-             q(kSistemasDia) + ", 999999999999.99 - 3710 - " + room + ") t");
+        exec(
+            "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'A1', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -(SELECT saldo "
+            "FROM historico_pendiente WHERE cod_agencia = 'A1' ORDER BY fecha DESC LIMIT 1) AS m UNION ALL SELECT " +
+            q(kSistemasDia) + ", 999999999999.99 - 3710 - " + room + ") t");
         exec("CALL acc_recalc('A1', '2026-12-11')");
         if (fits) {
-            for (const auto& l : std::vector<std::pair<std::string, std::vector<std::string>>>{
-                     {"X-A1", {"1000", "300"}}, {"X-A11", {"500", "100"}}, {"X-A111", {"200", "50"}},
-                     {"X-A1111", {"100", "0"}}, {"X-R111", {"800", "200"}}, {"X-A2", {"400", "500"}}})
+            for (const auto& l : std::vector<std::pair<std::string, std::vector<std::string>>>{{"X-A1", {"1000", "300"}},
+                                                                                               {"X-A11", {"500", "100"}},
+                                                                                               {"X-A111", {"200", "50"}},
+                                                                                               {"X-A1111", {"100", "0"}},
+                                                                                               {"X-R111", {"800", "200"}},
+                                                                                               {"X-A2", {"400", "500"}}})
                 ASSERT_EQ(importa("16", kSistemasDia, l.first, l.second), "") << l.first;
         }
         ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << room;
@@ -1159,8 +1164,8 @@ TEST_F(SistemasRed, ACallerNotCheckedOrInsideItsOwnTransactionHoldsNoLockRow) {
     ASSERT_TRUE(extrano.execute("ROLLBACK"));
 
     auto caja = consola(kCentral);
-    const std::string paga =
-        "SELECT b_pago_envio_age('A1', " + q(dia) + ", '5.00', 'x', 'red', '0001', '0', '', '0', " + token + ")";
+    const std::string paga = "SELECT b_pago_envio_age('A1', " + q(dia) + ", '5.00', 'x', 'red', '0001', '0', '', '0', " +
+                             token + ")";
     const std::string enTransaccion =
         "La operacion no se hace dentro de una transaccion abierta en la conexion: terminela e intente de nuevo";
     db::Connection noche;
@@ -1172,8 +1177,8 @@ TEST_F(SistemasRed, ACallerNotCheckedOrInsideItsOwnTransactionHoldsNoLockRow) {
         rs.clear();
         ASSERT_TRUE(caja->execute(paga, &rs)) << caja->lastError().message;
         EXPECT_EQ(rs.at(0).rows.at(0)[0].value_or("NULL"), "0") << abre;
-        EXPECT_TRUE(noche.execute("CALL b_cierre_dia_reintentos(" + q(dia) + ")")) << abre << ": "
-                                                                                 << noche.lastError().message;
+        EXPECT_TRUE(noche.execute("CALL b_cierre_dia_reintentos(" + q(dia) + ")"))
+            << abre << ": " << noche.lastError().message;
         ASSERT_TRUE(caja->execute("COMMIT"));
         ASSERT_TRUE(caja->execute("SET autocommit = 1"));
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios"), pagos) << abre;
@@ -1183,6 +1188,11 @@ TEST_F(SistemasRed, ACallerNotCheckedOrInsideItsOwnTransactionHoldsNoLockRow) {
     rs.clear();
     ASSERT_TRUE(caja->execute(paga, &rs));
     EXPECT_NE(rs.at(0).rows.at(0)[0].value_or("0"), "0");
+    // The day's row as earlier consoles' builds took it: through the lock routine, for a closing or a
+    // deletion of a day that reads only.
+    EXPECT_EQ(scalar("SELECT CONCAT(ots_turno_dia('16', " + q(dia) + ", 'A'), ots_turno_dia('16', " + q(dia) +
+                     ", 'X'), ots_turno_dia('16', 'x', 'E'))"),
+              "100");
 }
 
 // The closing of system 16 for its day at the same moment as a late result of that day, the nightly close
@@ -1196,13 +1206,17 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
     auto sistema = [&] {
         return rows(
             "SELECT 'A', cod_agencia, cod_banca, utilidad_total, id_cargo IS NULL, banca FROM historico_sistemas_age "
-            "WHERE id_sistema = 16 AND fecha = " + q(dia) +
+            "WHERE id_sistema = 16 AND fecha = " +
+            q(dia) +
             " UNION ALL SELECT 'R', cod_agencia, cod_padre, utilidad_total, id_cargo IS NULL, banca FROM "
-            "historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " + q(dia) +
+            "historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " +
+            q(dia) +
             " UNION ALL SELECT 'CA', cod_agencia, '', SUM(monto), COUNT(*), '' FROM cargos_varios WHERE tipo_car = 16 "
-            "AND fecha = " + q(dia) + " GROUP BY cod_agencia UNION ALL SELECT 'CR', cod_agencia, '', SUM(monto), "
-            "COUNT(*), '' FROM cargos_varios_rec WHERE tipo_car = 16 AND fecha = " + q(dia) +
-            " GROUP BY cod_agencia ORDER BY 1, 2");
+            "AND fecha = " +
+            q(dia) +
+            " GROUP BY cod_agencia UNION ALL SELECT 'CR', cod_agencia, '', SUM(monto), "
+            "COUNT(*), '' FROM cargos_varios_rec WHERE tipo_car = 16 AND fecha = " +
+            q(dia) + " GROUP BY cod_agencia ORDER BY 1, 2");
     };
     auto cierre = consola(kCentral);
     ASSERT_EQ(importaEn(*cierre, kCentral), "");
@@ -1217,17 +1231,16 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
         std::vector<db::ResultSet> rs;
         bool ok = c.execute(sql, &rs);
         const int bound = sql.find("his_sistemas_fin") != std::string::npos ? 8 : 3;
-        for (int again = 0; !ok && again < bound && sql.rfind("SELECT", 0) == 0 &&
-                            c.lastError().number == db::Error::kDeadlock;
-             ++again) {
+        for (int again = 0;
+             !ok && again < bound && sql.rfind("SELECT", 0) == 0 && c.lastError().number == db::Error::kDeadlock; ++again) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20 * (again + 1)));
             rs.clear();
             ok = c.execute(sql, &rs);
         }
         if (!ok)
-            return c.lastError().sqlstate == "45000" ? "refused: " + c.lastError().message
-                                                      : "RAW " + std::to_string(c.lastError().number) + ": " +
-                                                            c.lastError().message;
+            return c.lastError().sqlstate == "45000"
+                       ? "refused: " + c.lastError().message
+                       : "RAW " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
         return rs.empty() || rs[0].rows.empty() ? std::string("ok") : rs[0].rows[0][0].value_or("NULL");
     };
     auto premios = consola(kCentral);
@@ -1241,16 +1254,17 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
     for (int ronda = 0; ronda < 50; ++ronda) {
         ASSERT_EQ(importaEn(*cierre, kCentral), "");
         const auto& r = resultados[ronda % 2];
-        std::vector<std::pair<db::Connection*, std::string>> llamadas{
-            {cierre.get(), "SELECT his_sistemas_fin(" + q(dia) + ", '16', 'resumen', 'A', 'red', '0001', " + token + ")"},
-            {premios.get(), "SELECT b_premiun('20261212', 'TRIPLE A', " + q(r[0]) + ", " + q(r[1]) + ", 'red', '0001', " +
-                                token + ")"},
-            {&noche, "CALL b_cierre_dia_reintentos(" + q(dia) + ")"}};
+        std::vector<std::pair<db::Connection*, std::string>>
+            llamadas{{cierre.get(),
+                      "SELECT his_sistemas_fin(" + q(dia) + ", '16', 'resumen', 'A', 'red', '0001', " + token + ")"},
+                     {premios.get(), "SELECT b_premiun('20261212', 'TRIPLE A', " + q(r[0]) + ", " + q(r[1]) +
+                                         ", 'red', '0001', " + token + ")"},
+                     {&noche, "CALL b_cierre_dia_reintentos(" + q(dia) + ")"}};
         for (int i = 0; i < 3; ++i)
-            llamadas.push_back({cajas[static_cast<std::size_t>(i)].get(),
-                                "SELECT b_pago_envio_age(" + q(agencias[i]) + ", " + q(dia) + ", '" +
-                                    std::to_string(ronda % 7 + i + 1) + ".00', 'x', 'red', '0001', '0', '', '0', " +
-                                    token + ")"});
+            llamadas.push_back(
+                {cajas[static_cast<std::size_t>(i)].get(), "SELECT b_pago_envio_age(" + q(agencias[i]) + ", " + q(dia) +
+                                                               ", '" + std::to_string(ronda % 7 + i + 1) +
+                                                               ".00', 'x', 'red', '0001', '0', '', '0', " + token + ")"});
         std::barrier juntos(static_cast<std::ptrdiff_t>(llamadas.size()));
         std::vector<std::string> respuestas(llamadas.size());
         {
@@ -1263,8 +1277,8 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
         }
         EXPECT_EQ(respuestas[0], "1") << "round " << ronda;
         for (std::size_t i = 1; i < respuestas.size(); ++i) {
-            EXPECT_EQ(respuestas[i].rfind("RAW", 0), std::string::npos) << "round " << ronda << ": " << llamadas[i].second
-                                                                        << " -> " << respuestas[i];
+            EXPECT_EQ(respuestas[i].rfind("RAW", 0), std::string::npos)
+                << "round " << ronda << ": " << llamadas[i].second << " -> " << respuestas[i];
             if (i >= 3) {
                 EXPECT_NE(respuestas[i], "0") << "round " << ronda << ": " << llamadas[i].second;
             }
@@ -1282,7 +1296,8 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
         q(dia) + " ORDER BY 1, 2");
     exec("CALL b_historia_dia(" + q(dia) + ", NULL, NULL, 0)");
     EXPECT_EQ(rows("SELECT cod_agencia, cod_loteria, brutas, netas, premios, utilidad FROM historico_ganancias WHERE "
-                   "fecha = " + q(dia) + " ORDER BY 1, 2"),
+                   "fecha = " +
+                   q(dia) + " ORDER BY 1, 2"),
               historia);
 }
 
