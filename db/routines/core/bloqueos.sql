@@ -1,10 +1,10 @@
 -- The lock rows of bloqueos: writers that must not run beside each other take a row of it inside their
 -- transaction, in the order cierre:<d>, sis:<id>:<d>, prem:<lottery>:<d>, liquidar, acc:<code>
 -- (docs/db.md). One rule: every writer takes every lock row it will need, in that order, once its
--- session and the caller's reach are checked and before its first write, and only through b_bloqueo
--- (acc_bloquear, ots_bloquear_dia and ots_turno_dia are its callers under their own names); nothing
--- but b_bloqueo and b_bloqueo_turno touches bloqueos. Internal; they neither commit nor prepare, so a
--- stored function calls them inside its statement.
+-- session and the caller's reach are checked and before its first write, through b_bloqueo
+-- (ots_bloquear_dia, ots_turno_dia and acc_bloquear(NULL) are its callers under their own names) or, for
+-- a turn, b_bloqueo_turno (one code's acc_bloquear); nothing else touches bloqueos. Internal; they
+-- neither commit nor prepare, so a stored function calls them inside its statement.
 --
 --   b_bloqueo(key)        takes the row exclusively with its first touch (INSERT ... ON DUPLICATE KEY
 --                         UPDATE, which creates it the first time: an INSERT IGNORE followed by
@@ -28,8 +28,11 @@
 --   b_bloqueo_turno(key)  takes the row exclusively, nothing more: a turn on something each holder
 --                         empties before it ends ('liquidar', the settlement's working tables;
 --                         'monitoreo'; 'cierre'), whose previous holder left nothing for the next one to
---                         read. A routine that takes a turn decides on no plain read of a money table
---                         after it (the routines' test holds it).
+--                         read; and one code's accounts (acc_bloquear(code)), whose many brief writers a
+--                         snapshot check would stop each time one waited for another. A routine that
+--                         takes a turn decides on no plain read of a money table after it (the
+--                         routines' test holds it): it reads through the statements that change the
+--                         rows, or with locking reads.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE b_bloqueo_turno(IN p_clave VARCHAR(80))
