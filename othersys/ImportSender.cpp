@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -18,6 +19,10 @@ namespace pv = preview;
 namespace {
 
 constexpr unsigned kDeadlock = 1213;
+// The closing's runs after a deadlock, beside the first. It takes every code's account row, so every
+// account writer that commits while it waits for them stops it once (the lock row's snapshot check):
+// more than the data module's bound for a function, each after a short pause.
+constexpr int kClosingRetries = 8;
 constexpr unsigned kDuplicateKey = 1062;
 
 // The quoting of an argument by connection c's own escaping.
@@ -80,6 +85,11 @@ QString ImportSender::closedMessage() const {
         s += QStringLiteral("\r\n") +
              namedList(QStringLiteral("Lineas con division por cero en sus formulas, cargadas con 0"), dividedByZero,
                        QStringLiteral(", "));
+    if (!noRoom.isEmpty())
+        s += QStringLiteral("\r\n") +
+             namedList(QStringLiteral("Lineas no cargadas: dejan el saldo de su codigo sin lugar para sus cargos fijos y "
+                                      "prestamos por cobrar (quedan en la auditoria)"),
+                       noRoom, QStringLiteral(", "));
     return s + setAsideText(setAside);
 }
 
@@ -315,9 +325,11 @@ void ImportSender::send() {
                                                  QStringLiteral("baca"), quote)
                                    .toStdString();
     // The closing is one statement: one that met a deadlock was undone whole, its batch still pending,
-    // and goes again once.
+    // and goes again, as the data module runs a function again (a closing that waited for another one
+    // of its day is stopped by the lock row's snapshot check and reads what that one committed).
     bool closed = false;
-    for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
+    for (int attempt = 0; attempt <= kClosingRetries && !closed; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
         sets.clear();
         closed = c.execute(finish, &sets);
         if (!closed && c.lastError().number != kDeadlock) break;
@@ -334,9 +346,14 @@ void ImportSender::send() {
     // The codes whose accounts the closing could not carry (their figures would leave the rows' range):
     // set aside, every other code posted. A failed read leaves the list empty; they are in the audit.
     std::vector<gvb::db::ResultSet> aside;
+    // The lines set aside because their posting would leave their code no room for its fixed charges and
+    // loans come the same way.
     if (baca == "1" && c.execute(kSetAsideCodes, &aside) && !aside.empty() && !aside.front().rows.empty() &&
-        !aside.front().rows.front().empty())
-        setAside = setAsideCodes(QString::fromStdString(aside.front().rows.front().front().value_or(std::string())));
+        aside.front().rows.front().size() >= 2) {
+        const auto& row = aside.front().rows.front();
+        setAside = setAsideCodes(QString::fromStdString(row[0].value_or(std::string())));
+        noRoom = setAsideCodes(QString::fromStdString(row[1].value_or(std::string())));
+    }
 }
 
 }   // namespace gvb::othersys

@@ -81,6 +81,8 @@ public:
     QStringList dividedByZero;   // the codes whose line's formulas divided by zero, posted as 0
     QString summary;             // what the closing recorded
     QStringList setAside;        // the codes the closing set aside: their accounts would leave the range
+    QStringList noRoom;          // the lines (cod_2) the closing set aside: their posting would leave
+                                 // their code no room for its fixed charges and loans
 
     // "Fila 9 (X-A1)": the line that failed, or empty.
     QString failedLine() const;
@@ -96,7 +98,8 @@ public:
                              const QString& more = {}, const QString& afterTitle = QStringLiteral(" "));
     // The codes a closing (his_sistemas_fin) set aside, in the closing's session: their accounts would
     // leave the day rows' range, so they were not recalculated.
-    static constexpr const char* kSetAsideCodes = "SELECT IFNULL(@acc_fuera_codigos, '') AS fuera";
+    static constexpr const char* kSetAsideCodes =
+        "SELECT IFNULL(@acc_fuera_codigos, '') AS fuera, IFNULL(@ots_sin_margen, '') AS sin_margen";
     // The list those codes come in ("A1, R2") split; none for an empty list.
     static QStringList setAsideCodes(const QString& listed);
     // "\r\nCuentas fuera del rango admitido, ...: A1, R2", added to a closing's answer; empty when none.

@@ -334,16 +334,22 @@ char Terminals::annul(const std::string& agency, unsigned long long number, bool
         return 'X';
     }
     // Its completion: ticket and lines to 'S' under the ticket's lock, or back to 'N' when a lottery
-    // closed meanwhile.
+    // closed meanwhile. The ticket's row, then its lines', both locked before anything reads the lines:
+    // the transaction so takes ren_tickets for writing with its first statement that touches it. Opened
+    // for reading first (the ticket's UPDATE reads the lines in its condition and its trigger), the
+    // lines' UPDATE would ask for the write lock behind an EXCHANGE PARTITION of the day close waiting
+    // for that read lock, and the server would fail the annulment with a deadlock of the tables'
+    // definitions.
     const std::string giveUp = "UPDATE tickets SET anulado = 'N' WHERE " + key + " AND anulado = 'X'";
     const std::string settled = "SELECT COUNT(*) FROM tickets WHERE " + key + " AND anulado <> 'X'";
-    const Link::Tx done = link_.transaction(
-        {"SELECT anulado FROM tickets WHERE " + key + " FOR UPDATE",
-         "UPDATE tickets SET anulado = 'S' WHERE " + key + " AND anulado = 'X' AND NOT " + closed,
-         "UPDATE ren_tickets SET anulado = 'S' WHERE " + key +
-             " AND EXISTS (SELECT 1 FROM tickets t WHERE t." + key + " AND t.anulado = 'S')",
-         giveUp},
-        settled);
+    const Link::Tx done =
+        link_.transaction({"SELECT anulado FROM tickets WHERE " + key + " FOR UPDATE",
+                           "SELECT COUNT(*) FROM ren_tickets WHERE " + key + " FOR UPDATE",
+                           "UPDATE tickets SET anulado = 'S' WHERE " + key + " AND anulado = 'X' AND NOT " + closed,
+                           "UPDATE ren_tickets SET anulado = 'S' WHERE " + key +
+                               " AND EXISTS (SELECT 1 FROM tickets t WHERE t." + key + " AND t.anulado = 'S')",
+                           giveUp},
+                          settled);
     // The server refused it (a lottery closed between the ticket's statement and its lines'): the request
     // is given up.
     if (done == Link::Tx::Refused && link_.transaction({giveUp}, settled) != Link::Tx::Done) return '?';

@@ -71,6 +71,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_sesion_vincular',  'interna', '', ''),
   ('b_sesion_abrir',     'interna', '', ''),
   ('b_sesion_ok',        'interna', '', ''),
+  ('b_sesion_estado',    'interna', '', ''),
   ('b_sesion_exige',     'interna', '', ''),
   ('b_sesion_rechazo',   'interna', '', ''),
   ('b_ingreso_falla',    'interna', '', ''),

@@ -21,5 +21,6 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_lineas_particiones', 'interna', '', ''),
   ('b_reconstruir',   'interna', '', ''),
   ('b_cierre_pendientes', 'interna', '', ''),
+  ('b_cierre_dia_reintentos', 'interna', '', ''),
   ('b_historia_pendiente', 'interna', '', ''),
   ('b_tras_carga',    'interna', '', '');

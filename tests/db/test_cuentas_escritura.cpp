@@ -200,8 +200,11 @@ TEST_F(CuentasEscritura, ConcurrentPaymentsAndChargesToOneAgencyAllSucceed) {
             const std::string day = "2026-12-1" + std::to_string(2 + (i + n) % 3);
             std::vector<db::ResultSet> rs;
             if (i % 2 == 0) {
-                ASSERT_TRUE(c.execute("SELECT b_pago_envio_age('A1', " + c.quote(day) + ", '2.00', 'c', 'caja', '0001', "
-                                      "'0', '', '0', " + c.quote(tokenOf("0001")) + ")", &rs))
+                ASSERT_TRUE(executeAsConsole(c,
+                                             "SELECT b_pago_envio_age('A1', " + c.quote(day) +
+                                                 ", '2.00', 'c', 'caja', '0001', '0', '', '0', " + c.quote(tokenOf("0001")) +
+                                                 ")",
+                                             &rs))
                     << c.lastError().message;
                 ASSERT_NE(*rs[0].rows[0][0], "0");
             } else {
@@ -260,10 +263,11 @@ TEST_F(CuentasEscritura, WritersOfNeighbouringCodesNeverFailEachOther) {
                 std::vector<db::ResultSet> rs;
                 bool ok = false;
                 if (kind == 0) {
-                    ok = conn.execute("SELECT b_pago_envio_age(" + conn.quote(agency) + ", " + conn.quote(day) + ", '" +
-                                          (i % 3 ? "2.00" : "-1.00") + "', 'carga', 'caja', '0001', '0', '', '0', " +
-                                          conn.quote(tokenOf("0001")) + ")",
-                                      &rs) &&
+                    ok = executeAsConsole(conn,
+                                          "SELECT b_pago_envio_age(" + conn.quote(agency) + ", " + conn.quote(day) + ", '" +
+                                              (i % 3 ? "2.00" : "-1.00") + "', 'carga', 'caja', '0001', '0', '', '0', " +
+                                              conn.quote(tokenOf("0001")) + ")",
+                                          &rs) &&
                          *rs[0].rows[0][0] != "0";
                 } else if (kind == 1) {
                     ok = conn.execute("CALL cargo_var(" + conn.quote(agency) + ", " + conn.quote(day) +

@@ -356,7 +356,7 @@ TEST_F(PendientesDias, ConcurrentPostingsKeepTheCarry) {
             const std::string sql = "SELECT b_pago_envio_age('A1', '2026-12-1" + std::to_string(3 - 2 * n) + "', '" +
                                     std::to_string(n + 1) +
                                     ".25', 'c', 'caja', '0001', '0', '', '0', " + c.quote(tokenOf("0001")) + ")";
-            ASSERT_TRUE(c.execute(sql, &rs)) << c.lastError().message;
+            ASSERT_TRUE(executeAsConsole(c, sql, &rs)) << c.lastError().message;
             ASSERT_NE(*rs[0].rows[0][0], "0");
         }
     };
@@ -371,8 +371,9 @@ TEST_F(PendientesDias, ConcurrentPostingsKeepTheCarry) {
 
 TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
     // A writer whose statement took its snapshot before another writer's payment committed (as one that
-    // waited for the code's lock row has) still counts that payment: through a procedure and through the
-    // payment function alike.
+    // waited for the code's lock row has) still counts that payment, through a procedure. The payment
+    // function is refused inside a transaction the client opened (its lock rows would stay held): it
+    // writes nothing.
     db::Connection late;
     ASSERT_TRUE(late.connect(db().consoleParams()));
     signInAs(late, "0001", "caja");
@@ -384,13 +385,17 @@ TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
         std::vector<db::ResultSet> rs;
         ASSERT_TRUE(late.execute("SELECT COUNT(*) FROM pagos_envios", &rs));   // the snapshot
         ASSERT_NE(pay("A1", "2026-12-12", "7.00"), "0");
-        ASSERT_TRUE(late.execute(sql)) << late.lastError().message;
+        std::vector<db::ResultSet> answer;
+        ASSERT_TRUE(late.execute(sql, &answer)) << late.lastError().message;
+        if (sql.rfind("SELECT", 0) == 0) {
+            EXPECT_EQ(answer.at(0).rows.at(0)[0].value_or("NULL"), "0");
+        }
         ASSERT_TRUE(late.execute("COMMIT"));
         EXPECT_EQ(account::breaches(db()), Rows{}) << sql;
     }
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', pagos, ajustes) FROM historico_pendiente WHERE cod_agencia = 'A1' AND "
                      "fecha = '2026-12-12'"),
-              "119.00|3.00");
+              "114.00|3.00");
 }
 
 // The day rows are computed by two routines: every code at once, set-based (acc_recalc_rango: the

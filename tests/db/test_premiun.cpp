@@ -400,9 +400,15 @@ TEST_F(Premiun, APaymentDuringTheSettlementWaitsAndPaysTheNewRow) {
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     const std::string before = scalar("SELECT id_premio FROM premios_agencia WHERE id_ren = " + id);
 
-    // The settlement of a reload holds its rows until it commits.
-    ASSERT_TRUE(console().execute("START TRANSACTION"));
-    ASSERT_EQ(consoleScalar("SELECT b_premiun('20261214', 'TERMINAL', '423', '', 'red', '0001', 'TOK-0001')"), "X");
+    // The settlement of a reload holds its rows until it commits (held open here by the administrator's
+    // transaction around the load's internal routine: the console's own call is refused inside a
+    // transaction its client opened).
+    gvb::db::Connection settler;
+    ASSERT_TRUE(settler.connect(db().adminParams()));
+    ASSERT_TRUE(settler.execute("START TRANSACTION"));
+    std::vector<gvb::db::ResultSet> loaded;
+    ASSERT_TRUE(settler.execute("SELECT b_pre_cargar('20261214', 'TERMINAL', '423', '', 'red', '0001')", &loaded));
+    ASSERT_EQ(loaded.at(0).rows.at(0)[0].value_or("NULL"), "X");
     gvb::db::Connection payer;
     ASSERT_TRUE(payer.connect(db().adminParams()));
     std::atomic<bool> done{false};
@@ -413,7 +419,7 @@ TEST_F(Premiun, APaymentDuringTheSettlementWaitsAndPaysTheNewRow) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(done.load()) << "the payment waits for the settlement";
-    ASSERT_TRUE(console().execute("COMMIT"));
+    ASSERT_TRUE(settler.execute("COMMIT"));
     pay.join();
     EXPECT_EQ(rows("SELECT estado, valor_pre, id_premio <> " + before + " FROM premios_agencia WHERE id_ren = " + id),
               (Rows{{"C", "120.00", "1"}}));
@@ -435,8 +441,14 @@ TEST_F(Premiun, ASettlementHoldsNoPrizeRowOfAnotherDraw) {
 
     // A reload of TERMINAL left open: a terminal paying the other draw's prize of the same day does not
     // wait for it, while paying TERMINAL's own row would.
-    ASSERT_TRUE(console().execute("START TRANSACTION"));
-    ASSERT_EQ(consoleScalar("SELECT b_premiun('20261214', 'TERMINAL', '123', '', 'red', '0001', 'TOK-0001')"), "X");
+    // (Held open by the administrator's transaction around the load's internal routine: the console's
+    // own call is refused inside a transaction its client opened.)
+    gvb::db::Connection open;
+    ASSERT_TRUE(open.connect(db().adminParams()));
+    ASSERT_TRUE(open.execute("START TRANSACTION"));
+    std::vector<gvb::db::ResultSet> loaded;
+    ASSERT_TRUE(open.execute("SELECT b_pre_cargar('20261214', 'TERMINAL', '123', '', 'red', '0001')", &loaded));
+    ASSERT_EQ(loaded.at(0).rows.at(0)[0].value_or("NULL"), "X");
     gvb::db::Connection payer;
     ASSERT_TRUE(payer.connect(db().adminParams()));
     ASSERT_TRUE(payer.execute("SET SESSION innodb_lock_wait_timeout = 1"));
@@ -445,7 +457,7 @@ TEST_F(Premiun, ASettlementHoldsNoPrizeRowOfAnotherDraw) {
         << payer.lastError().message;
     EXPECT_FALSE(payer.execute("UPDATE premios_agencia SET estado = 'C' WHERE id_premio = (SELECT id_premio FROM "
                                "premios_agencia WHERE id_ren = " + own + ") AND estado = 'N'"));
-    ASSERT_TRUE(console().execute("COMMIT"));
+    ASSERT_TRUE(open.execute("COMMIT"));
     EXPECT_EQ(rows("SELECT id_ren, estado FROM premios_agencia WHERE id_ren IN (" + own + ", " + other + ") ORDER BY id_ren"),
               (Rows{{own, "N"}, {other, "C"}}));
 }
@@ -458,9 +470,15 @@ TEST_F(Premiun, TwoSettlementsTakeTurns) {
     agencyValues();
     const std::string other = line("CUATRO", "0123", "");
     ASSERT_EQ(premia("20261214", "CUATRO", "0123", ""), "X");
-    ASSERT_TRUE(console().execute("START TRANSACTION"));
-    // The fixture's line of A1 yesterday: TRIPLE A "777" PIC.
-    ASSERT_EQ(consoleScalar("SELECT b_premiun('20261213', 'TRIPLE A', '777', 'PIC', 'red', '0001', 'TOK-0001')"), "X");
+    // The first held open by the administrator's transaction around the load's internal routine (the
+    // console's own call is refused inside a transaction its client opened). The fixture's line of A1
+    // yesterday: TRIPLE A "777" PIC.
+    gvb::db::Connection first;
+    ASSERT_TRUE(first.connect(db().adminParams()));
+    ASSERT_TRUE(first.execute("START TRANSACTION"));
+    std::vector<gvb::db::ResultSet> loaded;
+    ASSERT_TRUE(first.execute("SELECT b_pre_cargar('20261213', 'TRIPLE A', '777', 'PIC', 'red', '0001')", &loaded));
+    ASSERT_EQ(loaded.at(0).rows.at(0)[0].value_or("NULL"), "X");
     gvb::db::Connection second;
     ASSERT_TRUE(second.connect(db().adminParams()));
     std::atomic<bool> done{false};
@@ -482,7 +500,7 @@ TEST_F(Premiun, TwoSettlementsTakeTurns) {
         reader.execute("SELECT veces FROM historico_banca WHERE cod_loteria = 'CUATRO' AND fecha = '2026-12-14' "
                        "FOR UPDATE NOWAIT"))
         << "the waiting settlement holds its draw's result: " << reader.lastError().message;
-    ASSERT_TRUE(console().execute("COMMIT"));
+    ASSERT_TRUE(first.execute("COMMIT"));
     settle.join();
     EXPECT_EQ(answer, "X");
     EXPECT_EQ(rows("SELECT cod_loteria, fecha, COUNT(*) FROM premios_agencia WHERE codigo_age = 'A1' AND "

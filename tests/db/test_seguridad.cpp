@@ -6,6 +6,7 @@
 
 #include "core/base/Statement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <regex>
@@ -174,18 +175,165 @@ TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
               "0");
 }
 
-// Lock rows are taken only through the lock routines, which check that the taker's snapshot holds what
-// the writers before it committed (b_bloqueo) or take a turn on emptied working tables; the accounts'
-// rows through acc_bloquear; another system's day through ots_bloquear_dia, and by the closing before
-// its first read (ots_turno_dia, on the row the import made with ots_dia_turno_crear). A routine that
-// wrote its own INSERT IGNORE and SELECT ... FOR UPDATE would deadlock beside another taker, or decide
-// on what it read before the lock.
-TEST_F(Security, LockRowsAreTakenOnlyThroughTheLockRoutines) {
-    EXPECT_EQ(rows("SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
-                   "AND ROUTINE_DEFINITION REGEXP '[[:<:]]bloqueos[[:>:]]' AND ROUTINE_NAME NOT IN "
-                   "('b_bloqueo', 'b_bloqueo_turno', 'acc_bloquear', 'ots_bloquear_dia', 'ots_turno_dia', "
-                   "'ots_dia_turno_crear') ORDER BY 1"),
-              Rows{});
+// The lock rule, read from the routines' bodies. A routine's body as statements: comments and the
+// insides of quoted texts taken out, cut at ';', upper-cased, blanks folded.
+std::vector<std::string> statementsOf(const std::string& body) {
+    std::string clean;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '-' && i + 1 < body.size() && body[i + 1] == '-') {
+            while (i < body.size() && body[i] != '\n') ++i;
+            clean += ' ';
+        } else if (c == '/' && i + 1 < body.size() && body[i + 1] == '*') {
+            i = body.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+            clean += ' ';
+        } else if (c == '\'' || c == '"') {
+            clean += c;
+            for (++i; i < body.size() && body[i] != c; ++i)
+                if (body[i] == '\\') ++i;
+            clean += c;
+        } else {
+            clean += static_cast<char>(
+                std::isspace(static_cast<unsigned char>(c)) ? ' ' : std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : clean) {
+        if (c == ';') {
+            out.push_back(cur);
+            cur.clear();
+        } else if (c != ' ' || (!cur.empty() && cur.back() != ' ')) {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    // The statement a compound one starts with: IF ... THEN, ELSE, BEGIN, a loop's head, taken off.
+    static const std::regex head(
+        R"(^(([A-Z_0-9]+: )?(BEGIN( NOT ATOMIC)?|LOOP|REPEAT|ELSE|END IF|END LOOP|END FOR|END WHILE|END) |(IF|ELSEIF|WHEN) .*? THEN |(WHILE|FOR) .*? DO ))");
+    for (auto& st : out)
+        for (std::smatch m; std::regex_search(st, m, head);) st = m.suffix();
+    return out;
+}
+
+// What breaks the rule in the routines given (name -> body): a statement of bloqueos outside the two lock
+// routines; a write before the last lock row of its transaction; a plain read of a money table after a
+// lock row taken without the snapshot check (b_bloqueo_turno, one code's acc_bloquear). A lock row is a
+// call of a routine that takes one (b_bloqueo, b_bloqueo_turno, and every routine calling one of those,
+// found to the end). Only the routine's own statements are read, not the functions they call.
+std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::string>& routines) {
+    std::map<std::string, std::vector<std::string>> body;
+    for (const auto& [name, text] : routines) body[name] = statementsOf(text);
+    auto calls = [](const std::string& st, const std::set<std::string>& names) {
+        static const std::regex call(R"(\bCALL ([A-Z0-9_]+) ?\()");
+        for (std::sregex_iterator m(st.begin(), st.end(), call), e; m != e; ++m) {
+            std::string n = (*m)[1];
+            std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (names.count(n)) return true;
+        }
+        return false;
+    };
+    std::set<std::string> takers{"b_bloqueo", "b_bloqueo_turno"}, unchecked{"b_bloqueo_turno"};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, sts] : body)
+            for (const auto& st : sts) {
+                if (!takers.count(name) && calls(st, takers)) grew = takers.insert(name).second || grew;
+                if (!unchecked.count(name) && calls(st, unchecked)) grew = unchecked.insert(name).second || grew;
+            }
+    }
+    // Tables whose rows say what is owed; tables a write before the lock rows may touch: this
+    // connection's working rows and the audit trail of a refusal.
+    static const std::regex money(
+        R"(\b(FROM|JOIN) (HISTORICO_PENDIENTE|HISTORICO_PENDIENTE_REC|PAGOS_ENVIOS|PAGOS_ENVIOS_REC|CARGOS_VARIOS|)"
+        R"(CARGOS_VARIOS_REC|PRESTAMOS|PRESTAMOS_COBROS|DESC_CARGOS_FIJOS|ACC_FUERA_RANGO)\b)");
+    static const std::regex locking(R"(\b(FOR UPDATE|LOCK IN SHARE MODE)\b)");
+    static const std::regex write(R"(^(INSERT( IGNORE)? INTO|REPLACE INTO|UPDATE|DELETE( [A-Z_]+)? FROM) ([A-Z0-9_]+))");
+    static const std::regex dml(R"(^(INSERT|REPLACE|UPDATE|DELETE)\b)");
+    static const std::regex lockTable(R"(\bBLOQUEOS(_VERSION)?\b)");
+    static const std::regex border(R"(^(START TRANSACTION|COMMIT|ROLLBACK)\b)");
+    // (sistemas_lote and sistemas_lote_fuera are the session's own batch: no other session writes its rows.)
+    static const std::set<std::string> free{"OTS_DELTA", "OTS_ROLLUP",    "OTS_SUMAS_BANCA",
+                                            "AUDITORIA", "SISTEMAS_LOTE", "SISTEMAS_LOTE_FUERA"};
+    std::vector<std::string> breaches;
+    for (const auto& [name, sts] : body) {
+        if (name == "b_bloqueo" || name == "b_bloqueo_turno") continue;
+        for (const auto& st : sts)
+            if (std::regex_search(st, lockTable))
+                breaches.push_back(name + ": a statement of bloqueos: " + st.substr(0, 80));
+        // Each transaction of the routine: no write before its last lock row.
+        std::size_t from = 0;
+        for (std::size_t k = 0; k <= sts.size(); ++k) {
+            if (k < sts.size() && !std::regex_search(sts[k], border)) continue;
+            std::size_t lastLock = from;
+            bool any = false;
+            for (std::size_t x = from; x < k; ++x)
+                if (calls(sts[x], takers)) lastLock = x, any = true;
+            for (std::size_t x = from; any && x < lastLock; ++x) {
+                std::smatch m;
+                if (std::regex_search(sts[x], m, write) && !free.count(m[4]))
+                    breaches.push_back(name + ": writes before its last lock row: " + sts[x].substr(0, 80));
+            }
+            from = k + 1;
+        }
+        // After a lock row taken without the snapshot check, no decision on a plain read of a money table
+        // (every code's accounts, acc_bloquear(NULL), go through b_bloqueo's check).
+        bool turn = false;
+        for (const auto& st : sts) {
+            if (turn && std::regex_search(st, money) && !std::regex_search(st, locking) && !std::regex_search(st, dml))
+                breaches.push_back(name + ": a plain read of a money table after a lock row: " + st.substr(0, 80));
+            if (calls(st, unchecked) && st.find("CALL ACC_BLOQUEAR(NULL)") == std::string::npos) turn = true;
+        }
+    }
+    return breaches;
+}
+
+// One lock rule, held by reading every routine: lock rows are taken only through b_bloqueo (or the turn,
+// b_bloqueo_turno), every one before the first write of its transaction, and after a turn nothing is
+// decided on a plain read of a money table (b_bloqueo's snapshot check makes the reads after it see what
+// the writers before committed; a turn has no such check). Two routines made here for the test, one of
+// each fault, are found; the routines of the server break none of it.
+TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstWrite) {
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_lee_tras_turno(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v DECIMAL(14,2); "
+        "CALL b_bloqueo_turno('liquidar'); "
+        "SET v = (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p ORDER BY fecha DESC LIMIT 1); "
+        "IF v > 0 THEN INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); END IF; END");
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_escribe_antes(IN p TEXT) MODIFIES SQL DATA BEGIN START TRANSACTION; "
+        "INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); "
+        "CALL acc_bloquear(p); COMMIT; END");
+    std::map<std::string, std::string> routines;
+    for (const auto& r : rows("SELECT ROUTINE_NAME, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
+                              "WHERE ROUTINE_SCHEMA = DATABASE()"))
+        routines[r[0]] = r[1];
+    ASSERT_GT(routines.size(), 300u);
+    const auto breaches = lockRuleBreaches(routines);
+    // Routines that still write before their accounts' rows: the settlement and the re-settlement write
+    // their prize rows and history before they know the agencies whose accounts those reach, and two
+    // writers of loans and fixed charges change their row before their borrower's. Listed so that no
+    // other routine joins them, and each leaves the list once it keeps the rule.
+    const std::set<std::string> notYet{"b_pre_cargar", "rpremage", "EliCarAge", "bl_prestamo_ope"};
+    std::vector<std::string> planted, others;
+    std::set<std::string> stillBreaking;
+    for (const auto& b : breaches) {
+        const std::string name = b.substr(0, b.find(':'));
+        if (notYet.count(name)) {
+            stillBreaking.insert(name);
+            continue;
+        }
+        (b.rfind("t_", 0) == 0 ? planted : others).push_back(b);
+    }
+    EXPECT_EQ(stillBreaking, notYet) << "a listed routine keeps the rule now: take it off the list";
+    // Each planted routine is found, for its own fault.
+    ASSERT_EQ(planted.size(), 2u);
+    EXPECT_EQ(planted[0].rfind("t_escribe_antes: writes before its last lock row: INSERT INTO CARGOS_VARIOS", 0), 0u);
+    EXPECT_EQ(planted[1].rfind("t_lee_tras_turno: a plain read of a money table after a lock row: SET V = (SELECT", 0), 0u);
+    std::string listed;
+    for (const auto& b : others) listed += "\n  " + b;
+    EXPECT_TRUE(others.empty()) << others.size() << " breaches:" << listed;
 }
 
 TEST_F(Security, PasswordOfAnotherUserOnlyWithTheUsersRight) {

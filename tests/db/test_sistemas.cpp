@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <barrier>
 #include <functional>
 #include <map>
@@ -688,6 +689,52 @@ TEST_F(Sistemas, AClosingSetsAsideTheOneCodeItCannotCarry) {
     EXPECT_EQ(others, Rows{});
 }
 
+// A closing whose posting would leave a code no room for its fixed charges and loans treats it as one
+// that leaves the range: A1 (a fixed charge of 10.00 a day, 3,710.00 to come) brought to the top of its
+// range less that and less `room`; its line (a posting of 480.00) is set aside when it does not fit:
+// neither stored nor posted, audited and named, while every other line is posted and no code is set
+// aside. With room for it, it is posted as any other.
+TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedChargesAndLoans) {
+    exec(
+        "INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
+        "('A1', 'ALQUILER', 10.00, 127, 'A', '2026-12-01')");
+    for (const bool fits : {false, true}) {
+        const std::string room = fits ? "480.00" : "479.99";
+        exec("DELETE FROM cargos_varios WHERE cod_agencia = 'A1' AND desc_pago = 'tope'");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        // Two charges: the balance to 0 the day before, then to the top less what is to come and the room.
+        exec(
+            "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'A1', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -(SELECT saldo "
+            "FROM historico_pendiente WHERE cod_agencia = 'A1' ORDER BY fecha DESC LIMIT 1) AS m UNION ALL SELECT " +
+            q(kSistemasDia) + ", 999999999999.99 - 3710 - " + room + ") t");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        if (fits) {
+            for (const auto& l : std::vector<std::pair<std::string, std::vector<std::string>>>{{"X-A1", {"1000", "300"}},
+                                                                                               {"X-A11", {"500", "100"}},
+                                                                                               {"X-A111", {"200", "50"}},
+                                                                                               {"X-A1111", {"100", "0"}},
+                                                                                               {"X-R111", {"800", "200"}},
+                                                                                               {"X-A2", {"400", "500"}}})
+                ASSERT_EQ(importa("16", kSistemasDia, l.first, l.second), "") << l.first;
+        }
+        ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << room;
+        EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), fits ? "" : "X-A1") << room;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A1'"),
+                  fits ? "1" : "0");
+        EXPECT_EQ(scalar("SELECT IFNULL(SUM(monto), 0) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1'"),
+                  fits ? "480.00" : "0.00");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A2'"), "1") << room;
+        EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 X-A1 | SIN MARGEN: %"), 1) << room;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << room;
+        EXPECT_EQ(scalar("SELECT acc_margen_error('A1', 0, 0, 'sin lugar')"), "") << room;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << room;
+        if (!fits) {
+            ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
+        }
+    }
+}
+
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
 // When that pass would carry A2 out of its rows' range it is undone: A2 is set aside, and every other
 // code is posted and moved, as with a few codes.
@@ -1061,14 +1108,19 @@ protected:
             return c.lastError().sqlstate + ": " + c.lastError().message;
         return {};
     }
-    // The closing ('A') or its deletion ('E') on c: the answer, or "SQLSTATE number: message" of a failure.
+    // The closing ('A') or its deletion ('E') on c, run again after a deadlock as the console runs a
+    // function (at most three more times): the answer, or "SQLSTATE number: message" of a failure.
     static std::string finEn(db::Connection& c, const Banco& b, const std::string& modo, const std::string& sis = "16") {
         std::vector<db::ResultSet> rs;
-        if (!c.execute("SELECT his_sistemas_fin(" + c.quote(kSistemasDia) + ", " + c.quote(sis) + ", 'resumen', " +
-                           c.quote(modo) + ", " + c.quote(b.usuario) + ", " + c.quote(b.banca) + ", " +
-                           c.quote(tokenOf(b.banca)) + ")",
-                       &rs))
-            return c.lastError().sqlstate + " " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
+        const std::string sql = "SELECT his_sistemas_fin(" + c.quote(kSistemasDia) + ", " + c.quote(sis) + ", 'resumen', " +
+                                c.quote(modo) + ", " + c.quote(b.usuario) + ", " + c.quote(b.banca) + ", " +
+                                c.quote(tokenOf(b.banca)) + ")";
+        bool ok = c.execute(sql, &rs);
+        for (int again = 0; !ok && again < 3 && c.lastError().number == db::Error::kDeadlock; ++again) {
+            rs.clear();
+            ok = c.execute(sql, &rs);
+        }
+        if (!ok) return c.lastError().sqlstate + " " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
         return rs.empty() || rs[0].rows.empty() ? std::string("(sin respuesta)") : rs[0].rows[0][0].value_or("NULL");
     }
     // The day of system sis as the tests compare it: every row, the postings summed by code, and every
@@ -1226,6 +1278,163 @@ TEST_F(SistemasRed, ClosingsAndDeletionsInEveryOrderLeaveTheDayOfOneClosing) {
             ASSERT_FALSE(HasFailure()) << traza;
         }
     EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// Nothing is locked before the caller is checked. A connection of the console's account that never
+// signed in calls the closing with autocommit off and keeps its transaction open: refused, it holds no
+// lock row, and the head office's closing of that system and day goes through at once. A signed-in user
+// who pays with autocommit off, or inside a transaction it opened, is refused in words, and the nightly
+// close of the day does not wait for it.
+TEST_F(SistemasRed, ACallerNotCheckedOrInsideItsOwnTransactionHoldsNoLockRow) {
+    const std::string dia = kSistemasDia, token = q(tokenOf("0001"));
+    db::Connection extrano;
+    ASSERT_TRUE(extrano.connect(db().consoleParams()));
+    ASSERT_TRUE(extrano.execute("SET autocommit = 0"));
+    std::vector<db::ResultSet> rs;
+    ASSERT_TRUE(extrano.execute("SELECT his_sistemas_fin(" + q(dia) + ", '16', 'x', 'A', '', '', '')", &rs));
+    EXPECT_EQ(rs.at(0).rows.at(0)[0].value_or("NULL"), "0");
+    auto cierre = consola(kCentral);
+    ASSERT_TRUE(cierre->execute("SET SESSION innodb_lock_wait_timeout = 3"));
+    ASSERT_EQ(importaEn(*cierre, kCentral), "");
+    EXPECT_EQ(finEn(*cierre, kCentral, "A"), "1");
+    ASSERT_TRUE(extrano.execute("ROLLBACK"));
+
+    auto caja = consola(kCentral);
+    const std::string paga = "SELECT b_pago_envio_age('A1', " + q(dia) + ", '5.00', 'x', 'red', '0001', '0', '', '0', " +
+                             token + ")";
+    const std::string enTransaccion =
+        "La operacion no se hace dentro de una transaccion abierta en la conexion: terminela e intente de nuevo";
+    db::Connection noche;
+    ASSERT_TRUE(noche.connect(db().adminParams()));
+    ASSERT_TRUE(noche.execute("SET SESSION innodb_lock_wait_timeout = 3"));
+    for (const char* abre : {"SET autocommit = 0", "START TRANSACTION"}) {
+        const std::string pagos = scalar("SELECT COUNT(*) FROM pagos_envios");
+        ASSERT_TRUE(caja->execute(abre));
+        rs.clear();
+        ASSERT_TRUE(caja->execute(paga, &rs)) << caja->lastError().message;
+        EXPECT_EQ(rs.at(0).rows.at(0)[0].value_or("NULL"), "0") << abre;
+        EXPECT_TRUE(noche.execute("CALL b_cierre_dia_reintentos(" + q(dia) + ")"))
+            << abre << ": " << noche.lastError().message;
+        ASSERT_TRUE(caja->execute("COMMIT"));
+        ASSERT_TRUE(caja->execute("SET autocommit = 1"));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios"), pagos) << abre;
+        EXPECT_GE(auditCount("b_pago_envio_age A1 % | RECHAZADO: " + enTransaccion), 1) << abre;
+    }
+    // Out of the transaction the same call is taken.
+    rs.clear();
+    ASSERT_TRUE(caja->execute(paga, &rs));
+    EXPECT_NE(rs.at(0).rows.at(0)[0].value_or("0"), "0");
+    // The day's row as earlier consoles' builds took it: through the lock routine, for a closing or a
+    // deletion of a day that reads only.
+    EXPECT_EQ(scalar("SELECT CONCAT(ots_turno_dia('16', " + q(dia) + ", 'A'), ots_turno_dia('16', " + q(dia) +
+                     ", 'X'), ots_turno_dia('16', 'x', 'E'))"),
+              "100");
+}
+
+// The closing of system 16 for its day at the same moment as a late result of that day, the nightly close
+// of that day and three cashiers paying on it, 50 rounds. Every writer takes its lock rows before its
+// first write, the closing every code's 'acc:' row: no closing fails once the console ran it again, no
+// one meets a raw error of the server, and the day ends as the same calls one after the other leave it:
+// the closing's rows and postings those of the closing alone, every day row what a recomputation from
+// its sources gives, the history of the day what its rebuild gives.
+TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfterTheOther) {
+    const std::string dia = kSistemasDia;
+    auto sistema = [&] {
+        return rows(
+            "SELECT 'A', cod_agencia, cod_banca, utilidad_total, id_cargo IS NULL, banca FROM historico_sistemas_age "
+            "WHERE id_sistema = 16 AND fecha = " +
+            q(dia) +
+            " UNION ALL SELECT 'R', cod_agencia, cod_padre, utilidad_total, id_cargo IS NULL, banca FROM "
+            "historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " +
+            q(dia) +
+            " UNION ALL SELECT 'CA', cod_agencia, '', SUM(monto), COUNT(*), '' FROM cargos_varios WHERE tipo_car = 16 "
+            "AND fecha = " +
+            q(dia) +
+            " GROUP BY cod_agencia UNION ALL SELECT 'CR', cod_agencia, '', SUM(monto), "
+            "COUNT(*), '' FROM cargos_varios_rec WHERE tipo_car = 16 AND fecha = " +
+            q(dia) + " GROUP BY cod_agencia ORDER BY 1, 2");
+    };
+    auto cierre = consola(kCentral);
+    ASSERT_EQ(importaEn(*cierre, kCentral), "");
+    ASSERT_EQ(finEn(*cierre, kCentral, "A"), "1");
+    const Rows solo = sistema();
+    ASSERT_EQ(finEn(*cierre, kCentral, "E"), "3");
+
+    // A statement as its caller runs it: a function's again after a deadlock (the console's bound; the
+    // closing's sender's, eight times with a pause), a procedure once. The answer, or "RAW <number>:
+    // <message>" for an error that is not a refusal.
+    auto corre = [](db::Connection& c, const std::string& sql) -> std::string {
+        std::vector<db::ResultSet> rs;
+        bool ok = c.execute(sql, &rs);
+        const int bound = sql.find("his_sistemas_fin") != std::string::npos ? 8 : 3;
+        for (int again = 0;
+             !ok && again < bound && sql.rfind("SELECT", 0) == 0 && c.lastError().number == db::Error::kDeadlock; ++again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * (again + 1)));
+            rs.clear();
+            ok = c.execute(sql, &rs);
+        }
+        if (!ok)
+            return c.lastError().sqlstate == "45000"
+                       ? "refused: " + c.lastError().message
+                       : "RAW " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
+        return rs.empty() || rs[0].rows.empty() ? std::string("ok") : rs[0].rows[0][0].value_or("NULL");
+    };
+    auto premios = consola(kCentral);
+    std::vector<std::unique_ptr<db::Connection>> cajas;
+    for (int i = 0; i < 3; ++i) cajas.push_back(consola(kCentral));
+    db::Connection noche;
+    ASSERT_TRUE(noche.connect(db().adminParams()));
+    const std::string token = q(tokenOf("0001"));
+    const char* resultados[][2] = {{"123", "ARI"}, {"777", "LEO"}};
+    const char* agencias[] = {"A1", "A11", "A2"};
+    for (int ronda = 0; ronda < 50; ++ronda) {
+        ASSERT_EQ(importaEn(*cierre, kCentral), "");
+        const auto& r = resultados[ronda % 2];
+        std::vector<std::pair<db::Connection*, std::string>>
+            llamadas{{cierre.get(),
+                      "SELECT his_sistemas_fin(" + q(dia) + ", '16', 'resumen', 'A', 'red', '0001', " + token + ")"},
+                     {premios.get(), "SELECT b_premiun('20261212', 'TRIPLE A', " + q(r[0]) + ", " + q(r[1]) +
+                                         ", 'red', '0001', " + token + ")"},
+                     {&noche, "CALL b_cierre_dia_reintentos(" + q(dia) + ")"}};
+        for (int i = 0; i < 3; ++i)
+            llamadas.push_back(
+                {cajas[static_cast<std::size_t>(i)].get(), "SELECT b_pago_envio_age(" + q(agencias[i]) + ", " + q(dia) +
+                                                               ", '" + std::to_string(ronda % 7 + i + 1) +
+                                                               ".00', 'x', 'red', '0001', '0', '', '0', " + token + ")"});
+        std::barrier juntos(static_cast<std::ptrdiff_t>(llamadas.size()));
+        std::vector<std::string> respuestas(llamadas.size());
+        {
+            std::vector<std::jthread> hilos;
+            for (std::size_t i = 0; i < llamadas.size(); ++i)
+                hilos.emplace_back([&, i] {
+                    juntos.arrive_and_wait();
+                    respuestas[i] = corre(*llamadas[i].first, llamadas[i].second);
+                });
+        }
+        EXPECT_EQ(respuestas[0], "1") << "round " << ronda;
+        for (std::size_t i = 1; i < respuestas.size(); ++i) {
+            EXPECT_EQ(respuestas[i].rfind("RAW", 0), std::string::npos)
+                << "round " << ronda << ": " << llamadas[i].second << " -> " << respuestas[i];
+            if (i >= 3) {
+                EXPECT_NE(respuestas[i], "0") << "round " << ronda << ": " << llamadas[i].second;
+            }
+        }
+        EXPECT_EQ(sistema(), solo) << "round " << ronda;
+        ASSERT_EQ(finEn(*cierre, kCentral, "E"), "3");
+        if (HasFailure()) break;
+    }
+    ASSERT_EQ(importaEn(*cierre, kCentral), "");
+    ASSERT_EQ(finEn(*cierre, kCentral, "A"), "1");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+    EXPECT_TRUE(accountsAsRecomputed());
+    const Rows historia = rows(
+        "SELECT cod_agencia, cod_loteria, brutas, netas, premios, utilidad FROM historico_ganancias WHERE fecha = " +
+        q(dia) + " ORDER BY 1, 2");
+    exec("CALL b_historia_dia(" + q(dia) + ", NULL, NULL, 0)");
+    EXPECT_EQ(rows("SELECT cod_agencia, cod_loteria, brutas, netas, premios, utilidad FROM historico_ganancias WHERE "
+                   "fecha = " +
+                   q(dia) + " ORDER BY 1, 2"),
+              historia);
 }
 
 // Every parameter write a sub-bank's console may make (add, modify, delete and copy, of every code, in

@@ -1,5 +1,8 @@
 #include "tests/support/CoreFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace gvb::test {
 
 std::map<std::string, std::string> CoreDb::hashes_;
@@ -65,6 +68,17 @@ std::string CoreDb::consoleScalar(const std::string& sql) {
 std::string CoreDb::consoleCall(const std::string& sql) {
     if (console().execute(sql)) return {};
     return console().lastError().sqlstate + ": " + console().lastError().message;
+}
+
+bool CoreDb::executeAsConsole(db::Connection& c, const std::string& sql, std::vector<db::ResultSet>* rs) {
+    bool ok = c.execute(sql, rs);
+    for (int again = 0; !ok && again < 3 && sql.rfind("SELECT", 0) == 0 && c.lastError().number == db::Error::kDeadlock;
+         ++again) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * (again + 1)));
+        if (rs) rs->clear();
+        ok = c.execute(sql, rs);
+    }
+    return ok;
 }
 
 std::string CoreDb::hashOf(const std::string& password) {

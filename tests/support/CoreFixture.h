@@ -26,6 +26,10 @@ protected:
     // Runs a statement as the console; on failure returns the SQLSTATE and message ("45000: text").
     std::string consoleCall(const std::string& sql);
     std::string q(const std::string& value) { return db().quote(value); }
+    // A statement on c as the console runs it: a function's statement (SELECT) again after a deadlock,
+    // which undid all of it, at most TfrmData::kLockRetries more times after a short pause (a writer
+    // that waited for a lock row is stopped by its snapshot check); a procedure's once.
+    static bool executeAsConsole(db::Connection& c, const std::string& sql, std::vector<db::ResultSet>* rs = nullptr);
 
     // A user row written directly (fixture), with the password hashed by the server.
     void addUser(const std::string& bank, const std::string& login, const std::string& password,

@@ -608,23 +608,18 @@ BEGIN
   END IF;
 END$$
 
+-- Every code's 'acc:' row (NULL) through the one lock routine (b_bloqueo('acc:'), bloqueos.sql, with its
+-- snapshot check), or one code's as a turn (b_bloqueo_turno): the writers of one code's accounts are
+-- many and brief, and a snapshot check would stop each one that waited for another (the console's
+-- retries starve under a few cashiers of one agency); what they decide on after it they read through
+-- the statements that change it or with locking reads (the recomputation's LOCK IN SHARE MODE).
 CREATE OR REPLACE PROCEDURE acc_bloquear(IN p_codigo VARCHAR(10))
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v INT;
   IF p_codigo IS NULL THEN
-    INSERT IGNORE INTO bloqueos (clave)
-    SELECT k FROM (SELECT CONCAT('acc:', codigo_age) AS k FROM agencias_banca
-                   UNION ALL SELECT CONCAT('acc:', codigo_ban) FROM datos_banca WHERE codigo_ban <> '0001') n
-     WHERE NOT EXISTS (SELECT 1 FROM bloqueos b WHERE b.clave = n.k);
-    -- The key's range is read in ascending order, so the rows are locked in that order.
-    SELECT COUNT(*) INTO v FROM bloqueos WHERE clave LIKE 'acc:%' FOR UPDATE;
-  ELSE
-    -- The row is locked exclusively by the first statement that touches it, inserted when missing. No
-    -- read before it: inside a stored function a plain read of the row takes a shared lock, and two
-    -- writers holding that would deadlock on the exclusive one (so would INSERT IGNORE of an existing
-    -- key, which takes a shared lock too).
-    INSERT INTO bloqueos (clave) VALUES (CONCAT('acc:', p_codigo)) ON DUPLICATE KEY UPDATE clave = clave;
+    CALL b_bloqueo('acc:');
+  ELSEIF p_codigo <> '' THEN
+    CALL b_bloqueo_turno(CONCAT('acc:', p_codigo));
   END IF;
 END$$
 

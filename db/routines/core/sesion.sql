@@ -183,7 +183,17 @@ BEGIN
   SET @b_sesion_vinculo = NULL, @b_sesion_secreto_nuevo = NULL;
 END$$
 
+-- A function runs inside the statement's transaction: when the client opened one (START TRANSACTION, or
+-- autocommit off), the lock rows the function takes would stay held until the client ends it, and a
+-- close or a closing would wait for them. So a signed-in console's call of a function is refused there
+-- (b_sesion_ok); a procedure (b_sesion_exige) ends the client's transaction with its own START
+-- TRANSACTION, and takes its lock rows inside its own.
 CREATE OR REPLACE FUNCTION b_sesion_ok(p_rutina VARCHAR(64), p_derecho INT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  MODIFIES SQL DATA
+  RETURN b_sesion_estado(p_rutina, p_derecho, 1)$$
+
+CREATE OR REPLACE FUNCTION b_sesion_estado(p_rutina VARCHAR(64), p_derecho INT, p_funcion TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_acceso VARCHAR(10);
@@ -222,6 +232,9 @@ BEGIN
   IF p_derecho BETWEEN 1 AND 100 AND SUBSTRING(v_nivel, p_derecho, 1) <> '1' THEN
     RETURN 'No tiene permiso para esta operacion';
   END IF;
+  IF p_funcion AND (@@in_transaction OR NOT @@autocommit) THEN
+    RETURN 'La operacion no se hace dentro de una transaccion abierta en la conexion: terminela e intente de nuevo';
+  END IF;
   -- Use keeps the session alive, recorded on this connection's own row (at most once a minute): no other
   -- connection's transaction writes that row, while all of them read the session's. The age is read
   -- first and the write goes by the key alone: a range condition in the UPDATE may lock other
@@ -237,7 +250,7 @@ END$$
 CREATE OR REPLACE PROCEDURE b_sesion_exige(IN p_rutina VARCHAR(64), IN p_derecho INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_err VARCHAR(200) DEFAULT b_sesion_ok(p_rutina, p_derecho);
+  DECLARE v_err VARCHAR(200) DEFAULT b_sesion_estado(p_rutina, p_derecho, 0);
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), CONCAT(p_rutina, ' (', IFNULL(p_derecho, ''), ')'), v_err);
   END IF;

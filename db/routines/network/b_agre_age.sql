@@ -53,6 +53,8 @@ BEGIN
                             ' config=', IFNULL(p_config, ''), ' datos=', IFNULL(p_data, '')), 2000);
   START TRANSACTION;
   SELECT codigo_age INTO v_guardado FROM agencias_banca WHERE codigo_age = v_codigo FOR UPDATE;
+  -- Its 'acc:' row before anything is read or written (its day row is written below).
+  CALL acc_bloquear(v_codigo);
   SET v_owner = (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = TRIM(IFNULL(p_owner, '')));
   SET v_zona = (SELECT cod_zona FROM b_zonas WHERE cod_zona = TRIM(IFNULL(p_zona, '')));
   SELECT codigo_cob, codigo_ban INTO v_cobrador, v_cob_ban FROM cobrador_banca
@@ -142,7 +144,6 @@ BEGIN
      WHERE codigo_age = v_guardado;
   END IF;
   -- Its day row of today, at once (a new agency), or with its current owner (a move).
-  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
   CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;

@@ -131,6 +131,8 @@ BEGIN
     CALL b_rechazo_auditar(v_banca, v_usuario, v_texto, v_err);
     RETURN v_err;
   END IF;
+  -- Its 'acc:' row before the first write (its day row is written below).
+  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
 
   IF v_banca <> '0001' THEN
     -- Option 12 stays the head office's: '0' for a new sub-bank, the stored character otherwise.
@@ -165,7 +167,6 @@ BEGIN
      WHERE codigo_ban IN (SELECT codigo FROM arbol_rec WHERE ancestro = v_guardado);
   END IF;
   -- Its day row of today, at once (a new sub-bank), or with its current parent (a move).
-  CALL acc_bloquear(IFNULL(v_guardado, v_codigo));
   CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   RETURN '1';

@@ -8,10 +8,11 @@
 -- of its lines whatever the order of the closings and deletions that made them.
 --
 --   his_sistemas_fin(day, system, summary, mode, user, bank, token) -> read as "baca"
---       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: the day's row of bloqueos is taken
---       first (ots_turno_dia, before the session check: a closing that waited reads what the one before
---       it committed), every check comes before the first write, a refusal is audited and answered '0',
---       and an error part-way undoes the whole statement.
+--       rights 85 (mode 'A') and 88 (mode 'E'). A stored function: the session, identity and system
+--       checked first, then the day's row of bloqueos taken (b_bloqueo: a closing that waited for another
+--       is stopped by the snapshot check and run again by the console), every check comes before the
+--       first write, a refusal is audited and answered '0', and an error part-way undoes the whole
+--       statement; every code's 'acc:' row is taken before the first read of the accounts (ots_rehacer_dia).
 --     'A' answers '1'. Refused: the session or the identity, an id that is no system offered to the
 --       bank, a day that does not read or lies outside the user's window for charges
 --       (b_usu_dia_cargo .. today), a day a bank above closed (named), no line pending in this session's batch for (system, day), a
@@ -20,7 +21,10 @@
 --       user did not agree to leave out, or a call of lines of the batch refused whole (fuera.sql). A
 --       refusal drops the batch. Then:
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
---          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken;
+--          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken; then every code's
+--          'acc:' row taken, and a line whose posting would leave its code no room for its fixed charges
+--          and loans (acc_margen_error) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN")
+--          and named in @ots_sin_margen;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
 --          their postings and closings: a re-import replaces its lines, and a line it no longer has goes;
 --          a sub-bank's own line takes the place of its rolled-up row; the lines of other banks stay;
@@ -114,9 +118,8 @@ CREATE OR REPLACE FUNCTION ots_cargo_toma(p_lote TINYINT, p_sis INT UNSIGNED, p_
 -- The codes whose accounts a closing (p_lote 1) or deletion (0) of (system, day) by the bank touches:
 -- those of the rows it owns, those holding a posting of the day it takes back (ots_cargo_toma), and the
 -- sub-banks whose rolled-up rows it derived anew or removed (ots_rollup), as a
--- JSON array in ascending order, their 'acc:' rows taken in that order (more than 100: every code's, as
--- the closing then recomputes the whole network). A head bank's day of more than 100 agency rows answers
--- NULL, every code of the day, without listing them.
+-- JSON array in ascending order (their 'acc:' rows are held: the closing took every code's first). A head
+-- bank's day of more than 100 agency rows answers NULL, every code of the day, without listing them.
 CREATE OR REPLACE PROCEDURE ots_bloquear_codigos(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_banca TEXT,
                                                  IN p_lote TINYINT, OUT p_codigos LONGTEXT)
   MODIFIES SQL DATA
@@ -135,15 +138,10 @@ BEGIN
              WHERE tipo_car = p_sis AND fecha = p_dia AND ots_cargo_toma(p_lote, p_sis, p_dia, 'R', cod_agencia, banca, p_banca)
             UNION SELECT cod_agencia FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado IN ('N', 'B')) c;
   END IF;
-  IF p_codigos IS NULL OR JSON_LENGTH(p_codigos) > 100 THEN
-    CALL acc_bloquear(NULL);
-  ELSE
-    CALL ots_por_codigo(p_codigos, p_dia, 0);
-  END IF;
 END$$
 
--- For each code of the JSON array, in its order: its 'acc:' row taken (p_recalc 0) or its day rows
--- recomputed from p_dia (1).
+-- For each code of the JSON array, in its order: its day rows recomputed from p_dia (p_recalc 1; 0 does
+-- nothing: the caller holds every code's 'acc:' row).
 CREATE OR REPLACE PROCEDURE ots_por_codigo(IN p_codigos LONGTEXT, IN p_dia DATE, IN p_recalc TINYINT)
   MODIFIES SQL DATA
 BEGIN
@@ -163,8 +161,6 @@ BEGIN
     IF p_recalc THEN
       -- A code whose figures would leave the rows' range is set aside: every other code is posted.
       CALL acc_recalc_uno(v_cod, p_dia, v_mal);
-    ELSE
-      CALL acc_bloquear(v_cod);
     END IF;
   END LOOP;
   CLOSE cur;
@@ -523,24 +519,65 @@ BEGIN
   DECLARE v_antes TINYINT;
   DECLARE v_duenio VARCHAR(10);
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
+  DECLARE v_sin_margen LONGTEXT;
 
-  -- The day's row of bloqueos before anything is read (his_sistemas_fin took it already; the demo's
-  -- loader and the deletion come here first): what is read below is what the closings before this one
-  -- committed.
+  -- The day's row of bloqueos (his_sistemas_fin took it already; the demo's loader comes here first),
+  -- then every code's 'acc:' row, as the day close takes them, before the first read of an account or
+  -- posting and the first write: the postings, the roll-ups and the recomputation reach codes no list
+  -- made before them would name, and a writer that held one of their rows while this closing held a
+  -- posting it needs would deadlock with it.
   CALL ots_bloquear_dia(p_sis, p_dia);
   CALL ots_bloquear_liberacion(p_sis, p_dia);
+  CALL acc_bloquear(NULL);
   SET v_desc = LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''), ' ', p_dia), 200),
       v_duenio = IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001'),
       v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion();
-  -- A closing of more than 100 agency lines reaches more than 100 codes, so it takes every code's 'acc:'
-  -- row (as step 3 would) before its first write, and posts its agency lines before it writes their
-  -- rows: each row is written once, with its posting's id.
+  -- A line whose posting would leave its code no room for its fixed charges and loans (acc_margen_error)
+  -- is set aside as one whose figures leave the range: not stored nor posted, audited, and named to the
+  -- console (@ots_sin_margen); the other lines go on. Only a code with an active fixed charge or a loan
+  -- can lack that room without leaving the range, which the recomputation below sets aside.
+  SET @ots_sin_margen = '';
+  IF p_lote THEN
+    SELECT JSON_ARRAYAGG(JSON_ARRAY(x.cod_2, x.cod_agencia) ORDER BY x.cod_2) INTO v_sin_margen
+                FROM (SELECT l.cod_2, l.cod_agencia,
+                             l.utilidad_total + l.queda
+                               - IF((IFNULL(pa.dia_queda, pr.dia_queda) BETWEEN 1 AND 7
+                                     AND DAYOFWEEK(p_dia) = IFNULL(pa.dia_queda, pr.dia_queda))
+                                    OR (IFNULL(pa.dia_queda, pr.dia_queda) = 8 AND p_dia = LAST_DAY(p_dia)),
+                                    ots_liberado(p_sis, l.clase, l.cod_agencia, p_dia, l.queda), 0)
+                               - IFNULL(IF(l.clase = 'A',
+                                           (SELECT SUM(c.monto) FROM cargos_varios c WHERE c.tipo_car = p_sis
+                                               AND c.fecha = p_dia AND c.cod_agencia = l.cod_agencia),
+                                           (SELECT SUM(c.monto) FROM cargos_varios_rec c WHERE c.tipo_car = p_sis
+                                               AND c.fecha = p_dia AND c.cod_agencia = l.cod_agencia)), 0) AS cambio
+                        FROM sistemas_lote l
+                        LEFT JOIN porcentaje_sistemas_age pa ON l.clase = 'A' AND pa.ide_sistema = p_sis
+                                                            AND pa.cod_agencia = l.cod_agencia
+                        LEFT JOIN porcentaje_sistemas_rec pr ON l.clase = 'R' AND pr.ide_sistema = p_sis
+                                                            AND pr.cod_agencia = l.cod_agencia
+                       WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
+                         AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = l.cod_agencia
+                                         AND f.estado = 'A')
+                              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.cod = l.cod_agencia))) x
+               WHERE x.cambio > 0 AND acc_margen_error(x.cod_agencia, x.cambio, 0, 'x') <> '';
+    FOR l IN (SELECT j.cod_2, j.cod_agencia FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
+                     n FOR ORDINALITY,
+                     cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                     cod_agencia VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
+               ORDER BY j.n) DO
+      DELETE FROM sistemas_lote
+       WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_2 = l.cod_2;
+      CALL b_auditar('', p_banca, p_usuario,
+                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.cod_2, ' | SIN MARGEN: ',
+                                 acc_margen_texto(l.cod_agencia)), 1000));
+      SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), l.cod_2), 1000);
+    END FOR;
+  END IF;
+  -- A closing of more than 100 agency lines reaches more than 100 codes: it posts its agency lines before
+  -- it writes their rows, so each row is written once, with its posting's id.
   SET v_antes = p_lote AND (SELECT 1 FROM sistemas_lote
                              WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
                                AND clase = 'A' LIMIT 100, 1) IS NOT NULL;
-  IF v_antes THEN
-    CALL acc_bloquear(NULL);
-  END IF;
   -- 1. The lines the bank and the banks below it own give way to the batch (a closing) or go (a
   -- deletion). The rolled-up rows are no bank's: step 2 derives them again.
   DELETE FROM historico_sistemas_age
@@ -749,12 +786,11 @@ BEGIN
    WHERE ide_sistema = p_sis AND fecha = p_dia AND (p_banca = '0001' OR b_subarbol(banca, p_banca));
 END$$
 
--- The day's row of bloqueos is taken before anything is read, the session check's reads included (the
--- last of the declarations, v_turno): a closing that waited for another one of the same system and day
--- opens its snapshot after the wait, checks and writes what that one committed, and so ends as if the
--- two had run one after the other. It is a locking read that writes nothing (ots_turno_dia: the row
--- exists from the day's import, or from the closing a deletion removes), so nothing is written before
--- the session check.
+-- Nothing is locked before the session, the identity and the system are checked: a connection of any
+-- account that is no signed-in user of the bank takes no lock row. The day's row of bloqueos is then
+-- taken through b_bloqueo, whose snapshot check stops a closing that waited for another one of the same
+-- system and day (the console runs it again, and it then reads what that one committed): so closings at
+-- once end as if they had run one after the other. ots_rehacer_dia takes every code's 'acc:' row next.
 CREATE OR REPLACE FUNCTION his_sistemas_fin(p_fecha TEXT, p_sis TEXT, p_resumen LONGTEXT, p_modo TEXT, p_usuario TEXT,
                                             p_banca TEXT, p_token TEXT)
   RETURNS CHAR(1) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -768,7 +804,6 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
-  DECLARE v_turno TINYINT DEFAULT ots_turno_dia(p_sis, p_fecha, v_modo);
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
     SET v_err = b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85));
   ELSEIF v_modo NOT IN ('A', 'E') THEN
@@ -783,6 +818,9 @@ BEGIN
   END IF;
   IF v_err = '' THEN
     SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
+    IF v_dia IS NOT NULL THEN
+      CALL b_bloqueo(CONCAT('sis:', v_sis, ':', v_dia));
+    END IF;
     IF v_dia IS NULL THEN
       SET v_err = 'Fecha invalida';
     ELSEIF ots_cerrado_arriba(v_sis, v_dia, p_banca) IS NOT NULL THEN

@@ -40,10 +40,9 @@
 --       0 (else 0), utilidad = cutilidad or, when empty, VENTAS - COMISION - PREMIOS; each formula sees
 --       C2..C10, POR, QUE, GAN and the figures computed before it (0 until then). utilidad_total =
 --       utilidad - ROUND(utilidad x GAN / 100, 2).
---   ots_bloquear_dia(system, day)   the 'sis:<id>:<day>' row of bloqueos: closings and deletions of one
---       system and day run one at a time. Taken before any 'acc:' row, and before the transaction's
---       first read (his_sistemas_fin takes it as its first statement): what a closing that waited reads
---       is what the one before it committed.
+--   ots_bloquear_dia(system, day)   the 'sis:<id>:<day>' row of bloqueos, through b_bloqueo: closings
+--       and deletions of one system and day run one at a time. Taken before any 'acc:' row, once the
+--       caller is checked; a closing that waited is stopped by the snapshot check and run again.
 --   ots_codigo(system, cod_2, OUT kind, OUT code, OUT owner)   the code that carries cod_2: an agency
 --       ('A', its sub-bank) or a sub-bank ('R', its parent, '' under the head bank); NULLs when none.
 --   ots_lote_sesion()   the session a batch belongs to (0 without one: the administrator's loads).
@@ -51,39 +50,31 @@
 --       call's checks passed; ots_linea_texto(system, day, cod_2, C2..C10) the line's audit text.
 DELIMITER $$
 
--- The row is taken exclusively by its first statement, inserted when missing, and nothing is read
--- before it: a plain read would open the transaction's snapshot before the wait, and a closing that
--- waited for another one would then act on what it saw before that one committed (and a shared lock
--- taken by a read, or by INSERT IGNORE of an existing key, would deadlock two waiters on the upgrade).
+-- The row through the one lock routine (b_bloqueo): taken exclusively, inserted when missing, and a
+-- caller whose snapshot is older than the last writer under it stopped.
 CREATE OR REPLACE PROCEDURE ots_bloquear_dia(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
-  INSERT INTO bloqueos (clave) VALUES (CONCAT('sis:', p_sis, ':', p_dia)) ON DUPLICATE KEY UPDATE clave = clave$$
+  CALL b_bloqueo(CONCAT('sis:', p_sis, ':', p_dia))$$
 
--- The day's row taken by a locking read, as the first thing a closing does (before its session check,
--- whose reads would open the transaction's snapshot): it writes nothing, and takes the row when it
--- exists (the day's import made it, ots_dia_turno_crear, or an earlier closing); 1 then, else 0. Only
--- for a closing or a deletion ('A', 'E') of a system and day that read.
+-- The day's row of a closing or a deletion ('A', 'E') of a system and day that read, taken through
+-- b_bloqueo (once the caller's session is checked); 1 then, else 0. No routine of this build calls it.
+-- Kept for consoles of earlier builds
 CREATE OR REPLACE FUNCTION ots_turno_dia(p_sis TEXT, p_fecha TEXT, p_modo TEXT) RETURNS TINYINT
-  READS SQL DATA
-BEGIN
-  DECLARE v INT DEFAULT 0;
-  DECLARE v_dia DATE DEFAULT b_pre_fecha(p_fecha);
-  IF IFNULL(p_modo, '') IN ('A', 'E') AND IFNULL(p_sis, '') REGEXP '^[0-9]{1,9}$' AND v_dia IS NOT NULL THEN
-    SELECT COUNT(*) INTO v FROM bloqueos WHERE clave = CONCAT('sis:', CAST(p_sis AS UNSIGNED), ':', v_dia) FOR UPDATE;
-  END IF;
-  RETURN v;
-END$$
-
--- The day's row of bloqueos made once, on its own (committed at once, outside any transaction of the
--- caller's), so that the closing finds it to take first. An existing row is only read: a closing
--- holding it does not hold the import.
-CREATE OR REPLACE PROCEDURE ots_dia_turno_crear(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
 BEGIN
-  IF p_sis IS NOT NULL AND p_dia IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM bloqueos WHERE clave = CONCAT('sis:', p_sis, ':', p_dia)) THEN
-    INSERT IGNORE INTO bloqueos (clave) VALUES (CONCAT('sis:', p_sis, ':', p_dia));
+  DECLARE v_dia DATE DEFAULT b_pre_fecha(p_fecha);
+  IF IFNULL(p_modo, '') IN ('A', 'E') AND IFNULL(p_sis, '') REGEXP '^[0-9]{1,9}$' AND v_dia IS NOT NULL THEN
+    CALL b_bloqueo(CONCAT('sis:', CAST(p_sis AS UNSIGNED), ':', v_dia));
+    RETURN 1;
   END IF;
+  RETURN 0;
+END$$
+
+-- The day's row of bloqueos is made by the first writer that takes it (b_bloqueo inserts it): nothing is
+-- left to do here. Kept for consoles of earlier builds
+CREATE OR REPLACE PROCEDURE ots_dia_turno_crear(IN p_sis INT UNSIGNED, IN p_dia DATE)
+  NO SQL
+BEGIN
 END$$
 
 CREATE OR REPLACE PROCEDURE ots_figuras(IN p_clase CHAR(1), IN p_sis INT UNSIGNED, IN p_codigo VARCHAR(10),

@@ -33,8 +33,9 @@
 --                        (b_cierre_recobrar) and carries on.
 --   b_cierre_pendientes() keeps ren_tickets' partitions (b_lineas_particiones), then
 --                        closes every day before hoy() that is not closed yet, oldest first, each by
---                        b_cierre_dia: the days that still hold lines in ren_tickets and every day
---                        after the last closed one (yesterday when none was ever closed). A day the
+--                        b_cierre_dia_reintentos: the days that still hold lines in ren_tickets and
+--                        every day after the last closed one (yesterday when none was ever closed).
+--                        A close a deadlock undid runs again (up to five times in all). A day the
 --                        server missed is caught up at the next run; a day whose close fails stops
 --                        the run there (the error goes up) and is tried again next time. The server's
 --                        event b_cierre_diario runs it daily.
@@ -343,6 +344,29 @@ BEGIN
   CALL b_auditar('', '0001', v_usuario, CONCAT('b_reconstruir ', p_desde, ' dias=', v_dias));
 END$$
 
+-- The close of day p_fecha as the nightly run makes it: a deadlock undid the whole close (b_cierre_dia
+-- gives the day back as it was), so it runs again, up to five times in all; the last failure goes up.
+CREATE OR REPLACE PROCEDURE b_cierre_dia_reintentos(IN p_fecha DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_intento INT DEFAULT 1;
+  WHILE v_intento < 5 DO
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLSTATE '40001' SET v_intento = v_intento + 1;
+      CALL b_cierre_dia(p_fecha);
+      SET v_intento = 0;
+    END;
+    IF v_intento = 0 THEN
+      SET v_intento = 9;
+    ELSEIF v_intento < 5 THEN
+      DO SLEEP(0.05 * v_intento);
+    END IF;
+  END WHILE;
+  IF v_intento = 5 THEN
+    CALL b_cierre_dia(p_fecha);
+  END IF;
+END$$
+
 CREATE OR REPLACE PROCEDURE b_cierre_pendientes()
   MODIFIES SQL DATA
 BEGIN
@@ -357,7 +381,7 @@ BEGIN
     IF v_dia IS NULL THEN
       LEAVE bucle;
     END IF;
-    CALL b_cierre_dia(v_dia);
+    CALL b_cierre_dia_reintentos(v_dia);
   END LOOP;
 END$$
 

@@ -37,7 +37,9 @@
 --                        (WAIT 1; its writers queue behind it meanwhile), then lets them through for
 --                        0.2 s, for as long as its caller allows. A sale's statements take ren_tickets
 --                        for writing from its ticket's statement on (b_mon_ticket_alta), so no sale
---                        waits on such an ALTER while the ALTER waits on it.
+--                        waits on such an ALTER while the ALTER waits on it; an annulment's
+--                        transaction locks its ticket's lines (SELECT ... FOR UPDATE) right after its
+--                        ticket, before a statement reads them (docs/db.md).
 --
 -- The statements name a table from a fixed pair, partitions read from the catalog and dates written
 -- by DATE_FORMAT: no text from a caller reaches them.
