@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -88,7 +90,11 @@ TfrmPreve::TfrmPreve(QWidget* parent) : TForm(parent) {
     Lista = named(new gvb::ui::Grid(this), QStringLiteral("Lista"));
     std::vector<gvb::ui::GridColumn> cols;
     for (int i = 0; i <= 10; ++i) cols.push_back({columnName(i), QString::number(i), ColumnKind::Text, i == 0 ? 30 : 90});
-    cols.push_back({QStringLiteral("accion"), QStringLiteral("Accion"), ColumnKind::Text, 70});
+    // "Accion" is as wide as its bold mark, so a marked line reads whole.
+    QFont bold = Lista->font();
+    bold.setBold(true);
+    const int actionWidth = std::max(70, QFontMetrics(bold).horizontalAdvance(kNotProcessed) + 16);
+    cols.push_back({QStringLiteral("accion"), QStringLiteral("Accion"), ColumnKind::Text, actionWidth});
     cols.push_back({QStringLiteral("M"), QStringLiteral("M"), ColumnKind::Integer, 0, {}, false});
     Lista->SetColumns(cols);
 

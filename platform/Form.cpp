@@ -32,12 +32,13 @@ void setModalHook(ModalHook h) { hook() = std::move(h); }
 ModalHook modalHook() { return hook(); }
 
 namespace {
-// Ends a form's modal loop when the form is hidden, however it was hidden.
+// Ends a form's modal loop when the form is hidden, however the program hid it. A hide the window
+// system sends (the window minimized) leaves the form open: its loop goes on until it is closed.
 class ModalLoopEnd : public QObject {
 public:
     explicit ModalLoopEnd(QEventLoop& loop) : loop_(loop) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide) loop_.quit();
+        if (e->type() == QEvent::Hide && !e->spontaneous()) loop_.quit();
         return false;
     }
 

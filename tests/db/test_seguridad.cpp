@@ -158,7 +158,7 @@ TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
         if (access == "interna" || access == "ingreso") continue;
         // The first statement of the body is the check, naming this routine.
         const std::regex check("^\\s*BEGIN\\s+(DECLARE\\s+(CONTINUE|EXIT)\\s+HANDLER[^;]*?BEGIN[^]*?END;\\s*|DECLARE[^;]*;\\s*)*"
-                               "(CALL\\s+b_sesion_exige|IF\\s+b_sesion_ok)\\('" + name + "',",
+                               "(CALL\\s+b_sesion_exige|IF\\s+b_sesion_ok|IF\\s+b_sesion_estado)\\('" + name + "',",
                                std::regex::icase);
         EXPECT_TRUE(std::regex_search(r[3], check)) << name << " does not start with its session check";
     }
@@ -275,6 +275,10 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
                 std::smatch m;
                 if (std::regex_search(sts[x], m, write) && !free.count(m[4]))
                     breaches.push_back(name + ": writes before its last lock row: " + sts[x].substr(0, 80));
+                // A row locked before the lock rows: the writers that hold those rows and then read it
+                // (a cashier's recomputation reads the agency) deadlock with this one.
+                else if (std::regex_search(sts[x], locking) && !calls(sts[x], takers))
+                    breaches.push_back(name + ": locks a row before its last lock row: " + sts[x].substr(0, 80));
             }
             from = k + 1;
         }
@@ -291,10 +295,10 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
 }
 
 // One lock rule, held by reading every routine: lock rows are taken only through b_bloqueo (or the turn,
-// b_bloqueo_turno), every one before the first write of its transaction, and after a turn nothing is
-// decided on a plain read of a money table (b_bloqueo's snapshot check makes the reads after it see what
-// the writers before committed; a turn has no such check). Two routines made here for the test, one of
-// each fault, are found; the routines of the server break none of it.
+// b_bloqueo_turno), every one before the first write and the first locked row of its transaction, and
+// after a turn nothing is decided on a plain read of a money table (b_bloqueo's snapshot check makes the
+// reads after it see what the writers before committed; a turn has no such check). Three routines made
+// here for the test, one of each fault, are found; the routines of the server break none of it.
 TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstWrite) {
     exec(
         "CREATE OR REPLACE PROCEDURE t_lee_tras_turno(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v DECIMAL(14,2); "
@@ -305,6 +309,10 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
         "CREATE OR REPLACE PROCEDURE t_escribe_antes(IN p TEXT) MODIFIES SQL DATA BEGIN START TRANSACTION; "
         "INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); "
         "CALL acc_bloquear(p); COMMIT; END");
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_fila_antes(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v TEXT; "
+        "START TRANSACTION; SELECT codigo_age INTO v FROM agencias_banca WHERE codigo_age = p FOR UPDATE; "
+        "CALL acc_bloquear(p); UPDATE agencias_banca SET nombre_age = 'x' WHERE codigo_age = p; COMMIT; END");
     std::map<std::string, std::string> routines;
     for (const auto& r : rows("SELECT ROUTINE_NAME, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
                               "WHERE ROUTINE_SCHEMA = DATABASE()"))
@@ -312,10 +320,10 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
     ASSERT_GT(routines.size(), 300u);
     const auto breaches = lockRuleBreaches(routines);
     // Routines that still write before their accounts' rows: the settlement and the re-settlement write
-    // their prize rows and history before they know the agencies whose accounts those reach, and two
-    // writers of loans and fixed charges change their row before their borrower's. Listed so that no
-    // other routine joins them, and each leaves the list once it keeps the rule.
-    const std::set<std::string> notYet{"b_pre_cargar", "rpremage", "EliCarAge", "bl_prestamo_ope"};
+    // their prize rows and history before they know the agencies whose accounts those reach, and the
+    // loans' writer changes its row before its borrower's. Listed so that no other routine joins them,
+    // and each leaves the list once it keeps the rule.
+    const std::set<std::string> notYet{"b_pre_cargar", "rpremage", "bl_prestamo_ope"};
     std::vector<std::string> planted, others;
     std::set<std::string> stillBreaking;
     for (const auto& b : breaches) {
@@ -328,9 +336,10 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
     }
     EXPECT_EQ(stillBreaking, notYet) << "a listed routine keeps the rule now: take it off the list";
     // Each planted routine is found, for its own fault.
-    ASSERT_EQ(planted.size(), 2u);
+    ASSERT_EQ(planted.size(), 3u);
     EXPECT_EQ(planted[0].rfind("t_escribe_antes: writes before its last lock row: INSERT INTO CARGOS_VARIOS", 0), 0u);
-    EXPECT_EQ(planted[1].rfind("t_lee_tras_turno: a plain read of a money table after a lock row: SET V = (SELECT", 0), 0u);
+    EXPECT_EQ(planted[1].rfind("t_fila_antes: locks a row before its last lock row: SELECT CODIGO_AGE INTO V", 0), 0u);
+    EXPECT_EQ(planted[2].rfind("t_lee_tras_turno: a plain read of a money table after a lock row: SET V = (SELECT", 0), 0u);
     std::string listed;
     for (const auto& b : others) listed += "\n  " + b;
     EXPECT_TRUE(others.empty()) << others.size() << " breaches:" << listed;

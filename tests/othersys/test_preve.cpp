@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -168,6 +169,13 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
         EXPECT_EQ(column(*f.Lista, "M"), (QStringList{"0", "0", "0", "0", "0", "0", "1"}));
         EXPECT_EQ(f.Lista->Cells(1, 6).fontColor(), QColor(Qt::red));
         EXPECT_EQ(column(*f.Lista, "accion"), (QStringList{"", "", "", "", "", "", "NO SE PROCESA"}));
+        {
+            // The mark reads whole in its column, bold as it is drawn.
+            QFont bold = f.Lista->font();
+            bold.setBold(true);
+            EXPECT_GE(f.Lista->columnWidth(f.Lista->ColumnOf("accion")),
+                      QFontMetrics(bold).horizontalAdvance("NO SE PROCESA"));
+        }
         {
             // Drawn in a red that reads on the grid's fill, never turned white or black.
             const QModelIndex cell = f.Lista->sourceModel()->index(6, 1);

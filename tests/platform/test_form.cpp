@@ -272,6 +272,21 @@ TEST(Form, AFormClosedWhileItIsShownReturnsAtOnce) {
     EXPECT_EQ(runModalDefault(m), mrOk);
 }
 
+// Minimizing a form hides it only in the window system's sense: its modal loop goes on, and it ends
+// when the form is restored and closed (a minimized main window once ended the whole program).
+TEST(Form, AMinimizedFormKeepsItsModalLoop) {
+    TfrmMuestra f;
+    bool stillOpen = false;
+    QTimer::singleShot(20, &f, [&] { f.showMinimized(); });
+    QTimer::singleShot(200, &f, [&] {
+        stillOpen = f.isVisible();
+        f.showNormal();
+        f.setModalResult(mrOk);
+    });
+    EXPECT_EQ(runModalDefault(f), mrOk);
+    EXPECT_TRUE(stillOpen);
+}
+
 // A form laid out around a grid: its columns' widths are what it needs.
 class TfrmAncha : public TForm {
 public:

@@ -603,11 +603,13 @@ BEGIN
   COMMIT;
 END$$
 
+-- Either right charges (43, else 44); as a procedure (b_sesion_estado(..., 0)), so a transaction the
+-- client left open is no refusal of the first right.
 CREATE OR REPLACE PROCEDURE cargo_var(IN p_agencia TEXT, IN p_fecha TEXT, IN p_monto TEXT, IN p_desc TEXT,
                                       IN p_usuario TEXT, IN p_banca TEXT, IN p_concepto TEXT)
   MODIFIES SQL DATA
 BEGIN
-  IF b_sesion_ok('cargo_var', 43) <> '' THEN
+  IF b_sesion_estado('cargo_var', 43, 0) <> '' THEN
     CALL b_sesion_exige('cargo_var', 44);
   END IF;
   CALL acc_reintentar('cargo', 'A', p_agencia, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto, NULL, NULL, NULL);
@@ -617,7 +619,7 @@ CREATE OR REPLACE PROCEDURE cargo_var_rec(IN p_codigo TEXT, IN p_fecha TEXT, IN 
                                           IN p_usuario TEXT, IN p_banca TEXT, IN p_concepto TEXT)
   MODIFIES SQL DATA
 BEGIN
-  IF b_sesion_ok('cargo_var_rec', 49) <> '' THEN
+  IF b_sesion_estado('cargo_var_rec', 49, 0) <> '' THEN
     CALL b_sesion_exige('cargo_var_rec', 50);
   END IF;
   CALL acc_reintentar('cargo', 'R', p_codigo, p_fecha, p_monto, p_desc, p_usuario, p_banca, p_concepto, NULL, NULL, NULL);

@@ -52,9 +52,11 @@ BEGIN
                             ' venta=', IFNULL(p_venta, ''), ' dias=', IFNULL(p_diacon, ''),
                             ' config=', IFNULL(p_config, ''), ' datos=', IFNULL(p_data, '')), 2000);
   START TRANSACTION;
-  SELECT codigo_age INTO v_guardado FROM agencias_banca WHERE codigo_age = v_codigo FOR UPDATE;
-  -- Its 'acc:' row before anything is read or written (its day row is written below).
+  -- Its 'acc:' row before anything is read or written (its day row is written below), and before its
+  -- agency row: a cashier's recomputation and the day close hold the 'acc:' row and then read the agency
+  -- row, so taking them the other way round deadlocked with them.
   CALL acc_bloquear(v_codigo);
+  SELECT codigo_age INTO v_guardado FROM agencias_banca WHERE codigo_age = v_codigo FOR UPDATE;
   SET v_owner = (SELECT codigo_ban FROM datos_banca WHERE codigo_ban = TRIM(IFNULL(p_owner, '')));
   SET v_zona = (SELECT cod_zona FROM b_zonas WHERE cod_zona = TRIM(IFNULL(p_zona, '')));
   SELECT codigo_cob, codigo_ban INTO v_cobrador, v_cob_ban FROM cobrador_banca
@@ -117,8 +119,7 @@ BEGIN
   END IF;
 
   IF v_crea THEN
-    -- One code names one thing (codigos.sql): checked under the code's 'acc:' row.
-    CALL acc_bloquear(v_codigo);
+    -- One code names one thing (codigos.sql): checked under the code's 'acc:' row, taken above.
     SET v_err = b_codigo_ajeno_error('A', v_codigo);
     IF v_err <> '' THEN
       CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
