@@ -157,9 +157,11 @@ TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
         ASSERT_NE(access, "") << name << " writes and is not listed in b_rutinas_acceso";
         if (access == "interna" || access == "ingreso") continue;
         // The first statement of the body is the check, naming this routine.
-        const std::regex check("^\\s*BEGIN\\s+(DECLARE\\s+(CONTINUE|EXIT)\\s+HANDLER[^;]*?BEGIN[^]*?END;\\s*|DECLARE[^;]*;\\s*)*"
-                               "(CALL\\s+b_sesion_exige|IF\\s+b_sesion_ok|IF\\s+b_sesion_estado)\\('" + name + "',",
-                               std::regex::icase);
+        const std::regex check(
+            "^\\s*BEGIN\\s+(DECLARE\\s+(CONTINUE|EXIT)\\s+HANDLER[^;]*?BEGIN[^]*?END;\\s*|DECLARE[^;]*;\\s*)*"
+            "(CALL\\s+b_sesion_exige|IF\\s+b_sesion_ok|IF\\s+b_sesion_estado)\\('" +
+                name + "',",
+            std::regex::icase);
         EXPECT_TRUE(std::regex_search(r[3], check)) << name << " does not start with its session check";
     }
     EXPECT_EQ(listed, std::set<std::string>{}) << "listed routines that do not exist";
