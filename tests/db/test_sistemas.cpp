@@ -913,6 +913,88 @@ TEST_F(Sistemas, AReleaseDaysPostingFollowsItsRetainedDaysInEveryOrderOfClosing)
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// Every code's retention is released once: the queda of its rows up to its last row that released
+// equals what its postings released (utilidad_total + queda - posting), however the days were closed,
+// deleted and re-imported, with a release day's line missing, a release day deleted, or the release
+// weekday changed between days. A1 and A11 retain 2 % of their sales and release on Sundays (the 6th and
+// the 13th); A1 has no line on Sunday the 6th.
+TEST_F(Sistemas, EveryRetentionIsReleasedOnceWhateverTheOrderOfTheDays) {
+    for (const char* a : {"A1", "A11"})
+        ASSERT_EQ(porSistemas("age", params("16", a, std::string("X-") + a, "M", "10", "20", "C2", "C2*POR/100", "C3", "1",
+                                            "2", "VENTAS*QUE/100")),
+                  "1")
+            << a;
+    auto cierra = [&](const std::string& dia, const std::vector<std::string>& cods, const std::string& ventas = "1000") {
+        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(dia) + ", 'red', '0001', " + q(tokenOf("0001")) + ")"),
+                  "");
+        for (const auto& c : cods) EXPECT_EQ(importa("16", dia, c, {ventas, "0"}), "") << dia << " " << c;
+        EXPECT_EQ(fin(dia, "16", "A"), "1") << dia;
+    };
+    // Per code: (retained up to its last row that released, released) where they differ.
+    auto descuadre = [&] {
+        return rows(
+            "SELECT h.cod_agencia, SUM(h.queda), SUM(h.utilidad_total + h.queda - c.monto) FROM historico_sistemas_age h "
+            "JOIN cargos_varios c ON c.id = h.id_cargo WHERE h.id_sistema = 16 AND h.fecha <= (SELECT MAX(x.fecha) FROM "
+            "historico_sistemas_age x JOIN cargos_varios y ON y.id = x.id_cargo WHERE x.id_sistema = 16 AND "
+            "x.cod_agencia = h.cod_agencia AND x.utilidad_total + x.queda <> y.monto) GROUP BY h.cod_agencia HAVING "
+            "SUM(h.queda) <> SUM(h.utilidad_total + h.queda - c.monto) ORDER BY 1");
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> dias{{"2026-12-05", {"X-A1", "X-A11"}},
+                                                                             {"2026-12-06", {"X-A11"}},
+                                                                             {"2026-12-12", {"X-A1"}},
+                                                                             {"2026-12-13", {"X-A1"}}};
+    std::vector<int> orden{0, 1, 2, 3};
+    int pasos = 0, descuadres = 0;
+    std::string primero;
+    auto paso = [&](const std::string& traza) {
+        ++pasos;
+        const Rows d = descuadre();
+        if (d.empty()) return;
+        ++descuadres;
+        if (primero.empty()) primero = traza + ": " + d[0][0] + " retained " + d[0][1] + ", released " + d[0][2];
+    };
+    do {
+        std::string traza;
+        for (int i : orden) {
+            cierra(dias[i].first, dias[i].second);
+            paso(traza += " cierra " + dias[i].first);
+        }
+        // The 13th releases the 5th, the 12th and itself: 60.00 (A1's line 1000: 720 + 20 - 60).
+        EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1' AND fecha = "
+                         "'2026-12-13'"),
+                  "680.00")
+            << traza;
+        cierra("2026-12-12", {"X-A1"}, "5000");
+        paso(traza += " reimporta 2026-12-12");
+        ASSERT_EQ(fin("2026-12-06", "16", "E"), "3");
+        paso(traza += " borra 2026-12-06");
+        ASSERT_EQ(fin("2026-12-13", "16", "E"), "3");
+        paso(traza += " borra 2026-12-13");
+        cierra("2026-12-13", {"X-A1", "X-A11"});
+        paso(traza += " cierra 2026-12-13");
+        for (const char* d : {"2026-12-05", "2026-12-12", "2026-12-13"}) ASSERT_EQ(fin(d, "16", "E"), "3");
+        EXPECT_EQ(postings(), Rows{});
+    } while (std::next_permutation(orden.begin(), orden.end()));
+    // The release weekday changed between days: Saturday retains, Sunday releases both days, then the
+    // release day is Monday: Monday releases its own retention only, and the Saturday re-imported moves
+    // no release again.
+    cierra("2026-12-12", {"X-A1"});
+    cierra("2026-12-13", {"X-A1"});
+    ASSERT_EQ(porSistemas("age",
+                          params("16", "A1", "X-A1", "M", "10", "20", "C2", "C2*POR/100", "C3", "2", "2", "VENTAS*QUE/100")),
+              "1");
+    cierra("2026-12-14", {"X-A1"});
+    paso(" dia_queda 2, cierra 2026-12-14");
+    cierra("2026-12-12", {"X-A1"});
+    paso(" dia_queda 2, reimporta 2026-12-12");
+    EXPECT_EQ(rows("SELECT fecha, monto FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1' ORDER BY 1"),
+              (Rows{{"2026-12-12", "740.00"}, {"2026-12-13", "700.00"}, {"2026-12-14", "720.00"}}));
+    std::printf("retention steps %d, retained and released apart after %d\n", pasos, descuadres);
+    EXPECT_EQ(descuadres, 0) << primero;
+    EXPECT_TRUE(accountsAsRecomputed());
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 // A direct call with a summary longer than 64 KB closes the day and keeps the summary's first 2,000
 // characters, as it keeps any summary's.
 TEST_F(Sistemas, AClosingWithASummaryOfAnyLengthKeepsItsFirstCharacters) {

@@ -66,6 +66,8 @@
 -- above the ids).
 -- The roll-up of one level before ots_derivar_nivel derived every rolled-up row of the day.
 DROP PROCEDURE IF EXISTS ots_sumar_nivel;
+-- The bound of a release's reach before a release followed the code's last release (ots_liberado_desde).
+DROP FUNCTION IF EXISTS ots_libera_hasta;
 
 DELIMITER $$
 
@@ -74,29 +76,45 @@ CREATE OR REPLACE FUNCTION ots_dia_libera(p_dia DATE, p_dq TINYINT) RETURNS TINY
   DETERMINISTIC NO SQL
   RETURN (p_dq BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p_dq) OR (p_dq = 8 AND p_dia = LAST_DAY(p_dia))$$
 
--- The queda released on p_dia: that of the code's rows of the system after its previous release day and
--- before p_dia, plus p_queda, that of the day's own row (given: a closing may post before it writes it).
+-- The queda a release on p_dia frees: that of the code's rows of the system after its last row before
+-- p_dia that released (liberado not NULL), and before p_dia, plus p_queda, that of the day's own row
+-- (given: a closing may post before it writes it). Each retention so goes with the first release after
+-- it, whatever the order of the closings and deletions and whichever release weekday held then.
+CREATE OR REPLACE FUNCTION ots_liberado_desde(p_sis INT UNSIGNED, p_clase CHAR(1), p_codigo VARCHAR(10), p_dia DATE,
+                                              p_queda DECIMAL(14,2))
+  RETURNS DECIMAL(14,2)
+  READS SQL DATA
+BEGIN
+  DECLARE v_desde DATE;
+  IF p_clase = 'A' THEN
+    SET v_desde = (SELECT MAX(fecha) FROM historico_sistemas_age
+                    WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia AND liberado IS NOT NULL);
+    RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_age
+                              WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia
+                                AND fecha > IFNULL(v_desde, '1000-01-01')), 0);
+  END IF;
+  SET v_desde = (SELECT MAX(fecha) FROM historico_sistemas_rec
+                  WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia AND liberado IS NOT NULL);
+  RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_rec
+                            WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia
+                              AND fecha > IFNULL(v_desde, '1000-01-01')), 0);
+END$$
+
+-- The queda released on p_dia when it is the code's release day by its dia_queda of now (the closing
+-- of that day decides, and its row records it in liberado), else 0.
 CREATE OR REPLACE FUNCTION ots_liberado(p_sis INT UNSIGNED, p_clase CHAR(1), p_codigo VARCHAR(10), p_dia DATE,
                                         p_queda DECIMAL(14,2))
   RETURNS DECIMAL(14,2)
   READS SQL DATA
 BEGIN
   DECLARE v_dq TINYINT;
-  DECLARE v_desde DATE;
   SET v_dq = IF(p_clase = 'A',
                 (SELECT dia_queda FROM porcentaje_sistemas_age WHERE ide_sistema = p_sis AND cod_agencia = p_codigo),
                 (SELECT dia_queda FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis AND cod_agencia = p_codigo));
   IF v_dq IS NULL OR NOT ots_dia_libera(p_dia, v_dq) THEN
     RETURN 0;
   END IF;
-  -- The release day before this one.
-  SET v_desde = IF(v_dq = 8, LAST_DAY(p_dia - INTERVAL 1 MONTH), p_dia - INTERVAL 7 DAY);
-  IF p_clase = 'A' THEN
-    RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_age
-                              WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha < p_dia), 0);
-  END IF;
-  RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_rec
-                            WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha < p_dia), 0);
+  RETURN ots_liberado_desde(p_sis, p_clase, p_codigo, p_dia, p_queda);
 END$$
 
 -- 1 when a closing (p_lote 1) or a deletion (0) of (system, day) by the bank takes back the posting of
@@ -433,70 +451,66 @@ CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_s
    WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
    ORDER BY l.cod_2$$
 
--- The last day whose release can count day p_dia's queda: a week on (dia_queda 1..7), or the month's
--- last day (8).
-CREATE OR REPLACE FUNCTION ots_libera_hasta(p_dia DATE) RETURNS DATE
-  DETERMINISTIC NO SQL
-  RETURN GREATEST(p_dia + INTERVAL 7 DAY, LAST_DAY(p_dia))$$
-
--- The days after p_dia whose release can count its queda and that have a closing: their rows of
--- bloqueos taken in date order, after p_dia's and before any code's 'acc:' row, so that a closing of
--- an earlier day and one of its release day run one after the other.
+-- The days after p_dia holding a row whose posting released (the next release of a code whose rows of
+-- p_dia change is one of them): their rows of bloqueos taken in date order, after p_dia's and before
+-- any code's 'acc:' row, so that a closing of an earlier day and one of its release day run one after
+-- the other.
 CREATE OR REPLACE PROCEDURE ots_bloquear_liberacion(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
 BEGIN
-  FOR x IN (SELECT fecha FROM cierres_sistemas
-             WHERE ide_sistema = p_sis AND fecha > p_dia AND fecha <= ots_libera_hasta(p_dia)
-             GROUP BY fecha ORDER BY fecha) DO
+  FOR x IN (SELECT fecha FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+            UNION
+            SELECT fecha FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+             ORDER BY fecha) DO
     CALL ots_bloquear_dia(p_sis, x.fecha);
   END FOR;
 END$$
 
 -- A release day's posting follows the retained rows of the days before it, whatever the order in which
 -- they were closed: once the rows of (system, p_dia) changed (a closing, a re-import, a deletion), each
--- code's posting of its next release day after p_dia, when that day is closed and its release counts
--- p_dia, is made again (utilidad_total + queda - released, as the closing posts it), in place (its id,
--- bank and date kept), and the code's accounts recomputed from p_dia. The caller holds the day rows of
--- bloqueos (ots_bloquear_liberacion) and the 'acc:' rows of the codes whose rows of p_dia changed.
+-- code's next row after p_dia whose posting released (liberado not NULL) releases again the queda of
+-- its rows after the release before it (ots_liberado_desde; the release weekday of now is not read:
+-- the row's closing decided that it releases), and its posting is made again (utilidad_total + queda -
+-- released), in place (its id, bank and date kept), and the code's accounts recomputed from p_dia. The
+-- caller holds the day rows of bloqueos (ots_bloquear_liberacion) and every code's 'acc:' row.
 CREATE OR REPLACE PROCEDURE ots_liberar_despues(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
 proc: BEGIN
-  DECLARE v_mal TINYINT;
   DECLARE v_fuera TEXT;
   DECLARE v_codigos LONGTEXT DEFAULT '[]';
-  DECLARE v_hasta DATE DEFAULT ots_libera_hasta(p_dia);
-  IF NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = p_sis AND fecha > p_dia AND fecha <= v_hasta) THEN
-    LEAVE proc;
-  END IF;
-  FOR x IN (SELECT 'A' AS clase, h.cod_agencia AS cod, h.id_cargo AS id,
-                   h.utilidad_total + h.queda - ots_liberado(p_sis, 'A', h.cod_agencia, h.fecha, h.queda) AS monto,
-                   c.monto AS antes
+  FOR x IN (SELECT 'A' AS clase, h.cod_agencia AS cod, h.fecha, h.id_cargo AS id,
+                   ots_liberado_desde(p_sis, 'A', h.cod_agencia, h.fecha, h.queda) AS libera,
+                   h.utilidad_total + h.queda AS bruto, c.monto AS antes
               FROM historico_sistemas_age h
-              JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
               JOIN cargos_varios c ON c.id = h.id_cargo
-             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.fecha <= v_hasta AND ots_dia_libera(h.fecha, p.dia_queda)
-               AND p_dia > IF(p.dia_queda = 8, LAST_DAY(h.fecha - INTERVAL 1 MONTH), h.fecha - INTERVAL 7 DAY)
+             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.liberado IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM historico_sistemas_age x
+                                WHERE x.cod_agencia = h.cod_agencia AND x.id_sistema = p_sis AND x.fecha > p_dia
+                                  AND x.fecha < h.fecha AND x.liberado IS NOT NULL)
             UNION ALL
-            SELECT 'R', h.cod_agencia, h.id_cargo,
-                   h.utilidad_total + h.queda - ots_liberado(p_sis, 'R', h.cod_agencia, h.fecha, h.queda), c.monto
+            SELECT 'R', h.cod_agencia, h.fecha, h.id_cargo,
+                   ots_liberado_desde(p_sis, 'R', h.cod_agencia, h.fecha, h.queda), h.utilidad_total + h.queda, c.monto
               FROM historico_sistemas_rec h
-              JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
               JOIN cargos_varios_rec c ON c.id = h.id_cargo
-             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.fecha <= v_hasta AND ots_dia_libera(h.fecha, p.dia_queda)
-               AND p_dia > IF(p.dia_queda = 8, LAST_DAY(h.fecha - INTERVAL 1 MONTH), h.fecha - INTERVAL 7 DAY)
+             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.liberado IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
+                                WHERE x.cod_agencia = h.cod_agencia AND x.id_sistema = p_sis AND x.fecha > p_dia
+                                  AND x.fecha < h.fecha AND x.liberado IS NOT NULL)
              ORDER BY 2) DO
-    IF x.monto <> x.antes THEN
-      CALL acc_bloquear(x.cod);
+    IF x.bruto - x.libera <> x.antes THEN
       IF x.clase = 'A' THEN
-        UPDATE cargos_varios SET monto = x.monto WHERE id = x.id;
+        UPDATE cargos_varios SET monto = x.bruto - x.libera WHERE id = x.id;
+        UPDATE historico_sistemas_age SET liberado = x.libera
+         WHERE id_sistema = p_sis AND fecha = x.fecha AND cod_agencia = x.cod;
       ELSE
-        UPDATE cargos_varios_rec SET monto = x.monto WHERE id = x.id;
+        UPDATE cargos_varios_rec SET monto = x.bruto - x.libera WHERE id = x.id;
+        UPDATE historico_sistemas_rec SET liberado = x.libera
+         WHERE id_sistema = p_sis AND fecha = x.fecha AND cod_agencia = x.cod;
       END IF;
       SET v_codigos = JSON_ARRAY_APPEND(v_codigos, '$', x.cod);
     END IF;
   END FOR;
   IF JSON_LENGTH(v_codigos) > 100 THEN
-    CALL acc_bloquear(NULL);
     CALL acc_recalc_todos(p_dia, NULL, v_fuera);
   ELSEIF JSON_LENGTH(v_codigos) > 0 THEN
     CALL ots_por_codigo(v_codigos, p_dia, 1);
@@ -741,6 +755,18 @@ BEGIN
   UPDATE historico_sistemas_rec h JOIN cargos_varios_rec c
       ON c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  -- Each row posted now records what its posting released: NULL off its code's release day (by the
+  -- dia_queda of now, as the posting read it), else the amount. A later release counts from it.
+  UPDATE historico_sistemas_age h
+    JOIN cargos_varios c ON c.id = h.id_cargo AND c.id > v_id_age
+    LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+     SET h.liberado = IF(ots_dia_libera(p_dia, IFNULL(p.dia_queda, 0)), h.utilidad_total + h.queda - c.monto, NULL)
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  UPDATE historico_sistemas_rec h
+    JOIN cargos_varios_rec c ON c.id = h.id_cargo AND c.id > v_id_rec
+    LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+     SET h.liberado = IF(ots_dia_libera(p_dia, IFNULL(p.dia_queda, 0)), h.utilidad_total + h.queda - c.monto, NULL)
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
   -- A row of the batch left without a posting (none is: each is in reach) names none.
   IF NOT v_antes THEN
