@@ -1848,6 +1848,75 @@ TEST_F(SistemasRed, WhatABankAndTheBanksBelowItOweForADayItClosedMovesOnlyByItOr
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// A release the head office closed is what its closing left: R1's closing, re-import or deletion of an
+// earlier day that would change a retention that release frees is refused in words naming the head
+// office, and moves nothing; one that leaves the retention as it was goes through. A11 retains 2 % of
+// its sales and releases on Sundays; Saturday the 12th and Sunday the 13th.
+TEST_F(SistemasRed, ARetentionWhoseReleaseABankAboveClosedIsNotChangedByABankBelow) {
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("age", params("16", "A11", "X-A11", "M", "10", "20", "C2", "C2*POR/100", "C3", "1", "2",
+                                        "VENTAS*QUE/100")),
+              "1");
+    const std::string sab = "2026-12-12", dom = "2026-12-13";
+    auto cierra = [&](const std::string& dia, const std::string& ventas, const std::string& banca,
+                      const std::string& usuario) {
+        signInAs(banca, usuario);
+        EXPECT_EQ(importa("16", dia, "X-A11", {ventas, "0"}, usuario, banca), "") << banca << " " << dia;
+        return fin(dia, "16", "A", usuario, banca);
+    };
+    auto rechazos = [&] {
+        return auditCount(
+            "his_sistemas_fin % | RECHAZADO: X-A11: cambia lo retenido que libera un cierre de la banca "
+            "0001 de un dia posterior%");
+    };
+    auto postingsA11 = [&] {
+        return rows("SELECT fecha, monto, banca FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A11' ORDER BY 1");
+    };
+    // The head office's Sunday first: R1's Saturday that would retain less (a negative line) is refused.
+    ASSERT_EQ(cierra(dom, "1000", "0001", "red"), "1");
+    const Rows soloDomingo = postingsA11();
+    EXPECT_EQ(cierra(sab, "-50000", "R1", "cajar1"), "0");
+    EXPECT_EQ(rechazos(), 1);
+    EXPECT_EQ(postingsA11(), soloDomingo);
+    signInAs("0001", "red");
+    ASSERT_EQ(fin(dom, "16", "E"), "3");
+    // R1's Saturday first, then the head office's Sunday releases it: R1 may close its Saturday again
+    // with the same retention, but neither change it nor delete it.
+    ASSERT_EQ(cierra(sab, "1000", "R1", "cajar1"), "1");
+    ASSERT_EQ(cierra(dom, "1000", "0001", "red"), "1");
+    const Rows ambos = postingsA11();
+    EXPECT_EQ(ambos, (Rows{{sab, "740.00", "R1"}, {dom, "700.00", "0001"}}));
+    EXPECT_EQ(cierra(sab, "5000", "R1", "cajar1"), "0");
+    EXPECT_EQ(fin(sab, "16", "E", "cajar1", "R1"), "0");
+    EXPECT_EQ(rechazos(), 3);
+    EXPECT_EQ(postingsA11(), ambos);
+    EXPECT_EQ(cierra(sab, "1000", "R1", "cajar1"), "1");
+    EXPECT_EQ(postingsA11(), ambos);
+    // The head office changes its own closing's days as it likes.
+    EXPECT_EQ(cierra(sab, "5000", "0001", "red"), "1");
+    EXPECT_EQ(postingsA11(), (Rows{{sab, "3700.00", "0001"}, {dom, "620.00", "0001"}}));
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A sub-bank's console that opened a transaction with a snapshot before the head office closed the day
+// cannot close it on that snapshot: a closing inside a transaction the connection opened is refused (its
+// refusal goes with the transaction), and the day is what the head office's closing left.
+TEST_F(SistemasRed, AClosingOnASnapshotOlderThanTheClosingAboveIsRefused) {
+    auto r1 = consola(kR1);
+    ASSERT_EQ(importaEn(*r1, kR1), "");
+    ASSERT_TRUE(r1->execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    auto central = consola(kCentral);
+    ASSERT_EQ(importaEn(*central, kCentral), "");
+    ASSERT_EQ(finEn(*central, kCentral, "A"), "1");
+    const Rows cerrado = dia(true);
+    EXPECT_EQ(finEn(*r1, kR1, "A"), "0");
+    ASSERT_TRUE(r1->execute("ROLLBACK"));
+    EXPECT_EQ(dia(true), cerrado);
+    // Out of the transaction, the day is closed for R1 by the head office.
+    EXPECT_EQ(finEn(*r1, kR1, "A"), "0");
+    EXPECT_EQ(dia(true), cerrado);
+}
+
 // A call of lines refused whole leaves its mark in the batch: the closing after it is refused (the day
 // would close without those lines), whatever the caller then sends; a new import starts clean.
 TEST_F(Sistemas, AClosingOfABatchWithACallRefusedWholeIsRefused) {

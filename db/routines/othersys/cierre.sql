@@ -117,6 +117,73 @@ BEGIN
   RETURN ots_liberado_desde(p_sis, p_clase, p_codigo, p_dia, p_queda);
 END$$
 
+-- The bank strictly above p_banca whose closing holds code p_codigo's next row after p_dia that released
+-- (liberado not NULL), or NULL: a change of the code's queda on p_dia would post that release again.
+CREATE OR REPLACE FUNCTION ots_libera_de(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo TEXT, p_banca TEXT)
+  RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_duenio VARCHAR(10);
+  IF p_clase = 'A' THEN
+    SET v_duenio = (SELECT banca FROM historico_sistemas_age
+                     WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+                     ORDER BY fecha LIMIT 1);
+  ELSE
+    SET v_duenio = (SELECT banca FROM historico_sistemas_rec
+                     WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+                     ORDER BY fecha LIMIT 1);
+  END IF;
+  RETURN IF(acc_banca_superior(p_banca, v_duenio), v_duenio, NULL);
+END$$
+
+-- The refusal of a closing (p_lote 1, this session's batch) or a deletion (0) of (system, day) by the bank
+-- that would change the queda of a code whose next release after the day a bank above it closed: that
+-- release would be posted again, and what that bank closed moves only by it or a bank above it. '' when
+-- none; else the first such line, its cod_2 and the bank named. The lines it compares: the batch's and
+-- the bank's and its banks below's rows of the day that the closing or deletion replaces.
+CREATE OR REPLACE FUNCTION ots_libera_arriba_texto(p_sesion BIGINT UNSIGNED, p_sis INT UNSIGNED, p_dia DATE,
+                                                   p_banca TEXT, p_lote TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_cod2 VARCHAR(30);
+  DECLARE v_arriba VARCHAR(10);
+  DECLARE v_fecha DATE;
+  IF IFNULL(p_banca, '0001') = '0001' THEN
+    RETURN '';
+  END IF;
+  SELECT x.cod_2, ots_libera_de(p_sis, p_dia, x.clase, x.cod, p_banca) INTO v_cod2, v_arriba
+    FROM (SELECT l.clase, l.cod_agencia AS cod, l.cod_2, l.queda AS nueva,
+                 IFNULL(IF(l.clase = 'A',
+                           (SELECT h.queda FROM historico_sistemas_age h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                               AND h.cod_agencia = l.cod_agencia),
+                           (SELECT h.queda FROM historico_sistemas_rec h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                               AND h.cod_agencia = l.cod_agencia AND h.origen = 'I')), 0) AS vieja
+            FROM sistemas_lote l
+           WHERE p_lote AND l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
+          UNION ALL
+          SELECT 'A', h.cod_agencia, h.cod_2, 0, h.queda FROM historico_sistemas_age h
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.queda <> 0
+             AND (h.banca = p_banca OR b_subarbol(h.banca, p_banca))
+             AND NOT (p_lote AND EXISTS (SELECT 1 FROM sistemas_lote l WHERE l.sesion = p_sesion AND l.id_sistema = p_sis
+                                            AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
+                                            AND l.cod_agencia = h.cod_agencia))
+          UNION ALL
+          SELECT 'R', h.cod_agencia, h.cod_2, 0, h.queda FROM historico_sistemas_rec h
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I' AND h.queda <> 0
+             AND (h.banca = p_banca OR b_subarbol(h.banca, p_banca))
+             AND NOT (p_lote AND EXISTS (SELECT 1 FROM sistemas_lote l WHERE l.sesion = p_sesion AND l.id_sistema = p_sis
+                                            AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'R'
+                                            AND l.cod_agencia = h.cod_agencia))) x
+   WHERE x.nueva <> x.vieja AND ots_libera_de(p_sis, p_dia, x.clase, x.cod, p_banca) IS NOT NULL
+   ORDER BY x.cod_2 LIMIT 1;
+  IF v_arriba IS NULL THEN
+    RETURN '';
+  END IF;
+  RETURN LEFT(CONCAT(v_cod2, ': cambia lo retenido que libera un cierre de la banca ', v_arriba,
+                     ' de un dia posterior: solo ella o una banca superior cambia ese dia'), 200);
+END$$
+
 -- 1 when a closing (p_lote 1) or a deletion (0) of (system, day) by the bank takes back the posting of
 -- code p_codigo that bank p_cargo made: its own postings and those of the banks below it (a closing
 -- replaces their lines of the day); a closing also those of the codes whose rows it now owns (a
@@ -880,6 +947,10 @@ BEGIN
                            WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca
                              AND ots_tomada(v_sis, v_dia, clase, cod_agencia, p_banca) IS NOT NULL
                            ORDER BY cod_2 LIMIT 1), '');
+    END IF;
+    -- A change of a code's retention whose next release a bank above closed would post that release again.
+    IF v_err = '' THEN
+      SET v_err = ots_libera_arriba_texto(v_sesion, v_sis, v_dia, p_banca, v_modo = 'A');
     END IF;
     IF v_err = '' AND v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) IS NOT NULL THEN
       SET v_err = LEFT(CONCAT('Hay lineas rechazadas que no se acepto dejar fuera: ',
