@@ -46,12 +46,15 @@
 --          under the system's concept, dated the day, by the bank ('' for a rolled-up row), of
 --          utilidad_total + queda - released, its id kept in the row's id_cargo. released is, on the
 --          code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last day of the month),
---          the queda of the code's rows of the system after its previous release day up to this day; on
---          any other day, or with dia_queda 0, nothing. Other banks' postings stay;
+--          the queda of the code's rows of the system after its last row that released up to this day
+--          (recorded in the row's liberado); on any other day, or with dia_queda 0, nothing (liberado
+--          NULL). Other banks' postings stay;
 --       4. the bank's closing of (system, day) written with now, the user and the summary; the posted
 --          codes' day rows recomputed;
---       5. each code's next release day after the day, when closed, posted again from its retained rows
+--       5. each code's next row after the day that released posted again from its retained rows
 --          (ots_liberar_despues).
+--     Both modes, by a bank below the head office, are also refused when they would change the queda of
+--       a code whose next release a bank above closed (named; ots_libera_arriba_texto).
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
 --       charges, a day a bank above closed (named), or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
 --       is named). It removes the lines, postings, unknown lines and closings of the bank and the banks
