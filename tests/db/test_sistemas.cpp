@@ -1898,6 +1898,45 @@ TEST_F(SistemasRed, ARetentionWhoseReleaseABankAboveClosedIsNotChangedByABankBel
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// A closed day keeps its prices through a deletion: R11 closes its lines (R1's rolled-up row priced at
+// R1's share of 40), the head office raises R1's share to 70, then R11 deletes its closing and closes the
+// same file again, or R1 does: R1's row and posting are those of the first closing. The head office's
+// closing of the day prices it at 70.
+TEST_F(SistemasRed, AClosedDaysPriceOutlivesADeletionByABankBelowTheParameters) {
+    auto r11 = consola(kR11);
+    auto r1 = consola(kR1);
+    const Banco r1Archivo{"R1", "cajar1", kR11.lineas};
+    auto fila = [&] {
+        return rows(
+            "SELECT h.utilidad_total, h.gan_cierre, c.monto FROM historico_sistemas_rec h JOIN cargos_varios_rec c "
+            "ON c.id = h.id_cargo WHERE h.id_sistema = 16 AND h.fecha = " +
+            q(kSistemasDia) + " AND h.cod_agencia = 'R1'");
+    };
+    ASSERT_EQ(importaEn(*r11, kR11), "");
+    ASSERT_EQ(finEn(*r11, kR11, "A"), "1");
+    const Rows precio40 = fila();
+    ASSERT_EQ(precio40.size(), 1u);
+    EXPECT_EQ(precio40[0][1], "40.00");
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("rec", params("16", "R1", "X-R1", "M", "10", "70")), "1");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        auto& c = vuelta == 0 ? *r11 : *r1;
+        const Banco& b = vuelta == 0 ? kR11 : r1Archivo;
+        ASSERT_EQ(finEn(c, b, "E"), "3") << b.banca;
+        EXPECT_EQ(fila(), Rows{}) << b.banca;
+        ASSERT_EQ(importaEn(c, b), "") << b.banca;
+        ASSERT_EQ(finEn(c, b, "A"), "1") << b.banca;
+        EXPECT_EQ(fila(), precio40) << b.banca << " deleted and closed again after the share changed";
+    }
+    auto central = consola(kCentral);
+    const Banco todo{"0001", "red", kR11.lineas};
+    ASSERT_EQ(importaEn(*central, todo), "");
+    ASSERT_EQ(finEn(*central, todo, "A"), "1");
+    ASSERT_EQ(fila().size(), 1u);
+    EXPECT_EQ(fila()[0][1], "70.00");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 // A sub-bank's console that opened a transaction with a snapshot before the head office closed the day
 // cannot close it on that snapshot: a closing inside a transaction the connection opened is refused (its
 // refusal goes with the transaction), and the day is what the head office's closing left.

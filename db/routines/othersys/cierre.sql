@@ -400,9 +400,11 @@ BEGIN
          -- The price: the one the stored row was priced with, unless the bank that closes may change
          -- this sub-bank's parameters (a bank strictly above it); otherwise its parameters of now (NULL:
          -- it has none, its children's figures are summed).
-         IF(MAX(o.gan_cierre) IS NOT NULL
+         -- The price kept for the row (ots_precio) stands in when the row went with a deletion.
+         IF(COALESCE(MAX(o.gan_cierre), MAX(g0.gan)) IS NOT NULL
               AND NOT (IFNULL(@ots_precio_banca, '0001') = '0001' OR acc_banca_superior(k.padre, @ots_precio_banca)),
-            NULLIF(MAX(o.gan_cierre), -1), IF(MAX(p.ide_sistema) IS NULL, NULL, MAX(p.valor_gan))) AS gan,
+            NULLIF(COALESCE(MAX(o.gan_cierre), MAX(g0.gan)), -1),
+            IF(MAX(p.ide_sistema) IS NULL, NULL, MAX(p.valor_gan))) AS gan,
          MAX(k.error_formula) AS error_formula, MAX(k.fuera) AS fuera
     FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula, 0 AS fuera
             FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
@@ -419,6 +421,7 @@ BEGIN
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
     LEFT JOIN historico_sistemas_rec o ON o.id_sistema = p_sis AND o.fecha = p_dia AND o.cod_agencia = k.padre
                                       AND o.origen = 'R'
+    LEFT JOIN ots_precio g0 ON g0.id_sistema = p_sis AND g0.fecha = p_dia AND g0.cod_agencia = k.padre
    WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
                       WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre AND x.origen = 'I')
    GROUP BY k.padre, d.codigo_pad) g;
@@ -500,6 +503,13 @@ BEGIN
          error_formula, 'R', '', gan
     FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado = 'N'
    ORDER BY cod_agencia;
+  -- Each derived row's price kept beyond the row: a deletion that removes the row leaves it, and only a
+  -- closing of a bank strictly above the sub-bank (ots_derivar_nivel) prices the day anew.
+  INSERT INTO ots_precio (id_sistema, fecha, cod_agencia, gan)
+  SELECT p_sis, p_dia, cod_agencia, IFNULL(gan, -1)
+    FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado IN ('N', 'S')
+   ORDER BY cod_agencia
+  ON DUPLICATE KEY UPDATE gan = VALUES(gan);
 END$$
 
 -- The postings of the agency lines of this session's batch of (system, day) by the bank: one a line, dated
