@@ -4,6 +4,8 @@
 INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_cerrado_arriba',      'interna', '', ''),
   ('ots_cerrado_texto',       'interna', '', ''),
-  ('ots_libera_hasta',        'interna', '', ''),
+  ('ots_libera_de',           'interna', '', ''),
+  ('ots_libera_arriba_texto', 'interna', '', ''),
+  ('ots_liberado_desde',      'interna', '', ''),
   ('ots_bloquear_liberacion', 'interna', '', ''),
   ('ots_liberar_despues',     'interna', '', '');

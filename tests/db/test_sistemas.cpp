@@ -913,6 +913,88 @@ TEST_F(Sistemas, AReleaseDaysPostingFollowsItsRetainedDaysInEveryOrderOfClosing)
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// Every code's retention is released once: the queda of its rows up to its last row that released
+// equals what its postings released (utilidad_total + queda - posting), however the days were closed,
+// deleted and re-imported, with a release day's line missing, a release day deleted, or the release
+// weekday changed between days. A1 and A11 retain 2 % of their sales and release on Sundays (the 6th and
+// the 13th); A1 has no line on Sunday the 6th.
+TEST_F(Sistemas, EveryRetentionIsReleasedOnceWhateverTheOrderOfTheDays) {
+    for (const char* a : {"A1", "A11"})
+        ASSERT_EQ(porSistemas("age", params("16", a, std::string("X-") + a, "M", "10", "20", "C2", "C2*POR/100", "C3", "1",
+                                            "2", "VENTAS*QUE/100")),
+                  "1")
+            << a;
+    auto cierra = [&](const std::string& dia, const std::vector<std::string>& cods, const std::string& ventas = "1000") {
+        EXPECT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(dia) + ", 'red', '0001', " + q(tokenOf("0001")) + ")"),
+                  "");
+        for (const auto& c : cods) EXPECT_EQ(importa("16", dia, c, {ventas, "0"}), "") << dia << " " << c;
+        EXPECT_EQ(fin(dia, "16", "A"), "1") << dia;
+    };
+    // Per code: (retained up to its last row that released, released) where they differ.
+    auto descuadre = [&] {
+        return rows(
+            "SELECT h.cod_agencia, SUM(h.queda), SUM(h.utilidad_total + h.queda - c.monto) FROM historico_sistemas_age h "
+            "JOIN cargos_varios c ON c.id = h.id_cargo WHERE h.id_sistema = 16 AND h.fecha <= (SELECT MAX(x.fecha) FROM "
+            "historico_sistemas_age x JOIN cargos_varios y ON y.id = x.id_cargo WHERE x.id_sistema = 16 AND "
+            "x.cod_agencia = h.cod_agencia AND x.utilidad_total + x.queda <> y.monto) GROUP BY h.cod_agencia HAVING "
+            "SUM(h.queda) <> SUM(h.utilidad_total + h.queda - c.monto) ORDER BY 1");
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> dias{{"2026-12-05", {"X-A1", "X-A11"}},
+                                                                             {"2026-12-06", {"X-A11"}},
+                                                                             {"2026-12-12", {"X-A1"}},
+                                                                             {"2026-12-13", {"X-A1"}}};
+    std::vector<int> orden{0, 1, 2, 3};
+    int pasos = 0, descuadres = 0;
+    std::string primero;
+    auto paso = [&](const std::string& traza) {
+        ++pasos;
+        const Rows d = descuadre();
+        if (d.empty()) return;
+        ++descuadres;
+        if (primero.empty()) primero = traza + ": " + d[0][0] + " retained " + d[0][1] + ", released " + d[0][2];
+    };
+    do {
+        std::string traza;
+        for (int i : orden) {
+            cierra(dias[i].first, dias[i].second);
+            paso(traza += " cierra " + dias[i].first);
+        }
+        // The 13th releases the 5th, the 12th and itself: 60.00 (A1's line 1000: 720 + 20 - 60).
+        EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1' AND fecha = "
+                         "'2026-12-13'"),
+                  "680.00")
+            << traza;
+        cierra("2026-12-12", {"X-A1"}, "5000");
+        paso(traza += " reimporta 2026-12-12");
+        ASSERT_EQ(fin("2026-12-06", "16", "E"), "3");
+        paso(traza += " borra 2026-12-06");
+        ASSERT_EQ(fin("2026-12-13", "16", "E"), "3");
+        paso(traza += " borra 2026-12-13");
+        cierra("2026-12-13", {"X-A1", "X-A11"});
+        paso(traza += " cierra 2026-12-13");
+        for (const char* d : {"2026-12-05", "2026-12-12", "2026-12-13"}) ASSERT_EQ(fin(d, "16", "E"), "3");
+        EXPECT_EQ(postings(), Rows{});
+    } while (std::next_permutation(orden.begin(), orden.end()));
+    // The release weekday changed between days: Saturday retains, Sunday releases both days, then the
+    // release day is Monday: Monday releases its own retention only, and the Saturday re-imported moves
+    // no release again.
+    cierra("2026-12-12", {"X-A1"});
+    cierra("2026-12-13", {"X-A1"});
+    ASSERT_EQ(porSistemas("age",
+                          params("16", "A1", "X-A1", "M", "10", "20", "C2", "C2*POR/100", "C3", "2", "2", "VENTAS*QUE/100")),
+              "1");
+    cierra("2026-12-14", {"X-A1"});
+    paso(" dia_queda 2, cierra 2026-12-14");
+    cierra("2026-12-12", {"X-A1"});
+    paso(" dia_queda 2, reimporta 2026-12-12");
+    EXPECT_EQ(rows("SELECT fecha, monto FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1' ORDER BY 1"),
+              (Rows{{"2026-12-12", "740.00"}, {"2026-12-13", "700.00"}, {"2026-12-14", "720.00"}}));
+    std::printf("retention steps %d, retained and released apart after %d\n", pasos, descuadres);
+    EXPECT_EQ(descuadres, 0) << primero;
+    EXPECT_TRUE(accountsAsRecomputed());
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 // A direct call with a summary longer than 64 KB closes the day and keeps the summary's first 2,000
 // characters, as it keeps any summary's.
 TEST_F(Sistemas, AClosingWithASummaryOfAnyLengthKeepsItsFirstCharacters) {
@@ -1764,6 +1846,114 @@ TEST_F(SistemasRed, WhatABankAndTheBanksBelowItOweForADayItClosedMovesOnlyByItOr
     EXPECT_GT(cierres, 300);
     EXPECT_GT(rechazos, 50);
     EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A release the head office closed is what its closing left: R1's closing, re-import or deletion of an
+// earlier day that would change a retention that release frees is refused in words naming the head
+// office, and moves nothing; one that leaves the retention as it was goes through. A11 retains 2 % of
+// its sales and releases on Sundays; Saturday the 12th and Sunday the 13th.
+TEST_F(SistemasRed, ARetentionWhoseReleaseABankAboveClosedIsNotChangedByABankBelow) {
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("age", params("16", "A11", "X-A11", "M", "10", "20", "C2", "C2*POR/100", "C3", "1", "2",
+                                        "VENTAS*QUE/100")),
+              "1");
+    const std::string sab = "2026-12-12", dom = "2026-12-13";
+    auto cierra = [&](const std::string& dia, const std::string& ventas, const std::string& banca,
+                      const std::string& usuario) {
+        signInAs(banca, usuario);
+        EXPECT_EQ(importa("16", dia, "X-A11", {ventas, "0"}, usuario, banca), "") << banca << " " << dia;
+        return fin(dia, "16", "A", usuario, banca);
+    };
+    auto rechazos = [&] {
+        return auditCount(
+            "his_sistemas_fin % | RECHAZADO: X-A11: cambia lo retenido que libera un cierre de la banca "
+            "0001 de un dia posterior%");
+    };
+    auto postingsA11 = [&] {
+        return rows("SELECT fecha, monto, banca FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A11' ORDER BY 1");
+    };
+    // The head office's Sunday first: R1's Saturday that would retain less (a negative line) is refused.
+    ASSERT_EQ(cierra(dom, "1000", "0001", "red"), "1");
+    const Rows soloDomingo = postingsA11();
+    EXPECT_EQ(cierra(sab, "-50000", "R1", "cajar1"), "0");
+    EXPECT_EQ(rechazos(), 1);
+    EXPECT_EQ(postingsA11(), soloDomingo);
+    signInAs("0001", "red");
+    ASSERT_EQ(fin(dom, "16", "E"), "3");
+    // R1's Saturday first, then the head office's Sunday releases it: R1 may close its Saturday again
+    // with the same retention, but neither change it nor delete it.
+    ASSERT_EQ(cierra(sab, "1000", "R1", "cajar1"), "1");
+    ASSERT_EQ(cierra(dom, "1000", "0001", "red"), "1");
+    const Rows ambos = postingsA11();
+    EXPECT_EQ(ambos, (Rows{{sab, "740.00", "R1"}, {dom, "700.00", "0001"}}));
+    EXPECT_EQ(cierra(sab, "5000", "R1", "cajar1"), "0");
+    EXPECT_EQ(fin(sab, "16", "E", "cajar1", "R1"), "0");
+    EXPECT_EQ(rechazos(), 3);
+    EXPECT_EQ(postingsA11(), ambos);
+    EXPECT_EQ(cierra(sab, "1000", "R1", "cajar1"), "1");
+    EXPECT_EQ(postingsA11(), ambos);
+    // The head office changes its own closing's days as it likes.
+    EXPECT_EQ(cierra(sab, "5000", "0001", "red"), "1");
+    EXPECT_EQ(postingsA11(), (Rows{{sab, "3700.00", "0001"}, {dom, "620.00", "0001"}}));
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A closed day keeps its prices through a deletion: R11 closes its lines (R1's rolled-up row priced at
+// R1's share of 40), the head office raises R1's share to 70, then R11 deletes its closing and closes the
+// same file again, or R1 does: R1's row and posting are those of the first closing. The head office's
+// closing of the day prices it at 70.
+TEST_F(SistemasRed, AClosedDaysPriceOutlivesADeletionByABankBelowTheParameters) {
+    auto r11 = consola(kR11);
+    auto r1 = consola(kR1);
+    const Banco r1Archivo{"R1", "cajar1", kR11.lineas};
+    auto fila = [&] {
+        return rows(
+            "SELECT h.utilidad_total, h.gan_cierre, c.monto FROM historico_sistemas_rec h JOIN cargos_varios_rec c "
+            "ON c.id = h.id_cargo WHERE h.id_sistema = 16 AND h.fecha = " +
+            q(kSistemasDia) + " AND h.cod_agencia = 'R1'");
+    };
+    ASSERT_EQ(importaEn(*r11, kR11), "");
+    ASSERT_EQ(finEn(*r11, kR11, "A"), "1");
+    const Rows precio40 = fila();
+    ASSERT_EQ(precio40.size(), 1u);
+    EXPECT_EQ(precio40[0][1], "40.00");
+    signInAs("0001", "red");
+    ASSERT_EQ(porSistemas("rec", params("16", "R1", "X-R1", "M", "10", "70")), "1");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        auto& c = vuelta == 0 ? *r11 : *r1;
+        const Banco& b = vuelta == 0 ? kR11 : r1Archivo;
+        ASSERT_EQ(finEn(c, b, "E"), "3") << b.banca;
+        EXPECT_EQ(fila(), Rows{}) << b.banca;
+        ASSERT_EQ(importaEn(c, b), "") << b.banca;
+        ASSERT_EQ(finEn(c, b, "A"), "1") << b.banca;
+        EXPECT_EQ(fila(), precio40) << b.banca << " deleted and closed again after the share changed";
+    }
+    auto central = consola(kCentral);
+    const Banco todo{"0001", "red", kR11.lineas};
+    ASSERT_EQ(importaEn(*central, todo), "");
+    ASSERT_EQ(finEn(*central, todo, "A"), "1");
+    ASSERT_EQ(fila().size(), 1u);
+    EXPECT_EQ(fila()[0][1], "70.00");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A sub-bank's console that opened a transaction with a snapshot before the head office closed the day
+// cannot close it on that snapshot: a closing inside a transaction the connection opened is refused (its
+// refusal goes with the transaction), and the day is what the head office's closing left.
+TEST_F(SistemasRed, AClosingOnASnapshotOlderThanTheClosingAboveIsRefused) {
+    auto r1 = consola(kR1);
+    ASSERT_EQ(importaEn(*r1, kR1), "");
+    ASSERT_TRUE(r1->execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    auto central = consola(kCentral);
+    ASSERT_EQ(importaEn(*central, kCentral), "");
+    ASSERT_EQ(finEn(*central, kCentral, "A"), "1");
+    const Rows cerrado = dia(true);
+    EXPECT_EQ(finEn(*r1, kR1, "A"), "0");
+    ASSERT_TRUE(r1->execute("ROLLBACK"));
+    EXPECT_EQ(dia(true), cerrado);
+    // Out of the transaction, the day is closed for R1 by the head office.
+    EXPECT_EQ(finEn(*r1, kR1, "A"), "0");
+    EXPECT_EQ(dia(true), cerrado);
 }
 
 // A call of lines refused whole leaves its mark in the batch: the closing after it is refused (the day

@@ -46,12 +46,15 @@
 --          under the system's concept, dated the day, by the bank ('' for a rolled-up row), of
 --          utilidad_total + queda - released, its id kept in the row's id_cargo. released is, on the
 --          code's release day (dia_queda 1..7: that weekday, 1 = Sunday; 8: the last day of the month),
---          the queda of the code's rows of the system after its previous release day up to this day; on
---          any other day, or with dia_queda 0, nothing. Other banks' postings stay;
+--          the queda of the code's rows of the system after its last row that released up to this day
+--          (recorded in the row's liberado); on any other day, or with dia_queda 0, nothing (liberado
+--          NULL). Other banks' postings stay;
 --       4. the bank's closing of (system, day) written with now, the user and the summary; the posted
 --          codes' day rows recomputed;
---       5. each code's next release day after the day, when closed, posted again from its retained rows
+--       5. each code's next row after the day that released posted again from its retained rows
 --          (ots_liberar_despues).
+--     Both modes, by a bank below the head office, are also refused when they would change the queda of
+--       a code whose next release a bank above closed (named; ots_libera_arriba_texto).
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
 --       charges, a day a bank above closed (named), or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
 --       is named). It removes the lines, postings, unknown lines and closings of the bank and the banks
@@ -66,6 +69,8 @@
 -- above the ids).
 -- The roll-up of one level before ots_derivar_nivel derived every rolled-up row of the day.
 DROP PROCEDURE IF EXISTS ots_sumar_nivel;
+-- The bound of a release's reach before a release followed the code's last release (ots_liberado_desde).
+DROP FUNCTION IF EXISTS ots_libera_hasta;
 
 DELIMITER $$
 
@@ -74,29 +79,112 @@ CREATE OR REPLACE FUNCTION ots_dia_libera(p_dia DATE, p_dq TINYINT) RETURNS TINY
   DETERMINISTIC NO SQL
   RETURN (p_dq BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p_dq) OR (p_dq = 8 AND p_dia = LAST_DAY(p_dia))$$
 
--- The queda released on p_dia: that of the code's rows of the system after its previous release day and
--- before p_dia, plus p_queda, that of the day's own row (given: a closing may post before it writes it).
+-- The queda a release on p_dia frees: that of the code's rows of the system after its last row before
+-- p_dia that released (liberado not NULL), and before p_dia, plus p_queda, that of the day's own row
+-- (given: a closing may post before it writes it). Each retention so goes with the first release after
+-- it, whatever the order of the closings and deletions and whichever release weekday held then.
+CREATE OR REPLACE FUNCTION ots_liberado_desde(p_sis INT UNSIGNED, p_clase CHAR(1), p_codigo VARCHAR(10), p_dia DATE,
+                                              p_queda DECIMAL(14,2))
+  RETURNS DECIMAL(14,2)
+  READS SQL DATA
+BEGIN
+  DECLARE v_desde DATE;
+  IF p_clase = 'A' THEN
+    SET v_desde = (SELECT MAX(fecha) FROM historico_sistemas_age
+                    WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia AND liberado IS NOT NULL);
+    RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_age
+                              WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia
+                                AND fecha > IFNULL(v_desde, '1000-01-01')), 0);
+  END IF;
+  SET v_desde = (SELECT MAX(fecha) FROM historico_sistemas_rec
+                  WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia AND liberado IS NOT NULL);
+  RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_rec
+                            WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia
+                              AND fecha > IFNULL(v_desde, '1000-01-01')), 0);
+END$$
+
+-- The queda released on p_dia when it is the code's release day by its dia_queda of now (the closing
+-- of that day decides, and its row records it in liberado), else 0.
 CREATE OR REPLACE FUNCTION ots_liberado(p_sis INT UNSIGNED, p_clase CHAR(1), p_codigo VARCHAR(10), p_dia DATE,
                                         p_queda DECIMAL(14,2))
   RETURNS DECIMAL(14,2)
   READS SQL DATA
 BEGIN
   DECLARE v_dq TINYINT;
-  DECLARE v_desde DATE;
   SET v_dq = IF(p_clase = 'A',
                 (SELECT dia_queda FROM porcentaje_sistemas_age WHERE ide_sistema = p_sis AND cod_agencia = p_codigo),
                 (SELECT dia_queda FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis AND cod_agencia = p_codigo));
   IF v_dq IS NULL OR NOT ots_dia_libera(p_dia, v_dq) THEN
     RETURN 0;
   END IF;
-  -- The release day before this one.
-  SET v_desde = IF(v_dq = 8, LAST_DAY(p_dia - INTERVAL 1 MONTH), p_dia - INTERVAL 7 DAY);
+  RETURN ots_liberado_desde(p_sis, p_clase, p_codigo, p_dia, p_queda);
+END$$
+
+-- The bank strictly above p_banca whose closing holds code p_codigo's next row after p_dia that released
+-- (liberado not NULL), or NULL: a change of the code's queda on p_dia would post that release again.
+CREATE OR REPLACE FUNCTION ots_libera_de(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo TEXT, p_banca TEXT)
+  RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_duenio VARCHAR(10);
   IF p_clase = 'A' THEN
-    RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_age
-                              WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha < p_dia), 0);
+    SET v_duenio = (SELECT banca FROM historico_sistemas_age
+                     WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+                     ORDER BY fecha LIMIT 1);
+  ELSE
+    SET v_duenio = (SELECT banca FROM historico_sistemas_rec
+                     WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+                     ORDER BY fecha LIMIT 1);
   END IF;
-  RETURN p_queda + IFNULL((SELECT SUM(queda) FROM historico_sistemas_rec
-                            WHERE id_sistema = p_sis AND cod_agencia = p_codigo AND fecha > v_desde AND fecha < p_dia), 0);
+  RETURN IF(acc_banca_superior(p_banca, v_duenio), v_duenio, NULL);
+END$$
+
+-- The refusal of a closing (p_lote 1, this session's batch) or a deletion (0) of (system, day) by the bank
+-- that would change the queda of a code whose next release after the day a bank above it closed: that
+-- release would be posted again, and what that bank closed moves only by it or a bank above it. '' when
+-- none; else the first such line, its cod_2 and the bank named. The lines it compares: the batch's and
+-- the bank's and its banks below's rows of the day that the closing or deletion replaces.
+CREATE OR REPLACE FUNCTION ots_libera_arriba_texto(p_sesion BIGINT UNSIGNED, p_sis INT UNSIGNED, p_dia DATE,
+                                                   p_banca TEXT, p_lote TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_cod2 VARCHAR(30);
+  DECLARE v_arriba VARCHAR(10);
+  DECLARE v_fecha DATE;
+  IF IFNULL(p_banca, '0001') = '0001' THEN
+    RETURN '';
+  END IF;
+  SELECT x.cod_2, ots_libera_de(p_sis, p_dia, x.clase, x.cod, p_banca) INTO v_cod2, v_arriba
+    FROM (SELECT l.clase, l.cod_agencia AS cod, l.cod_2, l.queda AS nueva,
+                 IFNULL(IF(l.clase = 'A',
+                           (SELECT h.queda FROM historico_sistemas_age h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                               AND h.cod_agencia = l.cod_agencia),
+                           (SELECT h.queda FROM historico_sistemas_rec h WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                               AND h.cod_agencia = l.cod_agencia AND h.origen = 'I')), 0) AS vieja
+            FROM sistemas_lote l
+           WHERE p_lote AND l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
+          UNION ALL
+          SELECT 'A', h.cod_agencia, h.cod_2, 0, h.queda FROM historico_sistemas_age h
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.queda <> 0
+             AND (h.banca = p_banca OR b_subarbol(h.banca, p_banca))
+             AND NOT (p_lote AND EXISTS (SELECT 1 FROM sistemas_lote l WHERE l.sesion = p_sesion AND l.id_sistema = p_sis
+                                            AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
+                                            AND l.cod_agencia = h.cod_agencia))
+          UNION ALL
+          SELECT 'R', h.cod_agencia, h.cod_2, 0, h.queda FROM historico_sistemas_rec h
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I' AND h.queda <> 0
+             AND (h.banca = p_banca OR b_subarbol(h.banca, p_banca))
+             AND NOT (p_lote AND EXISTS (SELECT 1 FROM sistemas_lote l WHERE l.sesion = p_sesion AND l.id_sistema = p_sis
+                                            AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'R'
+                                            AND l.cod_agencia = h.cod_agencia))) x
+   WHERE x.nueva <> x.vieja AND ots_libera_de(p_sis, p_dia, x.clase, x.cod, p_banca) IS NOT NULL
+   ORDER BY x.cod_2 LIMIT 1;
+  IF v_arriba IS NULL THEN
+    RETURN '';
+  END IF;
+  RETURN LEFT(CONCAT(v_cod2, ': cambia lo retenido que libera un cierre de la banca ', v_arriba,
+                     ' de un dia posterior: solo ella o una banca superior cambia ese dia'), 200);
 END$$
 
 -- 1 when a closing (p_lote 1) or a deletion (0) of (system, day) by the bank takes back the posting of
@@ -312,9 +400,11 @@ BEGIN
          -- The price: the one the stored row was priced with, unless the bank that closes may change
          -- this sub-bank's parameters (a bank strictly above it); otherwise its parameters of now (NULL:
          -- it has none, its children's figures are summed).
-         IF(MAX(o.gan_cierre) IS NOT NULL
+         -- The price kept for the row (ots_precio) stands in when the row went with a deletion.
+         IF(COALESCE(MAX(o.gan_cierre), MAX(g0.gan)) IS NOT NULL
               AND NOT (IFNULL(@ots_precio_banca, '0001') = '0001' OR acc_banca_superior(k.padre, @ots_precio_banca)),
-            NULLIF(MAX(o.gan_cierre), -1), IF(MAX(p.ide_sistema) IS NULL, NULL, MAX(p.valor_gan))) AS gan,
+            NULLIF(COALESCE(MAX(o.gan_cierre), MAX(g0.gan)), -1),
+            IF(MAX(p.ide_sistema) IS NULL, NULL, MAX(p.valor_gan))) AS gan,
          MAX(k.error_formula) AS error_formula, MAX(k.fuera) AS fuera
     FROM (SELECT cod_banca AS padre, ventas, comision, premios, utilidad, utilidad_total, error_formula, 0 AS fuera
             FROM ots_sumas_banca WHERE conexion = CONNECTION_ID()
@@ -331,6 +421,7 @@ BEGIN
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = k.padre
     LEFT JOIN historico_sistemas_rec o ON o.id_sistema = p_sis AND o.fecha = p_dia AND o.cod_agencia = k.padre
                                       AND o.origen = 'R'
+    LEFT JOIN ots_precio g0 ON g0.id_sistema = p_sis AND g0.fecha = p_dia AND g0.cod_agencia = k.padre
    WHERE NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
                       WHERE x.id_sistema = p_sis AND x.fecha = p_dia AND x.cod_agencia = k.padre AND x.origen = 'I')
    GROUP BY k.padre, d.codigo_pad) g;
@@ -412,6 +503,13 @@ BEGIN
          error_formula, 'R', '', gan
     FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado = 'N'
    ORDER BY cod_agencia;
+  -- Each derived row's price kept beyond the row: a deletion that removes the row leaves it, and only a
+  -- closing of a bank strictly above the sub-bank (ots_derivar_nivel) prices the day anew.
+  INSERT INTO ots_precio (id_sistema, fecha, cod_agencia, gan)
+  SELECT p_sis, p_dia, cod_agencia, IFNULL(gan, -1)
+    FROM ots_rollup WHERE conexion = CONNECTION_ID() AND estado IN ('N', 'S')
+   ORDER BY cod_agencia
+  ON DUPLICATE KEY UPDATE gan = VALUES(gan);
 END$$
 
 -- The postings of the agency lines of this session's batch of (system, day) by the bank: one a line, dated
@@ -433,63 +531,61 @@ CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_s
    WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
    ORDER BY l.cod_2$$
 
--- The last day whose release can count day p_dia's queda: a week on (dia_queda 1..7), or the month's
--- last day (8).
-CREATE OR REPLACE FUNCTION ots_libera_hasta(p_dia DATE) RETURNS DATE
-  DETERMINISTIC NO SQL
-  RETURN GREATEST(p_dia + INTERVAL 7 DAY, LAST_DAY(p_dia))$$
-
--- The days after p_dia whose release can count its queda and that have a closing: their rows of
--- bloqueos taken in date order, after p_dia's and before any code's 'acc:' row, so that a closing of
--- an earlier day and one of its release day run one after the other.
+-- The days after p_dia holding a row whose posting released (the next release of a code whose rows of
+-- p_dia change is one of them): their rows of bloqueos taken in date order, after p_dia's and before
+-- any code's 'acc:' row, so that a closing of an earlier day and one of its release day run one after
+-- the other.
 CREATE OR REPLACE PROCEDURE ots_bloquear_liberacion(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
 BEGIN
-  FOR x IN (SELECT fecha FROM cierres_sistemas
-             WHERE ide_sistema = p_sis AND fecha > p_dia AND fecha <= ots_libera_hasta(p_dia)
-             GROUP BY fecha ORDER BY fecha) DO
+  FOR x IN (SELECT fecha FROM historico_sistemas_age WHERE id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+            UNION
+            SELECT fecha FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha > p_dia AND liberado IS NOT NULL
+             ORDER BY fecha) DO
     CALL ots_bloquear_dia(p_sis, x.fecha);
   END FOR;
 END$$
 
 -- A release day's posting follows the retained rows of the days before it, whatever the order in which
 -- they were closed: once the rows of (system, p_dia) changed (a closing, a re-import, a deletion), each
--- code's posting of its next release day after p_dia, when that day is closed and its release counts
--- p_dia, is made again (utilidad_total + queda - released, as the closing posts it), in place (its id,
--- bank and date kept), and the code's accounts recomputed from p_dia. The caller holds the day rows of
--- bloqueos (ots_bloquear_liberacion) and every code's 'acc:' row (acc_bloquear(NULL)).
+-- code's next row after p_dia whose posting released (liberado not NULL) releases again the queda of
+-- its rows after the release before it (ots_liberado_desde; the release weekday of now is not read:
+-- the row's closing decided that it releases), and its posting is made again (utilidad_total + queda -
+-- released), in place (its id, bank and date kept), and the code's accounts recomputed from p_dia. The
+-- caller holds the day rows of bloqueos (ots_bloquear_liberacion) and every code's 'acc:' row.
 CREATE OR REPLACE PROCEDURE ots_liberar_despues(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
 proc: BEGIN
-  DECLARE v_mal TINYINT;
   DECLARE v_fuera TEXT;
   DECLARE v_codigos LONGTEXT DEFAULT '[]';
-  DECLARE v_hasta DATE DEFAULT ots_libera_hasta(p_dia);
-  IF NOT EXISTS (SELECT 1 FROM cierres_sistemas WHERE ide_sistema = p_sis AND fecha > p_dia AND fecha <= v_hasta) THEN
-    LEAVE proc;
-  END IF;
-  FOR x IN (SELECT 'A' AS clase, h.cod_agencia AS cod, h.id_cargo AS id,
-                   h.utilidad_total + h.queda - ots_liberado(p_sis, 'A', h.cod_agencia, h.fecha, h.queda) AS monto,
-                   c.monto AS antes
+  FOR x IN (SELECT 'A' AS clase, h.cod_agencia AS cod, h.fecha, h.id_cargo AS id,
+                   ots_liberado_desde(p_sis, 'A', h.cod_agencia, h.fecha, h.queda) AS libera,
+                   h.utilidad_total + h.queda AS bruto, c.monto AS antes
               FROM historico_sistemas_age h
-              JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
               JOIN cargos_varios c ON c.id = h.id_cargo
-             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.fecha <= v_hasta AND ots_dia_libera(h.fecha, p.dia_queda)
-               AND p_dia > IF(p.dia_queda = 8, LAST_DAY(h.fecha - INTERVAL 1 MONTH), h.fecha - INTERVAL 7 DAY)
+             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.liberado IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM historico_sistemas_age x
+                                WHERE x.cod_agencia = h.cod_agencia AND x.id_sistema = p_sis AND x.fecha > p_dia
+                                  AND x.fecha < h.fecha AND x.liberado IS NOT NULL)
             UNION ALL
-            SELECT 'R', h.cod_agencia, h.id_cargo,
-                   h.utilidad_total + h.queda - ots_liberado(p_sis, 'R', h.cod_agencia, h.fecha, h.queda), c.monto
+            SELECT 'R', h.cod_agencia, h.fecha, h.id_cargo,
+                   ots_liberado_desde(p_sis, 'R', h.cod_agencia, h.fecha, h.queda), h.utilidad_total + h.queda, c.monto
               FROM historico_sistemas_rec h
-              JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
               JOIN cargos_varios_rec c ON c.id = h.id_cargo
-             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.fecha <= v_hasta AND ots_dia_libera(h.fecha, p.dia_queda)
-               AND p_dia > IF(p.dia_queda = 8, LAST_DAY(h.fecha - INTERVAL 1 MONTH), h.fecha - INTERVAL 7 DAY)
+             WHERE h.id_sistema = p_sis AND h.fecha > p_dia AND h.liberado IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec x
+                                WHERE x.cod_agencia = h.cod_agencia AND x.id_sistema = p_sis AND x.fecha > p_dia
+                                  AND x.fecha < h.fecha AND x.liberado IS NOT NULL)
              ORDER BY 2) DO
-    IF x.monto <> x.antes THEN
+    IF x.bruto - x.libera <> x.antes THEN
       IF x.clase = 'A' THEN
-        UPDATE cargos_varios SET monto = x.monto WHERE id = x.id;
+        UPDATE cargos_varios SET monto = x.bruto - x.libera WHERE id = x.id;
+        UPDATE historico_sistemas_age SET liberado = x.libera
+         WHERE id_sistema = p_sis AND fecha = x.fecha AND cod_agencia = x.cod;
       ELSE
-        UPDATE cargos_varios_rec SET monto = x.monto WHERE id = x.id;
+        UPDATE cargos_varios_rec SET monto = x.bruto - x.libera WHERE id = x.id;
+        UPDATE historico_sistemas_rec SET liberado = x.libera
+         WHERE id_sistema = p_sis AND fecha = x.fecha AND cod_agencia = x.cod;
       END IF;
       SET v_codigos = JSON_ARRAY_APPEND(v_codigos, '$', x.cod);
     END IF;
@@ -740,6 +836,18 @@ BEGIN
       ON c.id > v_id_rec AND c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = h.cod_agencia
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  -- Each row posted now records what its posting released: NULL off its code's release day (by the
+  -- dia_queda of now, as the posting read it), else the amount. A later release counts from it.
+  UPDATE historico_sistemas_age h
+    JOIN cargos_varios c ON c.id = h.id_cargo AND c.id > v_id_age
+    LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+     SET h.liberado = IF(ots_dia_libera(p_dia, IFNULL(p.dia_queda, 0)), h.utilidad_total + h.queda - c.monto, NULL)
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  UPDATE historico_sistemas_rec h
+    JOIN cargos_varios_rec c ON c.id = h.id_cargo AND c.id > v_id_rec
+    LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+     SET h.liberado = IF(ots_dia_libera(p_dia, IFNULL(p.dia_queda, 0)), h.utilidad_total + h.queda - c.monto, NULL)
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
   -- A row of the batch left without a posting (none is: each is in reach) names none.
   IF NOT v_antes THEN
     UPDATE historico_sistemas_age SET id_cargo = NULL WHERE id_sistema = p_sis AND fecha = p_dia AND id_cargo = 0;
@@ -852,6 +960,10 @@ BEGIN
                            WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca
                              AND ots_tomada(v_sis, v_dia, clase, cod_agencia, p_banca) IS NOT NULL
                            ORDER BY cod_2 LIMIT 1), '');
+    END IF;
+    -- A change of a code's retention whose next release a bank above closed would post that release again.
+    IF v_err = '' THEN
+      SET v_err = ots_libera_arriba_texto(v_sesion, v_sis, v_dia, p_banca, v_modo = 'A');
     END IF;
     IF v_err = '' AND v_modo = 'A' AND ots_fuera_rechazada(v_sesion, v_sis, v_dia, p_banca) IS NOT NULL THEN
       SET v_err = LEFT(CONCAT('Hay lineas rechazadas que no se acepto dejar fuera: ',
