@@ -687,8 +687,9 @@ TEST_F(CuentasEscritura, WritersOfACodeSetAsideAtOnceLeaveWhatTheyLeaveOneAfterT
 // While a code is set aside, nothing reaches a day before its first day out and that day never moves
 // earlier: random charges, payments and deletions of charges (toward the range and away, dated before it
 // and from it on), deletions of the code's loans and fixed charges by the head office and by the sub-bank
-// that granted them, and late results of its days out. The days before keep their rows and their
-// sources; every refusal is in words.
+// that granted them, late results of its days out, and late results and other systems' closings of the
+// days before it. The days before keep their rows and their sources, but for a late result's or a
+// closing's own figure of its day, which their rows then add up to; every refusal is in words.
 TEST_F(CuentasEscritura, NothingReachesADayBeforeTheFirstDayOut) {
     addUser("R1", "prestr1", "clave-prestr1", rightsWith({39, 40, 41}), 'A', 999, 999);
     const std::string first = kYesterday;
@@ -736,7 +737,29 @@ TEST_F(CuentasEscritura, NothingReachesADayBeforeTheFirstDayOut) {
             "v.fecha = h.fecha), (SELECT IFNULL(SUM(monto), 0) FROM pagos_envios e WHERE e.cod_agencia = h.cod_agencia "
             "AND e.fecha = h.fecha)) ORDER BY h.fecha SEPARATOR ' ') FROM historico_pendiente h WHERE h.cod_agencia = " +
             q(c.code) + " AND h.fecha < " + q(first);
-        const std::string kept = scalar(before);
+        std::string kept = scalar(before);
+        // What no writer may take from those days: collections, postings, charges and payments.
+        const std::string entries =
+            "SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(l.id_prestamo, l.fecha, l.monto ORDER BY l.id_prestamo, l.fecha) "
+            "FROM prestamos_cobros l JOIN prestamos p ON p.id = l.id_prestamo WHERE p.cod = " +
+            q(c.code) + " AND l.fecha < " + q(first) +
+            "), (SELECT GROUP_CONCAT(id_cargo, fecha, monto ORDER BY id_cargo, fecha) FROM cargos_fijos_apl WHERE "
+            "cod_agencia = " +
+            q(c.code) + " AND fecha < " + q(first) +
+            "), (SELECT GROUP_CONCAT(id ORDER BY id) FROM cargos_varios WHERE tipo_car <> 16 AND cod_agencia = " +
+            q(c.code) + " AND fecha < " + q(first) + "), (SELECT GROUP_CONCAT(id ORDER BY id) FROM pagos_envios WHERE " +
+            "cod_agencia = " + q(c.code) + " AND fecha < " + q(first) + "))";
+        const std::string keptEntries = scalar(entries);
+        // The rows before the first day out that do not add up to their sources or carry the row before.
+        const std::string astray =
+            "SELECT COUNT(*) FROM historico_pendiente h LEFT JOIN historico_pendiente b ON b.cod_agencia = "
+            "h.cod_agencia AND b.fecha = h.fecha - INTERVAL 1 DAY WHERE h.cod_agencia = " +
+            q(c.code) + " AND h.fecha < " + q(first) +
+            " AND (h.util_dia <> (SELECT IFNULL(SUM(utilidad), 0) FROM historico_ganancias g WHERE g.cod_agencia = "
+            "h.cod_agencia AND g.fecha = h.fecha) OR h.varios <> (SELECT IFNULL(SUM(monto), 0) FROM cargos_varios v "
+            "WHERE v.cod_agencia = h.cod_agencia AND v.fecha = h.fecha AND v.tipo_car = 16) OR h.saldo <> h.pendiente "
+            "+ h.util_dia + h.cargos + h.prestamos + h.ajustes + h.varios - h.pagos OR h.pendiente <> IFNULL(b.saldo, "
+            "h.pendiente))";
         std::mt19937 rng(20261216);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         auto cents = [&] { return std::to_string(1 + pick(9)) + "." + std::to_string(10 + pick(90)); };
@@ -752,7 +775,7 @@ TEST_F(CuentasEscritura, NothingReachesADayBeforeTheFirstDayOut) {
             const std::string day = days[pick(4)];
             const std::string sign = pick(2) ? "" : "-";
             std::string what;
-            switch (pick(6)) {
+            switch (pick(8)) {
             case 0:
                 signInAs("0001", "caja");
                 what = "cargo " + day + " " + sign + "x";
@@ -804,6 +827,32 @@ TEST_F(CuentasEscritura, NothingReachesADayBeforeTheFirstDayOut) {
                 inWords(consoleCall("CALL EliCarAge(" + q(id) + ")"), what);
                 break;
             }
+            case 5:
+            case 6: {
+                // A late result, or another system's closing, of a day before the first day out: that
+                // day's own figure, as a settlement and a closing write them.
+                const std::string early = days[pick(2)];
+                if (pick(2)) {
+                    what = "prior result " + early;
+                    exec(
+                        "INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) "
+                        "SELECT " +
+                        q(early) + ", codigo_age, codigo_ban, " + q("ZP" + std::to_string(step)) + ", " + sign + cents() +
+                        " FROM agencias_banca WHERE codigo_age = " + q(c.code));
+                } else {
+                    what = "closing " + early;
+                    exec(
+                        "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, "
+                        "desc_pago) VALUES (" +
+                        q(c.code) + ", " + q(early) + ", NOW(), '0001', 'red', 16, " + q(sign + cents()) + ", 'sis')");
+                }
+                recalcAlone(c.code, early);
+                ASSERT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = " + q(c.code)), first)
+                    << "step " << step << ": " << what;
+                ASSERT_EQ(scalar(astray), "0") << "step " << step << ": " << what;
+                kept = scalar(before);
+                break;
+            }
             default: {
                 // A late result of a day out.
                 const std::string out = pick(2) ? first : std::string(days[3]);
@@ -818,9 +867,10 @@ TEST_F(CuentasEscritura, NothingReachesADayBeforeTheFirstDayOut) {
             ASSERT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = " + q(c.code)), first)
                 << "step " << step << ": " << what;
             ASSERT_EQ(scalar(before), kept) << "step " << step << ": " << what;
+            ASSERT_EQ(scalar(entries), keptEntries) << "step " << step << ": " << what;
         }
         // Every kind of step was tried.
-        EXPECT_EQ(taken.size(), 6u);
+        EXPECT_EQ(taken.size(), 8u);
     }
 }
 
@@ -868,42 +918,94 @@ TEST_F(CuentasEscritura, AnEntryIsTakenBackOnlyByWhatTookItsCodeOut) {
     EXPECT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = 'A1'"), kYesterday);
     EXPECT_EQ(scalar(closed), kept);
 
-    // A2 brought to the top less a day's instalment of a loan made on the 13th: its collection of the
-    // 14th takes it out. Deleting the loan takes back that collection only.
+    // A2 brought to the top less a day's instalment of a loan: the day open of the 15th collects it and
+    // sets A2 aside from that day. Deleting the loan takes back that collection only.
     exec("DELETE FROM historico_ganancias WHERE cod_loteria IN ('ZZ1', 'ZZ2')");
     recalcAlone("A1", kYesterday);
     signInAs("0001", "red");
-    ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'P2', '100', '40', '127', '', 'AA', '0001', 'red', " +
+    ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A2', 'P2', '200', '40', '127', '', 'AA', '0001', 'red', " +
                           q(tokenOf("0001")) + ")"),
               "");
     const std::string big = scalar("SELECT MAX(id) FROM prestamos");
     exec("UPDATE prestamos SET fecha = '2026-12-11' WHERE id = " + big);
-    for (const char* d : {"2026-12-12", "2026-12-13"}) exec(std::string("CALL acc_postear_dia('") + d + "')");
+    for (const char* d : {"2026-12-12", "2026-12-13", "2026-12-14"}) exec(std::string("CALL acc_postear_dia('") + d + "')");
     exec("CALL acc_recalc('A2', '2026-12-12')");
-    // Brought to 1.00 short of the top on the 13th, as an earlier build let a charge through.
+    // Brought to 1.00 short of the top on the 14th, as an earlier build let a charge through.
     exec(
         "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
         "SELECT 'A2', '2026-12-12', NOW(), '0001', 'caja', 10, -saldo, 'cero' FROM historico_pendiente "
-        "WHERE cod_agencia = 'A2' AND fecha = '2026-12-13' UNION ALL "
-        "SELECT 'A2', '2026-12-13', NOW(), '0001', 'caja', 10, 999999999998.99, 'tope'");
+        "WHERE cod_agencia = 'A2' AND fecha = '2026-12-14' UNION ALL "
+        "SELECT 'A2', '2026-12-14', NOW(), '0001', 'caja', 10, 999999999998.99, 'tope'");
     exec("CALL acc_recalc('A2', '2026-12-12')");
-    exec("CALL acc_postear_dia('2026-12-14')");
-    recalcAlone("A2", kFixtureDate);
-    ASSERT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = 'A2'"), kFixtureDate);
+    fixClock("2026-12-15", "00:05:00");
+    EXPECT_EQ(adminCall("CALL acc_abrir_dias()"), "");
+    ASSERT_EQ(scalar("SELECT CONCAT(desde, ' ', causa) FROM acc_fuera_rango WHERE cod = 'A2'"), "2026-12-15 apertura");
     const std::string a2 =
         "SELECT GROUP_CONCAT(fecha, ' ', saldo ORDER BY fecha) FROM historico_pendiente "
-        "WHERE cod_agencia = 'A2' AND fecha < '2026-12-14'";
+        "WHERE cod_agencia = 'A2' AND fecha < '2026-12-15'";
     const std::string keptA2 = scalar(a2);
+    signInAs("0001", "red");
     EXPECT_EQ(consoleRows("CALL bl_prestamo_ope(" + q(big) + ", '', '', '', '', '', '', 'AE', '0001', 'red', " +
                           q(tokenOf("0001")) + ")"),
-              (Rows{{"Prestamo cerrado con lo cobrado: sus cobros desde el 14/12/2026 fueron quitados"}}));
+              (Rows{{"Prestamo cerrado con lo cobrado: sus cobros desde el 15/12/2026 fueron quitados"}}));
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', monto, (SELECT GROUP_CONCAT(fecha ORDER BY fecha) FROM prestamos_cobros "
                      "WHERE id_prestamo = " +
                      big + ")) FROM prestamos WHERE id = " + big),
-              "80.00|2026-12-12,2026-12-13");
+              "120.00|2026-12-12,2026-12-13,2026-12-14");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
     EXPECT_EQ(scalar(a2), keptA2);
     EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A loan whose collections did not take its borrower out stays whole, though removing its collections
+// from the first day out would bring the borrower back: a late result of that day, 35.00 over the top,
+// set it aside. Its deletion is refused in words, its amount and collections stay, the first day out
+// and the days before keep theirs; so does a late result of a closed day before it, which changes only
+// that day's own figure.
+TEST_F(CuentasEscritura, ALoanThatDidNotTakeItsBorrowerOutIsNotTakenBack) {
+    signInAs("0001", "red");
+    const std::string tail = ", '0001', 'red', " + q(tokenOf("0001")) + ")";
+    ASSERT_EQ(consoleCall("CALL bl_prestamo_ope('', 'A1', 'P', '600', '50', '127', '', 'AA'" + tail), "");
+    const std::string loan = scalar("SELECT MAX(id) FROM prestamos");
+    exec("UPDATE prestamos SET fecha = '2026-12-10' WHERE id = " + loan);
+    for (const char* d : {"2026-12-11", "2026-12-12", "2026-12-13", "2026-12-14"})
+        exec(std::string("CALL acc_postear_dia('") + d + "')");
+    exec("CALL acc_recalc('A1', '2026-12-11')");
+    bringTo(true, "A1", kYesterday, "1000.00");
+    if (HasFatalFailure()) return;
+    exec(
+        "INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) SELECT '2026-12-13', "
+        "codigo_age, codigo_ban, 'ZZ1', 999999999999.99 + 35 - 1000 FROM agencias_banca WHERE codigo_age = 'A1'");
+    recalcAlone("A1", kYesterday);
+    ASSERT_EQ(scalar("SELECT CONCAT(desde, ' ', causa) FROM acc_fuera_rango WHERE cod = 'A1'"), "2026-12-13 ");
+    const std::string closed =
+        "SELECT GROUP_CONCAT(fecha, ' ', saldo ORDER BY fecha) FROM historico_pendiente "
+        "WHERE cod_agencia = 'A1' AND fecha < '2026-12-12'";
+    const std::string kept = scalar(closed);
+    const std::string loanNow =
+        "SELECT CONCAT_WS('|', monto, (SELECT GROUP_CONCAT(fecha ORDER BY fecha) FROM "
+        "prestamos_cobros WHERE id_prestamo = " +
+        loan + ")) FROM prestamos WHERE id = " + loan;
+    const std::string whole = "600.00|2026-12-11,2026-12-12,2026-12-13,2026-12-14";
+    ASSERT_EQ(scalar(loanNow), whole);
+    const std::string ae = "CALL bl_prestamo_ope(" + q(loan) + ", '', '', '', '', '', '', 'AE'" + tail;
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall(ae), "45000: No se puede eliminar: el prestamo tiene cobros");
+    EXPECT_EQ(scalar(loanNow), whole);
+    // A late result of the closed 12th, 0.01 down: that day's row takes it, the first day out stays, and
+    // the loan is still refused.
+    const std::string twelfth = saldo("historico_pendiente", "A1", "2026-12-12");
+    exec(
+        "INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) SELECT '2026-12-12', "
+        "codigo_age, codigo_ban, 'ZP', -0.01 FROM agencias_banca WHERE codigo_age = 'A1'");
+    recalcAlone("A1", "2026-12-12");
+    EXPECT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = 'A1'"), kYesterday);
+    EXPECT_EQ(saldo("historico_pendiente", "A1", "2026-12-12"), scalar("SELECT " + twelfth + " - 0.01"));
+    signInAs("0001", "red");
+    EXPECT_EQ(consoleCall(ae), "45000: No se puede eliminar: el prestamo tiene cobros");
+    EXPECT_EQ(scalar(loanNow), whole);
+    EXPECT_EQ(scalar("SELECT desde FROM acc_fuera_rango WHERE cod = 'A1'"), kYesterday);
+    EXPECT_EQ(scalar(closed), kept);
 }
 
 // Writers of one agency's margin at the same moment are judged one after the other: a loan and a fixed

@@ -120,20 +120,33 @@ END$$
 
 -- One code of acc_recalc_todos: recomputed from d0 (acc_recalc), or, when a figure would leave the
 -- rows' range, left as it was, logged (acc_fuera_rango, the audit trail), given the day rows it lacks
--- (acc_filas_fuera) and p_mal = 1.
+-- (acc_filas_fuera) and p_mal = 1. A code already set aside from a later day F keeps F: its rows d0..F-1
+-- alone are recomputed (acc_recalc_antes: the rows from F on stay as they were), and F moves earlier only
+-- to a day of those that itself leaves the range. Its cause (acc_fuera_rango.causa) is 'apertura' when
+-- the day open of that first day out set it aside (acc_abrir_dias names the day in @acc_apertura), and
+-- stays the one of the day first logged.
 CREATE OR REPLACE PROCEDURE acc_recalc_uno(IN p_codigo VARCHAR(10), IN p_desde DATE, OUT p_mal TINYINT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_error VARCHAR(200) DEFAULT '';
+  DECLARE v_fuera DATE;
+  DECLARE v_dia DATE;
   DECLARE EXIT HANDLER FOR SQLSTATE '22003'
   BEGIN
     GET DIAGNOSTICS CONDITION 1 v_error = MESSAGE_TEXT;
     ROLLBACK TO SAVEPOINT acc_uno;
-    INSERT INTO acc_fuera_rango (cod, desde, detectado, error)
-    VALUES (p_codigo, p_desde, TIMESTAMP(hoy(), ahora()), LEFT(v_error, 200))
-    ON DUPLICATE KEY UPDATE desde = LEAST(desde, VALUES(desde)), detectado = VALUES(detectado), error = VALUES(error);
+    SET v_fuera = (SELECT desde FROM acc_fuera_rango WHERE cod = p_codigo), v_dia = p_desde;
+    IF v_fuera > p_desde THEN
+      CALL acc_recalc_antes(p_codigo, p_desde, v_fuera, v_dia);
+    END IF;
+    INSERT INTO acc_fuera_rango (cod, desde, detectado, error, causa)
+    VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), LEFT(v_error, 200),
+            IF(v_dia <=> @acc_apertura, 'apertura', ''))
+    ON DUPLICATE KEY UPDATE causa = IF(VALUES(desde) < desde, VALUES(causa), causa),
+                            desde = LEAST(desde, VALUES(desde)), detectado = VALUES(detectado), error = VALUES(error);
     CALL b_auditar('', '0001', IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30), b_sesion_usuario()),
-                   LEFT(CONCAT('acc_recalc ', p_codigo, ' desde ', p_desde, ' | FUERA DE RANGO: ', v_error), 1000));
+                   LEFT(CONCAT('acc_recalc ', p_codigo, ' desde ', p_desde, ' | FUERA DE RANGO: ', v_error,
+                               IF(v_dia = p_desde, '', CONCAT(' (fuera desde ', v_dia, ')'))), 1000));
     CALL acc_filas_fuera(p_codigo);
     -- Named to the caller: the connection's list of the codes set aside (its routine clears it first).
     SET @acc_fuera_codigos = LEFT(CONCAT_WS(', ', NULLIF(@acc_fuera_codigos, ''), p_codigo), 1000);
@@ -143,6 +156,35 @@ BEGIN
   SAVEPOINT acc_uno;
   CALL acc_recalc(p_codigo, p_desde);
   RELEASE SAVEPOINT acc_uno;
+END$$
+
+-- The rows d0..F-1 of a code set aside from F, after a write of day d0 < F: recomputed alone, up to the
+-- last day before F they can carry, with no carry into the rows after it (acc_recalc_rango, p_arrastra
+-- 0), which stay as they were. p_primero: F when d0..F-1 all fit, else the first of them that does not,
+-- which is then the code's first day out.
+CREATE OR REPLACE PROCEDURE acc_recalc_antes(IN p_codigo VARCHAR(10), IN p_desde DATE, IN p_fuera DATE,
+                                             OUT p_primero DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_hasta DATE DEFAULT p_fuera - INTERVAL 1 DAY;
+  DECLARE v_falla TINYINT;
+  SET p_primero = p_fuera;
+  -- A balance carries day to day: when d0..x fits, every day up to x does, so the first day that does
+  -- not is the one after the longest stretch that fits.
+  tramo: WHILE v_hasta >= p_desde DO
+    SET v_falla = 0;
+    SAVEPOINT acc_antes;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+      CALL acc_recalc_rango(p_codigo, p_desde, v_hasta, 0);
+    END;
+    IF NOT v_falla THEN
+      RELEASE SAVEPOINT acc_antes;
+      LEAVE tramo;
+    END IF;
+    ROLLBACK TO SAVEPOINT acc_antes;
+    SET p_primero = v_hasta, v_hasta = v_hasta - INTERVAL 1 DAY;
+  END WHILE;
 END$$
 
 -- The day rows a code set aside lacks (acc_fuera_rango): one for each day opened or closed from the
@@ -191,13 +233,15 @@ BEGIN
   IF p_codigo IS NOT NULL AND p_hasta IS NULL THEN
     CALL acc_recalc_codigo(p_codigo, p_desde);
   ELSE
-    CALL acc_recalc_rango(p_codigo, p_desde, p_hasta);
+    CALL acc_recalc_rango(p_codigo, p_desde, p_hasta, 1);
   END IF;
 END$$
 
 -- The set-based recomputation of acc_recalc_dias: every code (p_codigo NULL, under every 'acc:' row), or
--- one code up to an end day.
-CREATE OR REPLACE PROCEDURE acc_recalc_rango(IN p_codigo VARCHAR(10), IN p_desde DATE, IN p_hasta DATE)
+-- one code up to an end day. p_arrastra 0 (with an end day): the rows after it are left as they were,
+-- neither summed nor carried (acc_recalc_antes: the rows of a code's days out).
+CREATE OR REPLACE PROCEDURE acc_recalc_rango(IN p_codigo VARCHAR(10), IN p_desde DATE, IN p_hasta DATE,
+                                             IN p_arrastra TINYINT)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_todos TINYINT DEFAULT p_codigo IS NULL;
@@ -214,7 +258,7 @@ BEGIN
   -- by what the carry up to d1 moved, the new saldo of the code's last row up to d1 less the pendiente
   -- of its first row after d1. The day close's day is then the only one summed again. Not while a code
   -- is out of range (acc_fuera_rango): its rows were left as they were, and every row is carried.
-  IF p_hasta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM acc_fuera_rango) THEN
+  IF p_hasta IS NOT NULL AND (NOT p_arrastra OR NOT EXISTS (SELECT 1 FROM acc_fuera_rango)) THEN
     SET v_corte = p_hasta;
   END IF;
   IF v_todos THEN
@@ -310,7 +354,7 @@ BEGIN
                           GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
-    IF v_corte < '9999-12-31' THEN
+    IF v_corte < '9999-12-31' AND p_arrastra THEN
       -- From the codes whose carry moved: the later rows of the others are not read.
       UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
                 FROM (SELECT x.cod_agencia, x.pendiente
@@ -397,7 +441,7 @@ BEGIN
                           GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
         ON b.cod_agencia = h.cod_agencia
        SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
-    IF v_corte < '9999-12-31' THEN
+    IF v_corte < '9999-12-31' AND p_arrastra THEN
       -- From the codes whose carry moved: the later rows of the others are not read.
       UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
                 FROM (SELECT x.cod_agencia, x.pendiente
@@ -694,11 +738,16 @@ CREATE OR REPLACE PROCEDURE acc_abrir_dias()
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_dia DATE;
+  -- A code this pass sets aside from the day it opens was taken out by that day's postings
+  -- (acc_recalc_uno logs the cause).
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @acc_apertura = NULL; RESIGNAL; END;
   SET v_dia = IFNULL((SELECT MAX(fecha) FROM acc_dias_abiertos) + INTERVAL 1 DAY, hoy());
   WHILE v_dia <= hoy() DO
     INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, NOW());
     CALL acc_postear_dia(v_dia);
+    SET @acc_apertura = v_dia;
     CALL acc_recalc_aislado(v_dia, NULL);
+    SET @acc_apertura = NULL;
     SET v_dia = v_dia + INTERVAL 1 DAY;
   END WHILE;
 END$$

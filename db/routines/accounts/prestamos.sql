@@ -13,13 +13,15 @@
 --       amount, mask 1..127; the agency's receiver is its owner whatever the argument says, a sub-bank's
 --       the sub-bank itself); 'AM'/'RM' changes the concept, instalment (> 0) and mask only, from the next
 --       day open on (the day of the change is kept in modificado); 'AE'/'RE' deletes a loan with no
---       collection. A loan with collections is taken back only when its borrower is set aside
---       (acc_fuera_rango) and its collections from the first day out took it there: those collections
+--       collection. A loan with collections is taken back only when its borrower was set aside by the
+--       day open of its first day out (acc_fuera_rango, causa 'apertura': that day's fixed-charge postings
+--       and collections took it out; a late result, a closing or a charge sets a code aside with no
+--       cause a loan answers for) and this loan collected on that day: its collections from that day on
 --       go (never one of an earlier day: the first day out is not moved), the borrower is recomputed from
 --       the first day out, and the deletion stands only if that brings it back in range, within the
 --       user's window for charges. A loan left with earlier collections stays, ended at what it collected
---       (monto = its collections), so that no later day open collects it again. Anything else: 'No se
---       puede eliminar: el prestamo tiene cobros'. A new loan whose amount, on top of the borrower's
+--       (monto = its collections: it is the entry taken back, and no later day open collects it again);
+--       no other loan's amount changes. Anything else: 'No se puede eliminar: el prestamo tiene cobros'. A new loan whose amount, on top of the borrower's
 --       balance and of what its fixed charges and loans will post (acc_margen_error, cuentas.sql), would
 --       take the balance out of range is refused; the borrower's 'acc:' row is held from before that
 --       check to the commit, so two writers of one borrower's margin go one after the other. The
@@ -33,10 +35,10 @@
 --   A day's instalments of one borrower, and a day's active fixed charges of one agency, are one figure of
 --   its day row (DECIMAL(14,2)): a loan or an active charge that would take their sum beyond it is refused.
 --   EliCarAge(id)                                      right 41: deletes the charge; its postings stay. Only
---       the bank that entered it, or one above that one. One exception: when the agency is set aside and
---       this charge's postings from the first day out took it there (removing them brings it back in
---       range, and the user's window for charges reaches that day), those postings go with it; never one
---       of an earlier day.
+--       the bank that entered it, or one above that one. One exception: when the agency was set aside by
+--       the day open of its first day out (causa 'apertura') and this charge posted on that day, its
+--       postings from that day on go with it when removing them brings it back in range and the user's
+--       window for charges reaches that day; never one of an earlier day.
 --   AgrCarAge and EliCarAge name no caller: the session supplies it, its right and its bank's scope.
 --
 -- Internal: acc_postear_dia(d) posts the fixed charges and collects the instalments of day d (each once:
@@ -218,15 +220,17 @@ BEGIN
       SET v_err = acc_texto_error(p_desc, '');
     END IF;
   END IF;
-  -- A loan with collections stays, unless its borrower is set aside and its collections from the first
-  -- day out are among what took it there: only those can go (checked once they are gone, below), and
-  -- only by a user whose window reaches that day.
+  -- A loan with collections stays, unless its borrower was set aside by the day open of its first day
+  -- out (acc_fuera_rango.causa 'apertura': that day's postings took it out) and this loan collected on
+  -- that day: its collections from that day on can go (checked once they are gone, below), and only by
+  -- a user whose window reaches that day.
   IF v_err = '' AND RIGHT(v_op, 1) = 'E' THEN
     SELECT COUNT(*) INTO v_n FROM prestamos_cobros WHERE id_prestamo = v_id LOCK IN SHARE MODE;
     IF v_n > 0 THEN
-      SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod LOCK IN SHARE MODE;
+      SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod AND causa = 'apertura'
+        LOCK IN SHARE MODE;
       IF v_fuera IS NULL
-         OR NOT EXISTS (SELECT 1 FROM prestamos_cobros WHERE id_prestamo = v_id AND fecha >= v_fuera) THEN
+         OR NOT EXISTS (SELECT 1 FROM prestamos_cobros WHERE id_prestamo = v_id AND fecha = v_fuera) THEN
         SET v_err = 'No se puede eliminar: el prestamo tiene cobros', v_fuera = NULL;
       ELSE
         SET v_err = acc_dia_error(v_fuera, p_usuario, p_banca);
@@ -372,12 +376,13 @@ BEGIN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo no existe');
   END IF;
   DELETE FROM desc_cargos_fijos WHERE id = v_id;
-  -- Its postings stay, unless the agency is set aside and those from its first day out took it there:
-  -- they go when removing them brings it back in range and the user's window reaches that day. None of
-  -- an earlier day ever goes.
-  SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod LOCK IN SHARE MODE;
+  -- Its postings stay, unless the agency was set aside by the day open of its first day out (causa
+  -- 'apertura': that day's postings took it out) and this charge posted on that day: its postings from
+  -- that day on go when removing them brings it back in range and the user's window reaches that day.
+  -- None of an earlier day ever goes.
+  SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod AND causa = 'apertura' LOCK IN SHARE MODE;
   IF v_fuera IS NOT NULL AND acc_dia_error(v_fuera, v_usuario, v_banca) = ''
-     AND EXISTS (SELECT 1 FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera) THEN
+     AND EXISTS (SELECT 1 FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha = v_fuera) THEN
     SAVEPOINT eli_postings;
     DELETE FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera;
     CALL acc_recalc_uno(v_cod, v_fuera, v_mal);
