@@ -312,10 +312,10 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
     ASSERT_GT(routines.size(), 300u);
     const auto breaches = lockRuleBreaches(routines);
     // Routines that still write before their accounts' rows: the settlement and the re-settlement write
-    // their prize rows and history before they know the agencies whose accounts those reach, and two
-    // writers of loans and fixed charges change their row before their borrower's. Listed so that no
-    // other routine joins them, and each leaves the list once it keeps the rule.
-    const std::set<std::string> notYet{"b_pre_cargar", "rpremage", "EliCarAge", "bl_prestamo_ope"};
+    // their prize rows and history before they know the agencies whose accounts those reach, and the
+    // writer of loans changes its row before its borrower's. Listed so that no other routine joins
+    // them, and each leaves the list once it keeps the rule.
+    const std::set<std::string> notYet{"b_pre_cargar", "rpremage", "bl_prestamo_ope"};
     std::vector<std::string> planted, others;
     std::set<std::string> stillBreaking;
     for (const auto& b : breaches) {

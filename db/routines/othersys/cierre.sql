@@ -457,7 +457,8 @@ END$$
 -- code's posting of its next release day after p_dia, when that day is closed and its release counts
 -- p_dia, is made again (utilidad_total + queda - released, as the closing posts it), in place (its id,
 -- bank and date kept), and the code's accounts recomputed from p_dia. The caller holds the day rows of
--- bloqueos (ots_bloquear_liberacion) and the 'acc:' rows of the codes whose rows of p_dia changed.
+-- bloqueos (ots_bloquear_liberacion) and every code's 'acc:' row (ots_rehacer_dia takes them all
+-- before its first write): it takes no lock row of its own.
 CREATE OR REPLACE PROCEDURE ots_liberar_despues(IN p_sis INT UNSIGNED, IN p_dia DATE)
   MODIFIES SQL DATA
 proc: BEGIN
@@ -486,7 +487,6 @@ proc: BEGIN
                AND p_dia > IF(p.dia_queda = 8, LAST_DAY(h.fecha - INTERVAL 1 MONTH), h.fecha - INTERVAL 7 DAY)
              ORDER BY 2) DO
     IF x.monto <> x.antes THEN
-      CALL acc_bloquear(x.cod);
       IF x.clase = 'A' THEN
         UPDATE cargos_varios SET monto = x.monto WHERE id = x.id;
       ELSE
@@ -496,7 +496,6 @@ proc: BEGIN
     END IF;
   END FOR;
   IF JSON_LENGTH(v_codigos) > 100 THEN
-    CALL acc_bloquear(NULL);
     CALL acc_recalc_todos(p_dia, NULL, v_fuera);
   ELSEIF JSON_LENGTH(v_codigos) > 0 THEN
     CALL ots_por_codigo(v_codigos, p_dia, 1);
