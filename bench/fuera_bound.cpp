@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
         days.push_back(b.value("SELECT hoy() - INTERVAL " + std::to_string(i + 1) + " DAY"));
     }
     auto till = signedIn(cashier);
+    // What a run cut short left pending counts against the bank's bound of those days.
+    b.must("DELETE FROM sistemas_lote_fuera WHERE banca = '0001' AND fecha IN (" + b.q(days[0]) + ", " + b.q(days[1]) +
+           ", " + b.q(days[2]) + ")");
     const std::string headWho = ", " + b.q(head.user) + ", '0001', " + b.q(head.token) + ")";
     auto deleteClosings = [&] {
         for (int i = 0; i < 3; ++i)
