@@ -89,7 +89,10 @@ void showFailure(const Outcome& outcome, const QString& what) {
 }
 
 db::Error lockConflictAsText(db::Error error) {
-    if (error.isLockConflict()) {
+    // 1467: an auto-increment counter waited for past the lock wait's limit (the table-wide lock a bulk
+    // insert holds to the end of its statement): a lock conflict in all but its number.
+    constexpr unsigned kAutoIncrementReadFailed = 1467;   // ER_AUTOINC_READ_FAILED
+    if (error.isLockConflict() || error.number == kAutoIncrementReadFailed) {
         error.message = kLockConflictText;
     } else if (error.number == kArgumentTooLong && error.message.find("for column 'p_") != std::string::npos) {
         // The routines' parameters are named p_...: the call was refused before the routine ran.

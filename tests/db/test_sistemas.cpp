@@ -411,8 +411,8 @@ TEST_F(Sistemas, AClosingRefusesARefusedLineTheUserDidNotAgreeToLeaveOut) {
                           who),
               "");
     EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1");
-    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " + auditFrom +
-                   " ORDER BY id"),
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria_completa WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " +
+                   auditFrom + " ORDER BY id, n"),
               (Rows{{"his_sistemas_fuera 16 2026-12-12 Fila 9 (X-Y): C2: \"x\" no es"},
                     {"his_sistemas_fuera 16 2026-12-12 Fila 12 (X-ZZ): Codigo alterno desconocido: X-ZZ"}}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
@@ -2006,23 +2006,34 @@ TEST_F(Sistemas, ADirectCallsCodesAndLeftOutTextsAreOneLineOfVisibleText) {
     EXPECT_GE(scalar("SELECT COUNT(*) FROM auditoria WHERE id > " + desde), "1");
 }
 
-// One batch leaves out no more lines than a day's file holds (the import's own limit, 200,000); the
-// closing audits the lines left out a thousand a statement (before it takes any code's lock row), in
-// the file's order.
-TEST_F(Sistemas, ABatchLeavesOutNoMoreThanADaysLinesAndTheClosingAuditsThemInTheFilesOrder) {
+// The lines a bank's imports of a day leave out pending, in every open session and system, are no more
+// than a day's file holds (the import's own limit, 200,000); the closing audits its lines under one row
+// of auditoria (auditoria_lineas, read with it through auditoria_completa), in the file's order.
+TEST_F(Sistemas, ABanksDayLeavesOutNoMoreThanADaysLinesAndTheClosingAuditsThemInTheFilesOrder) {
     const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
     const std::string fuera = "CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", ";
     ASSERT_EQ(consoleCall(fuera + q("[[\"1\",\"Z-1\",\"x\"]]") + quien), "");
     const std::string sesion = scalar("SELECT sesion FROM sistemas_lote_fuera");
+    // Another open session of the bank left out 199,998 lines of the same day under another system.
+    exec(
+        "INSERT INTO b_sesiones (secreto, usuario, codigo_ban, token, creada, ultimo_uso) "
+        "VALUES (SHA2('otra sesion', 256), 'red', '0001', 'x', NOW(), NOW())");
+    const std::string otra = scalar("SELECT LAST_INSERT_ID()");
     exec(
         "INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido) "
         "SELECT " +
-        sesion + ", 16, " + q(kSistemasDia) +
+        otra + ", 11, " + q(kSistemasDia) +
         ", '0001', CONCAT('Z-', seq), seq, 'x', 1, NOW() "
         "FROM seq_2_to_199999");
     EXPECT_EQ(consoleCall(fuera + q("[[\"9\",\"Z-9\",\"x\"],[\"10\",\"Z-10\",\"x\"]]") + quien),
-              "45000: Una importacion no deja fuera mas de 200000 lineas");
+              "45000: Las importaciones de un dia de una banca no dejan fuera mas de 200000 lineas");
     EXPECT_EQ(consoleCall(fuera + q("[[\"200000\",\"Z-200000\",\"x\"]]") + quien), "");
+    EXPECT_EQ(consoleCall(fuera + q("[[\"200001\",\"Z-200001\",\"x\"]]") + quien),
+              "45000: Las importaciones de un dia de una banca no dejan fuera mas de 200000 lineas");
+    // Another day, another bank's lines, and the lines of a session that ended do not count.
+    EXPECT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', '2026-12-11', " + q("[[\"1\",\"Z-1\",\"x\"]]") + quien), "");
+    exec("UPDATE b_sesiones SET terminada = NOW() WHERE id = " + otra);
+    EXPECT_EQ(consoleCall(fuera + q("[[\"200001\",\"Z-200001\",\"x\"]]") + quien), "");
     // 2,500 lines in the file's order though sent out of it, two of them on one row across a thousand.
     exec("DELETE FROM sistemas_lote_fuera");
     exec(
@@ -2037,14 +2048,145 @@ TEST_F(Sistemas, ABatchLeavesOutNoMoreThanADaysLinesAndTheClosingAuditsThemInThe
         sesion + ", 16, " + q(kSistemasDia) + ", '0001', 'Z-OTRA', 1000, 'y', 1, NOW())");
     const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
-    const Rows auditadas = rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " +
-                                desde + " ORDER BY id");
+    const Rows auditadas = rows(
+        "SELECT operacion FROM auditoria_completa WHERE operacion LIKE 'his_sistemas_fuera %' "
+        "AND id > " +
+        desde + " ORDER BY id, n");
     ASSERT_EQ(auditadas.size(), 2501u);
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fin_lineas %' AND id > " + desde),
+              (Rows{{"his_sistemas_fin_lineas 16 2026-12-12: 2501 lineas dejadas fuera, 0 con division por cero "
+                     "(auditoria_lineas)"}}));
     EXPECT_EQ(auditadas[0][0], "his_sistemas_fuera 16 2026-12-12 Fila 1 (Z-2500): x");
     EXPECT_EQ(auditadas[999][0], "his_sistemas_fuera 16 2026-12-12 Fila 1000 (Z-1501): x");
     EXPECT_EQ(auditadas[1000][0], "his_sistemas_fuera 16 2026-12-12 Fila 1000 (Z-OTRA): y");
     EXPECT_EQ(auditadas[2500][0], "his_sistemas_fuera 16 2026-12-12 Fila 2500 (Z-1): x");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
+}
+
+// Three closings of a day, each with 3,000 lines left out, at the same moment as a cashier of another
+// tree (R2 paying its agency A2): every closing answers '1' (the console runs one that met a deadlock
+// again), the cashier is not refused, nobody meets a raw error of the server, and each closing's lines
+// are audited under its own row. The closings' lines go to auditoria_lineas, which no other writer waits
+// for: with the lines in auditoria itself, a closing of 200,000 lines held every audited writer of
+// every tree to the end of its statement (bench/README.md, "Closings at the left-out bound").
+TEST_F(SistemasRed, ThreeClosingsWithLinesLeftOutAtOnceHoldNoCashierOfAnotherTree) {
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    const Banco cajero{"R2", "redsur", {}};
+    std::vector<std::unique_ptr<db::Connection>> cierres;
+    for (int i = 0; i < 3; ++i) cierres.push_back(consola(kCentral));
+    auto caja = consola(cajero);
+    for (int i = 0; i < 3; ++i) {
+        db::Connection& c = *cierres[static_cast<std::size_t>(i)];
+        ASSERT_EQ(importaEn(c, kCentral), "");
+        for (int tanda = 0; tanda < 3; ++tanda) {
+            std::string lineas = "[";
+            for (int k = 1; k <= 1000; ++k) {
+                const std::string fila = std::to_string(tanda * 1000 + k);
+                lineas += std::string(k > 1 ? "," : "") + "[\"" + fila + "\",\"Z-" + std::to_string(i) + "-" + fila +
+                          "\",\"Codigo alterno desconocido\"]";
+            }
+            ASSERT_TRUE(c.execute("CALL his_sistemas_fuera_lote('16', " + c.quote(kSistemasDia) + ", " +
+                                  c.quote(lineas + "]") + quien))
+                << c.lastError().message;
+        }
+    }
+    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    std::barrier juntos(4);
+    std::vector<std::string> respuestas(4);
+    {
+        std::vector<std::jthread> hilos;
+        for (std::size_t i = 0; i < 3; ++i)
+            hilos.emplace_back([&, i] {
+                juntos.arrive_and_wait();
+                respuestas[i] = finEn(*cierres[i], kCentral, "A");
+            });
+        hilos.emplace_back([&] {
+            juntos.arrive_and_wait();
+            std::vector<db::ResultSet> rs;
+            if (!caja->execute("SELECT b_pago_envio_age('A2', '2026-12-14', '5.00', 'x', 'redsur', 'R2', '0', '', '0', " +
+                                   caja->quote(tokenOf("R2")) + ")",
+                               &rs))
+                respuestas[3] = "RAW " + std::to_string(caja->lastError().number) + ": " + caja->lastError().message;
+            else
+                respuestas[3] = rs.empty() || rs[0].rows.empty() ? "(sin respuesta)" : rs[0].rows[0][0].value_or("NULL");
+        });
+    }
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(respuestas[i], "1") << "closing " << i;
+    EXPECT_EQ(respuestas[3].rfind("RAW", 0), std::string::npos) << respuestas[3];
+    EXPECT_NE(respuestas[3], "0");
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fin_lineas %' AND id > " + desde),
+              Rows(3, {"his_sistemas_fin_lineas 16 2026-12-12: 3000 lineas dejadas fuera, 0 con division por cero "
+                       "(auditoria_lineas)"}));
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT operacion) FROM auditoria_completa WHERE operacion LIKE "
+                     "'his_sistemas_fuera 16 2026-12-12 Fila %' AND id > " +
+                     desde),
+              "9000");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// The bound of the lines a bank's imports of a day leave out, with two and with four sessions of the
+// bank sending a thousand lines each at the same moment, 10 rounds: as many calls are taken as one
+// after the other would take (those that fit under the bound), the others refused in words, and the
+// lines pending never pass the bound. Each call takes the bank and day's turn before it counts.
+TEST_F(SistemasRed, SessionsLeavingLinesOutAtOnceKeepTheBanksBoundAsOneAfterTheOther) {
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    for (int i = 0; i < 4; ++i) cs.push_back(consola(kCentral));
+    exec(
+        "INSERT INTO b_sesiones (secreto, usuario, codigo_ban, token, creada, ultimo_uso) "
+        "VALUES (SHA2('otra sesion', 256), 'red', '0001', 'x', NOW(), NOW())");
+    const std::string otra = scalar("SELECT LAST_INSERT_ID()");
+    auto llamada = [&](std::size_t i, int ronda) {
+        std::string lineas = "[";
+        for (int k = 1; k <= 1000; ++k)
+            lineas += std::string(k > 1 ? "," : "") + "[\"" + std::to_string(k) + "\",\"Z-" + std::to_string(ronda) + "-" +
+                      std::to_string(i) + "-" + std::to_string(k) + "\",\"x\"]";
+        return "CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", " + q(lineas + "]") + quien;
+    };
+    // Room for `cabe` calls of a thousand lines, and half a call more (the other session's lines written
+    // once for each size; what the calls left goes before each round).
+    auto prepara = [&](int cabe) {
+        exec("DELETE FROM sistemas_lote_fuera WHERE sesion <> " + otra);
+        const std::string hay = std::to_string(200000 - 1000 * cabe - 500);
+        if (scalar("SELECT COUNT(*) FROM sistemas_lote_fuera") == hay) return;
+        exec("DELETE FROM sistemas_lote_fuera");
+        exec(
+            "INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, "
+            "recibido) SELECT " +
+            otra + ", 11, " + q(kSistemasDia) + ", '0001', CONCAT('Z-', seq), seq, 'x', 1, NOW() FROM seq_1_to_" + hay);
+    };
+    const std::string rechazo = "45000: Las importaciones de un dia de una banca no dejan fuera mas de 200000 lineas";
+    for (const std::size_t n : {std::size_t{2}, std::size_t{4}}) {
+        const int cabe = static_cast<int>(n) / 2;
+        // One after the other.
+        prepara(cabe);
+        std::vector<std::string> serie;
+        for (std::size_t i = 0; i < n; ++i) serie.push_back(consoleCall(llamada(i, 0)));
+        const std::string pendientesSerie = scalar("SELECT COUNT(*) FROM sistemas_lote_fuera");
+        EXPECT_EQ(std::count(serie.begin(), serie.end(), ""), cabe);
+        EXPECT_EQ(std::count(serie.begin(), serie.end(), rechazo), static_cast<long>(n) - cabe);
+        for (int ronda = 1; ronda <= 10; ++ronda) {
+            prepara(cabe);
+            std::barrier juntos(static_cast<std::ptrdiff_t>(n));
+            std::vector<std::string> respuestas(n);
+            {
+                std::vector<std::jthread> hilos;
+                for (std::size_t i = 0; i < n; ++i)
+                    hilos.emplace_back([&, i] {
+                        juntos.arrive_and_wait();
+                        db::Connection& c = *cs[i];
+                        respuestas[i] = c.execute(llamada(i, ronda)) ? std::string()
+                                                                     : c.lastError().sqlstate + ": " + c.lastError().message;
+                    });
+            }
+            EXPECT_EQ(std::count(respuestas.begin(), respuestas.end(), ""), cabe) << n << " at once, round " << ronda;
+            EXPECT_EQ(std::count(respuestas.begin(), respuestas.end(), rechazo), static_cast<long>(n) - cabe)
+                << n << " at once, round " << ronda;
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), pendientesSerie);
+            if (HasFailure()) break;
+        }
+    }
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ TEST_F(Sender, ADayGoesOverSeveralConnectionsAndEachLineLeftOutIsAudited) {
     EXPECT_EQ(answer[1], "Filas no procesadas (40):");
     EXPECT_EQ(answer[32], "... y 10 mas (todas en la auditoria del cierre)");
     EXPECT_EQ(scalar("SELECT resumen FROM cierres_sistemas WHERE ide_sistema = 16"), s.summary.toStdString());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' "
-                     "AND id > " +
-                     auditFrom),
+    EXPECT_EQ(scalar(
+                  "SELECT COUNT(*) FROM auditoria_completa WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' "
+                  "AND id > " +
+                  auditFrom),
               "40");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_pro %' AND id > " + auditFrom),
               "2400");
@@ -130,8 +131,8 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
               "Filas no procesadas = 0, lineas con division por cero = 2 | Lineas con division por cero en "
               "sus formulas, cargadas con 0 (2): X-A11 | X-A2 | Procesado el archivo : dia.csv");
     // And the audit names each line, one row a line.
-    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_div_cero %' AND id > " + auditFrom +
-                   " ORDER BY id"),
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria_completa WHERE operacion LIKE 'his_sistemas_div_cero %' AND id > " +
+                   auditFrom + " ORDER BY id, n"),
               (Rows{{"his_sistemas_div_cero 16 2026-12-12 X-A11: division por cero en sus formulas, cargada con 0"},
                     {"his_sistemas_div_cero 16 2026-12-12 X-A2: division por cero en sus formulas, cargada con 0"}}));
     EXPECT_EQ(s.closedMessage(),

@@ -227,7 +227,8 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
                      "operacion LIKE '%Filas no procesadas (1): Fila 10 (X-ZZ)%' AND id > " +
                      auditFrom),
               "1");
-    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " + auditFrom),
+    EXPECT_EQ(rows("SELECT operacion FROM auditoria_completa WHERE operacion LIKE 'his_sistemas_fuera %' AND id > " +
+                   auditFrom),
               (Rows{{std::string("his_sistemas_fuera 16 2026-12-12 ") + kMarked}}));
     EXPECT_EQ(scalar("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               "480.00");
@@ -549,10 +550,11 @@ TEST_F(Preve, AWorkbooksLinesTheServerWouldRefuseOnASubBanksConsoleAreMarked) {
     EXPECT_EQ(rows("SELECT cod_agencia, cod_2, banca FROM historico_sistemas_age ORDER BY 1"),
               (Rows{{"A11", "X-A11", "R11"}, {"A111", "X-A111", "R11"}, {"A1111", "X-A1111", "R11"}}));
     EXPECT_EQ(rows("SELECT cod_agencia, banca FROM historico_sistemas_rec WHERE origen = 'I'"), (Rows{{"R111", "R11"}}));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' AND "
-                     "id > " +
-                     auditFrom),
-              "2");
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM auditoria_completa WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 Fila %' AND "
+               "id > " +
+               auditFrom),
+        "2");
 
     // The head office closes its file: the day is closed for R11, whose "Procesar" says so.
     signInAs("0001", "red");
@@ -602,9 +604,9 @@ TEST_F(Preve, ADayOfTwoThousandUnknownCodesCloses) {
               std::string::npos);
     EXPECT_LT(summary.size(), 8000u);
     const Rows audited = rows(
-        "SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 "
+        "SELECT operacion FROM auditoria_completa WHERE operacion LIKE 'his_sistemas_fuera 16 2026-12-12 "
         "Fila %' AND id > " +
-        auditFrom + " ORDER BY id");
+        auditFrom + " ORDER BY id, n");
     ASSERT_EQ(audited.size(), 2000u);
     EXPECT_EQ(audited.front()[0], "his_sistemas_fuera 16 2026-12-12 Fila 4 (Z-0001): Codigo alterno desconocido: Z-0001");
     EXPECT_EQ(audited.back()[0], "his_sistemas_fuera 16 2026-12-12 Fila 2003 (Z-2000): Codigo alterno desconocido: Z-2000");

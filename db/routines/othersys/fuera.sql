@@ -7,8 +7,9 @@
 --       refuses a call ('45000' with the text: the session, a failed identity, no system offered to the
 --       bank, a day that does not read or lies in the future, 'Lote de lineas invalido'); a cod_2 or a
 --       why that the single-line text rule refuses (b_texto_linea: controls, invisible characters, line
---       breaks) with its message; and a batch that would leave out more lines than a day's file holds
---       (200,000, the import's own limit). Each line joins the session's batch as left out with the
+--       breaks) with its message; and a call that would bring the lines left out pending for the bank and
+--       day, in every open session and system, beyond what a day's file holds (200,000, the import's own
+--       limit). Each line joins the session's batch as left out with the
 --       user's yes. The closing audits them.
 --   his_sistemas_div_cero(system, day, bank) -> a JSON array of the cod_2 of this session's batch
 --       whose formulas divided by zero (each figure so computed is 0 and the line carries
@@ -21,11 +22,14 @@
 --   ots_lote_roto(session, system, day, bank) -> 1 when a call of lines of the batch was refused whole
 --       (its mark: fila 0): a closing refuses such a batch, whatever the user agreed to leave out.
 --   ots_fuera_cerrar(session, system, day, bank, user)   at the closing, before it takes any code's
---       'acc:' row: each line left out audited, one row a line in the file's order,
---       "his_sistemas_fuera <system> <day> Fila <row> (<cod_2>): <why>", then each line of the batch
---       whose formulas divided by zero, "his_sistemas_div_cero <system> <day> <cod_2>: division por cero
---       en sus formulas, cargada con 0", in the order of cod_2; a thousand lines a statement, so that the
---       audit's table is held for a short while each time. The batch's left-out rows dropped.
+--       'acc:' row: when the batch left lines out or divided by zero, one row of auditoria,
+--       "his_sistemas_fin_lineas <system> <day>: <n> lineas dejadas fuera, <m> con division por cero
+--       (auditoria_lineas)", and under it (auditoria_lineas, keyed by that row's id and the line's place;
+--       the view auditoria_completa reads both together) each line left out in the file's order,
+--       "his_sistemas_fuera <system> <day> Fila <row> (<cod_2>): <why>", then each line whose formulas
+--       divided by zero in the order of cod_2, "his_sistemas_div_cero <system> <day> <cod_2>: division por
+--       cero en sus formulas, cargada con 0". auditoria_lineas has no auto-increment counter, so a closing
+--       of 200,000 lines holds no other writer of the audit. The batch's left-out rows dropped.
 DELIMITER $$
 
 -- What one batch may leave out: the lines of a day's file, as the import's preview reads it at most.
@@ -67,12 +71,18 @@ BEGIN
                          WHERE NOT b_texto_linea(j.cod) OR NOT b_texto_linea(j.motivo)
                          ORDER BY j.n LIMIT 1), '');
   END IF;
+  SET v_sesion = ots_lote_sesion();
+  START TRANSACTION;
   IF v_err = '' THEN
-    SET v_sesion = ots_lote_sesion();
-    IF (SELECT COUNT(*) FROM sistemas_lote_fuera
-         WHERE sesion = v_sesion AND id_sistema = CAST(p_sis AS UNSIGNED) AND fecha = b_pre_fecha(p_fecha)
-           AND banca = p_banca AND acordada = 1) + JSON_LENGTH(p_lineas) > ots_fuera_maximo() THEN
-      SET v_err = CONCAT('Una importacion no deja fuera mas de ', ots_fuera_maximo(), ' lineas');
+    -- The bound holds for the bank and day whatever the session and system: the calls of every session
+    -- of the bank for the day take turns here (a brief turn, one call of at most 1,000 lines), and each
+    -- counts what the others left pending, those of sessions still open.
+    CALL b_bloqueo_turno(CONCAT('fuera:', p_banca, ':', b_pre_fecha(p_fecha)));
+    IF (SELECT COUNT(*) FROM sistemas_lote_fuera f JOIN b_sesiones s ON s.id = f.sesion
+         WHERE f.banca = p_banca AND f.fecha = b_pre_fecha(p_fecha) AND f.acordada = 1 AND s.terminada IS NULL)
+       + JSON_LENGTH(p_lineas) > ots_fuera_maximo() THEN
+      SET v_err = CONCAT('Las importaciones de un dia de una banca no dejan fuera mas de ', ots_fuera_maximo(),
+                         ' lineas');
     END IF;
   END IF;
   IF v_err <> '' THEN
@@ -87,6 +97,7 @@ BEGIN
            cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
            motivo TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]')) j
    ORDER BY j.n;
+  COMMIT;
 END$$
 
 CREATE OR REPLACE FUNCTION his_sistemas_div_cero(p_sis TEXT, p_fecha TEXT, p_banca TEXT)
@@ -127,53 +138,40 @@ BEGIN
   DECLARE v_ip VARCHAR(60) DEFAULT LEFT(SUBSTRING_INDEX(USER(), '@', -1), 60);
   DECLARE v_su VARCHAR(30);
   DECLARE v_sb VARCHAR(10);
-  DECLARE v_hoy DATE;
-  DECLARE v_ahora TIME;
-  DECLARE v_desde INT UNSIGNED DEFAULT 0;
-  DECLARE v_hasta INT UNSIGNED;
-  DECLARE v_cod VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT NULL;
-  DECLARE v_cod_hasta VARCHAR(30) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
-  SELECT IFNULL(MAX(usuario), ''), IFNULL(MAX(codigo_ban), '') INTO v_su, v_sb FROM b_sesiones WHERE id = b_sesion_id();
-  SET v_hoy = hoy(), v_ahora = ahora();
-  -- As b_auditar audits, one row a line, in the file's order: the rows of a thousand lines at a time
-  -- (the last row number of the next thousand, and every line of that row and those before it).
-  lineas: LOOP
-    SET v_hasta = (SELECT MAX(f.fila) FROM (SELECT fila FROM sistemas_lote_fuera
-                                              WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia
-                                                AND banca = p_banca AND acordada = 1 AND fila >= v_desde
-                                              ORDER BY fila LIMIT 1000) f);
-    IF v_hasta IS NULL THEN LEAVE lineas; END IF;
+  DECLARE v_fuera, v_div INT UNSIGNED;
+  DECLARE v_id BIGINT UNSIGNED;
+  SELECT COUNT(*) INTO v_fuera FROM sistemas_lote_fuera
+   WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND acordada = 1;
+  SELECT COUNT(*) INTO v_div FROM sistemas_lote
+   WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND error_formula <> 0;
+  IF v_fuera + v_div > 0 THEN
+    SELECT IFNULL(MAX(usuario), ''), IFNULL(MAX(codigo_ban), '') INTO v_su, v_sb
+      FROM b_sesiones WHERE id = b_sesion_id();
+    -- One row of auditoria (a single row's insert: the table's auto-increment counter is held only
+    -- while the row takes its id), and the lines under it in auditoria_lineas, which has no such
+    -- counter: the audit's writers of every tree never wait for the closing's lines.
     INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
-    SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
+    VALUES (hoy(), ahora(), v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
+            CONCAT('his_sistemas_fin_lineas ', p_sis, ' ', p_dia, ': ', v_fuera, ' lineas dejadas fuera, ', v_div,
+                   ' con division por cero (auditoria_lineas)'),
+            v_su, v_sb, v_ip);
+    SET v_id = LAST_INSERT_ID();
+    -- Each line left out, in the file's order.
+    INSERT INTO auditoria_lineas (id_auditoria, n, operacion)
+    SELECT v_id, ROW_NUMBER() OVER (ORDER BY f.fila, f.id),
            LEFT(CONCAT('his_sistemas_fuera ', p_sis, ' ', p_dia, ' Fila ', IFNULL(f.fila, ''), ' (', f.cod_2, '): ',
-                       f.motivo), 1000),
-           v_su, v_sb, v_ip
+                       f.motivo), 1000)
       FROM sistemas_lote_fuera f
-     WHERE f.sesion = p_sesion AND f.id_sistema = p_sis AND f.fecha = p_dia AND f.banca = p_banca AND f.acordada = 1
-       AND f.fila BETWEEN v_desde AND v_hasta
-     ORDER BY f.fila, f.id;
-    IF v_hasta >= 4294967295 THEN LEAVE lineas; END IF;
-    SET v_desde = v_hasta + 1;
-  END LOOP;
-  -- The lines whose formulas divided by zero: posted as 0, each named where an auditor reads it.
-  divisiones: LOOP
-    SET v_cod_hasta = (SELECT MAX(l.cod_2) FROM (SELECT cod_2 FROM sistemas_lote
-                                                  WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia
-                                                    AND banca = p_banca AND (v_cod IS NULL OR cod_2 > v_cod)
-                                                    AND error_formula <> 0
-                                                  ORDER BY cod_2 LIMIT 1000) l);
-    IF v_cod_hasta IS NULL THEN LEAVE divisiones; END IF;
-    INSERT INTO auditoria (fecha, hora, iporigen, banca, usuario, operacion, sesion_usuario, sesion_banca, ip_real)
-    SELECT v_hoy, v_ahora, v_ip, LEFT(IFNULL(p_banca, ''), 10), LEFT(IFNULL(p_usuario, ''), 30),
+     WHERE f.sesion = p_sesion AND f.id_sistema = p_sis AND f.fecha = p_dia AND f.banca = p_banca AND f.acordada = 1;
+    -- The lines whose formulas divided by zero: posted as 0, each named where an auditor reads it.
+    INSERT INTO auditoria_lineas (id_auditoria, n, operacion)
+    SELECT v_id, v_fuera + ROW_NUMBER() OVER (ORDER BY l.cod_2),
            LEFT(CONCAT('his_sistemas_div_cero ', p_sis, ' ', p_dia, ' ', l.cod_2,
-                       ': division por cero en sus formulas, cargada con 0'), 1000),
-           v_su, v_sb, v_ip
+                       ': division por cero en sus formulas, cargada con 0'), 1000)
       FROM sistemas_lote l
      WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
-       AND (v_cod IS NULL OR l.cod_2 > v_cod) AND l.cod_2 <= v_cod_hasta AND l.error_formula <> 0
-     ORDER BY l.cod_2;
-    SET v_cod = v_cod_hasta;
-  END LOOP;
+       AND l.error_formula <> 0;
+  END IF;
   DELETE FROM sistemas_lote_fuera
    WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
 END$$
