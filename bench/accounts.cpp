@@ -161,8 +161,9 @@ int main(int argc, char** argv) {
     // the history rebuild of its day included.
     b.must("FLUSH STATUS");
     withAccounts();
-    const std::string memory = b.value("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
-                                       "WHERE VARIABLE_NAME = 'MAX_MEMORY_USED'");
+    const std::string memory = b.value(
+        "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+        "WHERE VARIABLE_NAME = 'MAX_MEMORY_USED'");
     back();
     const long long breaches = b.number(
         "SELECT COUNT(*) FROM historico_pendiente h WHERE h.fecha >= " + d + " AND h.util_dia <> IFNULL((SELECT "
@@ -173,7 +174,10 @@ int main(int argc, char** argv) {
     gvb::bench::printFigure(figures.back());
 
     gvb::bench::writeFigures(jsonPath, "accounts", figures,
-                             {{"database", database}, {"day", D}, {"codes", codes}, {"runs", std::to_string(runs)},
+                             {{"database", database},
+                              {"day", D},
+                              {"codes", codes},
+                              {"runs", std::to_string(runs)},
                               {"late_result_peak_memory_bytes", memory}});
     bool ok = true;
     for (const auto& fig : figures) ok = ok && fig.met();
