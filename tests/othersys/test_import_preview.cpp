@@ -138,6 +138,80 @@ TEST(ImportPreview, TheProvidersReadingIsAVariantOfTheOneAmountRule) {
     }
 }
 
+// A workbook's stored number comes with the digits the sheet reader read it into; the preview reads
+// those instead of the text again, and they read as the text does by every rule.
+TEST(ImportPreview, ANumberTheReaderReadReadsAsItsText) {
+    using namespace gvb::amount;
+    // The digits and decimals a plain decimal spells, as the sheet reader keeps them.
+    auto digitsOf = [](std::string_view t, std::int64_t& units, int& places) {
+        units = 0, places = 0;
+        bool point = false;
+        for (const char c : t) {
+            if (c == '.')
+                point = true;
+            else if (c != '-')
+                units = units * 10 + (c - '0'), places += point ? 1 : 0;
+        }
+        if (t[0] == '-') units = -units;
+    };
+    const char* const texts[] = {"579.19",
+                                 "-12.50",
+                                 "12.",
+                                 "0.5",
+                                 "-0.25",
+                                 "1.005",
+                                 "7",
+                                 "0012.5",
+                                 "0.10",
+                                 "999999999999.99",
+                                 "1000000000000",
+                                 "-999999999999",
+                                 "123.4560000",
+                                 "1.1234567",
+                                 "0.0000001",
+                                 "1234567890123.5"};
+    const Rule rules[] = {{12, 2, true}, {12, 2, false}, {3, 0, false}, {12, 6, true}, {5, 1, true}};
+    for (const char* t : texts)
+        for (const Rule& rule : rules) {
+            SCOPED_TRACE(std::string(t) + " by " + std::to_string(rule.integers) + "," + std::to_string(rule.places));
+            std::int64_t units;
+            int places;
+            digitsOf(t, units, places);
+            Reading fromDigits, fromText;
+            ASSERT_TRUE(readDigits(units, places, rule, fromDigits));
+            ASSERT_TRUE(readPlain(t, rule, fromText));
+            EXPECT_EQ(fromDigits.fault, fromText.fault);
+            if (fromText) {
+                EXPECT_EQ(fromDigits.value, fromText.value);
+            }
+        }
+    Reading r;
+    EXPECT_FALSE(readDigits(0, 0, {12, 2, false}, r)) << "0 keeps no sign (\"-0\" is negative): read from its text";
+
+    // The same lines with and without the digits: the same grid, totals and marks.
+    const std::vector<std::vector<std::string>> lines = {{"H"},
+                                                         {"A1", "579.19", "-12.50", "1.005", "1000000000000"},
+                                                         {"A2", "100", "0.10", "7", "-3"}};
+    Layout l = layout({}, false, 2);
+    l.sent = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    Sheet withDigits;
+    withDigits.rows = 3, withDigits.columns = 5;
+    for (std::size_t row = 0; row < lines.size(); ++row)
+        for (std::size_t c = 0; c < lines[row].size(); ++c) {
+            std::int64_t units = 0;
+            int places = -1;
+            if (c > 0) digitsOf(lines[row][c], units, places);
+            withDigits.add(static_cast<std::uint32_t>(row + 1), static_cast<std::uint32_t>(c + 1), lines[row][c], false,
+                           units, places);
+        }
+    const Preview a = build(l, withDigits), b = build(l, sheetOf(lines));
+    EXPECT_EQ(shown(a), shown(b));
+    EXPECT_EQ(a.marks, b.marks);
+    ASSERT_FALSE(a.marks[0].empty()) << "1.005 and 1000000000000 do not fit C4 and C5";
+    EXPECT_EQ(a.totals, b.totals);
+    EXPECT_EQ(a.totals[2].toString(), "100");
+}
+
 // A line is marked, named by its sheet row and left out of the totals, for what the server would refuse:
 // a sent column that is no amount by the one amount rule, no code, a code the system does not know or
 // one outside the console's tree. Columns that are not sent are not read as amounts.
