@@ -110,9 +110,7 @@ public:
             const std::string_view t = text(c);
             if (t.empty()) continue;
             if (!started) sheet_.startLine(r.index), started = true;
-            // A number shown as it is stored keeps the reader's reading of it, so it is not read again.
-            const bool stored = c.places >= 0 && t.data() == c.text.data();
-            sheet_.addToLine(c.column, t, c.kind == xlsx::CellKind::Text, c.units, stored ? c.places : -1);
+            sheet_.addToLine(c.column, t, c.kind == xlsx::CellKind::Text);
             ++cells_;
         }
         over_ = sheet_.lines().size() > kMaxLines || cells_ > kMaxCells || sheet_.block().size() > kMaxText;
@@ -437,8 +435,7 @@ void Sheet::keepWithin(std::uint32_t first, std::uint32_t last, std::uint32_t le
         for (std::size_t n = 0; n < lines_.size(); ++n)
             for (std::size_t i = lines_[n].firstCell, end = lineEnd(n); i < end; ++i)
                 if (lines_[n].row >= first && lines_[n].row <= last && cells_[i].column >= left && cells_[i].column <= right)
-                    kept.add(lines_[n].row, cells_[i].column, textAt(i), cells_[i].written, cells_[i].units,
-                             cells_[i].hasDigits() ? static_cast<int>(cells_[i].places) : -1);
+                    kept.add(lines_[n].row, cells_[i].column, textAt(i), cells_[i].written);
         lines_ = std::move(kept.lines_);
         cells_ = std::move(kept.cells_);
         text_ = std::move(kept.text_);
@@ -545,11 +542,7 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
                 const bool twoWays = sheet.cellAt(i).written && hasMarks(t);
                 Decimal& amount = amounts[static_cast<std::size_t>(column)];
                 amount::Reading r;
-                const Sheet::Cell& cell = sheet.cellAt(i);
-                // A number the reader read already (its text is those digits, untrimmed) is not read again.
-                const bool known = cell.hasDigits() && t.size() == sheet.textAt(i).size() &&
-                                   amount::readDigits(cell.units, static_cast<int>(cell.places), kAmountRule, r);
-                if (!twoWays && (known || amount::readPlain(t, kAmountRule, r)) && r) {
+                if (!twoWays && amount::readPlain(t, kAmountRule, r) && r) {
                     amount = r.value;
                 } else {
                     amount = Decimal();

@@ -82,28 +82,17 @@ public:
     // A cell after the ones added before (rows ascending, a row's columns ascending); `written` when
     // the file holds it as text (a text cell of a workbook, a field of delimited text that is not a
     // plain number), not as a number.
-    // `units` and `places`: the number the text spells when the reader read it already (a workbook's
-    // stored number, as xlsx::Cell keeps it); places -1 when it did not.
-    [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text, bool written = false,
-                                    std::int64_t units = 0, int places = -1) {
+    [[gnu::always_inline]] void add(std::uint32_t row, std::uint32_t column, std::string_view text, bool written = false) {
         if (lines_.empty() || lines_.back().row != row) startLine(row);
-        addToLine(column, text, written, units, places);
+        addToLine(column, text, written);
     }
     // The same in two steps: a line (after the last), then its cells.
     [[gnu::always_inline]] void startLine(std::uint32_t row) {
         lines_.push_back({row, static_cast<std::uint32_t>(cells_.size())});
     }
-    [[gnu::always_inline]] void addToLine(std::uint32_t column, std::string_view text, bool written = false,
-                                          std::int64_t units = 0, int places = -1) {
+    [[gnu::always_inline]] void addToLine(std::uint32_t column, std::string_view text, bool written = false) {
         text_.append(text);
-        Cell c;
-        c.column = column;
-        c.places = places >= 0 && places < static_cast<int>(Cell::kNoDigits) ? static_cast<std::uint32_t>(places)
-                                                                             : Cell::kNoDigits;
-        c.written = written;
-        c.end = static_cast<std::uint32_t>(text_.size());
-        c.units = units;
-        cells_.push_back(c);
+        cells_.push_back({column, written, static_cast<std::uint32_t>(text_.size())});
     }
     // Room for this many cells and bytes of text.
     void reserve(std::size_t lines, std::size_t cells, std::size_t textBytes) {
@@ -123,14 +112,9 @@ public:
         std::uint32_t firstCell;
     };
     struct Cell {
-        static constexpr std::uint32_t kNoDigits = 31;
-        std::uint32_t column : 26;
-        std::uint32_t places : 5;    // the text's number as the reader read it: `units` with this many
-                                     // decimals; kNoDigits when it did not
+        std::uint32_t column : 31;
         std::uint32_t written : 1;   // held as text in the file, not as a number
         std::uint32_t end;           // where its text ends in the block; it begins where the one before ends
-        std::int64_t units;
-        bool hasDigits() const { return places != kNoDigits; }
     };
     const std::vector<Line>& lines() const { return lines_; }
     std::size_t lineEnd(std::size_t line) const {

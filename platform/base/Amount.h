@@ -86,50 +86,6 @@ struct Reading {
     return true;
 }
 
-// The same for a plain decimal already read as one integer of its digits and how many of them follow
-// the point (a workbook's stored number: "-12.50" as -1250 and 2), without reading its text again: true
-// with the reading readPlain() gives that text; false for 0 (whose sign the integer does not keep), for
-// more than nineteen decimals and for a column wider than twelve whole digits, which the text's own
-// reading takes.
-[[gnu::always_inline]] inline bool readDigits(std::int64_t units, int places, const Rule& rule, Reading& r) {
-    static constexpr std::uint64_t kTens[20] = {1ull,
-                                                10ull,
-                                                100ull,
-                                                1000ull,
-                                                10000ull,
-                                                100000ull,
-                                                1000000ull,
-                                                10000000ull,
-                                                100000000ull,
-                                                1000000000ull,
-                                                10000000000ull,
-                                                100000000000ull,
-                                                1000000000000ull,
-                                                10000000000000ull,
-                                                100000000000000ull,
-                                                1000000000000000ull,
-                                                10000000000000000ull,
-                                                100000000000000000ull,
-                                                1000000000000000000ull,
-                                                10000000000000000000ull};
-    if (rule.integers > 12 || rule.integers < 0 || units == 0 || places < 0 || places > 19) return false;
-    const bool minus = units < 0;
-    std::uint64_t u = minus ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    // The decimals up to the last one that is not 0.
-    while (places > 0 && u % 10 == 0) u /= 10, --places;
-    r.fault = Fault::None;
-    if (minus && !rule.sign)
-        r.fault = Fault::Negative;
-    else if (u / kTens[places] >= kTens[rule.integers])
-        r.fault = Fault::TooLarge;
-    else if (places > rule.places || places > Decimal::kPlaces)
-        r.fault = Fault::TooManyPlaces;
-    if (r.fault != Fault::None) return true;
-    const auto value = static_cast<long long>(u);
-    r.value = Decimal::fromUnits(minus ? -value : value, places);
-    return true;
-}
-
 Reading read(std::string_view text, const Rule& rule);
 
 // The plain text the rule reads ("-1500000.25"; whole digits without leading zeros, decimals

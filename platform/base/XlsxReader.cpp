@@ -251,9 +251,7 @@ std::string twoDigits(int v) {
 // as the general parser would. False for anything else (an exponent, more digits), left to it.
 // `shown`: whether the text is also how the number shows (see Cell::display): a first digit 1 to 9,
 // at most fifteen digits and decimals (if any) that do not end in 0, or "0" alone.
-// `units` and `places`: the digits as one integer and how many of them follow the point (0 without one).
-[[gnu::always_inline]] inline bool plainDecimal(const char* p, const char* end, double& out, bool& shown,
-                                                std::uint64_t& units, int& places) {
+[[gnu::always_inline]] inline bool plainDecimal(const char* p, const char* end, double& out, bool& shown) {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* const text = p;
@@ -277,8 +275,6 @@ std::string twoDigits(int v) {
     double v = static_cast<double>(digits);
     if (decimals > 0) v /= kTens[decimals];
     out = negative ? -v : v;
-    units = digits;
-    places = decimals > 0 ? static_cast<int>(decimals) : 0;
     const char f = *first;
     shown = (f >= '1' && f <= '9' && count <= 15 && (decimals < 0 || (decimals > 0 && end[-1] != '0'))) ||
             (end - text == 1 && f == '0');
@@ -1639,7 +1635,6 @@ struct Workbook::Impl {
             c.column = cellCol;
             c.kind = CellKind::Empty;
             c.shown = false;
-            c.places = -1;
             c.number = 0;
             std::string_view text;   // what the cell's text becomes; none when it has no data()
             bool escaped = false;    // a text that may hold _xHHHH_ escapes
@@ -1693,10 +1688,7 @@ struct Workbook::Impl {
                 if (hasV && !v.empty()) {
                     const char* b = v.data() + (v[0] == '+' ? 1 : 0);
                     double d = 0;
-                    std::uint64_t units = 0;
-                    int places = -1;
-                    if (!plainDecimal(b, v.data() + v.size(), d, c.shown, units, places)) {
-                        places = -1;
+                    if (!plainDecimal(b, v.data() + v.size(), d, c.shown)) {
                         const auto r = std::from_chars(b, v.data() + v.size(), d);
                         if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
                             corrupt("número inválido en " + where());
@@ -1706,14 +1698,7 @@ struct Workbook::Impl {
                     c.kind = isDate ? CellKind::Date : CellKind::Number;
                     c.shown = c.shown && !isDate;
                     c.number = isDate && date1904 ? d + 1462 : d;
-                    if (!isDate) {
-                        text = std::string_view(b, static_cast<std::size_t>(v.data() + v.size() -
-                                                                            b));   // the stored text: the exact decimal
-                        if (places >= 0 && units != 0) {
-                            c.units = static_cast<std::int64_t>(units) * (b[0] == '-' ? -1 : 1);
-                            c.places = static_cast<std::int8_t>(places);
-                        }
-                    }
+                    if (!isDate) text = std::string_view(b, static_cast<std::size_t>(v.data() + v.size() - b));   // the stored text: the exact decimal
                 }
             } else {
                 corrupt("tipo de celda desconocido en " + where());

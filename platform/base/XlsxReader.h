@@ -52,12 +52,6 @@ struct Cell {
     // A Number whose text is also how it shows, as the sheet reader finds while it reads the number
     // (false leaves display() to look at the text itself).
     bool shown = false;
-    // A Number stored as a plain decimal other than zero (an optional '-', digits, an optional point
-    // and decimals, at most 2^53 as one integer), as the sheet reader found it while it read the number:
-    // places >= 0 digits of `units` follow the point, and units carries the sign ("-12.50" is -1250
-    // and 2). -1 for any other cell, whose number a caller reads from its text.
-    std::int8_t places = -1;
-    std::int64_t units = 0;
     double number = 0;              // Number; Date as a serial day number (1900 system); Boolean 0 or 1
     // Text; the error code of an Error cell ("#N/A"); the text a Number is stored as ("1234.5",
     // "1.5E-3"), so its exact decimal is not lost to the double.

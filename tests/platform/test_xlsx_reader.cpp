@@ -141,19 +141,7 @@ TEST(XlsxReader, NumbersShowAsTheirFifteenDigitsWhateverTheStoredText) {
         for (const std::string& v : {std::string(t), (t[0] == '-' ? "" : "+") + std::string(t)}) {
             const SheetData d = Workbook::fromMemory(book(R"(<row r="1"><c r="A1"><v>)" + v + R"(</v></c></row>)")).read(0);
             ASSERT_NE(d.cell(1, 1), nullptr);
-            const Cell& read = *d.cell(1, 1);
-            EXPECT_EQ(read.display(scratch), expected) << "read from a sheet as " << v;
-            // The digits the reader kept, when it kept them, spell the stored text's exact decimal.
-            if (read.places >= 0 && read.places <= gvb::Decimal::kPlaces) {
-                EXPECT_EQ(gvb::Decimal::fromUnits(read.units, read.places), *gvb::Decimal::parse(read.text)) << v;
-            }
-            // Plain: no exponent, and its digits, as one integer, at most 2^53.
-            std::string digits;
-            for (const char ch : std::string(t))
-                if (ch >= '0' && ch <= '9') digits += ch;
-            const bool plain = std::string(t).find('E') == std::string::npos && std::strtod(t, nullptr) != 0 &&
-                               digits.size() <= 19 && std::strtoull(digits.c_str(), nullptr, 10) <= (1ull << 53);
-            EXPECT_EQ(read.places >= 0, plain) << "kept for a plain decimal other than zero: " << v;
+            EXPECT_EQ(d.cell(1, 1)->display(scratch), expected) << "read from a sheet as " << v;
         }
     }
 }
