@@ -1,12 +1,13 @@
 #pragma once
 // The floor of the workbook benchmarks: a part of a zip archive unzipped and nothing else, its raw
-// bytes read through libzip and inflated by the same inflater the workbook reader uses
+// bytes read through libzip and inflated by the same entry reader the workbook reader uses
 // (platform/base/Inflater.h), so that reader and floor differ only by the reading itself.
 #include "platform/base/Inflater.h"
 
 #include <zip.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace gvb::bench {
@@ -26,21 +27,16 @@ inline std::uint64_t unzipPart(zip_t* z, const char* part, std::vector<std::uint
     if (!deflated) {
         while ((got = zip_fread(f, buf.data(), buf.size())) > 0) n += static_cast<std::uint64_t>(got);
     } else {
-        const auto inflater = gvb::inflate::make();
-        std::vector<std::uint8_t> raw(64 * 1024);
-        gvb::inflate::Result r = gvb::inflate::Result::More;
-        while (r == gvb::inflate::Result::More && (got = zip_fread(f, raw.data(), raw.size())) > 0) {
-            const std::uint8_t* next = raw.data();
-            auto left = static_cast<std::size_t>(got);
-            while (r == gvb::inflate::Result::More && left > 0) {
-                std::uint8_t* to = buf.data();
-                std::size_t room = buf.size();
-                r = inflater->inflate(next, left, to, room);
-                n += buf.size() - room;
-            }
-        }
-        // What the reader checks at a part's end, done here too.
-        if (r != gvb::inflate::Result::End || ((st.valid & ZIP_STAT_CRC) && inflater->crc() != st.crc)) n = 0;
+        // The reader's own entry reader: the same refill loop and the same checks at the part's end.
+        auto source = [f](std::uint8_t* to, std::size_t room) { return zip_fread(f, to, room); };
+        std::optional<std::uint32_t> crc;
+        if (st.valid & ZIP_STAT_CRC) crc = st.crc;
+        gvb::inflate::EntryReader in(source, st.size, crc);
+        std::size_t inflated = 0;
+        gvb::inflate::EntryReader::Status r;
+        while ((r = in.read(buf.data(), buf.size(), inflated)) == gvb::inflate::EntryReader::Status::Ok && inflated > 0)
+            n += inflated;
+        if (r != gvb::inflate::EntryReader::Status::Ok) n = 0;
     }
     zip_fclose(f);
     return n;

@@ -4,7 +4,8 @@
 //      writes the same rows into scratch tables;
 //   2. a late result of a closed day (b_pre_cargar, what b_premiun runs after its checks) with its
 //      account steps against the same settlement with them left out (acc_recalc_red made a no-op for
-//      the run and put back afterwards). Goal: at most 1.5 times.
+//      the run and put back afterwards). Goal: at most 1.5 times. Beside it, the peak memory of the
+//      late result's statement (Max_memory_used).
 //   bench/run makes the data;  bench_accounts [runs] [database] [json]   (3 runs, gvb_bench)
 #include "bench/DbBench.h"
 
@@ -156,16 +157,28 @@ int main(int argc, char** argv) {
     const auto late = gvb::bench::measurePair(runs, back, withAccounts, without);
     restore();
     back();
+    // The memory the late result's statement used at its peak (the server's count for the session),
+    // the history rebuild of its day included.
+    b.must("FLUSH STATUS");
+    withAccounts();
+    const std::string memory = b.value(
+        "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+        "WHERE VARIABLE_NAME = 'MAX_MEMORY_USED'");
+    back();
     const long long breaches = b.number(
         "SELECT COUNT(*) FROM historico_pendiente h WHERE h.fecha >= " + d + " AND h.util_dia <> IFNULL((SELECT "
         "SUM(utilidad) FROM historico_ganancias g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha), 0)");
     figures.push_back({"late result of a closed day (" + lot + ")", gvb::bench::median(late.ours),
                        gvb::bench::median(late.floor), late.ratio(), 1.5, breaches == 0,
-                       "floor: the same settlement without its account steps"});
+                       "floor: the same settlement without its account steps; peak memory " + memory + " bytes"});
     gvb::bench::printFigure(figures.back());
 
     gvb::bench::writeFigures(jsonPath, "accounts", figures,
-                             {{"database", database}, {"day", D}, {"codes", codes}, {"runs", std::to_string(runs)}});
+                             {{"database", database},
+                              {"day", D},
+                              {"codes", codes},
+                              {"runs", std::to_string(runs)},
+                              {"late_result_peak_memory_bytes", memory}});
     bool ok = true;
     for (const auto& fig : figures) ok = ok && fig.met();
     return ok ? 0 : 3;

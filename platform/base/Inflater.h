@@ -5,15 +5,22 @@
 //   ISA-L (InflaterIsal.cpp): built when CMake finds libisal (and GVB_ISAL is ON); its inflater and
 //          CRC are about three times as fast as zlib's on x86-64 and aarch64, the bulk of reading a
 //          large sheet. Elsewhere it runs portable C, no faster than zlib.
-// preferred() is ISA-L where it is built, else zlib; both give the same bytes and the same CRC.
+// preferred() is ISA-L where it is built, else zlib; both give the same bytes and the same CRC. The
+// back ends' own makers are private to this library (InflaterBackends.h): a caller names a back end
+// by Backend, which every build knows.
 //
-//   auto in = gvb::inflate::make();
-//   const std::uint8_t* next = raw; std::size_t left = rawSize;
-//   std::uint8_t* to = out;         std::size_t room = outSize;
-//   switch (in->inflate(next, left, to, room)) { ... }   // next/left and to/room advanced
+// A zip entry is read through EntryReader, which pulls the raw bytes, inflates them and checks what
+// came out against the size and CRC-32 the archive declares:
+//
+//   gvb::inflate::EntryReader in([&](std::uint8_t* to, std::size_t n) { return zip_fread(f, to, n); },
+//                                size, crc);
+//   std::size_t got;
+//   while (in.read(out, room, got) == EntryReader::Status::Ok && got > 0) { ... }
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace gvb::inflate {
@@ -43,8 +50,36 @@ const char* name(Backend b);   // "zlib", "ISA-L"
 // A fresh stream on that back end; one not built falls back to zlib.
 std::unique_ptr<Inflater> make(Backend b = preferred());
 
-// Each back end's own maker, in its own file (makeIsal exists only where ISA-L is built).
-std::unique_ptr<Inflater> makeZlib();
-std::unique_ptr<Inflater> makeIsal();
+// A deflated zip entry inflated to its end: raw bytes pulled from `source` 64 kB at a time (it
+// answers how many it wrote, 0 at the end of the entry's data, below 0 when reading failed), what
+// comes out checked at the stream's end against the declared size and, when given, CRC-32.
+class EntryReader {
+public:
+    enum class Status {
+        Ok,           // `got` bytes written (0: the entry is read whole and checked)
+        ReadFailed,   // the source failed
+        Damaged,      // no valid deflate stream
+        Truncated,    // the data ends before the stream does
+        WrongSize,    // the stream ends at another size than declared
+        WrongCrc,     // the stream ends with another CRC-32 than declared
+    };
+    using Source = std::function<std::int64_t(std::uint8_t* to, std::size_t room)>;
+    EntryReader(Source source, std::uint64_t declaredSize, std::optional<std::uint32_t> declaredCrc,
+                Backend b = preferred());
+    // Inflates up to `room` bytes into `out`; `got` is how many. A fault is kept: every later read
+    // answers it again.
+    Status read(std::uint8_t* out, std::size_t room, std::size_t& got);
+
+private:
+    Source source_;
+    std::unique_ptr<Inflater> inflater_;
+    std::vector<std::uint8_t> in_ = std::vector<std::uint8_t>(64 * 1024);
+    const std::uint8_t* next_ = nullptr;
+    std::size_t avail_ = 0;
+    std::uint64_t declared_ = 0, produced_ = 0;
+    std::optional<std::uint32_t> crc_;
+    bool inputEnded_ = false, finished_ = false;
+    Status fault_ = Status::Ok;
+};
 
 }   // namespace gvb::inflate

@@ -1,7 +1,7 @@
 // The inflater on ISA-L's igzip: a raw stream whose CRC-32 ISA-L computes as it inflates. Built only
 // where CMake found the library (GVB_HAVE_ISAL); without it this file holds nothing.
 #if GVB_HAVE_ISAL
-#include "platform/base/Inflater.h"
+#include "platform/base/InflaterBackends.h"
 
 #include <isa-l/igzip_lib.h>
 
@@ -40,7 +40,7 @@ private:
 
 }   // namespace
 
-std::unique_ptr<Inflater> makeIsal() { return std::make_unique<IsalInflater>(); }
+std::unique_ptr<Inflater> backends::makeIsal() { return std::make_unique<IsalInflater>(); }
 
 }   // namespace gvb::inflate
 #endif

@@ -1,5 +1,5 @@
 // The inflater on zlib: a raw stream (negative window bits, no header), its CRC-32 kept beside it.
-#include "platform/base/Inflater.h"
+#include "platform/base/InflaterBackends.h"
 
 #include <zlib.h>
 
@@ -48,6 +48,6 @@ private:
 
 }   // namespace
 
-std::unique_ptr<Inflater> makeZlib() { return std::make_unique<ZlibInflater>(); }
+std::unique_ptr<Inflater> backends::makeZlib() { return std::make_unique<ZlibInflater>(); }
 
 }   // namespace gvb::inflate

@@ -1,12 +1,11 @@
 // The .xlsx reader: libzip for the archive, pugixml for the small parts (relationships, workbook,
 // styles) and a pull tokenizer of our own for the sheets and the shared strings, which can be
 // large and are read from the archive in chunks. A deflated part's raw bytes are read through
-// libzip and inflated here by the inflater the workbook was opened with (platform/base/Inflater.h:
-// ISA-L where it is built, about three times as fast as zlib), its size and checksum checked at
-// its end.
+// libzip and inflated by the inflater's entry reader (platform/base/Inflater.h: ISA-L where it is
+// built, about three times as fast as zlib), which checks its size and checksum at its end.
 #include "platform/base/XlsxReader.h"
 
-#include "platform/base/Inflater.h"
+#include "platform/base/XlsxReaderTesting.h"
 #include "platform/base/Words.h"
 
 #include <pugixml.hpp>
@@ -1346,21 +1345,13 @@ struct Workbook::Impl {
     }
 
     // Opens an entry after checking its declared sizes; reads through `read`. A deflated entry is read
-    // raw and inflated here; any other method (stored, or one libzip knows beyond deflate) by libzip.
+    // raw and inflated by the inflater's entry reader, which checks its size and CRC-32 at its end;
+    // any other method (stored, or one libzip knows beyond deflate) by libzip.
     struct Entry {
         zip_file_t* file = nullptr;
         std::uint64_t declared = 0, done = 0, limit = 0;
         std::string part;
-        // Inflating: the raw bytes read and not yet inflated, the inflater, the checksum declared.
-        struct Inflating {
-            std::unique_ptr<gvb::inflate::Inflater> inflater;
-            std::vector<std::uint8_t> in = std::vector<std::uint8_t>(64 * 1024);
-            const std::uint8_t* next = nullptr;
-            std::size_t avail = 0;
-            bool inputEnded = false, finished = false, checkCrc = false;
-            std::uint32_t crc = 0;
-        };
-        std::unique_ptr<Inflating> inflating;
+        std::unique_ptr<gvb::inflate::EntryReader> inflating;
         ~Entry() {
             if (file) zip_fclose(file);
         }
@@ -1371,32 +1362,17 @@ struct Workbook::Impl {
             corrupt("no se pudo descomprimir " + part);
         }
         std::size_t inflate(char* out, std::size_t n) {
-            Inflating& f = *inflating;
+            using Status = gvb::inflate::EntryReader::Status;
             std::size_t got = 0;
-            while (got == 0 && n > 0 && !f.finished) {
-                if (f.avail == 0 && !f.inputEnded) {
-                    const zip_int64_t raw = zip_fread(file, f.in.data(), f.in.size());
-                    if (raw < 0) failed();
-                    f.inputEnded = raw == 0;
-                    f.next = f.in.data();
-                    f.avail = static_cast<std::size_t>(raw);
-                }
-                const std::size_t before = f.avail;
-                auto* to = reinterpret_cast<std::uint8_t*>(out);
-                std::size_t room = n;
-                const gvb::inflate::Result r = f.inflater->inflate(f.next, f.avail, to, room);
-                if (r == gvb::inflate::Result::Damaged) corrupt("no se pudo descomprimir " + part);
-                got = n - room;
-                if (r == gvb::inflate::Result::End) {
-                    f.finished = true;
-                    if (done + got != declared) corrupt(part + " no tiene el tamaño declarado");
-                    if (f.checkCrc && f.inflater->crc() != f.crc) corrupt(part + ": suma de control errónea");
-                } else if (got == 0 && f.avail == before && (f.inputEnded || before > 0)) {
-                    // Nothing inflated from what was there: the data ends before the stream does.
-                    corrupt(part + " incompleto");
-                }
+            switch (inflating->read(reinterpret_cast<std::uint8_t*>(out), n, got)) {
+            case Status::Ok: return got;
+            case Status::ReadFailed: failed();
+            case Status::Damaged: corrupt("no se pudo descomprimir " + part);
+            case Status::Truncated: corrupt(part + " incompleto");
+            case Status::WrongSize: corrupt(part + " no tiene el tamaño declarado");
+            case Status::WrongCrc: corrupt(part + ": suma de control errónea");
             }
-            return got;
+            corrupt("no se pudo descomprimir " + part);
         }
         std::size_t read(char* out, std::size_t n) {
             std::size_t got;
@@ -1439,10 +1415,11 @@ struct Workbook::Impl {
         e->limit = limit;
         e->part = part;
         if (deflated) {
-            e->inflating = std::make_unique<Entry::Inflating>();
-            e->inflating->inflater = gvb::inflate::make(inflater);
-            e->inflating->checkCrc = (st.valid & ZIP_STAT_CRC) != 0;
-            e->inflating->crc = st.crc;
+            zip_file_t* file = e->file;
+            auto source = [file](std::uint8_t* to, std::size_t room) { return zip_fread(file, to, room); };
+            std::optional<std::uint32_t> crc;
+            if (st.valid & ZIP_STAT_CRC) crc = st.crc;
+            e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
         }
         return e;
     }
@@ -1953,7 +1930,7 @@ Workbook::Workbook(Workbook&&) noexcept = default;
 Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
-Workbook Workbook::open(const std::string& path, const Limits& limits, gvb::inflate::Backend inflater) {
+Workbook Workbook::open(const std::string& path, const Limits& limits) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
     std::string head(8, '\0');
@@ -1975,13 +1952,17 @@ Workbook Workbook::open(const std::string& path, const Limits& limits, gvb::infl
     if (!src) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
     auto impl = std::make_unique<Impl>();
     impl->limits = limits;
-    impl->inflater = inflater;
     impl->zip = openZip(src, head.compare(0, 4, "PK\x03\x04") == 0);
     impl->load();
     return Workbook(std::move(impl));
 }
 
-Workbook Workbook::fromMemory(std::string bytes, const Limits& limits, gvb::inflate::Backend inflater) {
+Workbook Workbook::fromMemory(std::string bytes, const Limits& limits) {
+    return InflaterChoice::fromMemory(std::move(bytes), gvb::inflate::preferred(), limits);
+}
+
+Workbook InflaterChoice::fromMemory(std::string bytes, gvb::inflate::Backend inflater, const Limits& limits) {
+    using Impl = Workbook::Impl;
     refuseNonZip(bytes.substr(0, 8), [&] { return bytes; });
     auto impl = std::make_unique<Impl>();
     impl->limits = limits;

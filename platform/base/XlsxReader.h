@@ -10,8 +10,8 @@
 // the console's language). A formula cell reads as the value it was last saved with (empty when
 // the file carries none).
 //
-// Qt-free: it uses libzip, pugixml and the inflater of platform/base/Inflater.h only.
-#include "platform/base/Inflater.h"
+// Qt-free: it uses libzip, pugixml and the inflater of platform/base/Inflater.h only (the build's
+// preferred back end; tests and benchmarks choose one through XlsxReaderTesting.h).
 #include "platform/base/NumberMask.h"
 
 #include <cstdint>
@@ -151,12 +151,9 @@ bool serialToDate(double serial, int& year, int& month, int& day, int& secondsOf
 
 class Workbook {
 public:
-    // Opens a workbook file or a workbook held in memory; throws Error. Deflated parts are inflated
-    // by `inflater` (the build's preferred back end unless told).
-    static Workbook open(const std::string& path, const Limits& limits = {},
-                         gvb::inflate::Backend inflater = gvb::inflate::preferred());
-    static Workbook fromMemory(std::string bytes, const Limits& limits = {},
-                               gvb::inflate::Backend inflater = gvb::inflate::preferred());
+    // Opens a workbook file or a workbook held in memory; throws Error.
+    static Workbook open(const std::string& path, const Limits& limits = {});
+    static Workbook fromMemory(std::string bytes, const Limits& limits = {});
 
     Workbook(Workbook&&) noexcept;
     Workbook& operator=(Workbook&&) noexcept;
@@ -180,6 +177,7 @@ public:
     struct Impl;
 
 private:
+    friend struct InflaterChoice;   // XlsxReaderTesting.h
     explicit Workbook(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };

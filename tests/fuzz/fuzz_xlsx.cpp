@@ -7,6 +7,7 @@
 // into a small workbook with shared strings and styles, so the mutations reach the sheet parser
 // instead of dying in the archive's checksums; any other input is read as a whole file.
 #include "platform/base/XlsxReader.h"
+#include "platform/base/XlsxReaderTesting.h"
 
 #include <zip.h>
 
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // On every inflater built (ISA-L's where the build found it).
     for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
         try {
-            const auto wb = gvb::xlsx::Workbook::fromMemory(file, limits, backend);
+            const auto wb = gvb::xlsx::InflaterChoice::fromMemory(file, backend, limits);
             for (std::size_t s = 0; s < wb.sheets().size(); ++s) {
                 const auto sheet = wb.read(static_cast<int>(s));
                 for (const auto& row : sheet.rows)

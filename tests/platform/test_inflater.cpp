@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,67 @@ TEST(Inflater, EveryBackEndInflatesAlikeWhateverThePieces) {
         EXPECT_EQ(r.bytes, text.substr(0, r.bytes.size()));
         // Not a deflate stream at all (a reserved block type).
         EXPECT_TRUE(inflateAll(b, {0xff, 0xff, 0xff, 0xff}, 4, 64).damaged);
+    }
+}
+
+// A zip entry read through the entry reader, its source handing `raw` over `step` bytes at a time:
+// a whole entry comes out whole; a fault of the entry is named, whatever the back end.
+TEST(Inflater, TheEntryReaderChecksWhatTheArchiveDeclares) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "<v>" + std::to_string(i * 7919 % 100003) + "</v>";
+    const std::vector<std::uint8_t> raw = deflated(text);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    using Status = gvb::inflate::EntryReader::Status;
+    struct Case {
+        const char* what;
+        std::size_t rawBytes;   // what the source holds of `raw`
+        std::uint64_t size;
+        std::optional<std::uint32_t> crc;
+        bool sourceFails;
+        Status expected;
+    };
+    const Case cases[] = {
+        {"whole", raw.size(), text.size(), crc, false, Status::Ok},
+        {"whole, no checksum declared", raw.size(), text.size(), std::nullopt, false, Status::Ok},
+        {"declared one byte longer", raw.size(), text.size() + 1, crc, false, Status::WrongSize},
+        {"declared one byte shorter", raw.size(), text.size() - 1, crc, false, Status::WrongSize},
+        {"another checksum", raw.size(), text.size(), crc ^ 1, false, Status::WrongCrc},
+        {"its data cut short", raw.size() / 2, text.size(), crc, false, Status::Truncated},
+        {"the source fails", raw.size(), text.size(), crc, true, Status::ReadFailed},
+        {"no deflate stream", 0, 4, std::nullopt, false, Status::Damaged},
+    };
+    const std::vector<std::uint8_t> junk = {0xff, 0xff, 0xff, 0xff};
+    for (const gvb::inflate::Backend b : gvb::inflate::available()) {
+        SCOPED_TRACE(gvb::inflate::name(b));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::vector<std::uint8_t>& from = c.expected == Status::Damaged ? junk : raw;
+            const std::size_t holds = c.expected == Status::Damaged ? junk.size() : c.rawBytes;
+            std::size_t at = 0;
+            gvb::inflate::EntryReader in(
+                [&](std::uint8_t* to, std::size_t room) -> std::int64_t {
+                    if (c.sourceFails && at > 0) return -1;
+                    const std::size_t n = std::min({room, holds - at, std::size_t{1000}});
+                    std::copy_n(from.begin() + static_cast<long>(at), n, to);
+                    at += n;
+                    return static_cast<std::int64_t>(n);
+                },
+                c.size, c.crc, b);
+            std::string out;
+            std::vector<std::uint8_t> room(4096);
+            std::size_t got = 0;
+            Status st;
+            while ((st = in.read(room.data(), room.size(), got)) == Status::Ok && got > 0)
+                out.append(reinterpret_cast<const char*>(room.data()), got);
+            EXPECT_EQ(st, c.expected);
+            if (c.expected == Status::Ok) {
+                EXPECT_TRUE(out == text) << out.size() << " bytes of " << text.size();
+            } else {
+                // A fault is kept.
+                EXPECT_EQ(in.read(room.data(), room.size(), got), c.expected);
+            }
+        }
     }
 }
 

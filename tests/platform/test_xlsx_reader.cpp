@@ -1,6 +1,7 @@
 // The workbook reader on hand-made packages: every way a cell is stored, dates by number format,
 // the used range, the sheet list, and the bad files it must refuse with a clear error.
 #include "platform/base/XlsxReader.h"
+#include "platform/base/XlsxReaderTesting.h"
 #include "tests/support/WorkbookParts.h"
 
 #include <gtest/gtest.h>
@@ -541,13 +542,13 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
     };
     for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
         SCOPED_TRACE(gvb::inflate::name(backend));
-        const SheetData read = Workbook::fromMemory(good, {}, backend).read(0);
+        const SheetData read = InflaterChoice::fromMemory(good, backend).read(0);
         ASSERT_EQ(read.rows.size(), 3000u);
         EXPECT_EQ(read.rows[2999].cells.at(0).text, std::to_string(3000 * 7919 % 100003) + ".25");
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             try {
-                Workbook::fromMemory(c.bytes, {}, backend).read(0);
+                InflaterChoice::fromMemory(c.bytes, backend).read(0);
                 ADD_FAILURE() << "accepted";
             } catch (const Error& e) {
                 EXPECT_EQ(e.code(), Error::Corrupt) << e.what();

@@ -299,16 +299,23 @@ BEGIN
     -- expression is computed again), and keeps those of the lotteries that draw today.
     DELETE FROM premios_pletas WHERE conexion = c;
     INSERT INTO premios_pletas (conexion, id_ren, nro_ticket, cod_agencia, cod_loteria, numero, signo, monto, tipo)
+    -- Each lottery's lines of each pleta kind are reached through the whole lottery index (lottery,
+    -- day, annulled, valid, kind), every part an equality, so that the work follows the pletas: with
+    -- the kinds as an IN list the lookup stopped at the valid flag, and every valid line of the
+    -- product's lotteries was read and dropped. Forced: the optimiser takes the number index.
     SELECT c, l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
-      -- Forced: the optimiser takes the number index and reads every line of the product's lotteries.
-      FROM loterias_banca2 s STRAIGHT_JOIN ren_tickets l FORCE INDEX (ren_tickets_loteria) ON s.codigo_lot = l.cod_loteria
+      FROM loterias_banca2 s
+      STRAIGHT_JOIN (SELECT 13 AS tipo UNION ALL SELECT 14) k
+      STRAIGHT_JOIN ren_tickets l FORCE INDEX (ren_tickets_loteria)
+        ON l.cod_loteria = s.codigo_lot AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo = k.tipo
      WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
-       AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14)
     UNION ALL
     SELECT c, l.id_ren, l.nro_ticket, l.cod_agencia, l.cod_loteria, TRIM(l.numero), l.signo, l.monto, l.tipo
-      FROM loterias_banca2 s JOIN historico_ren_tickets l ON s.codigo_lot = l.cod_loteria
-     WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F')
-       AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo IN (13, 14);
+      FROM loterias_banca2 s
+      STRAIGHT_JOIN (SELECT 13 AS tipo UNION ALL SELECT 14) k
+      STRAIGHT_JOIN historico_ren_tickets l FORCE INDEX (ren_tickets_loteria)
+        ON l.cod_loteria = s.codigo_lot AND l.fecha = p_fecha AND l.anulado = 'N' AND l.valida = 1 AND l.tipo = k.tipo
+     WHERE (s.codigo_lot = v_lot OR (v_prod <> '' AND s.producto = v_prod)) AND LEFT(s.signo_lot, 1) NOT IN ('N', 'S', 'P', 'F');
     -- The loaded results of the product's draws, read current: a settlement of another of its draws
     -- may have committed while this one waited for 'liquidar', after this transaction's snapshot.
     SELECT JSON_ARRAYAGG(JSON_OBJECT('l', h.cod_loteria, 'n', h.numero)) INTO v_resultados

@@ -105,15 +105,17 @@ BEGIN
      AND (v_todas OR cod_agencia IN (SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
                                        COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j));
 
-  -- The groups of a day (one per agency and lottery, about 70,000 at full size) are summed in memory:
-  -- past the server's default 16 MB the grouping moves to a table on disk and takes three times as long.
+  -- The groups are summed within the server's own limit for in-memory temporary tables: a limit of
+  -- 1 GB set on this statement made the server hold 430 MB for one lottery's rebuild and 730 MB for a
+  -- late result (it sizes a temporary table's memory by the limit, not by its rows), and was no
+  -- faster. A day's groups beyond the limit (some 70,000 at the benchmarks' full size) go to a table
+  -- on disk.
   -- Each source is summed on its own (the lines of either table, the prize rows) and its groups go
   -- straight into the rows, not through a second grouping of them all: a group whose row this statement
   -- already wrote (its key came from another source) adds to it, a row of the scope still marked takes
   -- its figures. netas and utilidad are written with the row (C, U and G of the header), from the rates
   -- it keeps: a new row's from the SELECT, a row met again in ON DUPLICATE KEY UPDATE, whose assignments
   -- run in order (the mark on brutas is read before brutas is set, netas after the figures).
-  SET STATEMENT tmp_table_size = 1073741824, max_heap_table_size = 1073741824 FOR
   INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, brutas, brutas_ter, b2, b3, b4,
                                    premios, premios_ter, p2, p3, p4, pct_tri, pct_ter, pct_gan, netas, utilidad)
   SELECT p_fecha, f.cod_agencia, f.cod_banca, f.cod_loteria, f.b, f.bt, f.b2, f.b3, f.b4,
