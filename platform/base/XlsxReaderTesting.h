@@ -11,4 +11,4 @@ struct InflaterChoice {
     static Workbook fromMemory(std::string bytes, gvb::inflate::Backend inflater, const Limits& limits = {});
 };
 
-}  // namespace gvb::xlsx
+}   // namespace gvb::xlsx
