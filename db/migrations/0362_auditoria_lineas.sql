@@ -14,7 +14,7 @@ CREATE TABLE IF NOT EXISTS auditoria_lineas (
 -- The audit as an auditor reads it: every row of auditoria (n 0) and, after each closing's row, its
 -- lines (n 1, 2, ...) with that row's date, hour, origin, bank and user.
 CREATE OR REPLACE VIEW auditoria_completa AS
-  SELECT a.id, 0 AS n, a.fecha, a.hora, a.iporigen, a.banca, a.usuario, a.operacion FROM auditoria a
+  SELECT a.id, CAST(0 AS UNSIGNED) AS n, a.fecha, a.hora, a.iporigen, a.banca, a.usuario, a.operacion FROM auditoria a
   UNION ALL
   SELECT a.id, l.n, a.fecha, a.hora, a.iporigen, a.banca, a.usuario, l.operacion
     FROM auditoria_lineas l JOIN auditoria a ON a.id = l.id_auditoria;
