@@ -512,7 +512,7 @@ TEST_F(Security, AnOverLongArgumentOfAnyConsoleRoutineIsAnsweredInWords) {
         const std::string& name = p[0];
         const int at = std::stoi(p[2]), n = std::stoi(p[3]);
         std::string args;
-        for (int i = 1; i <= n; ++i) args += std::string(i > 1 ? "," : "") + (i == at ? q(longText) : "''");
+        for (int i = 1; i <= n; ++i) args += std::string(i > 1 ? "," : "") + q(i == at ? longText : std::string());
         const std::string sql = p[1] == "FUNCTION" ? "SELECT " + name + "(" + args + ")" : "CALL " + name + "(" + args + ")";
         if (console().execute(sql)) continue;
         const auto shown = gvb::lockConflictAsText(console().lastError());
