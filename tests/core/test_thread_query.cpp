@@ -76,9 +76,9 @@ TEST_F(QueryThreadDb, WorkerStatementRunsOnItsOwnConnectionWhileTheUiThreadUsesQ
                                "AND ID <> CONNECTION_ID()") == "1";
         },
         10000));
-    ASSERT_TRUE(query1.execute("CREATE TEMPORARY TABLE probe (n INT)")) << query1.lastError().message;
-    ASSERT_TRUE(query1.execute("INSERT INTO probe VALUES (1), (2)")) << query1.lastError().message;
-    EXPECT_EQ(one(query1, "SELECT SUM(n) FROM probe"), "3");
+    ASSERT_TRUE(query1.execute("SET @probe = 1")) << query1.lastError().message;
+    ASSERT_TRUE(query1.execute("SET @probe = @probe + 2")) << query1.lastError().message;
+    EXPECT_EQ(one(query1, "SELECT @probe"), "3");
     EXPECT_FALSE(done);
     ASSERT_EQ(one(query1, "SELECT RELEASE_LOCK(" + lock + ")"), "1");
 

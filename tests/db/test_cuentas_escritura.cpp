@@ -976,6 +976,8 @@ TEST_F(CuentasEscritura, ALoanThatDidNotTakeItsBorrowerOutIsNotTakenBack) {
     exec(
         "INSERT INTO historico_ganancias (fecha, cod_agencia, cod_banca, cod_loteria, utilidad) SELECT '2026-12-13', "
         "codigo_age, codigo_ban, 'ZZ1', 999999999999.99 + 35 - 1000 FROM agencias_banca WHERE codigo_age = 'A1'");
+    // Whatever its connection's variables say: only the day open names its own day.
+    exec("SET @acc_apertura = " + q(kYesterday));
     recalcAlone("A1", kYesterday);
     ASSERT_EQ(scalar("SELECT CONCAT(desde, ' ', causa) FROM acc_fuera_rango WHERE cod = 'A1'"), "2026-12-13 ");
     const std::string closed =
@@ -992,6 +994,21 @@ TEST_F(CuentasEscritura, ALoanThatDidNotTakeItsBorrowerOutIsNotTakenBack) {
     signInAs("0001", "red");
     EXPECT_EQ(consoleCall(ae), "45000: No se puede eliminar: el prestamo tiene cobros");
     EXPECT_EQ(scalar(loanNow), whole);
+    // Its record is still edited (its name here), and the edit leaves it set aside as it was.
+    {
+        const Rows a = rows(
+            "SELECT codigo_ban, nombre_age, direccion_age, telefono_age, cobrador_age, estado_age, num_permuta, mensaje, "
+            "grupo, eliminar_age, zona, max_deuda, max_ven_dia, dia_con, config, age_data FROM agencias_banca "
+            "WHERE codigo_age = 'A1'");
+        ASSERT_EQ(a.size(), 1u);
+        const auto& f = a[0];
+        EXPECT_EQ(consoleCall("CALL b_age_mod(" + q(f[0]) + ", 'A1', 'OTRO NOMBRE', " + q(f[2]) + ", " + q(f[3]) + ", '', " +
+                              q(f[4]) + ", " + q(f[5]) + ", '6', " + q(f[7]) + ", " + q(f[8]) + ", '', 'NO', " + q(f[10]) +
+                              ", " + q(f[11]) + ", " + q(f[12]) + ", " + q(f[13]) + ", " + q(f[14]) + ", '{}')"),
+                  "");
+        EXPECT_EQ(scalar("SELECT nombre_age FROM agencias_banca WHERE codigo_age = 'A1'"), "OTRO NOMBRE");
+        EXPECT_EQ(scalar("SELECT CONCAT(desde, ' ', causa) FROM acc_fuera_rango WHERE cod = 'A1'"), "2026-12-13 ");
+    }
     // A late result of the closed 12th, 0.01 down: that day's row takes it, the first day out stays, and
     // the loan is still refused.
     const std::string twelfth = saldo("historico_pendiente", "A1", "2026-12-12");

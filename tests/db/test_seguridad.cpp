@@ -71,6 +71,18 @@ TEST_F(Security, RootDoesNotSignInOverTcpNorTheAdministratorWithoutTls) {
     EXPECT_EQ(rows("SELECT User FROM mysql.global_priv WHERE User = " + q(db().consoleParams().user) +
                    " AND JSON_VALUE(Priv, '$.access') <> 0"),
               Rows{});
+    // Nor does its role, nor any on a whole database, above all none to create temporary tables: a
+    // temporary table hides the base table of its name from every routine its connection runs, so a
+    // console that never signed in could stand a session of its own making in for a user's.
+    const std::string holders = "(" + q(db().consoleParams().user) + ", " + q(scalar("SELECT b_rol_consola()")) + ")";
+    EXPECT_EQ(rows("SELECT CONCAT(User, ' ', Db) FROM mysql.db WHERE User IN " + holders), Rows{});
+    EXPECT_EQ(rows("SELECT CONCAT(User, ' ', Table_name, ' ', Table_priv) FROM mysql.tables_priv "
+                   "WHERE User IN " +
+                   holders + " AND Table_priv NOT IN ('', 'Select')"),
+              Rows{});
+    for (const std::string table : {"b_sesiones", "b_sesion_conexiones", "acc_fuera_rango", "usuarios_banca"}) {
+        EXPECT_NE(consoleCall("CREATE TEMPORARY TABLE " + table + " (n INT)"), "") << table;
+    }
 }
 
 TEST_F(Security, ConsoleAccountReadsNoSecretAndRunsNoInternalRoutine) {

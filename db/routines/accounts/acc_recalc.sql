@@ -123,7 +123,8 @@ END$$
 -- (acc_filas_fuera) and p_mal = 1. A code already set aside from a later day F keeps F: its rows d0..F-1
 -- alone are recomputed (acc_recalc_antes: the rows from F on stay as they were), and F moves earlier only
 -- to a day of those that itself leaves the range. Its cause (acc_fuera_rango.causa) is 'apertura' when
--- the day open of that first day out set it aside (acc_abrir_dias names the day in @acc_apertura), and
+-- the day open of that first day out set it aside (acc_abrir_dias names the day in acc_apertura, a row
+-- of its connection inside its own transaction: no client can name one), and
 -- stays the one of the day first logged.
 CREATE OR REPLACE PROCEDURE acc_recalc_uno(IN p_codigo VARCHAR(10), IN p_desde DATE, OUT p_mal TINYINT)
   MODIFIES SQL DATA
@@ -131,6 +132,7 @@ BEGIN
   DECLARE v_error VARCHAR(200) DEFAULT '';
   DECLARE v_fuera DATE;
   DECLARE v_dia DATE;
+  DECLARE v_apertura DATE;
   DECLARE EXIT HANDLER FOR SQLSTATE '22003'
   BEGIN
     GET DIAGNOSTICS CONDITION 1 v_error = MESSAGE_TEXT;
@@ -139,9 +141,10 @@ BEGIN
     IF v_fuera > p_desde THEN
       CALL acc_recalc_antes(p_codigo, p_desde, v_fuera, v_dia);
     END IF;
+    SET v_apertura = (SELECT dia FROM acc_apertura WHERE conexion = CONNECTION_ID());
     INSERT INTO acc_fuera_rango (cod, desde, detectado, error, causa)
     VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), LEFT(v_error, 200),
-            IF(v_dia <=> @acc_apertura, 'apertura', ''))
+            IF(v_dia <=> v_apertura, 'apertura', ''))
     ON DUPLICATE KEY UPDATE causa = IF(VALUES(desde) < desde, VALUES(causa), causa),
                             desde = LEAST(desde, VALUES(desde)), detectado = VALUES(detectado), error = VALUES(error);
     CALL b_auditar('', '0001', IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30), b_sesion_usuario()),
@@ -740,14 +743,15 @@ BEGIN
   DECLARE v_dia DATE;
   -- A code this pass sets aside from the day it opens was taken out by that day's postings
   -- (acc_recalc_uno logs the cause).
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @acc_apertura = NULL; RESIGNAL; END;
+  -- The close runs it inside its transaction, so a failure rolls the acc_apertura row back with the rest.
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN DELETE FROM acc_apertura WHERE conexion = CONNECTION_ID(); RESIGNAL; END;
   SET v_dia = IFNULL((SELECT MAX(fecha) FROM acc_dias_abiertos) + INTERVAL 1 DAY, hoy());
   WHILE v_dia <= hoy() DO
     INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, NOW());
     CALL acc_postear_dia(v_dia);
-    SET @acc_apertura = v_dia;
+    INSERT INTO acc_apertura (conexion, dia) VALUES (CONNECTION_ID(), v_dia) ON DUPLICATE KEY UPDATE dia = VALUES(dia);
     CALL acc_recalc_aislado(v_dia, NULL);
-    SET @acc_apertura = NULL;
+    DELETE FROM acc_apertura WHERE conexion = CONNECTION_ID();
     SET v_dia = v_dia + INTERVAL 1 DAY;
   END WHILE;
 END$$

@@ -42,6 +42,7 @@ BEGIN
   DECLARE v_grupo TEXT DEFAULT TRIM(IFNULL(p_grupo, ''));
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_repetido TINYINT DEFAULT 0;
+  DECLARE v_fuera TINYINT;
   DECLARE v_texto TEXT;
   DECLARE CONTINUE HANDLER FOR 1062 SET v_repetido = 1;
 
@@ -144,8 +145,9 @@ BEGIN
            config = p_config, age_data = p_data
      WHERE codigo_age = v_guardado;
   END IF;
-  -- Its day row of today, at once (a new agency), or with its current owner (a move).
-  CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
+  -- Its day row of today, at once (a new agency), or with its current owner (a move). A code set aside
+  -- out of range stays set aside (acc_recalc_uno): its record is still edited.
+  CALL acc_recalc_uno(IFNULL(v_guardado, v_codigo), hoy(), v_fuera);
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;
 END$$

@@ -45,6 +45,7 @@ BEGIN
   DECLARE v_prof INT DEFAULT 0;
   DECLARE v_max INT;
   DECLARE v_mueve TINYINT DEFAULT 1;
+  DECLARE v_fuera TINYINT;
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('b_rec_cre ', IFNULL(p_operacion, ''), ' ', IFNULL(p_codigo, ''),
                                            ' nombre=', IFNULL(p_nombre, ''), ' estado=', IFNULL(p_estado, ''),
                                            ' premia=', IFNULL(p_premia, ''), ' opciones=', IFNULL(p_opciones, ''),
@@ -166,8 +167,9 @@ BEGIN
     UPDATE datos_banca SET porcentaje_1_ban = b_niv_rec(codigo_ban)
      WHERE codigo_ban IN (SELECT codigo FROM arbol_rec WHERE ancestro = v_guardado);
   END IF;
-  -- Its day row of today, at once (a new sub-bank), or with its current parent (a move).
-  CALL acc_recalc(IFNULL(v_guardado, v_codigo), hoy());
+  -- Its day row of today, at once (a new sub-bank), or with its current parent (a move). A code set aside
+  -- out of range stays set aside (acc_recalc_uno): its record is still edited.
+  CALL acc_recalc_uno(IFNULL(v_guardado, v_codigo), hoy(), v_fuera);
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   RETURN '1';
 END$$

@@ -336,10 +336,11 @@ BEGIN
     SET v_dias = v_dias + 1;
     SET v_dia = (SELECT MIN(fecha) FROM cierre_dia WHERE fecha > v_dia);
   END WHILE;
-  -- The account rows of every code from desde on, from the rebuilt history.
+  -- The account rows of every code from desde on, from the rebuilt history; a code that cannot carry
+  -- its figures is set aside out of range and named, as the close does, and stops no other code.
   START TRANSACTION;
   CALL acc_bloquear(NULL);
-  CALL acc_recalc(NULL, p_desde);
+  CALL acc_recalc_aislado(p_desde, NULL);
   COMMIT;
   CALL b_auditar('', '0001', v_usuario, CONCAT('b_reconstruir ', p_desde, ' dias=', v_dias));
 END$$
