@@ -1363,10 +1363,12 @@ struct RowSink {
 // Only what each cell shows, appended to a ShownCells.
 struct ShownSink {
     static constexpr bool kNumbers = false;   // a Number's double only where its text does not show it
-    explicit ShownSink(ShownCells& to) : into(to) {}
+    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {}
     ShownCells& into;
     std::uint32_t row = 0;
-    bool started = false;   // the row has its line
+    bool started = false;    // the row has its line
+    std::size_t cells = 0;   // of into.cells, which holds room beyond them until finish()
+    void finish() { into.cells.resize(cells); }
     std::string decoded, scratch;
     void beginRow(std::uint32_t r) {
         row = r;
@@ -1385,11 +1387,18 @@ struct ShownSink {
             show = shownOther(kind, number, held);
         if (!show.empty()) {
             if (!started) {
-                into.lines.push_back({row, static_cast<std::uint32_t>(into.cells.size())});
+                into.lines.push_back({row, static_cast<std::uint32_t>(cells)});
                 started = true;
             }
             into.text.append(show);
-            into.cells.push_back({column, kind == CellKind::Text, static_cast<std::uint32_t>(into.text.size())});
+            // Made whole in registers and stored at once into room made beforehand: set in place by
+            // push_back, its bit fields were read back from the vector's fresh memory first.
+            ShownCells::Cell c{};
+            c.column = column;
+            c.written = kind == CellKind::Text;
+            c.end = static_cast<std::uint32_t>(into.text.size());
+            if (cells == into.cells.size()) into.cells.resize(cells + 4096);
+            into.cells[cells++] = c;
         }
         return held.size();
     }
@@ -1406,8 +1415,7 @@ struct ShownSink {
         return scratch;
     }
     bool endRow() {
-        into.over = into.lines.size() > into.maxLines || into.cells.size() > into.maxCells ||
-                    into.text.size() > into.maxText;
+        into.over = into.lines.size() > into.maxLines || cells > into.maxCells || into.text.size() > into.maxText;
         return !into.over;
     }
 };
@@ -2109,6 +2117,11 @@ UsedRange Workbook::forEachRow(int sheet, const std::function<bool(const Row&)>&
 
 UsedRange Workbook::gatherShown(int sheet, ShownCells& into) const {
     ShownSink sink(into);
+    // The cells' room beyond the last is given back, a stream that throws too.
+    struct Finish {
+        ShownSink& sink;
+        ~Finish() { sink.finish(); }
+    } finish{sink};
     return d_->stream(sheet, sink, false);
 }
 
