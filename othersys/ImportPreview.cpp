@@ -117,6 +117,18 @@ public:
         over_ = sheet_.lines().size() > kMaxLines || cells_ > kMaxCells || sheet_.block().size() > kMaxText;
         return !over_;
     }
+    // The cells a workbook reader gathered within the same limits (xlsx::ShownCells: the cells that
+    // hold a text), in place of add().
+    static void limit(xlsx::ShownCells& into) {
+        into.maxLines = kMaxLines;
+        into.maxCells = kMaxCells;
+        into.maxText = kMaxText;
+    }
+    void take(xlsx::ShownCells&& shown) {
+        over_ = shown.over;
+        cells_ = shown.cells.size();
+        sheet_.take(std::move(shown));
+    }
     // The used range's lines by used-range position.
     SheetResult sheet(const xlsx::UsedRange& used, int firstRow) {
         if (over_) return {std::nullopt, tooLarge()};
@@ -158,12 +170,16 @@ private:
 SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
     const int sheet = book.firstWorksheet();
     if (sheet < 0) return {std::nullopt, "El archivo no tiene suficientes datos"};
+    // Room for what a sheet of this many bytes usually holds: some 40 bytes of XML a cell, 256 a line.
+    const std::uint64_t bytes = book.sheetBytes(sheet);
+    xlsx::ShownCells shown;
+    Gather::limit(shown);
+    shown.lines.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes / 256, kMaxLines + 1)));
+    shown.cells.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes / 40, kMaxCells + 1)));
+    shown.text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, kMaxText + 1)));
+    const xlsx::UsedRange used = book.gatherShown(sheet, shown);
     Gather g;
-    g.reserve(book.sheetBytes(sheet), 40, 256, 1);
-    std::string scratch;
-    const xlsx::UsedRange used = book.forEachRow(sheet, [&](const xlsx::Row& r) {
-        return g.add(r, [&](const xlsx::Cell& c) { return c.display(scratch); });
-    });
+    g.take(std::move(shown));
     return g.sheet(used, firstRow);
 }
 

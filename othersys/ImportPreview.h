@@ -33,6 +33,7 @@
 // rule refuses (a control, a zero-width or other invisible character, the byte-order mark, a line
 // separator) refuses the whole file, naming its sheet row and column and the character.
 #include "platform/base/NumberMask.h"
+#include "platform/base/XlsxReader.h"
 
 #include <array>
 #include <cstdint>
@@ -107,15 +108,16 @@ public:
     std::optional<std::string_view> cell(std::uint32_t row, std::uint32_t column) const;
 
     // The lines that hold a cell, in order; a line's cells are [firstCell, the next line's).
-    struct Line {
-        std::uint32_t row;
-        std::uint32_t firstCell;
-    };
-    struct Cell {
-        std::uint32_t column : 31;
-        std::uint32_t written : 1;   // held as text in the file, not as a number
-        std::uint32_t end;           // where its text ends in the block; it begins where the one before ends
-    };
+    // (row, firstCell); (column, written: held as text in the file, not as a number, end: where its
+    // text ends in the block, beginning where the one before ends): as the workbook reader gathers them.
+    using Line = xlsx::ShownCells::Line;
+    using Cell = xlsx::ShownCells::Cell;
+    // The cells a workbook reader gathered, taken whole (the sheet's own are dropped).
+    void take(xlsx::ShownCells&& shown) {
+        lines_ = std::move(shown.lines);
+        cells_ = std::move(shown.cells);
+        text_ = std::move(shown.text);
+    }
     const std::vector<Line>& lines() const { return lines_; }
     std::size_t lineEnd(std::size_t line) const {
         return line + 1 < lines_.size() ? lines_[line + 1].firstCell : cells_.size();

@@ -281,6 +281,27 @@ std::string twoDigits(int v) {
     return true;
 }
 
+// The form plainDecimal reads, checked without the double: digits with an optional sign and point,
+// one to nineteen of them (any such text is a finite number). `shown` as plainDecimal gives it.
+[[gnu::always_inline]] inline bool plainForm(const char* p, const char* end, bool& shown) {
+    const char* const text = p;
+    if (p < end && *p == '-') ++p;
+    const char* const first = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+    const char* const point = p;
+    if (p < end && *p == '.')
+        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10;) ++p;
+    if (p != end) return false;
+    const bool hasPoint = point != end;
+    const std::ptrdiff_t count = end - first - (hasPoint ? 1 : 0);
+    const std::ptrdiff_t decimals = hasPoint ? end - point - 1 : -1;
+    if (count == 0 || count > 19) return false;
+    const char f = *first;
+    shown = (f >= '1' && f <= '9' && count <= 15 && (decimals < 0 || (decimals > 0 && end[-1] != '0'))) ||
+            (end - text == 1 && f == '0');
+    return true;
+}
+
 // What numberText gives for a number stored as a plain decimal (sign, digits, point) of at most
 // fifteen significant digits, between 1E-4 and 1E15 in size: such a decimal comes back from the
 // double unchanged, so "%.15g" writes its digits without the zeros that add nothing. Found from the
@@ -1301,6 +1322,106 @@ const Cell* SheetData::cell(std::uint32_t row, std::uint32_t column) const {
 
 // -------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The stream's sinks: each takes a cell that holds a value as it is read (its kind, number, text and
+// whether the text may hold escapes) and answers the size of the text the cell holds.
+// Every cell into a Row, handed to the caller as each row ends.
+struct RowSink {
+    static constexpr bool kNumbers = true;   // every Number's double
+    explicit RowSink(const std::function<bool(const Row&)>& to) : onRow(to) {}
+    const std::function<bool(const Row&)>& onRow;
+    Row row;
+    std::size_t used = 0;   // cells of the row so far; their strings are reused from row to row
+    void beginRow(std::uint32_t r) {
+        row.index = r;
+        used = 0;
+    }
+    [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
+                                            std::string_view text, bool escaped) {
+        if (used == row.cells.size()) row.cells.emplace_back();
+        Cell& c = row.cells[used++];
+        c.column = column;
+        c.kind = kind;
+        c.shown = shown;
+        c.number = number;
+        if (!text.data()) {
+            c.text.clear();
+        } else {
+            setText(c.text, text);
+            if (escaped) decodeEscapes(c.text);
+        }
+        return c.text.size();
+    }
+    bool endRow() {
+        if (used == 0) return true;
+        row.cells.resize(used);   // drops what a wider row left
+        return onRow(row);
+    }
+};
+
+// Only what each cell shows, appended to a ShownCells.
+struct ShownSink {
+    static constexpr bool kNumbers = false;   // a Number's double only where its text does not show it
+    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {}
+    ShownCells& into;
+    std::uint32_t row = 0;
+    bool started = false;    // the row has its line
+    std::size_t cells = 0;   // of into.cells, which holds room beyond them until finish()
+    void finish() { into.cells.resize(cells); }
+    std::string decoded, scratch;
+    void beginRow(std::uint32_t r) {
+        row = r;
+        started = false;
+    }
+    [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
+                                            std::string_view text, bool escaped) {
+        std::string_view held = text;   // the text a Cell would hold
+        if (escaped && mayHoldEscape(text)) {
+            decoded.assign(text);
+            decodeEscapesIn(decoded);
+            held = decoded;
+        }
+        std::string_view show = held;
+        if (kind != CellKind::Text && kind != CellKind::Error && !(kind == CellKind::Number && shown))
+            show = shownOther(kind, number, held);
+        if (!show.empty()) {
+            if (!started) {
+                into.lines.push_back({row, static_cast<std::uint32_t>(cells)});
+                started = true;
+            }
+            into.text.append(show);
+            // Made whole in registers and stored at once into room made beforehand: set in place by
+            // push_back, its bit fields were read back from the vector's fresh memory first.
+            ShownCells::Cell c{};
+            c.column = column;
+            c.written = kind == CellKind::Text;
+            c.end = static_cast<std::uint32_t>(into.text.size());
+            if (cells == into.cells.size()) into.cells.resize(cells + 4096);
+            into.cells[cells++] = c;
+        }
+        return held.size();
+    }
+    // What Cell::display shows for the rest: a number whose text is not how it shows (its double read
+    // here when the stream did not read it), a date, a boolean.
+    [[gnu::noinline]] std::string_view shownOther(CellKind kind, double number, std::string_view held) {
+        Cell c;
+        c.kind = kind;
+        c.number = number;
+        c.text.assign(held);
+        if (kind == CellKind::Number) std::from_chars(held.data(), held.data() + held.size(), c.number);
+        const std::string_view v = c.display(scratch);
+        if (v.data() != scratch.data()) scratch.assign(v);   // a view of c's own text
+        return scratch;
+    }
+    bool endRow() {
+        into.over = into.lines.size() > into.maxLines || cells > into.maxCells || into.text.size() > into.maxText;
+        return !into.over;
+    }
+};
+
+}   // namespace
+
 struct SheetEntry {
     SheetInfo info;
     std::string part;   // archive entry of its XML; empty for sheets without cells
@@ -1587,8 +1708,10 @@ struct Workbook::Impl {
     }
 
     // keepAll: the caller keeps every row (read), so the cell and text limits count the whole sheet;
-    // otherwise only the text of one row counts.
-    UsedRange stream(int sheet, const std::function<bool(const Row&)>& onRow, bool keepAll) const {
+    // otherwise only the text of one row counts. The sink takes each cell that holds a value as it
+    // is read (RowSink: into a Row for the caller; ShownSink: only the text it shows).
+    template <typename Sink>
+    UsedRange stream(int sheet, Sink& sink, bool keepAll) const {
         const std::uint64_t maxCells = keepAll ? limits.maxCells : UINT64_MAX;
         if (sheet < 0 || sheet >= static_cast<int>(entries.size()))
             throw Error(Error::NoSuchSheet, "el libro no tiene la hoja " + std::to_string(sheet + 1));
@@ -1610,7 +1733,6 @@ struct Workbook::Impl {
             used.lastColumn = std::max(used.lastColumn, c);
         };
 
-        Row row;
         std::uint64_t cells = 0, textBytes = 0;
         std::uint32_t lastRow = 0, lastCol = 0;
         RowDigits rowDigits;   // lastRow's, set as each row opens
@@ -1622,20 +1744,15 @@ struct Workbook::Impl {
         std::uint32_t cellCol = 0;
         int style = 0;
 
-        // Cells of the current row; their strings are reused from row to row.
-        std::size_t used_ = 0;   // cells of the row so far
         // The row's first and last cell that hold a value or a style (0: none yet): the used range
         // takes them in when the row ends (columns ascend within a row).
         std::uint32_t rowFirstCol = 0, rowLastCol = 0;
         auto where = [&] { return columnLetters(cellCol) + std::to_string(lastRow); };
         // whole: the text of the cell's v; inl: the text of its inline string.
         auto finishCell = [&](std::string_view whole, std::string_view inl) __attribute__((always_inline)) {
-            if (used_ == row.cells.size()) row.cells.emplace_back();
-            Cell& c = row.cells[used_];
-            c.column = cellCol;
-            c.kind = CellKind::Empty;
-            c.shown = false;
-            c.number = 0;
+            CellKind kind = CellKind::Empty;
+            bool shown = false;
+            double number = 0;
             std::string_view text;   // what the cell's text becomes; none when it has no data()
             bool escaped = false;    // a text that may hold _xHHHH_ escapes
             const std::string_view v = trimmedView(whole);
@@ -1650,75 +1767,74 @@ struct Workbook::Impl {
                         idx = idx * 10 + dg;
                     }
                     if (!digits || idx >= sharedEnds.size()) corrupt("cadena compartida inexistente en " + where());
-                    c.kind = CellKind::Text;
+                    kind = CellKind::Text;
                     text = sharedString(static_cast<std::size_t>(idx));
                 }
             } else if (type == 'i') {
                 if (hasInline || hasV) {
-                    c.kind = CellKind::Text;
+                    kind = CellKind::Text;
                     text = hasInline ? inl : whole;
                     escaped = true;
                 }
             } else if (type == 'S') {
                 if (hasV) {
-                    c.kind = CellKind::Text;
+                    kind = CellKind::Text;
                     text = whole;
                     escaped = true;
                 }
             } else if (type == 'b') {
                 if (hasV) {
-                    if (v == "1" || v == "true") c.number = 1;
-                    else if (v == "0" || v == "false") c.number = 0;
+                    if (v == "1" || v == "true")
+                        number = 1;
+                    else if (v == "0" || v == "false")
+                        number = 0;
                     else corrupt("valor lógico inválido en " + where());
-                    c.kind = CellKind::Boolean;
+                    kind = CellKind::Boolean;
                 }
             } else if (type == 'e') {
                 if (hasV) {
-                    c.kind = CellKind::Error;
+                    kind = CellKind::Error;
                     text = v;
                 }
             } else if (type == 'd') {
                 if (hasV) {
                     const auto serial = isoToSerial(v);
                     if (!serial) corrupt("fecha inválida en " + where());
-                    c.kind = CellKind::Date;
-                    c.number = *serial;
+                    kind = CellKind::Date;
+                    number = *serial;
                 }
             } else if (type == 'n') {
                 if (hasV && !v.empty()) {
                     const char* b = v.data() + (v[0] == '+' ? 1 : 0);
-                    double d = 0;
-                    if (!plainDecimal(b, v.data() + v.size(), d, c.shown)) {
-                        const auto r = std::from_chars(b, v.data() + v.size(), d);
-                        if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
-                            corrupt("número inválido en " + where());
-                    }
+                    const char* const e = v.data() + v.size();
                     const bool isDate = style > 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                                         dateStyle[static_cast<std::size_t>(style)];
-                    c.kind = isDate ? CellKind::Date : CellKind::Number;
-                    c.shown = c.shown && !isDate;
-                    c.number = isDate && date1904 ? d + 1462 : d;
-                    if (!isDate) text = std::string_view(b, static_cast<std::size_t>(v.data() + v.size() - b));   // the stored text: the exact decimal
+                    // A sink that keeps only the shown text needs no double for a number shown as it
+                    // is stored: such a number is checked for its form and nothing more.
+                    const bool plain = Sink::kNumbers || isDate ? plainDecimal(b, e, number, shown) : plainForm(b, e, shown);
+                    if (!plain) {
+                        const auto r = std::from_chars(b, e, number);
+                        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(number))
+                            corrupt("número inválido en " + where());
+                    }
+                    kind = isDate ? CellKind::Date : CellKind::Number;
+                    shown = shown && !isDate;
+                    if (isDate && date1904) number += 1462;
+                    if (!isDate)
+                        text = std::string_view(b, static_cast<std::size_t>(e - b));   // the stored text: the exact decimal
                 }
             } else {
                 corrupt("tipo de celda desconocido en " + where());
             }
-            if (!text.data()) {
-                c.text.clear();
-            } else {
-                setText(c.text, text);
-                if (escaped) decodeEscapes(c.text);
-            }
-            if (c.kind != CellKind::Empty || style != 0) {
+            if (kind != CellKind::Empty || style != 0) {
                 if (rowFirstCol == 0) rowFirstCol = cellCol;
                 rowLastCol = cellCol;
             }
-            if (c.kind != CellKind::Empty) {
+            if (kind != CellKind::Empty) {
                 if (++cells > maxCells)
                     tooLarge("la hoja tiene más de " + std::to_string(maxCells) + " celdas con datos");
-                textBytes += c.text.size();
+                textBytes += sink.cell(cellCol, kind, number, shown, text, escaped);
                 if (textBytes > limits.maxTextBytes) tooLarge("demasiado texto en la hoja");
-                ++used_;
             }
         };
 
@@ -1775,8 +1891,7 @@ struct Workbook::Impl {
             lastRow = r;
             rowDigits.set(r);
             lastCol = 0;
-            row.index = r;
-            used_ = 0;
+            sink.beginRow(r);
             rowFirstCol = 0;
             if (!keepAll) textBytes = 0;
             inRow = true;
@@ -1788,10 +1903,7 @@ struct Workbook::Impl {
                 widen(lastRow, rowFirstCol);
                 widen(lastRow, rowLastCol);
             }
-            if (used_ > 0) {
-                row.cells.resize(used_);   // drops what a wider row left
-                if (!onRow(row)) stopped = true;
-            }
+            if (!sink.endRow()) stopped = true;
         };
         XmlPull::SimpleCell simple;
         XmlPull::CommonCell common;
@@ -1999,15 +2111,28 @@ std::uint64_t Workbook::sheetBytes(int sheet) const {
 }
 
 UsedRange Workbook::forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const {
-    return d_->stream(sheet, onRow, false);
+    RowSink sink(onRow);
+    return d_->stream(sheet, sink, false);
+}
+
+UsedRange Workbook::gatherShown(int sheet, ShownCells& into) const {
+    ShownSink sink(into);
+    // The cells' room beyond the last is given back, a stream that throws too.
+    struct Finish {
+        ShownSink& sink;
+        ~Finish() { sink.finish(); }
+    } finish{sink};
+    return d_->stream(sheet, sink, false);
 }
 
 SheetData Workbook::read(int sheet) const {
     SheetData data;
-    data.used = d_->stream(sheet, [&](const Row& r) {
+    const std::function<bool(const Row&)> keep = [&](const Row& r) {
         data.rows.push_back(r);
         return true;
-    }, true);
+    };
+    RowSink sink(keep);
+    data.used = d_->stream(sheet, sink, true);
     return data;
 }
 

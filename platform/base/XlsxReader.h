@@ -14,6 +14,7 @@
 // preferred back end; tests and benchmarks choose one through XlsxReaderTesting.h).
 #include "platform/base/NumberMask.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,6 +121,27 @@ struct SheetData {
     const Cell* cell(std::uint32_t row, std::uint32_t column) const;
 };
 
+// What a sheet's cells show (Cell::display), gathered into one block of text as the sheet streams,
+// without a Cell for each: for a caller that keeps only those texts (the import preview). A cell
+// that shows nothing is left out, and so is a row without a cell that shows something.
+struct ShownCells {
+    struct Line {
+        std::uint32_t row;         // 1-based sheet row
+        std::uint32_t firstCell;   // its cells are [firstCell, the next line's)
+    };
+    struct Cell {
+        std::uint32_t column : 31;   // 1-based sheet column
+        std::uint32_t written : 1;   // a Text cell (held as text, not as a number)
+        std::uint32_t end;           // where its text ends in `text`; it begins where the one before ends
+    };
+    std::vector<Line> lines;
+    std::vector<Cell> cells;
+    std::string text;
+    // The stream stops at the end of the row that brings more than these; `over` then says so.
+    std::size_t maxLines = SIZE_MAX, maxCells = SIZE_MAX, maxText = SIZE_MAX;
+    bool over = false;
+};
+
 struct SheetInfo {
     std::string name;
     bool worksheet = true;          // false for a chart sheet (no cells)
@@ -171,6 +193,9 @@ public:
     // Streams a sheet: calls onRow for every row that holds a value, in order, until it returns
     // false. Returns the used range of what was read (of the whole sheet when not stopped).
     UsedRange forEachRow(int sheet, const std::function<bool(const Row&)>& onRow) const;
+    // Streams a sheet into `into` (appended to what it holds), with the checks and limits of
+    // forEachRow; the used range of what was read.
+    UsedRange gatherShown(int sheet, ShownCells& into) const;
     // The whole sheet in memory (up to Limits::maxCells cells and maxTextBytes of text).
     SheetData read(int sheet) const;
 

@@ -379,6 +379,67 @@ TEST(XlsxReader, Dates1904AreReadIn1900Serials) {
     EXPECT_EQ(display(d, 1, 2), "43894") << "plain numbers are not shifted";
 }
 
+// What gatherShown keeps is what each cell displays, cell for cell, as the rows a stream hands over
+// give it: every kind, numbers stored in every form (only some show as stored), texts with escapes,
+// cells that show nothing and styled empty cells; the same used range; and it stops at the row
+// that brings more than its limits.
+TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
+    std::string rows =
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c><c r="D1" s="4"/></row>)"
+        R"(<row r="2"><c r="A2"><v>2500.75</v></c><c r="B2"><v>-1.5E-3</v></c><c r="C2"><v>123456789012</v></c><c r="D2"><v>0.1</v></c></row>)"
+        R"(<row r="3"><c r="A3" t="b"><v>1</v></c><c r="B3" t="e"><v>#DIV/0!</v></c><c r="C3" t="inlineStr"><is><r><t>en </t></r><r><t>línea</t></r></is></c>)"
+        R"(<c r="D3" t="str"><f>A1&amp;"x"</f><v>007x</v></c><c r="E3"><f>SUM(A2:B2)</f><v>2500.7485</v></c><c r="F3"><f>NOW()</f></c></row>)"
+        R"(<row r="4"><c r="A4" s="1"><v>45356</v></c><c r="B4" s="2"><v>45356.5</v></c><c r="C4" s="3"><v>45356</v></c>)"
+        R"(<c r="D4" t="d"><v>2024-03-05T14:30:00</v></c><c r="E4" s="1"><v>0.75</v></c></row>)"
+        R"(<row r="5" s="4"><c r="B5" s="4"/><c r="C5" t="inlineStr"><is><t></t></is></c></row>)"
+        R"(<row r="7"><c r="B7"><v>1.50</v></c><c r="C7"><v>007</v></c><c r="D7"><v>+12</v></c><c r="E7"><v>-0</v></c>)"
+        R"(<c r="F7"><v>0.0001</v></c><c r="G7"><v>12345678901234567</v></c><c r="H7"><v>1234567890.123456</v></c>)"
+        R"(<c r="I7"><v>1E+20</v></c><c r="J7"><v>-12.5</v></c><c r="K7"><v> 3 </v></c><c r="L7"><v>0</v></c></row>)"
+        R"(<row r="8"><c r="A8" t="inlineStr"><is><t>a_x0009_b</t></is></c><c r="B8" t="str"><v>_x00D1_</v></c><c r="C8" t="s"><v>2</v></c></row>)";
+    const auto wb = Workbook::fromMemory(book(rows));
+    ShownCells want;
+    const UsedRange streamed = wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
+        bool started = false;
+        for (const gvb::xlsx::Cell& c : r.cells) {
+            const std::string shown = c.display();
+            if (shown.empty()) continue;
+            if (!started) want.lines.push_back({r.index, static_cast<std::uint32_t>(want.cells.size())}), started = true;
+            want.text += shown;
+            want.cells.push_back({c.column, c.kind == CellKind::Text, static_cast<std::uint32_t>(want.text.size())});
+        }
+        return true;
+    });
+    ShownCells got;
+    const UsedRange gathered = wb.gatherShown(0, got);
+    EXPECT_EQ(got.text, want.text);
+    ASSERT_EQ(got.cells.size(), want.cells.size());
+    for (std::size_t i = 0; i < want.cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.cells[i].column, want.cells[i].column);
+        EXPECT_EQ(got.cells[i].written, want.cells[i].written);
+        EXPECT_EQ(got.cells[i].end, want.cells[i].end);
+    }
+    ASSERT_EQ(got.lines.size(), want.lines.size());
+    for (std::size_t i = 0; i < want.lines.size(); ++i) {
+        EXPECT_EQ(got.lines[i].row, want.lines[i].row);
+        EXPECT_EQ(got.lines[i].firstCell, want.lines[i].firstCell);
+    }
+    EXPECT_FALSE(got.over);
+    EXPECT_EQ(gathered.firstRow, streamed.firstRow);
+    EXPECT_EQ(gathered.lastRow, streamed.lastRow);
+    EXPECT_EQ(gathered.firstColumn, streamed.firstColumn);
+    EXPECT_EQ(gathered.lastColumn, streamed.lastColumn);
+    EXPECT_NE(want.text.find("1.5"), std::string::npos);   // the case holds numbers shown otherwise than stored
+
+    // Past a limit the stream stops at the end of the row that brought too much.
+    ShownCells few;
+    few.maxLines = 2;
+    const UsedRange stopped = wb.gatherShown(0, few);
+    EXPECT_TRUE(few.over);
+    EXPECT_EQ(few.lines.size(), 3u);
+    EXPECT_EQ(stopped.lastRow, 3u);
+}
+
 TEST(XlsxReader, StreamingStopsWhenAsked) {
     std::string rows;
     for (int r = 1; r <= 50; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) + "</v></c></row>";
