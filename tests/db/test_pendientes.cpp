@@ -300,11 +300,13 @@ TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation)
     for (const char* agencies : {"'[\"A1\"]'", "NULL"}) {
         SCOPED_TRACE(agencies);
         // The 12th's history of A1 and of its owner moves, as a settlement of that day rewrites it.
-        exec("UPDATE historico_ganancias SET premios = premios + 250, utilidad = utilidad - 250 "
-             "WHERE fecha = '2026-12-12' AND cod_agencia = 'A1' ORDER BY cod_loteria LIMIT 1");
-        exec("UPDATE historico_ganancias_rec SET premios = premios + 250, utilidad = utilidad - 250 "
-             "WHERE fecha = '2026-12-12' AND cod_agencia = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = "
-             "'A1') ORDER BY cod_loteria LIMIT 1");
+        exec(
+            "UPDATE historico_ganancias SET premios = premios + 250, utilidad = utilidad - 250 "
+            "WHERE fecha = '2026-12-12' AND cod_agencia = 'A1' ORDER BY cod_loteria LIMIT 1");
+        exec(
+            "UPDATE historico_ganancias_rec SET premios = premios + 250, utilidad = utilidad - 250 "
+            "WHERE fecha = '2026-12-12' AND cod_agencia = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = "
+            "'A1') ORDER BY cod_loteria LIMIT 1");
         const Rows before = rows(kAllRows);
         exec("START TRANSACTION");
         exec(std::string("CALL acc_recalc_red('2026-12-12', ") + agencies + ")");
