@@ -291,6 +291,34 @@ TEST_F(PendientesDias, LateResultsAndResettlementReachTheAccounts) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// A late result or a re-settlement rewrites the history of one closed day: the accounts sum that day again
+// and carry the later days, for a few agencies (each code by its key) and for the whole network (one
+// set-based pass of that day). Either way the rows are those of recomputing every day from the sources.
+TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation) {
+    ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
+    ASSERT_NE(pay("A1", "2026-12-14", "-20"), "0");
+    for (const char* agencies : {"'[\"A1\"]'", "NULL"}) {
+        SCOPED_TRACE(agencies);
+        // The 12th's history of A1 and of its owner moves, as a settlement of that day rewrites it.
+        exec(
+            "UPDATE historico_ganancias SET premios = premios + 250, utilidad = utilidad - 250 "
+            "WHERE fecha = '2026-12-12' AND cod_agencia = 'A1' ORDER BY cod_loteria LIMIT 1");
+        exec(
+            "UPDATE historico_ganancias_rec SET premios = premios + 250, utilidad = utilidad - 250 "
+            "WHERE fecha = '2026-12-12' AND cod_agencia = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = "
+            "'A1') ORDER BY cod_loteria LIMIT 1");
+        const Rows before = rows(kAllRows);
+        exec("START TRANSACTION");
+        exec(std::string("CALL acc_recalc_red('2026-12-12', ") + agencies + ")");
+        exec("COMMIT");
+        const Rows late = rows(kAllRows);
+        EXPECT_NE(late, before);
+        exec("CALL acc_recalc(NULL, '2026-12-01')");
+        EXPECT_EQ(rows(kAllRows), late);
+    }
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
     ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
     const Rows incremental = rows(kAllRows);

@@ -25,11 +25,14 @@
 --                          end) and the carry for every row from d0 on, the rows after d1 moved by what
 --                          the carry up to d1 moved (while no code is out of range): the day close,
 --                          whose day alone changed, runs it with d1 = d0.
---   acc_recalc_red(d0, agencies)  the agencies of the JSON array and every sub-bank above them (in the
---                          snapshot of d0 when it has one, and in today's tree), each from d0, taking
---                          their 'acc:' rows in ascending order first. NULL, or more than 100
---                          agencies: every code, in one set-based pass. acc_bloquear_red(d0, agencies)
---                          takes the same rows only: the history's writers take them before they write.
+--   acc_recalc_red(d0, agencies)  after the history of day d0 alone changed for those agencies (a late
+--                          result, a re-settlement of d0): the agencies of the JSON array and every
+--                          sub-bank above them (in the snapshot of d0 when it has one, and in today's
+--                          tree), each from d0, taking their 'acc:' rows in ascending order first. NULL,
+--                          or more than 100 agencies: every code, in one set-based pass of d0's figures
+--                          that carries the later rows (acc_recalc_todos(d0, d0)). acc_bloquear_red(d0,
+--                          agencies) takes the same rows only: the history's writers take them before
+--                          they write.
 --   The sources are read with shared locks (current reads): a writer's snapshot may be older than the
 --   movements another writer committed while it waited for its 'acc:' row.
 --   acc_bloquear(code)     takes the 'acc:<code>' row (NULL: every code's, in ascending order).
@@ -341,36 +344,33 @@ BEGIN
        AND NOT EXISTS (SELECT 1 FROM prestamos_cobros c2 JOIN prestamos p2 ON p2.id = c2.id_prestamo
                         WHERE p2.tipo = 'A' AND p2.cod = h.cod_agencia AND c2.fecha = h.fecha);
 
-    -- The carry: each row's saldo is the saldo before d0 plus the running sum of the day figures.
+    -- The carry: each row's saldo is the saldo before d0 plus the running sum of the day figures. The
+    -- saldo before d0 is the code's latest row before it, read by its key: the rows before d0 are not
+    -- grouped (a late result of the last closed day would read every day of every code).
     UPDATE historico_pendiente h
       JOIN (SELECT w.cod_agencia, w.fecha,
                    w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos AS dia,
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes + w.varios - w.pagos)
-                     OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
+                     OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum,
+                   IFNULL((SELECT x.saldo FROM historico_pendiente x
+                            WHERE x.cod_agencia = w.cod_agencia AND x.fecha < p_desde
+                            ORDER BY x.fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0) AS antes
               FROM historico_pendiente w
              WHERE w.fecha BETWEEN p_desde AND v_corte AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
-      LEFT JOIN (SELECT x.cod_agencia, x.saldo
-                   FROM historico_pendiente x
-                   JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente
-                          WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                          GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
-        ON b.cod_agencia = h.cod_agencia
-       SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
+       SET h.saldo = t.antes + t.acum, h.pendiente = t.antes + t.acum - t.dia;
     IF v_corte < '9999-12-31' AND p_arrastra THEN
-      -- From the codes whose carry moved: the later rows of the others are not read.
-      UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
+      -- From the codes whose carry moved: the later rows of the others are not read; each code's last row
+      -- up to d1 is read by its key.
+      UPDATE (SELECT n.cod_agencia,
+                     IFNULL((SELECT a.saldo FROM historico_pendiente a
+                              WHERE a.cod_agencia = n.cod_agencia AND a.fecha <= v_corte
+                              ORDER BY a.fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0) - n.pendiente AS delta
                 FROM (SELECT x.cod_agencia, x.pendiente
                         FROM historico_pendiente x
                         JOIN (SELECT cod_agencia, MIN(fecha) AS f FROM historico_pendiente
                                WHERE fecha > v_corte AND cod_agencia BETWEEN v_lo AND v_hi
-                               GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) n
-                LEFT JOIN (SELECT x.cod_agencia, x.saldo
-                             FROM historico_pendiente x
-                             JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente
-                                    WHERE fecha <= v_corte AND cod_agencia BETWEEN v_lo AND v_hi
-                                    GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) a
-                  ON a.cod_agencia = n.cod_agencia) d
+                               GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) n) d
         STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = d.cod_agencia AND h.fecha > v_corte
          SET h.saldo = h.saldo + d.delta, h.pendiente = h.pendiente + d.delta
        WHERE d.delta <> 0;
@@ -433,31 +433,25 @@ BEGIN
       JOIN (SELECT w.cod_agencia, w.fecha,
                    w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos AS dia,
                    SUM(w.util_dia + w.cargos + w.prestamos + w.ajustes - w.pagos)
-                     OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum
+                     OVER (PARTITION BY w.cod_agencia ORDER BY w.fecha) AS acum,
+                   IFNULL((SELECT x.saldo FROM historico_pendiente_rec x
+                            WHERE x.cod_agencia = w.cod_agencia AND x.fecha < p_desde
+                            ORDER BY x.fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0) AS antes
               FROM historico_pendiente_rec w
              WHERE w.fecha BETWEEN p_desde AND v_corte AND w.cod_agencia BETWEEN v_lo AND v_hi LOCK IN SHARE MODE) t
         ON t.cod_agencia = h.cod_agencia AND t.fecha = h.fecha
-      LEFT JOIN (SELECT x.cod_agencia, x.saldo
-                   FROM historico_pendiente_rec x
-                   JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente_rec
-                          WHERE fecha < p_desde AND cod_agencia BETWEEN v_lo AND v_hi
-                          GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) b
-        ON b.cod_agencia = h.cod_agencia
-       SET h.saldo = IFNULL(b.saldo, 0) + t.acum, h.pendiente = IFNULL(b.saldo, 0) + t.acum - t.dia;
+       SET h.saldo = t.antes + t.acum, h.pendiente = t.antes + t.acum - t.dia;
     IF v_corte < '9999-12-31' AND p_arrastra THEN
       -- From the codes whose carry moved: the later rows of the others are not read.
-      UPDATE (SELECT n.cod_agencia, IFNULL(a.saldo, 0) - n.pendiente AS delta
+      UPDATE (SELECT n.cod_agencia,
+                     IFNULL((SELECT a.saldo FROM historico_pendiente_rec a
+                              WHERE a.cod_agencia = n.cod_agencia AND a.fecha <= v_corte
+                              ORDER BY a.fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0) - n.pendiente AS delta
                 FROM (SELECT x.cod_agencia, x.pendiente
                         FROM historico_pendiente_rec x
                         JOIN (SELECT cod_agencia, MIN(fecha) AS f FROM historico_pendiente_rec
                                WHERE fecha > v_corte AND cod_agencia BETWEEN v_lo AND v_hi
-                               GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) n
-                LEFT JOIN (SELECT x.cod_agencia, x.saldo
-                             FROM historico_pendiente_rec x
-                             JOIN (SELECT cod_agencia, MAX(fecha) AS f FROM historico_pendiente_rec
-                                    WHERE fecha <= v_corte AND cod_agencia BETWEEN v_lo AND v_hi
-                                    GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) a
-                  ON a.cod_agencia = n.cod_agencia) d
+                               GROUP BY cod_agencia LOCK IN SHARE MODE) m ON m.cod_agencia = x.cod_agencia AND m.f = x.fecha LOCK IN SHARE MODE) n) d
         STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = d.cod_agencia AND h.fecha > v_corte
          SET h.saldo = h.saldo + d.delta, h.pendiente = h.pendiente + d.delta
        WHERE d.delta <> 0;
@@ -699,11 +693,13 @@ BEGIN
     ORDER BY 1;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
 
-  -- A large part of the network is recomputed whole: one set-based pass beats a pass per code.
+  -- A large part of the network is recomputed whole: one set-based pass beats a pass per code. Only the
+  -- history of d0 changed (a late result, a re-settlement of d0): d0's figures are summed again and the
+  -- later rows carried by what d0's balance moved (acc_recalc_dias with d1 = d0, as the day close).
   IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
     CALL acc_bloquear(NULL);
     IF p_recalcula THEN
-      CALL acc_recalc_todos(p_desde, NULL, v_fuera);
+      CALL acc_recalc_todos(p_desde, p_desde, v_fuera);
     END IF;
   ELSEIF JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 0 THEN
     -- Every lock first, in ascending order, then the rows.
