@@ -142,8 +142,8 @@ TEST_F(StoredSettings, SqlReadersTakeTheDeclaredDefaults) {
               "IFNULL(exjs(r.ruta_data,'l'),'no')");
     for (const st::Setting& s : st::kAll)
         for (const st::Key& k : s.keys)
-            EXPECT_EQ(scalar("SELECT " + gvb::json::settingSql(s, k, quote, "r.c").toStdString() +
-                             " FROM (SELECT " + q(R"({"otra":"x"})") + " AS c) r"),
+            EXPECT_EQ(scalar("SELECT " + gvb::json::settingSql(s, k, quote, "r.c").toStdString() + " FROM (SELECT " +
+                             q(R"({"otra":"x"})") + " AS c) r"),
                       std::string(k.fallback))
                 << s.column << "." << k.name;
 }
