@@ -29,7 +29,9 @@
 // one whose point would group thousands where a comma is the decimal mark ("1.500"), marks the line,
 // naming the cell. Numbers the file holds as numbers are read as they are stored.
 // The server refuses each of these the same way; a marked line counts in no total and is left out of
-// the process. A cell holding NUL, text that is not UTF-8, or a character the server's single-line text
+// the process. A line the closing would set aside because its posting would leave its code no room for
+// its fixed charges and loans is marked too, by the server's verdict (markLine, kNoRoomMark: see
+// ImportSender::markNoRoom). A cell holding NUL, text that is not UTF-8, or a character the server's single-line text
 // rule refuses (a control, a zero-width or other invisible character, the byte-order mark, a line
 // separator) refuses the whole file, naming its sheet row and column and the character.
 #include "platform/base/NumberMask.h"
