@@ -31,9 +31,9 @@
 // The server refuses each of these the same way; a marked line counts in no total and is left out of
 // the process. A line the closing would set aside because its posting would leave its code no room for
 // its fixed charges and loans is marked too, by the server's verdict (markLine, kNoRoomMark: see
-// ImportSender::markNoRoom). A cell holding NUL, text that is not UTF-8, or a character the server's single-line text
-// rule refuses (a control, a zero-width or other invisible character, the byte-order mark, a line
-// separator) refuses the whole file, naming its sheet row and column and the character.
+// ImportSender::markNoRoom). A cell holding NUL, text that is not UTF-8, or a character the server's
+// single-line text rule refuses (a control, a zero-width or other invisible character, the byte-order
+// mark, a line separator) refuses the whole file, naming its sheet row and column and the character.
 #include "platform/base/NumberMask.h"
 
 #include <array>
