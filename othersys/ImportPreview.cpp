@@ -387,17 +387,21 @@ void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
         if (code.empty()) continue;   // marked by build()
         const auto c = codes.find(code);
         if (c != codes.end() && c->second.inReach && c->second.closedBy.empty()) continue;
-        // A line marked now leaves the totals.
-        if (p.marks[r].empty())
-            for (int i = 2; i <= 10; ++i)
-                if (const auto v = amountOf(p.rows[r][i])) p.totals[i] -= *v;   // a text that reads no amount added none
         // The server's own words (ots_linea_error, ots_tomada_texto).
-        mark(p, r,
-             c == codes.end()     ? "Codigo alterno desconocido: " + code
-             : c->second.own      ? "Codigo alterno de su propia banca (no se importa): " + code
-             : !c->second.inReach ? "Codigo alterno fuera de su red: " + code
-                                  : code + ": ese codigo ya lo cerro la banca " + c->second.closedBy + " para ese dia");
+        markLine(p, r,
+                 c == codes.end()     ? "Codigo alterno desconocido: " + code
+                 : c->second.own      ? "Codigo alterno de su propia banca (no se importa): " + code
+                 : !c->second.inReach ? "Codigo alterno fuera de su red: " + code
+                                      : code + ": ese codigo ya lo cerro la banca " + c->second.closedBy + " para ese dia");
     }
+}
+
+void markLine(Preview& p, std::size_t row, const std::string& why) {
+    // A line marked now leaves the totals.
+    if (p.marks[row].empty())
+        for (int i = 2; i <= 10; ++i)
+            if (const auto v = amountOf(p.rows[row][i])) p.totals[i] -= *v;   // a text that reads no amount added none
+    mark(p, row, why);
 }
 
 LayoutResult layoutOf(const LayoutRow& row) {

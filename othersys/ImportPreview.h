@@ -29,9 +29,11 @@
 // one whose point would group thousands where a comma is the decimal mark ("1.500"), marks the line,
 // naming the cell. Numbers the file holds as numbers are read as they are stored.
 // The server refuses each of these the same way; a marked line counts in no total and is left out of
-// the process. A cell holding NUL, text that is not UTF-8, or a character the server's single-line text
-// rule refuses (a control, a zero-width or other invisible character, the byte-order mark, a line
-// separator) refuses the whole file, naming its sheet row and column and the character.
+// the process. A line the closing would set aside because its posting would leave its code no room for
+// its fixed charges and loans is marked too, by the server's verdict (markLine, kNoRoomMark: see
+// ImportSender::markNoRoom). A cell holding NUL, text that is not UTF-8, or a character the server's
+// single-line text rule refuses (a control, a zero-width or other invisible character, the byte-order
+// mark, a line separator) refuses the whole file, naming its sheet row and column and the character.
 #include "platform/base/NumberMask.h"
 #include "platform/base/XlsxReader.h"
 
@@ -210,9 +212,10 @@ struct CodeInfo {
     bool inReach = false;   // its agency or sub-bank lies strictly below the bank (never the bank's own)
     std::string closedBy;   // a bank above that closed the code's line of the day, or empty
     bool own = false;       // the code is the bank's own (out of reach: a bank imports no line of its own)
+    bool guarded = false;   // it has an active fixed charge or a loan: its line may leave it no room for them
     CodeInfo() = default;
-    CodeInfo(bool reach, std::string by = {}, bool ownCode = false)   // NOLINT: a code's reach
-        : inReach(reach), closedBy(std::move(by)), own(ownCode) {}
+    CodeInfo(bool reach, std::string by = {}, bool ownCode = false, bool guardedCode = false)   // NOLINT: a code's reach
+        : inReach(reach), closedBy(std::move(by)), own(ownCode), guarded(guardedCode) {}
 };
 // The system's alternate codes: cod_2 -> what the server knows of it.
 using Codes = std::map<std::string, CodeInfo>;
@@ -220,6 +223,11 @@ using Codes = std::map<std::string, CodeInfo>;
 // one the console may not import (outside its tree, or the bank's own), and one a bank above closed
 // for the day; and totals the rows left unmarked again.
 void markCodes(Preview& p, const Layout& layout, const Codes& codes);
+// The start of the mark of a line the closing would set aside because its posting would leave its code
+// no room for its fixed charges and loans (the server's verdict, asked once the codes are marked).
+inline constexpr std::string_view kNoRoomMark = "SIN MARGEN";
+// Marks a row for `why` (a verdict of the server), taking it out of the totals if it was not marked.
+void markLine(Preview& p, std::size_t row, const std::string& why);
 
 // Trimmed of blanks and control characters at both ends.
 std::string trimmed(std::string_view text);

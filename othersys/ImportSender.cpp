@@ -159,15 +159,9 @@ ImportSender::Outcome ImportSender::sendRows(gvb::db::Connection& c, const std::
     const auto quote = quoteOn(c);
     for (std::size_t first = 0; first < rows.size() && !stop; first += kLinesPerCall) {
         const std::size_t last = std::min(rows.size(), first + kLinesPerCall);
-        nlohmann::json batch = nlohmann::json::array();
-        for (std::size_t k = first; k < last; ++k) {
-            const pv::Grid::Row row = preview_.rows[rows[k]];
-            nlohmann::json line = nlohmann::json::array({std::string(row[codeColumn_])});
-            for (int i = 2; i <= 10; ++i) line.push_back(sent_[i] >= 1 ? pv::sentText(row[i]) : std::string());
-            batch.push_back(std::move(line));
-        }
+        const std::string batch = linesJson(preview_, codeColumn_, sent_, rows.data() + first, last - first);
         const std::string call = gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
-                                               {system, day, QString::fromStdString(batch.dump()), user, bank, token}, quote)
+                                               {system, day, QString::fromStdString(batch), user, bank, token}, quote)
                                      .toStdString();
         // The batch's lines are kept in one transaction: one that met a deadlock was undone whole
         // and goes again.
@@ -192,6 +186,45 @@ ImportSender::Outcome ImportSender::sendRows(gvb::db::Connection& c, const std::
         if (progress) progress(done += static_cast<int>(last - first));
     }
     return out;
+}
+
+std::string ImportSender::linesJson(const pv::Preview& p, int codeColumn, const std::array<int, 11>& sent,
+                                    const std::size_t* rows, std::size_t count) {
+    nlohmann::json batch = nlohmann::json::array();
+    for (std::size_t k = 0; k < count; ++k) {
+        const pv::Grid::Row row = p.rows[rows[k]];
+        nlohmann::json line = nlohmann::json::array({std::string(row[codeColumn])});
+        for (int i = 2; i <= 10; ++i) line.push_back(sent[i] >= 1 ? pv::sentText(row[i]) : std::string());
+        batch.push_back(std::move(line));
+    }
+    return batch.dump();
+}
+
+bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::Layout& layout, const pv::Codes& codes,
+                              const QString& system, const QDate& day) {
+    std::vector<std::size_t> rows;
+    for (std::size_t r = 0; r < p.rows.size(); ++r) {
+        if (!p.marks[r].empty()) continue;
+        const auto code = codes.find(std::string(p.rows[r][layout.codeColumn]));
+        if (code != codes.end() && code->second.guarded) rows.push_back(r);
+    }
+    if (rows.empty()) return true;
+    const std::string ask =
+        gvb::callText(QStringLiteral("his_sistemas_margen"),
+                      {system, day,
+                       QString::fromStdString(linesJson(p, layout.codeColumn, layout.sent, rows.data(), rows.size()))},
+                      quoteOn(c))
+            .toStdString();
+    std::vector<gvb::db::ResultSet> sets;
+    if (!c.execute(ask, &sets)) return false;
+    for (const gvb::db::ResultSet& rs : sets)
+        for (const gvb::db::Row& r : rs.rows) {
+            if (r.size() < 2 || !r[0] || !r[1]) continue;
+            const long n = std::strtol(r[0]->c_str(), nullptr, 10);
+            if (n >= 1 && static_cast<std::size_t>(n) <= rows.size())
+                pv::markLine(p, rows[static_cast<std::size_t>(n) - 1], std::string(pv::kNoRoomMark) + ": " + *r[1]);
+        }
+    return true;
 }
 
 // The marked lines go to the batch as left out with the user's yes: the closing audits each one,

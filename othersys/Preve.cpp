@@ -45,8 +45,10 @@ namespace {
 
 QString columnName(int i) { return QStringLiteral("c%1").arg(i); }
 
-// The "Accion" cell of a marked line.
+// The "Accion" cell of a marked line; of one the closing would set aside for want of room for its
+// code's fixed charges and loans, that reason.
 const QString kNotProcessed = QStringLiteral("NO SE PROCESA");
+const QString kNoRoom = QString::fromUtf8(pv::kNoRoomMark.data(), static_cast<qsizetype>(pv::kNoRoomMark.size()));
 
 // What a statement of a query thread came to, as a call on this thread would have said it: a lock
 // conflict in our words (kLockConflictText), never the server's.
@@ -93,7 +95,8 @@ TfrmPreve::TfrmPreve(QWidget* parent) : TForm(parent) {
     // "Accion" is as wide as its bold mark, so a marked line reads whole.
     QFont bold = Lista->font();
     bold.setBold(true);
-    const int actionWidth = std::max(70, QFontMetrics(bold).horizontalAdvance(kNotProcessed) + 16);
+    const int actionWidth = std::max(
+        {70, QFontMetrics(bold).horizontalAdvance(kNotProcessed) + 16, QFontMetrics(bold).horizontalAdvance(kNoRoom) + 16});
     cols.push_back({QStringLiteral("accion"), QStringLiteral("Accion"), ColumnKind::Text, actionWidth});
     cols.push_back({QStringLiteral("M"), QStringLiteral("M"), ColumnKind::Integer, 0, {}, false});
     Lista->SetColumns(cols);
@@ -235,11 +238,14 @@ void TfrmPreve::ajustesChange() {
 }
 
 // The preview's work in the query thread: the file read by the layout, the system's codes read on a
-// connection of its own, the lines marked.
+// connection of its own, the lines marked: by their codes, then those the closing would set aside for
+// want of room for their code's fixed charges and loans (the server's rule, asked once for the day).
 struct TfrmPreve::PreviewJob {
     pv::Layout layout;
     std::string path;
     std::string codesSql;
+    QString system;
+    QDate day;
     gvb::db::ConnectParams params;
     pv::Preview preview;
     std::string problem;   // the file's or the layout's message
@@ -268,10 +274,10 @@ struct TfrmPreve::PreviewJob {
         std::vector<pv::CodeInfo> infos;
         for (const gvb::db::ResultSet& rs : sets)
             for (const gvb::db::Row& r : rs.rows)
-                if (r.size() >= 4 && r[0]) {
+                if (r.size() >= 5 && r[0]) {
                     all.push_back(*r[0]);
                     infos.emplace_back(r[1].value_or(std::string()) == "SI", r[2].value_or(std::string()),
-                                       r[3].value_or(std::string()) == "1");
+                                       r[3].value_or(std::string()) == "1", r[4].value_or(std::string()) == "1");
                 }
         const std::size_t systemCodes = all.size();
         for (std::size_t i = 0; i < preview.rows.size(); ++i)
@@ -287,6 +293,7 @@ struct TfrmPreve::PreviewJob {
         for (std::size_t i = systemCodes; i < all.size(); ++i)
             if (const auto k = byKey.find(keys[i]); k != byKey.end()) codes.emplace(std::string(all[i]), infos[k->second]);
         pv::markCodes(preview, layout, codes);
+        if (!gvb::othersys::ImportSender::markNoRoom(c, preview, layout, codes, system, day)) error = c.lastError();
     }
 };
 
@@ -312,7 +319,8 @@ void TfrmPreve::buscoClick() {
     TfrmData& d = data();
     // The system's codes, each with what the server checks of a line for it (the lines go as this
     // console's bank): whether it lies strictly below the bank (an agency of its tree, a sub-bank below
-    // it, never its own code), and which bank above it closed its line of the day, if one did.
+    // it, never its own code), which bank above it closed its line of the day, if one did, and whether it
+    // has an active fixed charge or a loan (acc_margen_cuida), whose room a line may leave short.
     const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id()), day = d.Q(fecha->Date());
     const QString closedAbove = QStringLiteral(" and h.fecha=") + day +
                                 QStringLiteral(" and h.cod_agencia=p.cod_agencia and esmirec(") + bank +
@@ -320,15 +328,18 @@ void TfrmPreve::buscoClick() {
     auto job = std::make_shared<PreviewJob>();
     job->layout = *layout_;
     job->path = xruta->text().toStdString();
-    job->codesSql = (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
-                     QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id +
-                     closedAbove +
-                     QStringLiteral(") as cerrado,0 as propio from porcentaje_sistemas_age p where p.ide_sistema=") + id +
-                     QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
-                     QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id +
-                     closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
-                     QStringLiteral(" from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
-                        .toStdString();
+    job->codesSql =
+        (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
+         QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id + closedAbove +
+         QStringLiteral(") as cerrado,0 as propio,acc_margen_cuida(p.cod_agencia) as cuida "
+                        "from porcentaje_sistemas_age p where p.ide_sistema=") +
+         id + QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
+         QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id + closedAbove +
+         QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
+         QStringLiteral(",acc_margen_cuida(p.cod_agencia) from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
+            .toStdString();
+    job->system = systems.id();
+    job->day = fecha->Date();
     job->params = d.connectParams();
     runJob(job, &TfrmPreve::previewDone);
 }
@@ -380,7 +391,8 @@ void TfrmPreve::previewDone(PreviewJob& job) {
                 if (marked) Lista->Cells(c, row).setFontColor(QColor(Qt::red));
             }
             if (marked) {
-                Lista->Cells(action, row) = kNotProcessed;
+                const std::string& why = preview_.marks[static_cast<std::size_t>(row)];
+                Lista->Cells(action, row) = why.starts_with(pv::kNoRoomMark) ? kNoRoom : kNotProcessed;
                 Lista->Cells(action, row).setFontColor(QColor(Qt::red));
                 Lista->Cells(action, row).setBold(true);
             }

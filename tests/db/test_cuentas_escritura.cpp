@@ -1038,7 +1038,7 @@ TEST_F(CuentasEscritura, WritersOfOneMarginAtOnceAreJudgedOneAfterTheOther) {
     auto margin = [&] {
         // What is left to the top of the range, at most what one amount holds.
         return scalar(
-            "SELECT LEAST(999999999999.99, 999999999999.99 - saldo - acc_por_venir('A2')) FROM "
+            "SELECT LEAST(999999999999.99, 999999999999.99 - saldo - acc_por_venir('A2', 1)) FROM "
             "historico_pendiente WHERE cod_agencia = 'A2' ORDER BY fecha DESC LIMIT 1");
     };
     auto loan = [&](const std::string& amount) {

@@ -718,8 +718,26 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
                                                                                                {"X-A2", {"400", "500"}}})
                 ASSERT_EQ(importa("16", kSistemasDia, l.first, l.second), "") << l.first;
         }
+        // The import preview's question gives the closing's verdict by the same rule, before anything is
+        // sent, with plain reads: it answers while a writer holds A1's rows (its lock wait cut to 1 s).
+        const std::string ask =
+            "CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " +
+            q(R"([["X-A11","500","100"],["X-A1","1000","300"],["X-ZZ","1","1"],["X-A1","1,5000","1"]])") + ")";
+        const Rows verdict = fits ? Rows{}
+                                  : Rows{{"2",
+                                          "El monto deja el saldo de A1 sin lugar para sus cargos fijos y prestamos "
+                                          "por cobrar dentro del rango admitido"}};
+        exec("START TRANSACTION");
+        exec("UPDATE historico_pendiente SET saldo = saldo WHERE cod_agencia = 'A1'");
+        exec("UPDATE desc_cargos_fijos SET monto = monto WHERE cod_agencia = 'A1'");
+        ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 1"), "");
+        EXPECT_EQ(consoleRows(ask), verdict) << room;
+        exec("ROLLBACK");
+        ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = DEFAULT"), "");
         ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << room;
         EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), fits ? "" : "X-A1") << room;
+        // Once posted, the same line again replaces its posting: it moves nothing, and leaves no one short.
+        EXPECT_EQ(consoleRows(ask), fits ? Rows{} : verdict) << room;
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A1'"),
                   fits ? "1" : "0");
         EXPECT_EQ(scalar("SELECT IFNULL(SUM(monto), 0) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1'"),
@@ -733,6 +751,13 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
             ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
         }
     }
+    // The question refuses what is no question of the day's lines, in words.
+    for (const auto& [sis, lines, refusal] : std::vector<std::array<std::string, 3>>{{"16", "x", "Lote de lineas invalido"},
+                                                                                     {"16", "{}", "Lote de lineas invalido"},
+                                                                                     {"999", "[]", "El sistema no existe"}})
+        EXPECT_EQ(consoleCall("CALL his_sistemas_margen(" + q(sis) + ", " + q(kSistemasDia) + ", " + q(lines) + ")"),
+                  "45000: " + refusal)
+            << lines;
 }
 
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.

@@ -132,10 +132,20 @@ TEST(StoredSettingsCheck, ReadersTakeTheDeclaredDefaults) {
     for (const st::Setting& s : st::kAll)
         for (const st::Key& k : s.keys)
             EXPECT_EQ(gvb::json::settingText(empty, k).toStdString(), std::string(k.fallback)) << s.column << "." << k.name;
-    // The SQL readers ask the server for the same default.
-    const auto quote = [](const QString& v) { return "'" + v + "'"; };
+}
+
+// The SQL readers ask the server for the same default, every value quoted by a connection's own
+// quoting, as the data module quotes it: a row that lacks the key reads its declared default.
+TEST_F(StoredSettings, SqlReadersTakeTheDeclaredDefaults) {
+    const auto quote = [this](const QString& v) { return QString::fromStdString(q(v.toStdString())); };
     EXPECT_EQ(gvb::json::settingSql(st::kRutaData, st::key(st::kRutaData, "l"), quote, "r.ruta_data"),
               "IFNULL(exjs(r.ruta_data,'l'),'no')");
+    for (const st::Setting& s : st::kAll)
+        for (const st::Key& k : s.keys)
+            EXPECT_EQ(scalar("SELECT " + gvb::json::settingSql(s, k, quote, "r.c").toStdString() + " FROM (SELECT " +
+                             q(R"({"otra":"x"})") + " AS c) r"),
+                      std::string(k.fallback))
+                << s.column << "." << k.name;
 }
 
 }   // namespace

@@ -252,6 +252,76 @@ TEST_F(Preve, AFileIsPreviewedSentAndClosedAndTheSameFileAgainChangesNothing) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas"), "1");
 }
 
+// A line whose posting would leave its code no room for its fixed charges and loans is marked in the
+// preview, in the closing's words, by the rule the closing applies; "Procesar" leaves that line out and
+// posts the others. A1 (a fixed charge of 10.00 a day: 3,710.00 to come) is brought to the top of its
+// range less that and less `room`; its line (Fila 3) posts 480.00. One cent short it is marked; with
+// room for it, nothing but the unknown code is. The preview's question writes nothing and takes no lock
+// row.
+TEST_F(Preve, ALineThatLeavesItsCodeNoRoomForItsFixedChargesAndLoansIsMarkedAndLeftOut) {
+    exec(
+        "INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
+        "('A1', 'ALQUILER', 10.00, 127, 'A', '2026-12-01')");
+    console(kHeadOffice);
+    const QString noRoom = QStringLiteral(
+        "Fila 3 (X-A1): SIN MARGEN: El monto deja el saldo de A1 sin lugar para sus "
+        "cargos fijos y prestamos por cobrar dentro del rango admitido");
+    for (const bool fits : {false, true}) {
+        const std::string room = fits ? "480.00" : "479.99";
+        SCOPED_TRACE(room);
+        exec("DELETE FROM cargos_varios WHERE cod_agencia = 'A1' AND desc_pago = 'tope'");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        exec(
+            "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'A1', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -(SELECT saldo "
+            "FROM historico_pendiente WHERE cod_agencia = 'A1' ORDER BY fecha DESC LIMIT 1) AS m UNION ALL SELECT " +
+            q(kSistemasDia) + ", 999999999999.99 - 3710 - " + room + ") t");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        boxes.clear();
+        const std::string from = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+        withForm([&](TfrmPreve& f) {
+            const std::string lockRows = scalar("SELECT COUNT(*) FROM bloqueos"),
+                              audit = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+            preview(f);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM bloqueos"), lockRows);
+            EXPECT_EQ(scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria"), audit);
+            EXPECT_EQ(boxes.texts(),
+                      QStringList{
+                          QStringLiteral("Filas marcadas en rojo, que no se procesaran (%1):\r\n").arg(fits ? 1 : 2) +
+                          (fits ? QString() : noRoom + QStringLiteral("\r\n")) + kMarked});
+            EXPECT_EQ(column(*f.Lista, "M"), (QStringList{fits ? "0" : "1", "0", "0", "0", "0", "0", "1"}));
+            EXPECT_EQ(column(*f.Lista, "accion"),
+                      (QStringList{fits ? "" : "SIN MARGEN", "", "", "", "", "", "NO SE PROCESA"}));
+            EXPECT_EQ(f.Lista->Cells(1, 0).fontColor(), fits ? f.Lista->Cells(1, 1).fontColor() : QColor(Qt::red));
+            EXPECT_EQ(f.xt[2]->text(), fits ? "3,000.50" : "2,000.50");
+            EXPECT_EQ(f.xt[3]->text(), fits ? "1,150.00" : "850.00");
+            boxes.clear();
+            process(f, "si");
+            EXPECT_EQ(asked.value(3), fits ? "FILAS IGNORADAS : 4" : "FILAS IGNORADAS : 5");
+            ASSERT_EQ(boxes.texts().size(), 2);
+            EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Hay %1 filas marcadas").arg(fits ? 1 : 2)))
+                << boxes.texts()[0].toStdString();
+            EXPECT_TRUE(boxes.texts()[1].startsWith("Se Ejecutaron Correctamente los Calculos..."))
+                << boxes.texts()[1].toStdString();
+            EXPECT_EQ(boxes.texts()[1].contains(noRoom), !fits) << boxes.texts()[1].toStdString();
+        });
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A1'"),
+                  fits ? "1" : "0");
+        EXPECT_EQ(scalar("SELECT IFNULL(SUM(monto), 0) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1'"),
+                  fits ? "480.00" : "0.00");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16"), fits ? "5" : "4");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A2'"), "1");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria_completa WHERE operacion = " +
+                         q("his_sistemas_fuera 16 2026-12-12 " + noRoom.toStdString()) + " AND id > " + from),
+                  fits ? "0" : "1");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = 16 AND resumen LIKE " +
+                         q(std::string("%Filas Ignoradas = ") + (fits ? "4" : "5") + " %")),
+                  "1");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+        EXPECT_EQ(scalar("SELECT acc_margen_error('A1', 0, 0, 'sin lugar')"), "");
+    }
+}
+
 TEST_F(Preve, ADeclinedConfirmationDropsThePreviewAndSendsNothing) {
     console(kHeadOffice);
     for (const QString word : {"NO", "no", "Si", ""}) {

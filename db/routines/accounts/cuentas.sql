@@ -184,20 +184,38 @@ BEGIN
 END$$
 
 -- What a code's balance must still carry: a year of its active fixed charges (53 of each day of their
--- masks) and what its loans have left to collect. Both only raise it. Read with shared locks: its callers
--- hold the code's 'acc:' row, and judge by what the writers before them committed.
-CREATE OR REPLACE FUNCTION acc_por_venir(p_codigo TEXT) RETURNS DECIMAL(30,2)
+-- masks) and what its loans have left to collect. Both only raise it. Read with shared locks when
+-- p_bloquear: its writers hold the code's 'acc:' row, and judge by what the writers before them
+-- committed; else as a plain read of what is committed, which locks nothing (a question that writes
+-- nothing and holds no 'acc:' row: the import's preview).
+CREATE OR REPLACE FUNCTION acc_por_venir(p_codigo TEXT, p_bloquear TINYINT) RETURNS DECIMAL(30,2)
   READS SQL DATA
 BEGIN
   DECLARE v_cargos, v_prestado, v_cobrado DECIMAL(30,2);
-  SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) * 53 INTO v_cargos FROM desc_cargos_fijos
-   WHERE cod_agencia = p_codigo AND estado = 'A' LOCK IN SHARE MODE;
-  SELECT IFNULL(SUM(p.monto), 0) INTO v_prestado FROM prestamos p
-   WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo LOCK IN SHARE MODE;
-  SELECT IFNULL(SUM(c.monto), 0) INTO v_cobrado FROM prestamos p JOIN prestamos_cobros c ON c.id_prestamo = p.id
-   WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo LOCK IN SHARE MODE;
-  RETURN v_cargos + v_prestado - v_cobrado;
+  IF p_bloquear THEN
+    SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) INTO v_cargos FROM desc_cargos_fijos
+     WHERE cod_agencia = p_codigo AND estado = 'A' LOCK IN SHARE MODE;
+    SELECT IFNULL(SUM(p.monto), 0) INTO v_prestado FROM prestamos p
+     WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo LOCK IN SHARE MODE;
+    SELECT IFNULL(SUM(c.monto), 0) INTO v_cobrado FROM prestamos p JOIN prestamos_cobros c ON c.id_prestamo = p.id
+     WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo LOCK IN SHARE MODE;
+  ELSE
+    SELECT IFNULL(SUM(monto * BIT_COUNT(mask)), 0) INTO v_cargos FROM desc_cargos_fijos
+     WHERE cod_agencia = p_codigo AND estado = 'A';
+    SELECT IFNULL(SUM(p.monto), 0) INTO v_prestado FROM prestamos p
+     WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo;
+    SELECT IFNULL(SUM(c.monto), 0) INTO v_cobrado FROM prestamos p JOIN prestamos_cobros c ON c.id_prestamo = p.id
+     WHERE p.tipo IN ('A', 'R') AND p.cod = p_codigo;
+  END IF;
+  RETURN v_cargos * 53 + v_prestado - v_cobrado;
 END$$
+
+-- 1 when the code has an active fixed charge or a loan: only such a code can be left without room for
+-- what is to come (acc_margen_error) by a write that keeps its balance within the range.
+CREATE OR REPLACE FUNCTION acc_margen_cuida(p_codigo TEXT) RETURNS TINYINT
+  READS SQL DATA
+  RETURN EXISTS (SELECT 1 FROM desc_cargos_fijos WHERE cod_agencia = p_codigo AND estado = 'A')
+      OR EXISTS (SELECT 1 FROM prestamos WHERE tipo IN ('A', 'R') AND cod = p_codigo)$$
 
 -- Whether the code's latest balance, moved by p_extra, still carries what it must (acc_por_venir, with
 -- p_extra_venir more of it) within the day rows' DECIMAL(14,2). Every writer that raises a balance and
@@ -207,15 +225,33 @@ END$$
 CREATE OR REPLACE FUNCTION acc_margen_error(p_codigo TEXT, p_extra DECIMAL(30,2), p_extra_venir DECIMAL(30,2),
                                             p_texto VARCHAR(200)) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
+  RETURN acc_margen_juicio(p_codigo, p_extra, p_extra_venir, p_texto, 1)$$
+
+-- The rule of acc_margen_error, its reads locking ones when p_bloquear (the writers'), else plain reads
+-- of what is committed that lock nothing (a question asked before any write: the import's preview). A
+-- plain read stays one only under a SELECT: a function's reads in a procedure's SET or IF take shared
+-- locks, so such a question asks it as SELECT ... INTO.
+CREATE OR REPLACE FUNCTION acc_margen_juicio(p_codigo TEXT, p_extra DECIMAL(30,2), p_extra_venir DECIMAL(30,2),
+                                             p_texto VARCHAR(200), p_bloquear TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
 BEGIN
   DECLARE v_saldo DECIMAL(14,2);
-  SELECT saldo INTO v_saldo FROM historico_pendiente WHERE cod_agencia = p_codigo
-   ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE;
-  IF v_saldo IS NULL THEN
-    SELECT saldo INTO v_saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo
+  IF p_bloquear THEN
+    SELECT saldo INTO v_saldo FROM historico_pendiente WHERE cod_agencia = p_codigo
      ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE;
+    IF v_saldo IS NULL THEN
+      SELECT saldo INTO v_saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo
+       ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE;
+    END IF;
+  ELSE
+    SELECT saldo INTO v_saldo FROM historico_pendiente WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1;
+    IF v_saldo IS NULL THEN
+      SELECT saldo INTO v_saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1;
+    END IF;
   END IF;
-  IF IFNULL(v_saldo, 0) + IFNULL(p_extra, 0) + acc_por_venir(p_codigo) + IFNULL(p_extra_venir, 0) > 999999999999.99 THEN
+  IF IFNULL(v_saldo, 0) + IFNULL(p_extra, 0) + acc_por_venir(p_codigo, p_bloquear) + IFNULL(p_extra_venir, 0)
+     > 999999999999.99 THEN
     RETURN LEFT(p_texto, 128);
   END IF;
   RETURN '';

@@ -23,7 +23,8 @@
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
 --          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken; then every code's
 --          'acc:' row taken, and a line whose posting would leave its code no room for its fixed charges
---          and loans (acc_margen_error) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN")
+--          and loans (ots_margen_error, by acc_margen_error's rule) set aside: not stored nor posted, audited
+--          ("<cod_2> | SIN MARGEN")
 --          and named in @ots_sin_margen;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
 --          their postings and closings: a re-import replaces its lines, and a line it no longer has goes;
@@ -66,7 +67,9 @@
 -- kind, code, day, day's queda) the queda released; ots_bloquear_codigos and ots_por_codigo, the codes a
 -- closing touches; ots_cargo_toma, the postings a closing or deletion takes back; ots_cuentas_cambio(day,
 -- system, ids), the accounts of a closing of many codes (what it took back in ots_delta, what it posted
--- above the ids).
+-- above the ids); ots_margen_error(system, day, kind, code, utilidad_total, queda, locking), whether a
+-- line's posting would leave its code no room for its fixed charges and loans (the closing's and the
+-- import preview's question, his_sistemas_margen).
 -- The roll-up of one level before ots_derivar_nivel derived every rolled-up row of the day.
 DROP PROCEDURE IF EXISTS ots_sumar_nivel;
 -- The bound of a release's reach before a release followed the code's last release (ots_liberado_desde).
@@ -546,6 +549,34 @@ BEGIN
   END FOR;
 END$$
 
+-- Whether a closing's line of (system, day) for the code of kind p_clase, whose figures are p_total
+-- (utilidad_total) and p_queda, would leave that code no room for its fixed charges and loans: what its
+-- posting moves the balance by (utilidad_total + queda - what the day releases, less what the code's
+-- postings of the system and day hold now, which the posting replaces), when it raises it, judged by
+-- acc_margen_error's rule. '' or the refusal (acc_margen_texto). The closing asks it holding every code's
+-- 'acc:' row, its reads locking ones (p_bloquear 1); the import's preview asks it before anything is
+-- sent, with plain reads that lock nothing (0).
+CREATE OR REPLACE FUNCTION ots_margen_error(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo VARCHAR(10),
+                                            p_total DECIMAL(14,2), p_queda DECIMAL(14,2), p_bloquear TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_cambio DECIMAL(30,2);
+  IF NOT acc_margen_cuida(p_codigo) THEN
+    RETURN '';
+  END IF;
+  SET v_cambio = IFNULL(p_total, 0) + IFNULL(p_queda, 0) - ots_liberado(p_sis, p_clase, p_codigo, p_dia, IFNULL(p_queda, 0))
+               - IFNULL(IF(p_clase = 'A',
+                           (SELECT SUM(c.monto) FROM cargos_varios c
+                             WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = p_codigo),
+                           (SELECT SUM(c.monto) FROM cargos_varios_rec c
+                             WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = p_codigo)), 0);
+  IF v_cambio > 0 AND acc_margen_juicio(p_codigo, v_cambio, 0, 'x', p_bloquear) <> '' THEN
+    RETURN acc_margen_texto(p_codigo);
+  END IF;
+  RETURN '';
+END$$
+
 -- A release day's posting follows the retained rows of the days before it, whatever the order in which
 -- they were closed: once the rows of (system, p_dia) changed (a closing, a re-import, a deletion), each
 -- code's next row after p_dia whose posting released (liberado not NULL) releases again the queda of
@@ -632,28 +663,18 @@ BEGIN
   -- can lack that room without leaving the range, which the recomputation below sets aside.
   SET @ots_sin_margen = '';
   IF p_lote THEN
+    -- The rule is ots_margen_error's, the one the import's preview asks (his_sistemas_margen); only the
+    -- lines of a code with an active fixed charge or a loan (acc_margen_cuida, written out here so that a
+    -- day of many lines calls no function for the others) can fall under it.
     SELECT JSON_ARRAYAGG(JSON_ARRAY(x.cod_2, x.cod_agencia) ORDER BY x.cod_2) INTO v_sin_margen
-                FROM (SELECT l.cod_2, l.cod_agencia,
-                             l.utilidad_total + l.queda
-                               - IF((IFNULL(pa.dia_queda, pr.dia_queda) BETWEEN 1 AND 7
-                                     AND DAYOFWEEK(p_dia) = IFNULL(pa.dia_queda, pr.dia_queda))
-                                    OR (IFNULL(pa.dia_queda, pr.dia_queda) = 8 AND p_dia = LAST_DAY(p_dia)),
-                                    ots_liberado(p_sis, l.clase, l.cod_agencia, p_dia, l.queda), 0)
-                               - IFNULL(IF(l.clase = 'A',
-                                           (SELECT SUM(c.monto) FROM cargos_varios c WHERE c.tipo_car = p_sis
-                                               AND c.fecha = p_dia AND c.cod_agencia = l.cod_agencia),
-                                           (SELECT SUM(c.monto) FROM cargos_varios_rec c WHERE c.tipo_car = p_sis
-                                               AND c.fecha = p_dia AND c.cod_agencia = l.cod_agencia)), 0) AS cambio
+                FROM (SELECT l.cod_2, l.cod_agencia, l.clase, l.utilidad_total, l.queda
                         FROM sistemas_lote l
-                        LEFT JOIN porcentaje_sistemas_age pa ON l.clase = 'A' AND pa.ide_sistema = p_sis
-                                                            AND pa.cod_agencia = l.cod_agencia
-                        LEFT JOIN porcentaje_sistemas_rec pr ON l.clase = 'R' AND pr.ide_sistema = p_sis
-                                                            AND pr.cod_agencia = l.cod_agencia
                        WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
                          AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = l.cod_agencia
                                          AND f.estado = 'A')
-                              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.cod = l.cod_agencia))) x
-               WHERE x.cambio > 0 AND acc_margen_error(x.cod_agencia, x.cambio, 0, 'x') <> '';
+                              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R')
+                                            AND p.cod = l.cod_agencia))) x
+               WHERE ots_margen_error(p_sis, p_dia, x.clase, x.cod_agencia, x.utilidad_total, x.queda, 1) <> '';
     FOR l IN (SELECT j.cod_2, j.cod_agencia FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
                      n FOR ORDINALITY,
                      cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',

@@ -24,6 +24,16 @@
 --       line stays in the batch as refused (sistemas_lote_fuera, fuera.sql) until its code is sent
 --       again and kept, or the user's yes leaves it out: the closing refuses the batch before that.
 --       Nothing reaches the history or the accounts until the closing.
+--   his_sistemas_margen(system, day, lines)                                     procedure, right 85
+--       The import preview's question, before anything is sent: lines is a JSON array of lines as
+--       his_sistemas_pro_lote takes them ([cod_2, C2, ..., C10]); the answer, one row for each line the
+--       closing would set aside because its posting would leave its code no room for its fixed charges
+--       and loans (ots_margen_error, the closing's own rule): its place in lines (from 1) and the
+--       closing's words. A line for a code the session's bank may not import, or whose values or figures
+--       his_sistemas_pro_lote would refuse, gets no row (the preview marks it by those). It writes
+--       nothing and takes no lock row: its reads are plain ones. Refused ('45000' with the text): the
+--       session, an id that is no system offered to the session's bank, a day that does not read, or
+--       lines that are no JSON array ('Lote de lineas invalido').
 --
 -- Internal:
 --   ots_lote_guardar(system, day, lines, user, bank, OUT first refused, OUT refusal, OUT its audit text)
@@ -582,6 +592,100 @@ BEGIN
   IF v_malo IS NOT NULL THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
+END$$
+
+DELIMITER ;
+
+DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE his_sistemas_margen(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT)
+  READS SQL DATA
+BEGIN
+  DECLARE v_banca VARCHAR(10);
+  DECLARE v_sis INT UNSIGNED;
+  DECLARE v_dia DATE;
+  DECLARE v_ok TINYINT;
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  DECLARE v_vals TEXT;
+  DECLARE v_i INT;
+  DECLARE v_c TEXT;
+  DECLARE v_lee TINYINT;
+  DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
+  DECLARE v_error TINYINT;
+  DECLARE v_fuera LONGTEXT DEFAULT '[]';
+
+  CALL b_sesion_exige('his_sistemas_margen', 85);
+  -- Every read below is a SELECT's (its own, or that of a function it calls): a plain read of what is
+  -- committed. The same function in a SET or an IF of a procedure would read with shared locks.
+  SELECT b_sesion_banca(), b_pre_fecha(p_fecha), CAST(p_sis AS UNSIGNED) INTO v_banca, v_dia, v_sis;
+  SELECT ots_sistema_ok(p_sis, v_banca) INTO v_ok;
+  IF NOT v_ok THEN
+    SET v_err = 'El sistema no existe';
+  ELSEIF v_dia IS NULL THEN
+    SET v_err = 'Fecha invalida';
+  ELSEIF p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY' THEN
+    SET v_err = 'Lote de lineas invalido';
+  END IF;
+  IF v_err <> '' THEN
+    CALL b_rechazo(v_banca, b_sesion_usuario(),
+                   LEFT(CONCAT('his_sistemas_margen ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000), v_err);
+  END IF;
+  -- The lines of a code the bank may import (its code as ots_codigo finds it: an agency's first, else a
+  -- sub-bank's), not closed by a bank above, and with an active fixed charge or a loan.
+  FOR l IN (SELECT j.n, k.clase, k.codigo, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10
+              FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                     n FOR ORDINALITY,
+                     cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                     c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                     c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                     c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                     c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
+                     c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
+                     c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
+                     c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
+                     c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
+                     c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) j
+              JOIN (SELECT 'A' AS clase, a.cod_2, a.cod_agencia AS codigo FROM porcentaje_sistemas_age a
+                     WHERE a.ide_sistema = v_sis
+                    UNION ALL
+                    SELECT 'R', r.cod_2, r.cod_agencia FROM porcentaje_sistemas_rec r
+                     WHERE r.ide_sistema = v_sis
+                       AND NOT EXISTS (SELECT 1 FROM porcentaje_sistemas_age a
+                                        WHERE a.ide_sistema = v_sis AND a.cod_2 = r.cod_2)) k
+                ON k.cod_2 = TRIM(j.cod)
+             WHERE acc_margen_cuida(k.codigo) AND ots_en_red(k.clase, k.codigo, v_banca)
+               AND ots_tomada(v_sis, v_dia, k.clase, k.codigo, v_banca) IS NULL
+             ORDER BY j.n) DO
+    -- C2..C10 as the import reads them (ots_importar): an empty one is 0; one that does not read by the
+    -- one amount rule refuses the line, which the preview marks by its amount.
+    SET v_vals = '{}', v_i = 2, v_lee = 1;
+    WHILE v_lee AND v_i <= 10 DO
+      SET v_c = ELT(v_i - 1, l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10);
+      IF TRIM(IFNULL(v_c, '')) = '' THEN
+        SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i), '0');
+      ELSEIF acc_monto(v_c, 1) IS NULL THEN
+        SET v_lee = 0;
+      ELSE
+        SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i), CAST(acc_monto(v_c, 1) AS CHAR));
+      END IF;
+      SET v_i = v_i + 1;
+    END WHILE;
+    IF v_lee THEN
+      CALL ots_figuras(l.clase, v_sis, l.codigo, v_vals, v_ventas, v_comision, v_premios, v_queda, v_utilidad,
+                       v_total, v_error);
+      -- A figure out of the range of an amount refuses the line at the import.
+      IF v_error < 2 THEN
+        SELECT ots_margen_error(v_sis, v_dia, l.clase, l.codigo, v_total, v_queda, 0) INTO v_err;
+        IF v_err <> '' THEN
+          SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.n, v_err));
+        END IF;
+      END IF;
+    END IF;
+  END FOR;
+  SELECT j.n, j.motivo
+    FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
+           n INT PATH '$[0]',
+           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j;
 END$$
 
 DELIMITER ;
