@@ -678,16 +678,16 @@ END$$
 -- rewrites the history of those agencies calls acc_bloquear_red with the same arguments before its first
 -- write (so that no account writer waits on history rows it holds while it waits on theirs), and
 -- acc_recalc_red after it.
-CREATE OR REPLACE FUNCTION acc_red_codigos(p_desde DATE, p_agencias LONGTEXT) RETURNS LONGTEXT
+CREATE OR REPLACE PROCEDURE acc_red_codigos(IN p_desde DATE, IN p_agencias LONGTEXT, OUT p_codigos LONGTEXT)
   READS SQL DATA
 BEGIN
+  -- A procedure, read without locks: a stored function's reads inside a writer's statement take shared
+  -- locks on the tree's rows, which a writer holding the 'acc:' rows then waits on.
   IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
-    RETURN NULL;
-  END IF;
-  IF NOT JSON_VALID(p_agencias) OR JSON_LENGTH(p_agencias) = 0 THEN
-    RETURN '[]';
-  END IF;
-  RETURN (
+    SET p_codigos = NULL;
+  ELSEIF NOT JSON_VALID(p_agencias) OR JSON_LENGTH(p_agencias) = 0 THEN
+    SET p_codigos = '[]';
+  ELSE
     WITH RECURSIVE ag AS (
       SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
                COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j),
@@ -702,13 +702,15 @@ BEGIN
       SELECT codigo FROM ag
       UNION SELECT cod FROM arriba
       UNION SELECT r.ancestro FROM duenio JOIN arbol_rec r ON r.codigo = duenio.cod WHERE r.ancestro <> '0001')
-    SELECT IFNULL(JSON_ARRAYAGG(codigo ORDER BY codigo), '[]') FROM red);
+    SELECT IFNULL(JSON_ARRAYAGG(codigo ORDER BY codigo), '[]') INTO p_codigos FROM red;
+  END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE acc_bloquear_red(IN p_desde DATE, IN p_agencias LONGTEXT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_codigos LONGTEXT DEFAULT acc_red_codigos(p_desde, p_agencias);
+  DECLARE v_codigos LONGTEXT;
+  CALL acc_red_codigos(p_desde, p_agencias, v_codigos);
   IF v_codigos IS NULL THEN
     CALL acc_bloquear(NULL);
   ELSE
@@ -723,9 +725,10 @@ END$$
 CREATE OR REPLACE PROCEDURE acc_recalc_red(IN p_desde DATE, IN p_agencias LONGTEXT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_codigos LONGTEXT DEFAULT acc_red_codigos(p_desde, p_agencias);
+  DECLARE v_codigos LONGTEXT;
   DECLARE v_mal TINYINT;
   DECLARE v_fuera TEXT;
+  CALL acc_red_codigos(p_desde, p_agencias, v_codigos);
   IF v_codigos IS NULL THEN
     CALL acc_recalc_todos(p_desde, NULL, v_fuera);
   ELSE
