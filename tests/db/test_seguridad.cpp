@@ -261,7 +261,7 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
     // connection's working rows and the audit trail of a refusal.
     static const std::regex money(
         R"(\b(FROM|JOIN) (HISTORICO_PENDIENTE|HISTORICO_PENDIENTE_REC|PAGOS_ENVIOS|PAGOS_ENVIOS_REC|CARGOS_VARIOS|)"
-        R"(CARGOS_VARIOS_REC|PRESTAMOS|PRESTAMOS_COBROS|DESC_CARGOS_FIJOS|ACC_FUERA_RANGO)\b)");
+        R"(CARGOS_VARIOS_REC|PRESTAMOS|PRESTAMOS_COBROS|DESC_CARGOS_FIJOS|CARGOS_FIJOS_APL|ACC_FUERA_RANGO)\b)");
     static const std::regex locking(R"(\b(FOR UPDATE|LOCK IN SHARE MODE)\b)");
     static const std::regex write(R"(^(INSERT( IGNORE)? INTO|REPLACE INTO|UPDATE|DELETE( [A-Z_]+)? FROM) ([A-Z0-9_]+))");
     static const std::regex dml(R"(^(INSERT|REPLACE|UPDATE|DELETE)\b)");

@@ -384,8 +384,10 @@ BEGIN
   -- that day on go when removing them brings it back in range and the user's window reaches that day.
   -- None of an earlier day ever goes.
   SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod AND causa = 'apertura' LOCK IN SHARE MODE;
-  IF v_fuera IS NOT NULL AND acc_dia_error(v_fuera, v_usuario, v_banca) = ''
-     AND EXISTS (SELECT 1 FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha = v_fuera) THEN
+  -- Whether it posted on that day, read locked as every read after the agency's row: a day open that
+  -- committed while this writer waited for that row is seen.
+  SELECT COUNT(*) INTO v_n FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha = v_fuera LOCK IN SHARE MODE;
+  IF v_fuera IS NOT NULL AND acc_dia_error(v_fuera, v_usuario, v_banca) = '' AND v_n > 0 THEN
     SAVEPOINT eli_postings;
     DELETE FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera;
     CALL acc_recalc_uno(v_cod, v_fuera, v_mal);
