@@ -227,9 +227,20 @@ std::vector<std::string> statementsOf(const std::string& body) {
     // The statement a compound one starts with: IF ... THEN, ELSE, BEGIN, a loop's head, taken off.
     static const std::regex head(
         R"(^(([A-Z_0-9]+: )?(BEGIN( NOT ATOMIC)?|LOOP|REPEAT|ELSE|END IF|END LOOP|END FOR|END WHILE|END) |(IF|ELSEIF|WHEN) .*? THEN |(WHILE|FOR) .*? DO ))");
-    for (auto& st : out)
-        for (std::smatch m; std::regex_search(st, m, head);) st = m.suffix();
-    return out;
+    // A condition (IF ... THEN, WHILE ... DO) is read as a statement of its own, before what it guards: a
+    // read in it decides as much as one in a SET.
+    static const std::regex condition(R"(^(([A-Z_0-9]+: )?(IF|ELSEIF|WHEN|WHILE|FOR) )(.*?) (THEN|DO) $)");
+    std::vector<std::string> split;
+    for (auto& st : out) {
+        for (std::smatch m; std::regex_search(st, m, head);) {
+            const std::string h = m[0];
+            std::smatch c;
+            if (std::regex_match(h, c, condition)) split.push_back(c[4]);
+            st = m.suffix();
+        }
+        split.push_back(st);
+    }
+    return split;
 }
 
 // What breaks the rule in the routines given (name -> body): a statement of bloqueos outside the two lock
@@ -262,7 +273,7 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
     // connection's working rows and the audit trail of a refusal.
     static const std::regex money(
         R"(\b(FROM|JOIN) (HISTORICO_PENDIENTE|HISTORICO_PENDIENTE_REC|PAGOS_ENVIOS|PAGOS_ENVIOS_REC|CARGOS_VARIOS|)"
-        R"(CARGOS_VARIOS_REC|PRESTAMOS|PRESTAMOS_COBROS|DESC_CARGOS_FIJOS|ACC_FUERA_RANGO)\b)");
+        R"(CARGOS_VARIOS_REC|PRESTAMOS|PRESTAMOS_COBROS|DESC_CARGOS_FIJOS|CARGOS_FIJOS_APL|ACC_FUERA_RANGO)\b)");
     static const std::regex locking(R"(\b(FOR UPDATE|LOCK IN SHARE MODE)\b)");
     static const std::regex write(R"(^(INSERT( IGNORE)? INTO|REPLACE INTO|UPDATE|DELETE( [A-Z_]+)? FROM) ([A-Z0-9_]+))");
     static const std::regex dml(R"(^(INSERT|REPLACE|UPDATE|DELETE)\b)");
@@ -311,14 +322,20 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
 // One lock rule, held by reading every routine: lock rows are taken only through b_bloqueo (or the turn,
 // b_bloqueo_turno), every one before the first write and the first locked row of its transaction, and
 // after a turn nothing is decided on a plain read of a money table (b_bloqueo's snapshot check makes the
-// reads after it see what the writers before committed; a turn has no such check). Three routines made
-// here for the test, one of each fault, are found; the routines of the server break none of it.
+// reads after it see what the writers before committed; a turn has no such check), in a condition as in
+// any other statement. Four routines made here for the test, one of each fault, are found; the routines
+// of the server break none of it.
 TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstWrite) {
     exec(
         "CREATE OR REPLACE PROCEDURE t_lee_tras_turno(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v DECIMAL(14,2); "
         "CALL b_bloqueo_turno('liquidar'); "
         "SET v = (SELECT saldo FROM historico_pendiente WHERE cod_agencia = p ORDER BY fecha DESC LIMIT 1); "
         "IF v > 0 THEN INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); END IF; END");
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_lee_en_condicion(IN p TEXT) MODIFIES SQL DATA BEGIN START TRANSACTION; "
+        "CALL acc_bloquear(p); "
+        "IF EXISTS (SELECT 1 FROM prestamos_cobros WHERE fecha = hoy()) THEN "
+        "INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); END IF; COMMIT; END");
     exec(
         "CREATE OR REPLACE PROCEDURE t_escribe_antes(IN p TEXT) MODIFIES SQL DATA BEGIN START TRANSACTION; "
         "INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); "
@@ -333,27 +350,14 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
         routines[r[0]] = r[1];
     ASSERT_GT(routines.size(), 300u);
     const auto breaches = lockRuleBreaches(routines);
-    // Routines that still write before their accounts' rows: the settlement and the re-settlement write
-    // their prize rows and history before they know the agencies whose accounts those reach, and the
-    // loans' writer changes its row before its borrower's. Listed so that no other routine joins them,
-    // and each leaves the list once it keeps the rule.
-    const std::set<std::string> notYet{"b_pre_cargar", "rpremage", "bl_prestamo_ope"};
     std::vector<std::string> planted, others;
-    std::set<std::string> stillBreaking;
-    for (const auto& b : breaches) {
-        const std::string name = b.substr(0, b.find(':'));
-        if (notYet.count(name)) {
-            stillBreaking.insert(name);
-            continue;
-        }
-        (b.rfind("t_", 0) == 0 ? planted : others).push_back(b);
-    }
-    EXPECT_EQ(stillBreaking, notYet) << "a listed routine keeps the rule now: take it off the list";
+    for (const auto& b : breaches) (b.rfind("t_", 0) == 0 ? planted : others).push_back(b);
     // Each planted routine is found, for its own fault.
-    ASSERT_EQ(planted.size(), 3u);
+    ASSERT_EQ(planted.size(), 4u);
     EXPECT_EQ(planted[0].rfind("t_escribe_antes: writes before its last lock row: INSERT INTO CARGOS_VARIOS", 0), 0u);
     EXPECT_EQ(planted[1].rfind("t_fila_antes: locks a row before its last lock row: SELECT CODIGO_AGE INTO V", 0), 0u);
-    EXPECT_EQ(planted[2].rfind("t_lee_tras_turno: a plain read of a money table after a lock row: SET V = (SELECT", 0), 0u);
+    EXPECT_EQ(planted[2].rfind("t_lee_en_condicion: a plain read of a money table after a lock row: EXISTS (SELECT", 0), 0u);
+    EXPECT_EQ(planted[3].rfind("t_lee_tras_turno: a plain read of a money table after a lock row: SET V = (SELECT", 0), 0u);
     std::string listed;
     for (const auto& b : others) listed += "\n  " + b;
     EXPECT_TRUE(others.empty()) << others.size() << " breaches:" << listed;

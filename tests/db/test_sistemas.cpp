@@ -1230,6 +1230,25 @@ protected:
         if (!ok) return c.lastError().sqlstate + " " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
         return rs.empty() || rs[0].rows.empty() ? std::string("(sin respuesta)") : rs[0].rows[0][0].value_or("NULL");
     }
+    // A statement as its caller runs it: a function's again after a deadlock (the console's bound; the
+    // closing's sender's, eight times with a pause), a procedure once. The answer, or "RAW <number>:
+    // <message>" for an error that is not a refusal.
+    static std::string corre(db::Connection& c, const std::string& sql) {
+        std::vector<db::ResultSet> rs;
+        bool ok = c.execute(sql, &rs);
+        const int bound = sql.find("his_sistemas_fin") != std::string::npos ? 8 : 3;
+        for (int again = 0;
+             !ok && again < bound && sql.rfind("SELECT", 0) == 0 && c.lastError().number == db::Error::kDeadlock; ++again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * (again + 1)));
+            rs.clear();
+            ok = c.execute(sql, &rs);
+        }
+        if (!ok)
+            return c.lastError().sqlstate == "45000"
+                       ? "refused: " + c.lastError().message
+                       : "RAW " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
+        return rs.empty() || rs[0].rows.empty() ? std::string("ok") : rs[0].rows[0][0].value_or("NULL");
+    }
     // The day of system sis as the tests compare it: every row, the postings summed by code, and every
     // day row of the accounts; with `quien`, the bank that owns each row and posting ('' for a rolled-up
     // row's, which is no bank's).
@@ -1467,25 +1486,6 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
     const Rows solo = sistema();
     ASSERT_EQ(finEn(*cierre, kCentral, "E"), "3");
 
-    // A statement as its caller runs it: a function's again after a deadlock (the console's bound; the
-    // closing's sender's, eight times with a pause), a procedure once. The answer, or "RAW <number>:
-    // <message>" for an error that is not a refusal.
-    auto corre = [](db::Connection& c, const std::string& sql) -> std::string {
-        std::vector<db::ResultSet> rs;
-        bool ok = c.execute(sql, &rs);
-        const int bound = sql.find("his_sistemas_fin") != std::string::npos ? 8 : 3;
-        for (int again = 0;
-             !ok && again < bound && sql.rfind("SELECT", 0) == 0 && c.lastError().number == db::Error::kDeadlock; ++again) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20 * (again + 1)));
-            rs.clear();
-            ok = c.execute(sql, &rs);
-        }
-        if (!ok)
-            return c.lastError().sqlstate == "45000"
-                       ? "refused: " + c.lastError().message
-                       : "RAW " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
-        return rs.empty() || rs[0].rows.empty() ? std::string("ok") : rs[0].rows[0][0].value_or("NULL");
-    };
     auto premios = consola(kCentral);
     std::vector<std::unique_ptr<db::Connection>> cajas;
     for (int i = 0; i < 3; ++i) cajas.push_back(consola(kCentral));
@@ -1542,6 +1542,130 @@ TEST_F(SistemasRed, AClosingBesideALateResultTheDayCloseAndCashiersEndsAsOneAfte
                    "fecha = " +
                    q(dia) + " ORDER BY 1, 2"),
               historia);
+}
+
+// The same writers of one day two at once and four at once, each set run again one after the other from
+// the same start: the closing of system 16, a late result, the nightly close, a re-settlement of the
+// day's prizes and three cashiers. Every writer takes all its lock rows before its first write, so each
+// set ends where the same calls one after the other end: the closing's rows and postings, the payments,
+// every day row of the accounts, the prize rows and the history of the day. No answer is a raw error of
+// the server, and no closing fails once the console ran it again. After each run the day is put back
+// (the closing deleted, the first result loaded again, each payment sent back), and it is the start again.
+TEST_F(SistemasRed, WritersOfTheDayTwoAndFourAtOnceEndAsOneAfterTheOther) {
+    const std::string fecha = kSistemasDia, token = q(tokenOf("0001"));
+    auto estado = [&] {
+        Rows r = dia(true);
+        for (const auto& x :
+             rows("SELECT 'P', codigo_age, id_ren, cod_loteria, numero, tipo, monto, valor_pre, estado FROM "
+                  "premios_agencia WHERE fecha = " +
+                  q(fecha) +
+                  " UNION ALL SELECT 'H', cod_agencia, cod_loteria, brutas, netas, premios, utilidad, '', '' FROM "
+                  "historico_ganancias WHERE fecha = " +
+                  q(fecha) +
+                  " UNION ALL SELECT 'F', cod, desde, causa, '', '', '', '', '' FROM acc_fuera_rango "
+                  "UNION ALL SELECT 'C', fecha, '', '', '', '', '', '', '' FROM cierre_dia WHERE fecha = " +
+                  q(fecha) + " ORDER BY 1, 2, 3, 4, 5, 6"))
+            r.push_back(x);
+        return r;
+    };
+    db::Connection noche;
+    ASSERT_TRUE(noche.connect(db().adminParams()));
+    auto premiun = [&](const char* numero, const char* signo) {
+        return "SELECT b_premiun('20261212', 'TRIPLE A', " + q(numero) + ", " + q(signo) + ", 'red', '0001', " + token + ")";
+    };
+    auto paga = [&](const char* agencia, const std::string& monto) {
+        return "SELECT b_pago_envio_age(" + q(agencia) + ", " + q(fecha) + ", " + q(monto) +
+               ", 'x', 'red', '0001', '0', '', '0', " + token + ")";
+    };
+    // Each writer: its statement, the answer it must give, and the call that takes it back (none for the
+    // close and the re-settlement, which leave the day as they found it).
+    struct Escritor {
+        std::string nombre, sql, debe, deshace;
+    };
+    const char* agencias[] = {"A1", "A11", "A2"};
+    std::vector<Escritor> escritores{{"cierre de sistemas",
+                                      "SELECT his_sistemas_fin(" + q(fecha) + ", '16', 'resumen', 'A', 'red', '0001', " +
+                                          token + ")",
+                                      "1", ""},
+                                     {"resultado tardio", premiun("777", "LEO"), "X", premiun("123", "ARI")},
+                                     {"cierre del dia", "CALL b_cierre_dia_reintentos(" + q(fecha) + ")", "ok", ""},
+                                     {"repremiacion", "CALL rpremage('TT', 'TT', " + q(fecha) + ", " + q(fecha) + ", '0')",
+                                      "ok", ""}};
+    for (int i = 0; i < 3; ++i)
+        escritores.push_back({std::string("caja ") + agencias[i], paga(agencias[i], std::to_string(i + 3) + ".00"), "",
+                              paga(agencias[i], "-" + std::to_string(i + 3) + ".00")});
+    // One connection per writer (the close the administrator's, as the nightly event), one to take back.
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    for (const auto& e : escritores) cs.push_back(e.nombre == "cierre del dia" ? nullptr : consola(kCentral));
+    auto conexion = [&](std::size_t i) -> db::Connection& { return cs[i] ? *cs[i] : noche; };
+    auto cierre = consola(kCentral), atras = consola(kCentral);
+    ASSERT_EQ(corre(*atras, premiun("123", "ARI")), "X");
+    const Rows inicio = estado();
+
+    // The writers of a set, at once or one after the other, each answer checked; then the day put back.
+    // The state they left, and those that went through: a writer of the prizes may be told in words to
+    // try again while the day's close hands its lines over (it changed nothing), never the closing.
+    const std::string entrega = "refused: El dia " + fecha + " se esta cerrando: intente de nuevo al terminar el cierre";
+    auto corren = [&](const std::vector<std::size_t>& set, bool juntos, const std::string& traza) {
+        if (std::find(set.begin(), set.end(), 0u) != set.end()) {
+            EXPECT_EQ(importaEn(*cierre, kCentral), "") << traza;
+        }
+        std::vector<std::string> respuestas(set.size());
+        if (juntos) {
+            std::barrier salida(static_cast<std::ptrdiff_t>(set.size()));
+            std::vector<std::jthread> hilos;
+            for (std::size_t k = 0; k < set.size(); ++k)
+                hilos.emplace_back([&, k] {
+                    salida.arrive_and_wait();
+                    respuestas[k] = corre(set[k] == 0 ? *cierre : conexion(set[k]), escritores[set[k]].sql);
+                });
+        } else {
+            for (std::size_t k = 0; k < set.size(); ++k)
+                respuestas[k] = corre(set[k] == 0 ? *cierre : conexion(set[k]), escritores[set[k]].sql);
+        }
+        std::vector<std::size_t> hechos;
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            const Escritor& e = escritores[set[k]];
+            if (juntos && (set[k] == 1 || set[k] == 3) && respuestas[k] == entrega) continue;
+            hechos.push_back(set[k]);
+            if (e.debe.empty()) {   // a payment's id
+                EXPECT_TRUE(respuestas[k] != "0" && respuestas[k].find_first_not_of("0123456789") == std::string::npos)
+                    << traza << ": " << e.nombre << " -> " << respuestas[k];
+            } else {
+                EXPECT_EQ(respuestas[k], e.debe) << traza << ": " << e.nombre;
+            }
+        }
+        const Rows fin = estado();
+        for (std::size_t i : set) {
+            if (i == 0) {
+                EXPECT_EQ(finEn(*cierre, kCentral, "E"), "3") << traza;
+            } else if (!escritores[i].deshace.empty() && std::find(hechos.begin(), hechos.end(), i) != hechos.end()) {
+                const std::string r = corre(*atras, escritores[i].deshace);
+                EXPECT_TRUE(r != "0" && r.rfind("RAW", 0) != 0 && r.rfind("refused", 0) != 0) << traza << ": " << r;
+            }
+        }
+        EXPECT_EQ(estado(), inicio) << traza << ": the day put back";
+        return std::make_pair(fin, hechos);
+    };
+    int entregas = 0;
+    auto rondas = [&](const std::vector<std::vector<std::size_t>>& sets, int vueltas) {
+        for (int v = 0; v < vueltas && !HasFailure(); ++v)
+            for (const auto& set : sets) {
+                std::string traza = std::to_string(set.size()) + " at once, round " + std::to_string(v) + ":";
+                for (std::size_t i : set) traza += " " + escritores[i].nombre + ",";
+                const auto juntos = corren(set, true, traza);
+                entregas += static_cast<int>(set.size() - juntos.second.size());
+                const auto unoTrasOtro = corren(juntos.second, false, traza + " one after the other");
+                EXPECT_EQ(juntos.first, unoTrasOtro.first) << traza;
+                if (HasFailure()) return;
+            }
+    };
+    // Two at once: the closing beside each other writer, the late result beside the close and the
+    // re-settlement, two cashiers; four at once: the closing with the late result or the close and others.
+    rondas({{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {2, 3}, {1, 5}, {2, 6}, {4, 5}}, 3);
+    rondas({{0, 1, 2, 4}, {0, 1, 3, 5}, {0, 2, 3, 6}, {1, 2, 3, 4}, {0, 1, 2, 3}, {0, 4, 5, 6}}, 4);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+    std::printf("writers told to try again while the day's close handed its lines over: %d\n", entregas);
 }
 
 // Every parameter write a sub-bank's console may make (add, modify, delete and copy, of every code, in

@@ -28,11 +28,11 @@
 --   acc_recalc_red(d0, agencies)  after the history of day d0 alone changed for those agencies (a late
 --                          result, a re-settlement of d0): the agencies of the JSON array and every
 --                          sub-bank above them (in the snapshot of d0 when it has one, and in today's
---                          tree), each from d0, taking their 'acc:' rows in ascending order first. NULL,
---                          or more than 100 agencies: every code, in one set-based pass of d0's figures
---                          that carries the later rows (acc_recalc_todos(d0, d0)). acc_bloquear_red(d0,
---                          agencies) takes the same rows only: the history's writers take them before
---                          they write.
+--                          tree), each from d0. NULL, or more than 100 agencies: every code, in one
+--                          set-based pass of d0's figures that carries the later rows
+--                          (acc_recalc_todos(d0, d0)). It takes no lock
+--                          row: acc_bloquear_red(d0, agencies) takes the same codes' 'acc:' rows, and
+--                          the history's writers call it before their first write (acc_red_codigos).
 --   The sources are read with shared locks (current reads): a writer's snapshot may be older than the
 --   movements another writer committed while it waited for its 'acc:' row.
 --   acc_bloquear(code)     takes the 'acc:<code>' row (NULL: every code's, in ascending order).
@@ -42,6 +42,9 @@
 --                          (acc_recalc_aislado: a code whose figures would leave the rows' range stops
 --                          no other code; it is logged in acc_fuera_rango, given the rows it lacks
 --                          (acc_filas_fuera) and recomputed from there on by its next acc_recalc).
+-- The network's walker before acc_red_codigos: it took the rows and recomputed in one call.
+DROP PROCEDURE IF EXISTS acc_red;
+
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE acc_recalc(IN p_codigo VARCHAR(10), IN p_desde DATE)
@@ -665,18 +668,23 @@ BEGIN
 END$$
 
 -- The codes a change of some agencies' day d reaches: the agencies and every sub-bank above them in
--- the tree of d (its snapshot) and in today's tree, each once, in ascending order. acc_bloquear_red takes
--- their 'acc:' rows (every code's for NULL or more than 100 agencies); a routine that rewrites the
--- history of those agencies takes them before it writes, so that no account writer waits on history rows
--- it holds while it waits on theirs. acc_recalc_red takes them too (again, harmlessly) and recomputes.
-CREATE OR REPLACE PROCEDURE acc_red(IN p_desde DATE, IN p_agencias LONGTEXT, IN p_recalcula TINYINT)
-  MODIFIES SQL DATA
+-- the tree of d (its snapshot) and in today's tree, each once, as a JSON array in ascending order; NULL
+-- for every code (agencies NULL, or more than 100 of them: a large part of the network is recomputed
+-- whole, one set-based pass beating a pass per code). acc_bloquear_red takes their 'acc:' rows (every
+-- code's for NULL), in that order; acc_recalc_red recomputes them and takes no row: a routine that
+-- rewrites the history of those agencies calls acc_bloquear_red with the same arguments before its first
+-- write (so that no account writer waits on history rows it holds while it waits on theirs), and
+-- acc_recalc_red after it.
+CREATE OR REPLACE PROCEDURE acc_red_codigos(IN p_desde DATE, IN p_agencias LONGTEXT, OUT p_codigos LONGTEXT)
+  READS SQL DATA
 BEGIN
-  DECLARE v_cod VARCHAR(10);
-  DECLARE v_fin TINYINT DEFAULT 0;
-  DECLARE v_mal TINYINT;
-  DECLARE v_fuera TEXT;
-  DECLARE cur CURSOR FOR
+  -- A procedure, read without locks: a stored function's reads inside a writer's statement take shared
+  -- locks on the tree's rows, which a writer holding the 'acc:' rows then waits on.
+  IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
+    SET p_codigos = NULL;
+  ELSEIF NOT JSON_VALID(p_agencias) OR JSON_LENGTH(p_agencias) = 0 THEN
+    SET p_codigos = '[]';
+  ELSE
     WITH RECURSIVE ag AS (
       SELECT j.codigo FROM JSON_TABLE(p_agencias, '$[*]'
                COLUMNS (codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j),
@@ -686,52 +694,52 @@ BEGIN
     arriba AS (
       SELECT cod FROM duenio WHERE cod <> '0001' AND cod <> ''
       UNION SELECT s.codigo_pad FROM arriba JOIN arbol_dia s ON s.fecha = p_desde AND s.codigo_ban = arriba.cod
-             WHERE s.codigo_pad <> '' AND s.codigo_pad <> '0001')
-    SELECT codigo FROM ag
-    UNION SELECT cod FROM arriba
-    UNION SELECT r.ancestro FROM duenio JOIN arbol_rec r ON r.codigo = duenio.cod WHERE r.ancestro <> '0001'
-    ORDER BY 1;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
-
-  -- A large part of the network is recomputed whole: one set-based pass beats a pass per code. Only the
-  -- history of d0 changed (a late result, a re-settlement of d0): d0's figures are summed again and the
-  -- later rows carried by what d0's balance moved (acc_recalc_dias with d1 = d0, as the day close).
-  IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
-    CALL acc_bloquear(NULL);
-    IF p_recalcula THEN
-      CALL acc_recalc_todos(p_desde, p_desde, v_fuera);
-    END IF;
-  ELSEIF JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 0 THEN
-    -- Every lock first, in ascending order, then the rows.
-    OPEN cur;
-    lee: LOOP
-      FETCH cur INTO v_cod;
-      IF v_fin THEN LEAVE lee; END IF;
-      CALL acc_bloquear(v_cod);
-    END LOOP;
-    CLOSE cur;
-    IF p_recalcula THEN
-      SET v_fin = 0;
-      OPEN cur;
-      -- A code whose figures would leave the rows' range is set aside (acc_recalc_uno): every other
-      -- code gets its rows.
-      calcula: LOOP
-        FETCH cur INTO v_cod;
-        IF v_fin THEN LEAVE calcula; END IF;
-        CALL acc_recalc_uno(v_cod, p_desde, v_mal);
-      END LOOP;
-      CLOSE cur;
-    END IF;
+             WHERE s.codigo_pad <> '' AND s.codigo_pad <> '0001'),
+    red AS (
+      SELECT codigo FROM ag
+      UNION SELECT cod FROM arriba
+      UNION SELECT r.ancestro FROM duenio JOIN arbol_rec r ON r.codigo = duenio.cod WHERE r.ancestro <> '0001')
+    SELECT IFNULL(JSON_ARRAYAGG(codigo ORDER BY codigo), '[]') INTO p_codigos FROM red;
   END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE acc_bloquear_red(IN p_desde DATE, IN p_agencias LONGTEXT)
   MODIFIES SQL DATA
-  CALL acc_red(p_desde, p_agencias, 0)$$
+BEGIN
+  DECLARE v_codigos LONGTEXT;
+  CALL acc_red_codigos(p_desde, p_agencias, v_codigos);
+  IF v_codigos IS NULL THEN
+    CALL acc_bloquear(NULL);
+  ELSE
+    -- Every lock first, in ascending order, then the rows.
+    FOR x IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (n FOR ORDINALITY,
+                cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ORDER BY j.n) DO
+      CALL acc_bloquear(x.cod);
+    END FOR;
+  END IF;
+END$$
 
 CREATE OR REPLACE PROCEDURE acc_recalc_red(IN p_desde DATE, IN p_agencias LONGTEXT)
   MODIFIES SQL DATA
-  CALL acc_red(p_desde, p_agencias, 1)$$
+BEGIN
+  DECLARE v_codigos LONGTEXT;
+  DECLARE v_mal TINYINT;
+  DECLARE v_fuera TEXT;
+  CALL acc_red_codigos(p_desde, p_agencias, v_codigos);
+  IF v_codigos IS NULL THEN
+    -- A large part of the network is recomputed whole: one set-based pass beats a pass per code. Only the
+    -- history of d0 changed: d0's figures are summed again and the later rows carried by what d0's
+    -- balance moved (acc_recalc_dias with d1 = d0, as the day close).
+    CALL acc_recalc_todos(p_desde, p_desde, v_fuera);
+  ELSE
+    -- A code whose figures would leave the rows' range is set aside (acc_recalc_uno): every other code
+    -- gets its rows.
+    FOR x IN (SELECT j.cod FROM JSON_TABLE(v_codigos, '$[*]' COLUMNS (n FOR ORDINALITY,
+                cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ORDER BY j.n) DO
+      CALL acc_recalc_uno(x.cod, p_desde, v_mal);
+    END FOR;
+  END IF;
+END$$
 
 CREATE OR REPLACE PROCEDURE acc_abrir_dias()
   MODIFIES SQL DATA

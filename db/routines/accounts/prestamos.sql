@@ -229,8 +229,10 @@ BEGIN
     IF v_n > 0 THEN
       SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod AND causa = 'apertura'
         LOCK IN SHARE MODE;
-      IF v_fuera IS NULL
-         OR NOT EXISTS (SELECT 1 FROM prestamos_cobros WHERE id_prestamo = v_id AND fecha = v_fuera) THEN
+      -- Whether it collected on that day, read locked as every read after the borrower's row: a day open
+      -- that committed while this writer waited for that row is seen.
+      SELECT COUNT(*) INTO v_n FROM prestamos_cobros WHERE id_prestamo = v_id AND fecha = v_fuera LOCK IN SHARE MODE;
+      IF v_fuera IS NULL OR v_n = 0 THEN
         SET v_err = 'No se puede eliminar: el prestamo tiene cobros', v_fuera = NULL;
       ELSE
         SET v_err = acc_dia_error(v_fuera, p_usuario, p_banca);
@@ -261,7 +263,8 @@ BEGIN
           -- Its collections were not what keeps the borrower out: nothing changes.
           CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'No se puede eliminar: el prestamo tiene cobros');
         END IF;
-        SELECT COUNT(*), IFNULL(SUM(monto), 0) INTO v_n, v_suma FROM prestamos_cobros WHERE id_prestamo = v_id;
+        SELECT COUNT(*), IFNULL(SUM(monto), 0) INTO v_n, v_suma FROM prestamos_cobros WHERE id_prestamo = v_id
+          LOCK IN SHARE MODE;
         IF v_n = 0 THEN
           DELETE FROM prestamos WHERE id = v_id;
           SET v_resul = CONCAT('Prestamo eliminado con sus cobros desde el ', DATE_FORMAT(v_fuera, '%d/%m/%Y'));
@@ -381,8 +384,10 @@ BEGIN
   -- that day on go when removing them brings it back in range and the user's window reaches that day.
   -- None of an earlier day ever goes.
   SELECT MAX(desde) INTO v_fuera FROM acc_fuera_rango WHERE cod = v_cod AND causa = 'apertura' LOCK IN SHARE MODE;
-  IF v_fuera IS NOT NULL AND acc_dia_error(v_fuera, v_usuario, v_banca) = ''
-     AND EXISTS (SELECT 1 FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha = v_fuera) THEN
+  -- Whether it posted on that day, read locked as every read after the agency's row: a day open that
+  -- committed while this writer waited for that row is seen.
+  SELECT COUNT(*) INTO v_n FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha = v_fuera LOCK IN SHARE MODE;
+  IF v_fuera IS NOT NULL AND acc_dia_error(v_fuera, v_usuario, v_banca) = '' AND v_n > 0 THEN
     SAVEPOINT eli_postings;
     DELETE FROM cargos_fijos_apl WHERE id_cargo = v_id AND fecha >= v_fuera;
     CALL acc_recalc_uno(v_cod, v_fuera, v_mal);

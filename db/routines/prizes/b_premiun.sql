@@ -24,7 +24,8 @@
 --
 --   What 'X' does, under the lock rows 'cierre:<d>' and 'prem:<lottery>:<d>' (b_bloqueo: a load that
 --   waited for another load of the day, its close or a re-settlement is stopped with the deadlock's
---   error and runs again, so two loads at once end as if one ran after the other):
+--   error and runs again, so two loads at once end as if one ran after the other), the settlement's
+--   turn 'liquidar' and, for a closed day, every code's 'acc:' row, all taken before its first write:
 --     1. historico_banca(lottery, d) upserted: numero "ddd" / "dddd", an animal as received with its
 --        kind letter ("A12", "DZ0"), a pair as four digits with "90" for the zero animal; signo
 --        trimmed ('' on "NO" and "PE"; a sign in its set's spelling); fecha_pre, hora_pre now,
@@ -37,7 +38,8 @@
 --        in the connection's @b_pre_conservados too, for the console's end message.
 --
 --   b_pre_liquidar(d, lottery, OUT lineas, OUT monto, OUT conservados, OUT agencias, OUT loterias)
---   (internal) settles the loaded result of (lottery, d), set-based:
+--   (internal) settles the loaded result of (lottery, d), set-based, under the caller's lock rows
+--   'prem:<lottery>:<d>' and 'liquidar' (the working tables, one settlement at a time):
 --     - the lines in scope are those of ren_tickets and historico_ren_tickets dated d, valid
 --       (column valida), not annulled, of tickets not annulled: the single-draw plays of the lottery,
 --       and for an animal draw the pletas of every lottery of its product (a pleta's window spans the
@@ -193,10 +195,9 @@ BEGIN
    WHERE codigo_lot = v_lot OR (v_k NOT IN ('N', 'S', 'P', 'F') AND v_prod <> '' AND producto = v_prod);
 
   -- One settlement at a time uses the working tables (premios_calculo, premios_pletas,
-  -- premios_valores): the 'liquidar' row of bloqueos, taken exclusively by its first touch, after the
-  -- draw's own rows. Each settlement's rows are its connection's, but two settlements writing them side
-  -- by side would lock the gaps between their keys and deadlock.
-  CALL b_bloqueo_turno('liquidar');
+  -- premios_valores): the caller holds the 'liquidar' row of bloqueos, taken after the draws' own rows and
+  -- before its first write (b_pre_cargar, rpremage). Each settlement's rows are its connection's, but two
+  -- settlements writing them side by side would lock the gaps between their keys and deadlock.
 
   -- The winners are found first, with no prize row locked: the terminals go on paying (other draws'
   -- prizes, and this draw's of an earlier result) while the draw's lines are read.
@@ -611,6 +612,14 @@ BEGIN
   -- The settlement's working tables (b_pre_liquidar) before any other row of the draw: settlements run one
   -- at a time from here, so none holds a result row another one reads.
   CALL b_bloqueo_turno('liquidar');
+  -- A late result of a closed day rewrites the history and the account rows of the agencies whose prizes
+  -- change and of every sub-bank above them, known only once the draw is settled: every code's 'acc:'
+  -- row is taken here, before the first write, as the day close takes them. (The day's row, taken
+  -- through b_bloqueo, makes this read see the close that committed before it.)
+  SET v_cerrado = (SELECT COUNT(*) FROM cierre_dia WHERE fecha = v_d);
+  IF v_cerrado > 0 THEN
+    CALL acc_bloquear(NULL);
+  END IF;
 
   INSERT INTO historico_banca (cod_loteria, fecha, numero, signo, fecha_pre, hora_pre, veces)
   VALUES (v_lot, v_d, v_numero, v_signo, v_hoy, ahora(), 1)
@@ -626,7 +635,6 @@ BEGIN
   -- A late result of a closed day: the history rows of the touched agencies and their ancestors.
   SELECT COUNT(*) INTO v_cerrado FROM cierre_dia WHERE fecha = v_d LOCK IN SHARE MODE;
   IF v_cerrado > 0 AND IFNULL(JSON_LENGTH(v_agencias), 0) > 0 THEN
-    CALL acc_bloquear_red(v_d, v_agencias);
     WHILE i < IFNULL(JSON_LENGTH(v_loterias), 0) DO
       CALL b_historia_dia(v_d, JSON_VALUE(v_loterias, CONCAT('$[', i, ']')), v_agencias, 0);
       SET i = i + 1;

@@ -8,8 +8,10 @@
 --     mode '0' prizes, '2' percentages, '1' both; '' (sent with every agency) is '1'.
 --     The days run from `from` to `to` (dates 'yyyy-mm-dd' or 'yyyymmdd'; `from` after `to` is refused),
 --     `to` no later than today;
---     each day in its own transaction, in date order, under the lock rows 'cierre:<d>' and then
---     'prem:<lottery>:<d>' of every lottery with a result that day:
+--     each day in its own transaction, in date order, under the lock rows 'cierre:<d>', then
+--     'prem:<lottery>:<d>' of every lottery with a result that day and the settlement's turn 'liquidar'
+--     (for '0' and '1'), then, for a closed day, the 'acc:' rows of the scope's agencies and of every
+--     sub-bank above them (acc_bloquear_red), all of them taken before the day's first write:
 --       prizes ('0', '1'): every result of the day is settled again by b_pre_liquidar with the
 --         current factors; the unpaid rows of the agencies outside the scope are put back as they
 --         were, so only the scope's rows change; paid rows are never touched;
@@ -54,6 +56,7 @@ BEGIN
   DECLARE v_estado CHAR(5);
   DECLARE v_error VARCHAR(128);
   DECLARE v_hechos VARCHAR(100);
+  DECLARE v_cerrado TINYINT;
   -- A failure half-way undoes the day it stopped on; the days before it stay committed (each is
   -- audited), and the message says which days were re-settled and which were not.
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -110,7 +113,22 @@ BEGIN
   SET v_dia = v_desde;
   WHILE v_n_agencias > 0 AND v_dia <= v_hasta DO
     START TRANSACTION;
+    -- Every lock row of the day before its first write, in the documented order: the day; the draw of
+    -- every lottery with a result that day (their loads hold the day's row too, so the list read under it
+    -- is whole); a closed day's accounts of the scope's agencies and of every sub-bank above them.
     CALL b_bloqueo(CONCAT('cierre:', v_dia));
+    IF v_modo IN ('0', '1') THEN
+      FOR x IN (SELECT h.cod_loteria FROM historico_banca h JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria
+                 WHERE h.fecha = v_dia ORDER BY h.cod_loteria) DO
+        CALL b_bloqueo(LEFT(CONCAT('prem:', x.cod_loteria, ':', v_dia), 80));
+      END FOR;
+      -- The settlement's working tables (b_pre_liquidar), one settlement at a time.
+      CALL b_bloqueo_turno('liquidar');
+    END IF;
+    SET v_cerrado = EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_dia);
+    IF v_cerrado THEN
+      CALL acc_bloquear_red(v_dia, v_alcance);
+    END IF;
 
     IF v_modo IN ('0', '1') THEN
       DELETE FROM premios_reliquidar WHERE conexion = c;
@@ -129,7 +147,6 @@ BEGIN
                      JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria
                     WHERE h.fecha = v_dia);
       WHILE v_lot IS NOT NULL DO
-        CALL b_bloqueo(LEFT(CONCAT('prem:', v_lot, ':', v_dia), 80));
         CALL b_pre_liquidar(v_dia, v_lot, v_lineas, v_monto, v_conservados, v_ages, v_lots);
         SET v_lot = (SELECT MIN(h.cod_loteria) FROM historico_banca h
                        JOIN loterias_banca2 l ON l.codigo_lot = h.cod_loteria
@@ -149,8 +166,7 @@ BEGIN
       DELETE FROM premios_reliquidar WHERE conexion = c;
     END IF;
 
-    IF EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = v_dia) THEN
-      CALL acc_bloquear_red(v_dia, v_alcance);
+    IF v_cerrado THEN
       CALL b_historia_dia(v_dia, NULL, v_alcance, IF(v_modo = '0', 0, 1));
       CALL acc_recalc_red(v_dia, v_alcance);
     END IF;
