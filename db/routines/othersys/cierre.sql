@@ -22,10 +22,10 @@
 --       refusal drops the batch. Then:
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
 --          one row a line under the closing's row (ots_fuera_cerrar: the lines left out as prepared
---          before the closing, his_sistemas_fuera_auditar), before any code's 'acc:' row is taken; then every code's
---          'acc:' row taken, and a line whose posting would leave its code no room for its fixed charges
---          and loans (acc_margen_error) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN")
---          and named in @ots_sin_margen;
+--          before the closing, his_sistemas_fuera_auditar), before any code's 'acc:' row is taken;
+--          then every code's 'acc:' row taken, and a line whose posting would leave its code no room
+--          for its fixed charges and loans (acc_margen_error) set aside: not stored nor posted, audited
+--          ("<cod_2> | SIN MARGEN") and named in @ots_sin_margen;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
 --          their postings and closings: a re-import replaces its lines, and a line it no longer has goes;
 --          a sub-bank's own line takes the place of its rolled-up row; the lines of other banks stay;
