@@ -1,7 +1,9 @@
 // Closings at the left-out bound: three closings of an other system's day by the head office at the
 // same moment, each of a batch that leaves out 200,000 lines (the bound of a bank's day: three days),
-// while a cashier of a sub-bank pays one of its agencies again and again. Measured: each closing's
-// wall time, and the cashier's longest payment while they run (goal: under 1 s), with every answer
+// while a cashier of a sub-bank pays one of its agencies again and again. Each closer does what the
+// console's sender does once the lines are sent: the lines left out prepared for their audit
+// (his_sistemas_fuera_auditar), then the closing. Measured: each closer's wall time (both calls), and
+// the cashier's longest payment while they run (goal: under 1 s), with every answer
 // checked: every closing '1', no payment refused, no raw error of the server. The system and its codes
 // are the import benchmark's (bench/ImportDay.h); what the run wrote is removed afterwards.
 //   bench/run makes the bank;  bench_fuera_bound [runs] [database] [json]   (1 run, gvb_bench)
@@ -132,10 +134,19 @@ int main(int argc, char** argv) {
                     start.arrive_and_wait();
                     const auto t0 = std::chrono::steady_clock::now();
                     std::string answer;
-                    // As the console's sender runs it: again after a deadlock, at most eight times.
+                    // As the console's sender runs it: the lines left out prepared for their audit, then the
+                    // closing, again after a deadlock, at most eight times.
+                    std::string f = run(*closers[i], "CALL his_sistemas_fuera_auditar(" + b.q(system.id()) + ", " +
+                                                         b.q(days[i]) + headWho);
+                    if (!f.empty()) {
+                        took[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                        answers[i] = f;
+                        --closing;
+                        return;
+                    }
                     const std::string sql = "SELECT his_sistemas_fin(" + b.q(days[i]) + ", " + b.q(system.id()) +
                                             ", 'bench', 'A'" + headWho;
-                    std::string f = run(*closers[i], sql, &answer);
+                    f = run(*closers[i], sql, &answer);
                     for (int again = 0;
                          again < 8 && closers[i]->lastError().number == gvb::db::Error::kDeadlock && !f.empty(); ++again) {
                         ++retries;
@@ -174,13 +185,13 @@ int main(int argc, char** argv) {
         deleteClosings();
     }
     const long long audited = b.number(
-        "SELECT COUNT(*) FROM auditoria_lineas l JOIN auditoria a ON a.id = l.id_auditoria "
-        "WHERE a.id > " +
+        "SELECT COUNT(*) FROM auditoria_completa WHERE n > 0 AND operacion LIKE 'his_sistemas_fuera %' AND id > " +
         auditFrom);
     // What the run wrote: the cashier's payments (the day's rows recomputed), the lines' audit, the system.
     b.must("DELETE FROM pagos_envios WHERE id > " + std::to_string(paymentsBefore) + " AND usuario = " + b.q(cashier.user));
     b.must("CALL acc_recalc(" + b.q(agency) + ", hoy())");
     b.must("DELETE l FROM auditoria_lineas l JOIN auditoria a ON a.id = l.id_auditoria WHERE a.id > " + auditFrom);
+    b.must("DELETE FROM sistemas_fuera_auditoria WHERE id_auditoria > " + auditFrom);
     system.restore();
     for (const auto& f : faults) std::printf("FAULT %s\n", f.c_str());
 

@@ -345,6 +345,12 @@ void ImportSender::send() {
     for (const Outcome& o : outcomes)
         if (!o.error.empty() && (failedRow_ < 0 || o.failedRow < failedRow_)) failedRow_ = o.failedRow, error = o.error;
     if (error.empty() && !readDividedByZero(c)) error = c.lastError();
+    // The lines left out are made ready for their audit in a transaction of their own: the closing then
+    // ties them to its one row of the audit, and holds the accounts only for the lines it posts.
+    if (error.empty() && !leftOut.isEmpty() &&
+        !c.execute(gvb::callText(QStringLiteral("his_sistemas_fuera_auditar"), {system, day, user, bank, token}, quote)
+                       .toStdString()))
+        error = c.lastError();
     if (!error.empty()) {
         // Nothing of this import stays pending (the connection may be gone: then the next
         // import's start drops it).

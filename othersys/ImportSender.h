@@ -15,6 +15,7 @@
 //   CALL his_sistemas_fuera_lote(...)    the marked lines, the user's yes to leave them out, 1,000 a call
 //   CALL his_sistemas_pro_lote(...)      the unmarked lines, 1,000 a call
 //   SELECT his_sistemas_div_cero(...)    the lines whose formulas divided by zero (posted as 0)
+//   CALL his_sistemas_fuera_auditar(...) with marked lines: their audit prepared before the closing
 //   SELECT his_sistemas_fin(... 'A' ...) the day stored and posted, or nothing
 // A large day goes over several connections of the session at once (up to kConnections, one per
 // kLinesPerCall lines; the server checks and computes each call on its own core), every line of one

@@ -467,6 +467,7 @@ const std::map<std::string, const char*> kSinCuenta = {
     {"his_sistemas_lote", "the session's pending batch"},
     {"his_sistemas_fuera_lote", "the lines the session leaves out of its pending batch"},
     {"his_sistemas_margen", "nothing: the import preview's question (a refusal's audit only)"},
+    {"his_sistemas_fuera_auditar", "the audit of the lines the session's pending batch leaves out, prepared"},
 };
 
 // Every routine the console's role may execute that writes by its own text (as the security test tells a

@@ -279,9 +279,10 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
     static const std::regex dml(R"(^(INSERT|REPLACE|UPDATE|DELETE)\b)");
     static const std::regex lockTable(R"(\bBLOQUEOS(_VERSION)?\b)");
     static const std::regex border(R"(^(START TRANSACTION|COMMIT|ROLLBACK)\b)");
-    // (sistemas_lote and sistemas_lote_fuera are the session's own batch: no other session writes its rows.)
-    static const std::set<std::string> free{"OTS_DELTA", "OTS_ROLLUP",    "OTS_SUMAS_BANCA",
-                                            "AUDITORIA", "SISTEMAS_LOTE", "SISTEMAS_LOTE_FUERA"};
+    // (sistemas_lote, sistemas_lote_fuera and the audit prepared of its lines left out, until a closing
+    // takes it, are the session's own batch: no other session writes its rows.)
+    static const std::set<std::string> free{"OTS_DELTA",     "OTS_ROLLUP",          "OTS_SUMAS_BANCA",         "AUDITORIA",
+                                            "SISTEMAS_LOTE", "SISTEMAS_LOTE_FUERA", "SISTEMAS_FUERA_AUDITORIA"};
     std::vector<std::string> breaches;
     for (const auto& [name, sts] : body) {
         if (name == "b_bloqueo" || name == "b_bloqueo_turno") continue;

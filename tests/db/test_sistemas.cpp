@@ -2179,12 +2179,18 @@ TEST_F(Sistemas, ABanksDayLeavesOutNoMoreThanADaysLinesAndTheClosingAuditsThemIn
     EXPECT_EQ(consoleCall(fuera + q("[[\"200000\",\"Z-200000\",\"x\"]]") + quien), "");
     EXPECT_EQ(consoleCall(fuera + q("[[\"200001\",\"Z-200001\",\"x\"]]") + quien),
               "45000: Las importaciones de un dia de una banca no dejan fuera mas de 200000 lineas");
+    // Lines prepared for their audit before the closing are still pending.
+    ASSERT_EQ(consoleCall("CALL his_sistemas_fuera_auditar('16', " + q(kSistemasDia) + quien), "");
+    ASSERT_EQ(scalar("SELECT lineas FROM sistemas_fuera_auditoria"), "2");
+    EXPECT_EQ(consoleCall(fuera + q("[[\"200001\",\"Z-200001\",\"x\"]]") + quien),
+              "45000: Las importaciones de un dia de una banca no dejan fuera mas de 200000 lineas");
     // Another day, another bank's lines, and the lines of a session that ended do not count.
     EXPECT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', '2026-12-11', " + q("[[\"1\",\"Z-1\",\"x\"]]") + quien), "");
     exec("UPDATE b_sesiones SET terminada = NOW() WHERE id = " + otra);
     EXPECT_EQ(consoleCall(fuera + q("[[\"200001\",\"Z-200001\",\"x\"]]") + quien), "");
     // 2,500 lines in the file's order though sent out of it, two of them on one row across a thousand.
     exec("DELETE FROM sistemas_lote_fuera");
+    exec("DELETE FROM sistemas_fuera_auditoria");
     exec(
         "INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido) "
         "SELECT " +
@@ -2212,20 +2218,136 @@ TEST_F(Sistemas, ABanksDayLeavesOutNoMoreThanADaysLinesAndTheClosingAuditsThemIn
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
 }
 
-// Three closings of a day, each with 3,000 lines left out, at the same moment as a cashier of another
-// tree (R2 paying its agency A2): every closing answers '1' (the console runs one that met a deadlock
-// again), the cashier is not refused, nobody meets a raw error of the server, and each closing's lines
-// are audited under its own row. The closings' lines go to auditoria_lineas, which no other writer waits
-// for: with the lines in auditoria itself, a closing of 200,000 lines held every audited writer of
-// every tree to the end of its statement (bench/README.md, "Closings at the left-out bound").
-TEST_F(SistemasRed, ThreeClosingsWithLinesLeftOutAtOnceHoldNoCashierOfAnotherTree) {
+// The audit of the lines left out reads the same whether the console prepared it before the closing
+// (his_sistemas_fuera_auditar, in a transaction of its own), left it to the closing as a console of an
+// earlier build does, prepared it twice, or sent lines after preparing it: the lines in the file's order
+// under the closing's row. A preparation no closing took is shown nowhere: a closing undone leaves it
+// for the next one, and a refused closing and a new start of the import remove it.
+TEST_F(Sistemas, TheLinesLeftOutReadTheSameInTheAuditHoweverTheirAuditWasPrepared) {
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    // The lines of rows desde..hasta, sent in one call from the last to the first.
+    auto fuera = [&](int desde, int hasta) {
+        for (int tope = hasta; tope >= desde; tope -= 1000) {
+            std::string lineas = "[";
+            for (int f = tope; f >= desde && f > tope - 1000; --f)
+                lineas += std::string(f < tope ? "," : "") + "[\"" + std::to_string(f) + "\",\"Z-" + std::to_string(f) +
+                          "\",\"Codigo alterno desconocido\"]";
+            ASSERT_EQ(consoleCall("CALL his_sistemas_fuera_lote('16', " + q(kSistemasDia) + ", " + q(lineas + "]") + quien),
+                      "");
+        }
+    };
+    auto prepara = [&] { ASSERT_EQ(consoleCall("CALL his_sistemas_fuera_auditar('16', " + q(kSistemasDia) + quien), ""); };
+    auto empieza = [&] {
+        ASSERT_EQ(consoleCall("CALL his_sistemas_lote('16', " + q(kSistemasDia) + quien), "");
+        ASSERT_EQ(importa("16", kSistemasDia, "X-A1", {"1000", "300", "", "", "", "", "", "", ""}), "");
+    };
+    auto auditoria = [&](const std::string& desde) {
+        return rows("SELECT n, operacion FROM auditoria_completa WHERE id > " + desde +
+                    " AND (n > 0 OR operacion LIKE 'his_sistemas_fin_lineas %') ORDER BY id, n");
+    };
+    auto sinPreparar = [&] { return scalar("SELECT COUNT(*) FROM sistemas_fuera_auditoria WHERE id_auditoria IS NULL"); };
+    struct Flujo {
+        const char* nombre;
+        std::function<void()> pasos;
+    };
+    const std::vector<Flujo> flujos{
+        {"left to the closing", [&] { fuera(1, 1500); }},
+        {"prepared", [&] { fuera(1, 1500), prepara(); }},
+        {"prepared twice, the second lines before the first",
+         [&] { fuera(751, 1500), prepara(), fuera(1, 750), prepara(); }},
+        {"lines sent after the preparation", [&] { fuera(751, 1500), prepara(), fuera(1, 750); }},
+        {"prepared, the closing stopped once",
+         [&] {
+             fuera(1, 1500), prepara();
+             // A writer of every code's accounts holds them: the closing, its audit tied, waits for it and,
+             // once that one commits, is stopped by the snapshot check, its statement undone.
+             db::Connection otro;
+             ASSERT_TRUE(otro.connect(db().adminParams()));
+             ASSERT_TRUE(otro.execute("START TRANSACTION"));
+             ASSERT_TRUE(otro.execute("CALL b_bloqueo('acc:')"));
+             const std::string atadas = scalar(
+                 "SELECT COUNT(*) FROM sistemas_fuera_auditoria WHERE id_auditoria IS NOT NULL");
+             db::Connection& c = console();
+             unsigned error = 0;
+             std::thread cierre([&] {
+                 if (!c.execute("SELECT his_sistemas_fin(" + q(kSistemasDia) + ", '16', 'resumen', 'A'" + quien))
+                     error = c.lastError().number;
+             });
+             // The closing has tied its audit (seen uncommitted) before it asks for the accounts.
+             db::Connection mira;
+             ASSERT_TRUE(mira.connect(db().adminParams()));
+             ASSERT_TRUE(mira.execute("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
+             const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             for (std::vector<db::ResultSet> rs;
+                  mira.execute("SELECT COUNT(*) FROM sistemas_fuera_auditoria WHERE id_auditoria IS NOT NULL", &rs) &&
+                  rs.at(0).rows.at(0).at(0).value_or("") == atadas && std::chrono::steady_clock::now() < hasta;
+                  rs.clear())
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             EXPECT_TRUE(otro.execute("COMMIT"));
+             cierre.join();
+             EXPECT_EQ(error, static_cast<unsigned>(db::Error::kDeadlock));
+             EXPECT_EQ(sinPreparar(), "1");
+         }},
+    };
+    Rows leidas;
+    for (const Flujo& f : flujos) {
+        empieza();
+        f.pasos();
+        const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+        ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << f.nombre;
+        const Rows r = auditoria(desde);
+        if (leidas.empty()) leidas = r;
+        EXPECT_EQ(r, leidas) << f.nombre;
+        EXPECT_EQ(sinPreparar(), "0") << f.nombre;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0") << f.nombre;
+    }
+    ASSERT_EQ(leidas.size(), 1501u);
+    using Fila = std::vector<std::string>;
+    EXPECT_EQ(leidas[0], (Fila{"0",
+                               "his_sistemas_fin_lineas 16 2026-12-12: 1500 lineas dejadas fuera, 0 con division "
+                               "por cero (auditoria_lineas)"}));
+    EXPECT_EQ(leidas[1], (Fila{"1", "his_sistemas_fuera 16 2026-12-12 Fila 1 (Z-1): Codigo alterno desconocido"}));
+    EXPECT_EQ(leidas[1500],
+              (Fila{"1500", "his_sistemas_fuera 16 2026-12-12 Fila 1500 (Z-1500): Codigo alterno desconocido"}));
+
+    // A refused closing (a line the server refused that the user did not agree to leave out) and a new
+    // start of the import leave no preparation behind, and nothing of it in the audit.
+    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+    empieza();
+    fuera(1, 1500), prepara();
+    ASSERT_NE(importa("16", kSistemasDia, "X-NADIE", {"1", "1", "", "", "", "", "", "", ""}), "");
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "0");
+    EXPECT_EQ(sinPreparar(), "0");
+    empieza();
+    fuera(1, 1500), prepara();
+    EXPECT_EQ(sinPreparar(), "1");
+    empieza();
+    EXPECT_EQ(sinPreparar(), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_fuera_auditoria_lineas l LEFT JOIN sistemas_fuera_auditoria p "
+                     "ON p.id = l.id_preparada WHERE p.id_auditoria IS NULL"),
+              "0");
+    EXPECT_EQ(auditoria(desde), Rows{});
+}
+
+// Two, three and four closings of a day, each with 3,000 lines left out, at the same moment as a cashier
+// of another tree (R2 paying its agency A2), 3 rounds each: every closing answers '1' (the console runs
+// one that met a deadlock again), the cashier is not refused, nobody meets a raw error of the server,
+// and the day's rows, postings and accounts and each closing's audit are those of the same calls made
+// one after the other. Half the sessions prepare their audit first, as the console does
+// (his_sistemas_fuera_auditar), the others leave it to the closing, as a console of an earlier build
+// does. The closing writes no line of a prepared audit while it holds the accounts: with 200,000 lines
+// written and undone under every code's 'acc:' row, a cashier of another tree waited seconds
+// (bench/README.md, "Closings at the left-out bound").
+TEST_F(SistemasRed, ClosingsWithLinesLeftOutAtOnceBesideACashierEndAsOneAfterTheOther) {
     const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
     const Banco cajero{"R2", "redsur", {}};
     std::vector<std::unique_ptr<db::Connection>> cierres;
-    for (int i = 0; i < 3; ++i) cierres.push_back(consola(kCentral));
+    for (int i = 0; i < 4; ++i) cierres.push_back(consola(kCentral));
     auto caja = consola(cajero);
-    for (int i = 0; i < 3; ++i) {
-        db::Connection& c = *cierres[static_cast<std::size_t>(i)];
+    const std::string pagosAntes = scalar("SELECT IFNULL(MAX(id), 0) FROM pagos_envios");
+    // Session i's batch: the head office's lines and 3,000 lines left out, its audit prepared when i is even.
+    auto lote = [&](std::size_t i) {
+        db::Connection& c = *cierres[i];
         ASSERT_EQ(importaEn(c, kCentral), "");
         for (int tanda = 0; tanda < 3; ++tanda) {
             std::string lineas = "[";
@@ -2238,39 +2360,76 @@ TEST_F(SistemasRed, ThreeClosingsWithLinesLeftOutAtOnceHoldNoCashierOfAnotherTre
                                   c.quote(lineas + "]") + quien))
                 << c.lastError().message;
         }
+        if (i % 2 == 0) {
+            ASSERT_TRUE(c.execute("CALL his_sistemas_fuera_auditar('16', " + c.quote(kSistemasDia) + quien))
+                << c.lastError().message;
+        }
+    };
+    auto paga = [&] {
+        std::vector<db::ResultSet> rs;
+        if (!caja->execute("SELECT b_pago_envio_age('A2', '2026-12-14', '5.00', 'x', 'redsur', 'R2', '0', '', '0', " +
+                               caja->quote(tokenOf("R2")) + ")",
+                           &rs))
+            return "RAW " + std::to_string(caja->lastError().number) + ": " + caja->lastError().message;
+        return rs.empty() || rs[0].rows.empty() ? std::string("(sin respuesta)") : rs[0].rows[0][0].value_or("NULL");
+    };
+    // Each closing's audit as its sessions' lines read (the closings' order aside), and every line once.
+    auto auditoria = [&](const std::string& desde) {
+        return rows(
+            "SELECT MIN(c.operacion), COUNT(*), COUNT(DISTINCT l.operacion), MIN(l.n), MAX(l.n), "
+            "MIN(SUBSTRING_INDEX(SUBSTRING_INDEX(l.operacion, '(Z-', -1), '-', 1)) FROM auditoria_completa c "
+            "JOIN auditoria_completa l ON l.id = c.id AND l.n > 0 WHERE c.n = 0 AND c.id > " +
+            desde + " GROUP BY c.id ORDER BY 6");
+    };
+    // What a round left: the closing deleted, the cashier's payments gone, the accounts as before.
+    auto deshaz = [&] {
+        ASSERT_EQ(finEn(*cierres[0], kCentral, "E"), "3");
+        exec("DELETE FROM pagos_envios WHERE id > " + pagosAntes);
+        exec("CALL acc_recalc('A2', '2026-12-14')");
+    };
+    const Rows vacio = dia(true);
+    for (const std::size_t n : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
+        // One after the other.
+        std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+        for (std::size_t i = 0; i < n; ++i) {
+            lote(i);
+            ASSERT_EQ(finEn(*cierres[i], kCentral, "A"), "1");
+        }
+        const std::string pago = paga();
+        ASSERT_TRUE(pago != "0" && pago.rfind("RAW", 0) == std::string::npos) << pago;
+        const Rows serie = dia(true), auditadaSerie = auditoria(desde);
+        ASSERT_EQ(auditadaSerie.size(), n);
+        deshaz();
+        ASSERT_EQ(dia(true), vacio);
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            for (std::size_t i = 0; i < n; ++i) lote(i);
+            desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+            std::barrier juntos(static_cast<std::ptrdiff_t>(n + 1));
+            std::vector<std::string> respuestas(n + 1);
+            {
+                std::vector<std::jthread> hilos;
+                for (std::size_t i = 0; i < n; ++i)
+                    hilos.emplace_back([&, i] {
+                        juntos.arrive_and_wait();
+                        respuestas[i] = finEn(*cierres[i], kCentral, "A");
+                    });
+                hilos.emplace_back([&] {
+                    juntos.arrive_and_wait();
+                    respuestas[n] = paga();
+                });
+            }
+            for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(respuestas[i], "1") << n << " at once, closing " << i;
+            EXPECT_TRUE(respuestas[n] != "0" && respuestas[n].rfind("RAW", 0) == std::string::npos)
+                << n << " at once, the cashier: " << respuestas[n];
+            EXPECT_EQ(dia(true), serie) << n << " at once, round " << ronda;
+            EXPECT_EQ(auditoria(desde), auditadaSerie) << n << " at once, round " << ronda;
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_fuera_auditoria WHERE id_auditoria IS NULL"), "0");
+            deshaz();
+            if (HasFailure()) return;
+        }
     }
-    const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
-    std::barrier juntos(4);
-    std::vector<std::string> respuestas(4);
-    {
-        std::vector<std::jthread> hilos;
-        for (std::size_t i = 0; i < 3; ++i)
-            hilos.emplace_back([&, i] {
-                juntos.arrive_and_wait();
-                respuestas[i] = finEn(*cierres[i], kCentral, "A");
-            });
-        hilos.emplace_back([&] {
-            juntos.arrive_and_wait();
-            std::vector<db::ResultSet> rs;
-            if (!caja->execute("SELECT b_pago_envio_age('A2', '2026-12-14', '5.00', 'x', 'redsur', 'R2', '0', '', '0', " +
-                                   caja->quote(tokenOf("R2")) + ")",
-                               &rs))
-                respuestas[3] = "RAW " + std::to_string(caja->lastError().number) + ": " + caja->lastError().message;
-            else
-                respuestas[3] = rs.empty() || rs[0].rows.empty() ? "(sin respuesta)" : rs[0].rows[0][0].value_or("NULL");
-        });
-    }
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(respuestas[i], "1") << "closing " << i;
-    EXPECT_EQ(respuestas[3].rfind("RAW", 0), std::string::npos) << respuestas[3];
-    EXPECT_NE(respuestas[3], "0");
-    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE 'his_sistemas_fin_lineas %' AND id > " + desde),
-              Rows(3, {"his_sistemas_fin_lineas 16 2026-12-12: 3000 lineas dejadas fuera, 0 con division por cero "
-                       "(auditoria_lineas)"}));
-    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT operacion) FROM auditoria_completa WHERE operacion LIKE "
-                     "'his_sistemas_fuera 16 2026-12-12 Fila %' AND id > " +
-                     desde),
-              "9000");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sistemas_lote_fuera"), "0");
+    EXPECT_EQ(dia(true), vacio);
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 

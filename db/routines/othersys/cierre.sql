@@ -21,11 +21,11 @@
 --       user did not agree to leave out, or a call of lines of the batch refused whole (fuera.sql). A
 --       refusal drops the batch. Then:
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
---          one row a line (ots_fuera_cerrar), before any code's 'acc:' row is taken; then every code's
---          'acc:' row taken, and a line whose posting would leave its code no room for its fixed charges
---          and loans (ots_margen_error, by acc_margen_error's rule) set aside: not stored nor posted, audited
---          ("<cod_2> | SIN MARGEN")
---          and named in @ots_sin_margen;
+--          one row a line under the closing's row (ots_fuera_cerrar: the lines left out as prepared
+--          before the closing, his_sistemas_fuera_auditar), before any code's 'acc:' row is taken;
+--          then every code's 'acc:' row taken, and a line whose posting would leave its code no room
+--          for its fixed charges and loans (ots_margen_error, by acc_margen_error's rule) set aside: not
+--          stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in @ots_sin_margen;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
 --          their postings and closings: a re-import replaces its lines, and a line it no longer has goes;
 --          a sub-bank's own line takes the place of its rolled-up row; the lines of other banks stay;
@@ -1001,13 +1001,17 @@ BEGIN
       DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
       DELETE FROM sistemas_lote_fuera
        WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca;
+      DELETE FROM sistemas_fuera_auditoria
+       WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca AND id_auditoria IS NULL;
     END IF;
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
     RETURN '0';
   END IF;
   IF v_modo = 'A' THEN
-    -- The lines left out and those whose formulas divided by zero audited first, a line a row, before
-    -- the closing takes any code's 'acc:' row: other trees' writers never wait on this audit.
+    -- The lines left out and those whose formulas divided by zero audited first, before the closing
+    -- takes any code's 'acc:' row: the lines left out were prepared in a transaction of their own
+    -- (his_sistemas_fuera_auditar), and only their tie to the closing's row is written here, so the
+    -- accounts are held for the lines the closing posts, never for those it leaves out.
     CALL ots_fuera_cerrar(v_sesion, v_sis, v_dia, p_banca, p_usuario);
     -- The summary is kept to its first 2,000 characters (ots_cerrar): any length is taken.
     CALL ots_cerrar(v_sis, v_dia, LEFT(p_resumen, 8000), p_usuario, p_banca);

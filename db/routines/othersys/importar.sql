@@ -3,7 +3,8 @@
 --
 --   his_sistemas_lote(system, day, user, bank, token)                          procedure, right 85
 --       Starts an import: drops what this session left pending for (system, day) (an import that
---       stopped part-way), and every batch older than a day. Refused as his_sistemas_pro_lote.
+--       stopped part-way, the audit it prepared that no closing took), and every batch older than a
+--       day. Refused as his_sistemas_pro_lote.
 --   his_sistemas_pro_lote(system, day, lines, user, bank, token)                procedure, right 85
 --       Sends lines of the import: lines is a JSON array of at most 1000 lines, each an array of ten
 --       texts [cod_2, C2, ..., C10]. Refused ('45000' with the text) before anything is written: the
@@ -290,6 +291,10 @@ BEGIN
   DELETE FROM sistemas_lote WHERE recibido < NOW() - INTERVAL 1 DAY;
   DELETE FROM sistemas_lote_fuera WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia;
   DELETE FROM sistemas_lote_fuera WHERE recibido < NOW() - INTERVAL 1 DAY;
+  -- The preparations of their audit that no closing took, their lines with them.
+  DELETE FROM sistemas_fuera_auditoria
+   WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND id_auditoria IS NULL;
+  DELETE FROM sistemas_fuera_auditoria WHERE preparada < NOW() - INTERVAL 1 DAY AND id_auditoria IS NULL;
   COMMIT;
 END$$
 
