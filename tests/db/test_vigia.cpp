@@ -130,9 +130,11 @@ TEST_F(Vigia, AWriterThatSleepsInItsStatementDoesNotStopTheNightlyClose) {
     ASSERT_TRUE(noche.connect(db().adminParams()));
     ASSERT_TRUE(noche.execute(kEspera));
     EXPECT_TRUE(noche.execute("CALL b_cierre_dia_reintentos(" + q(kSistemasDia) + ")")) << noche.lastError().message;
+    const bool seguia = viva(id);
+    if (seguia) exec("KILL " + std::to_string(id));   // a failing run does not wait out the sleep
     dormido.join();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = " + q(kSistemasDia)), "1");
-    EXPECT_FALSE(viva(id));
+    EXPECT_FALSE(seguia);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios"), pagos) << "the sleeper's payment was undone";
     EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
                          " de la cuenta gvb_consola terminada: dormida (SLEEP) dentro de una transaccion que retenia %acc:A111%"),
