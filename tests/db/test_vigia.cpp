@@ -85,8 +85,8 @@ TEST_F(Vigia, AnIdleHolderThatNeverSignedInDoesNotStopTheClosing) {
         const char* what;
         std::string hold, held;
     } cases[] = {
-        {"the day's lock row", "SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) +
-                                   " FOR UPDATE",
+        {"the day's lock row",
+         "SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE",
          "`.`bloqueos` 'sis:16:2026-12-12'"},
         {"a money table", "SELECT COUNT(*) FROM historico_sistemas_age LOCK IN SHARE MODE", "`.`historico_sistemas_age`"},
     };
@@ -94,8 +94,9 @@ TEST_F(Vigia, AnIdleHolderThatNeverSignedInDoesNotStopTheClosing) {
     for (const Case& c : cases) {
         if (!first) {
             ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << c.what;
-            for (const auto& [cod2, c2, c3] : std::vector<std::tuple<std::string, std::string, std::string>>{
-                     {"X-A1", "1000", "300"}, {"X-A2", "400", "500"}})
+            for (const auto& [cod2, c2, c3] :
+                 std::vector<std::tuple<std::string, std::string, std::string>>{{"X-A1", "1000", "300"},
+                                                                                {"X-A2", "400", "500"}})
                 ASSERT_EQ(importa("16", kSistemasDia, cod2, {c2, c3}), "") << cod2;
         }
         first = false;
@@ -105,7 +106,8 @@ TEST_F(Vigia, AnIdleHolderThatNeverSignedInDoesNotStopTheClosing) {
         ASSERT_TRUE(holder->execute(c.hold)) << c.what << ": " << holder->lastError().message;
         EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1") << c.what;
         EXPECT_FALSE(viva(id)) << c.what;
-        EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) + " de la cuenta gvb_consola terminada: inactiva % s"
+        EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
+                             " de la cuenta gvb_consola terminada: inactiva % s"
                              " dentro de una transaccion que retenia `%" +
                              c.held + "%"),
                   1)
@@ -136,8 +138,9 @@ TEST_F(Vigia, AWriterThatSleepsInItsStatementDoesNotStopTheNightlyClose) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = " + q(kSistemasDia)), "1");
     EXPECT_FALSE(seguia);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios"), pagos) << "the sleeper's payment was undone";
-    EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
-                         " de la cuenta gvb_consola terminada: dormida (SLEEP) dentro de una transaccion que retenia %acc:A111%"),
+    EXPECT_EQ(auditCount(
+                  "b_vigia conexion " + std::to_string(id) +
+                  " de la cuenta gvb_consola terminada: dormida (SLEEP) dentro de una transaccion que retenia %acc:A111%"),
               1);
     EXPECT_EQ(scalar("SELECT CONCAT(banca, ' ', usuario) FROM auditoria WHERE operacion LIKE 'b_vigia conexion %'"),
               "R11 redr");
@@ -157,9 +160,10 @@ TEST_F(Vigia, AConsoleThatWaitsOrIsWaitedForWhileItWorksIsNeverEnded) {
     // Running, as the server shows a statement (a waiter that has written nothing yet is not among the
     // transactions it lists).
     auto corriendo = [&](unsigned long id) {
-        return scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
-                      "AND ID = " +
-                      std::to_string(id)) == "1";
+        return scalar(
+                   "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
+                   "AND ID = " +
+                   std::to_string(id)) == "1";
     };
     const unsigned long cierreId = console().threadId(), cajaId = caja->threadId();
     std::string cierre, pago;
@@ -214,8 +218,8 @@ TEST_F(Vigia, AnIdleHolderOfRowsIsEndedWithOrWithoutAListedWaiter) {
 TEST_F(Vigia, WritersBesideAnIdleHolderEndAsOneAfterTheOther) {
     const char* agencias[] = {"A1", "A11", "A2"};
     auto escritores = [&](int n) {
-        std::vector<std::string> sql{"SELECT his_sistemas_fin(" + q(kSistemasDia) + ", '16', 'resumen', 'A', 'red', '0001', " +
-                                     q(tokenOf("0001")) + ")"};
+        std::vector<std::string> sql{"SELECT his_sistemas_fin(" + q(kSistemasDia) +
+                                     ", '16', 'resumen', 'A', 'red', '0001', " + q(tokenOf("0001")) + ")"};
         for (int i = 0; i + 1 < n; ++i) sql.push_back(paga(agencias[i], std::to_string(i + 3) + ".00"));
         return sql;
     };
@@ -231,8 +235,8 @@ TEST_F(Vigia, WritersBesideAnIdleHolderEndAsOneAfterTheOther) {
         if (juntos) {
             holder = conexion();
             EXPECT_TRUE(holder->execute("SET autocommit = 0"));
-            EXPECT_TRUE(holder->execute("SELECT clave FROM bloqueos WHERE clave = " +
-                                        q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE"));
+            EXPECT_TRUE(holder->execute(
+                "SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE"));
             std::barrier a_la_vez(static_cast<std::ptrdiff_t>(sql.size()));
             std::vector<std::jthread> hilos;
             for (std::size_t i = 0; i < sql.size(); ++i)
@@ -275,5 +279,5 @@ TEST_F(Vigia, TheConsoleCannotStopTheWatchdog) {
               "ON ENABLED 1 SECOND");
 }
 
-}  // namespace
-}  // namespace gvb::test
+}   // namespace
+}   // namespace gvb::test
