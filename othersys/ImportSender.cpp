@@ -18,10 +18,12 @@ namespace pv = preview;
 
 namespace {
 
-constexpr unsigned kDeadlock = 1213;
-// The closing's runs after a deadlock, beside the first. It takes every code's account row, so every
-// account writer that commits while it waits for them stops it once (the lock row's snapshot check):
-// more than the data module's bound for a function, each after a short pause.
+// The closing's runs after a deadlock or a lock wait that timed out, beside the first. It takes every
+// code's account row, so every account writer that commits while it waits for them stops it once (the
+// lock row's snapshot check): more than the data module's bound for a function, each after a short
+// pause. A lock wait ends in a time-out only when its holder kept the row past the server's bound; the
+// server's lock watchdog (b_vigia) ends an application's connection that holds locks while idle or
+// asleep, so the next run finds the row free.
 constexpr int kClosingRetries = 8;
 constexpr unsigned kDuplicateKey = 1062;
 
@@ -163,14 +165,14 @@ ImportSender::Outcome ImportSender::sendRows(gvb::db::Connection& c, const std::
         const std::string call = gvb::callText(QStringLiteral("his_sistemas_pro_lote"),
                                                {system, day, QString::fromStdString(batch), user, bank, token}, quote)
                                      .toStdString();
-        // The batch's lines are kept in one transaction: one that met a deadlock was undone whole
-        // and goes again.
+        // The batch's lines are kept in one transaction: one that met a deadlock or a lock wait
+        // time-out was undone whole (the routine rolls back on any error) and goes again.
         bool sentOk = false;
         for (int attempt = 0; attempt < 3 && !sentOk; ++attempt) {
             // A refusal before the server reads the lines (the session) leaves no place: the batch's first.
             c.execute("SET @his_sistemas_linea = NULL");
             sentOk = c.execute(call);
-            if (!sentOk && c.lastError().number != kDeadlock) break;
+            if (!sentOk && !c.lastError().isLockConflict()) break;
         }
         if (!sentOk) {
             out.error = c.lastError();
@@ -363,15 +365,16 @@ void ImportSender::send() {
                                                  {day, system, summary, QStringLiteral("A"), user, bank, token},
                                                  QStringLiteral("baca"), quote)
                                    .toStdString();
-    // The closing is one statement: one that met a deadlock was undone whole, its batch still pending,
-    // and goes again, as the data module runs a function again (a closing that waited for another one
-    // of its day is stopped by the lock row's snapshot check and reads what that one committed).
+    // The closing is one statement: one that met a deadlock or a lock wait time-out was undone whole, its
+    // batch still pending, and goes again, as the data module runs a function again (a closing that
+    // waited for another one of its day is stopped by the lock row's snapshot check and reads what that
+    // one committed).
     bool closed = false;
     for (int attempt = 0; attempt <= kClosingRetries && !closed; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
         sets.clear();
         closed = c.execute(finish, &sets);
-        if (!closed && c.lastError().number != kDeadlock) break;
+        if (!closed && !c.lastError().isLockConflict()) break;
     }
     if (!closed) {
         error = c.lastError();

@@ -76,6 +76,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_sesion_rechazo',   'interna', '', ''),
   ('b_ingreso_falla',    'interna', '', ''),
   ('b_permisos_consola', 'interna', '', ''),
+  ('b_vigia',            'interna', '', ''),
+  ('b_vigia_terminar',   'interna', '', ''),
   ('b_ident',            'interna', '', '');
 
 DELETE FROM b_privados;

@@ -35,10 +35,10 @@
 --                        closes every day before hoy() that is not closed yet, oldest first, each by
 --                        b_cierre_dia_reintentos: the days that still hold lines in ren_tickets and
 --                        every day after the last closed one (yesterday when none was ever closed).
---                        A close a deadlock undid runs again (up to five times in all). A day the
---                        server missed is caught up at the next run; a day whose close fails stops
---                        the run there (the error goes up) and is tried again next time. The server's
---                        event b_cierre_diario runs it daily.
+--                        A close a deadlock or a lock wait time-out undid runs again (up to five
+--                        times in all). A day the server missed is caught up at the next run; a
+--                        day whose close fails stops the run there (the error goes up) and is tried
+--                        again next time. The server's event b_cierre_diario runs it daily.
 --   b_reconstruir(desde) rebuilds the history of every closed day from desde on, each day in its own
 --                        transaction under its lock, from the lines, the prizes, the rates stored on
 --                        the rows and the day's snapshot, then the account day rows from desde on;
@@ -345,15 +345,16 @@ BEGIN
   CALL b_auditar('', '0001', v_usuario, CONCAT('b_reconstruir ', p_desde, ' dias=', v_dias));
 END$$
 
--- The close of day p_fecha as the nightly run makes it: a deadlock undid the whole close (b_cierre_dia
--- gives the day back as it was), so it runs again, up to five times in all; the last failure goes up.
+-- The close of day p_fecha as the nightly run makes it: a deadlock or a lock wait that timed out (a
+-- holder the lock watchdog, b_vigia, has ended since) undid the whole close (b_cierre_dia gives the day
+-- back as it was), so it runs again, up to five times in all; the last failure goes up.
 CREATE OR REPLACE PROCEDURE b_cierre_dia_reintentos(IN p_fecha DATE)
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_intento INT DEFAULT 1;
   WHILE v_intento < 5 DO
     BEGIN
-      DECLARE EXIT HANDLER FOR SQLSTATE '40001' SET v_intento = v_intento + 1;
+      DECLARE EXIT HANDLER FOR SQLSTATE '40001', 1205 SET v_intento = v_intento + 1;
       CALL b_cierre_dia(p_fecha);
       SET v_intento = 0;
     END;

@@ -1,0 +1,283 @@
+// The lock watchdog (b_vigia, the server's event every second): a connection of an application account
+// that holds locks another writer waits for while it is idle or asleep is ended, and the writer goes
+// on; an honest console, blocked for long by another or blocking another while it works, is never
+// ended. The writers here wait at most 15 s for a lock, so their success alone shows the holder was
+// ended before then.
+#include "tests/support/AccountInvariants.h"
+#include "tests/support/SistemasFixture.h"
+
+#include <barrier>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace gvb::test {
+namespace {
+
+constexpr const char* kEspera = "SET SESSION innodb_lock_wait_timeout = 15";
+
+class Vigia : public SistemasDb {
+protected:
+    void SetUp() override {
+        SistemasDb::SetUp();
+        if (HasFatalFailure()) return;
+        exec("UPDATE usuarios_banca SET dia_cargo = 999 WHERE usuario_ban IN ('red', 'redr')");
+        exec("INSERT IGNORE INTO bloqueos (clave) VALUES (" + q(std::string("sis:16:") + kSistemasDia) + ")");
+        ASSERT_EQ(consoleCall(kEspera), "");
+    }
+    // A connection of the console's account, signed in as login of bank when given, that waits 15 s at
+    // most for a lock.
+    std::unique_ptr<db::Connection> conexion(const std::string& bank = "", const std::string& login = "") {
+        auto c = std::make_unique<db::Connection>();
+        EXPECT_TRUE(c->connect(db().consoleParams())) << c->lastError().message;
+        if (!login.empty()) signInAs(*c, bank, login);
+        EXPECT_TRUE(c->execute(kEspera)) << c->lastError().message;
+        return c;
+    }
+    bool viva(unsigned long id) {
+        return scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(id)) == "1";
+    }
+    int finales() { return auditCount("b_vigia conexion %"); }
+    // Whether what happens within 5 s.
+    static bool hasta(const std::function<bool()>& what) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!what()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    std::string paga(const std::string& agency, const std::string& amount, const std::string& user = "red",
+                     const std::string& bank = "0001") {
+        return "SELECT b_pago_envio_age(" + q(agency) + ", " + q(kSistemasDia) + ", " + q(amount) + ", 'x', " + q(user) +
+               ", " + q(bank) + ", '0', '', '0', " + q(tokenOf(bank)) + ")";
+    }
+    // A statement as the console runs it: the answer, or "RAW <number>: <message>" for an error.
+    static std::string corre(db::Connection& c, const std::string& sql) {
+        std::vector<db::ResultSet> rs;
+        if (!executeAsConsole(c, sql, &rs))
+            return "RAW " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
+        return rs.empty() || rs[0].rows.empty() ? std::string("ok") : rs[0].rows[0][0].value_or("NULL");
+    }
+    // The day of system 16 and every account row and payment, as the comparisons read them.
+    Rows estado() {
+        Rows r = rows(
+            "SELECT 'A', cod_agencia, cod_banca, utilidad_total, id_cargo IS NULL FROM historico_sistemas_age "
+            "WHERE id_sistema = 16 AND fecha = " +
+            q(kSistemasDia) +
+            " UNION ALL SELECT 'R', cod_agencia, cod_padre, utilidad_total, id_cargo IS NULL FROM historico_sistemas_rec "
+            "WHERE id_sistema = 16 AND fecha = " +
+            q(kSistemasDia) +
+            " UNION ALL SELECT 'P', cod_agencia, fecha, SUM(monto), COUNT(*) FROM pagos_envios GROUP BY cod_agencia, fecha "
+            "UNION ALL SELECT 'H', cod_agencia, fecha, pagos, saldo FROM historico_pendiente "
+            "UNION ALL SELECT 'HR', cod_agencia, fecha, pagos, saldo FROM historico_pendiente_rec ORDER BY 1, 2, 3");
+        return r;
+    }
+};
+
+// An installation's account that never signed in opens a transaction of its own and holds, with a plain
+// locking read, the closing's lock row of the day, or the rows of a money table the closing writes, and
+// then does nothing: the head office's closing of that system and day completes, the holder's connection
+// is gone, and its audit row names it and what it held.
+TEST_F(Vigia, AnIdleHolderThatNeverSignedInDoesNotStopTheClosing) {
+    struct Case {
+        const char* what;
+        std::string hold, held;
+    } cases[] = {
+        {"the day's lock row",
+         "SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE",
+         "`.`bloqueos` 'sis:16:2026-12-12'"},
+        {"a money table", "SELECT COUNT(*) FROM historico_sistemas_age LOCK IN SHARE MODE", "`.`historico_sistemas_age`"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!first) {
+            ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << c.what;
+            for (const auto& [cod2, c2, c3] :
+                 std::vector<std::tuple<std::string, std::string, std::string>>{{"X-A1", "1000", "300"},
+                                                                                {"X-A2", "400", "500"}})
+                ASSERT_EQ(importa("16", kSistemasDia, cod2, {c2, c3}), "") << cod2;
+        }
+        first = false;
+        auto holder = conexion();
+        const unsigned long id = holder->threadId();
+        ASSERT_TRUE(holder->execute("SET autocommit = 0"));
+        ASSERT_TRUE(holder->execute(c.hold)) << c.what << ": " << holder->lastError().message;
+        EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1") << c.what;
+        EXPECT_FALSE(viva(id)) << c.what;
+        EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
+                             " de la cuenta gvb_consola terminada: inactiva % s"
+                             " dentro de una transaccion que retenia `%" +
+                             c.held + "%"),
+                  1)
+            << c.what;
+    }
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A signed-in sub-bank user pays its own agency and sleeps in the same statement, holding the agency's
+// account row: the nightly close of the day completes, and the sleeper's connection is gone.
+TEST_F(Vigia, AWriterThatSleepsInItsStatementDoesNotStopTheNightlyClose) {
+    auto sleeper = conexion("R11", "redr");
+    const unsigned long id = sleeper->threadId();
+    const std::string pagos = scalar("SELECT COUNT(*) FROM pagos_envios");
+    std::jthread dormido([&] { sleeper->execute(paga("A111", "5.00", "redr", "R11") + ", SLEEP(600)"); });
+    // The payment holds A111's account row before the close asks for every code's.
+    ASSERT_TRUE(hasta([&] {
+        return scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User sleep' AND ID = " +
+                      std::to_string(id)) == "1";
+    }));
+    db::Connection noche;
+    ASSERT_TRUE(noche.connect(db().adminParams()));
+    ASSERT_TRUE(noche.execute(kEspera));
+    EXPECT_TRUE(noche.execute("CALL b_cierre_dia_reintentos(" + q(kSistemasDia) + ")")) << noche.lastError().message;
+    const bool seguia = viva(id);
+    if (seguia) exec("KILL " + std::to_string(id));   // a failing run does not wait out the sleep
+    dormido.join();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = " + q(kSistemasDia)), "1");
+    EXPECT_FALSE(seguia);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios"), pagos) << "the sleeper's payment was undone";
+    EXPECT_EQ(auditCount(
+                  "b_vigia conexion " + std::to_string(id) +
+                  " de la cuenta gvb_consola terminada: dormida (SLEEP) dentro de una transaccion que retenia %acc:A111%"),
+              1);
+    EXPECT_EQ(scalar("SELECT CONCAT(banca, ' ', usuario) FROM auditoria WHERE operacion LIKE 'b_vigia conexion %'"),
+              "R11 redr");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// An honest console is never ended. The head office's closing waits 8 s, holding the accounts' rows it
+// took, for one the administrator keeps, while a cashier of the agency waits for the closing: both
+// connections work through the wait (neither idle nor asleep), and both go through.
+TEST_F(Vigia, AConsoleThatWaitsOrIsWaitedForWhileItWorksIsNeverEnded) {
+    auto caja = conexion("0001", "red");
+    db::Connection admin;
+    ASSERT_TRUE(admin.connect(db().adminParams()));
+    ASSERT_TRUE(admin.execute("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A2')"));
+    ASSERT_TRUE(admin.execute("START TRANSACTION"));
+    ASSERT_TRUE(admin.execute("SELECT clave FROM bloqueos WHERE clave = 'acc:A2' FOR UPDATE"));
+    // Running, as the server shows a statement (a waiter that has written nothing yet is not among the
+    // transactions it lists).
+    auto corriendo = [&](unsigned long id) {
+        return scalar(
+                   "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
+                   "AND ID = " +
+                   std::to_string(id)) == "1";
+    };
+    const unsigned long cierreId = console().threadId(), cajaId = caja->threadId();
+    std::string cierre, pago;
+    {
+        std::jthread a([&] { cierre = fin(kSistemasDia, "16", "A"); });
+        EXPECT_TRUE(hasta([&] { return corriendo(cierreId); }));
+        std::jthread b([&] { pago = corre(*caja, paga("A1", "5.00")); });
+        EXPECT_TRUE(hasta([&] { return corriendo(cajaId); })) << "the cashier waits for the closing";
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        ASSERT_TRUE(admin.execute("COMMIT"));
+    }
+    EXPECT_EQ(cierre, "1");
+    EXPECT_NE(pago.rfind("RAW", 0), 0u) << pago;
+    EXPECT_NE(pago, "0");
+    EXPECT_TRUE(viva(cierreId));
+    EXPECT_TRUE(viva(cajaId));
+    EXPECT_EQ(finales(), 0);
+}
+
+// An idle holder of an agency's day rows: the cashier's payment that waits for them goes through. And one
+// whose waiter the server would not list (a statement that began as a plain read and waits in a locking
+// read before it has written anything is not among the transactions it lists): idle 20 s with rows
+// locked, it is ended without any waiter.
+TEST_F(Vigia, AnIdleHolderOfRowsIsEndedWithOrWithoutAListedWaiter) {
+    auto holder = conexion();
+    unsigned long id = holder->threadId();
+    ASSERT_TRUE(holder->execute("SET autocommit = 0"));
+    ASSERT_TRUE(holder->execute("SELECT COUNT(*) FROM historico_pendiente WHERE cod_agencia = 'A1' FOR UPDATE"));
+    auto caja = conexion("0001", "red");
+    EXPECT_NE(corre(*caja, paga("A1", "5.00")), "0");
+    EXPECT_FALSE(viva(id));
+    EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
+                         " de la cuenta gvb_consola terminada: inactiva % s dentro de una transaccion que retenia "
+                         "%historico_pendiente%; esperaban las conexiones " +
+                         std::to_string(caja->threadId()) + " %"),
+              1);
+
+    holder = conexion();
+    id = holder->threadId();
+    ASSERT_TRUE(holder->execute("SET autocommit = 0"));
+    ASSERT_TRUE(holder->execute("SELECT COUNT(*) FROM historico_pendiente WHERE cod_agencia = 'A1' FOR UPDATE"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (viva(id) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(viva(id));
+    EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
+                         " de la cuenta gvb_consola terminada: inactiva 2_ s dentro de una transaccion que retenia % filas"),
+              1);
+}
+
+// The closing beside cashiers, two and four writers at once, with one idle holder of the day's lock row:
+// every writer succeeds and the end state is the one of the same writers one after the other.
+TEST_F(Vigia, WritersBesideAnIdleHolderEndAsOneAfterTheOther) {
+    const char* agencias[] = {"A1", "A11", "A2"};
+    auto escritores = [&](int n) {
+        std::vector<std::string> sql{"SELECT his_sistemas_fin(" + q(kSistemasDia) +
+                                     ", '16', 'resumen', 'A', 'red', '0001', " + q(tokenOf("0001")) + ")"};
+        for (int i = 0; i + 1 < n; ++i) sql.push_back(paga(agencias[i], std::to_string(i + 3) + ".00"));
+        return sql;
+    };
+    // One run: the fixture's console closes (its batch is pending), cashiers of their own pay.
+    auto corrida = [&](int n, bool juntos) {
+        SetUp();
+        std::vector<std::unique_ptr<db::Connection>> cajas;
+        std::vector<db::Connection*> cs{&console()};
+        for (int i = 1; i < n; ++i) cs.push_back((cajas.emplace_back(conexion("0001", "red"))).get());
+        const auto sql = escritores(n);
+        std::vector<std::string> respuestas(sql.size());
+        std::unique_ptr<db::Connection> holder;
+        if (juntos) {
+            holder = conexion();
+            EXPECT_TRUE(holder->execute("SET autocommit = 0"));
+            EXPECT_TRUE(holder->execute(
+                "SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE"));
+            std::barrier a_la_vez(static_cast<std::ptrdiff_t>(sql.size()));
+            std::vector<std::jthread> hilos;
+            for (std::size_t i = 0; i < sql.size(); ++i)
+                hilos.emplace_back([&, i] {
+                    a_la_vez.arrive_and_wait();
+                    respuestas[i] = corre(*cs[i], sql[i]);
+                });
+        } else {
+            for (std::size_t i = 0; i < sql.size(); ++i) respuestas[i] = corre(*cs[i], sql[i]);
+        }
+        EXPECT_EQ(respuestas[0], "1") << n << (juntos ? " at once" : " one after the other");
+        for (std::size_t i = 1; i < respuestas.size(); ++i) {
+            EXPECT_NE(respuestas[i].rfind("RAW", 0), 0u) << sql[i] << " -> " << respuestas[i];
+            EXPECT_NE(respuestas[i], "0") << sql[i];
+        }
+        if (holder) {
+            EXPECT_FALSE(viva(holder->threadId()));
+        }
+        EXPECT_EQ(finales(), juntos ? 1 : 0) << "only the holder is ended";
+        EXPECT_EQ(account::breaches(db()), Rows{});
+        return estado();
+    };
+    for (int n : {2, 4}) {
+        const Rows uno = corrida(n, false);
+        EXPECT_EQ(corrida(n, true), uno) << n << " writers";
+    }
+}
+
+// The console's account can neither run the watchdog nor alter, disable or drop its event, and the
+// server runs events.
+TEST_F(Vigia, TheConsoleCannotStopTheWatchdog) {
+    EXPECT_EQ(scalar("SELECT CONCAT(@@event_scheduler, ' ', STATUS) FROM information_schema.EVENTS WHERE EVENT_SCHEMA = "
+                     "DATABASE() AND EVENT_NAME = 'b_vigia'"),
+              "ON ENABLED");
+    for (const char* sql : {"CALL b_vigia()", "ALTER EVENT b_vigia DISABLE", "DROP EVENT b_vigia",
+                            "ALTER EVENT b_vigia ON SCHEDULE EVERY 1 DAY", "SET GLOBAL event_scheduler = OFF"})
+        EXPECT_NE(consoleCall(sql), "") << sql;
+    EXPECT_EQ(scalar("SELECT CONCAT(@@event_scheduler, ' ', STATUS, ' ', INTERVAL_VALUE, ' ', INTERVAL_FIELD) FROM "
+                     "information_schema.EVENTS WHERE EVENT_SCHEMA = DATABASE() AND EVENT_NAME = 'b_vigia'"),
+              "ON ENABLED 1 SECOND");
+}
+
+}   // namespace
+}   // namespace gvb::test
