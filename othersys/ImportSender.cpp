@@ -347,11 +347,24 @@ void ImportSender::send() {
     for (const Outcome& o : outcomes)
         if (!o.error.empty() && (failedRow_ < 0 || o.failedRow < failedRow_)) failedRow_ = o.failedRow, error = o.error;
     if (error.empty() && !readDividedByZero(c)) error = c.lastError();
+    // A statement that met a deadlock or a lock wait time-out was undone whole and goes again, as the data
+    // module runs a function again.
+    auto retrying = [&c](const std::string& sql, std::vector<gvb::db::ResultSet>* sets) {
+        bool ok = false;
+        for (int attempt = 0; attempt <= kClosingRetries && !ok; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+            if (sets) sets->clear();
+            ok = c.execute(sql, sets);
+            if (!ok && !c.lastError().isLockConflict()) break;
+        }
+        return ok;
+    };
     // The lines left out are made ready for their audit in a transaction of their own: the closing then
     // ties them to its one row of the audit, and holds the accounts only for the lines it posts.
     if (error.empty() && !leftOut.isEmpty() &&
-        !c.execute(gvb::callText(QStringLiteral("his_sistemas_fuera_auditar"), {system, day, user, bank, token}, quote)
-                       .toStdString()))
+        !retrying(gvb::callText(QStringLiteral("his_sistemas_fuera_auditar"), {system, day, user, bank, token}, quote)
+                      .toStdString(),
+                  nullptr))
         error = c.lastError();
     if (!error.empty()) {
         // Nothing of this import stays pending (the connection may be gone: then the next
@@ -365,18 +378,10 @@ void ImportSender::send() {
                                                  {day, system, summary, QStringLiteral("A"), user, bank, token},
                                                  QStringLiteral("baca"), quote)
                                    .toStdString();
-    // The closing is one statement: one that met a deadlock or a lock wait time-out was undone whole, its
-    // batch still pending, and goes again, as the data module runs a function again (a closing that
-    // waited for another one of its day is stopped by the lock row's snapshot check and reads what that
-    // one committed).
-    bool closed = false;
-    for (int attempt = 0; attempt <= kClosingRetries && !closed; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
-        sets.clear();
-        closed = c.execute(finish, &sets);
-        if (!closed && !c.lastError().isLockConflict()) break;
-    }
-    if (!closed) {
+    // The closing is one statement: one undone by a lock conflict keeps its batch pending and goes again
+    // (a closing that waited for another one of its day is stopped by the lock row's snapshot check and
+    // reads what that one committed).
+    if (!retrying(finish, &sets)) {
         error = c.lastError();
         // A duplicate key can come only of another closing of the same day at the same moment: a
         // conflict, said in our words as a lock's is.
