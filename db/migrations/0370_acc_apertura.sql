@@ -4,5 +4,5 @@
 -- can name a day open of its own (a user variable could be set by any client).
 CREATE TABLE IF NOT EXISTS acc_apertura (
   conexion BIGINT UNSIGNED NOT NULL PRIMARY KEY,   -- CONNECTION_ID() of the close
-  dia      DATE            NOT NULL
+  fecha    DATE            NOT NULL
 ) ENGINE=InnoDB;

@@ -147,7 +147,7 @@ BEGIN
     IF v_fuera > p_desde THEN
       CALL acc_recalc_antes(p_codigo, p_desde, v_fuera, v_dia);
     END IF;
-    SET v_apertura = (SELECT dia FROM acc_apertura WHERE conexion = CONNECTION_ID());
+    SET v_apertura = (SELECT fecha FROM acc_apertura WHERE conexion = CONNECTION_ID());
     INSERT INTO acc_fuera_rango (cod, desde, detectado, error, causa)
     VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), LEFT(v_error, 200),
             IF(v_dia <=> v_apertura, 'apertura', ''))
@@ -753,7 +753,7 @@ BEGIN
   WHILE v_dia <= hoy() DO
     INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, NOW());
     CALL acc_postear_dia(v_dia);
-    INSERT INTO acc_apertura (conexion, dia) VALUES (CONNECTION_ID(), v_dia) ON DUPLICATE KEY UPDATE dia = VALUES(dia);
+    INSERT INTO acc_apertura (conexion, fecha) VALUES (CONNECTION_ID(), v_dia) ON DUPLICATE KEY UPDATE fecha = VALUES(fecha);
     CALL acc_recalc_aislado(v_dia, NULL);
     DELETE FROM acc_apertura WHERE conexion = CONNECTION_ID();
     SET v_dia = v_dia + INTERVAL 1 DAY;
