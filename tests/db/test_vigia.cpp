@@ -195,10 +195,10 @@ TEST_F(Vigia, AnIdleHolderOfRowsIsEndedWithOrWithoutAListedWaiter) {
     auto caja = conexion("0001", "red");
     EXPECT_NE(corre(*caja, paga("A1", "5.00")), "0");
     EXPECT_FALSE(viva(id));
+    // Ended as the holder of a listed waiter, or, when the server did not list the payment's wait, as an
+    // idle holder of rows.
     EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
-                         " de la cuenta gvb_consola terminada: inactiva % s dentro de una transaccion que retenia "
-                         "%historico_pendiente%; esperaban las conexiones " +
-                         std::to_string(caja->threadId()) + " %"),
+                         " de la cuenta gvb_consola terminada: inactiva % s dentro de una transaccion que retenia %"),
               1);
 
     holder = conexion();
