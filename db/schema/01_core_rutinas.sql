@@ -63,6 +63,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_clave_vueltas',    'interna', '', ''),
   ('b_cfg_entero',       'interna', '', ''),
   ('b_conexion_consola', 'interna', '', ''),
+  ('b_reloj_ajeno',      'interna', '', ''),
   ('b_sesion_id',        'interna', '', ''),
   ('b_sesion_uso',       'interna', '', ''),
   ('b_sesion_olvidable', 'interna', '', ''),

@@ -223,19 +223,45 @@ TEST_F(Sessions, ConnectionsOfOneSessionKeepItAliveWithoutLockingEachOther) {
     exec("UPDATE b_sesion_conexiones SET usado = NOW() - INTERVAL 2 MINUTE");
     for (auto& c : conns) ASSERT_TRUE(c->execute("START TRANSACTION")) << c->lastError().message;
     allAtOnce("first calls");
-    // Still inside those transactions, which have read the session, two minutes later on every
-    // connection's clock: each records its use again.
-    for (auto& c : conns) ASSERT_TRUE(c->execute("SET timestamp = UNIX_TIMESTAMP() + 120")) << c->lastError().message;
-    allAtOnce("calls two minutes later");
+    for (auto& c : conns) EXPECT_TRUE(c->execute("COMMIT")) << c->lastError().message;
+    // Transactions that read the session while it was in use, whose last use then grew two minutes old
+    // (a connection keeps the server's clock: its session check refuses one of its own): each records
+    // its use again.
     for (auto& c : conns) {
-        EXPECT_TRUE(c->execute("COMMIT")) << c->lastError().message;
-        EXPECT_TRUE(c->execute("SET timestamp = DEFAULT")) << c->lastError().message;
+        ASSERT_TRUE(c->execute("START TRANSACTION WITH CONSISTENT SNAPSHOT")) << c->lastError().message;
     }
-    // Every connection recorded its own use, by its own clock.
+    exec("UPDATE b_sesiones SET ultimo_uso = NOW() - INTERVAL 2 MINUTE");
+    exec("UPDATE b_sesion_conexiones SET usado = NOW() - INTERVAL 2 MINUTE");
+    allAtOnce("calls after two minutes");
+    for (auto& c : conns) EXPECT_TRUE(c->execute("COMMIT")) << c->lastError().message;
+    // Every connection recorded its own use.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM b_sesion_conexiones WHERE conexion IN (" + ids +
-                     ") AND usado > NOW() + INTERVAL 1 MINUTE"),
+                     ") AND usado > NOW() - INTERVAL 1 MINUTE"),
               std::to_string(kConnections));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria WHERE operacion = 'importa'"), std::to_string(2 * kConnections));
+}
+
+// A connection with a clock of its own (its timestamp or its time zone) would date movements outside its
+// window, keep a session alive or outwait a sign-in lock-out: no routine of the console's runs on it, the
+// sign-in and the presentation of a session included.
+TEST_F(Sessions, AConnectionWithAClockOfItsOwnIsRefused) {
+    addUser("0001", "reloj", "clave-reloj", allRights(false));
+    const std::string signIn = "SELECT b_ent_ban('reloj', 'clave-reloj', '0001', " + q(tokenOf("0001")) + ")";
+    signInAs("0001", "jefe");
+    const std::string s = secret(console());
+    const std::string aud = "CALL aud('', '0001', 'jefe', 'reloj')";
+    for (const std::string clock : {"SET timestamp = UNIX_TIMESTAMP() - 86400", "SET timestamp = UNIX_TIMESTAMP() + 3600",
+                                    "SET time_zone = '-12:00'"}) {
+        SCOPED_TRACE(clock);
+        ASSERT_TRUE(console().execute(clock)) << console().lastError().message;
+        EXPECT_EQ(consoleCall(aud), "45000: La fecha y hora de esta conexion no son las del servidor: ingrese de nuevo");
+        EXPECT_EQ(consoleScalar("SELECT b_sesion_presenta(" + q(s) + ")"), "0");
+        EXPECT_EQ(consoleScalar(signIn), "X");
+        ASSERT_TRUE(console().execute("SET timestamp = DEFAULT, time_zone = DEFAULT")) << console().lastError().message;
+        EXPECT_NE(consoleScalar(signIn), "X");
+        signInAs("0001", "jefe");
+        EXPECT_EQ(consoleCall(aud), "");
+    }
 }
 
 TEST_F(Sessions, ANewSignInOnTheConnectionEndsItsPreviousSession) {

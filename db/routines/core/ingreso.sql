@@ -58,6 +58,11 @@ BEGIN
   IF CHAR_LENGTH(p_usuario) > 100 OR CHAR_LENGTH(p_banca) > 100 OR CHAR_LENGTH(p_token) > 100 THEN
     SET p_usuario = LEFT(p_usuario, 100), p_banca = LEFT(p_banca, 100), p_token = LEFT(p_token, 100), p_clave = NULL;
   END IF;
+  -- A connection with a clock of its own would date its failures and its session by it (b_reloj_ajeno).
+  IF b_reloj_ajeno() THEN
+    CALL b_rechazo_auditar(p_banca, p_usuario, 'b_ent_ban', 'fecha y hora de la conexion ajenas al servidor');
+    RETURN 'X';
+  END IF;
   SELECT estado_user, clave_ban, nivel_ban, nombre_user, codigo_ban, usuario_ban
     INTO v_estado, v_clave, v_nivel, v_nombre, v_ban_clave, v_usu_clave
     FROM usuarios_banca WHERE codigo_ban = p_banca AND usuario_ban = p_usuario;

@@ -157,7 +157,7 @@ CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto TEXT) RETURNS TINYINT
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_desde DATETIME DEFAULT NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
-  IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() THEN
+  IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() AND NOT b_reloj_ajeno() THEN
     SET v_sesion = (SELECT id FROM b_sesiones
                      WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
                        AND (ultimo_uso > v_desde OR b_sesion_uso(id) > v_desde));
@@ -192,6 +192,25 @@ CREATE OR REPLACE FUNCTION b_sesion_ok(p_rutina VARCHAR(64), p_derecho INT) RETU
   MODIFIES SQL DATA
   RETURN b_sesion_estado(p_rutina, p_derecho, 1)$$
 
+-- 1 when this connection does not keep the server's clock: a timestamp of its own (SET timestamp) or a
+-- time zone of its own (SET time_zone). Every date and time a routine takes (NOW(), CURRENT_DATE, hoy(),
+-- ahora()) follows them, so such a client could date a movement outside its window, keep a session
+-- alive or outwait a lock-out. The statement's real start is the server's real time less the real time
+-- it has run (PROCESSLIST.TIME_MS, which a client's timestamp does not move); NOW() must be that start.
+-- No console sets either: the console's routines refuse such a connection (b_sesion_estado, the
+-- sign-in, b_sesion_presenta).
+CREATE OR REPLACE FUNCTION b_reloj_ajeno() RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  DECLARE v_ms DECIMAL(20,3);
+  IF @@session.time_zone <> @@global.time_zone THEN
+    RETURN 1;
+  END IF;
+  SELECT TIME_MS INTO v_ms FROM information_schema.PROCESSLIST WHERE ID = CONNECTION_ID();
+  RETURN ABS(TIMESTAMPDIFF(MICROSECOND, NOW(6), SYSDATE(6) - INTERVAL ROUND(IFNULL(v_ms, 0) * 1000) MICROSECOND))
+         > 2000000;
+END$$
+
 CREATE OR REPLACE FUNCTION b_sesion_estado(p_rutina VARCHAR(64), p_derecho INT, p_funcion TINYINT)
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   MODIFIES SQL DATA
@@ -217,6 +236,9 @@ BEGIN
   END IF;
   IF p_derecho IS NULL OR NOT FIND_IN_SET(p_derecho, v_derechos) THEN
     RETURN 'Operacion no permitida';
+  END IF;
+  IF b_reloj_ajeno() THEN
+    RETURN 'La fecha y hora de esta conexion no son las del servidor: ingrese de nuevo';
   END IF;
   SET v_sesion = b_sesion_id();
   IF v_sesion IS NULL THEN
