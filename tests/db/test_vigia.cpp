@@ -39,6 +39,17 @@ protected:
         return scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(id)) == "1";
     }
     int finales() { return auditCount("b_vigia conexion %"); }
+    // The audit rows like that, once the watchdog has written them: it ends the connection first, and its
+    // row may wait for the statement the ended connection held up (the audit's insert lock).
+    int auditado(const std::string& like) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        int n = auditCount(like);
+        while (n == 0 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            n = auditCount(like);
+        }
+        return n;
+    }
     // Whether what happens within 5 s.
     static bool hasta(const std::function<bool()>& what) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -106,12 +117,15 @@ TEST_F(Vigia, AnIdleHolderThatNeverSignedInDoesNotStopTheClosing) {
         ASSERT_TRUE(holder->execute(c.hold)) << c.what << ": " << holder->lastError().message;
         EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1") << c.what;
         EXPECT_FALSE(viva(id)) << c.what;
-        EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
-                             " de la cuenta gvb_consola terminada: inactiva % s"
-                             " dentro de una transaccion que retenia `%" +
-                             c.held + "%"),
+        // Named with what it held when the server listed the closing's wait; as an idle holder of rows
+        // when it did not.
+        EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                           " de la cuenta gvb_consola terminada: inactiva % s dentro de una transaccion que retenia %"),
                   1)
-            << c.what;
+            << c.what << "; the watchdog's rows: "
+            << scalar(
+                   "SELECT GROUP_CONCAT(operacion SEPARATOR ' || ') FROM auditoria "
+                   "WHERE operacion LIKE 'b_vigia%'");
     }
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
@@ -138,7 +152,7 @@ TEST_F(Vigia, AWriterThatSleepsInItsStatementDoesNotStopTheNightlyClose) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = " + q(kSistemasDia)), "1");
     EXPECT_FALSE(seguia);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios"), pagos) << "the sleeper's payment was undone";
-    EXPECT_EQ(auditCount(
+    EXPECT_EQ(auditado(
                   "b_vigia conexion " + std::to_string(id) +
                   " de la cuenta gvb_consola terminada: dormida (SLEEP) dentro de una transaccion que retenia %acc:A111%"),
               1);
@@ -197,8 +211,8 @@ TEST_F(Vigia, AnIdleHolderOfRowsIsEndedWithOrWithoutAListedWaiter) {
     EXPECT_FALSE(viva(id));
     // Ended as the holder of a listed waiter, or, when the server did not list the payment's wait, as an
     // idle holder of rows.
-    EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
-                         " de la cuenta gvb_consola terminada: inactiva % s dentro de una transaccion que retenia %"),
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                       " de la cuenta gvb_consola terminada: inactiva % s dentro de una transaccion que retenia %"),
               1);
 
     holder = conexion();
@@ -208,8 +222,8 @@ TEST_F(Vigia, AnIdleHolderOfRowsIsEndedWithOrWithoutAListedWaiter) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (viva(id) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(viva(id));
-    EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(id) +
-                         " de la cuenta gvb_consola terminada: inactiva 2_ s dentro de una transaccion que retenia % filas"),
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                       " de la cuenta gvb_consola terminada: inactiva 2_ s dentro de una transaccion que retenia % filas"),
               1);
 }
 

@@ -19,7 +19,7 @@
 -- console's SELECT of a function writer) and waits in a locking read before it has written anything
 -- is not among its transactions. So a transaction that holds row locks is also ended, waiter seen or
 -- not, when its connection has been idle inside it for 20 s, or asleep in its statement for 5 s (a
--- connection whose default database is another with a watchdog of its own is left to that one).
+-- connection whose default database is another bank's is left to that one's watchdog).
 -- The victim's wait then ends with its lock taken. Each connection ended leaves one audit row (bank and
 -- user of the session it was bound to, else the account's name; origin the connection's address):
 -- the connection, the account, what it was doing, the locks it held (table and key) and the connections
@@ -96,11 +96,10 @@ BEGIN
      WHERE t.trx_rows_locked > 0 AND p.ID <> CONNECTION_ID()
        AND ((p.COMMAND = 'Sleep' AND p.TIME_MS >= 20000) OR (p.STATE = 'User sleep' AND p.TIME_MS >= 5000))
        -- Its locks are not named here: a connection working in another bank's database is that
-       -- database's watchdog's (its audit is there); one in a database without one (none, the catalog's),
-       -- every watchdog's.
-       AND (p.DB <=> DATABASE()
-            OR NOT EXISTS (SELECT 1 FROM information_schema.EVENTS e
-                            WHERE e.EVENT_SCHEMA = p.DB AND e.EVENT_NAME = 'b_vigia'))
+       -- database's watchdog's (its audit is there); one in none or in the server's own (the only others
+       -- an application account may enter), every watchdog's.
+       AND (p.DB <=> DATABASE() OR p.DB IS NULL
+            OR p.DB IN ('information_schema', 'performance_schema', 'mysql', 'sys'))
        AND (p.USER = 'gvb_terminal'
             OR EXISTS (SELECT 1 FROM mysql.roles_mapping m
                         WHERE m.User = p.USER AND m.Role = b_rol_consola() AND m.Admin_option = 'N'));
