@@ -32,6 +32,10 @@ constexpr std::uint32_t kMaxColumn = 16384;
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr std::size_t kMaxToken = 8u << 20;   // one tag or one run of text
 constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of a chunk usually leaves
+// A sheet's XML from this size on inflates on a thread of its own: below it, starting the thread and
+// handing the pieces over (a few hundred microseconds on a virtual machine) cost about what the
+// overlap saves (some half a millisecond a megabyte with the fast inflater).
+constexpr std::uint64_t kAheadFrom = 4u << 20;
 constexpr std::size_t kMaxDepth = 256;
 
 [[noreturn]] void corrupt(const std::string& detail) {
@@ -1517,8 +1521,8 @@ struct Workbook::Impl {
         }
     };
 
-    // ahead: a deflated entry of more than one of the XML reader's chunks is inflated on a thread of
-    // its own, in pieces of that chunk (what the XML reader asks at a time), while the caller reads.
+    // ahead: a deflated entry of kAheadFrom bytes or more is inflated on a thread of its own, in
+    // pieces of the XML reader's chunk (what it asks at a time), while the caller reads.
     std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false) const {
         const zip_int64_t idx = locate(part);
         if (idx < 0) corrupt("falta " + part);
@@ -1550,7 +1554,7 @@ struct Workbook::Impl {
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
             const std::size_t piece = XmlPull::chunkFor(st.size + 1);
-            if (ahead && readAhead && st.size > piece)
+            if (ahead && readAhead && st.size >= kAheadFrom)
                 e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), piece);
         }
         return e;

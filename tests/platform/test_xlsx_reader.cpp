@@ -625,17 +625,17 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
 // error in the same words; and no reading leaves its thread behind or waits on it forever.
 TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
     std::string rows, broken;
-    for (int r = 1; r <= 20000; ++r) {
+    for (int r = 1; r <= 60000; ++r) {
         const std::string row = "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
                                 "\" t=\"s\"><v>0</v></c><c r=\"B" + std::to_string(r) + "\"><v>" +
                                 std::to_string(r * 7919 % 100003) + ".25</v></c></row>";
         rows += row;
-        broken += r == 12000 ? "<row r=\"12000\"><c r=\"A12000\"><v>1</x></c></row>" : row;
+        broken += r == 36000 ? "<row r=\"36000\"><c r=\"A36000\"><v>1</x></c></row>" : row;
     }
     const std::string good = book(rows);
     const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
     const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
-    ASSERT_GT(size, 4u * 256 * 1024);   // several pieces
+    ASSERT_GT(size, 4u << 20);   // inflated ahead, in some twenty pieces
     auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
         setLe32(b, sheet.central + 16 + field, value);
         setLe32(b, sheet.local + 14 + field, value);
@@ -680,7 +680,7 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
         {"gatherShown to its line limit",
          [](const Workbook& wb) {
              ShownCells shown;
-             shown.maxLines = 15000;
+             shown.maxLines = 45000;
              const UsedRange u = wb.gatherShown(0, shown);
              return std::to_string(shown.lines.size()) + " lines" + (shown.over ? ", over" : "") + ", " +
                     shown.text.substr(shown.text.size() - 9) + ", used to row " + std::to_string(u.lastRow);
@@ -697,7 +697,7 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
     for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
         SCOPED_TRACE(gvb::inflate::name(backend));
         EXPECT_EQ(answer(good, backend, {}, true, reads[0].second),
-                  "20000 rows, last " + std::to_string(20000 * 7919 % 100003) + ".25");
+                  "60000 rows, last " + std::to_string(60000 * 7919 % 100003) + ".25");
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             for (const auto& [name, read] : reads) {
