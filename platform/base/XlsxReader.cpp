@@ -1734,9 +1734,11 @@ struct Workbook::Impl {
         const auto& se = entries[static_cast<std::size_t>(sheet)];
         if (se.part.empty()) return used;
         if (!sharedLoaded) loadSharedStrings();
-        // The sheet's XML inflates on a thread of its own while this one reads it, in the pieces the
-        // XML reader asks for.
-        auto e = openEntry(se.part, limits.maxSheetBytes, true);
+        // A streamed sheet's XML inflates on a thread of its own while this one reads it, in the pieces
+        // the XML reader asks for. Not a sheet kept whole: keeping its rows takes some ten times its
+        // inflating, so the overlap could save little, and measured none (100,000 rows kept: 0.31 to
+        // 0.45 s of wall time with the inflating beside it, 0.29 to 0.37 s without).
+        auto e = openEntry(se.part, limits.maxSheetBytes, !keepAll);
         XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, se.part, e->declared + 1);
 
         auto widen = [&](std::uint32_t r, std::uint32_t c) {

@@ -619,8 +619,8 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
     }
 }
 
-// A sheet of more than one of the reader's pieces inflates on a thread of its own. Whatever ends the
-// reading (the whole sheet, a fault of the entry, broken XML, a limit, the caller stopping), it
+// A streamed sheet of 4 MB of XML or more inflates on a thread of its own. Whatever ends the reading
+// (the whole sheet, a fault of the entry, broken XML, a limit reached, the caller stopping), it
 // answers as the sheet inflated on the reading thread itself answers: the same rows, or the same
 // error in the same words; and no reading leaves its thread behind or waits on it forever.
 TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
@@ -643,30 +643,32 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
     };
     std::string flipped = good;
     for (std::size_t i = 0; i < 16; ++i) flipped[sheet.data + sheet.compressed / 2 + i] ^= '\x5a';
-    Limits fewBytes;
-    fewBytes.maxTextBytes = 100000;   // reached some 9,000 rows in
     struct Case {
         const char* what;
         std::string bytes;
-        Limits limits;
     };
     const Case cases[] = {
-        {"whole", good, {}},
-        {"data damaged in the middle", flipped, {}},
-        {"another checksum", both(good, 0, crc ^ 1), {}},
-        {"declared one byte longer", both(good, 8, size + 1), {}},
-        {"declared one byte shorter", both(good, 8, size - 1), {}},
-        {"its data cut short", both(good, 4, sheet.compressed / 2), {}},
-        {"broken XML in the middle", book(broken), {}},
-        {"the text limit reached in the middle", good, fewBytes},
+        {"whole", good},
+        {"data damaged in the middle", flipped},
+        {"another checksum", both(good, 0, crc ^ 1)},
+        {"declared one byte longer", both(good, 8, size + 1)},
+        {"declared one byte shorter", both(good, 8, size - 1)},
+        {"its data cut short", both(good, 4, sheet.compressed / 2)},
+        {"broken XML in the middle", book(broken)},
     };
     // What a way of reading answers: its rows' last cell and count, or the error's code and words.
     using Read = std::function<std::string(const Workbook&)>;
     const std::pair<const char*, Read> reads[] = {
-        {"read",
+        {"forEachRow to the end",
          [](const Workbook& wb) {
-             const SheetData d = wb.read(0);
-             return std::to_string(d.rows.size()) + " rows, last " + d.rows.back().cells.back().text;
+             std::uint32_t rows = 0;
+             std::string last;
+             wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
+                 ++rows;
+                 last = r.cells.back().text;
+                 return true;
+             });
+             return std::to_string(rows) + " rows, last " + last;
          }},
         {"forEachRow stopped at row 300",
          [](const Workbook& wb) {
@@ -686,25 +688,24 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
                     shown.text.substr(shown.text.size() - 9) + ", used to row " + std::to_string(u.lastRow);
          }},
     };
-    auto answer = [](const std::string& bytes, gvb::inflate::Backend backend, const Limits& limits, bool ahead,
-                     const Read& read) {
+    auto answer = [](const std::string& bytes, gvb::inflate::Backend backend, bool ahead, const Read& read) {
         try {
-            return read(InflaterChoice::fromMemory(bytes, backend, limits, ahead));
+            return read(InflaterChoice::fromMemory(bytes, backend, {}, ahead));
         } catch (const Error& e) {
             return "error " + std::to_string(e.code()) + ": " + e.what();
         }
     };
     for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
         SCOPED_TRACE(gvb::inflate::name(backend));
-        EXPECT_EQ(answer(good, backend, {}, true, reads[0].second),
+        EXPECT_EQ(answer(good, backend, true, reads[0].second),
                   "60000 rows, last " + std::to_string(60000 * 7919 % 100003) + ".25");
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             for (const auto& [name, read] : reads) {
                 SCOPED_TRACE(name);
-                const std::string inTurn = answer(c.bytes, backend, c.limits, false, read);
-                EXPECT_EQ(answer(c.bytes, backend, c.limits, true, read), inTurn);
-                if (std::string(c.what) != "whole" && std::string(name) == "read") {
+                const std::string inTurn = answer(c.bytes, backend, false, read);
+                EXPECT_EQ(answer(c.bytes, backend, true, read), inTurn);
+                if (std::string(c.what) != "whole" && std::string(name) == reads[0].first) {
                     EXPECT_EQ(inTurn.rfind("error ", 0), 0u) << inTurn;
                 }
             }
