@@ -3,7 +3,8 @@
 // codes and the workbooks):
 //  - the preview: the file read by the system's layout into the preview's lines, the console's own
 //    code (othersys/ImportPreview: readSheet, then build), against only unzipping the sheet's XML
-//    and its shared strings (libzip and the reader's own inflater: bench/Unzip.h); processor time, in this process, alternating (a day of
+//    and its shared strings (libzip and the reader's own inflater: bench/Unzip.h); wall time (processor time
+//    beside it), in this process, alternating (a day of
 //    2,000 lines read ten times a run). Goal: at most 2x.
 //  - "Procesar": the form's own handler on a console signed in for real (the confirmation answered,
 //    the lines sent and the day closed in its query thread), against writing the rows it left
@@ -84,7 +85,9 @@ pv::Layout layoutOf(DbBench& b, const std::string& id) {
 }
 
 Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::string& book, int lines, int runs) {
-    std::vector<double> ours, floor;
+    // Wall time is the figure (what the staff wait, the sheet's inflating overlapping its reading on
+    // a thread of its own); processor time, both threads counted, stands beside it.
+    std::vector<double> ours, floor, oursCpu, floorCpu;
     std::size_t kept = 0;
     int marked = 0;
     std::uint64_t bytes = 0;
@@ -92,25 +95,27 @@ Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::stri
     // for both members alike, and a tick or a cold cache weighs little in it.
     const int repeats = std::max(1, 20000 / lines);
     auto one = [&] {
-        const double seconds = gvb::bench::measure([&] {
-                                   for (int r = 0; r < repeats; ++r) {
-                                       pv::SheetResult s = pv::readSheet(book, layout.firstRow);
-                                       if (!s.sheet) b.die("the preview: " + s.problem);
-                                       const pv::Preview p = pv::build(layout, std::move(*s.sheet));
-                                       kept = p.rows.size();
-                                       marked = p.marked();
-                                   }
-                               }).seconds;
-        ours.push_back(seconds / repeats);
+        const gvb::bench::Run run = gvb::bench::measure([&] {
+            for (int r = 0; r < repeats; ++r) {
+                pv::SheetResult s = pv::readSheet(book, layout.firstRow);
+                if (!s.sheet) b.die("the preview: " + s.problem);
+                const pv::Preview p = pv::build(layout, std::move(*s.sheet));
+                kept = p.rows.size();
+                marked = p.marked();
+            }
+        });
+        ours.push_back(run.wall / repeats);
+        oursCpu.push_back(run.seconds / repeats);
     };
     auto bare = [&] {
-        const double seconds = gvb::bench::measure([&] {
-                                   for (int r = 0; r < repeats; ++r) bytes = unzipSheet(book);
-                               }).seconds;
-        floor.push_back(seconds / repeats);
+        const gvb::bench::Run run = gvb::bench::measure([&] {
+            for (int r = 0; r < repeats; ++r) bytes = unzipSheet(book);
+        });
+        floor.push_back(run.wall / repeats);
+        floorCpu.push_back(run.seconds / repeats);
     };
     one(), bare();   // warm-up
-    ours.clear(), floor.clear();
+    ours.clear(), floor.clear(), oursCpu.clear(), floorCpu.clear();
     for (int i = 0; i < std::max(runs, 5); ++i) {
         if (i % 2 == 0)
             one(), bare();
@@ -124,8 +129,12 @@ Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::stri
     f.ratio = f.ours / f.floor;
     f.goal = 2;
     f.sameRows = kept == static_cast<std::size_t>(lines) && marked == 0 && bytes > 0;
-    f.note = std::string("inflater ") + gvb::inflate::name(gvb::inflate::preferred()) + ", processor time" +
-             (repeats > 1 ? " of one of " + std::to_string(repeats) + " reads a run" : std::string()) + "; " +
+    const double cpu = gvb::bench::median(oursCpu), cpuFloor = gvb::bench::median(floorCpu);
+    char cpuNote[128];
+    std::snprintf(cpuNote, sizeof cpuNote, "; processor time %.4f s against %.4f s, %.2f", cpu, cpuFloor,
+                  cpuFloor > 0 ? cpu / cpuFloor : 0.0);
+    f.note = std::string("inflater ") + gvb::inflate::name(gvb::inflate::preferred()) + ", wall time" +
+             (repeats > 1 ? " of one of " + std::to_string(repeats) + " reads a run" : std::string()) + cpuNote + "; " +
              std::to_string(kept) + " lines kept, " + std::to_string(marked) + " marked; sheet and shared strings XML " +
              std::to_string(bytes / 1024) + " kB";
     return f;

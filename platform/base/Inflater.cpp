@@ -2,6 +2,10 @@
 
 #include "platform/base/InflaterBackends.h"
 
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
 namespace gvb::inflate {
 
 std::vector<Backend> available() {
@@ -64,6 +68,130 @@ EntryReader::Status EntryReader::read(std::uint8_t* out, std::size_t room, std::
         }
     }
     return Status::Ok;
+}
+
+namespace {
+
+// Rings given back, kept for the next reader: on this kind of machine a fresh page of memory costs
+// more than inflating a page's worth, and a ring freed goes back to the system. Two are kept (two
+// workbooks read at once), each of the largest size asked so far.
+class RingPool {
+public:
+    static std::unique_ptr<std::uint8_t[]> take(std::size_t size) {
+        std::lock_guard<std::mutex> lock(mutex());
+        auto& kept = rings();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->first >= size) {
+                auto ring = std::move(it->second);
+                kept.erase(it);
+                return ring;
+            }
+        return nullptr;
+    }
+    static void giveBack(std::unique_ptr<std::uint8_t[]> ring, std::size_t size) {
+        std::lock_guard<std::mutex> lock(mutex());
+        auto& kept = rings();
+        if (kept.size() < 2) kept.emplace_back(size, std::move(ring));
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::pair<std::size_t, std::unique_ptr<std::uint8_t[]>>>& rings() {
+        static std::vector<std::pair<std::size_t, std::unique_ptr<std::uint8_t[]>>> r;
+        return r;
+    }
+};
+
+}   // namespace
+
+ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces)
+    : in_(std::move(in)), piece_(std::max<std::size_t>(piece, 1)), pieces_(std::max<std::size_t>(pieces, 2)) {
+    ring_ = RingPool::take(piece_ * pieces_);
+    if (!ring_) ring_.reset(new std::uint8_t[piece_ * pieces_]);   // not cleared: a page is first touched by inflating
+    sizes_.assign(pieces_, 0);
+    try {
+        worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        ring_.reset();   // no thread: read() asks the entry reader itself
+    }
+}
+
+ReadAhead::~ReadAhead() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    free_.notify_one();
+    worker_.join();
+    RingPool::giveBack(std::move(ring_), piece_ * pieces_);
+}
+
+void ReadAhead::run() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            free_.wait(lock, [this] { return stop_ || filled_ < pieces_; });
+            if (stop_) return;
+        }
+        // The piece at tail_ is the thread's alone until it is counted in filled_.
+        std::uint8_t* to = ring_.get() + tail_ * piece_;
+        std::size_t got = 0;
+        EntryReader::Status s;
+        std::exception_ptr error;
+        try {
+            s = in_->read(to, piece_, got);
+        } catch (...) {
+            error = std::current_exception();
+            s = EntryReader::Status::ReadFailed;
+        }
+        const bool more = s == EntryReader::Status::Ok && got > 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (more) {
+                sizes_[tail_] = got;
+                tail_ = (tail_ + 1) % pieces_;
+                ++filled_;
+            } else {
+                ended_ = true;
+                end_ = s;
+                error_ = error;
+            }
+        }
+        ready_.notify_one();
+        if (!more) return;
+    }
+}
+
+EntryReader::Status ReadAhead::read(std::uint8_t* out, std::size_t room, std::size_t& got) {
+    got = 0;
+    if (!worker_.joinable()) return in_->read(out, room, got);
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return filled_ > 0 || ended_; });
+        if (filled_ == 0) {
+            if (error_) std::rethrow_exception(error_);
+            return end_;
+        }
+    }
+    // A piece counted in filled_ is the caller's alone until it gives it back.
+    const std::size_t left = sizes_[head_] - offset_;
+    got = std::min(room, left);
+    if (got > 0) std::memcpy(out, ring_.get() + head_ * piece_ + offset_, got);
+    offset_ += got;
+    if (got == left) {
+        head_ = (head_ + 1) % pieces_;
+        offset_ = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --filled_;
+        }
+        free_.notify_one();
+    }
+    return EntryReader::Status::Ok;
 }
 
 }   // namespace gvb::inflate

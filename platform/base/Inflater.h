@@ -16,11 +16,19 @@
 //                                size, crc);
 //   std::size_t got;
 //   while (in.read(out, room, got) == EntryReader::Status::Ok && got > 0) { ... }
+//
+// A large entry whose reader does real work on each piece (the sheet reader's XML) is read through
+// ReadAhead: an entry reader run on a thread of its own, a few pieces ahead of the caller, so
+// inflating and reading overlap and the caller waits for the larger of the two, not their sum.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace gvb::inflate {
@@ -80,6 +88,45 @@ private:
     std::optional<std::uint32_t> crc_;
     bool inputEnded_ = false, finished_ = false;
     Status fault_ = Status::Ok;
+};
+
+// An entry reader run ahead of its caller on a thread of its own, which inflates into a ring of
+// `pieces` buffers of `piece` bytes (made once, reused piece after piece) while the caller takes what
+// is done. The caller that reads `piece` bytes at a time gets the same pieces, the same checks and the
+// same status, at the same point of the entry, as from the entry reader itself: the thread calls the
+// entry reader with `piece` bytes of room and hands on each answer as it came, a fault after every
+// piece inflated before it. The thread never runs past the object: destroying it stops the thread
+// (at most one piece's inflating later) and waits for it, however the caller stopped reading. A
+// machine that cannot start a thread gets the entry reader itself, piece by piece.
+class ReadAhead {
+public:
+    ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces = 4);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    // As EntryReader::read: `got` bytes written (0 at the entry's end, checked), or the fault, which
+    // every later read answers again. A piece larger than `room` is handed out over several reads.
+    EntryReader::Status read(std::uint8_t* out, std::size_t room, std::size_t& got);
+    // Whether a thread of its own inflates (false where none could start).
+    bool threaded() const { return worker_.joinable(); }
+
+private:
+    void run();
+
+    std::unique_ptr<EntryReader> in_;
+    const std::size_t piece_, pieces_;
+    std::unique_ptr<std::uint8_t[]> ring_;
+    std::vector<std::size_t> sizes_;      // bytes in each piece of the ring
+    std::size_t head_ = 0, offset_ = 0;   // the caller's piece and how much of it it took
+    std::size_t tail_ = 0;                // the thread's next piece
+    // Shared, under mutex_: pieces ready, the stream's end or fault after them, a stop asked.
+    std::mutex mutex_;
+    std::condition_variable ready_, free_;
+    std::size_t filled_ = 0;
+    bool ended_ = false, stop_ = false;
+    EntryReader::Status end_ = EntryReader::Status::Ok;
+    std::exception_ptr error_;
+    std::thread worker_;   // last: started once everything it uses is in place
 };
 
 }   // namespace gvb::inflate

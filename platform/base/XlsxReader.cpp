@@ -32,6 +32,10 @@ constexpr std::uint32_t kMaxColumn = 16384;
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr std::size_t kMaxToken = 8u << 20;   // one tag or one run of text
 constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of a chunk usually leaves
+// A sheet's XML from this size on inflates on a thread of its own: below it, starting the thread and
+// handing the pieces over (a few hundred microseconds on a virtual machine) cost about what the
+// overlap saves (some half a millisecond a megabyte with the fast inflater).
+constexpr std::uint64_t kAheadFrom = 4u << 20;
 constexpr std::size_t kMaxDepth = 256;
 
 [[noreturn]] void corrupt(const std::string& detail) {
@@ -494,9 +498,11 @@ public:
     // chunk: bytes asked of the source at a time; a part smaller than kChunk is read with a buffer
     // of its own size.
     XmlPull(Source source, std::string part, std::uint64_t chunk = kChunk)
-        : source_(std::move(source)),
-          part_(std::move(part)),
-          chunk_(static_cast<std::size_t>(std::clamp<std::uint64_t>(chunk, 1, kChunk))) {}
+        : source_(std::move(source)), part_(std::move(part)), chunk_(chunkFor(chunk)) {}
+    // The bytes asked of the source at a time for a chunk of that size.
+    static std::size_t chunkFor(std::uint64_t chunk) {
+        return static_cast<std::size_t>(std::clamp<std::uint64_t>(chunk, 1, kChunk));
+    }
 
     Kind next() {
         // The element that ended last leaves the stack only now, so its name stayed readable.
@@ -1430,6 +1436,7 @@ struct SheetEntry {
 struct Workbook::Impl {
     Limits limits;
     gvb::inflate::Backend inflater = gvb::inflate::preferred();   // a deflated part's inflater
+    bool readAhead = true;                 // a large sheet inflated on a thread of its own (false only for tests)
     std::unique_ptr<std::string> memory;   // the bytes a memory workbook is read from
     zip_t* zip = nullptr;
     std::vector<SheetEntry> entries;
@@ -1473,7 +1480,9 @@ struct Workbook::Impl {
         std::uint64_t declared = 0, done = 0, limit = 0;
         std::string part;
         std::unique_ptr<gvb::inflate::EntryReader> inflating;
+        std::unique_ptr<gvb::inflate::ReadAhead> ahead;   // inflating on a thread of its own instead
         ~Entry() {
+            ahead.reset();   // its thread reads the file: stopped and waited for before the file closes
             if (file) zip_fclose(file);
         }
         [[noreturn]] void failed() const {
@@ -1485,7 +1494,8 @@ struct Workbook::Impl {
         std::size_t inflate(char* out, std::size_t n) {
             using Status = gvb::inflate::EntryReader::Status;
             std::size_t got = 0;
-            switch (inflating->read(reinterpret_cast<std::uint8_t*>(out), n, got)) {
+            auto* to = reinterpret_cast<std::uint8_t*>(out);
+            switch (ahead ? ahead->read(to, n, got) : inflating->read(to, n, got)) {
             case Status::Ok: return got;
             case Status::ReadFailed: failed();
             case Status::Damaged: corrupt("no se pudo descomprimir " + part);
@@ -1497,7 +1507,7 @@ struct Workbook::Impl {
         }
         std::size_t read(char* out, std::size_t n) {
             std::size_t got;
-            if (inflating) {
+            if (inflating || ahead) {
                 got = inflate(out, n);
             } else {
                 const zip_int64_t raw = zip_fread(file, out, n);
@@ -1511,7 +1521,9 @@ struct Workbook::Impl {
         }
     };
 
-    std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit) const {
+    // ahead: a deflated entry of kAheadFrom bytes or more is inflated on a thread of its own, in
+    // pieces of the XML reader's chunk (what it asks at a time), while the caller reads.
+    std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false) const {
         const zip_int64_t idx = locate(part);
         if (idx < 0) corrupt("falta " + part);
         zip_stat_t st;
@@ -1541,6 +1553,9 @@ struct Workbook::Impl {
             std::optional<std::uint32_t> crc;
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
+            const std::size_t piece = XmlPull::chunkFor(st.size + 1);
+            if (ahead && readAhead && st.size >= kAheadFrom)
+                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), piece);
         }
         return e;
     }
@@ -1719,7 +1734,11 @@ struct Workbook::Impl {
         const auto& se = entries[static_cast<std::size_t>(sheet)];
         if (se.part.empty()) return used;
         if (!sharedLoaded) loadSharedStrings();
-        auto e = openEntry(se.part, limits.maxSheetBytes);
+        // A streamed sheet's XML inflates on a thread of its own while this one reads it, in the pieces
+        // the XML reader asks for. Not a sheet kept whole: keeping its rows takes some ten times its
+        // inflating, so the overlap could save little, and measured none (100,000 rows kept: 0.31 to
+        // 0.45 s of wall time with the inflating beside it, 0.29 to 0.37 s without).
+        auto e = openEntry(se.part, limits.maxSheetBytes, !keepAll);
         XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, se.part, e->declared + 1);
 
         auto widen = [&](std::uint32_t r, std::uint32_t c) {
@@ -2073,12 +2092,14 @@ Workbook Workbook::fromMemory(std::string bytes, const Limits& limits) {
     return InflaterChoice::fromMemory(std::move(bytes), gvb::inflate::preferred(), limits);
 }
 
-Workbook InflaterChoice::fromMemory(std::string bytes, gvb::inflate::Backend inflater, const Limits& limits) {
+Workbook InflaterChoice::fromMemory(std::string bytes, gvb::inflate::Backend inflater, const Limits& limits,
+                                    bool readAhead) {
     using Impl = Workbook::Impl;
     refuseNonZip(bytes.substr(0, 8), [&] { return bytes; });
     auto impl = std::make_unique<Impl>();
     impl->limits = limits;
     impl->inflater = inflater;
+    impl->readAhead = readAhead;
     impl->memory = std::make_unique<std::string>(std::move(bytes));
     zip_error_t err;
     zip_error_init(&err);

@@ -2,7 +2,9 @@
 // Reads .xlsx workbooks (Office Open XML spreadsheets) without any spreadsheet program: the list of
 // sheets, and the cells of a sheet as texts, numbers, booleans and dates (a number whose cell style
 // has a date format). The sheet is streamed from the archive row by row, so a workbook of a hundred
-// thousand rows reads in little memory; only the shared-string table is held whole.
+// thousand rows reads in little memory; only the shared-string table is held whole. A streamed
+// sheet of megabytes of XML inflates on a thread of its own, a few buffers ahead of the reading, which
+// waits for it (stopped and joined however the reading ends) before the call returns.
 //
 // Nothing in a file is trusted: an old binary .xls, a password-protected workbook, a damaged or
 // truncated archive, an entry that inflates far beyond its compressed size, XML with a DOCTYPE, a

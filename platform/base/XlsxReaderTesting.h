@@ -1,14 +1,16 @@
 #pragma once
 // For tests and benchmarks only: a workbook opened with a chosen inflater back end, to read the same
-// bytes through every back end the build holds. The console opens workbooks through Workbook::open
-// and Workbook::fromMemory, which take the build's preferred one.
+// bytes through every back end the build holds, and with its sheets inflated on the reading thread
+// itself (readAhead false) or, as the console reads them, on a thread of their own. The console opens
+// workbooks through Workbook::open and Workbook::fromMemory, which take the build's preferred back end.
 #include "platform/base/Inflater.h"
 #include "platform/base/XlsxReader.h"
 
 namespace gvb::xlsx {
 
 struct InflaterChoice {
-    static Workbook fromMemory(std::string bytes, gvb::inflate::Backend inflater, const Limits& limits = {});
+    static Workbook fromMemory(std::string bytes, gvb::inflate::Backend inflater, const Limits& limits = {},
+                               bool readAhead = true);
 };
 
 }   // namespace gvb::xlsx

@@ -7,6 +7,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,6 +153,124 @@ TEST(Inflater, TheEntryReaderChecksWhatTheArchiveDeclares) {
                 // A fault is kept.
                 EXPECT_EQ(in.read(room.data(), room.size(), got), c.expected);
             }
+        }
+    }
+}
+
+// Run ahead on a thread of its own, the entry reader answers the same: read a piece at a time, the
+// same pieces and the same end or fault, every case of the table above; read in smaller bites, the
+// same bytes. A source that throws is thrown again to the reader, after the pieces before it.
+// Stopping early (one piece read, or none) ends the thread: the object goes without a wait, and the
+// source is asked nothing after it.
+TEST(Inflater, ReadAheadAnswersAsTheEntryReader) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "<v>" + std::to_string(i * 7919 % 100003) + "</v>";
+    const std::vector<std::uint8_t> raw = deflated(text);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    using gvb::inflate::EntryReader;
+    using gvb::inflate::ReadAhead;
+    using Status = EntryReader::Status;
+    struct Case {
+        const char* what;
+        std::size_t rawBytes;
+        std::uint64_t size;
+        std::optional<std::uint32_t> crc;
+        int failAt;   // the source fails (-1) or throws (-2) at its call of that number; 0: never
+    };
+    const Case cases[] = {
+        {"whole", raw.size(), text.size(), crc, 0},
+        {"declared one byte longer", raw.size(), text.size() + 1, crc, 0},
+        {"declared one byte shorter", raw.size(), text.size() - 1, crc, 0},
+        {"another checksum", raw.size(), text.size(), crc ^ 1, 0},
+        {"its data cut short", raw.size() / 2, text.size(), crc, 0},
+        {"the source fails", raw.size(), text.size(), crc, 20},
+        {"the source throws", raw.size(), text.size(), crc, -20},
+    };
+    constexpr std::size_t kPiece = 4096;
+    for (const gvb::inflate::Backend b : gvb::inflate::available()) {
+        SCOPED_TRACE(gvb::inflate::name(b));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::atomic<int> calls{0};
+            auto reader = [&] {
+                calls = 0;
+                auto at = std::make_shared<std::size_t>(0);
+                return std::make_unique<EntryReader>(
+                    [&, at](std::uint8_t* to, std::size_t room) -> std::int64_t {
+                        const int call = ++calls;
+                        if (c.failAt > 0 && call == c.failAt) return -1;
+                        if (c.failAt < 0 && call == -c.failAt) throw std::runtime_error("the disk went away");
+                        const std::size_t n = std::min({room, c.rawBytes - *at, std::size_t{1000}});
+                        std::copy_n(raw.begin() + static_cast<long>(*at), n, to);
+                        *at += n;
+                        return static_cast<std::int64_t>(n);
+                    },
+                    c.size, c.crc, b);
+            };
+            // Every answer to reads of `bite` bytes, up to the end or the fault and once more.
+            auto answers = [&](auto& in, std::size_t bite) {
+                std::string out;
+                std::vector<std::uint8_t> room(bite);
+                std::size_t got = 0;
+                for (int after = 0; after < 2;) {
+                    Status st;
+                    try {
+                        st = in.read(room.data(), room.size(), got);
+                    } catch (const std::runtime_error& e) {
+                        out += std::string("|thrown ") + e.what();
+                        break;
+                    }
+                    out += "|" + std::to_string(static_cast<int>(st)) + ":" + std::to_string(got) + ":";
+                    out.append(reinterpret_cast<const char*>(room.data()), got);
+                    if (st != Status::Ok || got == 0) ++after;
+                }
+                return out;
+            };
+            auto direct = reader();
+            const std::string inTurn = answers(*direct, kPiece);
+            ReadAhead ahead(reader(), kPiece);
+            EXPECT_TRUE(ahead.threaded());
+            EXPECT_TRUE(answers(ahead, kPiece) == inTurn) << "pieces differ";
+            if (c.failAt >= 0) {
+                // Bites smaller than a piece: the same bytes, the same last answer.
+                ReadAhead bitten(reader(), kPiece);
+                const std::string small = answers(bitten, 1000);
+                std::string bytes, want;
+                for (const auto* from : {&small, &inTurn})
+                    for (std::size_t at = 0; (at = from->find('|', at)) != std::string::npos;) {
+                        const std::size_t colon = from->find(':', from->find(':', at) + 1);
+                        const std::size_t size = std::stoul(from->substr(from->find(':', at) + 1));
+                        (from == &small ? bytes : want).append(*from, colon + 1, size);
+                        at = colon + 1 + size;
+                    }
+                EXPECT_TRUE(bytes == want);
+                EXPECT_EQ(small.substr(small.rfind('|')), inTurn.substr(inTurn.rfind('|')));
+            }
+        }
+        // Stopped after one piece, or before any: its thread ends with it, however far ahead it was.
+        for (const int pieces : {1, 0}) {
+            std::atomic<int> calls{0};
+            std::size_t at = 0;
+            {
+                ReadAhead ahead(std::make_unique<EntryReader>(
+                                    [&](std::uint8_t* to, std::size_t room) -> std::int64_t {
+                                        ++calls;
+                                        const std::size_t n = std::min({room, raw.size() - at, std::size_t{1000}});
+                                        std::copy_n(raw.begin() + static_cast<long>(at), n, to);
+                                        at += n;
+                                        return static_cast<std::int64_t>(n);
+                                    },
+                                    text.size(), crc, b),
+                                kPiece, 2);
+                std::vector<std::uint8_t> room(kPiece);
+                std::size_t got = 0;
+                for (int i = 0; i < pieces; ++i) EXPECT_EQ(ahead.read(room.data(), room.size(), got), Status::Ok);
+            }
+            const int afterwards = calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(calls, afterwards);
+            EXPECT_LT(at, raw.size());   // it never inflated the whole entry for nobody
         }
     }
 }
