@@ -1669,7 +1669,7 @@ TEST_F(SistemasRed, WritersOfTheDayTwoAndFourAtOnceEndAsOneAfterTheOther) {
 }
 
 // Loans of one agency beside the writers that recompute every code of a closed day (a late result, a
-// re-settlement, the other systems' closing), two and four at once, each set run again one after the
+// re-settlement, the other systems' closing), two and four at once (two loans at once of one agency), each set run again one after the
 // other from the same start. A loan takes its borrower's lock row before it reads anything that locks
 // a row of the network, as the recomputation does: no answer is a raw error of the server, and each set
 // ends where the same calls one after the other end (the day's rows and accounts, the prizes and the
@@ -1698,17 +1698,24 @@ TEST_F(SistemasRed, LoansBesideTheRecomputationOfAClosedDayEndAsOneAfterTheOther
     struct Escritor {
         std::string nombre, sql, debe;
     };
-    const std::vector<Escritor> escritores{
-        {"cierre de sistemas",
-         "SELECT his_sistemas_fin(" + q(fecha) + ", '16', 'resumen', 'A', 'red', '0001', " + token + ")", "1"},
-        {"resultado tardio", premiun("777", "LEO"), "X"},
-        {"repremiacion", "CALL rpremage('TT', 'TT', " + q(fecha) + ", " + q(fecha) + ", '0')", "ok"},
-        {"prestamo A1", presta("A1", "5"), "Prestamo registrado"},
-        {"prestamo A1 otro", presta("A1", "7"), "Prestamo registrado"},
-        {"prestamo A11", presta("A11", "3"), "Prestamo registrado"}};
+    const std::vector<Escritor> escritores{{"cierre de sistemas",
+                                            "SELECT his_sistemas_fin(" + q(fecha) +
+                                                ", '16', 'resumen', 'A', 'red', '0001', " + token + ")",
+                                            "1"},
+                                           {"resultado tardio", premiun("777", "LEO"), "X"},
+                                           {"repremiacion",
+                                            "CALL rpremage('TT', 'TT', " + q(fecha) + ", " + q(fecha) + ", '0')", "ok"},
+                                           {"prestamo A1", presta("A1", "5"), "Prestamo registrado"},
+                                           {"prestamo A1 otro", presta("A1", "7"), "Prestamo registrado"},
+                                           {"prestamo A11", presta("A11", "3"), "Prestamo registrado"}};
     std::vector<std::unique_ptr<db::Connection>> cs;
     for (std::size_t i = 0; i < escritores.size(); ++i) cs.push_back(consola(kCentral));
     auto atras = consola(kCentral);
+    // The day closed: a late result and a re-settlement recompute every code's accounts from it.
+    db::Connection noche;
+    ASSERT_TRUE(noche.connect(db().adminParams()));
+    ASSERT_EQ(corre(noche, "CALL b_cierre_dia_reintentos(" + q(fecha) + ")"), "ok");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = " + q(fecha)), "1");
     ASSERT_EQ(corre(*atras, premiun("123", "ARI")), "X");
     const Rows inicio = estado();
     const std::string entrega = "refused: El dia " + fecha + " se esta cerrando: intente de nuevo al terminar el cierre";
@@ -1767,7 +1774,7 @@ TEST_F(SistemasRed, LoansBesideTheRecomputationOfAClosedDayEndAsOneAfterTheOther
             }
     };
     rondas({{1, 3}, {2, 3}, {0, 3}, {1, 5}}, 8);
-    rondas({{1, 2, 3, 4}, {0, 1, 3, 5}, {0, 2, 4, 5}}, 8);
+    rondas({{1, 2, 3, 4}, {0, 1, 3, 4}, {0, 2, 3, 4}, {0, 1, 2, 5}}, 8);
     std::printf("raw errors of the server: %d in %d sets run at once\n", crudos, vueltasHechas);
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
