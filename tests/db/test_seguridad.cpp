@@ -244,7 +244,8 @@ std::vector<std::string> statementsOf(const std::string& body) {
 }
 
 // What breaks the rule in the routines given (name -> body): a statement of bloqueos outside the two lock
-// routines; a write before the last lock row of its transaction; a plain read of a money table after a
+// routines; a write before the last lock row of its transaction, or a read inside a SET or a condition
+// before the first (in a transaction the routine started); a plain read of a money table after a
 // lock row taken without the snapshot check (b_bloqueo_turno, one code's acc_bloquear). A lock row is a
 // call of a routine that takes one (b_bloqueo, b_bloqueo_turno, and every routine calling one of those,
 // found to the end). Only the routine's own statements are read, not the functions they call.
@@ -279,6 +280,8 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
     static const std::regex dml(R"(^(INSERT|REPLACE|UPDATE|DELETE)\b)");
     static const std::regex lockTable(R"(\bBLOQUEOS(_VERSION)?\b)");
     static const std::regex border(R"(^(START TRANSACTION|COMMIT|ROLLBACK)\b)");
+    // A statement that is not a query of its own (a SET, a condition) with a query inside it.
+    static const std::regex readInStatement(R"(^(?!SELECT |WITH |INSERT|REPLACE|UPDATE|DELETE|CALL ).*\bSELECT .*\bFROM )");
     // (sistemas_lote, sistemas_lote_fuera and the audit prepared of its lines left out, until a closing
     // takes it, are the session's own batch: no other session writes its rows.)
     static const std::set<std::string> free{"OTS_DELTA",     "OTS_ROLLUP",          "OTS_SUMAS_BANCA",         "AUDITORIA",
@@ -291,12 +294,14 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
                 breaches.push_back(name + ": a statement of bloqueos: " + st.substr(0, 80));
         // Each transaction of the routine: no write before its last lock row.
         std::size_t from = 0;
+        bool started = false;
         for (std::size_t k = 0; k <= sts.size(); ++k) {
             if (k < sts.size() && !std::regex_search(sts[k], border)) continue;
-            std::size_t lastLock = from;
+            started = from > 0 && sts[from - 1].rfind("START TRANSACTION", 0) == 0;
+            std::size_t lastLock = from, firstLock = k;
             bool any = false;
             for (std::size_t x = from; x < k; ++x)
-                if (calls(sts[x], takers)) lastLock = x, any = true;
+                if (calls(sts[x], takers)) lastLock = x, firstLock = std::min(firstLock, x), any = true;
             for (std::size_t x = from; any && x < lastLock; ++x) {
                 std::smatch m;
                 if (std::regex_search(sts[x], m, write) && !free.count(m[4]))
@@ -305,6 +310,12 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
                 // (a cashier's recomputation reads the agency) deadlock with this one.
                 else if (std::regex_search(sts[x], locking) && !calls(sts[x], takers))
                     breaches.push_back(name + ": locks a row before its last lock row: " + sts[x].substr(0, 80));
+                // A read inside a SET or a condition locks the rows it reads (shared) to the commit, as a
+                // locking read does: inside a transaction the routine started, none before its first lock
+                // row (those after it read under that row).
+                else if (started && x < firstLock && std::regex_search(sts[x], readInStatement))
+                    breaches.push_back(name +
+                                       ": reads in a SET or a condition before its first lock row: " + sts[x].substr(0, 80));
             }
             from = k + 1;
         }
@@ -324,8 +335,9 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
 // b_bloqueo_turno), every one before the first write and the first locked row of its transaction, and
 // after a turn nothing is decided on a plain read of a money table (b_bloqueo's snapshot check makes the
 // reads after it see what the writers before committed; a turn has no such check), in a condition as in
-// any other statement. Four routines made here for the test, one of each fault, are found; the routines
-// of the server break none of it.
+// any other statement; and no read inside a SET or a condition (which locks what it reads) before the
+// lock rows of a transaction the routine started. Five routines made here for the test, one of each
+// fault, are found; the routines of the server break none of it.
 TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstWrite) {
     exec(
         "CREATE OR REPLACE PROCEDURE t_lee_tras_turno(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v DECIMAL(14,2); "
@@ -345,6 +357,10 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
         "CREATE OR REPLACE PROCEDURE t_fila_antes(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v TEXT; "
         "START TRANSACTION; SELECT codigo_age INTO v FROM agencias_banca WHERE codigo_age = p FOR UPDATE; "
         "CALL acc_bloquear(p); UPDATE agencias_banca SET nombre_age = 'x' WHERE codigo_age = p; COMMIT; END");
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_lee_antes(IN p TEXT) MODIFIES SQL DATA BEGIN DECLARE v TEXT; "
+        "START TRANSACTION; SET v = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = p); "
+        "CALL acc_bloquear(p); INSERT INTO cargos_varios (cod_agencia, fecha, monto) VALUES (p, hoy(), 1); COMMIT; END");
     std::map<std::string, std::string> routines;
     for (const auto& r : rows("SELECT ROUTINE_NAME, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
                               "WHERE ROUTINE_SCHEMA = DATABASE()"))
@@ -354,11 +370,13 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
     std::vector<std::string> planted, others;
     for (const auto& b : breaches) (b.rfind("t_", 0) == 0 ? planted : others).push_back(b);
     // Each planted routine is found, for its own fault.
-    ASSERT_EQ(planted.size(), 4u);
+    ASSERT_EQ(planted.size(), 5u);
     EXPECT_EQ(planted[0].rfind("t_escribe_antes: writes before its last lock row: INSERT INTO CARGOS_VARIOS", 0), 0u);
     EXPECT_EQ(planted[1].rfind("t_fila_antes: locks a row before its last lock row: SELECT CODIGO_AGE INTO V", 0), 0u);
-    EXPECT_EQ(planted[2].rfind("t_lee_en_condicion: a plain read of a money table after a lock row: EXISTS (SELECT", 0), 0u);
-    EXPECT_EQ(planted[3].rfind("t_lee_tras_turno: a plain read of a money table after a lock row: SET V = (SELECT", 0), 0u);
+    EXPECT_EQ(planted[2].rfind("t_lee_antes: reads in a SET or a condition before its first lock row: SET V = (SELECT", 0),
+              0u);
+    EXPECT_EQ(planted[3].rfind("t_lee_en_condicion: a plain read of a money table after a lock row: EXISTS (SELECT", 0), 0u);
+    EXPECT_EQ(planted[4].rfind("t_lee_tras_turno: a plain read of a money table after a lock row: SET V = (SELECT", 0), 0u);
     std::string listed;
     for (const auto& b : others) listed += "\n  " + b;
     EXPECT_TRUE(others.empty()) << others.size() << " breaches:" << listed;

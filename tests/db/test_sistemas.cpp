@@ -1668,6 +1668,117 @@ TEST_F(SistemasRed, WritersOfTheDayTwoAndFourAtOnceEndAsOneAfterTheOther) {
     std::printf("writers told to try again while the day's close handed its lines over: %d\n", entregas);
 }
 
+// Loans of one agency beside the writers that recompute every code of a closed day (a late result, a
+// re-settlement, the other systems' closing), two and four at once (two loans at once of one agency), each set run again one after the
+// other from the same start. A loan takes its borrower's lock row before it reads anything that locks
+// a row of the network, as the recomputation does: no answer is a raw error of the server, and each set
+// ends where the same calls one after the other end (the day's rows and accounts, the prizes and the
+// loans). After each run the day is put back (the loans deleted, the first result loaded again, the
+// closing deleted).
+TEST_F(SistemasRed, LoansBesideTheRecomputationOfAClosedDayEndAsOneAfterTheOther) {
+    const std::string fecha = kSistemasDia, token = q(tokenOf("0001"));
+    auto estado = [&] {
+        Rows r = dia(true);
+        for (const auto& x :
+             rows("SELECT 'P', codigo_age, id_ren, cod_loteria, numero, tipo, monto, valor_pre, estado FROM "
+                  "premios_agencia WHERE fecha = " +
+                  q(fecha) +
+                  " UNION ALL SELECT 'L', tipo, cod, monto, abono, mask, receptor, cod_ban_aut, COUNT(*) FROM prestamos "
+                  "GROUP BY tipo, cod, monto, abono, mask, receptor, cod_ban_aut ORDER BY 1, 2, 3, 4, 5"))
+            r.push_back(x);
+        return r;
+    };
+    auto premiun = [&](const char* numero, const char* signo) {
+        return "SELECT b_premiun('20261212', 'TRIPLE A', " + q(numero) + ", " + q(signo) + ", 'red', '0001', " + token + ")";
+    };
+    auto presta = [&](const char* agencia, const char* monto) {
+        return "CALL bl_prestamo_ope('', " + q(agencia) + ", 'x', " + q(monto) + ", '1', '127', '', 'AA', '0001', 'red', " +
+               token + ")";
+    };
+    struct Escritor {
+        std::string nombre, sql, debe;
+    };
+    const std::vector<Escritor> escritores{{"cierre de sistemas",
+                                            "SELECT his_sistemas_fin(" + q(fecha) +
+                                                ", '16', 'resumen', 'A', 'red', '0001', " + token + ")",
+                                            "1"},
+                                           {"resultado tardio", premiun("777", "LEO"), "X"},
+                                           {"repremiacion",
+                                            "CALL rpremage('TT', 'TT', " + q(fecha) + ", " + q(fecha) + ", '0')", "ok"},
+                                           {"prestamo A1", presta("A1", "5"), "Prestamo registrado"},
+                                           {"prestamo A1 otro", presta("A1", "7"), "Prestamo registrado"},
+                                           {"prestamo A11", presta("A11", "3"), "Prestamo registrado"}};
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    for (std::size_t i = 0; i < escritores.size(); ++i) cs.push_back(consola(kCentral));
+    auto atras = consola(kCentral);
+    // The day closed: a late result and a re-settlement recompute every code's accounts from it.
+    db::Connection noche;
+    ASSERT_TRUE(noche.connect(db().adminParams()));
+    ASSERT_EQ(corre(noche, "CALL b_cierre_dia_reintentos(" + q(fecha) + ")"), "ok");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM cierre_dia WHERE fecha = " + q(fecha)), "1");
+    ASSERT_EQ(corre(*atras, premiun("123", "ARI")), "X");
+    const Rows inicio = estado();
+    const std::string entrega = "refused: El dia " + fecha + " se esta cerrando: intente de nuevo al terminar el cierre";
+    int crudos = 0;
+    auto corren = [&](const std::vector<std::size_t>& set, bool juntos, const std::string& traza) {
+        if (set[0] == 0) {
+            EXPECT_EQ(importaEn(*cs[0], kCentral), "") << traza;
+        }
+        std::vector<std::string> respuestas(set.size());
+        if (juntos) {
+            std::barrier salida(static_cast<std::ptrdiff_t>(set.size()));
+            std::vector<std::jthread> hilos;
+            for (std::size_t k = 0; k < set.size(); ++k)
+                hilos.emplace_back([&, k] {
+                    salida.arrive_and_wait();
+                    respuestas[k] = corre(*cs[set[k]], escritores[set[k]].sql);
+                });
+        } else {
+            for (std::size_t k = 0; k < set.size(); ++k) respuestas[k] = corre(*cs[set[k]], escritores[set[k]].sql);
+        }
+        std::vector<std::size_t> hechos;
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            // A raw error is counted (and that writer left out of the run one after the other: it changed
+            // nothing), so that every round runs and the count says how often it happens.
+            if (respuestas[k].rfind("RAW", 0) == 0) {
+                ++crudos;
+                ADD_FAILURE() << traza << ": " << escritores[set[k]].nombre << " -> " << respuestas[k];
+                continue;
+            }
+            if (juntos && (set[k] == 1 || set[k] == 2) && respuestas[k] == entrega) continue;
+            hechos.push_back(set[k]);
+            EXPECT_EQ(respuestas[k], escritores[set[k]].debe) << traza << ": " << escritores[set[k]].nombre;
+        }
+        const Rows fin = estado();
+        for (std::size_t i : set) {
+            if (i == 0) {
+                EXPECT_EQ(finEn(*cs[0], kCentral, "E"), "3") << traza;
+            } else if (i == 1) {
+                EXPECT_EQ(corre(*atras, premiun("123", "ARI")), "X") << traza;
+            }
+        }
+        exec("DELETE FROM prestamos");
+        EXPECT_EQ(estado(), inicio) << traza << ": the day put back";
+        return std::make_pair(fin, hechos);
+    };
+    int vueltasHechas = 0;
+    auto rondas = [&](const std::vector<std::vector<std::size_t>>& sets, int vueltas) {
+        for (int v = 0; v < vueltas; ++v)
+            for (const auto& set : sets) {
+                std::string traza = std::to_string(set.size()) + " at once, round " + std::to_string(v) + ":";
+                for (std::size_t i : set) traza += " " + escritores[i].nombre + ",";
+                const auto juntos = corren(set, true, traza);
+                const auto unoTrasOtro = corren(juntos.second, false, traza + " one after the other");
+                EXPECT_EQ(juntos.first, unoTrasOtro.first) << traza;
+                ++vueltasHechas;
+            }
+    };
+    rondas({{1, 3}, {2, 3}, {0, 3}, {1, 5}}, 8);
+    rondas({{1, 2, 3, 4}, {0, 1, 3, 4}, {0, 2, 3, 4}, {0, 1, 2, 5}}, 8);
+    std::printf("raw errors of the server: %d in %d sets run at once\n", crudos, vueltasHechas);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 // Every parameter write a sub-bank's console may make (add, modify, delete and copy, of every code, in
 // the head office's system and in R1's), by R1 and by R11, each followed by the head office's closing of
 // the same file again: what the sub-bank and every bank above it owes in that system is as before the

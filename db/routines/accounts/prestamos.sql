@@ -158,6 +158,12 @@ BEGIN
       CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, 'El prestamo no existe');
     END IF;
   END IF;
+  -- The borrower's 'acc:' row, held to the commit, before any read that locks a row (a read inside a
+  -- SET or an IF does: the owner's look-up, the identity's and the reach's): a recomputation of every
+  -- code holds that row and then writes through the agency's row, and would deadlock with a loan that
+  -- held the agency's row while it waited for the 'acc:' one. Every later read this writer decides on
+  -- is a locking one, so it sees what the writers before it committed. A refusal below rolls it back.
+  CALL acc_bloquear(v_cod);
   IF v_clase = 'A' THEN
     SET v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = v_cod);
   ELSEIF v_cod <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_cod) THEN
@@ -169,10 +175,8 @@ BEGIN
   IF v_err = '' THEN
     SET v_err = acc_escritura_error(p_banca, p_usuario, v_clase, v_cod, v_quien, NULL);
   END IF;
-  -- The borrower's 'acc:' row, held to the commit, before anything this writer decides on is read:
-  -- every later read is a locking one, so it sees what the writers before it committed.
+  -- The loan's row, locked under the borrower's 'acc:' row.
   IF v_err = '' THEN
-    CALL acc_bloquear(v_cod);
     IF v_id IS NOT NULL THEN
       SELECT COUNT(*) INTO v_n FROM prestamos WHERE id = v_id FOR UPDATE;
       IF v_n = 0 THEN
@@ -368,12 +372,14 @@ BEGIN
   IF v_id IS NULL THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo no existe');
   END IF;
+  -- The agency's 'acc:' row before the reach's check, whose reads (inside a SET) lock the network's
+  -- rows that a recomputation holding that row writes through; a refusal rolls it back.
+  CALL acc_bloquear(v_cod);
   -- Only the bank that entered the charge, or one above it, takes it back.
   SET v_err = acc_escritura_error(v_banca, v_usuario, 'A', v_cod, v_quien, NULL);
   IF v_err <> '' THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, v_err);
   END IF;
-  CALL acc_bloquear(v_cod);
   SELECT COUNT(*) INTO v_n FROM desc_cargos_fijos WHERE id = v_id FOR UPDATE;
   IF v_n = 0 THEN
     CALL b_rechazo(v_banca, v_usuario, v_texto, 'El cargo no existe');
