@@ -787,6 +787,7 @@ TEST_F(Sistemas, AClosingSetsAsideALineWhoseRolledUpRowLeavesASubBankNoRoom) {
     for (const Case& c : std::vector<Case>{{"5.00", {"X-A11", "X-A2"}, "X-A11", "0.00"},
                                            {"279.99", {"X-A11", "X-A2"}, "X-A11", "0.00"},
                                            {"280.00", {"X-A11", "X-A2"}, "", "280.00"},
+                                           {"1000.00", {"X-A11", "X-A2"}, "", "280.00"},
                                            {"300.00", {"X-A11", "X-R111", "X-A2"}, "X-R111", "280.00"},
                                            {"300.00", {"X-A11", "X-A111", "X-R111", "X-A2"}, "X-A111, X-R111", "280.00"},
                                            {"345.00", {"X-A11", "X-A111", "X-R111", "X-A2"}, "X-R111", "345.00"}}) {

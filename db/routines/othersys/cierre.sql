@@ -581,6 +581,14 @@ BEGIN
   RETURN '';
 END$$
 
+-- The code above a line's code of kind p_clase: an agency's sub-bank, a sub-bank's parent ('0001' at the
+-- top), or NULL.
+CREATE OR REPLACE FUNCTION ots_padre(p_clase CHAR(1), p_codigo TEXT)
+  RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN IF(p_clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = p_codigo),
+            (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = p_codigo))$$
+
 -- 1 when a line of kind p_clase for code p_codigo posts to a code with an active fixed charge or a loan
 -- (acc_margen_cuida): its own, or a sub-bank above it, whose rolled-up row takes the line's figures. Only
 -- such a line can leave a code without room for what is to come (ots_margen_lote).
@@ -588,10 +596,7 @@ CREATE OR REPLACE FUNCTION ots_margen_alcanza(p_clase CHAR(1), p_codigo TEXT) RE
   READS SQL DATA
   RETURN acc_margen_cuida(p_codigo)
       OR EXISTS (SELECT 1 FROM arbol_rec t
-                  WHERE t.codigo = IF(p_clase = 'A',
-                                      (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = p_codigo),
-                                      p_codigo)
-                    AND (p_clase = 'A' OR t.dist > 0) AND acc_margen_cuida(t.ancestro))$$
+                  WHERE t.codigo = ots_padre(p_clase, p_codigo) AND acc_margen_cuida(t.ancestro))$$
 
 -- The lines of a closing of (system, day) by bank p_banca that it sets aside because their postings would
 -- leave a code without room for its fixed charges and loans: the line's own code (ots_margen_error), and
@@ -599,8 +604,9 @@ CREATE OR REPLACE FUNCTION ots_margen_alcanza(p_clase CHAR(1), p_codigo TEXT) RE
 -- imported row of its own, strictly below the system's owner), by what the line moves that row's
 -- utilidad_total as ots_derivar_nivel derives it (its own price, or its children's sum). The lines: a JSON
 -- array p_lineas of [key, cod_2, kind, code, utilidad, utilidad_total, queda] (the preview's), or, when it
--- is NULL, the batch of session p_sesion (key cod_2) whose lines post to a code with an active fixed
--- charge or a loan (ots_margen_alcanza, written out); taken in the order the closing posts them (cod_2).
+-- is NULL, the batch of session p_sesion (key cod_2); taken in the order the closing posts them (cod_2).
+-- Only a line of a code with an active fixed charge or a loan, or one below a sub-bank with one whose
+-- room the lines might use up (v_justos, by a bound of what they move its row by), is judged.
 -- Each line is judged with the lines before it that are kept: the first whose posting, added to
 -- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
@@ -626,7 +632,52 @@ BEGIN
   -- The sub-banks whose own lines are set aside, each with its refusal; 1 while the lines are to be judged again.
   DECLARE v_sin LONGTEXT DEFAULT '{}';
   DECLARE v_otra TINYINT DEFAULT 1;
+  -- The sub-banks with an active fixed charge or a loan whose room the lines might use up ($."<code>").
+  DECLARE v_justos LONGTEXT;
+  DECLARE v_f DECIMAL(30,4);
   SELECT IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001') INTO v_duenio;
+  -- Only the lines below such a sub-bank need to be judged one by one. A line moves a rolled-up row
+  -- above it by its utilidad_total's change (transparent rows up to it), or by its utilidad's times
+  -- (1 - the price's share) at the nearest priced row, each level rounding by at most a cent: the
+  -- largest of those over the lines below a sub-bank, on top of what its row would post with no line
+  -- at all, bounds its rise. A sub-bank with room for that bound cannot be left short.
+  SELECT GREATEST(1, IFNULL(MAX(ABS(1 - g.gan / 100)), 1)) INTO v_f
+    FROM (SELECT valor_gan AS gan FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis
+          UNION ALL SELECT gan_cierre FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia
+          UNION ALL SELECT gan FROM ots_precio WHERE id_sistema = p_sis AND fecha = p_dia AND gan <> -1) g;
+  SELECT IFNULL(JSON_OBJECTAGG(x.cod, 1), '{}') INTO v_justos
+    FROM (SELECT t.ancestro AS cod,
+                 SUM(GREATEST(ABS(k.du) * v_f, ABS(k.dt))) + 0.01 * COUNT(*) * (1 + MAX(t.dist)) AS cota
+            FROM (SELECT ots_padre(j.clase, j.codigo) AS padre,
+                         j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0) AS du,
+                         j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0) AS dt
+                    FROM (SELECT x.clase, x.codigo, x.utilidad, x.total
+                            FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                                   clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                                   codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                                   utilidad DECIMAL(14,2) PATH '$[4]',
+                                   total DECIMAL(14,2) PATH '$[5]')) x
+                           WHERE p_lineas IS NOT NULL
+                          UNION ALL
+                          SELECT b.clase, b.cod_agencia, b.utilidad, b.utilidad_total FROM sistemas_lote b
+                           WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+                             AND b.banca = p_banca) j
+                    LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
+                                                       AND ha.cod_agencia = j.codigo
+                    LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
+                                                       AND hr.cod_agencia = j.codigo) k
+            JOIN arbol_rec t ON t.codigo = k.padre
+           WHERE EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = t.ancestro AND f.estado = 'A')
+              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = t.ancestro)
+           GROUP BY t.ancestro) x
+   WHERE acc_margen_juicio(x.cod,
+                           x.cota + IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
+                                             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = x.cod
+                                               AND h.origen = 'R'), 0)
+                           - ots_liberado(p_sis, 'R', x.cod, p_dia, 0)
+                           - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                                      WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = x.cod), 0),
+                           0, 'x', p_bloquear) <> '';
   -- The sub-banks with a line of their own among the preview's lines: their rows hold what lies below them.
   SELECT IFNULL(JSON_OBJECTAGG(j.codigo, 1), '{}') INTO v_propias
     FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
@@ -646,6 +697,10 @@ BEGIN
                        total DECIMAL(14,2) PATH '$[5]',
                        queda DECIMAL(14,2) PATH '$[6]')) j
                WHERE p_lineas IS NOT NULL
+                 AND (acc_margen_cuida(j.codigo)
+                      OR EXISTS (SELECT 1 FROM arbol_rec t
+                                  WHERE t.codigo = ots_padre(j.clase, j.codigo)
+                                    AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
               UNION ALL
               SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda
                 FROM sistemas_lote b
@@ -653,12 +708,10 @@ BEGIN
                  AND b.banca = p_banca
                  AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = b.cod_agencia AND f.estado = 'A')
                       OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = b.cod_agencia)
-                      OR EXISTS (SELECT 1 FROM arbol_rec t
-                                  WHERE t.codigo = b.cod_banca
-                                    AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = t.ancestro
-                                                    AND f.estado = 'A')
-                                         OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R')
-                                                       AND p.cod = t.ancestro))))
+                      OR (v_justos <> '{}'
+                          AND EXISTS (SELECT 1 FROM arbol_rec t
+                                       WHERE t.codigo = b.cod_banca
+                                         AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
                ORDER BY 2, 1) DO
       IF l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
         SET v_err = JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"'));
@@ -720,7 +773,7 @@ BEGIN
           SET v_dt = v_nt - v_to;
           SET v_u2 = JSON_SET(v_u2, v_camino, CAST(v_uo + v_du AS CHAR)),
               v_t2 = JSON_SET(v_t2, v_camino, CAST(v_nt AS CHAR));
-          IF v_dt > 0 AND acc_margen_cuida(s.cod) THEN
+          IF v_dt > 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
             -- What the closing's posting of the row raises the sub-bank's balance by: the row's new
             -- utilidad_total less what its release day frees, against what it holds of the day now.
             SELECT v_nt - ots_liberado(p_sis, 'R', s.cod, p_dia, 0)
