@@ -648,18 +648,18 @@ BEGIN
   SELECT IFNULL(JSON_OBJECTAGG(x.cod, 1), '{}') INTO v_justos
     FROM (SELECT t.ancestro AS cod,
                  SUM(GREATEST(ABS(k.du) * v_f, ABS(k.dt))) + 0.01 * COUNT(*) * (1 + MAX(t.dist)) AS cota
-            FROM (SELECT ots_padre(j.clase, j.codigo) AS padre,
+            FROM (SELECT j.padre,
                          j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0) AS du,
                          j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0) AS dt
-                    FROM (SELECT x.clase, x.codigo, x.utilidad, x.total
+                    FROM (SELECT l.clase, l.codigo, ots_padre(l.clase, l.codigo) AS padre, l.utilidad, l.total
                             FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
                                    clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
                                    codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
                                    utilidad DECIMAL(14,2) PATH '$[4]',
-                                   total DECIMAL(14,2) PATH '$[5]')) x
+                                   total DECIMAL(14,2) PATH '$[5]')) l
                            WHERE p_lineas IS NOT NULL
                           UNION ALL
-                          SELECT b.clase, b.cod_agencia, b.utilidad, b.utilidad_total FROM sistemas_lote b
+                          SELECT b.clase, b.cod_agencia, b.cod_banca, b.utilidad, b.utilidad_total FROM sistemas_lote b
                            WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
                              AND b.banca = p_banca) j
                     LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
