@@ -212,7 +212,7 @@ struct CodeInfo {
     bool inReach = false;   // its agency or sub-bank lies strictly below the bank (never the bank's own)
     std::string closedBy;   // a bank above that closed the code's line of the day, or empty
     bool own = false;       // the code is the bank's own (out of reach: a bank imports no line of its own)
-    bool guarded = false;   // it has an active fixed charge or a loan: its line may leave it no room for them
+    bool guarded = false;   // it, or a sub-bank above it its line rolls up to, has an active fixed charge or a loan
     CodeInfo() = default;
     CodeInfo(bool reach, std::string by = {}, bool ownCode = false, bool guardedCode = false)   // NOLINT: a code's reach
         : inReach(reach), closedBy(std::move(by)), own(ownCode), guarded(guardedCode) {}

@@ -118,9 +118,9 @@ public:
     // array of [cod_2, C2, ..., C10], each sent column's text as it is sent, an unsent one empty.
     static std::string linesJson(const preview::Preview& p, int codeColumn, const std::array<int, 11>& sent,
                                  const std::size_t* rows, std::size_t count);
-    // The preview's question before anything is sent: which unmarked lines, of codes with an active fixed
-    // charge or a loan (CodeInfo::guarded), the closing would set aside because their posting would leave
-    // their code no room for them. Asked of the server's own rule in one call over c
+    // The preview's question before anything is sent: which unmarked lines that post to a code with an
+    // active fixed charge or a loan (CodeInfo::guarded: their own, or a sub-bank's above them), the closing
+    // would set aside because their postings would leave that code no room for them. Asked of the server's own rule in one call over c
     // (his_sistemas_margen, which writes nothing and locks nothing); each such line is marked in the
     // closing's words ("SIN MARGEN: ..."). False when the call failed (c.lastError() says why).
     static bool markNoRoom(gvb::db::Connection& c, preview::Preview& p, const preview::Layout& layout,

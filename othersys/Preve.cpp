@@ -320,7 +320,8 @@ void TfrmPreve::buscoClick() {
     // The system's codes, each with what the server checks of a line for it (the lines go as this
     // console's bank): whether it lies strictly below the bank (an agency of its tree, a sub-bank below
     // it, never its own code), which bank above it closed its line of the day, if one did, and whether it
-    // has an active fixed charge or a loan (acc_margen_cuida), whose room a line may leave short.
+    // or a sub-bank above it whose rolled-up row takes its line has an active fixed charge or a loan
+    // (ots_margen_alcanza), whose room a line may leave short.
     const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id()), day = d.Q(fecha->Date());
     const QString closedAbove = QStringLiteral(" and h.fecha=") + day +
                                 QStringLiteral(" and h.cod_agencia=p.cod_agencia and esmirec(") + bank +
@@ -328,16 +329,16 @@ void TfrmPreve::buscoClick() {
     auto job = std::make_shared<PreviewJob>();
     job->layout = *layout_;
     job->path = xruta->text().toStdString();
-    job->codesSql =
-        (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
-         QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id + closedAbove +
-         QStringLiteral(") as cerrado,0 as propio,acc_margen_cuida(p.cod_agencia) as cuida "
-                        "from porcentaje_sistemas_age p where p.ide_sistema=") +
-         id + QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
-         QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id + closedAbove +
-         QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
-         QStringLiteral(",acc_margen_cuida(p.cod_agencia) from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
-            .toStdString();
+    job->codesSql = (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
+                     QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id +
+                     closedAbove + QStringLiteral(") as cerrado,0 as propio,ots_margen_alcanza(") + d.Q("A") +
+                     QStringLiteral(",p.cod_agencia) as cuida from porcentaje_sistemas_age p where p.ide_sistema=") + id +
+                     QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
+                     QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id +
+                     closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
+                     QStringLiteral(",ots_margen_alcanza(") + d.Q("R") +
+                     QStringLiteral(",p.cod_agencia) from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
+                        .toStdString();
     job->system = systems.id();
     job->day = fecha->Date();
     job->params = d.connectParams();

@@ -760,6 +760,93 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
             << lines;
 }
 
+// The room a sub-bank keeps for its loans is also taken by the rolled-up row its agencies' and sub-banks'
+// lines post to it. R11 (a loan of 1,000.00 still to collect; it rolls up transparently: its row is the
+// sum of A11's 280.00 and R111's 260.00, or of what rolls up below R111 when R111's own line is set
+// aside: A111's 130.00 at R111's 50 %) is brought to the top of its range less the loan and `room`. The
+// lines are taken in the order the closing posts them: a line whose posting, added to the kept ones
+// before it, leaves R11 no room is set aside, in words, and the others are posted. The import preview's
+// question answers the same by the same rule. R11's room is whole after every closing.
+TEST_F(Sistemas, AClosingSetsAsideALineWhoseRolledUpRowLeavesASubBankNoRoom) {
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('R', 'R11', 'P', 1000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    exec("DELETE FROM sistemas_lote");
+    const std::map<std::string, std::vector<std::string>> values{{"X-A11", {"500", "100"}},
+                                                                 {"X-A111", {"200", "50"}},
+                                                                 {"X-R111", {"800", "200"}},
+                                                                 {"X-A2", {"400", "500"}}};
+    const std::string noRoom =
+        "El monto deja el saldo de R11 sin lugar para sus cargos fijos y prestamos por cobrar dentro del rango admitido";
+    struct Case {
+        std::string room;
+        std::vector<std::string> lines;   // in cod_2 order
+        std::string setAside;             // @ots_sin_margen: the lines set aside
+        std::string r11Posted;            // R11's rolled-up posting
+    };
+    for (const Case& c : std::vector<Case>{{"5.00", {"X-A11", "X-A2"}, "X-A11", "0.00"},
+                                           {"279.99", {"X-A11", "X-A2"}, "X-A11", "0.00"},
+                                           {"280.00", {"X-A11", "X-A2"}, "", "280.00"},
+                                           {"1000.00", {"X-A11", "X-A2"}, "", "280.00"},
+                                           {"300.00", {"X-A11", "X-R111", "X-A2"}, "X-R111", "280.00"},
+                                           {"300.00", {"X-A11", "X-A111", "X-R111", "X-A2"}, "X-A111, X-R111", "280.00"},
+                                           {"345.00", {"X-A11", "X-A111", "X-R111", "X-A2"}, "X-R111", "345.00"}}) {
+        const std::string label = c.room + " " + c.setAside;
+        const auto out = [&](const std::string& line) {
+            return (", " + c.setAside + ",").find(" " + line + ",") != std::string::npos;
+        };
+        exec("DELETE FROM cargos_varios_rec WHERE cod_agencia = 'R11' AND desc_pago = 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        exec(
+            "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'R11', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -(SELECT saldo "
+            "FROM historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY fecha DESC LIMIT 1) AS m UNION ALL SELECT " +
+            q(kSistemasDia) + ", 999999999999.99 - 1000 - " + c.room + ") t");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        const Rows r11Before = rows(
+            "SELECT fecha, ajustes, saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY fecha");
+        std::string ask;
+        Rows verdict;
+        std::map<std::string, int> audited;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const auto& v = values.at(c.lines[i]);
+            ask += std::string(i ? "," : "") + "[\"" + c.lines[i] + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
+            if (out(c.lines[i])) verdict.push_back({std::to_string(i + 1), noRoom});
+            audited[c.lines[i]] = auditCount("his_sistemas_fin 16 2026-12-12 " + c.lines[i] + " | SIN MARGEN: " + noRoom);
+            ASSERT_EQ(importa("16", kSistemasDia, c.lines[i], v), "") << c.lines[i];
+        }
+        EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ")"),
+                  verdict)
+            << label;
+        ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << label;
+        EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), c.setAside) << label;
+        for (const auto& line : c.lines) {
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_2 = " + q(line) +
+                             " UNION ALL SELECT COUNT(*) FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_2 = " +
+                             q(line) + " ORDER BY 1 DESC LIMIT 1"),
+                      out(line) ? "0" : "1")
+                << label << " " << line;
+            EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 " + line + " | SIN MARGEN: " + noRoom) - audited[line],
+                      out(line) ? 1 : 0)
+                << label << " " << line;
+        }
+        EXPECT_EQ(scalar("SELECT IFNULL(SUM(monto), 0) FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R11'"),
+                  c.r11Posted)
+            << label;
+        if (c.r11Posted == "0.00") {
+            EXPECT_EQ(rows("SELECT fecha, ajustes, saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY "
+                           "fecha"),
+                      r11Before)
+                << label;
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A2'"), "1") << label;
+        EXPECT_EQ(scalar("SELECT acc_margen_error('R11', 0, 0, 'sin lugar')"), "") << label;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << label;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << label;
+        ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << label;
+    }
+}
+
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
 // When that pass would carry A2 out of its rows' range it is undone: A2 is set aside, and every other
 // code is posted and moved, as with a few codes.

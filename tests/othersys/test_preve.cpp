@@ -322,6 +322,41 @@ TEST_F(Preve, ALineThatLeavesItsCodeNoRoomForItsFixedChargesAndLoansIsMarkedAndL
     }
 }
 
+// The same for the room of a sub-bank the lines roll up to: R11 (a loan of 1,000.00 still to collect)
+// brought to the top of its range less that and 5.00. Its agencies' and sub-banks' lines, none with a
+// loan or fixed charge of its own, are marked in R11's words; "Procesar" leaves them out, posts the
+// others, and R11 keeps its room.
+TEST_F(Preve, LinesWhoseRolledUpRowLeavesASubBankNoRoomAreMarkedAndLeftOut) {
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('R', 'R11', 'P', 1000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    exec(
+        "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+        "SELECT 'R11', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -(SELECT saldo "
+        "FROM historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY fecha DESC LIMIT 1) AS m UNION ALL SELECT " +
+        q(kSistemasDia) + ", 999999999999.99 - 1000 - 5.00) t");
+    exec("CALL acc_recalc('R11', '2026-12-11')");
+    console(kHeadOffice);
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        EXPECT_EQ(column(*f.Lista, "accion"),
+                  (QStringList{"", "SIN MARGEN", "SIN MARGEN", "SIN MARGEN", "SIN MARGEN", "", "NO SE PROCESA"}));
+        ASSERT_FALSE(boxes.texts().isEmpty());
+        EXPECT_TRUE(boxes.texts()[0].contains(
+            "Fila 4 (X-A11): SIN MARGEN: El monto deja el saldo de R11 sin lugar para sus cargos fijos y prestamos "
+            "por cobrar dentro del rango admitido"))
+            << boxes.texts()[0].toStdString();
+        boxes.clear();
+        process(f, "SI");
+    });
+    EXPECT_EQ(rows("SELECT cod_2 FROM historico_sistemas_age WHERE id_sistema = 16 UNION ALL SELECT cod_2 FROM "
+                   "historico_sistemas_rec WHERE id_sistema = 16 AND origen = 'I' ORDER BY 1"),
+              (Rows{{"X-A1"}, {"X-A2"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R11'"), "0");
+    EXPECT_EQ(scalar("SELECT acc_margen_error('R11', 0, 0, 'sin lugar')"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+}
+
 TEST_F(Preve, ADeclinedConfirmationDropsThePreviewAndSendsNothing) {
     console(kHeadOffice);
     for (const QString word : {"NO", "no", "Si", ""}) {

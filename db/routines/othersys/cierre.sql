@@ -23,9 +23,11 @@
 --       0. each line the user agreed to leave out, and each line whose formulas divided by zero, audited,
 --          one row a line under the closing's row (ots_fuera_cerrar: the lines left out as prepared
 --          before the closing, his_sistemas_fuera_auditar), before any code's 'acc:' row is taken;
---          then every code's 'acc:' row taken, and a line whose posting would leave its code no room
---          for its fixed charges and loans (ots_margen_error, by acc_margen_error's rule) set aside: not
---          stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in @ots_sin_margen;
+--          then every code's 'acc:' row taken, and a line whose posting would leave a code it posts to
+--          (its own, or a sub-bank above whose rolled-up row takes its figures) no room for its fixed
+--          charges and loans (ots_margen_lote, by acc_margen_error's rule; the lines in cod_2 order, each
+--          judged with the kept ones before it) set aside: not stored nor posted, audited
+--          ("<cod_2> | SIN MARGEN") and named in @ots_sin_margen;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
 --          their postings and closings: a re-import replaces its lines, and a line it no longer has goes;
 --          a sub-bank's own line takes the place of its rolled-up row; the lines of other banks stay;
@@ -68,8 +70,10 @@
 -- closing touches; ots_cargo_toma, the postings a closing or deletion takes back; ots_cuentas_cambio(day,
 -- system, ids), the accounts of a closing of many codes (what it took back in ots_delta, what it posted
 -- above the ids); ots_margen_error(system, day, kind, code, utilidad_total, queda, locking), whether a
--- line's posting would leave its code no room for its fixed charges and loans (the closing's and the
--- import preview's question, his_sistemas_margen).
+-- line's posting would leave its code no room for its fixed charges and loans, and ots_margen_lote(system,
+-- day, bank, session, lines, locking), the lines set aside because their postings would leave a code they
+-- post to (their own or a sub-bank's rolled-up row) no room (the closing's and the import preview's
+-- question, his_sistemas_margen), over the lines ots_margen_alcanza names.
 -- The roll-up of one level before ots_derivar_nivel derived every rolled-up row of the day.
 DROP PROCEDURE IF EXISTS ots_sumar_nivel;
 -- The bound of a release's reach before a release followed the code's last release (ots_liberado_desde).
@@ -577,6 +581,227 @@ BEGIN
   RETURN '';
 END$$
 
+-- The code above a line's code of kind p_clase: an agency's sub-bank, a sub-bank's parent ('0001' at the
+-- top), or NULL.
+CREATE OR REPLACE FUNCTION ots_padre(p_clase CHAR(1), p_codigo TEXT)
+  RETURNS VARCHAR(10) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+  RETURN IF(p_clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = p_codigo),
+            (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = p_codigo))$$
+
+-- 1 when a line of kind p_clase for code p_codigo posts to a code with an active fixed charge or a loan
+-- (acc_margen_cuida): its own, or a sub-bank above it, whose rolled-up row takes the line's figures. Only
+-- such a line can leave a code without room for what is to come (ots_margen_lote).
+CREATE OR REPLACE FUNCTION ots_margen_alcanza(p_clase CHAR(1), p_codigo TEXT) RETURNS TINYINT
+  READS SQL DATA
+  RETURN acc_margen_cuida(p_codigo)
+      OR EXISTS (SELECT 1 FROM arbol_rec t
+                  WHERE t.codigo = ots_padre(p_clase, p_codigo) AND acc_margen_cuida(t.ancestro))$$
+
+-- The lines of a closing of (system, day) by bank p_banca that it sets aside because their postings would
+-- leave a code without room for its fixed charges and loans: the line's own code (ots_margen_error), and
+-- each sub-bank above it whose rolled-up row takes the line's figures and posts (up to the first with an
+-- imported row of its own, strictly below the system's owner), by what the line moves that row's
+-- utilidad_total as ots_derivar_nivel derives it (its own price, or its children's sum). The lines: a JSON
+-- array p_lineas of [key, cod_2, kind, code, utilidad, utilidad_total, queda] (the preview's), or, when it
+-- is NULL, the batch of session p_sesion (key cod_2); taken in the order the closing posts them (cod_2).
+-- Only a line of a code with an active fixed charge or a loan, or one below a sub-bank with one whose
+-- room the lines might use up (v_justos, by a bound of what they move its row by), is judged.
+-- Each line is judged with the lines before it that are kept: the first whose posting, added to
+-- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
+-- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
+-- lines are judged again, that line set aside from the start, until no more such line is. The
+-- answer: a JSON array of [key, refusal]. The closing asks it holding every code's 'acc:' row, its reads
+-- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
+CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
+                                           p_lineas LONGTEXT, p_bloquear TINYINT)
+  RETURNS LONGTEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_fuera LONGTEXT DEFAULT '[]';
+  -- Each sub-bank's rolled-up utilidad and utilidad_total as the kept lines leave them ($."<code>"),
+  -- and the same with the line being judged.
+  DECLARE v_u, v_t, v_u2, v_t2 LONGTEXT DEFAULT '{}';
+  DECLARE v_propias LONGTEXT;
+  DECLARE v_duenio, v_padre VARCHAR(10);
+  DECLARE v_err VARCHAR(200);
+  DECLARE v_camino VARCHAR(40);
+  DECLARE v_du, v_dt, v_uo, v_to, v_nt, v_sube DECIMAL(30,2);
+  DECLARE v_precio, v_gan DECIMAL(6,2);
+  DECLARE v_queda TINYINT;
+  -- The sub-banks whose own lines are set aside, each with its refusal; 1 while the lines are to be judged again.
+  DECLARE v_sin LONGTEXT DEFAULT '{}';
+  DECLARE v_otra TINYINT DEFAULT 1;
+  -- The sub-banks with an active fixed charge or a loan whose room the lines might use up ($."<code>").
+  DECLARE v_justos LONGTEXT;
+  DECLARE v_f DECIMAL(30,4);
+  SELECT IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001') INTO v_duenio;
+  -- Only the lines below such a sub-bank need to be judged one by one. A line moves a rolled-up row
+  -- above it by its utilidad_total's change (transparent rows up to it), or by its utilidad's times
+  -- (1 - the price's share) at the nearest priced row, each level rounding by at most a cent: the
+  -- largest of those over the lines below a sub-bank, on top of what its row would post with no line
+  -- at all, bounds its rise. A sub-bank with room for that bound cannot be left short.
+  SELECT GREATEST(1, IFNULL(MAX(ABS(1 - g.gan / 100)), 1)) INTO v_f
+    FROM (SELECT valor_gan AS gan FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis
+          UNION ALL SELECT gan_cierre FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia
+          UNION ALL SELECT gan FROM ots_precio WHERE id_sistema = p_sis AND fecha = p_dia AND gan <> -1) g;
+  SELECT IFNULL(JSON_OBJECTAGG(x.cod, 1), '{}') INTO v_justos
+    FROM (SELECT t.ancestro AS cod,
+                 SUM(GREATEST(ABS(k.du) * v_f, ABS(k.dt))) + 0.01 * COUNT(*) * (1 + MAX(t.dist)) AS cota
+            FROM (SELECT j.padre,
+                         j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0) AS du,
+                         j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0) AS dt
+                    FROM (SELECT l.clase, l.codigo, ots_padre(l.clase, l.codigo) AS padre, l.utilidad, l.total
+                            FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                                   clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                                   codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                                   utilidad DECIMAL(14,2) PATH '$[4]',
+                                   total DECIMAL(14,2) PATH '$[5]')) l
+                           WHERE p_lineas IS NOT NULL
+                          UNION ALL
+                          SELECT b.clase, b.cod_agencia, b.cod_banca, b.utilidad, b.utilidad_total FROM sistemas_lote b
+                           WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+                             AND b.banca = p_banca) j
+                    LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
+                                                       AND ha.cod_agencia = j.codigo
+                    LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
+                                                       AND hr.cod_agencia = j.codigo) k
+            JOIN arbol_rec t ON t.codigo = k.padre
+           WHERE EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = t.ancestro AND f.estado = 'A')
+              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = t.ancestro)
+           GROUP BY t.ancestro) x
+   WHERE acc_margen_juicio(x.cod,
+                           x.cota + IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
+                                             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = x.cod
+                                               AND h.origen = 'R'), 0)
+                           - ots_liberado(p_sis, 'R', x.cod, p_dia, 0)
+                           - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                                      WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = x.cod), 0),
+                           0, 'x', p_bloquear) <> '';
+  -- The sub-banks with a line of their own among the preview's lines: their rows hold what lies below them.
+  SELECT IFNULL(JSON_OBJECTAGG(j.codigo, 1), '{}') INTO v_propias
+    FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+           clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+           codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]')) j
+   WHERE j.clase = 'R';
+  WHILE v_otra DO
+    SET v_otra = 0, v_fuera = '[]', v_u = '{}', v_t = '{}';
+    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda
+                FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                       n FOR ORDINALITY,
+                       clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                       cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                       clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                       codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                       utilidad DECIMAL(14,2) PATH '$[4]',
+                       total DECIMAL(14,2) PATH '$[5]',
+                       queda DECIMAL(14,2) PATH '$[6]')) j
+               WHERE p_lineas IS NOT NULL
+                 AND (acc_margen_cuida(j.codigo)
+                      OR EXISTS (SELECT 1 FROM arbol_rec t
+                                  WHERE t.codigo = ots_padre(j.clase, j.codigo)
+                                    AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
+              UNION ALL
+              SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda
+                FROM sistemas_lote b
+               WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+                 AND b.banca = p_banca
+                 AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = b.cod_agencia AND f.estado = 'A')
+                      OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = b.cod_agencia)
+                      OR (v_justos <> '{}'
+                          AND EXISTS (SELECT 1 FROM arbol_rec t
+                                       WHERE t.codigo = b.cod_banca
+                                         AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
+               ORDER BY 2, 1) DO
+      IF l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
+        SET v_err = JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"'));
+      ELSE
+        SELECT ots_margen_error(p_sis, p_dia, l.clase, l.codigo, l.total, l.queda, p_bloquear) INTO v_err;
+      END IF;
+      SET v_padre = NULL, v_du = 0, v_dt = 0;
+      IF v_err = '' THEN
+        -- What the line moves its parent's sums by: its figures less those of the row of its code it replaces.
+        -- (Aggregates, so that each read gives a row: a read of no row would end the loop over the lines.)
+        IF l.clase = 'A' THEN
+          SELECT (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = l.codigo),
+                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0)
+            INTO v_padre, v_du, v_dt
+            FROM historico_sistemas_age h
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo;
+        ELSE
+          SELECT (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = l.codigo),
+                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0)
+            INTO v_padre, v_du, v_dt
+            FROM historico_sistemas_rec h
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo;
+        END IF;
+        SET v_u2 = v_u, v_t2 = v_t;
+        arriba: FOR s IN (SELECT t.ancestro AS cod FROM arbol_rec t WHERE t.codigo = v_padre ORDER BY t.dist) DO
+          -- The owner's row and those above it post nothing; a sub-bank outside the owner's tree neither.
+          SELECT s.cod = v_duenio
+                 OR NOT (v_duenio = '0001' OR EXISTS (SELECT 1 FROM arbol_rec o WHERE o.codigo = s.cod AND o.ancestro = v_duenio))
+                 OR (NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', s.cod, '"'))
+                     AND (JSON_CONTAINS_PATH(v_propias, 'one', CONCAT('$."', s.cod, '"'))
+                          OR (p_lineas IS NULL
+                              AND EXISTS (SELECT 1 FROM sistemas_lote b
+                                           WHERE b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+                                             AND b.banca = p_banca AND b.clase = 'R' AND b.cod_agencia = s.cod))))
+                 OR EXISTS (SELECT 1 FROM historico_sistemas_rec h
+                             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'I'
+                               AND NOT (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca)))
+            INTO v_queda;
+          IF v_queda THEN
+            LEAVE arriba;
+          END IF;
+          SET v_camino = CONCAT('$."', s.cod, '"');
+          -- Its rolled-up row as stored, or as the kept lines before left it; its price as the
+          -- derivation takes it (the stored one, unless the bank lies strictly above the sub-bank).
+          SELECT IFNULL(MAX(h.utilidad), 0), IFNULL(MAX(h.utilidad_total), 0),
+                 COALESCE(MAX(h.gan_cierre), (SELECT g.gan FROM ots_precio g WHERE g.id_sistema = p_sis AND g.fecha = p_dia
+                                                                         AND g.cod_agencia = s.cod)),
+                 (SELECT p.valor_gan FROM porcentaje_sistemas_rec p WHERE p.ide_sistema = p_sis AND p.cod_agencia = s.cod)
+            INTO v_uo, v_to, v_precio, v_gan
+            FROM historico_sistemas_rec h
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'R';
+          IF v_precio IS NOT NULL AND NOT (IFNULL(p_banca, '0001') = '0001' OR acc_banca_superior(s.cod, p_banca)) THEN
+            SET v_gan = NULLIF(v_precio, -1);
+          END IF;
+          IF JSON_CONTAINS_PATH(v_u2, 'one', v_camino) THEN
+            SET v_uo = JSON_VALUE(v_u2, v_camino), v_to = JSON_VALUE(v_t2, v_camino);
+          END IF;
+          SET v_nt = IF(v_gan IS NULL, v_to + v_dt, v_uo + v_du - ROUND((v_uo + v_du) * v_gan / 100, 2));
+          SET v_dt = v_nt - v_to;
+          SET v_u2 = JSON_SET(v_u2, v_camino, CAST(v_uo + v_du AS CHAR)),
+              v_t2 = JSON_SET(v_t2, v_camino, CAST(v_nt AS CHAR));
+          IF v_dt > 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
+            -- What the closing's posting of the row raises the sub-bank's balance by: the row's new
+            -- utilidad_total less what its release day frees, against what it holds of the day now.
+            SELECT v_nt - ots_liberado(p_sis, 'R', s.cod, p_dia, 0)
+                   - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                              WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = s.cod), 0)
+              INTO v_sube;
+            IF v_sube > 0 THEN
+              SELECT acc_margen_juicio(s.cod, v_sube, 0, acc_margen_texto(s.cod), p_bloquear) INTO v_err;
+              IF v_err <> '' THEN
+                LEAVE arriba;
+              END IF;
+            END IF;
+          END IF;
+        END FOR;
+      END IF;
+      IF v_err = '' THEN
+        SET v_u = v_u2, v_t = v_t2;
+      ELSE
+        SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.clave, v_err));
+        IF l.clase = 'R' AND NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
+          SET v_sin = JSON_SET(v_sin, CONCAT('$."', l.codigo, '"'), v_err), v_otra = 1;
+        END IF;
+      END IF;
+    END FOR;
+  END WHILE;
+  RETURN v_fuera;
+END$$
+
 -- A release day's posting follows the retained rows of the days before it, whatever the order in which
 -- they were closed: once the rows of (system, p_dia) changed (a closing, a re-import, a deletion), each
 -- code's next row after p_dia whose posting released (liberado not NULL) releases again the queda of
@@ -657,34 +882,26 @@ BEGIN
   SET v_desc = LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''), ' ', p_dia), 200),
       v_duenio = IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001'),
       v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion();
-  -- A line whose posting would leave its code no room for its fixed charges and loans (acc_margen_error)
-  -- is set aside as one whose figures leave the range: not stored nor posted, audited, and named to the
-  -- console (@ots_sin_margen); the other lines go on. Only a code with an active fixed charge or a loan
-  -- can lack that room without leaving the range, which the recomputation below sets aside.
+  -- A line whose posting would leave a code it posts to no room for its fixed charges and loans
+  -- (acc_margen_error) is set aside as one whose figures leave the range: not stored nor posted, audited,
+  -- and named to the console (@ots_sin_margen); the other lines go on. The codes it posts to are its own
+  -- and each sub-bank above it whose rolled-up row takes its figures; only a code with an active fixed
+  -- charge or a loan can lack that room without leaving the range, which the recomputation below sets aside.
   SET @ots_sin_margen = '';
   IF p_lote THEN
-    -- The rule is ots_margen_error's, the one the import's preview asks (his_sistemas_margen); only the
-    -- lines of a code with an active fixed charge or a loan (acc_margen_cuida, written out here so that a
-    -- day of many lines calls no function for the others) can fall under it.
-    SELECT JSON_ARRAYAGG(JSON_ARRAY(x.cod_2, x.cod_agencia) ORDER BY x.cod_2) INTO v_sin_margen
-                FROM (SELECT l.cod_2, l.cod_agencia, l.clase, l.utilidad_total, l.queda
-                        FROM sistemas_lote l
-                       WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca
-                         AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = l.cod_agencia
-                                         AND f.estado = 'A')
-                              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R')
-                                            AND p.cod = l.cod_agencia))) x
-               WHERE ots_margen_error(p_sis, p_dia, x.clase, x.cod_agencia, x.utilidad_total, x.queda, 1) <> '';
-    FOR l IN (SELECT j.cod_2, j.cod_agencia FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
+    -- The rule is ots_margen_lote's, the one the import's preview asks (his_sistemas_margen), over this
+    -- session's batch, asked after every code's 'acc:' row is held.
+    SELECT ots_margen_lote(p_sis, p_dia, p_banca, v_sesion, NULL, 1) INTO v_sin_margen;
+    FOR l IN (SELECT j.cod_2, j.motivo FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
                      n FOR ORDINALITY,
                      cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-                     cod_agencia VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
-               ORDER BY j.n) DO
+                     motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
+               ORDER BY j.cod_2) DO
       DELETE FROM sistemas_lote
        WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_2 = l.cod_2;
       CALL b_auditar('', p_banca, p_usuario,
-                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.cod_2, ' | SIN MARGEN: ',
-                                 acc_margen_texto(l.cod_agencia)), 1000));
+                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.cod_2, ' | SIN MARGEN: ', l.motivo),
+                          1000));
       SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), l.cod_2), 1000);
     END FOR;
   END IF;

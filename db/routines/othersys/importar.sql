@@ -28,10 +28,12 @@
 --   his_sistemas_margen(system, day, lines)                                     procedure, right 85
 --       The import preview's question, before anything is sent: lines is a JSON array of lines as
 --       his_sistemas_pro_lote takes them ([cod_2, C2, ..., C10]); the answer, one row for each line the
---       closing would set aside because its posting would leave its code no room for its fixed charges
---       and loans (ots_margen_error, the closing's own rule): its place in lines (from 1) and the
---       closing's words. A line for a code the session's bank may not import, or whose values or figures
---       his_sistemas_pro_lote would refuse, gets no row (the preview marks it by those). It writes
+--       closing would set aside because its posting would leave a code it posts to (its own, or a
+--       sub-bank above it whose rolled-up row takes its figures) no room for its fixed charges and loans
+--       (ots_margen_lote, the closing's own rule, the lines judged in cod_2 order as the closing takes
+--       them): its place in lines (from 1) and the closing's words. A line for a code the session's bank
+--       may not import, or whose values or figures his_sistemas_pro_lote would refuse, gets no row (the
+--       preview marks it by those). It writes
 --       nothing and takes no lock row: its reads are plain ones. Refused ('45000' with the text): the
 --       session, an id that is no system offered to the session's bank, a day that does not read, or
 --       lines that are no JSON array ('Lote de lineas invalido').
@@ -618,6 +620,7 @@ BEGIN
   DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
   DECLARE v_error TINYINT;
   DECLARE v_fuera LONGTEXT DEFAULT '[]';
+  DECLARE v_juzgar LONGTEXT DEFAULT '[]';
 
   CALL b_sesion_exige('his_sistemas_margen', 85);
   -- Every read below is a SELECT's (its own, or that of a function it calls): a plain read of what is
@@ -636,8 +639,9 @@ BEGIN
                    LEFT(CONCAT('his_sistemas_margen ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000), v_err);
   END IF;
   -- The lines of a code the bank may import (its code as ots_codigo finds it: an agency's first, else a
-  -- sub-bank's), not closed by a bank above, and with an active fixed charge or a loan.
-  FOR l IN (SELECT j.n, k.clase, k.codigo, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10
+  -- sub-bank's), not closed by a bank above, that post to a code with an active fixed charge or a loan
+  -- (their own, or a sub-bank's above them: ots_margen_alcanza).
+  FOR l IN (SELECT j.n, k.cod_2, k.clase, k.codigo, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10
               FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
                      n FOR ORDINALITY,
                      cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
@@ -658,7 +662,7 @@ BEGIN
                        AND NOT EXISTS (SELECT 1 FROM porcentaje_sistemas_age a
                                         WHERE a.ide_sistema = v_sis AND a.cod_2 = r.cod_2)) k
                 ON k.cod_2 = TRIM(j.cod)
-             WHERE acc_margen_cuida(k.codigo) AND ots_en_red(k.clase, k.codigo, v_banca)
+             WHERE ots_margen_alcanza(k.clase, k.codigo) AND ots_en_red(k.clase, k.codigo, v_banca)
                AND ots_tomada(v_sis, v_dia, k.clase, k.codigo, v_banca) IS NULL
              ORDER BY j.n) DO
     -- C2..C10 as the import reads them (ots_importar): an empty one is 0; one that does not read by the
@@ -680,17 +684,18 @@ BEGIN
                        v_total, v_error);
       -- A figure out of the range of an amount refuses the line at the import.
       IF v_error < 2 THEN
-        SELECT ots_margen_error(v_sis, v_dia, l.clase, l.codigo, v_total, v_queda, 0) INTO v_err;
-        IF v_err <> '' THEN
-          SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.n, v_err));
-        END IF;
+        SET v_juzgar = JSON_ARRAY_APPEND(v_juzgar, '$',
+                                         JSON_ARRAY(l.n, l.cod_2, l.clase, l.codigo, v_utilidad, v_total, v_queda));
       END IF;
     END IF;
   END FOR;
+  -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
+  SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, v_juzgar, 0) INTO v_fuera;
   SELECT j.n, j.motivo
     FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
            n INT PATH '$[0]',
-           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j;
+           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
+   ORDER BY j.n;
 END$$
 
 DELIMITER ;
