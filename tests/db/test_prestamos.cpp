@@ -3,6 +3,10 @@
 #include "tests/support/AccountInvariants.h"
 #include "tests/support/HistoryInvariants.h"
 
+#include <barrier>
+#include <memory>
+#include <thread>
+
 namespace gvb::test {
 namespace {
 
@@ -76,6 +80,65 @@ TEST_F(Prestamos, ListByReceiverAgencyStatusAndKind) {
     // The mask as text, Monday first.
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', acc_mascara_texto(5), acc_mascara_texto(64), acc_mascara_texto(127))"),
               "1010000|0000001|1111111");
+}
+
+// Loans of neighbouring agencies (next to each other in the loans' index, some with loans of their own
+// already) entered at once, two and four, 30 rounds: each is registered, none meets an error of the
+// server's (each loan's locking read of its borrower's loans locks the index's gap up to the next
+// borrower, where that one's loan goes), and the loans are those of the same calls one after the other.
+TEST_F(Prestamos, LoansOfNeighbouringAgenciesAtOnceEndAsOneAfterTheOther) {
+    const std::vector<std::string> agencias{"A1", "A11", "A111", "A1111"};
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    for (std::size_t i = 0; i < agencias.size(); ++i) {
+        cs.push_back(std::make_unique<db::Connection>());
+        ASSERT_TRUE(cs.back()->connect(db().consoleParams())) << cs.back()->lastError().message;
+        signInAs(*cs.back(), "0001", "red");
+    }
+    auto presta = [&](std::size_t i, int ronda) {
+        return "CALL bl_prestamo_ope('', " + q(agencias[i]) + ", 'x', '" + std::to_string(10 + ronda) +
+               "', '1', '127', '', 'AA', '0001', 'red', " + q(tokenOf("0001")) + ")";
+    };
+    auto prestamos = [&] {
+        return rows("SELECT cod, monto, abono, COUNT(*) FROM prestamos GROUP BY cod, monto, abono ORDER BY cod, monto");
+    };
+    int crudos = 0;
+    for (std::size_t n : {std::size_t{2}, std::size_t{4}}) {
+        for (int ronda = 0; ronda < 30; ++ronda) {
+            exec("DELETE FROM prestamos");
+            // Every other agency has a loan already, so some gaps lie between loans and some at an end.
+            for (std::size_t i = 0; i < agencias.size(); i += 2)
+                ASSERT_EQ(call("", agencias[i], "5", "1", "127", "AA"), "Prestamo registrado");
+            const std::size_t desde = static_cast<std::size_t>(ronda) % (agencias.size() - n + 1);
+            std::vector<std::string> respuestas(n);
+            {
+                std::barrier a_la_vez(static_cast<std::ptrdiff_t>(n));
+                std::vector<std::jthread> hilos;
+                for (std::size_t k = 0; k < n; ++k)
+                    hilos.emplace_back([&, k] {
+                        a_la_vez.arrive_and_wait();
+                        std::vector<db::ResultSet> rs;
+                        db::Connection& c = *cs[k];
+                        respuestas[k] = executeAsConsole(c, presta(desde + k, ronda), &rs)
+                                            ? (rs.empty() || rs[0].rows.empty() ? "" : *rs[0].rows[0][0])
+                                            : "RAW " + std::to_string(c.lastError().number) + ": " + c.lastError().message;
+                    });
+            }
+            const Rows juntos = prestamos();
+            exec("DELETE FROM prestamos");
+            for (std::size_t i = 0; i < agencias.size(); i += 2)
+                ASSERT_EQ(call("", agencias[i], "5", "1", "127", "AA"), "Prestamo registrado");
+            for (std::size_t k = 0; k < n; ++k) {
+                if (respuestas[k].rfind("RAW", 0) == 0) ++crudos;
+                EXPECT_EQ(respuestas[k], "Prestamo registrado")
+                    << n << " at once, round " << ronda << ", " << agencias[desde + k];
+                EXPECT_EQ(call("", agencias[desde + k], std::to_string(10 + ronda), "1", "127", "AA"),
+                          "Prestamo registrado");
+            }
+            EXPECT_EQ(juntos, prestamos()) << n << " at once, round " << ronda;
+        }
+    }
+    std::printf("raw errors of the server: %d\n", crudos);
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(Prestamos, OperationsRefuseWhatTheRulesForbid) {

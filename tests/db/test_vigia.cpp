@@ -50,6 +50,17 @@ protected:
         }
         return n;
     }
+    // Runs sql on c again and again while it fails on a lock wait time-out only: a busy holder, at work
+    // in every sample of the watchdog, until its connection is ended.
+    static std::jthread ocupado(db::Connection& c, const std::string& sql) {
+        return std::jthread([&c, sql] {
+            while (!c.execute(sql) && c.lastError().number == db::Error::kLockWaitTimeout) {
+            }
+        });
+    }
+    std::string auditoria() {
+        return scalar("SELECT GROUP_CONCAT(operacion SEPARATOR ' || ') FROM auditoria WHERE operacion LIKE 'b_vigia%'");
+    }
     // Whether what happens within 5 s.
     static bool hasta(const std::function<bool()>& what) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -161,9 +172,11 @@ TEST_F(Vigia, AWriterThatSleepsInItsStatementDoesNotStopTheNightlyClose) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
-// An honest console is never ended. The head office's closing waits 8 s, holding the accounts' rows it
-// took, for one the administrator keeps, while a cashier of the agency waits for the closing: both
-// connections work through the wait (neither idle nor asleep), and both go through.
+// An honest console is never ended. The head office's closing waits 44 s, holding the lock rows it took,
+// for one the administrator keeps, while a cashier of the agency waits for the closing, and another of
+// the administrator's transactions, which has written, waits for the closing's day row: both consoles
+// work through the wait (neither idle nor asleep), and the closing, whose waiter waits over 40 s, is at
+// work inside the transaction its own call began. All go through.
 TEST_F(Vigia, AConsoleThatWaitsOrIsWaitedForWhileItWorksIsNeverEnded) {
     auto caja = conexion("0001", "red");
     db::Connection admin;
@@ -171,6 +184,11 @@ TEST_F(Vigia, AConsoleThatWaitsOrIsWaitedForWhileItWorksIsNeverEnded) {
     ASSERT_TRUE(admin.execute("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A2')"));
     ASSERT_TRUE(admin.execute("START TRANSACTION"));
     ASSERT_TRUE(admin.execute("SELECT clave FROM bloqueos WHERE clave = 'acc:A2' FOR UPDATE"));
+    db::Connection otro;
+    ASSERT_TRUE(otro.connect(db().adminParams()));
+    ASSERT_TRUE(otro.execute("START TRANSACTION"));
+    ASSERT_TRUE(otro.execute("INSERT INTO bloqueos (clave) VALUES ('vigia:prueba') ON DUPLICATE KEY UPDATE clave = clave"));
+    for (db::Connection* c : {&console(), caja.get()}) ASSERT_TRUE(c->execute("SET SESSION innodb_lock_wait_timeout = 50"));
     // Running, as the server shows a statement (a waiter that has written nothing yet is not among the
     // transactions it lists).
     auto corriendo = [&](unsigned long id) {
@@ -186,9 +204,15 @@ TEST_F(Vigia, AConsoleThatWaitsOrIsWaitedForWhileItWorksIsNeverEnded) {
         EXPECT_TRUE(hasta([&] { return corriendo(cierreId); }));
         std::jthread b([&] { pago = corre(*caja, paga("A1", "5.00")); });
         EXPECT_TRUE(hasta([&] { return corriendo(cajaId); })) << "the cashier waits for the closing";
-        std::this_thread::sleep_for(std::chrono::seconds(8));
+        std::jthread c([&] {
+            EXPECT_TRUE(otro.execute("SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) +
+                                     " FOR UPDATE"))
+                << otro.lastError().message;
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(44));
         ASSERT_TRUE(admin.execute("COMMIT"));
     }
+    ASSERT_TRUE(otro.execute("COMMIT"));
     EXPECT_EQ(cierre, "1");
     EXPECT_NE(pago.rfind("RAW", 0), 0u) << pago;
     EXPECT_NE(pago, "0");
@@ -225,6 +249,117 @@ TEST_F(Vigia, AnIdleHolderOfRowsIsEndedWithOrWithoutAListedWaiter) {
     EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
                        " de la cuenta gvb_consola terminada: inactiva 2_ s dentro de una transaccion que retenia % filas"),
               1);
+}
+
+// A signed-in holder keeps its own transaction open (autocommit off, serializable: its plain reads lock)
+// with the rows of a money table the closing writes, and keeps calling a reading routine, each call
+// waiting 1 s for a row another holds and giving up: it is always at work, and while a routine runs the
+// process list names the routine's definer, not the account that signed in. The closing, waiting as long
+// as the server lets it, completes: the watchdog knows the holder by the account it signed in with, and a
+// routine called inside a transaction its client opened is no console at work.
+TEST_F(Vigia, AHolderThatKeepsCallingARoutineInsideItsOwnTransactionIsEnded) {
+    auto holder = conexion("0001", "red");
+    const unsigned long id = holder->threadId();
+    for (const char* sql :
+         {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "SET autocommit = 0",
+          "SELECT COUNT(*) FROM historico_sistemas_age LOCK IN SHARE MODE", "SET SESSION innodb_lock_wait_timeout = 1"})
+        ASSERT_TRUE(holder->execute(sql)) << sql << ": " << holder->lastError().message;
+    // The administrator's own work holds the holder's session row: each call's session check waits on it.
+    db::Connection admin;
+    ASSERT_TRUE(admin.connect(db().adminParams()));
+    ASSERT_TRUE(admin.execute("START TRANSACTION"));
+    ASSERT_TRUE(
+        admin.execute("SELECT COUNT(*) FROM b_sesion_conexiones WHERE conexion = " + std::to_string(id) + " FOR UPDATE"));
+    std::string cierre;
+    {
+        auto lee = ocupado(*holder, "CALL bl_prestamos('', '', 'todos', 'age', '0001', 'red', " + q(tokenOf("0001")) + ")");
+        ASSERT_TRUE(hasta([&] {
+            return scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER <> 'gvb_consola' AND ID = " +
+                          std::to_string(id)) == "1";
+        })) << "the holder runs the routine as its definer";
+        ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 50"), "");
+        cierre = corre(console(), "SELECT his_sistemas_fin(" + q(kSistemasDia) + ", '16', 'resumen', 'A', 'red', '0001', " +
+                                      q(tokenOf("0001")) + ")");
+        if (viva(id)) exec("KILL " + std::to_string(id));   // a failing run ends the loop
+    }
+    ASSERT_TRUE(admin.execute("COMMIT"));
+    EXPECT_EQ(cierre, "1");
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                       " de la cuenta gvb_consola terminada: ejecutando (Query) dentro de una transaccion que retenia "
+                       "%historico_sistemas_age%; esperaban las conexiones " +
+                       std::to_string(console().threadId()) + " (hasta 4_ s)"),
+              1)
+        << auditoria();
+    EXPECT_EQ(scalar("SELECT CONCAT(banca, ' ', usuario) FROM auditoria WHERE operacion LIKE 'b_vigia conexion %'"),
+              "0001 red");
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A chain of busy holders: the closing waits for the day's lock row, which a holder keeps while it asks,
+// again and again, for a row a second holder keeps; the second holder keeps asking for a row the
+// administrator holds. Neither is idle, and the first one's waits are short. When the closing has waited
+// 40 s both holders are ended at once (the second is named as the first one's holder), so that the
+// closing does not wait its 40 s again for the second, whose row it needs next (the accounts' row of A2).
+TEST_F(Vigia, EveryApplicationHolderInTheChainOfALongWaitIsEndedAtOnce) {
+    exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A2'), ('vigia:prueba')");
+    db::Connection admin;
+    ASSERT_TRUE(admin.connect(db().adminParams()));
+    ASSERT_TRUE(admin.execute("START TRANSACTION"));
+    ASSERT_TRUE(admin.execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:prueba' FOR UPDATE"));
+    auto segundo = conexion(), primero = conexion();
+    for (auto* c : {segundo.get(), primero.get()})
+        for (const char* sql : {"SET autocommit = 0", "SET SESSION innodb_lock_wait_timeout = 2"})
+            ASSERT_TRUE(c->execute(sql)) << c->lastError().message;
+    ASSERT_TRUE(segundo->execute("SELECT clave FROM bloqueos WHERE clave = 'acc:A2' FOR UPDATE"));
+    ASSERT_TRUE(primero->execute("SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) +
+                                 " FOR UPDATE"));
+    const unsigned long uno = primero->threadId(), dos = segundo->threadId();
+    std::string cierre;
+    {
+        auto espera2 = ocupado(*segundo, "SELECT clave FROM bloqueos WHERE clave = 'vigia:prueba' FOR UPDATE");
+        auto espera1 = ocupado(*primero, "SELECT clave FROM bloqueos WHERE clave = 'acc:A2' FOR UPDATE");
+        ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 50"), "");
+        cierre = fin(kSistemasDia, "16", "A");
+        for (unsigned long h : {uno, dos})
+            if (viva(h)) exec("KILL " + std::to_string(h));
+    }
+    ASSERT_TRUE(admin.execute("COMMIT"));
+    EXPECT_EQ(cierre, "1");
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(uno) +
+                       " de la cuenta gvb_consola terminada: ejecutando % "
+                       "esperaban las conexiones " +
+                       std::to_string(console().threadId()) + " %"),
+              1)
+        << auditoria();
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(dos) +
+                       " de la cuenta gvb_consola terminada: ejecutando % "
+                       "esperaban las conexiones " +
+                       std::to_string(uno) + " (hasta 4_ s)"),
+              1)
+        << auditoria();
+    EXPECT_EQ(finales(), 2) << auditoria();
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A transaction that read a table holds its metadata lock to its end, and an alteration of that table (the
+// day close's exchange of the lines' partitions) waits for it; the server lists no such wait among its
+// lock waits. An idle application holder of it is ended, and the alteration goes through.
+TEST_F(Vigia, AnIdleHolderOfATablesMetadataDoesNotStopItsAlteration) {
+    auto holder = conexion();
+    const unsigned long id = holder->threadId();
+    ASSERT_TRUE(holder->execute("SET autocommit = 0"));
+    ASSERT_TRUE(holder->execute("SELECT COUNT(*) FROM ren_tickets"));
+    db::Connection admin;
+    ASSERT_TRUE(admin.connect(db().adminParams()));
+    ASSERT_TRUE(admin.execute("SET SESSION lock_wait_timeout = 15"));
+    EXPECT_TRUE(admin.execute("LOCK TABLES ren_tickets WRITE")) << admin.lastError().message;
+    ASSERT_TRUE(admin.execute("UNLOCK TABLES"));
+    EXPECT_FALSE(viva(id));
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                       " de la cuenta gvb_consola terminada: inactiva _ s dentro de una transaccion que retenia "
+                       "`%`.`ren_tickets` (metadatos); una conexion esperaba metadatos de una tabla"),
+              1)
+        << auditoria();
 }
 
 // The closing beside cashiers, two and four writers at once, with one idle holder of the day's lock row:

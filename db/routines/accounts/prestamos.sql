@@ -164,6 +164,11 @@ BEGIN
   -- held the agency's row while it waited for the 'acc:' one. Every later read this writer decides on
   -- is a locking one, so it sees what the writers before it committed. A refusal below rolls it back.
   CALL acc_bloquear(v_cod);
+  -- Then the loans' turn: the locking read of the borrower's loans below locks the gap of the loans'
+  -- index up to the next borrower's first loan, and a new loan of that neighbour inserts into it. Two
+  -- loans of neighbouring borrowers entered at once, each holding its read's gap and inserting into the
+  -- other's, would deadlock; one at a time they do not.
+  CALL b_bloqueo_turno('prestamos');
   IF v_clase = 'A' THEN
     SET v_duenio = (SELECT codigo_ban FROM agencias_banca WHERE codigo_age = v_cod);
   ELSEIF v_cod <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = v_cod) THEN

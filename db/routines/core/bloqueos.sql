@@ -1,5 +1,5 @@
 -- The lock rows of bloqueos: writers that must not run beside each other take a row of it inside their
--- transaction, in the order cierre:<d>, sis:<id>:<d>, prem:<lottery>:<d>, liquidar, acc:<code>
+-- transaction, in the order cierre:<d>, sis:<id>:<d>, prem:<lottery>:<d>, liquidar, acc:<code>, prestamos
 -- (docs/db.md). One rule: every writer takes every lock row it will need, in that order, once its
 -- session and the caller's reach are checked and before its first write, through b_bloqueo
 -- (ots_bloquear_dia, ots_turno_dia and acc_bloquear(NULL) are its callers under their own names) or, for

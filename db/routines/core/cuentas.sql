@@ -109,7 +109,9 @@ BEGIN
       DEALLOCATE PREPARE s;
       SET v_hilo = 0;
       hilos: LOOP
-        SET v_hilo = (SELECT MIN(ID) FROM information_schema.PROCESSLIST WHERE USER = v_cuenta AND ID > v_hilo);
+        -- By the account each connection signed in with: one running a routine shows the definer.
+        SET v_hilo = (SELECT MIN(ID) FROM information_schema.PROCESSLIST
+                       WHERE (USER = v_cuenta OR b_cuenta_conexion(ID) = v_cuenta) AND ID > v_hilo);
         IF v_hilo IS NULL THEN
           LEAVE hilos;
         END IF;

@@ -12,14 +12,28 @@
 --     of its own across a user's wait (a routine's transaction is one statement; the terminals' sales
 --     are statements sent back to back), so an honest connection is never idle that long inside one;
 --   - or it sleeps inside its statement (SLEEP): no routine sleeps while it holds a lock;
---   - or the transaction it blocks has waited 40 s already, whatever its own statement is doing:
---     short of the server's lock wait time-out (50 s). While a connection runs one of our routines
---     the server names the routine's definer as its user, so a console's call is never ended so.
+--   - or a transaction it blocks, directly or through a chain of waiters (it blocks one that blocks the
+--     one that waits), has waited 40 s already: short of the server's lock wait time-out (50 s). Every
+--     application holder of the chain is ended at once, so a chain of holders costs one wait, not one
+--     each. Unless it is at work in a transaction of its own: it runs one of our routines (the
+--     process list names the routine's definer as its user) inside the transaction that statement
+--     began, as every call of the console does; a client that opened the transaction before (autocommit
+--     off, START TRANSACTION) and calls routines in it is ended all the same.
+-- Who a connection is, is the account it signed in with, as the server's performance schema names it
+-- (scripts/dbctl starts the server with it on, for its threads table alone): the process list names
+-- the definer while the connection runs a routine, and a holder that kept calling a reading routine
+-- inside its own transaction would be taken for the administrator. Where the performance schema is off
+-- (a server not started by scripts/dbctl) the process list's user stands in.
 -- The server does not list every waiter: a statement that began as a plain read in autocommit (the
 -- console's SELECT of a function writer) and waits in a locking read before it has written anything
 -- is not among its transactions. So a transaction that holds row locks is also ended, waiter seen or
 -- not, when its connection has been idle inside it for 20 s, or asleep in its statement for 5 s (a
 -- connection whose default database is another bank's is left to that one's watchdog).
+-- A table's metadata lock is no row lock, and the server lists no wait for it among its lock waits: a
+-- transaction that read a table holds it to its end, and the day close's ALTER TABLE of that table waits
+-- for it. With the server's METADATA_LOCK_INFO plugin (loaded by scripts/dbctl), a transaction that
+-- holds a metadata lock on a table of this database is ended when its connection has been idle 5 s
+-- while a connection waits for a table's metadata lock, or 20 s with no such wait; or is asleep.
 -- The victim's wait then ends with its lock taken. Each connection ended leaves one audit row (bank and
 -- user of the session it was bound to, else the account's name; origin the connection's address):
 -- the connection, the account, what it was doing, the locks it held (table and key) and the connections
@@ -27,14 +41,37 @@
 -- Internal: the console role may neither execute it nor alter the event (it holds no EVENT privilege).
 DELIMITER $$
 
--- Ends connection p_hilo when it still runs transaction p_trx (it may have ended since it was read), and
--- writes its audit row.
+-- Whether p_cuenta, the account a connection signed in with, is an application account: the terminals'
+-- gvb_terminal, or a holder of the console role (every installation's account and gvb_consola).
+CREATE OR REPLACE FUNCTION b_vigia_aplicacion(p_cuenta VARCHAR(128)) RETURNS TINYINT
+  READS SQL DATA
+  RETURN p_cuenta = 'gvb_terminal'
+      OR EXISTS (SELECT 1 FROM mysql.roles_mapping m
+                  WHERE m.User = p_cuenta AND m.Role = b_rol_consola() AND m.Admin_option = 'N')$$
+
+-- The account connection p_hilo signed in with (see above); NULL when it is gone.
+CREATE OR REPLACE FUNCTION b_cuenta_conexion(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128)
+  READS SQL DATA
+  RETURN IFNULL((SELECT MAX(PROCESSLIST_USER) FROM performance_schema.threads WHERE PROCESSLIST_ID = p_hilo),
+                (SELECT MAX(USER) FROM information_schema.PROCESSLIST WHERE ID = p_hilo))$$
+
+-- Ends connection p_hilo when it still runs transaction p_trx (it may have ended since it was read), or,
+-- for a holder of metadata locks (p_trx NULL), when it still holds a table's, and writes its
+-- audit row.
 CREATE OR REPLACE PROCEDURE b_vigia_terminar(IN p_trx VARCHAR(20), IN p_hilo BIGINT UNSIGNED, IN p_cuenta VARCHAR(128),
                                              IN p_origen VARCHAR(128), IN p_orden VARCHAR(16), IN p_estado VARCHAR(64),
                                              IN p_quieto BIGINT, IN p_retenia TEXT, IN p_esperan TEXT, IN p_espera BIGINT)
   MODIFIES SQL DATA
 BEGIN
-  IF EXISTS (SELECT 1 FROM information_schema.INNODB_TRX WHERE trx_id = p_trx AND trx_mysql_thread_id = p_hilo) THEN
+  DECLARE v_sigue TINYINT;
+  -- Two statements: the plugin's table is named only where it is loaded.
+  IF p_trx IS NULL THEN
+    SET v_sigue = EXISTS (SELECT 1 FROM information_schema.METADATA_LOCK_INFO
+                           WHERE THREAD_ID = p_hilo AND LOCK_TYPE = 'Table metadata lock');
+  ELSE
+    SET v_sigue = EXISTS (SELECT 1 FROM information_schema.INNODB_TRX WHERE trx_id = p_trx AND trx_mysql_thread_id = p_hilo);
+  END IF;
+  IF v_sigue THEN
     BEGIN
       -- A connection that ended on its own meanwhile is no failure of the watchdog.
       DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
@@ -66,30 +103,44 @@ BEGIN
   DECLARE v_estado VARCHAR(64);
   DECLARE v_quieto, v_espera BIGINT;
   DECLARE v_retenia, v_esperan TEXT;
+  DECLARE v_mdl TINYINT;
   -- The blocking transactions of application accounts on locks of this database, one row each, with
-  -- the locks they hold that others wait for and the longest of those waits.
+  -- the locks they hold that others wait for, the longest of those waits, and the longest wait of a
+  -- chain it is in (a waiter of 40 s or more, the holder it waits for, the holder that one waits for...).
   DECLARE c CURSOR FOR
-    SELECT t.trx_id, t.trx_mysql_thread_id, MAX(p.USER), MAX(p.HOST), MAX(p.COMMAND), MAX(IFNULL(p.STATE, '')),
-           MAX(p.TIME_MS), MAX(TIMESTAMPDIFF(SECOND, r.trx_wait_started, NOW())),
+    WITH RECURSIVE esperas AS (
+           SELECT w.requesting_trx_id AS espera, w.blocking_trx_id AS retiene, w.blocking_lock_id AS bloqueo,
+                  TIMESTAMPDIFF(SECOND, r.trx_wait_started, NOW()) AS s, r.trx_mysql_thread_id AS hilo
+             FROM information_schema.INNODB_LOCK_WAITS w
+             JOIN information_schema.INNODB_LOCKS l ON l.lock_id = w.blocking_lock_id
+             JOIN information_schema.INNODB_TRX r ON r.trx_id = w.requesting_trx_id
+            WHERE LEFT(l.lock_table, CHAR_LENGTH(DATABASE()) + 3) = CONCAT('`', DATABASE(), '`.')),
+         cadena (trx, s) AS (
+           SELECT retiene, s FROM esperas WHERE s >= 40
+           UNION
+           SELECT e.retiene, k.s FROM cadena k JOIN esperas e ON e.espera = k.trx)
+    SELECT t.trx_id, t.trx_mysql_thread_id, MAX(a.cuenta), MAX(p.HOST), MAX(p.COMMAND), MAX(IFNULL(p.STATE, '')),
+           MAX(p.TIME_MS), GREATEST(MAX(e.s), IFNULL(MAX(k.s), 0)),
            GROUP_CONCAT(DISTINCT CONCAT(l.lock_table, IF(l.lock_data IS NULL, '', CONCAT(' ', l.lock_data)),
                                         ' (', l.lock_mode, ')') SEPARATOR ', '),
-           GROUP_CONCAT(DISTINCT r.trx_mysql_thread_id ORDER BY r.trx_mysql_thread_id)
-      FROM information_schema.INNODB_LOCK_WAITS w
-      JOIN information_schema.INNODB_LOCKS l ON l.lock_id = w.blocking_lock_id
-      JOIN information_schema.INNODB_TRX t ON t.trx_id = w.blocking_trx_id
-      JOIN information_schema.INNODB_TRX r ON r.trx_id = w.requesting_trx_id
+           GROUP_CONCAT(DISTINCT e.hilo ORDER BY e.hilo)
+      FROM esperas e
+      JOIN information_schema.INNODB_LOCKS l ON l.lock_id = e.bloqueo
+      JOIN information_schema.INNODB_TRX t ON t.trx_id = e.retiene
       JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id
-     WHERE LEFT(l.lock_table, CHAR_LENGTH(DATABASE()) + 3) = CONCAT('`', DATABASE(), '`.')
-       AND p.ID <> CONNECTION_ID()
-       AND (p.USER = 'gvb_terminal'
-            OR EXISTS (SELECT 1 FROM mysql.roles_mapping m
-                        WHERE m.User = p.USER AND m.Role = b_rol_consola() AND m.Admin_option = 'N'))
+      JOIN (SELECT p2.ID, IFNULL(th.PROCESSLIST_USER, p2.USER) AS cuenta
+              FROM information_schema.PROCESSLIST p2
+              LEFT JOIN performance_schema.threads th ON th.PROCESSLIST_ID = p2.ID) a ON a.ID = p.ID
+      LEFT JOIN cadena k ON k.trx = t.trx_id
+     WHERE p.ID <> CONNECTION_ID() AND b_vigia_aplicacion(a.cuenta)
      GROUP BY t.trx_id, t.trx_mysql_thread_id
     HAVING (MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000)
         OR MAX(IFNULL(p.STATE, '')) = 'User sleep'
-        OR MAX(TIMESTAMPDIFF(SECOND, r.trx_wait_started, NOW())) >= 40;
+        OR (IFNULL(MAX(k.s), 0) >= 40
+            AND NOT (MAX(p.COMMAND) <> 'Sleep' AND MAX(p.USER) <> MAX(a.cuenta)
+                     AND MAX(t.trx_started) >= NOW() - INTERVAL CEIL(MAX(p.TIME_MS) / 1000) SECOND));
   DECLARE d CURSOR FOR
-    SELECT t.trx_id, t.trx_mysql_thread_id, p.USER, p.HOST, p.COMMAND, IFNULL(p.STATE, ''), p.TIME_MS,
+    SELECT t.trx_id, t.trx_mysql_thread_id, b_cuenta_conexion(p.ID), p.HOST, p.COMMAND, IFNULL(p.STATE, ''), p.TIME_MS,
            t.trx_rows_locked
       FROM information_schema.INNODB_TRX t
       JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id
@@ -100,9 +151,19 @@ BEGIN
        -- an application account may enter), every watchdog's.
        AND (p.DB <=> DATABASE() OR p.DB IS NULL
             OR p.DB IN ('information_schema', 'performance_schema', 'mysql', 'sys'))
-       AND (p.USER = 'gvb_terminal'
-            OR EXISTS (SELECT 1 FROM mysql.roles_mapping m
-                        WHERE m.User = p.USER AND m.Role = b_rol_consola() AND m.Admin_option = 'N'));
+       AND b_vigia_aplicacion(b_cuenta_conexion(p.ID));
+  -- The holders of a metadata lock on a table of this database, idle or asleep: one held across statements,
+  -- the transaction's (the server shows no duration; an application account may not LOCK TABLES).
+  DECLARE m CURSOR FOR
+    SELECT p.ID, MAX(b_cuenta_conexion(p.ID)), MAX(p.HOST), MAX(p.COMMAND), MAX(IFNULL(p.STATE, '')), MAX(p.TIME_MS),
+           GROUP_CONCAT(DISTINCT CONCAT('`', x.TABLE_SCHEMA, '`.`', x.TABLE_NAME, '` (metadatos)') SEPARATOR ', ')
+      FROM information_schema.METADATA_LOCK_INFO x
+      JOIN information_schema.PROCESSLIST p ON p.ID = x.THREAD_ID
+     WHERE x.TABLE_SCHEMA = DATABASE() AND x.LOCK_TYPE = 'Table metadata lock' AND p.ID <> CONNECTION_ID()
+       AND ((p.COMMAND = 'Sleep' AND p.TIME_MS >= IF(v_mdl, 5000, 20000))
+            OR (p.STATE = 'User sleep' AND (v_mdl OR p.TIME_MS >= 5000)))
+       AND b_vigia_aplicacion(b_cuenta_conexion(p.ID))
+     GROUP BY p.ID;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
 
   -- Cheap when nobody waits, as every second but a few.
@@ -130,6 +191,23 @@ BEGIN
                           CONCAT(v_retenia, ' filas'), NULL, NULL);
   END LOOP;
   CLOSE d;
+  -- Holders of metadata locks, where the server lists them.
+  IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
+              WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN
+    SET v_mdl = EXISTS (SELECT 1 FROM information_schema.PROCESSLIST
+                         WHERE STATE = 'Waiting for table metadata lock' AND ID <> CONNECTION_ID()),
+        v_fin = 0;
+    OPEN m;
+    metadatos: LOOP
+      FETCH m INTO v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_retenia;
+      IF v_fin THEN
+        LEAVE metadatos;
+      END IF;
+      CALL b_vigia_terminar(NULL, v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto,
+                            CONCAT(v_retenia, IF(v_mdl, '; una conexion esperaba metadatos de una tabla', '')), NULL, NULL);
+    END LOOP;
+    CLOSE m;
+  END IF;
 END$$
 
 DELIMITER ;
