@@ -88,15 +88,30 @@ void showFailure(const Outcome& outcome, const QString& what) {
     }
 }
 
+namespace {
+// The routines' parameters are named p_..., their variables v_...; the server names the one it could not
+// fill as 'p_x' (too long) or `db`.`routine`.`p_x` (a character it cannot hold).
+bool routineValue(const std::string& message) {
+    for (const char* at : {"for column 'p_", "for column 'v_", ".`p_", ".`v_"})
+        if (message.find(at) != std::string::npos) return true;
+    return false;
+}
+}   // namespace
+
 db::Error lockConflictAsText(db::Error error) {
     // 1467: an auto-increment counter waited for past the lock wait's limit (the table-wide lock a bulk
     // insert holds to the end of its statement): a lock conflict in all but its number.
     constexpr unsigned kAutoIncrementReadFailed = 1467;   // ER_AUTOINC_READ_FAILED
     if (error.isLockConflict() || error.number == kAutoIncrementReadFailed) {
         error.message = kLockConflictText;
-    } else if (error.number == kArgumentTooLong && error.message.find("for column 'p_") != std::string::npos) {
-        // The routines' parameters are named p_...: the call was refused before the routine ran.
+    } else if (error.number == kArgumentTooLong && routineValue(error.message)) {
+        // A value longer than a routine's parameter (p_...) or a variable it fills from one (v_...) keeps:
+        // the routine was refused the call, or stopped at that statement and undid it.
         error.message = kArgumentTooLongText;
+        error.sqlstate = "45000";
+    } else if (error.number == kArgumentBadCharacters && routineValue(error.message)) {
+        // A text with characters the routine's parameter cannot hold (a code of plain letters and digits).
+        error.message = kArgumentBadCharactersText;
         error.sqlstate = "45000";
     }
     return error;

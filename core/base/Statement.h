@@ -110,15 +110,18 @@ void showFailure(const Outcome& outcome, const QString& what = {});
 
 // The staff never read the server's own words for a lock conflict (a deadlock, a lock wait that timed
 // out): such an error comes back with kLockConflictText as its message, its number kept. Nor for an
-// argument longer than the routine's parameter takes (1406 on a parameter p_..., raised before the
-// routine's body runs, so nothing was done): it comes back as a refusal (SQLSTATE '45000') with
-// kArgumentTooLongText. Any other error comes back as it is. Every call of the data module, the query
+// argument longer than the routine's parameter, or a variable it fills from it, takes (1406 on a p_...
+// or v_...), or with characters it cannot hold (1366): it comes back as a refusal (SQLSTATE '45000')
+// with kArgumentTooLongText or kArgumentBadCharactersText. Any other error comes back as it is. Every call of the data module, the query
 // threads and the import's sender go through it.
 inline constexpr const char* kLockConflictText =
     "Otra operacion estaba usando los mismos datos y esta no se completo: intentelo de nuevo";
 inline constexpr const char* kArgumentTooLongText =
     "Un dato enviado es mas largo de lo que admite el servidor: acortelo e intentelo de nuevo";
 inline constexpr unsigned kArgumentTooLong = 1406;   // ER_DATA_TOO_LONG
+inline constexpr const char* kArgumentBadCharactersText =
+    "Un dato enviado tiene caracteres que el servidor no admite en ese campo: corrijalo e intentelo de nuevo";
+inline constexpr unsigned kArgumentBadCharacters = 1366;   // ER_TRUNCATED_WRONG_VALUE_FOR_FIELD
 db::Error lockConflictAsText(db::Error error);
 
 // Builds "CALL name(args)" and "SELECT name(args) AS alias" with every argument quoted by quote.

@@ -541,20 +541,37 @@ TEST_F(Security, AnOverLongArgumentOfAnyConsoleRoutineIsAnsweredInWords) {
         "AND p.ORDINAL_POSITION > 0 AND p.DATA_TYPE IN ('text', 'varchar', 'char', 'tinytext', 'mediumtext') "
         "WHERE r.ROUTINE_SCHEMA = DATABASE() ORDER BY 1, 3");
     ASSERT_GT(params.size(), 100u);
-    const std::string longText = std::string(70000, 'x');
+    // Too long for any parameter; too long for what a routine keeps of it (a variable it fills from the
+    // argument: declared before the session check, so no sign-in is needed to reach it); characters a
+    // code's parameter cannot hold.
+    const std::string texts[] = {std::string(70000, 'x'), std::string(300, '9'), std::string(21, '9'), [] {
+                                     std::string s;
+                                     for (int i = 0; i < 21846; ++i) s += "\u674E";
+                                     return s;
+                                 }()};
     int raw = 0;
-    for (const auto& p : params) {
-        const std::string& name = p[0];
-        const int at = std::stoi(p[2]), n = std::stoi(p[3]);
-        std::string args;
-        for (int i = 1; i <= n; ++i) args += std::string(i > 1 ? "," : "") + q(i == at ? longText : std::string());
-        const std::string sql = p[1] == "FUNCTION" ? "SELECT " + name + "(" + args + ")" : "CALL " + name + "(" + args + ")";
-        if (console().execute(sql)) continue;
-        const auto shown = gvb::lockConflictAsText(console().lastError());
-        const bool words = shown.sqlstate == "45000" && shown.message.find("Data too long") == std::string::npos;
-        raw += !words;
-        EXPECT_TRUE(words) << name << " argument " << at << ": " << shown.sqlstate << " " << shown.message;
-    }
+    auto each = [&](const std::string& text) {
+        for (const auto& p : params) {
+            const std::string& name = p[0];
+            const int at = std::stoi(p[2]), n = std::stoi(p[3]);
+            std::string args;
+            for (int i = 1; i <= n; ++i) args += std::string(i > 1 ? "," : "") + q(i == at ? text : std::string());
+            const std::string sql = p[1] == "FUNCTION" ? "SELECT " + name + "(" + args + ")"
+                                                       : "CALL " + name + "(" + args + ")";
+            if (console().execute(sql)) continue;
+            const auto shown = gvb::lockConflictAsText(console().lastError());
+            const bool words = shown.sqlstate == "45000" && shown.message.find("Data too long") == std::string::npos &&
+                               shown.message.find("Incorrect string value") == std::string::npos;
+            raw += !words;
+            EXPECT_TRUE(words) << name << " argument " << at << " of " << text.size() << " bytes: " << shown.sqlstate << " "
+                               << shown.message;
+        }
+    };
+    for (const auto& text : texts) each(text);
+    // Signed in with every right, the body runs past its session check to where it keeps the value.
+    addUser("0001", "largo", "clave-largo", allRights(true));
+    signInAs("0001", "largo");
+    each(texts[1]);
     EXPECT_EQ(raw, 0);
 }
 

@@ -250,8 +250,10 @@ TEST_F(Sessions, AConnectionWithAClockOfItsOwnIsRefused) {
     signInAs("0001", "jefe");
     const std::string s = secret(console());
     const std::string aud = "CALL aud('', '0001', 'jefe', 'reloj')";
-    for (const std::string clock : {"SET timestamp = UNIX_TIMESTAMP() - 86400", "SET timestamp = UNIX_TIMESTAMP() + 3600",
-                                    "SET time_zone = '-12:00'"}) {
+    // Behind by more than any statement waits for its tables (the server's lock_wait_timeout), ahead, or
+    // in a zone of its own.
+    for (const std::string clock : {"SET timestamp = UNIX_TIMESTAMP() - @@global.lock_wait_timeout - 7200",
+                                    "SET timestamp = UNIX_TIMESTAMP() + 3600", "SET time_zone = '-12:00'"}) {
         SCOPED_TRACE(clock);
         ASSERT_TRUE(console().execute(clock)) << console().lastError().message;
         EXPECT_EQ(consoleCall(aud), "45000: La fecha y hora de esta conexion no son las del servidor: ingrese de nuevo");
@@ -262,6 +264,29 @@ TEST_F(Sessions, AConnectionWithAClockOfItsOwnIsRefused) {
         signInAs("0001", "jefe");
         EXPECT_EQ(consoleCall(aud), "");
     }
+}
+
+// A clock set behind by less than that is not refused, and changes nothing a routine decides: every day
+// and hour is read from the server's real clock. A statement that waited for its tables (a backup's
+// read lock) is not taken for a clock of its own.
+TEST_F(Sessions, AClockBehindMovesNoDayAndAStatementThatWaitedIsNotRefused) {
+    signInAs("0001", "jefe");
+    const std::string s = secret(console());
+    const std::string real = scalar("SELECT CONCAT(CURRENT_DATE, ' ', HOUR(CURRENT_TIME))");
+    ASSERT_TRUE(console().execute("SET timestamp = UNIX_TIMESTAMP() - 86400 + 60")) << console().lastError().message;
+    EXPECT_EQ(consoleScalar("SELECT CONCAT(hoy(), ' ', HOUR(ahora()))"), real);
+    EXPECT_EQ(consoleScalar("SELECT DATE(b_reloj()) = CURRENT_DATE + INTERVAL 1 DAY"), "1");
+    ASSERT_TRUE(console().execute("SET timestamp = DEFAULT")) << console().lastError().message;
+
+    gvb::db::Connection locker;
+    ASSERT_TRUE(locker.connect(db().adminParams())) << locker.lastError().message;
+    ASSERT_TRUE(locker.execute("LOCK TABLES b_sesiones WRITE")) << locker.lastError().message;
+    std::string answer;
+    std::thread waiting([&] { answer = consoleScalar("SELECT b_sesion_presenta(" + q(s) + ")"); });
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_TRUE(locker.execute("UNLOCK TABLES")) << locker.lastError().message;
+    waiting.join();
+    EXPECT_EQ(answer, "1");
 }
 
 TEST_F(Sessions, ANewSignInOnTheConnectionEndsItsPreviousSession) {

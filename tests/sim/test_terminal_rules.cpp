@@ -112,6 +112,62 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE fecha = '2026-12-13'"), "1");
 }
 
+// The rules decide by the server's real clock: a terminal that sets a clock of its own (SET timestamp,
+// SET time_zone) still cannot sell for yesterday or on a draw closed a minute ago.
+TEST_F(TerminalRules, ATerminalsOwnClockMovesNoRule) {
+    makeNetwork(2, 12, 31);
+    exec("DELETE FROM cfg_banca WHERE clave IN ('reloj_fecha', 'reloj_hora')");
+    if (scalar("SELECT CURRENT_TIME < '00:10:00' OR CURRENT_TIME > '23:50:00'") == "1")
+        GTEST_SKIP() << "too close to midnight for a draw closed a minute ago";
+    const std::string lot = scalar(
+        "SELECT codigo_lot FROM loterias_banca2 WHERE lote_dia(codigo_lot, CURRENT_DATE) = 1 "
+        "ORDER BY codigo_lot LIMIT 1");
+    ASSERT_FALSE(lot.empty());
+    const std::string L = db().quote(lot);
+    // Closed a minute ago, today.
+    exec(
+        "UPDATE loterias_banca2 SET hora_lot1 = CURRENT_TIME - INTERVAL 1 MINUTE, hora_lot2 = CURRENT_TIME - INTERVAL 1 MINUTE, "
+        "hora_lot3 = CURRENT_TIME - INTERVAL 1 MINUTE, hora_lot4 = CURRENT_TIME - INTERVAL 1 MINUTE, "
+        "hora_lot5 = CURRENT_TIME - INTERVAL 1 MINUTE, hora_lot6 = CURRENT_TIME - INTERVAL 1 MINUTE, "
+        "hora_lot7 = CURRENT_TIME - INTERVAL 1 MINUTE WHERE codigo_lot = " +
+        L);
+    const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca"));
+    const std::string today = db().quote(scalar("SELECT CURRENT_DATE"));
+    const std::string before = db().quote(scalar("SELECT CURRENT_DATE - INTERVAL 1 DAY"));
+    db::Connection t;
+    ASSERT_TRUE(t.connect(terminal())) << t.lastError().message;
+    struct Case {
+        std::string clock, sql, text;
+    };
+    const std::string yesterday = "UNIX_TIMESTAMP(" + before + ") + 8 * 3600";
+    const std::string thisMorning = "UNIX_TIMESTAMP(" + today + ") + 60";
+    const std::vector<Case> cases = {
+        {"SET timestamp = " + yesterday,
+         "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 7, " + before + ", 10)",
+         "dia anterior"},
+        {"SET timestamp = " + yesterday,
+         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (7, " + A + ", " +
+             before + ", " + L + ", '123', 10)",
+         "dia anterior"},
+        {"SET timestamp = " + thisMorning,
+         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (7, " + A + ", " +
+             today + ", " + L + ", '123', 10)",
+         "Sorteo cerrado"},
+        {"SET time_zone = '-11:00'",
+         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (7, " + A + ", " +
+             today + ", " + L + ", '123', 10)",
+         "Sorteo cerrado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock + "; " + c.sql);
+        ASSERT_TRUE(t.execute("SET timestamp = DEFAULT, time_zone = DEFAULT")) << t.lastError().message;
+        ASSERT_TRUE(t.execute(c.clock)) << t.lastError().message;
+        EXPECT_FALSE(t.execute(c.sql));
+        EXPECT_NE(t.lastError().message.find(c.text), std::string::npos) << t.lastError().message;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE nro_ticket = 7"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE nro_ticket = 7"), "0");
+}
 
 TEST_F(TerminalRules, ALineWrittenIntoTheHistoryIsClassifiedWhateverItsWriterSends) {
     // The day close's mark lets the classification it copies through; no other writer's, and never a

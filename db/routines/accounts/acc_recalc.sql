@@ -751,7 +751,7 @@ BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN DELETE FROM acc_apertura WHERE conexion = CONNECTION_ID(); RESIGNAL; END;
   SET v_dia = IFNULL((SELECT MAX(fecha) FROM acc_dias_abiertos) + INTERVAL 1 DAY, hoy());
   WHILE v_dia <= hoy() DO
-    INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, NOW());
+    INSERT IGNORE INTO acc_dias_abiertos (fecha, abierto) VALUES (v_dia, b_reloj());
     CALL acc_postear_dia(v_dia);
     INSERT INTO acc_apertura (conexion, fecha) VALUES (CONNECTION_ID(), v_dia) ON DUPLICATE KEY UPDATE fecha = VALUES(fecha);
     CALL acc_recalc_aislado(v_dia, NULL);

@@ -78,7 +78,7 @@ cuenta: BEGIN
   EXECUTE s;
   DEALLOCATE PREPARE s;
   SET @b_cuenta_sentencia = NULL;
-  INSERT INTO b_instalacion_cuentas (token, cuenta, host, creada) VALUES (v_token, v_cuenta, v_host, NOW())
+  INSERT INTO b_instalacion_cuentas (token, cuenta, host, creada) VALUES (v_token, v_cuenta, v_host, b_reloj())
       ON DUPLICATE KEY UPDATE cuenta = VALUES(cuenta), host = VALUES(host);
   SELECT v_cuenta AS cuenta;
 END$$

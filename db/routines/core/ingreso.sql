@@ -21,10 +21,10 @@ CREATE OR REPLACE PROCEDURE b_ingreso_falla(IN p_ku VARCHAR(120), IN p_kt VARCHA
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_min INT DEFAULT b_cfg_entero('ingreso_bloqueo_min', 15);
-  INSERT INTO b_ingreso_fallos (clave, fallos, desde) VALUES (p_ku, 1, NOW()), (p_kt, 1, NOW())
-    ON DUPLICATE KEY UPDATE fallos = IF(desde < NOW() - INTERVAL v_min MINUTE, 1, fallos + 1),
-                            desde = IF(desde < NOW() - INTERVAL v_min MINUTE, NOW(), desde);
-  UPDATE b_ingreso_fallos SET bloqueo = NOW() + INTERVAL v_min MINUTE, fallos = 0, desde = NOW()
+  INSERT INTO b_ingreso_fallos (clave, fallos, desde) VALUES (p_ku, 1, b_reloj()), (p_kt, 1, b_reloj())
+    ON DUPLICATE KEY UPDATE fallos = IF(desde < b_reloj() - INTERVAL v_min MINUTE, 1, fallos + 1),
+                            desde = IF(desde < b_reloj() - INTERVAL v_min MINUTE, b_reloj(), desde);
+  UPDATE b_ingreso_fallos SET bloqueo = b_reloj() + INTERVAL v_min MINUTE, fallos = 0, desde = b_reloj()
    WHERE (clave = p_ku AND fallos >= b_cfg_entero('ingreso_fallos_usuario', 5))
       OR (clave = p_kt AND fallos >= b_cfg_entero('ingreso_fallos_equipo', 20));
   IF ROW_COUNT() > 0 THEN
@@ -71,7 +71,7 @@ BEGIN
   -- its trailing blanks, in capitals.
   SET v_ku = LEFT(CONCAT('u:', IF(v_hay = 1, v_ban_clave, UPPER(RTRIM(IFNULL(p_banca, '')))), '/',
                          IF(v_hay = 1, v_usu_clave, UPPER(RTRIM(IFNULL(p_usuario, ''))))), 120);
-  IF EXISTS (SELECT 1 FROM b_ingreso_fallos WHERE clave IN (v_ku, v_kt) AND bloqueo > NOW()) THEN
+  IF EXISTS (SELECT 1 FROM b_ingreso_fallos WHERE clave IN (v_ku, v_kt) AND bloqueo > b_reloj()) THEN
     CALL b_rechazo_auditar(p_banca, p_usuario, 'b_ent_ban', 'ingreso bloqueado por intentos fallidos');
     RETURN 'X';
   END IF;

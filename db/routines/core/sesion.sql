@@ -58,12 +58,13 @@ CREATE OR REPLACE FUNCTION b_sesion_olvidable(p_despues BIGINT UNSIGNED) RETURNS
   READS SQL DATA
 BEGIN
   DECLARE v BIGINT UNSIGNED;
+  DECLARE v_dia_antes DATETIME(6) DEFAULT b_reloj() - INTERVAL 1 DAY;
   SELECT MIN(s.id) INTO v FROM b_sesiones s
    WHERE s.id > p_despues
-     AND (s.terminada < NOW() - INTERVAL 1 DAY
-          OR (s.ultimo_uso < NOW() - INTERVAL 1 DAY
+     AND (s.terminada < v_dia_antes
+          OR (s.ultimo_uso < v_dia_antes
               AND NOT EXISTS (SELECT 1 FROM b_sesion_conexiones c
-                               WHERE c.sesion = s.id AND c.usado >= NOW() - INTERVAL 1 DAY)));
+                               WHERE c.sesion = s.id AND c.usado >= v_dia_antes)));
   RETURN v;
 END$$
 
@@ -76,7 +77,7 @@ BEGIN
   IF @b_sesion_vinculo IS NULL THEN
     RETURN NULL;
   END IF;
-  SET v_desde = NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
+  SET v_desde = b_reloj() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
   RETURN (SELECT s.id FROM b_sesion_conexiones c JOIN b_sesiones s ON s.id = c.sesion
            WHERE c.conexion = CONNECTION_ID() AND c.vinculo = SHA2(@b_sesion_vinculo, 256)
              AND s.terminada IS NULL
@@ -104,7 +105,7 @@ CREATE OR REPLACE PROCEDURE b_sesion_vincular(IN p_sesion BIGINT UNSIGNED)
 BEGIN
   SET @b_sesion_vinculo = LOWER(HEX(RANDOM_BYTES(32)));
   REPLACE INTO b_sesion_conexiones (conexion, vinculo, sesion, desde, usado)
-  VALUES (CONNECTION_ID(), SHA2(@b_sesion_vinculo, 256), p_sesion, NOW(), NOW());
+  VALUES (CONNECTION_ID(), SHA2(@b_sesion_vinculo, 256), p_sesion, b_reloj(), b_reloj());
 END$$
 
 CREATE OR REPLACE PROCEDURE b_sesion_abrir(IN p_usuario TEXT, IN p_banca TEXT, IN p_token TEXT)
@@ -115,7 +116,7 @@ BEGIN
   DECLARE v_viejo BIGINT UNSIGNED;
   -- A new sign-in on this connection ends the session it had.
   IF v_anterior IS NOT NULL THEN
-    UPDATE b_sesiones SET terminada = NOW() WHERE id = v_anterior;
+    UPDATE b_sesiones SET terminada = b_reloj() WHERE id = v_anterior;
   END IF;
   -- Sessions ended or unused for a day are forgotten, one by one by their keys: a statement that
   -- picked them by a condition would lock the live sessions' rows it looked at, and every console
@@ -129,7 +130,7 @@ BEGIN
   INSERT INTO b_sesiones (secreto, usuario, codigo_ban, token, creada, ultimo_uso)
   VALUES (SHA2(v_secreto, 256), LEFT(p_usuario, 30),
           IFNULL((SELECT codigo_ban FROM datos_banca WHERE codigo_ban = p_banca), LEFT(p_banca, 10)),
-          LEFT(p_token, 64), NOW(), NOW());
+          LEFT(p_token, 64), b_reloj(), b_reloj());
   CALL b_sesion_vincular(LAST_INSERT_ID());
   SET @b_sesion_secreto_nuevo = v_secreto;
 END$$
@@ -156,7 +157,7 @@ CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto TEXT) RETURNS TINYINT
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
-  DECLARE v_desde DATETIME DEFAULT NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
+  DECLARE v_desde DATETIME DEFAULT b_reloj() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
   IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() AND NOT b_reloj_ajeno() THEN
     SET v_sesion = (SELECT id FROM b_sesiones
                      WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
@@ -177,7 +178,7 @@ CREATE OR REPLACE PROCEDURE b_sesion_fin()
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
   IF v_sesion IS NOT NULL THEN
-    UPDATE b_sesiones SET terminada = NOW() WHERE id = v_sesion;
+    UPDATE b_sesiones SET terminada = b_reloj() WHERE id = v_sesion;
     DELETE FROM b_sesion_conexiones WHERE sesion = v_sesion;
   END IF;
   SET @b_sesion_vinculo = NULL, @b_sesion_secreto_nuevo = NULL;
@@ -192,24 +193,20 @@ CREATE OR REPLACE FUNCTION b_sesion_ok(p_rutina VARCHAR(64), p_derecho INT) RETU
   MODIFIES SQL DATA
   RETURN b_sesion_estado(p_rutina, p_derecho, 1)$$
 
--- 1 when this connection does not keep the server's clock: a timestamp of its own (SET timestamp) or a
--- time zone of its own (SET time_zone). Every date and time a routine takes (NOW(), CURRENT_DATE, hoy(),
--- ahora()) follows them, so such a client could date a movement outside its window, keep a session
--- alive or outwait a lock-out. The statement's real start is the server's real time less the real time
--- it has run (PROCESSLIST.TIME_MS, which a client's timestamp does not move); NOW() must be that start.
+-- 1 when this connection does not keep the server's clock: a time zone of its own (SET time_zone), or a
+-- timestamp of its own (SET timestamp) ahead of the real time. Every date and time a routine decides by
+-- is the real clock (b_reloj, hoy, ahora), which neither moves; this refusal keeps the dates the
+-- server itself puts in a row (a column's default) true as well. NOW() is the statement's start: an
+-- honest statement's is never ahead of the real time, and is behind it by as long as the statement has
+-- waited for its tables (a backup's read lock, a partition's exchange) — up to the server's
+-- lock_wait_timeout — and run. So only a clock further behind than that is refused as one of its own.
 -- No console sets either: the console's routines refuse such a connection (b_sesion_estado, the
 -- sign-in, b_sesion_presenta).
 CREATE OR REPLACE FUNCTION b_reloj_ajeno() RETURNS TINYINT
-  READS SQL DATA
-BEGIN
-  DECLARE v_ms DECIMAL(20,3);
-  IF @@session.time_zone <> @@global.time_zone THEN
-    RETURN 1;
-  END IF;
-  SELECT TIME_MS INTO v_ms FROM information_schema.PROCESSLIST WHERE ID = CONNECTION_ID();
-  RETURN ABS(TIMESTAMPDIFF(MICROSECOND, NOW(6), SYSDATE(6) - INTERVAL ROUND(IFNULL(v_ms, 0) * 1000) MICROSECOND))
-         > 2000000;
-END$$
+  NO SQL
+  RETURN @@session.time_zone <> @@global.time_zone
+      OR NOW(6) > SYSDATE(6) + INTERVAL 2 SECOND
+      OR NOW(6) < SYSDATE(6) - INTERVAL (@@global.lock_wait_timeout + 3600) SECOND$$
 
 CREATE OR REPLACE FUNCTION b_sesion_estado(p_rutina VARCHAR(64), p_derecho INT, p_funcion TINYINT)
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -262,8 +259,8 @@ BEGIN
   -- first and the write goes by the key alone: a range condition in the UPDATE may lock other
   -- connections' rows through an index, and two connections writing at one instant would then deadlock.
   IF (SELECT usado FROM b_sesion_conexiones
-       WHERE conexion = CONNECTION_ID() AND vinculo = SHA2(@b_sesion_vinculo, 256)) < NOW() - INTERVAL 1 MINUTE THEN
-    UPDATE b_sesion_conexiones SET usado = NOW()
+       WHERE conexion = CONNECTION_ID() AND vinculo = SHA2(@b_sesion_vinculo, 256)) < b_reloj() - INTERVAL 1 MINUTE THEN
+    UPDATE b_sesion_conexiones SET usado = b_reloj()
      WHERE conexion = CONNECTION_ID() AND vinculo = SHA2(@b_sesion_vinculo, 256);
   END IF;
   RETURN '';

@@ -107,7 +107,7 @@ BEGIN
   END IF;
   INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
   SELECT v_sesion, CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), p_banca, LEFT(TRIM(IFNULL(j.cod, '')), 30),
-         CAST(j.fila AS UNSIGNED), LEFT(IFNULL(j.motivo, ''), 300), 1, NOW()
+         CAST(j.fila AS UNSIGNED), LEFT(IFNULL(j.motivo, ''), 300), 1, b_reloj()
     FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
            n FOR ORDINALITY,
            fila VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
@@ -165,7 +165,7 @@ BEGIN
                       AND id_auditoria IS NULL);
     -- A single row's insert: the table's auto-increment counter is held only while it takes its id.
     INSERT INTO sistemas_fuera_auditoria (sesion, id_sistema, fecha, banca, lineas, preparada)
-    VALUES (p_sesion, p_sis, p_dia, p_banca, 0, NOW());
+    VALUES (p_sesion, p_sis, p_dia, p_banca, 0, b_reloj());
     SET v_id = LAST_INSERT_ID();
     INSERT INTO sistemas_fuera_auditoria_lineas (id_preparada, n, cod_2, fila, id_fuera, operacion)
     SELECT v_id, ROW_NUMBER() OVER (ORDER BY x.fila, x.id_fuera), x.cod_2, x.fila, x.id_fuera, x.operacion

@@ -244,7 +244,7 @@ BEGIN
     INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
                                ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
     VALUES (v_sesion, p_sis, p_dia, p_cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), v_clase, v_codigo, v_duenio,
-            v_ventas, v_comision, v_premios, v_utilidad, v_total, v_queda, v_error <> 0, NOW());
+            v_ventas, v_comision, v_premios, v_utilidad, v_total, v_queda, v_error <> 0, b_reloj());
   END IF;
 END$$
 
@@ -279,6 +279,7 @@ BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_sis INT UNSIGNED;
   DECLARE v_dia DATE;
+  DECLARE v_viejo DATETIME(6);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_lote ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
@@ -288,15 +289,16 @@ BEGIN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);
   END IF;
   SET v_sesion = ots_lote_sesion(), v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha);
+  SET v_viejo = b_reloj() - INTERVAL 1 DAY;
   START TRANSACTION;
   DELETE FROM sistemas_lote WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia;
-  DELETE FROM sistemas_lote WHERE recibido < NOW() - INTERVAL 1 DAY;
+  DELETE FROM sistemas_lote WHERE recibido < v_viejo;
   DELETE FROM sistemas_lote_fuera WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia;
-  DELETE FROM sistemas_lote_fuera WHERE recibido < NOW() - INTERVAL 1 DAY;
+  DELETE FROM sistemas_lote_fuera WHERE recibido < v_viejo;
   -- The preparations of their audit that no closing took, their lines with them.
   DELETE FROM sistemas_fuera_auditoria
    WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND id_auditoria IS NULL;
-  DELETE FROM sistemas_fuera_auditoria WHERE preparada < NOW() - INTERVAL 1 DAY AND id_auditoria IS NULL;
+  DELETE FROM sistemas_fuera_auditoria WHERE preparada < v_viejo AND id_auditoria IS NULL;
   COMMIT;
 END$$
 
@@ -528,7 +530,7 @@ BEGIN
   INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
                              ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
   SELECT v_sesion, v_sis, v_dia, t.cod2, p_banca, LEFT(IFNULL(p_usuario, ''), 30), t.clase, t.codigo, t.duenio,
-         t.ventas, t.comision, t.premios, t.utilidad, t.utilidad_total, t.queda, t.flag, NOW()
+         t.ventas, t.comision, t.premios, t.utilidad, t.utilidad_total, t.queda, t.flag, b_reloj()
     FROM ots_calculo t
    WHERE NOT EXISTS (SELECT 1 FROM ots_calculo u WHERE u.cod2 = t.cod2 AND u.n > t.n)
   ON DUPLICATE KEY UPDATE usuario = VALUES(usuario), clase = VALUES(clase), cod_agencia = VALUES(cod_agencia),
@@ -561,7 +563,7 @@ BEGIN
     -- to leave it out is refused (a caller that goes on after the refusal closes no partial day).
     INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
     SELECT v_sesion, v_sis, v_dia, p_banca, b_texto_limpio(IFNULL(cod2, TRIM(IFNULL(cod, ''))), 30), NULL,
-           b_texto_limpio(p_err, 300), 0, NOW()
+           b_texto_limpio(p_err, 300), 0, b_reloj()
       FROM ots_lineas WHERE n = v_malo;
   END IF;
 END$$
@@ -590,7 +592,7 @@ BEGIN
     -- of the batch is refused (ots_lote_roto) until the import starts again. Written on its own, before
     -- the refusal undoes what the call did.
     INSERT INTO sistemas_lote_fuera (sesion, id_sistema, fecha, banca, cod_2, fila, motivo, acordada, recibido)
-    VALUES (ots_lote_sesion(), CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), p_banca, '', 0, v_err, 0, NOW());
+    VALUES (ots_lote_sesion(), CAST(p_sis AS UNSIGNED), b_pre_fecha(p_fecha), p_banca, '', 0, v_err, 0, b_reloj());
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo(b_sesion_banca(), b_sesion_usuario(), v_texto, v_err);

@@ -216,7 +216,7 @@ BEGIN
     SET v_msg = CONCAT('Otro cierre entrega las lineas del dia ', v_otro, ': intente de nuevo al terminar');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_msg;
   END IF;
-  INSERT INTO cierre_en_curso (fecha, conexion, desde) VALUES (p_fecha, CONNECTION_ID(), NOW());
+  INSERT INTO cierre_en_curso (fecha, conexion, desde) VALUES (p_fecha, CONNECTION_ID(), b_reloj());
   COMMIT;
   -- Lines a split of the history left out of it go back first.
   CALL b_lineas_recobrar();
