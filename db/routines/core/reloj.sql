@@ -5,7 +5,7 @@
 -- NOW() and CURRENT_DATE follow a connection's own SET timestamp and SET time_zone, and the terminals'
 -- account writes its tables directly, under rules that decide by the day and the hour; SYSDATE() is
 -- the real time (this server never runs with sysdate-is-now), read in the connection's zone and brought
--- back to the server's. No routine decides by NOW().
+-- back to the server's. No routine a client runs decides by NOW() (only the server's own events do).
 DELIMITER $$
 
 CREATE OR REPLACE FUNCTION b_reloj() RETURNS DATETIME(6)
