@@ -292,13 +292,18 @@ TEST_F(PendientesDias, LateResultsAndResettlementReachTheAccounts) {
 }
 
 // A late result or a re-settlement rewrites the history of one closed day: the accounts sum that day again
-// and carry the later days, for a few agencies (each code by its key) and for the whole network (one
-// set-based pass of that day). Either way the rows are those of recomputing every day from the sources.
+// and carry the later days, for a few agencies (each code by its key), for many (one set-based pass of
+// their codes by their keys) and for the whole network (one set-based pass of that day). Every way the
+// rows are those of recomputing every day from the sources.
 TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation) {
     ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
     ASSERT_NE(pay("A1", "2026-12-14", "-20"), "0");
-    for (const char* agencies : {"'[\"A1\"]'", "NULL"}) {
-        SCOPED_TRACE(agencies);
+    // More than a hundred agencies: A1 among codes no agency has.
+    std::string many = "'[\"A1\"";
+    for (int i = 0; i < 100; ++i) many += ",\"Z" + std::to_string(1000 + i) + "\"";
+    many += "]'";
+    for (const std::string& agencies : {std::string("'[\"A1\"]'"), many, std::string("NULL")}) {
+        SCOPED_TRACE(agencies.substr(0, 20));
         // The 12th's history of A1 and of its owner moves, as a settlement of that day rewrites it.
         exec(
             "UPDATE historico_ganancias SET premios = premios + 250, utilidad = utilidad - 250 "
@@ -309,7 +314,7 @@ TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation)
             "'A1') ORDER BY cod_loteria LIMIT 1");
         const Rows before = rows(kAllRows);
         exec("START TRANSACTION");
-        exec(std::string("CALL acc_recalc_red('2026-12-12', ") + agencies + ")");
+        exec("CALL acc_recalc_red('2026-12-12', " + agencies + ")");
         exec("COMMIT");
         const Rows late = rows(kAllRows);
         EXPECT_NE(late, before);
@@ -426,10 +431,11 @@ TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
               "114.00|3.00");
 }
 
-// The day rows are computed by two routines: every code at once, set-based (acc_recalc_rango: the
-// day open and close, the rebuilds), and one code by its (code, day) keys (acc_recalc_codigo: every
-// payment, charge and settlement of a few agencies), each for agencies and sub-banks. Each figure is
-// written in both, so here both compute the same sources and must leave the same rows.
+// The day rows are computed by three routines: every code at once, set-based (acc_recalc_rango: the
+// day open and close, the rebuilds), one code by its (code, day) keys (acc_recalc_codigo: every
+// payment, charge and settlement of a few agencies), and one day of a list of codes by their keys
+// (acc_recalc_lista: a late result of many agencies), each for agencies and sub-banks. Each figure is
+// written in all three, so here they compute the same sources and must leave the same rows.
 class DayRowPaths : public LoansDb {
 protected:
     // The columns of a day-row table other than its key, with their type.
@@ -453,14 +459,14 @@ protected:
         }
         return out;
     }
-    // Every figure, balance and owner of the rows from d0 on made wrong, so that a column a path does
-    // not compute keeps a wrong value and shows.
-    void spoil(const std::string& d0) {
+    // Every figure, balance and owner of the rows from d0 on (of d0 alone: "=") made wrong, so that a
+    // column a path does not compute keeps a wrong value and shows.
+    void spoil(const std::string& d0, const char* from = ">=") {
         for (const char* t : {"historico_pendiente", "historico_pendiente_rec"}) {
             std::string set;
             for (const auto& c : columnsOf(t))
                 set += (set.empty() ? "" : ", ") + c[0] + " = " + (c[1] == "decimal" ? c[0] + " + 1.11" : "'X'");
-            exec(std::string("UPDATE ") + t + " SET " + set + " WHERE fecha >= " + q(d0));
+            exec(std::string("UPDATE ") + t + " SET " + set + " WHERE fecha " + from + " " + q(d0));
         }
     }
 };
@@ -484,6 +490,7 @@ TEST_F(DayRowPaths, EveryCodeAtOnceAndEachCodeAloneLeaveTheSameRows) {
         "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME <> 'acc_fuera_rango' AND r.ROUTINE_NAME = ";
     const Rows tables = rows(readBy + "'acc_recalc_rango' ORDER BY 1");
     EXPECT_EQ(rows(readBy + "'acc_recalc_codigo' ORDER BY 1"), tables);
+    EXPECT_EQ(rows(readBy + "'acc_recalc_lista' ORDER BY 1"), tables);
     EXPECT_GT(tables.size(), 10u);
     for (const auto& t : tables)
         EXPECT_NE(scalar("SELECT COUNT(*) FROM " + t[0]), "0") << t[0] << " is read by the day rows: write a row of it";
@@ -493,17 +500,33 @@ TEST_F(DayRowPaths, EveryCodeAtOnceAndEachCodeAloneLeaveTheSameRows) {
     const Rows together = dayRows(d0);
     EXPECT_EQ(account::breaches(db()), Rows{});
 
+    const std::string codes =
+        "SELECT codigo_age FROM agencias_banca UNION SELECT codigo_ban FROM datos_banca "
+        "UNION SELECT cod_agencia FROM historico_pendiente UNION SELECT cod_agencia FROM "
+        "historico_pendiente_rec";
+    const auto same = [&](const Rows& path, const char* name) {
+        if (path.size() != together.size())
+            EXPECT_EQ(path, together) << name;
+        else
+            for (std::size_t i = 0; i < path.size(); ++i)
+                EXPECT_EQ(path[i], together[i]) << name << " (left), every code at once (right)";
+    };
+    // The list sums one opened or closed day alone and carries the later rows by what that day's balance
+    // moved: each closed day's rows in turn are made wrong, and the later rows, right, must stay.
+    for (const auto& day : rows("SELECT fecha FROM cierre_dia WHERE fecha >= " + q(d0) + " ORDER BY fecha")) {
+        spoil(day[0], "=");
+        exec("SET @hecho = NULL");
+        exec("START TRANSACTION");   // as its callers run it: a savepoint of their transaction
+        exec("CALL acc_recalc_lista(" + q(day[0]) + ", (SELECT JSON_ARRAYAGG(c.codigo_age) FROM (" + codes +
+             ") c), @hecho)");
+        exec("COMMIT");
+        EXPECT_EQ(scalar("SELECT @hecho"), "1") << day[0];
+    }
+    same(dayRows(d0), "every code of a list, day by day");
+
     spoil(d0);
-    for (const auto& c : rows("SELECT codigo_age FROM agencias_banca UNION SELECT codigo_ban FROM datos_banca "
-                              "UNION SELECT cod_agencia FROM historico_pendiente UNION SELECT cod_agencia FROM "
-                              "historico_pendiente_rec ORDER BY 1"))
-        exec("CALL acc_recalc(" + q(c[0]) + ", " + q(d0) + ")");
-    const Rows alone = dayRows(d0);
-    if (alone.size() != together.size())
-        EXPECT_EQ(alone, together);
-    else
-        for (std::size_t i = 0; i < alone.size(); ++i)
-            EXPECT_EQ(alone[i], together[i]) << "each code alone (left), every code at once (right)";
+    for (const auto& c : rows(codes + " ORDER BY 1")) exec("CALL acc_recalc(" + q(c[0]) + ", " + q(d0) + ")");
+    same(dayRows(d0), "each code alone");
 
     // Every figure has a source in the fixture, so that a source added to one routine's sum of it
     // shows above and the invariants check it; but fixed charges, which sub-banks do not have.

@@ -769,7 +769,8 @@ END$$
 -- rows not read. One statement per table, each code's rows and sources read by their (code, day) keys.
 -- p_hecho 0, nothing written: d0 neither opened nor closed (its rows may have to go), a code set aside
 -- (acc_fuera_rango: every row is carried then), or a figure out of the rows' range (rolled back to the
--- savepoint); the caller then recomputes every code. Its figures are those of acc_recalc_rango and
+-- savepoint of the caller's transaction, or of a stored function's statement); the caller then
+-- recomputes every code. Its figures are those of acc_recalc_rango and
 -- acc_recalc_codigo (DayRowPaths, tests/db/test_pendientes.cpp, compares the three).
 CREATE OR REPLACE PROCEDURE acc_recalc_lista(IN p_desde DATE, IN p_codigos LONGTEXT, OUT p_hecho TINYINT)
   MODIFIES SQL DATA
