@@ -324,6 +324,31 @@ TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation)
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// A late result of many agencies, one of which it takes out of the rows' range: the list pass writes
+// nothing of its own (back to its savepoint) and the recomputation of every code sets that agency aside
+// while every other code gets its rows.
+TEST_F(PendientesDias, ALateResultOfManyAgenciesThatTakesOneOutOfRangeSetsItAside) {
+    std::string many = "'[\"A1\",\"A2\"";
+    for (int i = 0; i < 100; ++i) many += ",\"Z" + std::to_string(1000 + i) + "\"";
+    many += "]'";
+    exec("UPDATE historico_ganancias SET utilidad = 600000000000 WHERE fecha = '2026-12-12' AND cod_agencia = 'A1'");
+    exec(
+        "UPDATE historico_ganancias SET premios = premios + 250, utilidad = utilidad - 250 "
+        "WHERE fecha = '2026-12-12' AND cod_agencia = 'A2' ORDER BY cod_loteria LIMIT 1");
+    ASSERT_GT(std::stod(scalar("SELECT SUM(utilidad) FROM historico_ganancias WHERE fecha = '2026-12-12' AND "
+                               "cod_agencia = 'A1'")),
+              1e12);
+    exec("START TRANSACTION");
+    exec("CALL acc_recalc_red('2026-12-12', " + many + ")");
+    exec("COMMIT");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod, desde) FROM acc_fuera_rango"), "A1|2026-12-12");
+    EXPECT_EQ(scalar("SELECT util_dia = (SELECT SUM(utilidad) FROM historico_ganancias WHERE fecha = '2026-12-12' AND "
+                     "cod_agencia = 'A2') FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = '2026-12-12'"),
+              "1");
+    // Only the code set aside keeps rows its sources no longer give.
+    for (const auto& b : account::breaches(db())) EXPECT_EQ(b.at(2), "A1") << b.at(0);
+}
+
 TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
     ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
     const Rows incremental = rows(kAllRows);
