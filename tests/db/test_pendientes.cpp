@@ -349,6 +349,56 @@ TEST_F(PendientesDias, ALateResultOfManyAgenciesThatTakesOneOutOfRangeSetsItAsid
     for (const auto& b : account::breaches(db())) EXPECT_EQ(b.at(2), "A1") << b.at(0);
 }
 
+// Late results of many agencies at once, each under every code's lock row as b_pre_cargar takes it, its
+// agency's history moved and the list pass run, and run again after a lock conflict as the console runs
+// it: two and four of them leave the rows the same writers leave one after the other.
+TEST_F(PendientesDias, LateResultsOfManyAgenciesAtOnceLeaveTheRowsOfOneAfterTheOther) {
+    const std::vector<std::string> agencies = {"A1", "A2", "A11", "A111"};
+    auto writer = [&](db::Connection& c, std::size_t i, int sign) {
+        // Each reaches the four agencies (and the codes no agency has), so that each sums the others' moves.
+        std::string many = "'[\"A1\",\"A2\",\"A11\",\"A111\"";
+        for (int z = 0; z < 100; ++z) many += ",\"Z" + std::to_string(1000 + z) + "\"";
+        many += "]'";
+        const std::string moved = std::to_string(sign * 100 * static_cast<int>(i + 1));
+        const std::vector<std::string> steps = {"CALL acc_bloquear(NULL)",
+                                                "UPDATE historico_ganancias SET premios = premios + " + moved +
+                                                    ", utilidad = utilidad - " + moved +
+                                                    " WHERE fecha = '2026-12-12' AND cod_agencia = '" + agencies[i] +
+                                                    "' ORDER BY cod_loteria LIMIT 1",
+                                                "CALL acc_recalc_red('2026-12-12', " + many + ")", "COMMIT"};
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_TRUE(c.execute("START TRANSACTION")) << c.lastError().message;
+            bool done = true;
+            for (const auto& sql : steps)
+                if (!c.execute(sql)) {
+                    ASSERT_TRUE(c.lastError().isLockConflict() && attempt < 20)
+                        << c.lastError().message << "\n  in: " << sql;
+                    ASSERT_TRUE(c.execute("ROLLBACK"));
+                    done = false;
+                    break;
+                }
+            if (done) return;
+        }
+    };
+    const Rows start = rows(kAllRows);
+    for (std::size_t n : {2u, 4u}) {
+        SCOPED_TRACE(n);
+        std::vector<db::Connection> conns(n);
+        for (auto& c : conns) ASSERT_TRUE(c.connect(db().adminParams()));
+        for (std::size_t i = 0; i < n; ++i) writer(conns[i], i, 1);
+        const Rows oneAfterTheOther = rows(kAllRows);
+        EXPECT_NE(oneAfterTheOther, start);
+        for (std::size_t i = 0; i < n; ++i) writer(conns[i], i, -1);
+        ASSERT_EQ(rows(kAllRows), start);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < n; ++i) threads.emplace_back([&, i] { writer(conns[i], i, 1); });
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(rows(kAllRows), oneAfterTheOther);
+        EXPECT_EQ(account::breaches(db()), Rows{});
+        for (std::size_t i = 0; i < n; ++i) writer(conns[i], i, -1);
+    }
+}
+
 TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
     ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
     const Rows incremental = rows(kAllRows);
