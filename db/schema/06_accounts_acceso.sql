@@ -30,6 +30,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_recalc_red',     'interna', '', ''),
   ('acc_bloquear_red',   'interna', '', ''),
   ('acc_red_codigos',    'interna', '', ''),
+  ('acc_red_alcance',    'interna', '', ''),
+  ('acc_recalc_lista',   'interna', '', ''),
   ('acc_bloquear',       'interna', '', ''),
   ('acc_abrir_dias',     'interna', '', ''),
   ('acc_monto',          'interna', '', ''),

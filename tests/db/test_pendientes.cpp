@@ -292,13 +292,18 @@ TEST_F(PendientesDias, LateResultsAndResettlementReachTheAccounts) {
 }
 
 // A late result or a re-settlement rewrites the history of one closed day: the accounts sum that day again
-// and carry the later days, for a few agencies (each code by its key) and for the whole network (one
-// set-based pass of that day). Either way the rows are those of recomputing every day from the sources.
+// and carry the later days, for a few agencies (each code by its key), for many (one set-based pass of
+// their codes by their keys) and for the whole network (one set-based pass of that day). Every way the
+// rows are those of recomputing every day from the sources.
 TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation) {
     ASSERT_NE(pay("A1", "2026-12-13", "33"), "0");
     ASSERT_NE(pay("A1", "2026-12-14", "-20"), "0");
-    for (const char* agencies : {"'[\"A1\"]'", "NULL"}) {
-        SCOPED_TRACE(agencies);
+    // More than a hundred agencies: A1 among codes no agency has.
+    std::string many = "'[\"A1\"";
+    for (int i = 0; i < 100; ++i) many += ",\"Z" + std::to_string(1000 + i) + "\"";
+    many += "]'";
+    for (const std::string& agencies : {std::string("'[\"A1\"]'"), many, std::string("NULL")}) {
+        SCOPED_TRACE(agencies.substr(0, 20));
         // The 12th's history of A1 and of its owner moves, as a settlement of that day rewrites it.
         exec(
             "UPDATE historico_ganancias SET premios = premios + 250, utilidad = utilidad - 250 "
@@ -309,7 +314,7 @@ TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation)
             "'A1') ORDER BY cod_loteria LIMIT 1");
         const Rows before = rows(kAllRows);
         exec("START TRANSACTION");
-        exec(std::string("CALL acc_recalc_red('2026-12-12', ") + agencies + ")");
+        exec("CALL acc_recalc_red('2026-12-12', " + agencies + ")");
         exec("COMMIT");
         const Rows late = rows(kAllRows);
         EXPECT_NE(late, before);
@@ -317,6 +322,81 @@ TEST_F(PendientesDias, AChangedDayOfHistoryLeavesTheRowsOfTheWholeRecomputation)
         EXPECT_EQ(rows(kAllRows), late);
     }
     EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// A late result of many agencies, one of which it takes out of the rows' range: the list pass writes
+// nothing of its own (back to its savepoint) and the recomputation of every code sets that agency aside
+// while every other code gets its rows.
+TEST_F(PendientesDias, ALateResultOfManyAgenciesThatTakesOneOutOfRangeSetsItAside) {
+    std::string many = "'[\"A1\",\"A2\"";
+    for (int i = 0; i < 100; ++i) many += ",\"Z" + std::to_string(1000 + i) + "\"";
+    many += "]'";
+    exec("UPDATE historico_ganancias SET utilidad = 600000000000 WHERE fecha = '2026-12-12' AND cod_agencia = 'A1'");
+    exec(
+        "UPDATE historico_ganancias SET premios = premios + 250, utilidad = utilidad - 250 "
+        "WHERE fecha = '2026-12-12' AND cod_agencia = 'A2' ORDER BY cod_loteria LIMIT 1");
+    ASSERT_GT(std::stod(scalar("SELECT SUM(utilidad) FROM historico_ganancias WHERE fecha = '2026-12-12' AND "
+                               "cod_agencia = 'A1'")),
+              1e12);
+    exec("START TRANSACTION");
+    exec("CALL acc_recalc_red('2026-12-12', " + many + ")");
+    exec("COMMIT");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', cod, desde) FROM acc_fuera_rango"), "A1|2026-12-12");
+    EXPECT_EQ(scalar("SELECT util_dia = (SELECT SUM(utilidad) FROM historico_ganancias WHERE fecha = '2026-12-12' AND "
+                     "cod_agencia = 'A2') FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha = '2026-12-12'"),
+              "1");
+    // Only the code set aside keeps rows its sources no longer give.
+    for (const auto& b : account::breaches(db())) EXPECT_EQ(b.at(2), "A1") << b.at(0);
+}
+
+// Late results of many agencies at once, each under every code's lock row as b_pre_cargar takes it, its
+// agency's history moved and the list pass run, and run again after a lock conflict as the console runs
+// it: two and four of them leave the rows the same writers leave one after the other.
+TEST_F(PendientesDias, LateResultsOfManyAgenciesAtOnceLeaveTheRowsOfOneAfterTheOther) {
+    const std::vector<std::string> agencies = {"A1", "A2", "A11", "A111"};
+    auto writer = [&](db::Connection& c, std::size_t i, int sign) {
+        // Each reaches the four agencies (and the codes no agency has), so that each sums the others' moves.
+        std::string many = "'[\"A1\",\"A2\",\"A11\",\"A111\"";
+        for (int z = 0; z < 100; ++z) many += ",\"Z" + std::to_string(1000 + z) + "\"";
+        many += "]'";
+        const std::string moved = std::to_string(sign * 100 * static_cast<int>(i + 1));
+        const std::vector<std::string> steps = {"CALL acc_bloquear(NULL)",
+                                                "UPDATE historico_ganancias SET premios = premios + " + moved +
+                                                    ", utilidad = utilidad - " + moved +
+                                                    " WHERE fecha = '2026-12-12' AND cod_agencia = '" + agencies[i] +
+                                                    "' ORDER BY cod_loteria LIMIT 1",
+                                                "CALL acc_recalc_red('2026-12-12', " + many + ")", "COMMIT"};
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_TRUE(c.execute("START TRANSACTION")) << c.lastError().message;
+            bool done = true;
+            for (const auto& sql : steps)
+                if (!c.execute(sql)) {
+                    ASSERT_TRUE(c.lastError().isLockConflict() && attempt < 20)
+                        << c.lastError().message << "\n  in: " << sql;
+                    ASSERT_TRUE(c.execute("ROLLBACK"));
+                    done = false;
+                    break;
+                }
+            if (done) return;
+        }
+    };
+    const Rows start = rows(kAllRows);
+    for (std::size_t n : {2u, 4u}) {
+        SCOPED_TRACE(n);
+        std::vector<db::Connection> conns(n);
+        for (auto& c : conns) ASSERT_TRUE(c.connect(db().adminParams()));
+        for (std::size_t i = 0; i < n; ++i) writer(conns[i], i, 1);
+        const Rows oneAfterTheOther = rows(kAllRows);
+        EXPECT_NE(oneAfterTheOther, start);
+        for (std::size_t i = 0; i < n; ++i) writer(conns[i], i, -1);
+        ASSERT_EQ(rows(kAllRows), start);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < n; ++i) threads.emplace_back([&, i] { writer(conns[i], i, 1); });
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(rows(kAllRows), oneAfterTheOther);
+        EXPECT_EQ(account::breaches(db()), Rows{});
+        for (std::size_t i = 0; i < n; ++i) writer(conns[i], i, -1);
+    }
 }
 
 TEST_F(PendientesDias, RebuildAndTheMigrationGiveTheIncrementalRows) {
@@ -426,10 +506,11 @@ TEST_F(PendientesDias, ARecomputationSeesWhatWasCommittedWhileItWaited) {
               "114.00|3.00");
 }
 
-// The day rows are computed by two routines: every code at once, set-based (acc_recalc_rango: the
-// day open and close, the rebuilds), and one code by its (code, day) keys (acc_recalc_codigo: every
-// payment, charge and settlement of a few agencies), each for agencies and sub-banks. Each figure is
-// written in both, so here both compute the same sources and must leave the same rows.
+// The day rows are computed by three routines: every code at once, set-based (acc_recalc_rango: the
+// day open and close, the rebuilds), one code by its (code, day) keys (acc_recalc_codigo: every
+// payment, charge and settlement of a few agencies), and one day of a list of codes by their keys
+// (acc_recalc_lista: a late result of many agencies), each for agencies and sub-banks. Each figure is
+// written in all three, so here they compute the same sources and must leave the same rows.
 class DayRowPaths : public LoansDb {
 protected:
     // The columns of a day-row table other than its key, with their type.
@@ -453,14 +534,14 @@ protected:
         }
         return out;
     }
-    // Every figure, balance and owner of the rows from d0 on made wrong, so that a column a path does
-    // not compute keeps a wrong value and shows.
-    void spoil(const std::string& d0) {
+    // Every figure, balance and owner of the rows from d0 on (of d0 alone: "=") made wrong, so that a
+    // column a path does not compute keeps a wrong value and shows.
+    void spoil(const std::string& d0, const char* from = ">=") {
         for (const char* t : {"historico_pendiente", "historico_pendiente_rec"}) {
             std::string set;
             for (const auto& c : columnsOf(t))
                 set += (set.empty() ? "" : ", ") + c[0] + " = " + (c[1] == "decimal" ? c[0] + " + 1.11" : "'X'");
-            exec(std::string("UPDATE ") + t + " SET " + set + " WHERE fecha >= " + q(d0));
+            exec(std::string("UPDATE ") + t + " SET " + set + " WHERE fecha " + from + " " + q(d0));
         }
     }
 };
@@ -484,6 +565,7 @@ TEST_F(DayRowPaths, EveryCodeAtOnceAndEachCodeAloneLeaveTheSameRows) {
         "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME <> 'acc_fuera_rango' AND r.ROUTINE_NAME = ";
     const Rows tables = rows(readBy + "'acc_recalc_rango' ORDER BY 1");
     EXPECT_EQ(rows(readBy + "'acc_recalc_codigo' ORDER BY 1"), tables);
+    EXPECT_EQ(rows(readBy + "'acc_recalc_lista' ORDER BY 1"), tables);
     EXPECT_GT(tables.size(), 10u);
     for (const auto& t : tables)
         EXPECT_NE(scalar("SELECT COUNT(*) FROM " + t[0]), "0") << t[0] << " is read by the day rows: write a row of it";
@@ -493,17 +575,33 @@ TEST_F(DayRowPaths, EveryCodeAtOnceAndEachCodeAloneLeaveTheSameRows) {
     const Rows together = dayRows(d0);
     EXPECT_EQ(account::breaches(db()), Rows{});
 
+    const std::string codes =
+        "SELECT codigo_age FROM agencias_banca UNION SELECT codigo_ban FROM datos_banca "
+        "UNION SELECT cod_agencia FROM historico_pendiente UNION SELECT cod_agencia FROM "
+        "historico_pendiente_rec";
+    const auto same = [&](const Rows& path, const char* name) {
+        if (path.size() != together.size())
+            EXPECT_EQ(path, together) << name;
+        else
+            for (std::size_t i = 0; i < path.size(); ++i)
+                EXPECT_EQ(path[i], together[i]) << name << " (left), every code at once (right)";
+    };
+    // The list sums one opened or closed day alone and carries the later rows by what that day's balance
+    // moved: each closed day's rows in turn are made wrong, and the later rows, right, must stay.
+    for (const auto& day : rows("SELECT fecha FROM cierre_dia WHERE fecha >= " + q(d0) + " ORDER BY fecha")) {
+        spoil(day[0], "=");
+        exec("SET @hecho = NULL");
+        exec("START TRANSACTION");   // as its callers run it: a savepoint of their transaction
+        exec("CALL acc_recalc_lista(" + q(day[0]) + ", (SELECT JSON_ARRAYAGG(c.codigo_age) FROM (" + codes +
+             ") c), @hecho)");
+        exec("COMMIT");
+        EXPECT_EQ(scalar("SELECT @hecho"), "1") << day[0];
+    }
+    same(dayRows(d0), "every code of a list, day by day");
+
     spoil(d0);
-    for (const auto& c : rows("SELECT codigo_age FROM agencias_banca UNION SELECT codigo_ban FROM datos_banca "
-                              "UNION SELECT cod_agencia FROM historico_pendiente UNION SELECT cod_agencia FROM "
-                              "historico_pendiente_rec ORDER BY 1"))
-        exec("CALL acc_recalc(" + q(c[0]) + ", " + q(d0) + ")");
-    const Rows alone = dayRows(d0);
-    if (alone.size() != together.size())
-        EXPECT_EQ(alone, together);
-    else
-        for (std::size_t i = 0; i < alone.size(); ++i)
-            EXPECT_EQ(alone[i], together[i]) << "each code alone (left), every code at once (right)";
+    for (const auto& c : rows(codes + " ORDER BY 1")) exec("CALL acc_recalc(" + q(c[0]) + ", " + q(d0) + ")");
+    same(dayRows(d0), "each code alone");
 
     // Every figure has a source in the fixture, so that a source added to one routine's sum of it
     // shows above and the invariants check it; but fixed charges, which sub-banks do not have.

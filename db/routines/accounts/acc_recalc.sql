@@ -28,8 +28,9 @@
 --   acc_recalc_red(d0, agencies)  after the history of day d0 alone changed for those agencies (a late
 --                          result, a re-settlement of d0): the agencies of the JSON array and every
 --                          sub-bank above them (in the snapshot of d0 when it has one, and in today's
---                          tree), each from d0. NULL, or more than 100 agencies: every code, in one
---                          set-based pass of d0's figures that carries the later rows
+--                          tree), each from d0. More than 100 agencies: those codes in one set-based
+--                          pass of d0's figures, by their keys, that carries their later rows
+--                          (acc_recalc_lista); NULL, or where that pass does not apply: every code so
 --                          (acc_recalc_todos(d0, d0)). It takes no lock
 --                          row: acc_bloquear_red(d0, agencies) takes the same codes' 'acc:' rows, and
 --                          the history's writers call it before their first write (acc_red_codigos).
@@ -678,9 +679,21 @@ END$$
 CREATE OR REPLACE PROCEDURE acc_red_codigos(IN p_desde DATE, IN p_agencias LONGTEXT, OUT p_codigos LONGTEXT)
   READS SQL DATA
 BEGIN
+  IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
+    SET p_codigos = NULL;
+  ELSE
+    CALL acc_red_alcance(p_desde, p_agencias, p_codigos);
+  END IF;
+END$$
+
+-- The codes of acc_red_codigos with no bound on the agencies: '[]' for none or a text that is no JSON
+-- array, NULL only for agencies NULL.
+CREATE OR REPLACE PROCEDURE acc_red_alcance(IN p_desde DATE, IN p_agencias LONGTEXT, OUT p_codigos LONGTEXT)
+  READS SQL DATA
+BEGIN
   -- A procedure, read without locks: a stored function's reads inside a writer's statement take shared
   -- locks on the tree's rows, which a writer holding the 'acc:' rows then waits on.
-  IF p_agencias IS NULL OR (JSON_VALID(p_agencias) AND JSON_LENGTH(p_agencias) > 100) THEN
+  IF p_agencias IS NULL THEN
     SET p_codigos = NULL;
   ELSEIF NOT JSON_VALID(p_agencias) OR JSON_LENGTH(p_agencias) = 0 THEN
     SET p_codigos = '[]';
@@ -724,13 +737,22 @@ CREATE OR REPLACE PROCEDURE acc_recalc_red(IN p_desde DATE, IN p_agencias LONGTE
 BEGIN
   DECLARE v_codigos LONGTEXT;
   DECLARE v_mal TINYINT;
+  DECLARE v_hecho TINYINT DEFAULT 0;
   DECLARE v_fuera TEXT;
   CALL acc_red_codigos(p_desde, p_agencias, v_codigos);
   IF v_codigos IS NULL THEN
-    -- A large part of the network is recomputed whole: one set-based pass beats a pass per code. Only the
-    -- history of d0 changed: d0's figures are summed again and the later rows carried by what d0's
-    -- balance moved (acc_recalc_dias with d1 = d0, as the day close).
-    CALL acc_recalc_todos(p_desde, p_desde, v_fuera);
+    -- More than a hundred agencies: their codes in one set-based pass by their keys (acc_recalc_lista),
+    -- one statement per table rather than a pass per code; the day's figures of the other codes did not
+    -- move. Where that pass does not apply (agencies NULL, a day neither opened nor closed, a code set
+    -- aside, a figure out of range): every code, d0's figures summed again and the later rows carried by
+    -- what d0's balance moved (acc_recalc_dias with d1 = d0, as the day close).
+    IF p_agencias IS NOT NULL THEN
+      CALL acc_red_alcance(p_desde, p_agencias, v_codigos);
+      CALL acc_recalc_lista(p_desde, v_codigos, v_hecho);
+    END IF;
+    IF NOT v_hecho THEN
+      CALL acc_recalc_todos(p_desde, p_desde, v_fuera);
+    END IF;
   ELSE
     -- A code whose figures would leave the rows' range is set aside (acc_recalc_uno): every other code
     -- gets its rows.
@@ -738,6 +760,186 @@ BEGIN
                 cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j ORDER BY j.n) DO
       CALL acc_recalc_uno(x.cod, p_desde, v_mal);
     END FOR;
+  END IF;
+END$$
+
+-- The rows of day d0 of the codes of a JSON array (agencies and sub-banks, as acc_red_alcance gives
+-- them) after that day's sources changed for them alone, and their later rows moved by what their
+-- balance of d0 moved: the rows of acc_recalc_rango(NULL, d0, d0) for those codes, the other codes'
+-- rows not read. One statement per table, each code's rows and sources read by their (code, day) keys.
+-- p_hecho 0, nothing written: d0 neither opened nor closed (its rows may have to go), a code set aside
+-- (acc_fuera_rango: every row is carried then), or a figure out of the rows' range (rolled back to the
+-- savepoint of the caller's transaction, or of a stored function's statement); the caller then
+-- recomputes every code. Its figures are those of acc_recalc_rango and
+-- acc_recalc_codigo (DayRowPaths, tests/db/test_pendientes.cpp, compares the three).
+CREATE OR REPLACE PROCEDURE acc_recalc_lista(IN p_desde DATE, IN p_codigos LONGTEXT, OUT p_hecho TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_falla TINYINT DEFAULT 0;
+  -- The days from d0 to the last day any code has a row of (today at least): each code's rows are read
+  -- by their (code, day) keys, d0 + 0 .. d0 + v_n.
+  DECLARE v_n INT;
+  -- The codes of the list that have agency rows, and those that have sub-bank rows (as acc_recalc_codigo
+  -- tells them: the code exists, or has rows).
+  DECLARE v_age LONGTEXT;
+  DECLARE v_rec LONGTEXT;
+  SET p_hecho = 0;
+  IF p_desde IS NOT NULL AND JSON_VALID(p_codigos)
+     AND (EXISTS (SELECT 1 FROM acc_dias_abiertos WHERE fecha = p_desde)
+          OR EXISTS (SELECT 1 FROM cierre_dia WHERE fecha = p_desde))
+     AND NOT EXISTS (SELECT 1 FROM acc_fuera_rango) THEN
+    SET v_n = DATEDIFF(GREATEST(hoy(), p_desde, IFNULL((SELECT MAX(fecha) FROM historico_pendiente), p_desde),
+                                IFNULL((SELECT MAX(fecha) FROM historico_pendiente_rec), p_desde)), p_desde);
+    SELECT IFNULL(JSON_ARRAYAGG(j.cod), '[]') INTO v_age FROM JSON_TABLE(p_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+     WHERE EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = j.cod)
+        OR EXISTS (SELECT 1 FROM historico_pendiente WHERE cod_agencia = j.cod);
+    SELECT IFNULL(JSON_ARRAYAGG(j.cod), '[]') INTO v_rec FROM JSON_TABLE(p_codigos, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+     WHERE (j.cod <> '0001' AND EXISTS (SELECT 1 FROM datos_banca WHERE codigo_ban = j.cod))
+        OR EXISTS (SELECT 1 FROM historico_pendiente_rec WHERE cod_agencia = j.cod);
+    SAVEPOINT acc_lista;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+      -- The rows of d0: every agency of the day's snapshot (of today's tree when it has none), and every
+      -- code a source of d0 names.
+      INSERT IGNORE INTO historico_pendiente (fecha, cod_agencia, cod_banca)
+      SELECT p_desde, j.cod, IFNULL(a.codigo_ban, '')
+        FROM JSON_TABLE(v_age, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+        LEFT JOIN agencias_banca a ON a.codigo_age = j.cod
+       WHERE NOT EXISTS (SELECT 1 FROM historico_pendiente x WHERE x.cod_agencia = j.cod AND x.fecha = p_desde)
+         AND ((a.codigo_age IS NOT NULL
+              AND (NOT EXISTS (SELECT 1 FROM arbol_dia_agencias WHERE fecha = p_desde)
+                   OR EXISTS (SELECT 1 FROM arbol_dia_agencias s WHERE s.fecha = p_desde AND s.codigo_age = j.cod)))
+          OR EXISTS (SELECT 1 FROM historico_ganancias g WHERE g.fecha = p_desde AND g.cod_agencia = j.cod)
+          OR EXISTS (SELECT 1 FROM pagos_envios p FORCE INDEX (pagos_envios_agencia)
+                      WHERE p.cod_agencia = j.cod AND p.fecha = p_desde)
+          OR EXISTS (SELECT 1 FROM cargos_varios v FORCE INDEX (cargos_varios_agencia)
+                      WHERE v.cod_agencia = j.cod AND v.fecha = p_desde)
+          OR EXISTS (SELECT 1 FROM cargos_fijos_apl f FORCE INDEX (cargos_fijos_apl_agencia)
+                      WHERE f.cod_agencia = j.cod AND f.fecha = p_desde)
+          OR EXISTS (SELECT 1 FROM prestamos p2 FORCE INDEX (prestamos_cod) JOIN prestamos_cobros c2
+                         ON c2.id_prestamo = p2.id AND c2.fecha = p_desde
+                      WHERE p2.tipo = 'A' AND p2.cod = j.cod));
+      -- The figures of d0 and its balance (the saldo of the code's row before d0 plus the day's), and each
+      -- later row moved by what that balance moved against the pendiente of the code's first row after d0.
+      UPDATE (SELECT j.cod, IFNULL(g.vb, 0) AS vb, IFNULL(g.vn, 0) AS vn, IFNULL(g.pr, 0) AS pr,
+                     IFNULL(g.u, 0) AS u, IFNULL(f.m, 0) AS ca, IFNULL(l.m, 0) AS pre, IFNULL(c.aj, 0) AS aj,
+                     IFNULL(c.va, 0) AS va, IFNULL(p.m, 0) AS pa,
+                     IFNULL(g.u, 0) + IFNULL(f.m, 0) + IFNULL(l.m, 0) + IFNULL(c.aj, 0) + IFNULL(c.va, 0)
+                       - IFNULL(p.m, 0) AS dia,
+                     IFNULL((SELECT x.saldo FROM historico_pendiente x
+                              WHERE x.cod_agencia = j.cod AND x.fecha < p_desde
+                              ORDER BY x.fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0) AS antes,
+                     (SELECT x.pendiente FROM seq_0_to_99999 q
+                        STRAIGHT_JOIN historico_pendiente x ON x.cod_agencia = j.cod AND x.fecha = p_desde + INTERVAL q.seq DAY
+                       WHERE q.seq BETWEEN 1 AND v_n ORDER BY q.seq LIMIT 1 LOCK IN SHARE MODE) AS despues
+                FROM JSON_TABLE(v_age, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+                LEFT JOIN (SELECT j2.cod, SUM(g.brutas) AS vb, SUM(g.netas) AS vn, SUM(g.premios) AS pr,
+                                  SUM(g.utilidad) AS u
+                             FROM JSON_TABLE(v_age, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN historico_ganancias g ON g.fecha = p_desde AND g.cod_agencia = j2.cod
+                            GROUP BY j2.cod LOCK IN SHARE MODE) g ON g.cod = j.cod
+                LEFT JOIN (SELECT j2.cod, SUM(p.monto) AS m
+                             FROM JSON_TABLE(v_age, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN pagos_envios p FORCE INDEX (pagos_envios_agencia)
+                               ON p.cod_agencia = j2.cod AND p.fecha = p_desde
+                            GROUP BY j2.cod LOCK IN SHARE MODE) p ON p.cod = j.cod
+                LEFT JOIN (SELECT j2.cod, SUM(IF(IFNULL(k.es_sist, 0) = 0, v.monto, 0)) AS aj,
+                                  SUM(IF(IFNULL(k.es_sist, 0) > 0, v.monto, 0)) AS va
+                             FROM JSON_TABLE(v_age, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN cargos_varios v FORCE INDEX (cargos_varios_agencia)
+                               ON v.cod_agencia = j2.cod AND v.fecha = p_desde
+                             LEFT JOIN cargos_concepto k ON k.id = v.tipo_car
+                            GROUP BY j2.cod LOCK IN SHARE MODE) c ON c.cod = j.cod
+                LEFT JOIN (SELECT j2.cod, SUM(f.monto) AS m
+                             FROM JSON_TABLE(v_age, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN cargos_fijos_apl f FORCE INDEX (cargos_fijos_apl_agencia)
+                               ON f.cod_agencia = j2.cod AND f.fecha = p_desde
+                            GROUP BY j2.cod LOCK IN SHARE MODE) f ON f.cod = j.cod
+                LEFT JOIN (SELECT j2.cod, SUM(c2.monto) AS m
+                             FROM JSON_TABLE(v_age, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN prestamos p2 FORCE INDEX (prestamos_cod)
+                               ON p2.tipo = 'A' AND p2.cod = j2.cod
+                             JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id AND c2.fecha = p_desde
+                            GROUP BY j2.cod LOCK IN SHARE MODE) l ON l.cod = j.cod) t
+        STRAIGHT_JOIN seq_0_to_99999 q ON q.seq <= v_n
+        STRAIGHT_JOIN historico_pendiente h ON h.cod_agencia = t.cod AND h.fecha = p_desde + INTERVAL q.seq DAY
+        LEFT JOIN arbol_dia_agencias s ON s.fecha = p_desde AND s.codigo_age = t.cod
+        LEFT JOIN agencias_banca a ON a.codigo_age = t.cod
+         SET h.vb = IF(h.fecha = p_desde, t.vb, h.vb), h.vn = IF(h.fecha = p_desde, t.vn, h.vn),
+             h.por = IF(h.fecha = p_desde, t.vb - t.vn, h.por), h.premios = IF(h.fecha = p_desde, t.pr, h.premios),
+             h.util_dia = IF(h.fecha = p_desde, t.u, h.util_dia), h.cargos = IF(h.fecha = p_desde, t.ca, h.cargos),
+             h.prestamos = IF(h.fecha = p_desde, t.pre, h.prestamos),
+             h.ajustes = IF(h.fecha = p_desde, t.aj, h.ajustes), h.varios = IF(h.fecha = p_desde, t.va, h.varios),
+             h.pagos = IF(h.fecha = p_desde, t.pa, h.pagos),
+             h.cod_banca = IF(h.fecha = p_desde, COALESCE(s.codigo_ban, a.codigo_ban, h.cod_banca), h.cod_banca),
+             h.pendiente = IF(h.fecha = p_desde, t.antes, h.pendiente + t.antes + t.dia - t.despues),
+             h.saldo = IF(h.fecha = p_desde, t.antes + t.dia, h.saldo + t.antes + t.dia - t.despues)
+       WHERE h.fecha = p_desde OR t.antes + t.dia <> t.despues;
+
+      INSERT IGNORE INTO historico_pendiente_rec (fecha, cod_agencia, cod_padre)
+      SELECT p_desde, j.cod, IFNULL(IF(d.codigo_pad = '0001', '', d.codigo_pad), '')
+        FROM JSON_TABLE(v_rec, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+        LEFT JOIN datos_banca d ON d.codigo_ban = j.cod
+       WHERE j.cod <> '0001'
+         AND NOT EXISTS (SELECT 1 FROM historico_pendiente_rec x WHERE x.cod_agencia = j.cod AND x.fecha = p_desde)
+         AND ((d.codigo_ban IS NOT NULL
+               AND (NOT EXISTS (SELECT 1 FROM arbol_dia WHERE fecha = p_desde)
+                    OR EXISTS (SELECT 1 FROM arbol_dia s WHERE s.fecha = p_desde AND s.codigo_ban = j.cod)))
+              OR EXISTS (SELECT 1 FROM historico_ganancias_rec g FORCE INDEX (historico_ganancias_rec_banca_montos)
+                          WHERE g.cod_agencia = j.cod AND g.fecha = p_desde)
+              OR EXISTS (SELECT 1 FROM pagos_envios_rec p FORCE INDEX (pagos_envios_rec_codigo)
+                          WHERE p.cod_agencia = j.cod AND p.fecha = p_desde)
+              OR EXISTS (SELECT 1 FROM cargos_varios_rec v FORCE INDEX (cargos_varios_rec_codigo)
+                          WHERE v.cod_agencia = j.cod AND v.fecha = p_desde)
+              OR EXISTS (SELECT 1 FROM prestamos p2 FORCE INDEX (prestamos_cod) JOIN prestamos_cobros c2
+                             ON c2.id_prestamo = p2.id AND c2.fecha = p_desde
+                          WHERE p2.tipo = 'R' AND p2.cod = j.cod));
+      UPDATE (SELECT j.cod, IFNULL(g.vb, 0) AS vb, IFNULL(g.vn, 0) AS vn, IFNULL(g.pr, 0) AS pr,
+                     IFNULL(g.u, 0) AS u, IFNULL(l.m, 0) AS pre, IFNULL(c.m, 0) AS aj, IFNULL(p.m, 0) AS pa,
+                     IFNULL(g.u, 0) + IFNULL(l.m, 0) + IFNULL(c.m, 0) - IFNULL(p.m, 0) AS dia,
+                     IFNULL((SELECT x.saldo FROM historico_pendiente_rec x
+                              WHERE x.cod_agencia = j.cod AND x.fecha < p_desde
+                              ORDER BY x.fecha DESC LIMIT 1 LOCK IN SHARE MODE), 0) AS antes,
+                     (SELECT x.pendiente FROM seq_0_to_99999 q
+                        STRAIGHT_JOIN historico_pendiente_rec x ON x.cod_agencia = j.cod AND x.fecha = p_desde + INTERVAL q.seq DAY
+                       WHERE q.seq BETWEEN 1 AND v_n ORDER BY q.seq LIMIT 1 LOCK IN SHARE MODE) AS despues
+                FROM JSON_TABLE(v_rec, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j
+                LEFT JOIN (SELECT j2.cod, SUM(g.brutas) AS vb, SUM(g.netas) AS vn, SUM(g.premios) AS pr,
+                                  SUM(g.utilidad) AS u
+                             FROM JSON_TABLE(v_rec, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN historico_ganancias_rec g
+                               FORCE INDEX (historico_ganancias_rec_banca_montos)
+                               ON g.cod_agencia = j2.cod AND g.fecha = p_desde
+                            GROUP BY j2.cod LOCK IN SHARE MODE) g ON g.cod = j.cod
+                LEFT JOIN (SELECT j2.cod, SUM(p.monto) AS m
+                             FROM JSON_TABLE(v_rec, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN pagos_envios_rec p FORCE INDEX (pagos_envios_rec_codigo)
+                               ON p.cod_agencia = j2.cod AND p.fecha = p_desde
+                            GROUP BY j2.cod LOCK IN SHARE MODE) p ON p.cod = j.cod
+                LEFT JOIN (SELECT j2.cod, SUM(v.monto) AS m
+                             FROM JSON_TABLE(v_rec, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN cargos_varios_rec v FORCE INDEX (cargos_varios_rec_codigo)
+                               ON v.cod_agencia = j2.cod AND v.fecha = p_desde
+                            GROUP BY j2.cod LOCK IN SHARE MODE) c ON c.cod = j.cod
+                LEFT JOIN (SELECT j2.cod, SUM(c2.monto) AS m
+                             FROM JSON_TABLE(v_rec, '$[*]' COLUMNS (cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) j2 STRAIGHT_JOIN prestamos p2 FORCE INDEX (prestamos_cod)
+                               ON p2.tipo = 'R' AND p2.cod = j2.cod
+                             JOIN prestamos_cobros c2 ON c2.id_prestamo = p2.id AND c2.fecha = p_desde
+                            GROUP BY j2.cod LOCK IN SHARE MODE) l ON l.cod = j.cod) t
+        STRAIGHT_JOIN seq_0_to_99999 q ON q.seq <= v_n
+        STRAIGHT_JOIN historico_pendiente_rec h ON h.cod_agencia = t.cod AND h.fecha = p_desde + INTERVAL q.seq DAY
+        LEFT JOIN arbol_dia s ON s.fecha = p_desde AND s.codigo_ban = t.cod
+        LEFT JOIN datos_banca d ON d.codigo_ban = t.cod
+         SET h.vb = IF(h.fecha = p_desde, t.vb, h.vb), h.vn = IF(h.fecha = p_desde, t.vn, h.vn),
+             h.por = IF(h.fecha = p_desde, t.vb - t.vn, h.por), h.premios = IF(h.fecha = p_desde, t.pr, h.premios),
+             h.util_dia = IF(h.fecha = p_desde, t.u, h.util_dia), h.cargos = IF(h.fecha = p_desde, 0, h.cargos),
+             h.prestamos = IF(h.fecha = p_desde, t.pre, h.prestamos),
+             h.ajustes = IF(h.fecha = p_desde, t.aj, h.ajustes), h.pagos = IF(h.fecha = p_desde, t.pa, h.pagos),
+             h.cod_padre = IF(h.fecha = p_desde,
+                              COALESCE(s.codigo_pad, IF(d.codigo_pad = '0001', '', d.codigo_pad), h.cod_padre),
+                              h.cod_padre),
+             h.pendiente = IF(h.fecha = p_desde, t.antes, h.pendiente + t.antes + t.dia - t.despues),
+             h.saldo = IF(h.fecha = p_desde, t.antes + t.dia, h.saldo + t.antes + t.dia - t.despues)
+       WHERE h.fecha = p_desde OR t.antes + t.dia <> t.despues;
+    END;
+    IF v_falla THEN
+      ROLLBACK TO SAVEPOINT acc_lista;
+    ELSE
+      RELEASE SAVEPOINT acc_lista;
+      SET p_hecho = 1;
+    END IF;
   END IF;
 END$$
 
