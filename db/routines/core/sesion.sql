@@ -157,6 +157,7 @@ CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto TEXT) RETURNS TINYINT
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_desde DATETIME DEFAULT NOW() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
+  CALL b_sin_xa();
   IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() AND NOT b_reloj_ajeno() THEN
     SET v_sesion = (SELECT id FROM b_sesiones
                      WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
@@ -176,11 +177,46 @@ CREATE OR REPLACE PROCEDURE b_sesion_fin()
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  CALL b_sin_xa();
   IF v_sesion IS NOT NULL THEN
     UPDATE b_sesiones SET terminada = NOW() WHERE id = v_sesion;
     DELETE FROM b_sesion_conexiones WHERE sesion = v_sesion;
   END IF;
   SET @b_sesion_vinculo = NULL, @b_sesion_secreto_nuevo = NULL;
+END$$
+
+-- A prepared XA transaction (XA START, a write, XA END, XA PREPARE) outlives its connection with its row
+-- locks, and no connection is left that the lock watchdog could end: the nightly close or a closing would
+-- wait for it until an administrator rolled it back. No application account writes inside one: the
+-- console's routines (b_sesion_estado, the sign-in, b_sesion_presenta, b_sesion_fin) and the terminals'
+-- triggers (terminal_reglas.sql) refuse through b_sin_xa, before their first write. The server tells an XA
+-- transaction only through the performance schema's current transactions (scripts/dbctl starts it with
+-- the transaction instrument and that consumer on); where they are off, b_xa_abierta answers 0 and
+-- nothing is refused (scripts/dbctl says so when it finds such a server running).
+--   b_xa_abierta()  -> 1 when this connection is inside an active XA transaction, else 0. Cheap outside a
+--                      transaction (the terminals' and the console's autocommit statements); inside one, two
+--                      scans of the performance schema's rows of the connections (one when no connection
+--                      is in an XA transaction at all).
+--   b_sin_xa()      raises SQLSTATE '45000' with its text inside one.
+CREATE OR REPLACE FUNCTION b_xa_abierta() RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  IF NOT @@in_transaction
+     OR NOT EXISTS (SELECT 1 FROM performance_schema.events_transactions_current WHERE XA_STATE = 'ACTIVE') THEN
+    RETURN 0;
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM performance_schema.events_transactions_current e
+                   JOIN performance_schema.threads t ON t.THREAD_ID = e.THREAD_ID
+                  WHERE t.PROCESSLIST_ID = CONNECTION_ID() AND e.XA_STATE = 'ACTIVE');
+END$$
+
+CREATE OR REPLACE PROCEDURE b_sin_xa()
+  READS SQL DATA
+BEGIN
+  IF b_xa_abierta() THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'No se escribe dentro de una transaccion XA: terminela (XA ROLLBACK) e intente de nuevo';
+  END IF;
 END$$
 
 -- A function runs inside the statement's transaction: when the client opened one (START TRANSACTION, or
@@ -220,6 +256,7 @@ BEGIN
   DECLARE v_cuenta VARCHAR(80);
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_nivel VARCHAR(100);
+  CALL b_sin_xa();
   SELECT acceso, derechos, cuenta INTO v_acceso, v_derechos, v_cuenta
     FROM b_rutinas_acceso WHERE rutina = p_rutina;
   IF v_acceso IS NULL OR v_acceso IN ('ingreso', 'interna') THEN
