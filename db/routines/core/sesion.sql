@@ -189,25 +189,24 @@ END$$
 -- locks, and no connection is left that the lock watchdog could end: the nightly close or a closing would
 -- wait for it until an administrator rolled it back. No application account writes inside one: the
 -- console's routines (b_sesion_estado, the sign-in, b_sesion_presenta, b_sesion_fin) and the terminals'
--- triggers (terminal_reglas.sql) refuse through b_sin_xa, before their first write. The server tells an XA
--- transaction only through the performance schema's current transactions (scripts/dbctl starts it with
--- the transaction instrument and that consumer on); where they are off, b_xa_abierta answers 0 and
--- nothing is refused (scripts/dbctl says so when it finds such a server running).
---   b_xa_abierta()  -> 1 when this connection is inside an active XA transaction, else 0. Cheap outside a
---                      transaction (the terminals' and the console's autocommit statements); inside one, two
---                      scans of the performance schema's rows of the connections (one when no connection
---                      is in an XA transaction at all).
---   b_sin_xa()      raises SQLSTATE '45000' with its text inside one.
+-- triggers (terminal_reglas.sql) refuse through b_sin_xa, before their first write. The server names
+-- no XA transaction to SQL (the performance schema's current transaction of a connection misses one
+-- that began with its XA START), but it counts each connection's XA START statements, and neither the
+-- console nor a terminal runs one: a connection inside a transaction that has run an XA START is
+-- refused, whether that XA transaction is still open or not (a plain transaction of a connection that
+-- opened an XA one before is refused too: it may connect again).
+--   b_xa_abierta()  -> 1 when this connection may be inside an XA transaction, as above, else 0. Free
+--                      outside a transaction (the terminals' and the console's autocommit statements);
+--                      inside one, a read of the connection's status (about 0.15 ms).
+--   b_sin_xa()      raises SQLSTATE '45000' with its text then.
 CREATE OR REPLACE FUNCTION b_xa_abierta() RETURNS TINYINT
   READS SQL DATA
 BEGIN
-  IF NOT @@in_transaction
-     OR NOT EXISTS (SELECT 1 FROM performance_schema.events_transactions_current WHERE XA_STATE = 'ACTIVE') THEN
+  IF NOT @@in_transaction THEN
     RETURN 0;
   END IF;
-  RETURN EXISTS (SELECT 1 FROM performance_schema.events_transactions_current e
-                   JOIN performance_schema.threads t ON t.THREAD_ID = e.THREAD_ID
-                  WHERE t.PROCESSLIST_ID = CONNECTION_ID() AND e.XA_STATE = 'ACTIVE');
+  RETURN IFNULL((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'COM_XA_START'), 0)
+         > 0;
 END$$
 
 CREATE OR REPLACE PROCEDURE b_sin_xa()
@@ -215,7 +214,7 @@ CREATE OR REPLACE PROCEDURE b_sin_xa()
 BEGIN
   IF b_xa_abierta() THEN
     SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'No se escribe dentro de una transaccion XA: terminela (XA ROLLBACK) e intente de nuevo';
+      SET MESSAGE_TEXT = 'No se escribe en una conexion que abrio una transaccion XA: conecte de nuevo';
   END IF;
 END$$
 
