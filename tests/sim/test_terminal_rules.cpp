@@ -295,5 +295,24 @@ TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(ide, version)) FROM age_conexiones"), "T-11");
 }
 
+// Every table the terminals' account may write has, for each write it may do there, a trigger that
+// refuses it inside an XA transaction: a table granted to the account later without one fails here.
+TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoIsCheckedForAnXaTransaction) {
+    const Rows missing = rows(
+        "SELECT CONCAT(p.Table_name, ' ', e.evento) FROM mysql.tables_priv p "
+        "JOIN (SELECT 'INSERT' evento, 'Insert' privilegio UNION ALL SELECT 'UPDATE', 'Update' "
+        "      UNION ALL SELECT 'DELETE', 'Delete') e ON FIND_IN_SET(e.privilegio, p.Table_priv) "
+        "JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = p.Db AND t.TABLE_NAME = p.Table_name "
+        "WHERE p.Db = DATABASE() AND p.User = 'gvb_terminal' AND t.TABLE_TYPE <> 'SEQUENCE' "
+        "  AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS g WHERE g.TRIGGER_SCHEMA = p.Db "
+        "                  AND g.EVENT_OBJECT_TABLE = p.Table_name AND g.EVENT_MANIPULATION = e.evento "
+        "                  AND g.ACTION_TIMING = 'BEFORE' AND g.ACTION_STATEMENT LIKE '%CALL b_sin_xa()%') "
+        "ORDER BY 1");
+    EXPECT_EQ(missing, Rows{});
+    EXPECT_GE(std::stoi(scalar("SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = DATABASE() AND User = 'gvb_terminal' "
+                               "AND FIND_IN_SET('Insert', Table_priv)")),
+              5);
+}
+
 }  // namespace
 }  // namespace gvb::test
