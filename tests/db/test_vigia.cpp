@@ -446,10 +446,11 @@ TEST_F(Vigia, AConsoleWritesNothingInsideAnXaTransaction) {
             ADD_FAILURE() << sql << " inside an XA transaction: " << answer;
         }
     }
-    const std::string modified = scalar("SELECT IFNULL(MAX(trx_rows_modified), 0) FROM information_schema.INNODB_TRX "
-                                        "WHERE trx_mysql_thread_id = " + id);
-    std::printf("console calls that ran inside an XA transaction: %d of 4; rows it wrote: %s\n", written,
-                modified.c_str());
+    const std::string modified = scalar(
+        "SELECT IFNULL(MAX(trx_rows_modified), 0) FROM information_schema.INNODB_TRX "
+        "WHERE trx_mysql_thread_id = " +
+        id);
+    std::printf("console calls that ran inside an XA transaction: %d of 4; rows it wrote: %s\n", written, modified.c_str());
     EXPECT_EQ(modified, "0");
     EXPECT_EQ(scalar("SELECT CONCAT(COUNT(*), '/', IFNULL(MAX(id), 0)) FROM auditoria") + "/" +
                   scalar("SELECT CONCAT(usado, '/', COUNT(*)) FROM b_sesion_conexiones WHERE conexion = " + id),

@@ -204,8 +204,9 @@ TEST_F(TerminalRules, ATerminalsOwnVariablesHideNoSaleFromTheMonitor) {
 TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
     makeNetwork(4, 12, 31);
     fixClock("2026-12-14", "08:00:00");
-    const std::string open = scalar("SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
-                                    "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    const std::string open = scalar(
+        "SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
+        "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
     ASSERT_FALSE(open.empty());
     const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca")), O = db().quote(open);
     exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total) VALUES (" + A +
@@ -213,9 +214,10 @@ TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
     exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (1, " + A +
          ", '2026-12-14', " + O + ", '123', 10)");
     const std::string line1 = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1");
-    exec("INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, monto, "
-         "valor_pre, estado, factor, tipo) VALUES (" + line1 + ", '2026-12-14', " + A + ", cualbanca(" + A + "), 1, " +
-         O + ", '123', 10, 20, 'N', 2, 1)");
+    exec(
+        "INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, monto, "
+        "valor_pre, estado, factor, tipo) VALUES (" +
+        line1 + ", '2026-12-14', " + A + ", cualbanca(" + A + "), 1, " + O + ", '123', 10, 20, 'N', 2, 1)");
     exec("INSERT INTO age_conexiones (cod_agencia, ide, usuario, version, ultima) VALUES (" + A +
          ", 'T-1', 'u', '1', '2026-12-14 07:00:00')");
 
@@ -224,12 +226,16 @@ TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
         std::string xid, sql;
     };
     const std::vector<Case> writes = {
-        {"'xa-ticket'", "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A +
-                            ", 5, '2026-12-14', 10)"},
-        {"X'00ff10', X'', 7", "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
-                              "VALUES (5, " + A + ", '2026-12-14', " + O + ", '45', 10)"},
-        {"'xa-hist', 'b', 3", "INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, "
-                              "numero, monto) VALUES (900005, 5, " + A + ", '2026-12-14', " + O + ", '46', 10)"},
+        {"'xa-ticket'",
+         "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 5, '2026-12-14', 10)"},
+        {"X'00ff10', X'', 7",
+         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+         "VALUES (5, " +
+             A + ", '2026-12-14', " + O + ", '45', 10)"},
+        {"'xa-hist', 'b', 3",
+         "INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, "
+         "numero, monto) VALUES (900005, 5, " +
+             A + ", '2026-12-14', " + O + ", '46', 10)"},
         {"'xa-annul'", "UPDATE tickets SET anulado = 'S' WHERE nro_ticket = 1"},
         {"X'01020304'", "UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1"},
         {"'xa-pay'", "UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE id_ren = " + line1},
@@ -280,9 +286,8 @@ TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
     const auto t0 = std::chrono::steady_clock::now();
     const bool closed = noche.execute("CALL b_cierre_dia_reintentos('2026-12-14')");
     std::printf("the close %s after %lld ms%s%s\n", closed ? "ended" : "failed",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::steady_clock::now() - t0)
-                                           .count()),
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()),
                 closed ? "" : ": ", closed ? "" : noche.lastError().message.c_str());
     EXPECT_TRUE(closed) << noche.lastError().message;
     // Nothing of the refused writes is kept, the honest sale is.
