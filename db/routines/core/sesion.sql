@@ -197,7 +197,7 @@ END$$
 -- opened an XA one before is refused too: it may connect again).
 --   b_xa_abierta()  -> 1 when this connection may be inside an XA transaction, as above, else 0. Free
 --                      outside a transaction (the terminals' and the console's autocommit statements);
---                      inside one, a read of the connection's status (about 0.15 ms).
+--                      inside one, a read of the connection's status (about 0.2 ms a row a terminal writes).
 --   b_sin_xa()      raises SQLSTATE '45000' with its text then.
 CREATE OR REPLACE FUNCTION b_xa_abierta() RETURNS TINYINT
   READS SQL DATA
