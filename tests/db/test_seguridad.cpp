@@ -167,7 +167,16 @@ TEST_F(Security, EveryWritingRoutineStartsWithTheSessionCheck) {
         if (!writing) continue;
         const std::string& access = r[4];
         ASSERT_NE(access, "") << name << " writes and is not listed in b_rutinas_acceso";
-        if (access == "interna" || access == "ingreso") continue;
+        if (access == "interna") continue;
+        if (access == "ingreso") {
+            // No session to check: it refuses inside an XA transaction before its first write (the session
+            // check does it for every other routine).
+            std::smatch xa, first;
+            const bool checks = std::regex_search(r[3], xa, std::regex(R"(CALL\s+b_sin_xa\(\))", std::regex::icase));
+            EXPECT_TRUE(checks && (!std::regex_search(r[3], first, writes) || xa.position(0) <= first.position(0)))
+                << name << " may write inside an XA transaction";
+            continue;
+        }
         // The first statement of the body is the check, naming this routine.
         const std::regex check(
             "^\\s*BEGIN\\s+(DECLARE\\s+(CONTINUE|EXIT)\\s+HANDLER[^;]*?BEGIN[^]*?END;\\s*|DECLARE[^;]*;\\s*)*"

@@ -8,6 +8,7 @@
 
 #include <barrier>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -416,6 +417,51 @@ TEST_F(Vigia, WritersBesideAnIdleHolderEndAsOneAfterTheOther) {
 
 // The console's account can neither run the watchdog nor alter, disable or drop its event, and the
 // server runs events.
+// A prepared XA transaction outlives its connection with its locks, where the watchdog cannot end it. A
+// console's connection inside one writes nothing: a procedure writer, a function writer, the sign-in
+// and the session's end each refuse before their first write (the session's record of use too). The transaction it prepares and leaves holds nothing, and the closing of the day runs at once.
+TEST_F(Vigia, AConsoleWritesNothingInsideAnXaTransaction) {
+    auto c = conexion("0001", "red");
+    const std::string id = std::to_string(c->threadId());
+    exec("UPDATE b_sesion_conexiones SET usado = NOW() - INTERVAL 2 MINUTE WHERE conexion = " + id);
+    const std::string xid = "X'0a00ff', 'q', 9";
+    struct RollBack {
+        std::string xid;
+        ~RollBack() { TestDb::instance().admin().execute("XA ROLLBACK " + xid); }
+    } rollBack{xid};
+    const Rows before = estado();
+    const std::string seen = scalar("SELECT CONCAT(COUNT(*), '/', IFNULL(MAX(id), 0)) FROM auditoria") + "/" +
+                             scalar("SELECT CONCAT(usado, '/', COUNT(*)) FROM b_sesion_conexiones WHERE conexion = " + id);
+    ASSERT_TRUE(c->execute("XA START " + xid)) << c->lastError().message;
+    int written = 0;
+    for (const std::string& sql :
+         {"CALL his_sistemas_lote('16', " + q(kSistemasDia) + ", 'red', '0001', " + q(tokenOf("0001")) + ")",
+          paga("A1", "5.00"), "SELECT b_ent_ban('red', 'x', '0001', " + q(tokenOf("0001")) + ")",
+          std::string("CALL b_sesion_fin()")}) {
+        // Refused in words, or, by a procedure whose handler rolls back on any error, by the server's
+        // refusal of that rollback inside the XA transaction: written, nothing.
+        const std::string answer = corre(*c, sql);
+        if (answer.find("transaccion XA") == std::string::npos && answer.find("XAER_RMFAIL") == std::string::npos) {
+            ++written;
+            ADD_FAILURE() << sql << " inside an XA transaction: " << answer;
+        }
+    }
+    const std::string modified = scalar(
+        "SELECT IFNULL(MAX(trx_rows_modified), 0) FROM information_schema.INNODB_TRX "
+        "WHERE trx_mysql_thread_id = " +
+        id);
+    std::printf("console calls that ran inside an XA transaction: %d of 4; rows it wrote: %s\n", written, modified.c_str());
+    EXPECT_EQ(modified, "0");
+    EXPECT_EQ(scalar("SELECT CONCAT(COUNT(*), '/', IFNULL(MAX(id), 0)) FROM auditoria") + "/" +
+                  scalar("SELECT CONCAT(usado, '/', COUNT(*)) FROM b_sesion_conexiones WHERE conexion = " + id),
+              seen);
+    ASSERT_TRUE(c->execute("XA END " + xid)) << c->lastError().message;
+    ASSERT_TRUE(c->execute("XA PREPARE " + xid)) << c->lastError().message;
+    c.reset();
+    EXPECT_EQ(estado(), before);
+    EXPECT_EQ(fin(kSistemasDia, "16", "A"), "1");
+}
+
 TEST_F(Vigia, TheConsoleCannotStopTheWatchdog) {
     EXPECT_EQ(scalar("SELECT CONCAT(@@event_scheduler, ' ', STATUS) FROM information_schema.EVENTS WHERE EVENT_SCHEMA = "
                      "DATABASE() AND EVENT_NAME = 'b_vigia'"),

@@ -5,6 +5,9 @@
 // administrator's writes are not concerned.
 #include "tests/sim/SimFixture.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace gvb::test {
 namespace {
 
@@ -247,6 +250,129 @@ TEST_F(TerminalRules, ATerminalsOwnVariablesHideNoSaleFromTheMonitor) {
     EXPECT_EQ(scalar("SELECT CONCAT(SUM(cuenta), '/', SUM(mt)) FROM mon_total WHERE fecha = '2026-12-14' AND cod_loteria = " + O),
               "2/17.00");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM mon_sin_ticket"), "0");
+}
+
+// A prepared XA transaction outlives its connection with its row locks, and leaves no connection the
+// lock watchdog could end. The terminals' account may not write inside one, whatever it writes and
+// whatever the transaction's id (binary too): each write is refused in words, the transaction prepared
+// and its connection gone hold nothing, and the day close then runs at once, keeping none of it. A sale
+// in a plain transaction goes through as before.
+TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
+    makeNetwork(4, 12, 31);
+    fixClock("2026-12-14", "08:00:00");
+    const std::string open = scalar(
+        "SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
+        "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    ASSERT_FALSE(open.empty());
+    const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca")), O = db().quote(open);
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total) VALUES (" + A +
+         ", 1, '2026-12-14', '07:00:00', 10)");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (1, " + A +
+         ", '2026-12-14', " + O + ", '123', 10)");
+    const std::string line1 = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1");
+    exec(
+        "INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, monto, "
+        "valor_pre, estado, factor, tipo) VALUES (" +
+        line1 + ", '2026-12-14', " + A + ", cualbanca(" + A + "), 1, " + O + ", '123', 10, 20, 'N', 2, 1)");
+    exec("INSERT INTO age_conexiones (cod_agencia, ide, usuario, version, ultima) VALUES (" + A +
+         ", 'T-1', 'u', '1', '2026-12-14 07:00:00')");
+
+    // Every write the account may do, each in an XA transaction of its own.
+    struct Case {
+        std::string xid, sql;
+    };
+    const std::vector<Case> writes = {
+        {"'xa-ticket'",
+         "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 5, '2026-12-14', 10)"},
+        {"X'00ff10', X'', 7",
+         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+         "VALUES (5, " +
+             A + ", '2026-12-14', " + O + ", '45', 10)"},
+        {"'xa-hist', 'b', 3",
+         "INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, "
+         "numero, monto) VALUES (900005, 5, " +
+             A + ", '2026-12-14', " + O + ", '46', 10)"},
+        {"'xa-annul'", "UPDATE tickets SET anulado = 'S' WHERE nro_ticket = 1"},
+        {"X'01020304'", "UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1"},
+        {"'xa-pay'", "UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE id_ren = " + line1},
+        {"'xa-dev1'", "INSERT INTO age_conexiones (cod_agencia, ide, usuario, version, ultima) VALUES (" + A +
+                          ", 'T-2', 'u', '1', '2026-12-14 08:00:00')"},
+        {"'xa-dev2'", "UPDATE age_conexiones SET version = '2' WHERE ide = 'T-1'"},
+    };
+    // Whatever the server code does, no prepared transaction outlives the test.
+    struct RollBack {
+        const std::vector<Case>& writes;
+        ~RollBack() {
+            for (const auto& c : writes) TestDb::instance().admin().execute("XA ROLLBACK " + c.xid);
+        }
+    } rollBack{writes};
+    int written = 0;
+    for (const auto& c : writes) {
+        db::Connection t;
+        ASSERT_TRUE(t.connect(terminal())) << t.lastError().message;
+        ASSERT_TRUE(t.execute("XA START " + c.xid)) << t.lastError().message;
+        if (t.execute(c.sql)) {
+            ++written;
+            ADD_FAILURE() << "written inside an XA transaction: " << c.sql;
+        } else {
+            EXPECT_EQ(t.lastError().sqlstate, "45000") << c.sql << ": " << t.lastError().message;
+            EXPECT_NE(t.lastError().message.find("transaccion XA"), std::string::npos) << t.lastError().message;
+        }
+        ASSERT_TRUE(t.execute("XA END " + c.xid)) << t.lastError().message;
+        ASSERT_TRUE(t.execute("XA PREPARE " + c.xid)) << t.lastError().message;
+    }
+    std::printf("writes left in prepared XA transactions: %d of %zu\n", written, writes.size());
+
+    // An honest sale, in a transaction of its own.
+    db::Connection t;
+    ASSERT_TRUE(t.connect(terminal())) << t.lastError().message;
+    for (const std::string& sql :
+         {std::string("SET SESSION innodb_lock_wait_timeout = 2"), std::string("START TRANSACTION"),
+          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 6, '2026-12-14', 10)",
+          "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (6, " + A +
+              ", '2026-12-14', " + O + ", '45', 10)",
+          std::string("COMMIT")})
+        EXPECT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
+
+    // The next day's close of this one: no wait on what the transactions left.
+    fixClock("2026-12-15", "01:00:00");
+    db::Connection noche;
+    ASSERT_TRUE(noche.connect(db().adminParams())) << noche.lastError().message;
+    ASSERT_TRUE(noche.execute("SET SESSION innodb_lock_wait_timeout = 2, SESSION lock_wait_timeout = 5"));
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool closed = noche.execute("CALL b_cierre_dia_reintentos('2026-12-14')");
+    std::printf("the close %s after %lld ms%s%s\n", closed ? "ended" : "failed",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()),
+                closed ? "" : ": ", closed ? "" : noche.lastError().message.c_str());
+    EXPECT_TRUE(closed) << noche.lastError().message;
+    // Nothing of the refused writes is kept, the honest sale is.
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, anulado) ORDER BY nro_ticket) FROM tickets"), "1N,6N");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, numero, anulado) ORDER BY nro_ticket) FROM "
+                     "(SELECT nro_ticket, numero, anulado FROM ren_tickets UNION ALL "
+                     "SELECT nro_ticket, numero, anulado FROM historico_ren_tickets) l"),
+              "1123N,645N");
+    EXPECT_EQ(scalar("SELECT estado FROM premios_agencia"), "N");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(ide, version)) FROM age_conexiones"), "T-11");
+}
+
+// Every table the terminals' account may write has, for each write it may do there, a trigger that
+// refuses it inside an XA transaction: a table granted to the account later without one fails here.
+TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoIsCheckedForAnXaTransaction) {
+    const Rows missing = rows(
+        "SELECT CONCAT(p.Table_name, ' ', e.evento) FROM mysql.tables_priv p "
+        "JOIN (SELECT 'INSERT' evento, 'Insert' privilegio UNION ALL SELECT 'UPDATE', 'Update' "
+        "      UNION ALL SELECT 'DELETE', 'Delete') e ON FIND_IN_SET(e.privilegio, p.Table_priv) "
+        "JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = p.Db AND t.TABLE_NAME = p.Table_name "
+        "WHERE p.Db = DATABASE() AND p.User = 'gvb_terminal' AND t.TABLE_TYPE <> 'SEQUENCE' "
+        "  AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS g WHERE g.TRIGGER_SCHEMA = p.Db "
+        "                  AND g.EVENT_OBJECT_TABLE = p.Table_name AND g.EVENT_MANIPULATION = e.evento "
+        "                  AND g.ACTION_TIMING = 'BEFORE' AND g.ACTION_STATEMENT LIKE '%CALL b_sin_xa()%') "
+        "ORDER BY 1");
+    EXPECT_EQ(missing, Rows{});
+    EXPECT_GE(std::stoi(scalar("SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = DATABASE() AND User = 'gvb_terminal' "
+                               "AND FIND_IN_SET('Insert', Table_priv)")),
+              5);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ BEGIN
   DECLARE v_kt VARCHAR(120) DEFAULT LEFT(CONCAT('t:', IFNULL(p_token, '')), 120);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_hay = 0;
 
+  CALL b_sin_xa();
   -- The arguments take any length, so that no text is refused by the call itself: no password is longer
   -- than 255 characters, no user, bank or token longer than 100; a longer text is simply wrong (and
   -- counted as a failure under its first 100 characters).

@@ -158,6 +158,7 @@ CREATE OR REPLACE FUNCTION b_sesion_presenta(p_secreto TEXT) RETURNS TINYINT
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_desde DATETIME DEFAULT b_reloj() - INTERVAL b_cfg_entero('sesion_inactiva_min', 240) MINUTE;
+  CALL b_sin_xa();
   IF p_secreto REGEXP '^[0-9a-f]{64}$' AND b_conexion_consola() AND NOT b_reloj_ajeno() THEN
     SET v_sesion = (SELECT id FROM b_sesiones
                      WHERE secreto = SHA2(p_secreto, 256) AND terminada IS NULL
@@ -177,11 +178,45 @@ CREATE OR REPLACE PROCEDURE b_sesion_fin()
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_sesion BIGINT UNSIGNED DEFAULT b_sesion_id();
+  CALL b_sin_xa();
   IF v_sesion IS NOT NULL THEN
     UPDATE b_sesiones SET terminada = b_reloj() WHERE id = v_sesion;
     DELETE FROM b_sesion_conexiones WHERE sesion = v_sesion;
   END IF;
   SET @b_sesion_vinculo = NULL, @b_sesion_secreto_nuevo = NULL;
+END$$
+
+-- A prepared XA transaction (XA START, a write, XA END, XA PREPARE) outlives its connection with its row
+-- locks, and no connection is left that the lock watchdog could end: the nightly close or a closing would
+-- wait for it until an administrator rolled it back. No application account writes inside one: the
+-- console's routines (b_sesion_estado, the sign-in, b_sesion_presenta, b_sesion_fin) and the terminals'
+-- triggers (terminal_reglas.sql) refuse through b_sin_xa, before their first write. The server names
+-- no XA transaction to SQL (the performance schema's current transaction of a connection misses one
+-- that began with its XA START), but it counts each connection's XA START statements, and neither the
+-- console nor a terminal runs one: a connection inside a transaction that has run an XA START is
+-- refused, whether that XA transaction is still open or not (a plain transaction of a connection that
+-- opened an XA one before is refused too: it may connect again).
+--   b_xa_abierta()  -> 1 when this connection may be inside an XA transaction, as above, else 0. Free
+--                      outside a transaction (the terminals' and the console's autocommit statements);
+--                      inside one, a read of the connection's status (about 0.2 ms a row a terminal writes).
+--   b_sin_xa()      raises SQLSTATE '45000' with its text then.
+CREATE OR REPLACE FUNCTION b_xa_abierta() RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  IF NOT @@in_transaction THEN
+    RETURN 0;
+  END IF;
+  RETURN IFNULL((SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'COM_XA_START'), 0)
+         > 0;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_sin_xa()
+  READS SQL DATA
+BEGIN
+  IF b_xa_abierta() THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'No se escribe en una conexion que abrio una transaccion XA: conecte de nuevo';
+  END IF;
 END$$
 
 -- A function runs inside the statement's transaction: when the client opened one (START TRANSACTION, or
@@ -217,6 +252,7 @@ BEGIN
   DECLARE v_cuenta VARCHAR(80);
   DECLARE v_sesion BIGINT UNSIGNED;
   DECLARE v_nivel VARCHAR(100);
+  CALL b_sin_xa();
   SELECT acceso, derechos, cuenta INTO v_acceso, v_derechos, v_cuenta
     FROM b_rutinas_acceso WHERE rutina = p_rutina;
   IF v_acceso IS NULL OR v_acceso IN ('ingreso', 'interna') THEN

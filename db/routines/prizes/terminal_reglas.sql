@@ -11,6 +11,9 @@
 --     back a request in process ('X' to 'N') is always allowed;
 --   on a prize row anything but its payment: its amount, line, ticket, agency, bank, draw, play or
 --     factor changed; a paid prize set back to unpaid or paid again.
+--   any write inside an XA transaction (b_sin_xa, sesion.sql): a prepared one would outlive the
+--     terminal's connection and keep its row locks where the lock watchdog cannot end it. Every table the
+--     account may write has a trigger for each write it may do that checks it.
 -- Each refusal raises '45000' with its text and the statement changes nothing. Every other account
 -- (the administrator's bulk loads of past days, the console's routines, the day close) is not
 -- concerned.
@@ -46,8 +49,13 @@ END$$
 
 CREATE OR REPLACE TRIGGER tickets_terminal_alta BEFORE INSERT ON tickets FOR EACH ROW
 BEGIN
-  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND NEW.fecha < hoy() THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No se vende para un dia anterior a hoy';
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
+    IF NEW.fecha < hoy() THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No se vende para un dia anterior a hoy';
+    END IF;
   END IF;
 END$$
 
@@ -55,6 +63,9 @@ CREATE OR REPLACE TRIGGER tickets_terminal_cambio BEFORE UPDATE ON tickets FOR E
 BEGIN
   DECLARE v_cerrado TINYINT;
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
     SET v_cerrado = OLD.fecha <> hoy() OR ticket_est_lot(OLD.cod_agencia, OLD.nro_ticket) <> 0;
     IF v_cerrado AND NOT (NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket
                           AND NEW.fecha <=> OLD.fecha AND NEW.monto_total <=> OLD.monto_total) THEN
@@ -72,6 +83,9 @@ END$$
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_alta BEFORE INSERT ON ren_tickets FOR EACH ROW
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
     CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
   END IF;
 END$$
@@ -79,6 +93,9 @@ END$$
 CREATE OR REPLACE TRIGGER historico_ren_tickets_terminal_alta BEFORE INSERT ON historico_ren_tickets FOR EACH ROW
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
     CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
   END IF;
 END$$
@@ -87,6 +104,9 @@ CREATE OR REPLACE TRIGGER ren_tickets_terminal_cambio BEFORE UPDATE ON ren_ticke
 BEGIN
   DECLARE v_cerrado TINYINT;
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
     SET v_cerrado = b_linea_cerrada(OLD.fecha, OLD.cod_loteria);
     IF NOT (NEW.cod_loteria <=> OLD.cod_loteria AND BINARY NEW.numero <=> BINARY OLD.numero
             AND BINARY NEW.signo <=> BINARY OLD.signo AND NEW.monto <=> OLD.monto AND NEW.fecha <=> OLD.fecha
@@ -103,6 +123,9 @@ END$$
 CREATE OR REPLACE TRIGGER premios_agencia_terminal_cambio BEFORE UPDATE ON premios_agencia FOR EACH ROW
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
     IF NOT (NEW.id_premio <=> OLD.id_premio AND NEW.id_ren <=> OLD.id_ren AND NEW.fecha <=> OLD.fecha
             AND NEW.codigo_age <=> OLD.codigo_age AND NEW.codigo_ban <=> OLD.codigo_ban
             AND NEW.nro_ticket <=> OLD.nro_ticket AND NEW.cod_loteria <=> OLD.cod_loteria
@@ -117,6 +140,22 @@ BEGIN
     IF OLD.estado = 'C' THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El premio ya fue pagado';
     END IF;
+  END IF;
+END$$
+
+-- The table the account writes with no rule of their own but this one (the sequence ren_tickets_id,
+-- which it may also advance, takes no lock a transaction keeps).
+CREATE OR REPLACE TRIGGER age_conexiones_terminal_alta BEFORE INSERT ON age_conexiones FOR EACH ROW
+BEGIN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @@in_transaction THEN
+    CALL b_sin_xa();
+  END IF;
+END$$
+
+CREATE OR REPLACE TRIGGER age_conexiones_terminal_cambio BEFORE UPDATE ON age_conexiones FOR EACH ROW
+BEGIN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @@in_transaction THEN
+    CALL b_sin_xa();
   END IF;
 END$$
 
