@@ -340,6 +340,26 @@ std::vector<std::string> lockRuleBreaches(const std::map<std::string, std::strin
     return breaches;
 }
 
+// Every lock row of a fixed name a routine takes exists before its first writer: made by two first
+// writers at once, its insert locks the gap at the table's end and one of them dies of a deadlock.
+TEST_F(Security, EveryFixedLockRowExistsFromTheStart) {
+    const Rows bodies = rows(
+        "SELECT ROUTINE_NAME, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
+        "WHERE ROUTINE_SCHEMA = DATABASE()");
+    const std::regex fixed(R"(b_bloqueo(_turno)?\s*\(\s*'([^']*)'\s*\))", std::regex::icase);
+    std::set<std::string> missing;
+    int seen = 0;
+    for (const auto& r : bodies) {
+        for (std::sregex_iterator it(r[1].begin(), r[1].end(), fixed), end; it != end; ++it) {
+            const std::string key = (*it)[2];
+            ++seen;
+            if (scalar("SELECT COUNT(*) FROM bloqueos WHERE clave = " + q(key)) != "1") missing.insert(r[0] + ": " + key);
+        }
+    }
+    EXPECT_GT(seen, 4);
+    EXPECT_EQ(missing, std::set<std::string>{});
+}
+
 // One lock rule, held by reading every routine: lock rows are taken only through b_bloqueo (or the turn,
 // b_bloqueo_turno), every one before the first write and the first locked row of its transaction, and
 // after a turn nothing is decided on a plain read of a money table (b_bloqueo's snapshot check makes the
