@@ -752,12 +752,17 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
         }
     }
     // The question refuses what is no question of the day's lines, in words.
-    for (const auto& [sis, lines, refusal] : std::vector<std::array<std::string, 3>>{{"16", "x", "Lote de lineas invalido"},
-                                                                                     {"16", "{}", "Lote de lineas invalido"},
-                                                                                     {"999", "[]", "El sistema no existe"}})
+    for (const auto& [sis, lines, refusal] :
+         std::vector<std::array<std::string, 3>>{{"16", "x", "Lote de lineas invalido"},
+                                                 {"16", "{}", "Lote de lineas invalido"},
+                                                 {"999", "[]", "El sistema no existe"},
+                                                 {"abc", "[]", "El sistema no existe"},
+                                                 {"1.5", "[]", "El sistema no existe"},
+                                                 {"-1", "[]", "El sistema no existe"},
+                                                 {std::string(20, '9'), "[]", "El sistema no existe"}})
         EXPECT_EQ(consoleCall("CALL his_sistemas_margen(" + q(sis) + ", " + q(kSistemasDia) + ", " + q(lines) + ")"),
                   "45000: " + refusal)
-            << lines;
+            << sis << " " << lines;
 }
 
 // The room a sub-bank keeps for its loans is also taken by the rolled-up row its agencies' and sub-banks'
@@ -844,6 +849,136 @@ TEST_F(Sistemas, AClosingSetsAsideALineWhoseRolledUpRowLeavesASubBankNoRoom) {
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << label;
         EXPECT_EQ(account::breaches(db()), Rows{}) << label;
         ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << label;
+    }
+}
+
+// A re-import is judged by what it changes, code by code: a line set aside for want of room leaves its
+// code's row and posting of the day as they were (its earlier row of a loss stays, rather than go with
+// it), and a line the re-import drops whose removal would leave a code without room is kept as it was,
+// set aside the same way. Each case closes the day, leaves the code with the loan `room` of margin and
+// re-imports: the codes named keep their rows, postings and accounts as before the re-import, and the
+// other lines are posted.
+TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) {
+    using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    struct Case {
+        std::string label;
+        std::string kind, code;                                  // the code with the loan (100,000.00 to collect)
+        Lines first, again;                                      // the closing, then the re-import (cod_2 order)
+        std::string setAside;                                    // @ots_sin_margen
+        std::vector<std::pair<std::string, std::string>> kept;   // (kind, code) left as they were
+        Rows preview;                                            // the preview's verdict on `again`
+    };
+    const auto noRoom = [](const std::string& code) {
+        return "El monto deja el saldo de " + code +
+               " sin lugar para sus cargos fijos y prestamos por cobrar dentro del rango admitido";
+    };
+    const std::vector<Case> cases{
+        {"an agency's loss raised",
+         "A",
+         "A2",
+         {{"X-A1", {"100", "0"}}, {"X-A2", {"0", "5000"}}},
+         {{"X-A1", {"100", "0"}}, {"X-A2", {"0", "4000"}}},
+         "X-A2",
+         {{"A", "A2"}},
+         {{"2", noRoom("A2")}}},
+        {"a sub-bank's own loss raised",
+         "R",
+         "R111",
+         {{"X-A1", {"100", "0"}}, {"X-R111", {"0", "5000"}}},
+         {{"X-A1", {"100", "0"}}, {"X-R111", {"0", "4000"}}},
+         "X-R111",
+         {{"R", "R111"}, {"R", "R11"}},
+         {{"2", noRoom("R111")}}},
+        {"a loss line dropped",
+         "R",
+         "R11",
+         {{"X-A11", {"0", "500"}}, {"X-A111", {"100", "0"}}},
+         {{"X-A111", {"100", "0"}}},
+         "X-A11",
+         {{"A", "A11"}, {"R", "R11"}},
+         {}},
+    };
+    exec("DELETE FROM sistemas_lote");
+    for (const Case& c : cases) {
+        const bool agency = c.kind == "A";
+        const auto state = [&](const std::string& kind, const std::string& code) {
+            const bool a = kind == "A";
+            Rows r = rows(
+                std::string("SELECT fecha, cod_2, ventas, premios, utilidad, utilidad_total, queda, origen FROM ") +
+                (a ? "historico_sistemas_age" : "historico_sistemas_rec") +
+                " WHERE id_sistema = 16 AND cod_agencia = " + q(code) + " ORDER BY fecha");
+            for (auto& p : rows(std::string("SELECT fecha, monto FROM ") + (a ? "cargos_varios" : "cargos_varios_rec") +
+                                " WHERE tipo_car = 16 AND cod_agencia = " + q(code) + " ORDER BY fecha"))
+                r.push_back(p);
+            for (auto& d : rows(std::string("SELECT fecha, ajustes, saldo FROM ") +
+                                (a ? "historico_pendiente" : "historico_pendiente_rec") + " WHERE cod_agencia = " + q(code) +
+                                " ORDER BY fecha"))
+                r.push_back(d);
+            return r;
+        };
+        const auto close = [&](const Lines& lines) {
+            for (const auto& [cod2, v] : lines) EXPECT_EQ(importa("16", kSistemasDia, cod2, v), "") << c.label << cod2;
+            return fin(kSistemasDia, "16", "A");
+        };
+        exec(
+            "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+            "VALUES (" +
+            q(c.kind) + ", " + q(c.code) + ", 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+        ASSERT_EQ(close(c.first), "1") << c.label;
+        // The code's balance of the 11th to 0, then a charge of the day that leaves it 50.00 of room.
+        const std::string charges = agency ? "cargos_varios" : "cargos_varios_rec";
+        const std::string days = agency ? "historico_pendiente" : "historico_pendiente_rec";
+        for (const auto& [day, amount] : std::vector<
+                 std::pair<std::string, std::string>>{{"2026-12-11",
+                                                       "-IFNULL((SELECT saldo FROM " + days +
+                                                           " WHERE cod_agencia = " + q(c.code) +
+                                                           " AND fecha <= '2026-12-11' ORDER BY fecha DESC LIMIT 1), 0)"},
+                                                      {kSistemasDia, "999999999999.99 - 50 - acc_por_venir(" + q(c.code) +
+                                                                         ", 0) - (SELECT saldo FROM " + days +
+                                                                         " WHERE cod_agencia = " + q(c.code) +
+                                                                         " ORDER BY fecha DESC LIMIT 1)"}}) {
+            exec("INSERT INTO " + charges +
+                 " (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) SELECT " + q(c.code) + ", " +
+                 q(day) + ", NOW(), '0001', 'red', 0, " + amount + ", 'tope'");
+            exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+        }
+        ASSERT_EQ(scalar("SELECT acc_margen_error(" + q(c.code) + ", 50, 0, 'x')"), "") << c.label;
+        ASSERT_EQ(scalar("SELECT acc_margen_error(" + q(c.code) + ", 50.01, 0, 'x')"), "x") << c.label;
+        std::vector<Rows> before;
+        for (const auto& [kind, code] : c.kept) before.push_back(state(kind, code));
+        if (!c.preview.empty()) {
+            std::string ask;
+            for (const auto& [cod2, v] : c.again)
+                ask += std::string(ask.empty() ? "" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
+            EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ")"),
+                      c.preview)
+                << c.label;
+        }
+        const int audited = auditCount("his_sistemas_fin 16 2026-12-12 " + c.setAside + " | SIN MARGEN: " + noRoom(c.code));
+        ASSERT_EQ(close(c.again), "1") << c.label;
+        EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), c.setAside) << c.label;
+        EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 " + c.setAside + " | SIN MARGEN: " + noRoom(c.code)) - audited,
+                  1)
+            << c.label;
+        for (std::size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(state(c.kept[i].first, c.kept[i].second), before[i]) << c.label << " " << c.kept[i].second;
+        // The other lines are posted as sent.
+        for (const auto& [cod2, v] : c.again) {
+            if (cod2 == c.setAside) continue;
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age h JOIN cargos_varios p ON p.id = h.id_cargo "
+                             "WHERE h.id_sistema = 16 AND h.cod_2 = " +
+                             q(cod2) + " AND h.ventas = " + q(v[0])),
+                      "1")
+                << c.label << " " << cod2;
+        }
+        EXPECT_EQ(scalar("SELECT acc_margen_error(" + q(c.code) + ", 0, 0, 'x')"), "") << c.label;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << c.label;
+        EXPECT_TRUE(accountsAsRecomputed()) << c.label;
+        ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << c.label;
+        exec("DELETE FROM prestamos WHERE descripcion = 'P'");
+        exec("DELETE FROM " + charges + " WHERE desc_pago = 'tope'");
+        exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
     }
 }
 

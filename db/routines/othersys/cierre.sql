@@ -661,7 +661,14 @@ BEGIN
                           UNION ALL
                           SELECT b.clase, b.cod_agencia, b.cod_banca, b.utilidad, b.utilidad_total FROM sistemas_lote b
                            WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
-                             AND b.banca = p_banca) j
+                             AND b.banca = p_banca
+                          UNION ALL
+                          SELECT 'A', h.cod_agencia, h.cod_banca, 0, 0 FROM historico_sistemas_age h
+                           WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
+                             AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                             AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')) j
                     LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
                                                        AND ha.cod_agencia = j.codigo
                     LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
@@ -686,7 +693,7 @@ BEGIN
    WHERE j.clase = 'R';
   WHILE v_otra DO
     SET v_otra = 0, v_fuera = '[]', v_u = '{}', v_t = '{}';
-    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda
+    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda, 0 AS quita
                 FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
                        n FOR ORDINALITY,
                        clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
@@ -702,7 +709,7 @@ BEGIN
                                   WHERE t.codigo = ots_padre(j.clase, j.codigo)
                                     AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
               UNION ALL
-              SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda
+              SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0
                 FROM sistemas_lote b
                WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
                  AND b.banca = p_banca
@@ -712,9 +719,30 @@ BEGIN
                           AND EXISTS (SELECT 1 FROM arbol_rec t
                                        WHERE t.codigo = b.cod_banca
                                          AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
+              UNION ALL
+              SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1
+                FROM historico_sistemas_age h
+               WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
+                 AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                 AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                            WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                              AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
+                 AND (acc_margen_cuida(h.cod_agencia)
+                      OR (v_justos <> '{}'
+                          AND EXISTS (SELECT 1 FROM arbol_rec t
+                                       WHERE t.codigo = h.cod_banca
+                                         AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
                ORDER BY 2, 1) DO
       IF l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
         SET v_err = JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"'));
+      ELSEIF l.quita THEN
+        -- A row the re-import drops takes its code's postings of the day away, and posts nothing.
+        SELECT IF(acc_margen_cuida(l.codigo) AND SUM(c.monto) < 0
+                  AND acc_margen_juicio(l.codigo, -SUM(c.monto), 0, 'x', p_bloquear) <> '',
+                  acc_margen_texto(l.codigo), '')
+          INTO v_err
+          FROM cargos_varios c WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = l.codigo;
+        SET v_err = IFNULL(v_err, '');
       ELSE
         SELECT ots_margen_error(p_sis, p_dia, l.clase, l.codigo, l.total, l.queda, p_bloquear) INTO v_err;
       END IF;
@@ -792,8 +820,13 @@ BEGIN
       IF v_err = '' THEN
         SET v_u = v_u2, v_t = v_t2;
       ELSE
-        SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.clave, v_err));
-        IF l.clase = 'R' AND NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
+        SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.clave, v_err, l.clase, l.codigo));
+        -- A sub-bank's own line set aside keeps the imported row of its code the day had: that row
+        -- goes on holding the lines below it.
+        IF l.clase = 'R' AND NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"'))
+           AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec h
+                            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
+                              AND h.origen = 'I') THEN
           SET v_sin = JSON_SET(v_sin, CONCAT('$."', l.codigo, '"'), v_err), v_otra = 1;
         END IF;
       END IF;
@@ -892,13 +925,34 @@ BEGIN
     -- The rule is ots_margen_lote's, the one the import's preview asks (his_sistemas_margen), over this
     -- session's batch, asked after every code's 'acc:' row is held.
     SELECT ots_margen_lote(p_sis, p_dia, p_banca, v_sesion, NULL, 1) INTO v_sin_margen;
-    FOR l IN (SELECT j.cod_2, j.motivo FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
+    -- A line set aside leaves its code's row of the day as it was (and so its posting and what rolls up
+    -- from it): the row this closing would take away goes back into the batch in its place. A row the
+    -- batch drops whose removal would leave a code without room stays the same way.
+    FOR l IN (SELECT j.cod_2, j.motivo, j.clase, j.codigo FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
                      n FOR ORDINALITY,
                      cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-                     motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
+                     motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                     clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                     codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]')) j
                ORDER BY j.cod_2) DO
       DELETE FROM sistemas_lote
-       WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_2 = l.cod_2;
+       WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_2 = l.cod_2
+         AND clase = l.clase AND cod_agencia = l.codigo;
+      INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
+                                 ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
+      SELECT v_sesion, p_sis, p_dia, l.cod_2, p_banca, p_usuario, 'A', h.cod_agencia, h.cod_banca, h.ventas,
+             h.comision, h.premios, h.utilidad, h.utilidad_total, h.queda, h.error_formula, v_ahora
+        FROM historico_sistemas_age h
+       WHERE l.clase = 'A' AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
+         AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+      UNION ALL
+      SELECT v_sesion, p_sis, p_dia, l.cod_2, p_banca, p_usuario, 'R', h.cod_agencia, h.cod_padre, h.ventas,
+             h.comision, h.premios, h.utilidad, h.utilidad_total, h.queda, h.error_formula, v_ahora
+        FROM historico_sistemas_rec h
+       WHERE l.clase = 'R' AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
+         AND h.origen = 'I' AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+      -- (A dropped row whose cod_2 another code's line of the batch now bears gives way to that line.)
+      ON DUPLICATE KEY UPDATE recibido = sistemas_lote.recibido;
       CALL b_auditar('', p_banca, p_usuario,
                      LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.cod_2, ' | SIN MARGEN: ', l.motivo),
                           1000));

@@ -627,8 +627,12 @@ BEGIN
   CALL b_sesion_exige('his_sistemas_margen', 85);
   -- Every read below is a SELECT's (its own, or that of a function it calls): a plain read of what is
   -- committed. The same function in a SET or an IF of a procedure would read with shared locks.
-  SELECT b_sesion_banca(), b_pre_fecha(p_fecha), CAST(p_sis AS UNSIGNED) INTO v_banca, v_dia, v_sis;
+  -- The system's id is read only once it is one: any other text is refused in words below.
+  SELECT b_sesion_banca(), b_pre_fecha(p_fecha) INTO v_banca, v_dia;
   SELECT ots_sistema_ok(p_sis, v_banca) INTO v_ok;
+  IF v_ok THEN
+    SELECT CAST(p_sis AS UNSIGNED) INTO v_sis;
+  END IF;
   IF NOT v_ok THEN
     SET v_err = 'El sistema no existe';
   ELSEIF v_dia IS NULL THEN
