@@ -204,6 +204,29 @@ CREATE OR REPLACE FUNCTION ots_tomada_texto(p_cod2 TEXT, p_banca TEXT) RETURNS V
   DETERMINISTIC NO SQL
   RETURN LEFT(CONCAT(IFNULL(p_cod2, ''), ': ese codigo ya lo cerro la banca ', IFNULL(p_banca, ''), ' para ese dia'), 300)$$
 
+-- C2..C10 of one line as its figures' formulas read them (a JSON object {"C2": …, …, "C10": …}): an empty
+-- field is 0; NULL when one does not read by the one amount rule (acc_monto).
+CREATE OR REPLACE FUNCTION ots_valores(p_c2 TEXT, p_c3 TEXT, p_c4 TEXT, p_c5 TEXT, p_c6 TEXT, p_c7 TEXT, p_c8 TEXT,
+                                       p_c9 TEXT, p_c10 TEXT) RETURNS TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+BEGIN
+  DECLARE v_vals TEXT DEFAULT '{}';
+  DECLARE v_i INT DEFAULT 2;
+  DECLARE v_c TEXT;
+  WHILE v_i <= 10 DO
+    SET v_c = ELT(v_i - 1, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
+    IF TRIM(IFNULL(v_c, '')) = '' THEN
+      SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i), '0');
+    ELSEIF acc_monto(v_c, 1) IS NULL THEN
+      RETURN NULL;
+    ELSE
+      SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i), CAST(acc_monto(v_c, 1) AS CHAR));
+    END IF;
+    SET v_i = v_i + 1;
+  END WHILE;
+  RETURN v_vals;
+END$$
+
 CREATE OR REPLACE PROCEDURE ots_importar(IN p_sis INT UNSIGNED, IN p_dia DATE, IN p_cod2 VARCHAR(30),
                                          IN p_c2 TEXT, IN p_c3 TEXT, IN p_c4 TEXT, IN p_c5 TEXT, IN p_c6 TEXT,
                                          IN p_c7 TEXT, IN p_c8 TEXT, IN p_c9 TEXT, IN p_c10 TEXT,
@@ -213,9 +236,7 @@ BEGIN
   DECLARE v_clase CHAR(1);
   DECLARE v_codigo VARCHAR(10);
   DECLARE v_duenio VARCHAR(10);
-  DECLARE v_vals TEXT DEFAULT '{}';
-  DECLARE v_i INT DEFAULT 2;
-  DECLARE v_c TEXT;
+  DECLARE v_vals TEXT;
   DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
   DECLARE v_error TINYINT;
   DECLARE v_sesion BIGINT UNSIGNED DEFAULT ots_lote_sesion();
@@ -232,13 +253,8 @@ BEGIN
             LEFT(CONCAT_WS('|', p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10), 1000),
             TIMESTAMP(hoy(), ahora()));
   ELSE
-    -- C2..C10 as numbers: an empty field is 0 (his_sistemas_pro_lote refuses one that does not read).
-    WHILE v_i <= 10 DO
-      SET v_c = ELT(v_i - 1, p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
-      SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i),
-                            IF(TRIM(IFNULL(v_c, '')) = '', '0', CAST(acc_monto(v_c, 1) AS CHAR)));
-      SET v_i = v_i + 1;
-    END WHILE;
+    -- C2..C10 as numbers (his_sistemas_pro_lote refuses a line whose field does not read).
+    SET v_vals = ots_valores(p_c2, p_c3, p_c4, p_c5, p_c6, p_c7, p_c8, p_c9, p_c10);
     CALL ots_figuras(v_clase, p_sis, v_codigo, v_vals, v_ventas, v_comision, v_premios, v_queda, v_utilidad,
                      v_total, v_error);
     INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
@@ -616,9 +632,6 @@ BEGIN
   DECLARE v_ok TINYINT;
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_vals TEXT;
-  DECLARE v_i INT;
-  DECLARE v_c TEXT;
-  DECLARE v_lee TINYINT;
   DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
   DECLARE v_error TINYINT;
   DECLARE v_fuera LONGTEXT DEFAULT '[]';
@@ -673,19 +686,8 @@ BEGIN
              ORDER BY j.n) DO
     -- C2..C10 as the import reads them (ots_importar): an empty one is 0; one that does not read by the
     -- one amount rule refuses the line, which the preview marks by its amount.
-    SET v_vals = '{}', v_i = 2, v_lee = 1;
-    WHILE v_lee AND v_i <= 10 DO
-      SET v_c = ELT(v_i - 1, l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10);
-      IF TRIM(IFNULL(v_c, '')) = '' THEN
-        SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i), '0');
-      ELSEIF acc_monto(v_c, 1) IS NULL THEN
-        SET v_lee = 0;
-      ELSE
-        SET v_vals = JSON_SET(v_vals, CONCAT('$.C', v_i), CAST(acc_monto(v_c, 1) AS CHAR));
-      END IF;
-      SET v_i = v_i + 1;
-    END WHILE;
-    IF v_lee THEN
+    SET v_vals = ots_valores(l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10);
+    IF v_vals IS NOT NULL THEN
       CALL ots_figuras(l.clase, v_sis, l.codigo, v_vals, v_ventas, v_comision, v_premios, v_queda, v_utilidad,
                        v_total, v_error);
       -- A figure out of the range of an amount refuses the line at the import.
