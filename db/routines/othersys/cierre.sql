@@ -594,9 +594,12 @@ CREATE OR REPLACE FUNCTION ots_padre(p_clase CHAR(1), p_codigo TEXT)
 -- such a line can leave a code without room for what is to come (ots_margen_lote).
 CREATE OR REPLACE FUNCTION ots_margen_alcanza(p_clase CHAR(1), p_codigo TEXT) RETURNS TINYINT
   READS SQL DATA
+BEGIN
+  -- The parent read once: a function in the condition would be called for every row of the tree.
+  DECLARE v_padre VARCHAR(10) DEFAULT ots_padre(p_clase, p_codigo);
   RETURN acc_margen_cuida(p_codigo)
-      OR EXISTS (SELECT 1 FROM arbol_rec t
-                  WHERE t.codigo = ots_padre(p_clase, p_codigo) AND acc_margen_cuida(t.ancestro))$$
+      OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = v_padre AND acc_margen_cuida(t.ancestro));
+END$$
 
 -- The lines of a closing of (system, day) by bank p_banca that it sets aside because their postings would
 -- leave a code without room for its fixed charges and loans: the line's own code (ots_margen_error), and
@@ -706,7 +709,9 @@ BEGIN
                WHERE p_lineas IS NOT NULL
                  AND (acc_margen_cuida(j.codigo)
                       OR EXISTS (SELECT 1 FROM arbol_rec t
-                                  WHERE t.codigo = ots_padre(j.clase, j.codigo)
+                                  WHERE t.codigo = IF(j.clase = 'A',
+                                                      (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
+                                                      (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo))
                                     AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
               UNION ALL
               SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0
