@@ -20,6 +20,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_por_venir',      'interna', '', ''),
   ('acc_margen_error',   'interna', '', ''),
   ('acc_margen_juicio',  'interna', '', ''),
+  ('acc_margen_desde',   'interna', '', ''),
   ('acc_margen_texto',   'interna', '', ''),
   ('acc_fuera_congelar', 'interna', '', ''),
   ('acc_recalc_aislado', 'interna', '', ''),

@@ -69,6 +69,21 @@ protected:
             q(kSistemasDia) + "); END FOR; END");
         return together == accountRows();
     }
+    // A code's rows of system 16, their postings and its day rows: what a line set aside leaves as it was.
+    Rows codeState(const std::string& kind, const std::string& code) {
+        const bool a = kind == "A";
+        Rows r = rows(std::string("SELECT fecha, cod_2, ventas, premios, utilidad, utilidad_total, queda, origen FROM ") +
+                      (a ? "historico_sistemas_age" : "historico_sistemas_rec") +
+                      " WHERE id_sistema = 16 AND cod_agencia = " + q(code) + " ORDER BY fecha");
+        for (auto& p : rows(std::string("SELECT fecha, monto FROM ") + (a ? "cargos_varios" : "cargos_varios_rec") +
+                            " WHERE tipo_car = 16 AND cod_agencia = " + q(code) + " ORDER BY fecha"))
+            r.push_back(p);
+        for (auto& d : rows(std::string("SELECT fecha, ajustes, saldo FROM ") +
+                            (a ? "historico_pendiente" : "historico_pendiente_rec") + " WHERE cod_agencia = " + q(code) +
+                            " ORDER BY fecha"))
+            r.push_back(d);
+        return r;
+    }
     Rows recRows(const std::string& day = kSistemasDia) {
         return rows("SELECT cod_agencia, cod_padre, niv_ban, origen, cod_2, ventas, comision, premios, utilidad, "
                     "utilidad_total, queda FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " + q(day) +
@@ -901,21 +916,7 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
     exec("DELETE FROM sistemas_lote");
     for (const Case& c : cases) {
         const bool agency = c.kind == "A";
-        const auto state = [&](const std::string& kind, const std::string& code) {
-            const bool a = kind == "A";
-            Rows r = rows(
-                std::string("SELECT fecha, cod_2, ventas, premios, utilidad, utilidad_total, queda, origen FROM ") +
-                (a ? "historico_sistemas_age" : "historico_sistemas_rec") +
-                " WHERE id_sistema = 16 AND cod_agencia = " + q(code) + " ORDER BY fecha");
-            for (auto& p : rows(std::string("SELECT fecha, monto FROM ") + (a ? "cargos_varios" : "cargos_varios_rec") +
-                                " WHERE tipo_car = 16 AND cod_agencia = " + q(code) + " ORDER BY fecha"))
-                r.push_back(p);
-            for (auto& d : rows(std::string("SELECT fecha, ajustes, saldo FROM ") +
-                                (a ? "historico_pendiente" : "historico_pendiente_rec") + " WHERE cod_agencia = " + q(code) +
-                                " ORDER BY fecha"))
-                r.push_back(d);
-            return r;
-        };
+        const auto state = [&](const std::string& kind, const std::string& code) { return codeState(kind, code); };
         const auto close = [&](const Lines& lines) {
             for (const auto& [cod2, v] : lines) EXPECT_EQ(importa("16", kSistemasDia, cod2, v), "") << c.label << cod2;
             return fin(kSistemasDia, "16", "A");
@@ -975,10 +976,170 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
         EXPECT_EQ(account::breaches(db()), Rows{}) << c.label;
         EXPECT_TRUE(accountsAsRecomputed()) << c.label;
-        ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << c.label;
-        exec("DELETE FROM prestamos WHERE descripcion = 'P'");
+        // Back to the code's own balance before the day goes: its deletion is judged by the same rule.
         exec("DELETE FROM " + charges + " WHERE desc_pago = 'tope'");
         exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+        ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << c.label;
+        exec("DELETE FROM prestamos WHERE descripcion = 'P'");
+    }
+}
+
+// What a re-import or a deletion of a past day changes moves every balance of the code from that day on,
+// so the margin rule judges them all, and a row it keeps keeps its place. Each case closes the day, puts
+// the code with the loan (100,000.00 to collect) at the top of its range less `room` on the day (less
+// what is to come too, unless a credit of `later` on the 13th brings its latest balance down), then
+// re-imports `again`, or deletes the day when `again` is empty: what is named (a line set aside, or the
+// code the deletion is refused for) leaves the codes `kept` as they were, no code is set aside, and a
+// change that fits is taken.
+TEST_F(Sistemas, AChangeOfAPastDayIsJudgedByEveryBalanceItMovesAndAKeptRowKeepsItsPlace) {
+    using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    struct Case {
+        std::string label;
+        std::string kind, code;   // the code with the loan
+        std::string room, later;
+        bool renamed;   // A2's alternate code given to A1 before `again`
+        Lines first, again;
+        std::string named;   // @ots_sin_margen, or the code whose room the deletion would take
+        std::vector<std::pair<std::string, std::string>> kept;
+    };
+    const Lines loss{{"X-A1", {"100", "0"}}, {"X-A2", {"0", "5000"}}};
+    const std::vector<Case> cases{
+        {"a loss raised, a later credit",
+         "A",
+         "A2",
+         "50",
+         "200000",
+         false,
+         loss,
+         {{"X-A1", {"100", "0"}}, {"X-A2", {"0", "4000"}}},
+         "X-A2",
+         {{"A", "A2"}}},
+        {"a loss raised within room, a later credit",
+         "A",
+         "A2",
+         "50",
+         "200000",
+         false,
+         loss,
+         {{"X-A1", {"100", "0"}}, {"X-A2", {"0", "4960"}}},
+         "",
+         {}},
+        {"a loss dropped, a later credit",
+         "A",
+         "A2",
+         "50",
+         "200000",
+         false,
+         loss,
+         {{"X-A1", {"100", "0"}}},
+         "X-A2",
+         {{"A", "A2"}}},
+        {"its alternate code given to another agency",
+         "A",
+         "A2",
+         "50",
+         "",
+         true,
+         loss,
+         {{"X-A2", {"100", "0"}}},
+         "X-A2",
+         {{"A", "A2"}}},
+        {"a sub-bank's own loss dropped",
+         "R",
+         "R111",
+         "50",
+         "",
+         false,
+         {{"X-A1", {"100", "0"}}, {"X-R111", {"0", "5000"}}},
+         {{"X-A1", {"100", "0"}}},
+         "X-R111",
+         {{"R", "R111"}, {"R", "R11"}}},
+        {"the day deleted", "A", "A2", "50", "", false, loss, {}, "A2", {{"A", "A2"}, {"A", "A1"}}},
+    };
+    exec("DELETE FROM sistemas_lote");
+    for (const Case& c : cases) {
+        const bool agency = c.kind == "A";
+        const std::string charges = agency ? "cargos_varios" : "cargos_varios_rec";
+        const std::string days = agency ? "historico_pendiente" : "historico_pendiente_rec";
+        const auto close = [&](const Lines& lines) {
+            for (const auto& [cod2, v] : lines) EXPECT_EQ(importa("16", kSistemasDia, cod2, v), "") << c.label << cod2;
+            return fin(kSistemasDia, "16", "A");
+        };
+        exec(
+            "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+            "VALUES (" +
+            q(c.kind) + ", " + q(c.code) + ", 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+        ASSERT_EQ(close(c.first), "1") << c.label;
+        const std::string latest = "(SELECT saldo FROM " + days + " WHERE cod_agencia = " + q(c.code) +
+                                   " ORDER BY fecha DESC LIMIT 1)";
+        // Without a later credit the balance of the 11th goes to 0, else the highest from the day on does.
+        const std::string highest = "(SELECT MAX(saldo) FROM " + days + " WHERE cod_agencia = " + q(c.code) +
+                                    " AND fecha >= " + q(kSistemasDia) + ")";
+        std::vector<std::pair<std::string, std::string>>
+            tope{{"2026-12-11", c.later.empty()
+                                    ? "-IFNULL((SELECT saldo FROM " + days + " WHERE cod_agencia = " + q(c.code) +
+                                          " AND fecha <= '2026-12-11' ORDER BY fecha DESC LIMIT 1), 0)"
+                                    : "-" + highest},
+                 {kSistemasDia, "999999999999.99 - " + c.room + " - " +
+                                    (c.later.empty() ? "acc_por_venir(" + q(c.code) + ", 0) - " + latest : highest)}};
+        if (!c.later.empty()) tope.push_back({"2026-12-13", "-" + c.later});
+        for (const auto& [day, amount] : tope) {
+            exec("INSERT INTO " + charges +
+                 " (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) SELECT " + q(c.code) + ", " +
+                 q(day) + ", NOW(), '0001', 'red', 0, " + amount + ", 'tope'");
+            exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+        }
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        if (c.renamed) {
+            exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A2-ANTES' WHERE ide_sistema = 16 AND cod_agencia = 'A2'");
+            exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A2' WHERE ide_sistema = 16 AND cod_agencia = 'A1'");
+        }
+        std::vector<Rows> before;
+        for (const auto& [kind, code] : c.kept) before.push_back(codeState(kind, code));
+        const Rows balances = accountRows();
+        if (c.again.empty()) {
+            EXPECT_EQ(fin(kSistemasDia, "16", "E"), "0") << c.label;
+            EXPECT_EQ(auditCount("his_sistemas_fin E 16 2026-12-12 % | RECHAZADO: No se puede eliminar el cierre: %" +
+                                 c.named + " sin lugar%"),
+                      1)
+                << c.label;
+            EXPECT_EQ(accountRows(), balances) << c.label;
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = 16"), "1") << c.label;
+        } else {
+            ASSERT_EQ(close(c.again), "1") << c.label;
+            EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), c.named) << c.label;
+            // The other lines are posted as sent.
+            for (const auto& [cod2, v] : c.again) {
+                if (cod2 == c.named) continue;
+                EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age h JOIN cargos_varios p ON p.id = h.id_cargo "
+                                 "WHERE h.id_sistema = 16 AND h.cod_2 = " +
+                                 q(cod2) + " AND h.ventas = " + q(v[0]) + " AND h.premios = " + q(v[1])),
+                          "1")
+                    << c.label << " " << cod2;
+            }
+            EXPECT_TRUE(accountsAsRecomputed()) << c.label;
+        }
+        for (std::size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(codeState(c.kept[i].first, c.kept[i].second), before[i]) << c.label << " " << c.kept[i].second;
+        if (c.renamed) {
+            // A1 took the alternate code's line in place of its own row; A2 kept its row and posting.
+            EXPECT_EQ(rows("SELECT cod_agencia, cod_2, ventas, premios FROM historico_sistemas_age WHERE id_sistema = 16 "
+                           "ORDER BY cod_agencia"),
+                      (Rows{{"A1", "X-A2", "100.00", "0.00"}, {"A2", "X-A2", "0.00", "5000.00"}}))
+                << c.label;
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        EXPECT_EQ(scalar("SELECT acc_margen_error(" + q(c.code) + ", 0, 0, 'x')"), "") << c.label;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << c.label;
+        exec("DELETE FROM acc_fuera_rango");
+        exec("DELETE FROM " + charges + " WHERE desc_pago = 'tope'");
+        exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+        if (c.renamed) {
+            exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A1' WHERE ide_sistema = 16 AND cod_agencia = 'A1'");
+            exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A2' WHERE ide_sistema = 16 AND cod_agencia = 'A2'");
+        }
+        ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << c.label;
+        exec("DELETE FROM prestamos WHERE descripcion = 'P'");
     }
 }
 

@@ -230,28 +230,77 @@ CREATE OR REPLACE FUNCTION acc_margen_error(p_codigo TEXT, p_extra DECIMAL(30,2)
 -- The rule of acc_margen_error, its reads locking ones when p_bloquear (the writers'), else plain reads
 -- of what is committed that lock nothing (a question asked before any write: the import's preview). A
 -- plain read stays one only under a SELECT: a function's reads in a procedure's SET or IF take shared
--- locks, so such a question asks it as SELECT ... INTO.
+-- locks, so such a question asks it as SELECT ... INTO. The code's latest balance, as a writer that has
+-- recomputed it asks it (acc_margen_desde with no day).
 CREATE OR REPLACE FUNCTION acc_margen_juicio(p_codigo TEXT, p_extra DECIMAL(30,2), p_extra_venir DECIMAL(30,2),
                                              p_texto VARCHAR(200), p_bloquear TINYINT)
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
+  RETURN acc_margen_desde(p_codigo, NULL, p_extra, p_extra_venir, p_texto, p_bloquear)$$
+
+-- The one margin rule. A change of p_extra to the figures of day p_dia moves every balance of the code
+-- from that day on by it: the highest of them (a rise) or the lowest (a fall) must stay within the day
+-- rows' DECIMAL(14,2), and a rise must leave the latest balance room for what it must still carry
+-- (acc_por_venir, with p_extra_venir more of it). A writer that judges before it writes (the closing of
+-- a past day, the import's preview) names the day; one that recomputed first and judges its latest
+-- balance (p_dia NULL, acc_margen_error) asks the room alone, whatever p_extra's sign. '' or p_texto.
+CREATE OR REPLACE FUNCTION acc_margen_desde(p_codigo TEXT, p_dia DATE, p_extra DECIMAL(30,2),
+                                            p_extra_venir DECIMAL(30,2), p_texto VARCHAR(200), p_bloquear TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
 BEGIN
-  DECLARE v_saldo DECIMAL(14,2);
+  DECLARE v_tope DECIMAL(14,2) DEFAULT 999999999999.99;
+  DECLARE v_saldo, v_alto, v_bajo DECIMAL(14,2);
+  DECLARE v_rec TINYINT DEFAULT 0;
+  DECLARE v_desde DATE;
   IF p_bloquear THEN
     SELECT saldo INTO v_saldo FROM historico_pendiente WHERE cod_agencia = p_codigo
      ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE;
     IF v_saldo IS NULL THEN
+      SET v_rec = 1;
       SELECT saldo INTO v_saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo
        ORDER BY fecha DESC LIMIT 1 LOCK IN SHARE MODE;
     END IF;
   ELSE
     SELECT saldo INTO v_saldo FROM historico_pendiente WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1;
     IF v_saldo IS NULL THEN
+      SET v_rec = 1;
       SELECT saldo INTO v_saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1;
     END IF;
   END IF;
-  IF IFNULL(v_saldo, 0) + IFNULL(p_extra, 0) + acc_por_venir(p_codigo, p_bloquear) + IFNULL(p_extra_venir, 0)
-     > 999999999999.99 THEN
+  IF (p_dia IS NULL OR p_extra > 0)
+     AND IFNULL(v_saldo, 0) + IFNULL(p_extra, 0) + acc_por_venir(p_codigo, p_bloquear) + IFNULL(p_extra_venir, 0)
+         > v_tope THEN
+    RETURN LEFT(p_texto, 128);
+  END IF;
+  IF p_dia IS NULL OR IFNULL(p_extra, 0) = 0 THEN
+    RETURN '';
+  END IF;
+  -- The balances from the day on: its row's, or the one before it that it carries, and every later one.
+  IF p_bloquear AND NOT v_rec THEN
+    SELECT MAX(fecha) INTO v_desde FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha <= p_dia
+      LOCK IN SHARE MODE;
+    SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) LOCK IN SHARE MODE;
+  ELSEIF p_bloquear THEN
+    SELECT MAX(fecha) INTO v_desde FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha <= p_dia
+      LOCK IN SHARE MODE;
+    SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente_rec
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) LOCK IN SHARE MODE;
+  ELSEIF NOT v_rec THEN
+    SELECT MAX(fecha) INTO v_desde FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha <= p_dia;
+    SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia);
+  ELSE
+    SELECT MAX(fecha) INTO v_desde FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha <= p_dia;
+    SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente_rec
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia);
+  END IF;
+  -- A day before the code's first row carries a balance of 0.
+  IF v_desde IS NULL THEN
+    SET v_alto = GREATEST(IFNULL(v_alto, 0), 0), v_bajo = LEAST(IFNULL(v_bajo, 0), 0);
+  END IF;
+  IF (p_extra > 0 AND v_alto + p_extra > v_tope) OR (p_extra < 0 AND v_bajo + p_extra < -v_tope) THEN
     RETURN LEFT(p_texto, 128);
   END IF;
   RETURN '';

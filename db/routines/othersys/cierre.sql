@@ -25,9 +25,11 @@
 --          before the closing, his_sistemas_fuera_auditar), before any code's 'acc:' row is taken;
 --          then every code's 'acc:' row taken, and a line whose posting would leave a code it posts to
 --          (its own, or a sub-bank above whose rolled-up row takes its figures) no room for its fixed
---          charges and loans (ots_margen_lote, by acc_margen_error's rule; the lines in cod_2 order, each
---          judged with the kept ones before it) set aside: not stored nor posted, audited
---          ("<cod_2> | SIN MARGEN") and named in @ots_sin_margen;
+--          charges and loans, or carry one of its balances from the day on out of range (ots_margen_lote,
+--          by the margin rule acc_margen_desde; the lines in cod_2 order, each judged with the kept ones
+--          before it) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
+--          @ots_sin_margen; its code's row of the day stays, and so does a dropped row (an agency's or a
+--          sub-bank's own) whose removal would do the same;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
 --          their postings and closings: a re-import replaces its lines, and a line it no longer has goes;
 --          a sub-bank's own line takes the place of its rolled-up row; the lines of other banks stay;
@@ -59,8 +61,9 @@
 --     Both modes, by a bank below the head office, are also refused when they would change the queda of
 --       a code whose next release a bank above closed (named; ots_libera_arriba_texto).
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
---       charges, a day a bank above closed (named), or no closing of (system, day) by the bank or a bank below it (a closing of a bank above
---       is named). It removes the lines, postings, unknown lines and closings of the bank and the banks
+--       charges, a day a bank above closed (named), no closing of (system, day) by the bank or a bank below it (a closing of a bank above
+--       is named), or a row whose removal would leave a code no room for its fixed charges and loans
+--       (ots_margen_lote over no lines; the code named). It removes the lines, postings, unknown lines and closings of the bank and the banks
 --       below it, derives the rolled-up rows again, and recomputes the accounts as in 'A'.
 --
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
@@ -556,8 +559,8 @@ END$$
 -- Whether a closing's line of (system, day) for the code of kind p_clase, whose figures are p_total
 -- (utilidad_total) and p_queda, would leave that code no room for its fixed charges and loans: what its
 -- posting moves the balance by (utilidad_total + queda - what the day releases, less what the code's
--- postings of the system and day hold now, which the posting replaces), when it raises it, judged by
--- acc_margen_error's rule. '' or the refusal (acc_margen_texto). The closing asks it holding every code's
+-- postings of the system and day hold now, which the posting replaces), judged by the margin rule
+-- (acc_margen_desde) on every balance from the day on. '' or the refusal (acc_margen_texto). The closing asks it holding every code's
 -- 'acc:' row, its reads locking ones (p_bloquear 1); the import's preview asks it before anything is
 -- sent, with plain reads that lock nothing (0).
 CREATE OR REPLACE FUNCTION ots_margen_error(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo VARCHAR(10),
@@ -575,7 +578,7 @@ BEGIN
                              WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = p_codigo),
                            (SELECT SUM(c.monto) FROM cargos_varios_rec c
                              WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = p_codigo)), 0);
-  IF v_cambio > 0 AND acc_margen_juicio(p_codigo, v_cambio, 0, 'x', p_bloquear) <> '' THEN
+  IF v_cambio <> 0 AND acc_margen_desde(p_codigo, p_dia, v_cambio, 0, 'x', p_bloquear) <> '' THEN
     RETURN acc_margen_texto(p_codigo);
   END IF;
   RETURN '';
@@ -671,7 +674,15 @@ BEGIN
                              AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
                              AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
                                                         WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')) j
+                                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
+                          UNION ALL
+                          SELECT 'R', h.cod_agencia, d.codigo_pad, 0, 0
+                            FROM historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
+                           WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
+                             AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                             AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) j
                     LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
                                                        AND ha.cod_agencia = j.codigo
                     LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
@@ -680,14 +691,14 @@ BEGIN
            WHERE EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = t.ancestro AND f.estado = 'A')
               OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = t.ancestro)
            GROUP BY t.ancestro) x
-   WHERE acc_margen_juicio(x.cod,
-                           x.cota + IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
-                                             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = x.cod
-                                               AND h.origen = 'R'), 0)
-                           - ots_liberado(p_sis, 'R', x.cod, p_dia, 0)
-                           - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
-                                      WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = x.cod), 0),
-                           0, 'x', p_bloquear) <> '';
+   WHERE acc_margen_desde(x.cod, p_dia,
+                          x.cota + IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
+                                            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = x.cod
+                                              AND h.origen = 'R'), 0)
+                          - ots_liberado(p_sis, 'R', x.cod, p_dia, 0)
+                          - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                                     WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = x.cod), 0),
+                          0, 'x', p_bloquear) <> '';
   -- The sub-banks with a line of their own among the preview's lines: their rows hold what lies below them.
   SELECT IFNULL(JSON_OBJECTAGG(j.codigo, 1), '{}') INTO v_propias
     FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
@@ -737,16 +748,35 @@ BEGIN
                           AND EXISTS (SELECT 1 FROM arbol_rec t
                                        WHERE t.codigo = h.cod_banca
                                          AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
+              UNION ALL
+              SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1
+                FROM historico_sistemas_rec h
+               WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
+                 AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                 AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                            WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                              AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')
+                 AND (acc_margen_cuida(h.cod_agencia)
+                      OR (v_justos <> '{}'
+                          AND EXISTS (SELECT 1 FROM arbol_rec t
+                                       WHERE t.codigo = (SELECT d.codigo_pad FROM datos_banca d
+                                                          WHERE d.codigo_ban = h.cod_agencia)
+                                         AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
                ORDER BY 2, 1) DO
       IF l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
         SET v_err = JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"'));
       ELSEIF l.quita THEN
-        -- A row the re-import drops takes its code's postings of the day away, and posts nothing.
-        SELECT IF(acc_margen_cuida(l.codigo) AND SUM(c.monto) < 0
-                  AND acc_margen_juicio(l.codigo, -SUM(c.monto), 0, 'x', p_bloquear) <> '',
+        -- A row the re-import drops (an agency's, or a sub-bank's own imported row) takes its code's
+        -- postings of the day away, and posts nothing: a line with no figures.
+        SELECT IF(acc_margen_cuida(l.codigo) AND SUM(c.monto) <> 0
+                  AND acc_margen_desde(l.codigo, p_dia, -SUM(c.monto), 0, 'x', p_bloquear) <> '',
                   acc_margen_texto(l.codigo), '')
           INTO v_err
-          FROM cargos_varios c WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = l.codigo;
+          FROM (SELECT monto FROM cargos_varios
+                 WHERE l.clase = 'A' AND tipo_car = p_sis AND fecha = p_dia AND cod_agencia = l.codigo
+                UNION ALL
+                SELECT monto FROM cargos_varios_rec
+                 WHERE l.clase = 'R' AND tipo_car = p_sis AND fecha = p_dia AND cod_agencia = l.codigo) c;
         SET v_err = IFNULL(v_err, '');
       ELSE
         SELECT ots_margen_error(p_sis, p_dia, l.clase, l.codigo, l.total, l.queda, p_bloquear) INTO v_err;
@@ -814,7 +844,7 @@ BEGIN
                               WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = s.cod), 0)
               INTO v_sube;
             IF v_sube > 0 THEN
-              SELECT acc_margen_juicio(s.cod, v_sube, 0, acc_margen_texto(s.cod), p_bloquear) INTO v_err;
+              SELECT acc_margen_desde(s.cod, p_dia, v_sube, 0, acc_margen_texto(s.cod), p_bloquear) INTO v_err;
               IF v_err <> '' THEN
                 LEAVE arriba;
               END IF;
@@ -931,8 +961,11 @@ BEGIN
     -- session's batch, asked after every code's 'acc:' row is held.
     SELECT ots_margen_lote(p_sis, p_dia, p_banca, v_sesion, NULL, 1) INTO v_sin_margen;
     -- A line set aside leaves its code's row of the day as it was (and so its posting and what rolls up
-    -- from it): the row this closing would take away goes back into the batch in its place. A row the
-    -- batch drops whose removal would leave a code without room stays the same way.
+    -- from it): the row this closing would take away goes back into the batch in its place, with its own
+    -- alternate code. A row the batch drops (an agency's, or a sub-bank's own) whose removal would leave a
+    -- code without room stays the same way. The batch keys a line by its code too, so a row put back
+    -- stands beside another code's line that now bears the same alternate code: neither takes the
+    -- other's place.
     FOR l IN (SELECT j.cod_2, j.motivo, j.clase, j.codigo FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
                      n FOR ORDINALITY,
                      cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
@@ -945,19 +978,17 @@ BEGIN
          AND clase = l.clase AND cod_agencia = l.codigo;
       INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
                                  ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
-      SELECT v_sesion, p_sis, p_dia, l.cod_2, p_banca, p_usuario, 'A', h.cod_agencia, h.cod_banca, h.ventas,
+      SELECT v_sesion, p_sis, p_dia, h.cod_2, p_banca, p_usuario, 'A', h.cod_agencia, h.cod_banca, h.ventas,
              h.comision, h.premios, h.utilidad, h.utilidad_total, h.queda, h.error_formula, v_ahora
         FROM historico_sistemas_age h
        WHERE l.clase = 'A' AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
          AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
       UNION ALL
-      SELECT v_sesion, p_sis, p_dia, l.cod_2, p_banca, p_usuario, 'R', h.cod_agencia, h.cod_padre, h.ventas,
+      SELECT v_sesion, p_sis, p_dia, h.cod_2, p_banca, p_usuario, 'R', h.cod_agencia, h.cod_padre, h.ventas,
              h.comision, h.premios, h.utilidad, h.utilidad_total, h.queda, h.error_formula, v_ahora
         FROM historico_sistemas_rec h
        WHERE l.clase = 'R' AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
-         AND h.origen = 'I' AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-      -- (A dropped row whose cod_2 another code's line of the batch now bears gives way to that line.)
-      ON DUPLICATE KEY UPDATE recibido = sistemas_lote.recibido;
+         AND h.origen = 'I' AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca));
       CALL b_auditar('', p_banca, p_usuario,
                      LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.cod_2, ' | SIN MARGEN: ', l.motivo),
                           1000));
@@ -1205,6 +1236,7 @@ BEGIN
   DECLARE v_sis INT UNSIGNED;
   DECLARE v_dia DATE;
   DECLARE v_sesion BIGINT UNSIGNED;
+  DECLARE v_corto VARCHAR(10);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
@@ -1269,6 +1301,19 @@ BEGIN
     -- A call of lines refused whole left the batch without its lines: the day would close partial.
     IF v_err = '' AND v_modo = 'A' AND ots_lote_roto(v_sesion, v_sis, v_dia, p_banca) THEN
       SET v_err = 'Una llamada de lineas de esta importacion fue rechazada entera: importe el dia de nuevo';
+    END IF;
+    -- A deletion drops every row of the bank's sub-tree: judged as a closing of no lines by the margin
+    -- rule (ots_margen_lote, with no batch), holding the lock rows ots_rehacer_dia takes, in its order.
+    -- One whose removal would leave a code without room refuses the deletion, naming the code.
+    IF v_err = '' AND v_modo = 'E' THEN
+      CALL ots_bloquear_liberacion(v_sis, v_dia);
+      CALL acc_bloquear(NULL);
+      SELECT JSON_VALUE(ots_margen_lote(v_sis, v_dia, p_banca, NULL, NULL, 1), '$[0][3]') INTO v_corto;
+      IF v_corto IS NOT NULL THEN
+        SET v_err = LEFT(CONCAT('No se puede eliminar el cierre: deja el saldo de ', v_corto,
+                                ' sin lugar para sus cargos fijos y prestamos por cobrar dentro del rango admitido'),
+                         200);
+      END IF;
     END IF;
   END IF;
   IF v_err <> '' THEN
