@@ -106,9 +106,12 @@ TEST_F(Lineas, TicketsLinesAndPrizesAreUniqueForAllTime) {
     // The close moves a line with its id; the next line takes a new one, and an id of the history
     // cannot be given to a new line.
     const std::string id = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1002 AND numero = 'V4321'");
+    // Moved as the close moves it: marked (the id is in ren_tickets until the delete), with its classification.
+    exec("SET @b_cierre_mueve = 1");
     exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, "
-         "anulado) SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado "
-         "FROM ren_tickets WHERE id_ren = " + id);
+         "anulado, valida, tipo, familia, cifras) SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, "
+         "signo, monto, anulado, valida, tipo, familia, cifras FROM ren_tickets WHERE id_ren = " + id);
+    exec("SET @b_cierre_mueve = NULL");
     exec("DELETE FROM ren_tickets WHERE id_ren = " + id);
     EXPECT_EQ(scalar("SELECT CONCAT(nro_ticket, ' ', numero, ' ', tipo) FROM historico_ren_tickets WHERE id_ren = " + id),
               "1002 V4321 7");
@@ -118,6 +121,15 @@ TEST_F(Lineas, TicketsLinesAndPrizesAreUniqueForAllTime) {
     EXPECT_FALSE(tryExec("INSERT INTO ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (" +
                          id + ", 1005, 'A1', '2026-12-14', 'TERMINAL', '78')"));
     EXPECT_EQ(db().admin().lastError().sqlstate, "45000");
+    // An id sent ahead of the sequence (a load of another day) moves the sequence past it: the lines
+    // sold after it never take it again.
+    const long long next = std::stoll(scalar("SELECT next_not_cached_value FROM ren_tickets_id"));
+    exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (" +
+         std::to_string(next + 2) + ", 1006, 'A1', '2026-12-13', 'TERMINAL', '79')");
+    for (int i = 0; i < 4; ++i)
+        exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (1007, 'A1', "
+             "'2026-12-14', 'TERMINAL', '8" + std::to_string(i) + "')");
+    EXPECT_EQ(scalar("SELECT MIN(id_ren) FROM ren_tickets WHERE nro_ticket = 1007"), std::to_string(next + 3));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT id_ren FROM ren_tickets UNION ALL SELECT id_ren FROM "
                      "historico_ren_tickets) x"),
               scalar("SELECT COUNT(DISTINCT id_ren) FROM (SELECT id_ren FROM ren_tickets UNION ALL SELECT id_ren FROM "
