@@ -108,9 +108,11 @@ TEST_F(Lineas, TicketsLinesAndPrizesAreUniqueForAllTime) {
     const std::string id = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1002 AND numero = 'V4321'");
     // Moved as the close moves it: marked (the id is in ren_tickets until the delete), with its classification.
     exec("SET @b_cierre_mueve = 1");
-    exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, "
-         "anulado, valida, tipo, familia, cifras) SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, "
-         "signo, monto, anulado, valida, tipo, familia, cifras FROM ren_tickets WHERE id_ren = " + id);
+    exec(
+        "INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, "
+        "anulado, valida, tipo, familia, cifras) SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, "
+        "signo, monto, anulado, valida, tipo, familia, cifras FROM ren_tickets WHERE id_ren = " +
+        id);
     exec("SET @b_cierre_mueve = NULL");
     exec("DELETE FROM ren_tickets WHERE id_ren = " + id);
     EXPECT_EQ(scalar("SELECT CONCAT(nro_ticket, ' ', numero, ' ', tipo) FROM historico_ren_tickets WHERE id_ren = " + id),
@@ -127,8 +129,10 @@ TEST_F(Lineas, TicketsLinesAndPrizesAreUniqueForAllTime) {
     exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (" +
          std::to_string(next + 2) + ", 1006, 'A1', '2026-12-13', 'TERMINAL', '79')");
     for (int i = 0; i < 4; ++i)
-        exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (1007, 'A1', "
-             "'2026-12-14', 'TERMINAL', '8" + std::to_string(i) + "')");
+        exec(
+            "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (1007, 'A1', "
+            "'2026-12-14', 'TERMINAL', '8" +
+            std::to_string(i) + "')");
     EXPECT_EQ(scalar("SELECT MIN(id_ren) FROM ren_tickets WHERE nro_ticket = 1007"), std::to_string(next + 3));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT id_ren FROM ren_tickets UNION ALL SELECT id_ren FROM "
                      "historico_ren_tickets) x"),

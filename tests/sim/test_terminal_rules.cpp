@@ -67,13 +67,16 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
         {"INSERT INTO ren_tickets" + line + ", '2026-12-14', " + C + ", '123', 10)", "Sorteo cerrado"},
         {"INSERT INTO ren_tickets" + line + ", '2026-12-13', " + O + ", '123', 10)", "dia anterior"},
         {"INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
-         "VALUES (4, " + A + ", '2026-12-13', " + C + ", '123', 10)", "dia anterior"},
+         "VALUES (4, " +
+             A + ", '2026-12-13', " + C + ", '123', 10)",
+         "dia anterior"},
         {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 4, '2026-12-13', 10)",
          "dia anterior"},
         {"UPDATE ren_tickets SET monto = 500 WHERE nro_ticket = 1", "despues del cierre"},
         {"UPDATE ren_tickets SET numero = '321' WHERE nro_ticket = 1", "despues del cierre"},
         {"UPDATE ren_tickets SET cod_loteria = " + O + " WHERE nro_ticket = 1", "despues del cierre"},
-        {"UPDATE ren_tickets SET cod_loteria = " + C + " WHERE nro_ticket = 2", "despues del cierre"},   // into a closed draw
+        {"UPDATE ren_tickets SET cod_loteria = " + C + " WHERE nro_ticket = 2",
+         "despues del cierre"},   // into a closed draw
         {"UPDATE tickets SET anulado = 'S' WHERE cod_agencia = " + A, "Algunas loterias Cerradas"},
         {"UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
         {"UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
@@ -203,18 +206,18 @@ TEST_F(TerminalRules, ALineWrittenIntoTheHistoryIsClassifiedWhateverItsWriterSen
                                  (c.sendsClass ? ", sends a classification" : "");
         ++id;
         // A terminal sends no id (it may not choose one); the row is found by its ticket number.
-        const std::string sql =
-            std::string("INSERT INTO historico_ren_tickets (") + (c.terminal ? "" : "id_ren, ") +
-            "nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto" +
-            (c.sendsClass ? ", valida, tipo, familia, cifras" : "") + ") VALUES (" +
-            (c.terminal ? "" : std::to_string(id) + ", ") + std::to_string(id) + ", " + A + ", '2026-12-14', " + O +
-            ", '45', 1" + (c.sendsClass ? ", 1, 90, 'ter', 4" : "") + ")";
+        const std::string sql = std::string("INSERT INTO historico_ren_tickets (") + (c.terminal ? "" : "id_ren, ") +
+                                "nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto" +
+                                (c.sendsClass ? ", valida, tipo, familia, cifras" : "") + ") VALUES (" +
+                                (c.terminal ? "" : std::to_string(id) + ", ") + std::to_string(id) + ", " + A +
+                                ", '2026-12-14', " + O + ", '45', 1" + (c.sendsClass ? ", 1, 90, 'ter', 4" : "") + ")";
         db::Connection& w = c.terminal ? t : db().admin();
         ASSERT_TRUE(w.execute(std::string("SET @b_cierre_mueve = ") + c.mark)) << what;
         EXPECT_TRUE(w.execute(sql)) << what << ": " << w.lastError().message;
         w.execute("SET @b_cierre_mueve = NULL");
         EXPECT_EQ(scalar("SELECT CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia, '/', IFNULL(cifras, '')) "
-                         "FROM historico_ren_tickets WHERE nro_ticket = " + std::to_string(id)),
+                         "FROM historico_ren_tickets WHERE nro_ticket = " +
+                         std::to_string(id)),
                   c.kept ? sent : right)
             << what;
     }
@@ -365,8 +368,9 @@ TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
 TEST_F(TerminalRules, TheTerminalsCannotMakeALineIdServeTwice) {
     makeNetwork(4, 12, 31);
     fixClock("2026-12-14", "08:00:00");
-    const std::string open = scalar("SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
-                                    "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    const std::string open = scalar(
+        "SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
+        "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
     ASSERT_FALSE(open.empty());
     const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca")), O = db().quote(open);
     // Yesterday, not closed yet: one line and its prize.
@@ -375,9 +379,10 @@ TEST_F(TerminalRules, TheTerminalsCannotMakeALineIdServeTwice) {
     exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (1, " + A +
          ", '2026-12-13', " + O + ", '77', 10)");
     const std::string old = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1");
-    exec("INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, monto, "
-         "valor_pre, estado, factor, tipo) VALUES (" + old + ", '2026-12-13', " + A + ", cualbanca(" + A + "), 1, " + O +
-         ", '77', 10, 20, 'N', 2, 1)");
+    exec(
+        "INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, monto, "
+        "valor_pre, estado, factor, tipo) VALUES (" +
+        old + ", '2026-12-13', " + A + ", cualbanca(" + A + "), 1, " + O + ", '77', 10, 20, 'N', 2, 1)");
     const std::string ahead = std::to_string(std::stoll(scalar("SELECT next_not_cached_value FROM ren_tickets_id")) + 1000);
 
     db::Connection t;
@@ -405,11 +410,10 @@ TEST_F(TerminalRules, TheTerminalsCannotMakeALineIdServeTwice) {
         }
         // An honest sale after each try: a ticket and two lines, as a terminal sends them.
         const std::string n = std::to_string(10 + i);
-        const bool sale =
-            t.execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", " + n +
-                      ", '2026-12-14', 20)") &&
-            t.execute("INSERT INTO ren_tickets " + line + n + ", " + A + ", '2026-12-14', " + O + ", '45', 10), (" + n +
-                      ", " + A + ", '2026-12-14', " + O + ", '46', 10)");
+        const bool sale = t.execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", " +
+                                    n + ", '2026-12-14', 20)") &&
+                          t.execute("INSERT INTO ren_tickets " + line + n + ", " + A + ", '2026-12-14', " + O +
+                                    ", '45', 10), (" + n + ", " + A + ", '2026-12-14', " + O + ", '46', 10)");
         EXPECT_TRUE(sale) << "after " << tries[i] << ": " << t.lastError().message;
         if (sale) ++sold;
     }
