@@ -106,14 +106,9 @@ TEST_F(Lineas, TicketsLinesAndPrizesAreUniqueForAllTime) {
     // The close moves a line with its id; the next line takes a new one, and an id of the history
     // cannot be given to a new line.
     const std::string id = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1002 AND numero = 'V4321'");
-    // Moved as the close moves it: marked (the id is in ren_tickets until the delete), with its classification.
-    exec("SET @b_cierre_mueve = 1");
-    exec(
-        "INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, "
-        "anulado, valida, tipo, familia, cifras) SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, "
-        "signo, monto, anulado, valida, tipo, familia, cifras FROM ren_tickets WHERE id_ren = " +
-        id);
-    exec("SET @b_cierre_mueve = NULL");
+    exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, "
+         "anulado) SELECT id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado "
+         "FROM ren_tickets WHERE id_ren = " + id);
     exec("DELETE FROM ren_tickets WHERE id_ren = " + id);
     EXPECT_EQ(scalar("SELECT CONCAT(nro_ticket, ' ', numero, ' ', tipo) FROM historico_ren_tickets WHERE id_ren = " + id),
               "1002 V4321 7");

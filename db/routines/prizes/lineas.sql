@@ -27,15 +27,15 @@
 -- sequence ren_tickets_id in the insert trigger of its table, with the definer's rights: no
 -- application account may write the sequence (the terminals' account only reads it), so it never goes
 -- back and the id is new without a look at either table. An id the writer sends (b_linea_id_dado) is
--- refused to the terminals' account; any other writer's must name no line of either table, and the
--- sequence is moved past it so that it never gives it again. The day close's moves of a day's lines
--- into the history (@b_cierre_mueve, b_cierre_mover) keep their ids unchecked.
+-- refused to the terminals' account; for any other writer the sequence is moved past it, so that it
+-- never gives it again, and a new line of ren_tickets must name no line of either table (the history
+-- takes the close's moves, and the administrator's, whose line is still in ren_tickets meanwhile).
 -- Internal: b_linea_clase(L, numero, signo, OUT valida, OUT tipo, OUT familia, OUT cifras), the
--- classification split into the columns (the triggers call it); b_linea_id_dado(id), the check of an
--- id a writer sent.
+-- classification split into the columns (the triggers call it); b_linea_id_dado(id, look up), the
+-- check of an id a writer sent.
 DELIMITER $$
 
-CREATE OR REPLACE PROCEDURE b_linea_id_dado(IN p_id BIGINT UNSIGNED)
+CREATE OR REPLACE PROCEDURE b_linea_id_dado(IN p_id BIGINT UNSIGNED, IN p_buscar TINYINT)
   MODIFIES SQL DATA
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
@@ -45,10 +45,10 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un terminal no elige el id_ren de la linea';
   END IF;
   -- A read here locks what it reads: only for an id sent, never on a sale's path.
-  IF EXISTS (SELECT 1 FROM historico_ren_tickets WHERE id_ren = p_id) THEN
+  IF p_buscar AND EXISTS (SELECT 1 FROM historico_ren_tickets WHERE id_ren = p_id) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe en el historico';
   END IF;
-  IF EXISTS (SELECT 1 FROM ren_tickets WHERE id_ren = p_id) THEN
+  IF p_buscar AND EXISTS (SELECT 1 FROM ren_tickets WHERE id_ren = p_id) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe';
   END IF;
   -- Past the sequence: it moves on (never back) beyond the id. SETVAL takes no expression; a row
@@ -172,7 +172,7 @@ BEGIN
   IF IFNULL(NEW.id_ren, 0) = 0 THEN
     SET NEW.id_ren = NEXT VALUE FOR ren_tickets_id;
   ELSE
-    CALL b_linea_id_dado(NEW.id_ren);
+    CALL b_linea_id_dado(NEW.id_ren, 1);
   END IF;
   CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
 END$$
@@ -195,8 +195,8 @@ CREATE OR REPLACE TRIGGER historico_ren_tickets_clase_alta BEFORE INSERT ON hist
 BEGIN
   IF IFNULL(NEW.id_ren, 0) = 0 THEN
     SET NEW.id_ren = NEXT VALUE FOR ren_tickets_id;
-  ELSEIF NOT (@b_cierre_mueve <=> 1 AND SUBSTRING_INDEX(USER(), '@', 1) <> 'gvb_terminal') THEN
-    CALL b_linea_id_dado(NEW.id_ren);
+  ELSE
+    CALL b_linea_id_dado(NEW.id_ren, 0);
   END IF;
   IF NOT (@b_cierre_mueve <=> 1 AND NEW.valida IS NOT NULL AND SUBSTRING_INDEX(USER(), '@', 1) <> 'gvb_terminal') THEN
     CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
