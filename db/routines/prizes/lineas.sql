@@ -187,15 +187,16 @@ BEGIN
   END IF;
 END$$
 
--- A line the day close moves from ren_tickets keeps its id and the classification it has there: classifying a
--- day's lines again would cost the close most of its time. The close marks its own statements
--- (@b_cierre_mueve, b_cierre_mover); the mark counts for no statement of the terminals' account, which
--- may write this table itself. Any other row is classified here, whatever classification its writer sent.
+-- A line the day close moves from ren_tickets keeps its id (one the sequence gave) and the
+-- classification it has there: classifying a day's lines again would cost the close most of its time.
+-- The close marks its own statements (@b_cierre_mueve, b_cierre_mover); the mark counts for no
+-- statement of the terminals' account, which may write this table itself. Any other row is classified
+-- here, whatever classification its writer sent, and its id checked.
 CREATE OR REPLACE TRIGGER historico_ren_tickets_clase_alta BEFORE INSERT ON historico_ren_tickets FOR EACH ROW
 BEGIN
   IF IFNULL(NEW.id_ren, 0) = 0 THEN
     SET NEW.id_ren = NEXT VALUE FOR ren_tickets_id;
-  ELSE
+  ELSEIF NOT (@b_cierre_mueve <=> 1 AND SUBSTRING_INDEX(USER(), '@', 1) <> 'gvb_terminal') THEN
     CALL b_linea_id_dado(NEW.id_ren, 0);
   END IF;
   IF NOT (@b_cierre_mueve <=> 1 AND NEW.valida IS NOT NULL AND SUBSTRING_INDEX(USER(), '@', 1) <> 'gvb_terminal') THEN
