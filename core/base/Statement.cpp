@@ -113,6 +113,9 @@ db::Error lockConflictAsText(db::Error error) {
         // A text with characters the routine's parameter cannot hold (a code of plain letters and digits).
         error.message = kArgumentBadCharactersText;
         error.sqlstate = "45000";
+    } else if (error.number == kXaTransactionState) {
+        error.message = kXaTransactionText;
+        error.sqlstate = "45000";
     }
     return error;
 }

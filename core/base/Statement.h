@@ -112,8 +112,9 @@ void showFailure(const Outcome& outcome, const QString& what = {});
 // out): such an error comes back with kLockConflictText as its message, its number kept. Nor for an
 // argument longer than the routine's parameter, or a variable it fills from it, takes (1406 on a p_...
 // or v_...), or with characters it cannot hold (1366): it comes back as a refusal (SQLSTATE '45000')
-// with kArgumentTooLongText or kArgumentBadCharactersText. Any other error comes back as it is. Every call of the data module, the query
-// threads and the import's sender go through it.
+// with kArgumentTooLongText or kArgumentBadCharactersText; a statement refused inside an XA
+// transaction (1399) as a refusal with kXaTransactionText. Any other error comes back as it is. Every
+// call of the data module, the query threads and the import's sender go through it.
 inline constexpr const char* kLockConflictText =
     "Otra operacion estaba usando los mismos datos y esta no se completo: intentelo de nuevo";
 inline constexpr const char* kArgumentTooLongText =
@@ -122,6 +123,12 @@ inline constexpr unsigned kArgumentTooLong = 1406;   // ER_DATA_TOO_LONG
 inline constexpr const char* kArgumentBadCharactersText =
     "Un dato enviado tiene caracteres que el servidor no admite en ese campo: corrijalo e intentelo de nuevo";
 inline constexpr unsigned kArgumentBadCharacters = 1366;   // ER_TRUNCATED_WRONG_VALUE_FOR_FIELD
+// A connection inside an XA transaction is refused every write (the routines' session check); a routine
+// whose error handler then undoes its work meets the server's 1399 instead (no ROLLBACK inside an XA
+// transaction). Nothing was written: it comes back as that refusal, in its words.
+inline constexpr const char* kXaTransactionText =
+    "No se escribe en una conexion que abrio una transaccion XA: conecte de nuevo";
+inline constexpr unsigned kXaTransactionState = 1399;   // ER_XAER_RMFAIL
 db::Error lockConflictAsText(db::Error error);
 
 // Builds "CALL name(args)" and "SELECT name(args) AS alias" with every argument quoted by quote.

@@ -118,6 +118,17 @@ TEST_F(Lineas, TicketsLinesAndPrizesAreUniqueForAllTime) {
     EXPECT_FALSE(tryExec("INSERT INTO ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (" +
                          id + ", 1005, 'A1', '2026-12-14', 'TERMINAL', '78')"));
     EXPECT_EQ(db().admin().lastError().sqlstate, "45000");
+    // An id sent ahead of the sequence (a load of another day) moves the sequence past it: the lines
+    // sold after it never take it again.
+    const long long next = std::stoll(scalar("SELECT next_not_cached_value FROM ren_tickets_id"));
+    exec("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (" +
+         std::to_string(next + 2) + ", 1006, 'A1', '2026-12-13', 'TERMINAL', '79')");
+    for (int i = 0; i < 4; ++i)
+        exec(
+            "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero) VALUES (1007, 'A1', "
+            "'2026-12-14', 'TERMINAL', '8" +
+            std::to_string(i) + "')");
+    EXPECT_EQ(scalar("SELECT MIN(id_ren) FROM ren_tickets WHERE nro_ticket = 1007"), std::to_string(next + 3));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT id_ren FROM ren_tickets UNION ALL SELECT id_ren FROM "
                      "historico_ren_tickets) x"),
               scalar("SELECT COUNT(DISTINCT id_ren) FROM (SELECT id_ren FROM ren_tickets UNION ALL SELECT id_ren FROM "

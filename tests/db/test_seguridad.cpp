@@ -604,6 +604,41 @@ TEST_F(Security, AnOverLongArgumentOfAnyConsoleRoutineIsAnsweredInWords) {
     EXPECT_EQ(raw, 0);
 }
 
+// A connection inside an XA transaction is refused every write; the routines whose error handler undoes
+// their work then meet the server's own XA error (1399: no ROLLBACK inside an XA transaction). For every
+// routine the console may call, signed in with every right and inside XA START, what comes back through
+// lockConflictAsText is an answer in words.
+TEST_F(Security, EveryConsoleRoutineInsideAnXaTransactionIsAnsweredInWords) {
+    const Rows routines = rows(
+        "SELECT r.ROUTINE_NAME, r.ROUTINE_TYPE, "
+        "(SELECT IFNULL(GROUP_CONCAT(IF(p.PARAMETER_MODE = 'IN', 'NULL', CONCAT('@o', p.ORDINAL_POSITION)) "
+        "        ORDER BY p.ORDINAL_POSITION), '') FROM information_schema.PARAMETERS p "
+        " WHERE p.SPECIFIC_SCHEMA = r.ROUTINE_SCHEMA AND p.SPECIFIC_NAME = r.ROUTINE_NAME AND p.ORDINAL_POSITION > 0) "
+        "FROM information_schema.ROUTINES r JOIN b_rutinas_acceso a ON a.rutina = r.ROUTINE_NAME AND a.acceso <> 'interna' "
+        "WHERE r.ROUTINE_SCHEMA = DATABASE() ORDER BY 1");
+    ASSERT_GT(routines.size(), 100u);
+    addUser("0001", "xa", "clave-xa", allRights(true));
+    signInAs("0001", "xa");
+    int raw = 0, refused = 0;
+    for (const auto& r : routines) {
+        const std::string sql = (r[1] == "FUNCTION" ? "SELECT " : "CALL ") + r[0] + "(" + r[2] + ")";
+        ASSERT_TRUE(console().execute("XA START 'consola-xa'")) << console().lastError().message;
+        const bool ok = console().execute(sql);
+        const auto error = console().lastError();
+        console().execute("XA END 'consola-xa'");
+        console().execute("XA ROLLBACK 'consola-xa'");
+        if (ok) continue;
+        ++refused;
+        raw += error.number == gvb::kXaTransactionState;
+        const auto shown = gvb::lockConflictAsText(error);
+        EXPECT_TRUE(shown.sqlstate == "45000" && shown.message.find("XAER") == std::string::npos)
+            << sql << ": " << shown.number << " " << shown.sqlstate << " " << shown.message;
+    }
+    std::printf("inside XA: %d of %zu routines refused, %d of them with the server's raw XA error\n", refused,
+                routines.size(), raw);
+    EXPECT_GT(refused, 100);
+}
+
 }  // namespace
 
 namespace {

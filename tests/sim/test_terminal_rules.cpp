@@ -66,14 +66,17 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
     const std::vector<Case> refused = {
         {"INSERT INTO ren_tickets" + line + ", '2026-12-14', " + C + ", '123', 10)", "Sorteo cerrado"},
         {"INSERT INTO ren_tickets" + line + ", '2026-12-13', " + O + ", '123', 10)", "dia anterior"},
-        {"INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
-         "VALUES (900002, 4, " + A + ", '2026-12-13', " + C + ", '123', 10)", "dia anterior"},
+        {"INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+         "VALUES (4, " +
+             A + ", '2026-12-13', " + C + ", '123', 10)",
+         "dia anterior"},
         {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 4, '2026-12-13', 10)",
          "dia anterior"},
         {"UPDATE ren_tickets SET monto = 500 WHERE nro_ticket = 1", "despues del cierre"},
         {"UPDATE ren_tickets SET numero = '321' WHERE nro_ticket = 1", "despues del cierre"},
         {"UPDATE ren_tickets SET cod_loteria = " + O + " WHERE nro_ticket = 1", "despues del cierre"},
-        {"UPDATE ren_tickets SET cod_loteria = " + C + " WHERE nro_ticket = 2", "despues del cierre"},   // into a closed draw
+        {"UPDATE ren_tickets SET cod_loteria = " + C + " WHERE nro_ticket = 2",
+         "despues del cierre"},   // into a closed draw
         {"UPDATE tickets SET anulado = 'S' WHERE cod_agencia = " + A, "Algunas loterias Cerradas"},
         {"UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
         {"UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
@@ -202,17 +205,19 @@ TEST_F(TerminalRules, ALineWrittenIntoTheHistoryIsClassifiedWhateverItsWriterSen
         const std::string what = std::string(c.terminal ? "terminal" : "administrator") + ", mark " + c.mark +
                                  (c.sendsClass ? ", sends a classification" : "");
         ++id;
-        const std::string sql =
-            std::string("INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto") +
-            (c.sendsClass ? ", valida, tipo, familia, cifras" : "") + ") VALUES (" + std::to_string(id) + ", " +
-            std::to_string(id) + ", " + A + ", '2026-12-14', " + O + ", '45', 1" + (c.sendsClass ? ", 1, 90, 'ter', 4" : "") +
-            ")";
+        // A terminal sends no id (it may not choose one); the row is found by its ticket number.
+        const std::string sql = std::string("INSERT INTO historico_ren_tickets (") + (c.terminal ? "" : "id_ren, ") +
+                                "nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto" +
+                                (c.sendsClass ? ", valida, tipo, familia, cifras" : "") + ") VALUES (" +
+                                (c.terminal ? "" : std::to_string(id) + ", ") + std::to_string(id) + ", " + A +
+                                ", '2026-12-14', " + O + ", '45', 1" + (c.sendsClass ? ", 1, 90, 'ter', 4" : "") + ")";
         db::Connection& w = c.terminal ? t : db().admin();
         ASSERT_TRUE(w.execute(std::string("SET @b_cierre_mueve = ") + c.mark)) << what;
         EXPECT_TRUE(w.execute(sql)) << what << ": " << w.lastError().message;
         w.execute("SET @b_cierre_mueve = NULL");
         EXPECT_EQ(scalar("SELECT CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia, '/', IFNULL(cifras, '')) "
-                         "FROM historico_ren_tickets WHERE id_ren = " + std::to_string(id)),
+                         "FROM historico_ren_tickets WHERE nro_ticket = " +
+                         std::to_string(id)),
                   c.kept ? sent : right)
             << what;
     }
@@ -356,6 +361,101 @@ TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(ide, version)) FROM age_conexiones"), "T-11");
 }
 
+// A line's id is its name for life: the close moves it by id, a prize, an annulment and the history
+// name it by id. The terminals' account can neither set the ids' sequence back (by any statement it may
+// send) nor give a line an id of its own choosing; an honest sale after each try still goes through,
+// no id is held by two lines, and yesterday's close and prize keep to yesterday's line.
+TEST_F(TerminalRules, TheTerminalsCannotMakeALineIdServeTwice) {
+    makeNetwork(4, 12, 31);
+    fixClock("2026-12-14", "08:00:00");
+    const std::string open = scalar(
+        "SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
+        "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+    ASSERT_FALSE(open.empty());
+    const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca")), O = db().quote(open);
+    // Yesterday, not closed yet: one line and its prize.
+    exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total) VALUES (" + A +
+         ", 1, '2026-12-13', '09:00:00', 10)");
+    exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (1, " + A +
+         ", '2026-12-13', " + O + ", '77', 10)");
+    const std::string old = scalar("SELECT id_ren FROM ren_tickets WHERE nro_ticket = 1");
+    exec(
+        "INSERT INTO premios_agencia (id_ren, fecha, codigo_age, codigo_ban, nro_ticket, cod_loteria, numero, monto, "
+        "valor_pre, estado, factor, tipo) VALUES (" +
+        old + ", '2026-12-13', " + A + ", cualbanca(" + A + "), 1, " + O + ", '77', 10, 20, 'N', 2, 1)");
+    const std::string ahead = std::to_string(std::stoll(scalar("SELECT next_not_cached_value FROM ren_tickets_id")) + 1000);
+
+    db::Connection t;
+    ASSERT_TRUE(t.connect(terminal())) << t.lastError().message;
+    const std::string line = "(nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (";
+    const std::vector<std::string> tries = {
+        "INSERT INTO ren_tickets_id VALUES (" + old + ", 1, 9223372036854775806, 1, 1, 0, 0, 0)",
+        "SELECT SETVAL(ren_tickets_id, " + old + " - 1)",
+        "SELECT SETVAL(ren_tickets_id, " + old + ", 0)",
+        "ALTER SEQUENCE ren_tickets_id RESTART WITH " + old,
+        "SELECT NEXT VALUE FOR ren_tickets_id",
+        // an id of its own: one the sequence has not given yet, then yesterday's
+        "INSERT INTO ren_tickets (id_ren, " + line.substr(1) + ahead + ", 90, " + A + ", '2026-12-14', " + O + ", '11', 1)",
+        "INSERT INTO ren_tickets (id_ren, " + line.substr(1) + old + ", 91, " + A + ", '2026-12-14', " + O + ", '12', 1)",
+        "INSERT INTO historico_ren_tickets (id_ren, " + line.substr(1) + ahead + ", 92, " + A + ", '2026-12-14', " + O +
+            ", '13', 1)",
+    };
+    int taken = 0, sold = 0;
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+        const bool ok = t.execute(tries[i]);
+        if (ok) ++taken;
+        EXPECT_FALSE(ok) << tries[i];
+        if (tries[i].rfind("INSERT INTO ren_tickets (", 0) == 0 || tries[i].rfind("INSERT INTO historico", 0) == 0) {
+            EXPECT_NE(t.lastError().message.find("id_ren"), std::string::npos) << t.lastError().message;
+        }
+        // An honest sale after each try: a ticket and two lines, as a terminal sends them.
+        const std::string n = std::to_string(10 + i);
+        const bool sale = t.execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", " +
+                                    n + ", '2026-12-14', 20)") &&
+                          t.execute("INSERT INTO ren_tickets " + line + n + ", " + A + ", '2026-12-14', " + O +
+                                    ", '45', 10), (" + n + ", " + A + ", '2026-12-14', " + O + ", '46', 10)");
+        EXPECT_TRUE(sale) << "after " << tries[i] << ": " << t.lastError().message;
+        if (sale) ++sold;
+    }
+    const std::string twice = scalar(
+        "SELECT COUNT(*) FROM (SELECT id_ren FROM (SELECT id_ren FROM ren_tickets UNION ALL "
+        "SELECT id_ren FROM historico_ren_tickets) l GROUP BY id_ren HAVING COUNT(*) > 1) d");
+    std::printf("tries taken %d of %zu, sales %d of %zu, ids held by two lines %s\n", taken, tries.size(), sold,
+                tries.size(), twice.c_str());
+    EXPECT_EQ(twice, "0");
+
+    // Yesterday's close moves its one line; the prize still names it, and only it.
+    fixClock("2026-12-15", "01:00:00");
+    EXPECT_TRUE(db().admin().execute("CALL b_cierre_dia('2026-12-13')")) << db().admin().lastError().message;
+    EXPECT_EQ(scalar("SELECT CONCAT((SELECT COUNT(*) FROM historico_ren_tickets WHERE fecha = '2026-12-13'), '/', "
+                     "(SELECT COUNT(*) FROM ren_tickets WHERE fecha = '2026-12-14'))"),
+              "1/" + std::to_string(2 * sold));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(l.fecha, ' ', l.numero)) FROM premios_agencia p "
+                     "JOIN (SELECT id_ren, fecha, numero FROM ren_tickets UNION ALL "
+                     "SELECT id_ren, fecha, numero FROM historico_ren_tickets) l ON l.id_ren = p.id_ren"),
+              "2026-12-13 77");
+}
+
+// No account but the administrator may write a counter that gives ids: a sequence (a row written into
+// it or SETVAL sets it back), or a table with an AUTO_INCREMENT column it may insert into (an id sent
+// there moves the counter on). A grant that gives one to the terminals or the console fails here.
+TEST_F(TerminalRules, NoApplicationAccountMayWriteACounterOfIds) {
+    const Rows writable = rows(
+        "SELECT CONCAT(p.User, ' ', p.Table_name, ' ', p.Table_priv) FROM mysql.tables_priv p "
+        "JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = p.Db AND t.TABLE_NAME = p.Table_name "
+        "WHERE p.Db = DATABASE() AND p.User NOT IN ('gvb_admin', 'root') "
+        "  AND ((t.TABLE_TYPE = 'SEQUENCE' AND p.Table_priv REGEXP 'Insert|Update|Delete|Alter|Drop|Create') "
+        "       OR (t.AUTO_INCREMENT IS NOT NULL AND p.Table_priv REGEXP 'Insert|Alter|Drop')) "
+        "UNION ALL "
+        "SELECT CONCAT(User, ' every table') FROM mysql.db WHERE DATABASE() LIKE Db "
+        "  AND User NOT IN ('gvb_admin', 'root') AND 'Y' IN (Insert_priv, Update_priv, Alter_priv, Drop_priv) "
+        "ORDER BY 1");
+    EXPECT_EQ(writable, Rows{});
+    EXPECT_GE(std::stoi(scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                               "AND TABLE_TYPE = 'SEQUENCE'")),
+              1);
+}
+
 // Every table the terminals' account may write has, for each write it may do there, a trigger that
 // refuses it inside an XA transaction: a table granted to the account later without one fails here.
 TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoIsCheckedForAnXaTransaction) {
@@ -372,7 +472,7 @@ TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoIsCheckedForAnXaTransaction) {
     EXPECT_EQ(missing, Rows{});
     EXPECT_GE(std::stoi(scalar("SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = DATABASE() AND User = 'gvb_terminal' "
                                "AND FIND_IN_SET('Insert', Table_priv)")),
-              5);
+              4);
 }
 
 }  // namespace

@@ -20,11 +20,47 @@
 --                        (it reads the catalogue as it is now; empty while no lottery changed kind).
 --
 -- Triggers of ren_tickets and historico_ren_tickets fill tipo, familia, cifras and valida when a line
--- is written and when its lottery, number or sign change; a writer never sends them. A new line of
--- ren_tickets whose id_ren already names a line of the history is refused.
+-- is written and when its lottery, number or sign change; a writer never sends them.
+--
+-- A line's id (id_ren) names it for life: the close moves it by id, a prize, an annulment and the
+-- history name it by id. A new line sent without one (0, the columns' default) takes the next of the
+-- sequence ren_tickets_id in the insert trigger of its table, with the definer's rights: no
+-- application account may write the sequence (the terminals' account only reads it), so it never goes
+-- back and the id is new without a look at either table. An id the writer sends (b_linea_id_dado) is
+-- refused to the terminals' account; for any other writer the sequence is moved past it, so that it
+-- never gives it again, and a new line of ren_tickets must name no line of either table (the history
+-- takes the close's moves, and the administrator's, whose line is still in ren_tickets meanwhile).
 -- Internal: b_linea_clase(L, numero, signo, OUT valida, OUT tipo, OUT familia, OUT cifras), the
--- classification split into the columns (the triggers call it).
+-- classification split into the columns (the triggers call it); b_linea_id_dado(id, look up), the
+-- check of an id a writer sent.
 DELIMITER $$
+
+CREATE OR REPLACE PROCEDURE b_linea_id_dado(IN p_id BIGINT UNSIGNED, IN p_buscar TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un terminal no elige el id_ren de la linea';
+  END IF;
+  -- A read here locks what it reads: only for an id sent, never on a sale's path.
+  IF p_buscar AND EXISTS (SELECT 1 FROM historico_ren_tickets WHERE id_ren = p_id) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe en el historico';
+  END IF;
+  IF p_buscar AND EXISTS (SELECT 1 FROM ren_tickets WHERE id_ren = p_id) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe';
+  END IF;
+  -- Past the sequence: it moves on (never back) beyond the id. SETVAL takes no expression; a row
+  -- written into the sequence sets it the same way.
+  IF p_id >= (SELECT next_not_cached_value FROM ren_tickets_id) THEN
+    INSERT INTO ren_tickets_id (next_not_cached_value, minimum_value, maximum_value, start_value, increment,
+                                cache_size, cycle_option, cycle_count)
+    SELECT GREATEST(next_not_cached_value, p_id + 1), minimum_value, maximum_value, start_value, increment,
+           cache_size, cycle_option, cycle_count
+      FROM ren_tickets_id;
+  END IF;
+END$$
 
 CREATE OR REPLACE FUNCTION clase_linea(p_loteria TEXT, p_numero TEXT, p_signo TEXT)
   RETURNS VARCHAR(16) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -132,16 +168,11 @@ END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_clase_alta BEFORE INSERT ON ren_tickets FOR EACH ROW
 BEGIN
-  -- Each table's key holds an id once per day only. The id the sequence has just given this insert
-  -- (the one it gave this connection last) is new; one the writer sent is looked for in both tables.
-  -- Only then: a read here locks what it reads, and two sales must not wait on each other's ids.
-  IF NOT (NEW.id_ren <=> PREVIOUS VALUE FOR ren_tickets_id) THEN
-    IF EXISTS (SELECT 1 FROM historico_ren_tickets WHERE id_ren = NEW.id_ren) THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe en el historico';
-    END IF;
-    IF EXISTS (SELECT 1 FROM ren_tickets WHERE id_ren = NEW.id_ren) THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de la linea ya existe';
-    END IF;
+  -- Each table's key holds an id once per day only: the id comes from the sequence, or is checked.
+  IF IFNULL(NEW.id_ren, 0) = 0 THEN
+    SET NEW.id_ren = NEXT VALUE FOR ren_tickets_id;
+  ELSE
+    CALL b_linea_id_dado(NEW.id_ren, 1);
   END IF;
   CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
 END$$
@@ -156,12 +187,18 @@ BEGIN
   END IF;
 END$$
 
--- A line the day close moves from ren_tickets keeps the classification it has there: classifying a
--- day's lines again would cost the close most of its time. The close marks its own statements
--- (@b_cierre_mueve, b_cierre_mover); the mark counts for no statement of the terminals' account, which
--- may write this table itself. Any other row is classified here, whatever classification its writer sent.
+-- A line the day close moves from ren_tickets keeps its id (one the sequence gave) and the
+-- classification it has there: classifying a day's lines again would cost the close most of its time.
+-- The close marks its own statements (@b_cierre_mueve, b_cierre_mover); the mark counts for no
+-- statement of the terminals' account, which may write this table itself. Any other row is classified
+-- here, whatever classification its writer sent, and its id checked.
 CREATE OR REPLACE TRIGGER historico_ren_tickets_clase_alta BEFORE INSERT ON historico_ren_tickets FOR EACH ROW
 BEGIN
+  IF IFNULL(NEW.id_ren, 0) = 0 THEN
+    SET NEW.id_ren = NEXT VALUE FOR ren_tickets_id;
+  ELSEIF NOT (@b_cierre_mueve <=> 1 AND SUBSTRING_INDEX(USER(), '@', 1) <> 'gvb_terminal') THEN
+    CALL b_linea_id_dado(NEW.id_ren, 0);
+  END IF;
   IF NOT (@b_cierre_mueve <=> 1 AND NEW.valida IS NOT NULL AND SUBSTRING_INDEX(USER(), '@', 1) <> 'gvb_terminal') THEN
     CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
   END IF;

@@ -4,7 +4,8 @@
 --   write   tickets, ren_tickets and historico_ren_tickets (INSERT; UPDATE on tickets and ren_tickets
 --           for its annulments), premios_agencia (UPDATE: the payment), age_conexiones (INSERT, UPDATE);
 --   read    those, the lottery catalogue, the agencies, their active users, devices and value rows,
---           and the sequence the lines take their ids from;
+--           and the sequence the lines take their ids from (read only: the line tables' triggers take
+--           a new line's id from it, lineas.sql; a right to write it would let the account set it back);
 --   execute hoy, ahora, est_lot (what is open now) and age_disp_num (what may still be sold).
 -- Run by scripts/dbctl after every load, as the console's grants are. The account itself is made by
 -- scripts/dbctl; without it this does nothing.
@@ -35,7 +36,7 @@ BEGIN
           UNION ALL SELECT 'historico_ren_tickets', 'SELECT, INSERT'
           UNION ALL SELECT 'premios_agencia', 'SELECT, UPDATE'
           UNION ALL SELECT 'age_conexiones', 'SELECT, INSERT, UPDATE'
-          UNION ALL SELECT 'ren_tickets_id', 'SELECT, INSERT'
+          UNION ALL SELECT 'ren_tickets_id', 'SELECT'
           UNION ALL SELECT 'loterias_banca2', 'SELECT'
           UNION ALL SELECT 'agencias_banca', 'SELECT'
           UNION ALL SELECT 'seriales_age', 'SELECT'

@@ -143,8 +143,8 @@ BEGIN
   END IF;
 END$$
 
--- The table the account writes with no rule of their own but this one (the sequence ren_tickets_id,
--- which it may also advance, takes no lock a transaction keeps).
+-- The table the account writes with no rule of their own but this one. (The sequence ren_tickets_id it
+-- only reads; a line's id is the line triggers' own, lineas.sql.)
 CREATE OR REPLACE TRIGGER age_conexiones_terminal_alta BEFORE INSERT ON age_conexiones FOR EACH ROW
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @@in_transaction THEN
