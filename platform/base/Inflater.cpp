@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 namespace gvb::inflate {
@@ -29,8 +30,58 @@ std::unique_ptr<Inflater> make(Backend b) {
     return backends::makeZlib();
 }
 
+namespace {
+
+class BlockPool {
+public:
+    static void* take(std::size_t size) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (std::size_t i = 0; i < count_; ++i)
+                if (kept_[i].size == size) {
+                    void* block = kept_[i].block;
+                    kept_[i] = kept_[--count_];
+                    return block;
+                }
+        }
+        return ::operator new(size);
+    }
+    static void giveBack(void* block, std::size_t size) noexcept {
+        if (!block) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (count_ < kKept) {
+                kept_[count_++] = {block, size};
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    struct Kept {
+        void* block;
+        std::size_t size;
+    };
+    static constexpr std::size_t kKept = 8;
+    static inline std::mutex mutex_;
+    static inline Kept kept_[kKept];
+    static inline std::size_t count_ = 0;
+};
+
+}   // namespace
+
+void* backends::takeBlock(std::size_t size) { return BlockPool::take(size); }
+void backends::giveBackBlock(void* block, std::size_t size) noexcept { BlockPool::giveBack(block, size); }
+
+void EntryReader::GiveBack::operator()(std::uint8_t* block) const { BlockPool::giveBack(block, kInput); }
+
 EntryReader::EntryReader(Source source, std::uint64_t declaredSize, std::optional<std::uint32_t> declaredCrc, Backend b)
-    : source_(std::move(source)), inflater_(make(b)), declared_(declaredSize), crc_(declaredCrc) {}
+    : source_(std::move(source)),
+      inflater_(make(b)),
+      in_(static_cast<std::uint8_t*>(BlockPool::take(kInput))),
+      declared_(declaredSize),
+      crc_(declaredCrc) {}
 
 EntryReader::Status EntryReader::read(std::uint8_t* out, std::size_t room, std::size_t& got) {
     got = 0;
@@ -39,10 +90,10 @@ EntryReader::Status EntryReader::read(std::uint8_t* out, std::size_t room, std::
     // end would read as the end.
     while (got == 0 && room > 0 && !finished_) {
         if (avail_ == 0 && !inputEnded_) {
-            const std::int64_t raw = source_(in_.data(), in_.size());
+            const std::int64_t raw = source_(in_.get(), kInput);
             if (raw < 0) return fault_ = Status::ReadFailed;
             inputEnded_ = raw == 0;
-            next_ = in_.data();
+            next_ = in_.get();
             avail_ = static_cast<std::size_t>(raw);
         }
         const std::size_t before = avail_;

@@ -81,7 +81,13 @@ public:
 private:
     Source source_;
     std::unique_ptr<Inflater> inflater_;
-    std::vector<std::uint8_t> in_ = std::vector<std::uint8_t>(64 * 1024);
+    // The raw bytes pulled from the source: a block kept from an earlier reader when there is one (see
+    // Inflater.cpp), never cleared.
+    static constexpr std::size_t kInput = 64 * 1024;
+    struct GiveBack {
+        void operator()(std::uint8_t* block) const;
+    };
+    std::unique_ptr<std::uint8_t, GiveBack> in_;
     const std::uint8_t* next_ = nullptr;
     std::size_t avail_ = 0;
     std::uint64_t declared_ = 0, produced_ = 0;

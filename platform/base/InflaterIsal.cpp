@@ -34,6 +34,10 @@ public:
     }
     std::uint32_t crc() const override { return s_.crc; }
 
+    // The stream's state (some 87 kB) in a block kept from the last entry's stream.
+    static void* operator new(std::size_t size) { return backends::takeBlock(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { backends::giveBackBlock(p, size); }
+
 private:
     inflate_state s_;
 };

@@ -157,6 +157,63 @@ TEST(Inflater, TheEntryReaderChecksWhatTheArchiveDeclares) {
     }
 }
 
+// Entry readers alive at once, more of them than the blocks kept for reuse, each read a bite at a time
+// in turn: each gives its own entry whole and checked; so do as many made again afterwards from the
+// blocks the first ones gave back (memory reused holds nothing of the entry read before).
+TEST(Inflater, EntryReadersAliveAtOnceKeepToTheirOwnEntries) {
+    constexpr int kReaders = 12;
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::uint8_t>> raws;
+    for (int r = 0; r < kReaders; ++r) {
+        std::string text;
+        for (int i = 0; i < 3000 + 500 * r; ++i) text += "<v>" + std::to_string((i + 1) * (r + 7) % 99991) + "</v>";
+        raws.push_back(deflated(text));
+        texts.push_back(std::move(text));
+    }
+    using gvb::inflate::EntryReader;
+    for (const gvb::inflate::Backend b : gvb::inflate::available()) {
+        SCOPED_TRACE(gvb::inflate::name(b));
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first readers" : "readers made again");
+            std::vector<std::size_t> at(kReaders, 0);
+            std::vector<std::unique_ptr<EntryReader>> readers;
+            for (int r = 0; r < kReaders; ++r) {
+                const auto& raw = raws[static_cast<std::size_t>(r)];
+                const auto crc = static_cast<std::uint32_t>(
+                    crc32(0, reinterpret_cast<const Bytef*>(texts[static_cast<std::size_t>(r)].data()),
+                          static_cast<uInt>(texts[static_cast<std::size_t>(r)].size())));
+                std::size_t& pos = at[static_cast<std::size_t>(r)];
+                readers.push_back(std::make_unique<EntryReader>(
+                    [&raw, &pos](std::uint8_t* to, std::size_t room) -> std::int64_t {
+                        const std::size_t n = std::min({room, raw.size() - pos, std::size_t{700}});
+                        std::copy_n(raw.begin() + static_cast<long>(pos), n, to);
+                        pos += n;
+                        return static_cast<std::int64_t>(n);
+                    },
+                    texts[static_cast<std::size_t>(r)].size(), crc, b));
+            }
+            std::vector<std::string> out(kReaders);
+            std::vector<bool> done(kReaders, false);
+            std::vector<std::uint8_t> room(1500);
+            for (int left = kReaders; left > 0;) {
+                for (int r = 0; r < kReaders; ++r) {
+                    if (done[static_cast<std::size_t>(r)]) continue;
+                    std::size_t got = 0;
+                    const EntryReader::Status st = readers[static_cast<std::size_t>(r)]->read(room.data(), room.size(), got);
+                    ASSERT_EQ(st, EntryReader::Status::Ok) << "reader " << r;
+                    if (got == 0) {
+                        done[static_cast<std::size_t>(r)] = true;
+                        --left;
+                    }
+                    out[static_cast<std::size_t>(r)].append(reinterpret_cast<const char*>(room.data()), got);
+                }
+            }
+            for (int r = 0; r < kReaders; ++r)
+                EXPECT_TRUE(out[static_cast<std::size_t>(r)] == texts[static_cast<std::size_t>(r)]) << "reader " << r;
+        }
+    }
+}
+
 // Run ahead on a thread of its own, the entry reader answers the same: read a piece at a time, the
 // same pieces and the same end or fault, every case of the table above; read in smaller bites, the
 // same bytes. A source that throws is thrown again to the reader, after the pieces before it.
