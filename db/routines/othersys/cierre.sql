@@ -606,15 +606,16 @@ END$$
 -- each sub-bank above it whose rolled-up row takes the line's figures and posts (up to the first with an
 -- imported row of its own, strictly below the system's owner), by what the line moves that row's
 -- utilidad_total as ots_derivar_nivel derives it (its own price, or its children's sum). The lines: a JSON
--- array p_lineas of [key, cod_2, kind, code, utilidad, utilidad_total, queda] (the preview's), or, when it
--- is NULL, the batch of session p_sesion (key cod_2); taken in the order the closing posts them (cod_2).
+-- array p_lineas of [key, cod_2, kind, code, utilidad, utilidad_total, queda, dropped] (the preview's;
+-- dropped 1 for a row of the day the batch takes away, of no figures), or, when it is NULL, the batch of
+-- session p_sesion (key cod_2) and the rows it drops; taken in the order the closing posts them (cod_2).
 -- Only a line of a code with an active fixed charge or a loan, or one below a sub-bank with one whose
 -- room the lines might use up (v_justos, by a bound of what they move its row by), is judged.
 -- Each line is judged with the lines before it that are kept: the first whose posting, added to
 -- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
 -- lines are judged again, that line set aside from the start, until no more such line is. The
--- answer: a JSON array of [key, refusal]. The closing asks it holding every code's 'acc:' row, its reads
+-- answer: a JSON array of [key, refusal, kind, code, cod_2]. The closing asks it holding every code's 'acc:' row, its reads
 -- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
 CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
                                            p_lineas LONGTEXT, p_bloquear TINYINT)
@@ -696,7 +697,7 @@ BEGIN
    WHERE j.clase = 'R';
   WHILE v_otra DO
     SET v_otra = 0, v_fuera = '[]', v_u = '{}', v_t = '{}';
-    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda, 0 AS quita
+    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda, IFNULL(j.quita, 0) AS quita
                 FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
                        n FOR ORDINALITY,
                        clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
@@ -705,7 +706,8 @@ BEGIN
                        codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
                        utilidad DECIMAL(14,2) PATH '$[4]',
                        total DECIMAL(14,2) PATH '$[5]',
-                       queda DECIMAL(14,2) PATH '$[6]')) j
+                       queda DECIMAL(14,2) PATH '$[6]',
+                       quita TINYINT PATH '$[7]')) j
                WHERE p_lineas IS NOT NULL
                  AND (acc_margen_cuida(j.codigo)
                       OR EXISTS (SELECT 1 FROM arbol_rec t
@@ -825,7 +827,7 @@ BEGIN
       IF v_err = '' THEN
         SET v_u = v_u2, v_t = v_t2;
       ELSE
-        SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.clave, v_err, l.clase, l.codigo));
+        SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.clave, v_err, l.clase, l.codigo, l.cod_2));
         -- A sub-bank's own line set aside keeps the imported row of its code the day had: that row
         -- goes on holding the lines below it.
         IF l.clase = 'R' AND NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"'))

@@ -31,7 +31,11 @@
 --       closing would set aside because its posting would leave a code it posts to (its own, or a
 --       sub-bank above it whose rolled-up row takes its figures) no room for its fixed charges and loans
 --       (ots_margen_lote, the closing's own rule, the lines judged in cod_2 order as the closing takes
---       them): its place in lines (from 1) and the closing's words. A line for a code the session's bank
+--       them): its place in lines (from 1), the closing's words and its cod_2. An agency row of the day
+--       that the bank's closing would take away (no line of lines names its code) and keep because its
+--       removal would leave a code without room gets a row too, place 0, with the row's cod_2; lines
+--       must then hold every line the console will send of a code that posts to one with an active
+--       fixed charge or a loan (ots_margen_alcanza). A line for a code the session's bank
 --       may not import, or whose values or figures his_sistemas_pro_lote would refuse, gets no row (the
 --       preview marks it by those). It writes
 --       nothing and takes no lock row: its reads are plain ones. Refused ('45000' with the text): the
@@ -697,13 +701,31 @@ BEGIN
       END IF;
     END IF;
   END FOR;
+  -- The agency rows of the day this bank's closing would take away because no line of the file names
+  -- their code (nor one the preview marked, which is not sent): the closing judges each as a line of no
+  -- figures whose postings go. Only those posting to a code with an active fixed charge or a loan can
+  -- leave one short, and every line of such a code is among the lines sent.
+  FOR d IN (SELECT h.cod_2, h.cod_agencia
+              FROM historico_sistemas_age h
+              LEFT JOIN (SELECT DISTINCT a.cod_agencia
+                           FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                  cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]')) j
+                           JOIN porcentaje_sistemas_age a ON a.ide_sistema = v_sis AND a.cod_2 = TRIM(j.cod)) f
+                ON f.cod_agencia = h.cod_agencia
+             WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND f.cod_agencia IS NULL
+               AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
+               AND ots_margen_alcanza('A', h.cod_agencia)
+             ORDER BY h.cod_2) DO
+    SET v_juzgar = JSON_ARRAY_APPEND(v_juzgar, '$', JSON_ARRAY(0, d.cod_2, 'A', d.cod_agencia, 0, 0, 0, 1));
+  END FOR;
   -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
   SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, v_juzgar, 0) INTO v_fuera;
-  SELECT j.n, j.motivo
+  SELECT j.n, j.motivo, j.cod_2
     FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
            n INT PATH '$[0]',
-           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
-   ORDER BY j.n;
+           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+           cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) j
+   ORDER BY j.n, j.cod_2;
 END$$
 
 DELIMITER ;
