@@ -639,7 +639,8 @@ BEGIN
   DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
   DECLARE v_error TINYINT;
   DECLARE v_fuera LONGTEXT DEFAULT '[]';
-  DECLARE v_juzgar LONGTEXT DEFAULT '[]';
+  -- The lines to judge, as the items of a JSON array.
+  DECLARE v_juzgar LONGTEXT DEFAULT '';
 
   CALL b_sesion_exige('his_sistemas_margen', 85);
   -- Every read below is a SELECT's (its own, or that of a function it calls): a plain read of what is
@@ -696,8 +697,9 @@ BEGIN
                        v_total, v_error);
       -- A figure out of the range of an amount refuses the line at the import.
       IF v_error < 2 THEN
-        SET v_juzgar = JSON_ARRAY_APPEND(v_juzgar, '$',
-                                         JSON_ARRAY(l.n, l.cod_2, l.clase, l.codigo, v_utilidad, v_total, v_queda));
+        -- (Joined as text: an append to a JSON array reads the whole array again.)
+        SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '),
+                              JSON_ARRAY(l.n, l.cod_2, l.clase, l.codigo, v_utilidad, v_total, v_queda));
       END IF;
     END IF;
   END FOR;
@@ -716,10 +718,10 @@ BEGIN
                AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
                AND ots_margen_alcanza('A', h.cod_agencia)
              ORDER BY h.cod_2) DO
-    SET v_juzgar = JSON_ARRAY_APPEND(v_juzgar, '$', JSON_ARRAY(0, d.cod_2, 'A', d.cod_agencia, 0, 0, 0, 1));
+    SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '), JSON_ARRAY(0, d.cod_2, 'A', d.cod_agencia, 0, 0, 0, 1));
   END FOR;
   -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
-  SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, v_juzgar, 0) INTO v_fuera;
+  SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, CONCAT('[', v_juzgar, ']'), 0) INTO v_fuera;
   SELECT j.n, j.motivo, j.cod_2
     FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
            n INT PATH '$[0]',
