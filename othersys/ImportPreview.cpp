@@ -381,6 +381,13 @@ std::vector<std::string> Preview::markedLines(const Layout& layout) const {
     return out;
 }
 
+std::vector<std::string> Preview::keptLines() const {
+    std::vector<std::string> out;
+    out.reserve(kept.size());
+    for (const auto& [code, why] : kept) out.push_back("Fila del dia (" + code + "): " + why);
+    return out;
+}
+
 void markCodes(Preview& p, const Layout& layout, const Codes& codes) {
     for (std::size_t r = 0; r < p.rows.size(); ++r) {
         const std::string code(p.rows[r][layout.codeColumn]);

@@ -203,14 +203,16 @@ std::string ImportSender::linesJson(const pv::Preview& p, int codeColumn, const 
 }
 
 bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::Layout& layout, const pv::Codes& codes,
-                              const QString& system, const QDate& day) {
+                              bool anyGuarded, const QString& system, const QDate& day) {
+    p.kept.clear();
     std::vector<std::size_t> rows;
     for (std::size_t r = 0; r < p.rows.size(); ++r) {
         if (!p.marks[r].empty()) continue;
         const auto code = codes.find(std::string(p.rows[r][layout.codeColumn]));
         if (code != codes.end() && code->second.guarded) rows.push_back(r);
     }
-    if (rows.empty()) return true;
+    // A day row the file drops can leave a code short even when no line of the file posts to one.
+    if (!anyGuarded) return true;
     const std::string ask =
         gvb::callText(QStringLiteral("his_sistemas_margen"),
                       {system, day,
@@ -223,8 +225,11 @@ bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::
         for (const gvb::db::Row& r : rs.rows) {
             if (r.size() < 2 || !r[0] || !r[1]) continue;
             const long n = std::strtol(r[0]->c_str(), nullptr, 10);
+            const std::string why = std::string(pv::kNoRoomMark) + ": " + *r[1];
             if (n >= 1 && static_cast<std::size_t>(n) <= rows.size())
-                pv::markLine(p, rows[static_cast<std::size_t>(n) - 1], std::string(pv::kNoRoomMark) + ": " + *r[1]);
+                pv::markLine(p, rows[static_cast<std::size_t>(n) - 1], why);
+            else if (n == 0 && r.size() >= 3 && r[2])
+                p.kept.emplace_back(*r[2], why);
         }
     return true;
 }

@@ -120,11 +120,14 @@ public:
                                  const std::size_t* rows, std::size_t count);
     // The preview's question before anything is sent: which unmarked lines that post to a code with an
     // active fixed charge or a loan (CodeInfo::guarded: their own, or a sub-bank's above them), the closing
-    // would set aside because their postings would leave that code no room for them. Asked of the server's own rule in one call over c
-    // (his_sistemas_margen, which writes nothing and locks nothing); each such line is marked in the
-    // closing's words ("SIN MARGEN: ..."). False when the call failed (c.lastError() says why).
+    // would set aside because their postings would leave that code no room for them, and which rows of the
+    // day it takes away (their code sent by no line) it would keep for the same reason. Asked of the
+    // server's own rule in one call over c (his_sistemas_margen, which writes nothing and locks nothing),
+    // with every such line: each line set aside is marked in the closing's words ("SIN MARGEN: ..."), each
+    // row kept goes to p.kept. Not asked when the system has no such code (anyGuarded false). False when
+    // the call failed (c.lastError() says why).
     static bool markNoRoom(gvb::db::Connection& c, preview::Preview& p, const preview::Layout& layout,
-                           const preview::Codes& codes, const QString& system, const QDate& day);
+                           const preview::Codes& codes, bool anyGuarded, const QString& system, const QDate& day);
 
 private:
     void send();

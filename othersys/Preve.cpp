@@ -280,6 +280,7 @@ struct TfrmPreve::PreviewJob {
                                        r[3].value_or(std::string()) == "1", r[4].value_or(std::string()) == "1");
                 }
         const std::size_t systemCodes = all.size();
+        const bool anyGuarded = std::any_of(infos.begin(), infos.end(), [](const pv::CodeInfo& i) { return i.guarded; });
         for (std::size_t i = 0; i < preview.rows.size(); ++i)
             if (const std::string_view code = preview.rows[i][layout.codeColumn]; !code.empty()) all.push_back(code);
         std::vector<std::string> keys;
@@ -293,7 +294,8 @@ struct TfrmPreve::PreviewJob {
         for (std::size_t i = systemCodes; i < all.size(); ++i)
             if (const auto k = byKey.find(keys[i]); k != byKey.end()) codes.emplace(std::string(all[i]), infos[k->second]);
         pv::markCodes(preview, layout, codes);
-        if (!gvb::othersys::ImportSender::markNoRoom(c, preview, layout, codes, system, day)) error = c.lastError();
+        if (!gvb::othersys::ImportSender::markNoRoom(c, preview, layout, codes, anyGuarded, system, day))
+            error = c.lastError();
     }
 };
 
@@ -378,9 +380,22 @@ void TfrmPreve::previewDone(PreviewJob& job) {
     const int marks = Lista->ColumnOf(QStringLiteral("M"));
     const int action = Lista->ColumnOf(QStringLiteral("accion"));
     // A day of tens of thousands of lines goes into the grid a slice at a time: the window answers.
+    const int code = layout_ ? layout_->codeColumn : 1;
+    // After the file's lines, each row of the day the closing would take away and keep: its code and the
+    // closing's words, in red as a marked line.
     gvb::fillGridInSlices(
-        *Lista, static_cast<int>(preview_.rows.size()),
-        [this, marks, action](int row) {
+        *Lista, static_cast<int>(preview_.rows.size() + preview_.kept.size()),
+        [this, marks, action, code](int row) {
+            if (static_cast<std::size_t>(row) >= preview_.rows.size()) {
+                const auto& [cod2, why] = preview_.kept[static_cast<std::size_t>(row) - preview_.rows.size()];
+                Lista->Cells(marks, row) = QStringLiteral("1");
+                Lista->Cells(code, row) = QString::fromStdString(cod2);
+                Lista->Cells(code, row).setFontColor(QColor(Qt::red));
+                Lista->Cells(action, row) = kNoRoom;
+                Lista->Cells(action, row).setFontColor(QColor(Qt::red));
+                Lista->Cells(action, row).setBold(true);
+                return;
+            }
             const pv::Grid::Row line = preview_.rows[static_cast<std::size_t>(row)];
             const bool marked = !preview_.marks[static_cast<std::size_t>(row)].empty();
             Lista->Cells(marks, row) = QString::number(marked ? 1 : 0);
@@ -405,17 +420,26 @@ void TfrmPreve::previewShown() {
     setBusy(false);
     const pv::Preview& p = preview_;
     // Nothing to send when every line is marked.
-    proce->setEnabled(Lista->RowCount() >= 2 && p.marked() < static_cast<int>(p.rows.size()));
+    proce->setEnabled(Lista->RowCount() - static_cast<int>(p.kept.size()) >= 2 &&
+                      p.marked() < static_cast<int>(p.rows.size()));
     for (int i = 2; i <= 10; ++i) xt[i]->setText(gvb::rep::money(p.totals[i]));
-    if (p.marked() > 0) {
-        // Named now, before "Procesar": these lines will not be sent.
-        const QStringList lines = markedLines();
-        constexpr int kShown = 30;
-        QString text = QStringLiteral("Filas marcadas en rojo, que no se procesaran (%1):").arg(lines.size());
+    // Named now, before "Procesar": the lines that will not be sent, and the rows of the day the closing
+    // will keep though the file drops them.
+    constexpr int kShown = 30;
+    const auto listed = [](const QString& heading, const QStringList& lines) {
+        QString text = heading.arg(lines.size());
         for (int i = 0; i < lines.size() && i < kShown; ++i) text += QStringLiteral("\r\n") + lines[i];
         if (lines.size() > kShown) text += QStringLiteral("\r\n... y %1 mas").arg(lines.size() - kShown);
-        ShowMessage(text);
+        return text;
+    };
+    QStringList parts;
+    if (p.marked() > 0) parts << listed(QStringLiteral("Filas marcadas en rojo, que no se procesaran (%1):"), markedLines());
+    if (!p.kept.empty()) {
+        QStringList kept;
+        for (const std::string& l : p.keptLines()) kept << QString::fromStdString(l);
+        parts << listed(QStringLiteral("Filas del dia que este cierre quitaria y que mantendra como estaban (%1):"), kept);
     }
+    if (!parts.isEmpty()) ShowMessage(parts.join(QStringLiteral("\r\n\r\n")));
 }
 
 QStringList TfrmPreve::markedLines() const {

@@ -56,6 +56,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_rehacer_dia',        'interna', '', ''),
   ('ots_lote_guardar',       'interna', '', ''),
   ('ots_figuras_lote',       'interna', '', ''),
+  ('ots_calculo_crear',      'interna', '', ''),
   ('ots_lote_formula',       'interna', '', ''),
   ('ots_lote_paso',          'interna', '', ''),
   ('ots_compilar',           'interna', '', ''),

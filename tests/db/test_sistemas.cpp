@@ -741,7 +741,8 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
         const Rows verdict = fits ? Rows{}
                                   : Rows{{"2",
                                           "El monto deja el saldo de A1 sin lugar para sus cargos fijos y prestamos "
-                                          "por cobrar dentro del rango admitido"}};
+                                          "por cobrar dentro del rango admitido",
+                                          "X-A1"}};
         exec("START TRANSACTION");
         exec("UPDATE historico_pendiente SET saldo = saldo WHERE cod_agencia = 'A1'");
         exec("UPDATE desc_cargos_fijos SET monto = monto WHERE cod_agencia = 'A1'");
@@ -831,7 +832,7 @@ TEST_F(Sistemas, AClosingSetsAsideALineWhoseRolledUpRowLeavesASubBankNoRoom) {
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             const auto& v = values.at(c.lines[i]);
             ask += std::string(i ? "," : "") + "[\"" + c.lines[i] + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
-            if (out(c.lines[i])) verdict.push_back({std::to_string(i + 1), noRoom});
+            if (out(c.lines[i])) verdict.push_back({std::to_string(i + 1), noRoom, c.lines[i]});
             audited[c.lines[i]] = auditCount("his_sistemas_fin 16 2026-12-12 " + c.lines[i] + " | SIN MARGEN: " + noRoom);
             ASSERT_EQ(importa("16", kSistemasDia, c.lines[i], v), "") << c.lines[i];
         }
@@ -895,7 +896,7 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
          {{"X-A1", {"100", "0"}}, {"X-A2", {"0", "4000"}}},
          "X-A2",
          {{"A", "A2"}},
-         {{"2", noRoom("A2")}}},
+         {{"2", noRoom("A2"), "X-A2"}}},
         {"a sub-bank's own loss raised",
          "R",
          "R111",
@@ -903,7 +904,7 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
          {{"X-A1", {"100", "0"}}, {"X-R111", {"0", "4000"}}},
          "X-R111",
          {{"R", "R111"}, {"R", "R11"}},
-         {{"2", noRoom("R111")}}},
+         {{"2", noRoom("R111"), "X-R111"}}},
         {"a loss line dropped",
          "R",
          "R11",
@@ -911,7 +912,7 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
          {{"X-A111", {"100", "0"}}},
          "X-A11",
          {{"A", "A11"}, {"R", "R11"}},
-         {}},
+         {{"0", noRoom("R11"), "X-A11"}}},
     };
     exec("DELETE FROM sistemas_lote");
     for (const Case& c : cases) {
@@ -947,14 +948,14 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
         ASSERT_EQ(scalar("SELECT acc_margen_error(" + q(c.code) + ", 50.01, 0, 'x')"), "x") << c.label;
         std::vector<Rows> before;
         for (const auto& [kind, code] : c.kept) before.push_back(state(kind, code));
-        if (!c.preview.empty()) {
-            std::string ask;
-            for (const auto& [cod2, v] : c.again)
-                ask += std::string(ask.empty() ? "" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
-            EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ")"),
-                      c.preview)
-                << c.label;
-        }
+        // The preview's question over the re-import's lines names what the closing sets aside, a row the
+        // re-import drops (place 0) included.
+        std::string ask;
+        for (const auto& [cod2, v] : c.again)
+            ask += std::string(ask.empty() ? "" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
+        EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ")"),
+                  c.preview)
+            << c.label;
         const int audited = auditCount("his_sistemas_fin 16 2026-12-12 " + c.setAside + " | SIN MARGEN: " + noRoom(c.code));
         ASSERT_EQ(close(c.again), "1") << c.label;
         EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), c.setAside) << c.label;

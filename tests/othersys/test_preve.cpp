@@ -357,6 +357,73 @@ TEST_F(Preve, LinesWhoseRolledUpRowLeavesASubBankNoRoomAreMarkedAndLeftOut) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
 }
 
+// A re-import that drops an agency's row takes that row's postings away: A11's loss of 500.00 rolls up to
+// R11 (a loan of 100,000.00 still to collect), so dropping it raises R11 by 500.00. With R11 at the top of
+// its range less the loan and `room`, the preview shows the dropped row after the file's lines, marked
+// "SIN MARGEN" in R11's words, exactly when the closing keeps it as it was.
+TEST_F(Preve, ADroppedRowIsMarkedWhenTheClosingWouldKeepIt) {
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('R', 'R11', 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    console(kHeadOffice);
+    const QString noRoom = QStringLiteral(
+        "Fila del dia (X-A11): SIN MARGEN: El monto deja el saldo de R11 sin lugar para sus cargos fijos y "
+        "prestamos por cobrar dentro del rango admitido");
+    for (const bool kept : {true, false}) {
+        const std::string room = kept ? "50.00" : "500.00";
+        SCOPED_TRACE(room);
+        write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\nX-A11,100,600\nX-A111,100,0\n");
+        withForm([&](TfrmPreve& f) {
+            preview(f);
+            process(f, "SI");
+        });
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A11'"), "1");
+        exec("DELETE FROM cargos_varios_rec WHERE cod_agencia = 'R11' AND desc_pago = 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        exec(
+            "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'R11', f, NOW(), '0001', 'red', 0, m, 'tope' FROM (SELECT '2026-12-11' AS f, -IFNULL((SELECT saldo "
+            "FROM historico_pendiente_rec WHERE cod_agencia = 'R11' AND fecha <= '2026-12-11' ORDER BY fecha DESC "
+            "LIMIT 1), 0) AS m) t");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        exec(
+            "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'R11', " +
+            q(kSistemasDia) + ", NOW(), '0001', 'red', 0, 999999999999.99 - " + room +
+            " - acc_por_venir('R11', 0) - (SELECT saldo FROM historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY "
+            "fecha DESC LIMIT 1), 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        const Rows a11 = rows(
+            "SELECT cod_2, utilidad_total FROM historico_sistemas_age WHERE id_sistema = 16 AND "
+            "cod_agencia = 'A11'");
+        write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\nX-A111,100,0\n");
+        boxes.clear();
+        withForm([&](TfrmPreve& f) {
+            preview(f);
+            EXPECT_EQ(column(*f.Lista, "accion"), kept ? (QStringList{"", "", "SIN MARGEN"}) : (QStringList{"", ""}));
+            EXPECT_EQ(column(*f.Lista, "c1"),
+                      kept ? (QStringList{"X-A1", "X-A111", "X-A11"}) : (QStringList{"X-A1", "X-A111"}));
+            EXPECT_EQ(boxes.texts(),
+                      kept ? QStringList{QStringLiteral("Filas del dia que este cierre quitaria y que mantendra como "
+                                                        "estaban (1):\r\n") +
+                                         noRoom}
+                           : QStringList{});
+            // Nothing of the file is marked: every line goes, and the closing answers for the dropped row.
+            EXPECT_TRUE(f.proce->isEnabled());
+            boxes.clear();
+            process(f, "SI");
+            EXPECT_EQ(asked.value(3), "FILAS IGNORADAS : 0");
+        });
+        EXPECT_EQ(rows("SELECT cod_2, utilidad_total FROM historico_sistemas_age WHERE id_sistema = 16 AND "
+                       "cod_agencia = 'A11'"),
+                  kept ? a11 : Rows{});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+        EXPECT_EQ(scalar("SELECT acc_margen_error('R11', 0, 0, 'sin lugar')"), "");
+        exec("DELETE FROM cargos_varios_rec WHERE cod_agencia = 'R11' AND desc_pago = 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+    }
+}
+
 TEST_F(Preve, ADeclinedConfirmationDropsThePreviewAndSendsNothing) {
     console(kHeadOffice);
     for (const QString word : {"NO", "no", "Si", ""}) {

@@ -609,22 +609,26 @@ END$$
 -- each sub-bank above it whose rolled-up row takes the line's figures and posts (up to the first with an
 -- imported row of its own, strictly below the system's owner), by what the line moves that row's
 -- utilidad_total as ots_derivar_nivel derives it (its own price, or its children's sum). The lines: a JSON
--- array p_lineas of [key, cod_2, kind, code, utilidad, utilidad_total, queda] (the preview's), or, when it
--- is NULL, the batch of session p_sesion (key cod_2); taken in the order the closing posts them (cod_2).
+-- array p_lineas of [key, cod_2, kind, code, utilidad, utilidad_total, queda, dropped] (the preview's;
+-- dropped 1 for a row of the day the batch takes away, of no figures), or, when it is NULL, the batch of
+-- session p_sesion (key cod_2) and the rows it drops; taken in the order the closing posts them (cod_2).
 -- Only a line of a code with an active fixed charge or a loan, or one below a sub-bank with one whose
 -- room the lines might use up (v_justos, by a bound of what they move its row by), is judged.
 -- Each line is judged with the lines before it that are kept: the first whose posting, added to
 -- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
 -- lines are judged again, that line set aside from the start, until no more such line is. The
--- answer: a JSON array of [key, refusal]. The closing asks it holding every code's 'acc:' row, its reads
+-- answer: a JSON array of [key, refusal, kind, code, cod_2]. The closing asks it holding every code's 'acc:' row, its reads
 -- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
 CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
                                            p_lineas LONGTEXT, p_bloquear TINYINT)
   RETURNS LONGTEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
-  DECLARE v_fuera LONGTEXT DEFAULT '[]';
+  DECLARE v_fuera LONGTEXT DEFAULT '';
+  -- What the judging reads of each sub-bank the lines roll up to, and what is known of its room.
+  DECLARE v_memo LONGTEXT DEFAULT '{}';
+  DECLARE v_base, v_fmin, v_pmax DECIMAL(30,2);
   -- Each sub-bank's rolled-up utilidad and utilidad_total as the kept lines leave them ($."<code>"),
   -- and the same with the line being judged.
   DECLARE v_u, v_t, v_u2, v_t2 LONGTEXT DEFAULT '{}';
@@ -706,8 +710,8 @@ BEGIN
            codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]')) j
    WHERE j.clase = 'R';
   WHILE v_otra DO
-    SET v_otra = 0, v_fuera = '[]', v_u = '{}', v_t = '{}';
-    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda, 0 AS quita
+    SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_memo = '{}';
+    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda, IFNULL(j.quita, 0) AS quita
                 FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
                        n FOR ORDINALITY,
                        clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
@@ -716,7 +720,8 @@ BEGIN
                        codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
                        utilidad DECIMAL(14,2) PATH '$[4]',
                        total DECIMAL(14,2) PATH '$[5]',
-                       queda DECIMAL(14,2) PATH '$[6]')) j
+                       queda DECIMAL(14,2) PATH '$[6]',
+                       quita TINYINT PATH '$[7]')) j
                WHERE p_lineas IS NOT NULL
                  AND (acc_margen_cuida(j.codigo)
                       OR EXISTS (SELECT 1 FROM arbol_rec t
@@ -800,35 +805,58 @@ BEGIN
         END IF;
         SET v_u2 = v_u, v_t2 = v_t;
         arriba: FOR s IN (SELECT t.ancestro AS cod FROM arbol_rec t WHERE t.codigo = v_padre ORDER BY t.dist) DO
-          -- The owner's row and those above it post nothing; a sub-bank outside the owner's tree neither.
-          SELECT s.cod = v_duenio
-                 OR NOT (v_duenio = '0001' OR EXISTS (SELECT 1 FROM arbol_rec o WHERE o.codigo = s.cod AND o.ancestro = v_duenio))
-                 OR (NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', s.cod, '"'))
-                     AND (JSON_CONTAINS_PATH(v_propias, 'one', CONCAT('$."', s.cod, '"'))
-                          OR (p_lineas IS NULL
-                              AND EXISTS (SELECT 1 FROM sistemas_lote b
-                                           WHERE b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
-                                             AND b.banca = p_banca AND b.clase = 'R' AND b.cod_agencia = s.cod))))
-                 OR EXISTS (SELECT 1 FROM historico_sistemas_rec h
-                             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'I'
-                               AND NOT (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca)))
-            INTO v_queda;
+          SET v_camino = CONCAT('$."', s.cod, '"');
+          -- What the lines' judging reads of the sub-bank is read once, for every line that rolls up to
+          -- it (v_memo, emptied whenever v_sin changes): whether its row is not one the lines move,
+          -- its rolled-up row as stored and its price, and what its posting holds of the day now.
+          IF JSON_CONTAINS_PATH(v_memo, 'one', v_camino) THEN
+            SET v_queda = JSON_VALUE(v_memo, CONCAT(v_camino, '[0]')),
+                v_uo = JSON_VALUE(v_memo, CONCAT(v_camino, '[1]')),
+                v_to = JSON_VALUE(v_memo, CONCAT(v_camino, '[2]')),
+                v_gan = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[3]')), ''),
+                v_base = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[4]')), '');
+          ELSE
+            -- The owner's row and those above it post nothing; a sub-bank outside the owner's tree neither.
+            SELECT s.cod = v_duenio
+                   OR NOT (v_duenio = '0001' OR EXISTS (SELECT 1 FROM arbol_rec o WHERE o.codigo = s.cod AND o.ancestro = v_duenio))
+                   OR (NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', s.cod, '"'))
+                       AND (JSON_CONTAINS_PATH(v_propias, 'one', CONCAT('$."', s.cod, '"'))
+                            OR (p_lineas IS NULL
+                                AND EXISTS (SELECT 1 FROM sistemas_lote b
+                                             WHERE b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+                                               AND b.banca = p_banca AND b.clase = 'R' AND b.cod_agencia = s.cod))))
+                   OR EXISTS (SELECT 1 FROM historico_sistemas_rec h
+                               WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'I'
+                                 AND NOT (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca)))
+              INTO v_queda;
+            -- Its rolled-up row as stored; its price as the derivation takes it (the stored one, unless
+            -- the bank lies strictly above the sub-bank).
+            SELECT IFNULL(MAX(h.utilidad), 0), IFNULL(MAX(h.utilidad_total), 0),
+                   COALESCE(MAX(h.gan_cierre), (SELECT g.gan FROM ots_precio g WHERE g.id_sistema = p_sis AND g.fecha = p_dia
+                                                                           AND g.cod_agencia = s.cod)),
+                   (SELECT p.valor_gan FROM porcentaje_sistemas_rec p WHERE p.ide_sistema = p_sis AND p.cod_agencia = s.cod)
+              INTO v_uo, v_to, v_precio, v_gan
+              FROM historico_sistemas_rec h
+             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'R';
+            IF v_precio IS NOT NULL AND NOT (IFNULL(p_banca, '0001') = '0001' OR acc_banca_superior(s.cod, p_banca)) THEN
+              SET v_gan = NULLIF(v_precio, -1);
+            END IF;
+            -- What its release day frees and what its postings of the system hold of the day now.
+            SET v_base = NULL;
+            IF JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
+              SELECT ots_liberado(p_sis, 'R', s.cod, p_dia, 0)
+                     + IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                                WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = s.cod), 0)
+                INTO v_base;
+            END IF;
+            SET v_memo = JSON_SET(v_memo, v_camino,
+                                  JSON_ARRAY(v_queda, CAST(v_uo AS CHAR), CAST(v_to AS CHAR), IFNULL(CAST(v_gan AS CHAR), ''),
+                                             IFNULL(CAST(v_base AS CHAR), ''), '', '', ''));
+          END IF;
           IF v_queda THEN
             LEAVE arriba;
           END IF;
-          SET v_camino = CONCAT('$."', s.cod, '"');
-          -- Its rolled-up row as stored, or as the kept lines before left it; its price as the
-          -- derivation takes it (the stored one, unless the bank lies strictly above the sub-bank).
-          SELECT IFNULL(MAX(h.utilidad), 0), IFNULL(MAX(h.utilidad_total), 0),
-                 COALESCE(MAX(h.gan_cierre), (SELECT g.gan FROM ots_precio g WHERE g.id_sistema = p_sis AND g.fecha = p_dia
-                                                                         AND g.cod_agencia = s.cod)),
-                 (SELECT p.valor_gan FROM porcentaje_sistemas_rec p WHERE p.ide_sistema = p_sis AND p.cod_agencia = s.cod)
-            INTO v_uo, v_to, v_precio, v_gan
-            FROM historico_sistemas_rec h
-           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'R';
-          IF v_precio IS NOT NULL AND NOT (IFNULL(p_banca, '0001') = '0001' OR acc_banca_superior(s.cod, p_banca)) THEN
-            SET v_gan = NULLIF(v_precio, -1);
-          END IF;
+          -- Its rolled-up row as the kept lines before left it.
           IF JSON_CONTAINS_PATH(v_u2, 'one', v_camino) THEN
             SET v_uo = JSON_VALUE(v_u2, v_camino), v_to = JSON_VALUE(v_t2, v_camino);
           END IF;
@@ -839,12 +867,22 @@ BEGIN
           IF v_dt > 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
             -- What the closing's posting of the row raises the sub-bank's balance by: the row's new
             -- utilidad_total less what its release day frees, against what it holds of the day now.
-            SELECT v_nt - ots_liberado(p_sis, 'R', s.cod, p_dia, 0)
-                   - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
-                              WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = s.cod), 0)
-              INTO v_sube;
+            SET v_sube = v_nt - v_base;
             IF v_sube > 0 THEN
-              SELECT acc_margen_desde(s.cod, p_dia, v_sube, 0, acc_margen_texto(s.cod), p_bloquear) INTO v_err;
+              -- The margin rule's verdict grows with the rise: a rise at least one found short is
+              -- short, one at most one found with room has room; any other is asked, and remembered.
+              SET v_fmin = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[5]')), ''),
+                  v_pmax = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[6]')), '');
+              IF v_sube >= v_fmin THEN
+                SET v_err = JSON_VALUE(v_memo, CONCAT(v_camino, '[7]'));
+              ELSEIF v_sube <= v_pmax THEN
+                SET v_err = '';
+              ELSE
+                SELECT acc_margen_desde(s.cod, p_dia, v_sube, 0, acc_margen_texto(s.cod), p_bloquear) INTO v_err;
+                SET v_memo = IF(v_err <> '',
+                                JSON_SET(v_memo, CONCAT(v_camino, '[5]'), CAST(v_sube AS CHAR), CONCAT(v_camino, '[7]'), v_err),
+                                JSON_SET(v_memo, CONCAT(v_camino, '[6]'), CAST(v_sube AS CHAR)));
+              END IF;
               IF v_err <> '' THEN
                 LEAVE arriba;
               END IF;
@@ -855,19 +893,20 @@ BEGIN
       IF v_err = '' THEN
         SET v_u = v_u2, v_t = v_t2;
       ELSE
-        SET v_fuera = JSON_ARRAY_APPEND(v_fuera, '$', JSON_ARRAY(l.clave, v_err, l.clase, l.codigo));
+        -- (Joined as text: an append to a JSON array reads the whole array again.)
+        SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '), JSON_ARRAY(l.clave, v_err, l.clase, l.codigo, l.cod_2));
         -- A sub-bank's own line set aside keeps the imported row of its code the day had: that row
         -- goes on holding the lines below it.
         IF l.clase = 'R' AND NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"'))
            AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec h
                             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
                               AND h.origen = 'I') THEN
-          SET v_sin = JSON_SET(v_sin, CONCAT('$."', l.codigo, '"'), v_err), v_otra = 1;
+          SET v_sin = JSON_SET(v_sin, CONCAT('$."', l.codigo, '"'), v_err), v_otra = 1, v_memo = '{}';
         END IF;
       END IF;
     END FOR;
   END WHILE;
-  RETURN v_fuera;
+  RETURN CONCAT('[', v_fuera, ']');
 END$$
 
 -- A release day's posting follows the retained rows of the days before it, whatever the order in which

@@ -30,8 +30,13 @@
 --       his_sistemas_pro_lote takes them ([cod_2, C2, ..., C10]); the answer, one row for each line the
 --       closing would set aside because its posting would leave a code it posts to (its own, or a
 --       sub-bank above it whose rolled-up row takes its figures) no room for its fixed charges and loans
---       (ots_margen_lote, the closing's own rule, the lines judged in cod_2 order as the closing takes
---       them): its place in lines (from 1) and the closing's words. A line for a code the session's bank
+--       (their figures as the import computes them, ots_figuras_lote, in the session's temporary working
+--       rows; ots_margen_lote, the closing's own rule, the lines judged in cod_2 order as the closing takes
+--       them): its place in lines (from 1), the closing's words and its cod_2. An agency row of the day
+--       that the bank's closing would take away (no line of lines names its code) and keep because its
+--       removal would leave a code without room gets a row too, place 0, with the row's cod_2; lines
+--       must then hold every line the console will send of a code that posts to one with an active
+--       fixed charge or a loan (ots_margen_alcanza). A line for a code the session's bank
 --       may not import, or whose values or figures his_sistemas_pro_lote would refuse, gets no row (the
 --       preview marks it by those). It writes
 --       nothing and takes no lock row: its reads are plain ones. Refused ('45000' with the text): the
@@ -43,6 +48,8 @@
 --       the lines of a call (of his_sistemas_pro_lote, or the one line of his_sistemas_pro), its checks
 --       done: every line read, checked and computed together (the formulas by ots_figuras_lote,
 --       formulas.sql), the lines before the first refused one kept and audited, committed.
+--   ots_calculo_crear()   the session's working rows of the figures (ots_calculo, a temporary table in
+--       memory), for ots_lote_guardar and the preview's question.
 --   ots_importar(system, day, cod_2, C2..C10 as read, user, bank)   the write, checks done; the demo's
 --       loader calls it as the administrator (session 0), and a line whose code is unknown or outside
 --       the bank's sub-tree then goes to sistemas_sin_codigo, counted nowhere.
@@ -387,6 +394,26 @@ END$$
 
 -- The lines of a call, checks of the call done: kept in this session's batch and audited up to the first
 -- refused one (p_malo, from 1; NULL when none), whose refusal and audit text come back; committed.
+CREATE OR REPLACE PROCEDURE ots_calculo_crear()
+  MODIFIES SQL DATA
+BEGIN
+  -- The figures' working rows, in memory: the formulas by their ids (ots_formula), none where the slot
+  -- is not computed (no retention without a release day and its formula; no utilidad formula).
+  CREATE TEMPORARY TABLE IF NOT EXISTS ots_calculo (
+    n INT NOT NULL PRIMARY KEY, cod2 VARCHAR(30) NOT NULL, clase CHAR(1) NOT NULL, codigo VARCHAR(10) NOT NULL,
+    duenio VARCHAR(10) NOT NULL, v2 DECIMAL(14,2), v3 DECIMAL(14,2), v4 DECIMAL(14,2), v5 DECIMAL(14,2),
+    v6 DECIMAL(14,2), v7 DECIMAL(14,2), v8 DECIMAL(14,2), v9 DECIMAL(14,2), v10 DECIMAL(14,2), por DECIMAL(6,2),
+    que DECIMAL(6,2), gan DECIMAL(6,2), fv INT UNSIGNED, fc INT UNSIGNED, fp INT UNSIGNED, fq INT UNSIGNED,
+    fu INT UNSIGNED, lenta TINYINT NOT NULL DEFAULT 0, ventas DECIMAL(14,2) NOT NULL DEFAULT 0,
+    comision DECIMAL(14,2) NOT NULL DEFAULT 0, premios DECIMAL(14,2) NOT NULL DEFAULT 0,
+    queda DECIMAL(14,2) NOT NULL DEFAULT 0, utilidad DECIMAL(14,2) NOT NULL DEFAULT 0,
+    utilidad_total DECIMAL(14,2) NOT NULL DEFAULT 0, flag TINYINT NOT NULL DEFAULT 0,
+    flag_f TINYINT NOT NULL DEFAULT 0, fuera TINYINT NOT NULL DEFAULT 0, invalida TINYINT NOT NULL DEFAULT 0,
+    a DECIMAL(38,10), b DECIMAL(38,10), nv DECIMAL(65,20), r1 DECIMAL(38,10),
+    r2 DECIMAL(38,10), r3 DECIMAL(38,10), r4 DECIMAL(38,10), r5 DECIMAL(38,10), r6 DECIMAL(38,10), r7 DECIMAL(38,10),
+    r8 DECIMAL(38,10), KEY (cod2)) ENGINE=MEMORY;
+END$$
+
 CREATE OR REPLACE PROCEDURE ots_lote_guardar(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT, IN p_usuario TEXT,
                                              IN p_banca TEXT, OUT p_malo INT, OUT p_err VARCHAR(300), OUT p_texto TEXT)
   MODIFIES SQL DATA
@@ -424,21 +451,7 @@ BEGIN
     fv VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, fc VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
     fp VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin, fq VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
     fu VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin) ENGINE=Aria TRANSACTIONAL=0;
-  -- The figures' working rows, in memory: the formulas by their ids (ots_formula), none where the slot
-  -- is not computed (no retention without a release day and its formula; no utilidad formula).
-  CREATE TEMPORARY TABLE IF NOT EXISTS ots_calculo (
-    n INT NOT NULL PRIMARY KEY, cod2 VARCHAR(30) NOT NULL, clase CHAR(1) NOT NULL, codigo VARCHAR(10) NOT NULL,
-    duenio VARCHAR(10) NOT NULL, v2 DECIMAL(14,2), v3 DECIMAL(14,2), v4 DECIMAL(14,2), v5 DECIMAL(14,2),
-    v6 DECIMAL(14,2), v7 DECIMAL(14,2), v8 DECIMAL(14,2), v9 DECIMAL(14,2), v10 DECIMAL(14,2), por DECIMAL(6,2),
-    que DECIMAL(6,2), gan DECIMAL(6,2), fv INT UNSIGNED, fc INT UNSIGNED, fp INT UNSIGNED, fq INT UNSIGNED,
-    fu INT UNSIGNED, lenta TINYINT NOT NULL DEFAULT 0, ventas DECIMAL(14,2) NOT NULL DEFAULT 0,
-    comision DECIMAL(14,2) NOT NULL DEFAULT 0, premios DECIMAL(14,2) NOT NULL DEFAULT 0,
-    queda DECIMAL(14,2) NOT NULL DEFAULT 0, utilidad DECIMAL(14,2) NOT NULL DEFAULT 0,
-    utilidad_total DECIMAL(14,2) NOT NULL DEFAULT 0, flag TINYINT NOT NULL DEFAULT 0,
-    flag_f TINYINT NOT NULL DEFAULT 0, fuera TINYINT NOT NULL DEFAULT 0, invalida TINYINT NOT NULL DEFAULT 0,
-    a DECIMAL(38,10), b DECIMAL(38,10), nv DECIMAL(65,20), r1 DECIMAL(38,10),
-    r2 DECIMAL(38,10), r3 DECIMAL(38,10), r4 DECIMAL(38,10), r5 DECIMAL(38,10), r6 DECIMAL(38,10), r7 DECIMAL(38,10),
-    r8 DECIMAL(38,10), KEY (cod2)) ENGINE=MEMORY;
+  CALL ots_calculo_crear();
   DELETE FROM ots_lineas;
   DELETE FROM ots_calculo;
   INSERT INTO ots_lineas (n, cod, c2, c3, c4, c5, c6, c7, c8, c9, c10, cod2, clase, codigo, duenio, arbol, v2, v3, v4,
@@ -632,10 +645,9 @@ BEGIN
   DECLARE v_ok TINYINT;
   DECLARE v_err VARCHAR(200) DEFAULT '';
   DECLARE v_vals TEXT;
-  DECLARE v_ventas, v_comision, v_premios, v_queda, v_utilidad, v_total DECIMAL(14,2);
-  DECLARE v_error TINYINT;
   DECLARE v_fuera LONGTEXT DEFAULT '[]';
-  DECLARE v_juzgar LONGTEXT DEFAULT '[]';
+  -- The lines to judge, as the items of a JSON array.
+  DECLARE v_juzgar LONGTEXT DEFAULT '';
 
   CALL b_sesion_exige('his_sistemas_margen', 85);
   -- Every read below is a SELECT's (its own, or that of a function it calls): a plain read of what is
@@ -660,7 +672,17 @@ BEGIN
   -- The lines of a code the bank may import (its code as ots_codigo finds it: an agency's first, else a
   -- sub-bank's), not closed by a bank above, that post to a code with an active fixed charge or a loan
   -- (their own, or a sub-bank's above them: ots_margen_alcanza).
-  FOR l IN (SELECT j.n, k.cod_2, k.clase, k.codigo, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10
+  -- Their figures as the import computes them (ots_figuras_lote over this session's working rows
+  -- ots_calculo: a temporary table, which locks and stores nothing), each formula by the steps it was
+  -- compiled to; a line with a formula not compiled yet, or deeper than the registers, by ots_figuras.
+  CALL ots_calculo_crear();
+  DELETE FROM ots_calculo;
+  FOR l IN (SELECT j.n, k.cod_2, k.clase, k.codigo, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10,
+                   k.por, k.que, k.gan, ov.id AS fv, oc.id AS fc, op.id AS fp, oq.id AS fq, ou.id AS fu,
+                   ov.id IS NULL OR oc.id IS NULL OR op.id IS NULL OR (k.dq <> 0 AND k.fq <> '' AND oq.id IS NULL)
+                     OR (k.fu <> '' AND ou.id IS NULL)
+                     OR GREATEST(ov.regs, oc.regs, op.regs, IFNULL(oq.regs, 0), IFNULL(ou.regs, 0)) > 8 AS lenta,
+                   NOT (ov.valida AND oc.valida AND op.valida AND IFNULL(oq.valida, 1) AND IFNULL(ou.valida, 1)) AS invalida
               FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
                      n FOR ORDINALITY,
                      cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
@@ -673,14 +695,24 @@ BEGIN
                      c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
                      c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
                      c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) j
-              JOIN (SELECT 'A' AS clase, a.cod_2, a.cod_agencia AS codigo FROM porcentaje_sistemas_age a
+              JOIN (SELECT 'A' AS clase, a.cod_2, a.cod_agencia AS codigo, a.valor_por AS por, a.valor_que AS que,
+                           a.valor_gan AS gan, a.dia_queda AS dq, a.cventas AS fv, a.ccomision AS fc,
+                           a.cpremios AS fp, a.cqueda AS fq, a.cutilidad AS fu
+                      FROM porcentaje_sistemas_age a
                      WHERE a.ide_sistema = v_sis
                     UNION ALL
-                    SELECT 'R', r.cod_2, r.cod_agencia FROM porcentaje_sistemas_rec r
+                    SELECT 'R', r.cod_2, r.cod_agencia, r.valor_por, r.valor_que, r.valor_gan, r.dia_queda, r.cventas,
+                           r.ccomision, r.cpremios, r.cqueda, r.cutilidad
+                      FROM porcentaje_sistemas_rec r
                      WHERE r.ide_sistema = v_sis
                        AND NOT EXISTS (SELECT 1 FROM porcentaje_sistemas_age a
                                         WHERE a.ide_sistema = v_sis AND a.cod_2 = r.cod_2)) k
                 ON k.cod_2 = TRIM(j.cod)
+              LEFT JOIN ots_formula ov ON ov.formula = k.fv COLLATE utf8mb4_bin
+              LEFT JOIN ots_formula oc ON oc.formula = k.fc COLLATE utf8mb4_bin
+              LEFT JOIN ots_formula op ON op.formula = k.fp COLLATE utf8mb4_bin
+              LEFT JOIN ots_formula oq ON k.dq <> 0 AND k.fq <> '' AND oq.formula = k.fq COLLATE utf8mb4_bin
+              LEFT JOIN ots_formula ou ON k.fu <> '' AND ou.formula = k.fu COLLATE utf8mb4_bin
              WHERE ots_margen_alcanza(k.clase, k.codigo) AND ots_en_red(k.clase, k.codigo, v_banca)
                AND ots_tomada(v_sis, v_dia, k.clase, k.codigo, v_banca) IS NULL
              ORDER BY j.n) DO
@@ -688,22 +720,48 @@ BEGIN
     -- one amount rule refuses the line, which the preview marks by its amount.
     SET v_vals = ots_valores(l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10);
     IF v_vals IS NOT NULL THEN
-      CALL ots_figuras(l.clase, v_sis, l.codigo, v_vals, v_ventas, v_comision, v_premios, v_queda, v_utilidad,
-                       v_total, v_error);
-      -- A figure out of the range of an amount refuses the line at the import.
-      IF v_error < 2 THEN
-        SET v_juzgar = JSON_ARRAY_APPEND(v_juzgar, '$',
-                                         JSON_ARRAY(l.n, l.cod_2, l.clase, l.codigo, v_utilidad, v_total, v_queda));
-      END IF;
+      INSERT INTO ots_calculo (n, cod2, clase, codigo, duenio, v2, v3, v4, v5, v6, v7, v8, v9, v10, por, que, gan,
+                               fv, fc, fp, fq, fu, lenta, invalida)
+      VALUES (l.n, l.cod_2, l.clase, l.codigo, '', JSON_VALUE(v_vals, '$.C2'), JSON_VALUE(v_vals, '$.C3'),
+              JSON_VALUE(v_vals, '$.C4'), JSON_VALUE(v_vals, '$.C5'), JSON_VALUE(v_vals, '$.C6'),
+              JSON_VALUE(v_vals, '$.C7'), JSON_VALUE(v_vals, '$.C8'), JSON_VALUE(v_vals, '$.C9'),
+              JSON_VALUE(v_vals, '$.C10'), l.por, l.que, l.gan, l.fv, l.fc, l.fp, l.fq, l.fu, IFNULL(l.lenta, 1),
+              IFNULL(l.invalida, 0));
     END IF;
   END FOR;
+  CALL ots_figuras_lote(v_sis);
+  -- A figure out of the range of an amount refuses the line at the import.
+  FOR c IN (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda FROM ots_calculo WHERE NOT fuera ORDER BY n) DO
+    -- (Joined as text: an append to a JSON array reads the whole array again.)
+    SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '),
+                          JSON_ARRAY(c.n, c.cod2, c.clase, c.codigo, c.utilidad, c.utilidad_total, c.queda));
+  END FOR;
+  DELETE FROM ots_calculo;
+  -- The agency rows of the day this bank's closing would take away because no line of the file names
+  -- their code (nor one the preview marked, which is not sent): the closing judges each as a line of no
+  -- figures whose postings go. Only those posting to a code with an active fixed charge or a loan can
+  -- leave one short, and every line of such a code is among the lines sent.
+  FOR d IN (SELECT h.cod_2, h.cod_agencia
+              FROM historico_sistemas_age h
+              LEFT JOIN (SELECT DISTINCT a.cod_agencia
+                           FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                  cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]')) j
+                           JOIN porcentaje_sistemas_age a ON a.ide_sistema = v_sis AND a.cod_2 = TRIM(j.cod)) f
+                ON f.cod_agencia = h.cod_agencia
+             WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND f.cod_agencia IS NULL
+               AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
+               AND ots_margen_alcanza('A', h.cod_agencia)
+             ORDER BY h.cod_2) DO
+    SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '), JSON_ARRAY(0, d.cod_2, 'A', d.cod_agencia, 0, 0, 0, 1));
+  END FOR;
   -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
-  SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, v_juzgar, 0) INTO v_fuera;
-  SELECT j.n, j.motivo
+  SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, CONCAT('[', v_juzgar, ']'), 0) INTO v_fuera;
+  SELECT j.n, j.motivo, j.cod_2
     FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
            n INT PATH '$[0]',
-           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]')) j
-   ORDER BY j.n;
+           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+           cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) j
+   ORDER BY j.n, j.cod_2;
 END$$
 
 DELIMITER ;
