@@ -4,7 +4,6 @@
 #include "platform/base/Amount.h"
 #include "platform/base/Words.h"
 #include "platform/base/XlsxReader.h"
-#include "platform/base/XlsxShownRows.h"
 
 #include <nlohmann/json.hpp>
 
@@ -511,83 +510,22 @@ SheetResult readSheetBytes(std::string bytes, const std::string& extension, int 
 
 namespace {
 
-// Whether a line is kept by its key and gross cells (as the file holds them: trimmed here).
-[[gnu::always_inline]] inline bool keptLine(const Layout& layout, std::string_view keyText, std::string_view grossText) {
-    keyText = trimmedView(keyText);
-    bool keep = !keyText.empty() && std::none_of(layout.filters.begin(), layout.filters.end(), [&](const std::string& w) {
-        return !w.empty() && keyText.find(w) != std::string_view::npos;
-    });
-    if (keep && trimmedView(grossText) == "0") keep = layout.zeroAmounts;
-    return keep;
-}
-
-// A kept line added to the preview: its non-empty trimmed cells [0, count) fill fields 1 .. 12, each
-// amount field (2 .. 10) read as it is met: a sent one that does not read marks the line, and the
-// line's amounts count in the totals unless it is marked. text(i) and written(i) give a cell; place(t)
-// where the field t lies in the grid's text.
-template <typename Text, typename Written, typename Place>
-[[gnu::always_inline]] inline void addLine(Preview& p, const Layout& layout, std::uint32_t sheetRow, std::size_t count,
-                                           Text text, Written written, Place place) {
-    std::uint32_t* bounds = p.rows.addRow();
-    // The line's amounts: the line writes the ones it reads (bit c of `read` for column c).
-    std::array<Decimal, 11> amounts;
-    std::uint32_t read = 0;
-    std::string faults;
-    bool hasCode = false;
-    int column = 1;
-    for (std::size_t i = 0; i < count && column <= kFieldColumns; ++i) {
-        const std::string_view t = trimmedView(text(i));
-        if (t.empty()) continue;
-        bounds[2 * column - 2] = place(t);
-        bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
-        hasCode = hasCode || column == layout.codeColumn;
-        if (column >= 2 && column <= 10) {
-            // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
-            const bool twoWays = written(i) && hasMarks(t);
-            Decimal& amount = amounts[static_cast<std::size_t>(column)];
-            amount::Reading r;
-            if (!twoWays && amount::readPlain(t, kAmountRule, r) && r) {
-                amount = r.value;
-            } else {
-                amount = Decimal();
-                readOther(t, column, layout.sent[static_cast<std::size_t>(column)] >= 1, twoWays, amount, faults);
-            }
-            read |= 1u << column;
-        }
-        ++column;
-    }
-    for (; column <= kFieldColumns; ++column) bounds[2 * column - 2] = bounds[2 * column - 1] = 0;
-    std::string why = hasCode          ? std::move(faults)
-                      : faults.empty() ? std::string("Sin codigo alterno")
-                                       : "Sin codigo alterno; " + faults;
-    if (why.empty())
-        for (std::size_t i = 2; i <= 10; ++i)
-            if (read >> i & 1u) p.totals[i] += amounts[i];
-    p.lines.push_back(sheetRow);
-    p.marks.push_back(std::move(why));
-}
-
-// The key or the gross column beyond the used range's columns: the preview's problem, or empty.
-std::string columnsProblem(const Layout& layout, std::uint32_t columns) {
-    const auto key = static_cast<std::uint32_t>(layout.keyColumn);
-    const auto gross = static_cast<std::uint32_t>(layout.grossColumn);
-    if (key > columns)
-        return "La columna clave (xcol = " + std::to_string(key) + ") esta fuera de las " + std::to_string(columns) +
-               " columnas usadas de la hoja";
-    if (gross > columns)
-        return "La columna de ventas brutas (NrocolBrutas = " + std::to_string(gross) + ") esta fuera de las " +
-               std::to_string(columns) + " columnas usadas de la hoja";
-    return {};
-}
-
 // The preview of the sheet; its grid without its text (the rows' fields are where they lie in the
 // sheet's block).
 Preview buildRows(const Layout& layout, const Sheet& sheet) {
     Preview p;
     const auto key = static_cast<std::uint32_t>(layout.keyColumn);
     const auto gross = static_cast<std::uint32_t>(layout.grossColumn);
-    p.problem = columnsProblem(layout, sheet.columns);
-    if (!p.problem.empty()) return p;
+    if (key > sheet.columns) {
+        p.problem = "La columna clave (xcol = " + std::to_string(key) + ") esta fuera de las " +
+                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
+        return p;
+    }
+    if (gross > sheet.columns) {
+        p.problem = "La columna de ventas brutas (NrocolBrutas = " + std::to_string(gross) + ") esta fuera de las " +
+                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
+        return p;
+    }
     const auto first = static_cast<std::uint32_t>(layout.firstRow);
     if (first > sheet.rows) return p;
     const auto& lines = sheet.lines();
@@ -596,6 +534,9 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
     p.lines.reserve(lines.size());
     p.marks.reserve(lines.size());
     std::uint32_t next = first;
+    // A line's amounts: each line writes the ones it reads (bit c of `read` for column c), so the
+    // array is not cleared line by line.
+    std::array<Decimal, 11> amounts;
     auto line = std::lower_bound(lines.begin(), lines.end(), first,
                                  [](const Sheet::Line& l, std::uint32_t r) { return l.row < r; });
     for (; line != lines.end() && line->row <= sheet.rows; ++line) {
@@ -610,140 +551,57 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
             if (c == gross) grossText = sheet.textAt(i);
             if (c >= key && c >= gross) break;
         }
-        if (!keptLine(layout, keyText, grossText)) {
+        keyText = trimmedView(keyText);
+        bool keep = !keyText.empty() &&
+                    std::none_of(layout.filters.begin(), layout.filters.end(), [&](const std::string& w) {
+                        return !w.empty() && keyText.find(w) != std::string_view::npos;
+                    });
+        if (keep && trimmedView(grossText) == "0") keep = layout.zeroAmounts;
+        if (!keep) {
             ++p.ignored;
             continue;
         }
-        // The fields lie in the grid's text where they lie in the sheet's block.
-        addLine(
-            p, layout, sheet.firstRow + line->row - 1, to - from, [&](std::size_t i) { return sheet.textAt(from + i); },
-            [&](std::size_t i) { return sheet.cellAt(from + i).written != 0; },
-            [&](std::string_view t) { return static_cast<std::uint32_t>(t.data() - sheet.block().data()); });
+        // The fields lie in the grid's text where they lie in the sheet's block. Each amount field
+        // (2 .. 10) is read as it is met: a sent one that does not read marks the line, and the
+        // line's amounts count in the totals unless it is marked.
+        std::uint32_t* bounds = p.rows.addRow();
+        std::uint32_t read = 0;
+        std::string faults;
+        bool hasCode = false;
+        int column = 1;
+        for (std::size_t i = from; i < to && column <= kFieldColumns; ++i) {
+            const std::string_view t = trimmedView(sheet.textAt(i));
+            if (t.empty()) continue;
+            bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.block().data());
+            bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
+            hasCode = hasCode || column == layout.codeColumn;
+            if (column >= 2 && column <= 10) {
+                // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
+                const bool twoWays = sheet.cellAt(i).written && hasMarks(t);
+                Decimal& amount = amounts[static_cast<std::size_t>(column)];
+                amount::Reading r;
+                if (!twoWays && amount::readPlain(t, kAmountRule, r) && r) {
+                    amount = r.value;
+                } else {
+                    amount = Decimal();
+                    readOther(t, column, layout.sent[static_cast<std::size_t>(column)] >= 1, twoWays, amount, faults);
+                }
+                read |= 1u << column;
+            }
+            ++column;
+        }
+        for (; column <= kFieldColumns; ++column) bounds[2 * column - 2] = bounds[2 * column - 1] = 0;
+        std::string why = hasCode          ? std::move(faults)
+                          : faults.empty() ? std::string("Sin codigo alterno")
+                                           : "Sin codigo alterno; " + faults;
+        if (why.empty())
+            for (std::size_t i = 2; i <= 10; ++i)
+                if (read >> i & 1u) p.totals[i] += amounts[i];
+        p.lines.push_back(sheet.firstRow + line->row - 1);
+        p.marks.push_back(std::move(why));
     }
     p.ignored += static_cast<int>(sheet.rows + 1 - next);
     return p;
-}
-
-// The preview built as a workbook's sheet is read, row by row, with what readSheet and build give:
-// the same limits, the same first refused cell, the same rows, marks and totals. The used range's
-// first column is taken from the first row that shows something; a sheet whose used range turns out
-// to begin further left (a styled cell in a later row) is read again by readSheet and build.
-class RowBuilder final : public xlsx::shown::RowSink {
-public:
-    RowBuilder(const Layout& layout) : layout_(layout), next_(static_cast<std::uint32_t>(layout.firstRow)) {}
-
-    void begin(std::uint64_t bytes) override {
-        // Room for what a sheet of this many bytes usually holds: some 256 bytes of XML a line, a field
-        // of some 10 bytes for every 40 of XML.
-        const auto lines = static_cast<std::size_t>(std::min<std::uint64_t>(bytes / 256, kMaxLines + 1));
-        p_.rows.reserve(lines);
-        p_.lines.reserve(lines);
-        p_.marks.reserve(lines);
-        text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes / 4, kMaxText + 1)));
-    }
-
-    bool row(std::uint32_t index, const xlsx::shown::Cell* cells, std::size_t count, const xlsx::UsedRange& used) override {
-        // The row's texts, one block.
-        const char* const from = cells[0].text.data();
-        const std::string_view block(from, static_cast<std::size_t>(cells[count - 1].text.data() +
-                                                                    cells[count - 1].text.size() - from));
-        // The limits, counted as the sheet's block would hold the cells.
-        ++lines_;
-        cells_ += count;
-        textBytes_ += block.size();
-        if (lines_ > kMaxLines || cells_ > kMaxCells || textBytes_ > kMaxText) {
-            over_ = true;
-            return false;
-        }
-        if (!bad_.empty()) return true;   // the file is refused: only the limits still count
-        if (!plainAscii(block))
-            for (std::size_t i = 0; i < count; ++i)
-                if (badText(cells[i].text)) {
-                    bad_ = "Fila " + std::to_string(index) + ", columna " + xlsx::columnLetters(cells[i].column) +
-                           ": la celda tiene " + badTextName(cells[i].text) + ", que no se admite en un archivo a importar";
-                    return true;
-                }
-        if (firstColumn_ == 0) firstColumn_ = used.firstColumn;
-        const std::uint32_t line = index - used.firstRow + 1;   // its used-range row
-        if (line < static_cast<std::uint32_t>(layout_.firstRow)) return true;
-        p_.ignored += static_cast<int>(line - next_);
-        next_ = line + 1;
-        // The key and gross cells, by used-range column.
-        const auto key = static_cast<std::uint32_t>(layout_.keyColumn) + firstColumn_ - 1;
-        const auto gross = static_cast<std::uint32_t>(layout_.grossColumn) + firstColumn_ - 1;
-        std::string_view keyText, grossText;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t c = cells[i].column;
-            if (c == key) keyText = cells[i].text;
-            if (c == gross) grossText = cells[i].text;
-            if (c >= key && c >= gross) break;
-        }
-        if (!keptLine(layout_, keyText, grossText)) {
-            ++p_.ignored;
-            return true;
-        }
-        // The row's block copied whole into the grid's text; the fields lie where they lie in it.
-        const auto base = static_cast<std::uint32_t>(text_.size());
-        text_.append(block);
-        addLine(
-            p_, layout_, index, count, [&](std::size_t i) { return cells[i].text; },
-            [&](std::size_t i) { return cells[i].written; },
-            [&](std::string_view t) { return base + static_cast<std::uint32_t>(t.data() - from); });
-        return true;
-    }
-
-    // The preview of the whole sheet (its used range `used`), or nullopt when it must be read again.
-    std::optional<Preview> finish(const xlsx::UsedRange& used) {
-        Preview p;
-        if (over_) p.problem = tooLarge();
-        else if (!bad_.empty()) p.problem = std::move(bad_);
-        else if (used.empty() || used.rows() < static_cast<std::uint32_t>(std::max(layout_.firstRow, 0)) || used.columns() < 1)
-            p.problem = "El archivo no tiene suficientes datos";
-        else if (used.firstColumn != firstColumn_) return std::nullopt;
-        else p.problem = columnsProblem(layout_, used.columns());
-        if (!p.problem.empty() || static_cast<std::uint32_t>(layout_.firstRow) > used.rows()) return p;
-        p_.ignored += static_cast<int>(used.rows() + 1 - next_);
-        if (!p_.rows.empty()) p_.rows.setText(std::move(text_));
-        return std::move(p_);
-    }
-
-private:
-    const Layout& layout_;
-    Preview p_;
-    std::string text_;   // the kept fields, one after the other
-    std::uint32_t next_;
-    std::uint32_t firstColumn_ = 0;
-    std::size_t lines_ = 0, cells_ = 0, textBytes_ = 0;
-    bool over_ = false;
-    std::string bad_;   // the first refused cell's message
-};
-
-// A problem as the preview's own.
-Preview refused(std::string problem) {
-    Preview p;
-    p.problem = std::move(problem);
-    return p;
-}
-
-// The preview of the workbook `open` gives, in one pass (again by readSheet's and build's steps for a
-// sheet whose used range begins left of its first shown cell).
-template <typename Open>
-Preview previewOf(const Layout& layout, Open open) {
-    std::optional<Preview> p;
-    const SheetResult s = guardedRead([&]() -> SheetResult {
-        const xlsx::Workbook book = open();
-        const int sheet = book.firstWorksheet();
-        if (sheet < 0) return {std::nullopt, "El archivo no tiene suficientes datos"};
-        RowBuilder rows(layout);
-        const xlsx::UsedRange used = xlsx::shown::stream(book, sheet, rows);
-        p = rows.finish(used);
-        if (p) return {std::nullopt, {}};
-        SheetResult r = fromWorkbook(book, layout.firstRow);
-        if (r.sheet) p = build(layout, std::move(*r.sheet));
-        return r;
-    });
-    if (!p) return refused(s.problem);
-    return std::move(*p);
 }
 
 }   // namespace
@@ -758,24 +616,6 @@ Preview build(const Layout& layout, Sheet&& sheet) {
     Preview p = buildRows(layout, sheet);
     if (!p.rows.empty()) p.rows.setText(sheet.takeBlock());
     return p;
-}
-
-Preview previewFile(const std::string& path, const Layout& layout) {
-    std::error_code ec;
-    if (extensionOf(path) != ".xlsx" || !std::filesystem::is_regular_file(path, ec) ||
-        !std::ifstream(path, std::ios::binary).is_open()) {
-        SheetResult s = readSheet(path, layout.firstRow);
-        return s.sheet ? build(layout, std::move(*s.sheet)) : refused(std::move(s.problem));
-    }
-    return previewOf(layout, [&] { return xlsx::Workbook::open(path); });
-}
-
-Preview previewBytes(std::string bytes, const std::string& extension, const Layout& layout) {
-    if (lower(extension) != ".xlsx") {
-        SheetResult s = readSheetBytes(std::move(bytes), extension, layout.firstRow);
-        return s.sheet ? build(layout, std::move(*s.sheet)) : refused(std::move(s.problem));
-    }
-    return previewOf(layout, [&] { return xlsx::Workbook::fromMemory(std::move(bytes)); });
 }
 
 }  // namespace gvb::othersys::preview

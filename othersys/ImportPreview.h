@@ -9,7 +9,6 @@
 //   if (!sheet.problem.empty()) ...                                 // the file's message
 //   auto p = gvb::othersys::preview::build(*layout.layout, *sheet.sheet);
 //   if (!p.problem.empty()) ...                                     // a column beyond the used range
-//   (or both at once: auto p = previewFile(path, *layout.layout), the file's message in p.problem)
 //   markCodes(p, *layout.layout, codes);                            // the system's codes in reach
 //   for (i : p.rows) if (!p.marks[i].empty()) ...                   // a line that is not sent
 //
@@ -207,12 +206,6 @@ Preview build(const Layout& layout, const Sheet& sheet);
 // The same, the grid taking the sheet's block of text instead of a copy of it (the sheet is left
 // without its texts).
 Preview build(const Layout& layout, Sheet&& sheet);
-// readSheet and build in one: the preview of the file by the layout, with readSheet's message or
-// build's in `problem` (and no rows). A workbook's rows are built as its sheet is read, each cell's
-// text looked at once, without the sheet's block of every cell between.
-Preview previewFile(const std::string& path, const Layout& layout);
-// The same, from a workbook or delimited text held in memory (as readSheetBytes).
-Preview previewBytes(std::string bytes, const std::string& extension, const Layout& layout);
 
 // What the server knows of an alternate code of the system, for the console's bank and the day.
 struct CodeInfo {

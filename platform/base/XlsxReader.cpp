@@ -6,7 +6,6 @@
 #include "platform/base/XlsxReader.h"
 
 #include "platform/base/XlsxReaderTesting.h"
-#include "platform/base/XlsxShownRows.h"
 #include "platform/base/Words.h"
 
 #include <pugixml.hpp>
@@ -1360,42 +1359,10 @@ struct RowSink {
         }
         return c.text.size();
     }
-    bool endRow(const UsedRange&) {
+    bool endRow() {
         if (used == 0) return true;
         row.cells.resize(used);   // drops what a wider row left
         return onRow(row);
-    }
-};
-
-// What a cell shows (Cell::display), found from what the stream read of it.
-struct Shows {
-    std::string decoded, scratch;
-    // Sets `show` (a view of the text, or of this one's own room until the next cell); the size of the
-    // text a Cell would hold.
-    [[gnu::always_inline]] std::size_t of(CellKind kind, double number, bool shown, std::string_view text, bool escaped,
-                                          std::string_view& show) {
-        std::string_view held = text;   // the text a Cell would hold
-        if (escaped && mayHoldEscape(text)) {
-            decoded.assign(text);
-            decodeEscapesIn(decoded);
-            held = decoded;
-        }
-        show = held;
-        if (kind != CellKind::Text && kind != CellKind::Error && !(kind == CellKind::Number && shown))
-            show = other(kind, number, held);
-        return held.size();
-    }
-    // What Cell::display shows for the rest: a number whose text is not how it shows (its double read
-    // here when the stream did not read it), a date, a boolean.
-    [[gnu::noinline]] std::string_view other(CellKind kind, double number, std::string_view held) {
-        Cell c;
-        c.kind = kind;
-        c.number = number;
-        c.text.assign(held);
-        if (kind == CellKind::Number) std::from_chars(held.data(), held.data() + held.size(), c.number);
-        const std::string_view v = c.display(scratch);
-        if (v.data() != scratch.data()) scratch.assign(v);   // a view of c's own text
-        return scratch;
     }
 };
 
@@ -1404,19 +1371,26 @@ struct ShownSink {
     static constexpr bool kNumbers = false;   // a Number's double only where its text does not show it
     explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {}
     ShownCells& into;
-    Shows shows;
     std::uint32_t row = 0;
     bool started = false;    // the row has its line
     std::size_t cells = 0;   // of into.cells, which holds room beyond them until finish()
     void finish() { into.cells.resize(cells); }
+    std::string decoded, scratch;
     void beginRow(std::uint32_t r) {
         row = r;
         started = false;
     }
     [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
                                             std::string_view text, bool escaped) {
-        std::string_view show;
-        const std::size_t held = shows.of(kind, number, shown, text, escaped, show);
+        std::string_view held = text;   // the text a Cell would hold
+        if (escaped && mayHoldEscape(text)) {
+            decoded.assign(text);
+            decodeEscapesIn(decoded);
+            held = decoded;
+        }
+        std::string_view show = held;
+        if (kind != CellKind::Text && kind != CellKind::Error && !(kind == CellKind::Number && shown))
+            show = shownOther(kind, number, held);
         if (!show.empty()) {
             if (!started) {
                 into.lines.push_back({row, static_cast<std::uint32_t>(cells)});
@@ -1432,62 +1406,23 @@ struct ShownSink {
             if (cells == into.cells.size()) into.cells.resize(cells + 4096);
             into.cells[cells++] = c;
         }
-        return held;
+        return held.size();
     }
-    bool endRow(const UsedRange&) {
+    // What Cell::display shows for the rest: a number whose text is not how it shows (its double read
+    // here when the stream did not read it), a date, a boolean.
+    [[gnu::noinline]] std::string_view shownOther(CellKind kind, double number, std::string_view held) {
+        Cell c;
+        c.kind = kind;
+        c.number = number;
+        c.text.assign(held);
+        if (kind == CellKind::Number) std::from_chars(held.data(), held.data() + held.size(), c.number);
+        const std::string_view v = c.display(scratch);
+        if (v.data() != scratch.data()) scratch.assign(v);   // a view of c's own text
+        return scratch;
+    }
+    bool endRow() {
         into.over = into.lines.size() > into.maxLines || cells > into.maxCells || into.text.size() > into.maxText;
         return !into.over;
-    }
-};
-
-// Each row's shown cells handed to a shown::RowSink as the row ends, their texts gathered one after
-// the other in a block of the row's own (its room reused from row to row).
-struct ShownRowsSink {
-    static constexpr bool kNumbers = false;   // as ShownSink
-    explicit ShownRowsSink(shown::RowSink& to) : out(to), cells(64) {}
-    shown::RowSink& out;
-    Shows shows;
-    std::uint32_t row = 0;
-    std::unique_ptr<char[]> text;
-    std::size_t size = 0, room = 0;
-    // The row's cells, [0, count): their texts' sizes; where they lie is set as the row ends.
-    std::vector<shown::Cell> cells;
-    std::size_t count = 0;
-    void beginRow(std::uint32_t r) {
-        row = r;
-        size = 0;
-        count = 0;
-    }
-    [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
-                                            std::string_view t, bool escaped) {
-        std::string_view show;
-        const std::size_t held = shows.of(kind, number, shown, t, escaped, show);
-        if (!show.empty()) {
-            if (room - size < show.size()) grow(show.size());
-            // Most texts are a few bytes: copied in place rather than through the library's call.
-            char* to = text.get() + size;
-            for (const char ch : show) *to++ = ch;
-            size += show.size();
-            if (count == cells.size()) cells.resize(count + 64);
-            cells[count++] = {column, kind == CellKind::Text, std::string_view(nullptr, show.size())};
-        }
-        return held;
-    }
-    [[gnu::noinline]] void grow(std::size_t more) {
-        const std::size_t want = std::max<std::size_t>({4096, 2 * room, size + more});
-        std::unique_ptr<char[]> grown(new char[want]);
-        if (size) std::memcpy(grown.get(), text.get(), size);
-        text = std::move(grown);
-        room = want;
-    }
-    bool endRow(const UsedRange& used) {
-        if (count == 0) return true;
-        const char* at = text.get();
-        for (std::size_t i = 0; i < count; ++i) {
-            cells[i].text = std::string_view(at, cells[i].text.size());
-            at += cells[i].text.size();
-        }
-        return out.row(row, cells.data(), count, used);
     }
 };
 
@@ -1987,7 +1922,7 @@ struct Workbook::Impl {
                 widen(lastRow, rowFirstCol);
                 widen(lastRow, rowLastCol);
             }
-            if (!sink.endRow(used)) stopped = true;
+            if (!sink.endRow()) stopped = true;
         };
         XmlPull::SimpleCell simple;
         XmlPull::CommonCell common;
@@ -2210,16 +2145,6 @@ UsedRange Workbook::gatherShown(int sheet, ShownCells& into) const {
     } finish{sink};
     return d_->stream(sheet, sink, false);
 }
-
-struct ShownAccess {
-    static UsedRange stream(const Workbook& book, int sheet, shown::RowSink& to) {
-        to.begin(book.sheetBytes(sheet));
-        ShownRowsSink sink(to);
-        return book.d_->stream(sheet, sink, false);
-    }
-};
-
-UsedRange shown::stream(const Workbook& book, int sheet, RowSink& sink) { return ShownAccess::stream(book, sheet, sink); }
 
 SheetData Workbook::read(int sheet) const {
     SheetData data;

@@ -205,7 +205,6 @@ public:
 
 private:
     friend struct InflaterChoice;   // XlsxReaderTesting.h
-    friend struct ShownAccess;      // XlsxShownRows.h
     explicit Workbook(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };
