@@ -39,6 +39,7 @@ CREATE OR REPLACE PROCEDURE b_bloqueo_turno(IN p_clave VARCHAR(80))
   MODIFIES SQL DATA
 BEGIN
   INSERT INTO bloqueos (clave) VALUES (p_clave) ON DUPLICATE KEY UPDATE clave = clave;
+  CALL b_vigia_marcar();
 END$$
 
 CREATE OR REPLACE PROCEDURE b_bloqueo(IN p_clave VARCHAR(80))
@@ -77,6 +78,7 @@ BEGIN
       MESSAGE_TEXT = 'Otra operacion estaba usando los mismos datos y esta no se completo: intentelo de nuevo';
   END IF;
   INSERT INTO bloqueos_version (clave, version) VALUES (p_clave, 1) ON DUPLICATE KEY UPDATE version = version + 1;
+  CALL b_vigia_marcar();
 END$$
 
 DELIMITER ;

@@ -49,11 +49,42 @@ CREATE OR REPLACE FUNCTION b_vigia_aplicacion(p_cuenta VARCHAR(128)) RETURNS TIN
       OR EXISTS (SELECT 1 FROM mysql.roles_mapping m
                   WHERE m.User = p_cuenta AND m.Role = b_rol_consola() AND m.Admin_option = 'N')$$
 
--- The account connection p_hilo signed in with (see above); NULL when it is gone.
+-- The account connection p_hilo signed in with, as the performance schema's threads table names it;
+-- NULL where that table does not (the performance schema off, or the connection gone).
+CREATE OR REPLACE FUNCTION b_cuenta_hilo(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128)
+  READS SQL DATA
+  RETURN (SELECT MAX(PROCESSLIST_USER) FROM performance_schema.threads WHERE PROCESSLIST_ID = p_hilo)$$
+
+-- The account connection p_hilo signed in with (see above), else the process list's; NULL when it is gone.
 CREATE OR REPLACE FUNCTION b_cuenta_conexion(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128)
   READS SQL DATA
-  RETURN IFNULL((SELECT MAX(PROCESSLIST_USER) FROM performance_schema.threads WHERE PROCESSLIST_ID = p_hilo),
-                (SELECT MAX(USER) FROM information_schema.PROCESSLIST WHERE ID = p_hilo))$$
+  RETURN IFNULL(b_cuenta_hilo(p_hilo), (SELECT MAX(USER) FROM information_schema.PROCESSLIST WHERE ID = p_hilo))$$
+
+-- Marks this connection's transaction as a writer's at work (b_vigia_marcas): called by the lock routines
+-- each time they have taken a row. The first call of a transaction writes the mark; a later one finds it
+-- and leaves it as it is, cleared too (b_vigia_desmarcar), so a second writer's call in the same
+-- statement gives no cover again. The row is first written with no transaction (0): that write makes
+-- this transaction a writing one, with the number it keeps to its end, which is then read and written.
+CREATE OR REPLACE PROCEDURE b_vigia_marcar()
+  MODIFIES SQL DATA
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM b_vigia_marcas
+                  WHERE conexion = CONNECTION_ID()
+                    AND trx = (SELECT MAX(trx_id) FROM information_schema.INNODB_TRX
+                                WHERE trx_mysql_thread_id = CONNECTION_ID())) THEN
+    INSERT INTO b_vigia_marcas (conexion, trx, activa) VALUES (CONNECTION_ID(), 0, 1)
+      ON DUPLICATE KEY UPDATE trx = 0, activa = 1;
+    UPDATE b_vigia_marcas
+       SET trx = IFNULL((SELECT MAX(trx_id) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = CONNECTION_ID()), 0)
+     WHERE conexion = CONNECTION_ID();
+  END IF;
+END$$
+
+-- Clears this connection's mark: a function writer calls it before it returns, since its statement's
+-- transaction goes on after it (whatever else the statement evaluates is no writer at work).
+CREATE OR REPLACE PROCEDURE b_vigia_desmarcar()
+  MODIFIES SQL DATA
+  UPDATE b_vigia_marcas SET activa = 0 WHERE conexion = CONNECTION_ID() AND activa = 1$$
 
 -- Ends connection p_hilo when it still runs transaction p_trx (it may have ended since it was read), or,
 -- for a holder of metadata locks (p_trx NULL), when it still holds a table's, and writes its
@@ -128,17 +159,17 @@ BEGIN
       JOIN information_schema.INNODB_LOCKS l ON l.lock_id = e.bloqueo
       JOIN information_schema.INNODB_TRX t ON t.trx_id = e.retiene
       JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id
-      JOIN (SELECT p2.ID, IFNULL(th.PROCESSLIST_USER, p2.USER) AS cuenta
-              FROM information_schema.PROCESSLIST p2
-              LEFT JOIN performance_schema.threads th ON th.PROCESSLIST_ID = p2.ID) a ON a.ID = p.ID
+      JOIN (SELECT h.ID, IFNULL(h.hilo, h.USER) AS cuenta,
+                   h.hilo IS NULL AND h.COMMAND <> 'Sleep' AND h.USER = SUBSTRING_INDEX(CURRENT_USER(), '@', 1) AS incierta
+              FROM (SELECT p2.ID, p2.USER, p2.COMMAND, b_cuenta_hilo(p2.ID) AS hilo
+                      FROM information_schema.PROCESSLIST p2) h) a ON a.ID = p.ID
       LEFT JOIN cadena k ON k.trx = t.trx_id
-     WHERE p.ID <> CONNECTION_ID() AND b_vigia_aplicacion(a.cuenta)
+      LEFT JOIN b_vigia_marcas mk ON mk.conexion = t.trx_mysql_thread_id AND mk.trx = t.trx_id AND mk.activa = 1
+     WHERE p.ID <> CONNECTION_ID() AND (b_vigia_aplicacion(a.cuenta) OR a.incierta)
      GROUP BY t.trx_id, t.trx_mysql_thread_id
-    HAVING (MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000)
-        OR MAX(IFNULL(p.STATE, '')) = 'User sleep'
-        OR (IFNULL(MAX(k.s), 0) >= 40
-            AND NOT (MAX(p.COMMAND) <> 'Sleep' AND MAX(p.USER) <> MAX(a.cuenta)
-                     AND MAX(t.trx_started) >= NOW() - INTERVAL CEIL(MAX(p.TIME_MS) / 1000) SECOND));
+    HAVING (NOT MAX(a.incierta)
+            AND ((MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000) OR MAX(IFNULL(p.STATE, '')) = 'User sleep'))
+        OR (IFNULL(MAX(k.s), 0) >= 40 AND MAX(mk.conexion) IS NULL);
   DECLARE d CURSOR FOR
     SELECT t.trx_id, t.trx_mysql_thread_id, b_cuenta_conexion(p.ID), p.HOST, p.COMMAND, IFNULL(p.STATE, ''), p.TIME_MS,
            t.trx_rows_locked
@@ -164,10 +195,15 @@ BEGIN
             OR (p.STATE = 'User sleep' AND (v_mdl OR p.TIME_MS >= 5000)))
        AND b_vigia_aplicacion(b_cuenta_conexion(p.ID))
      GROUP BY p.ID;
+  DECLARE g CURSOR FOR
+    SELECT k.conexion FROM b_vigia_marcas k
+     WHERE NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p WHERE p.ID = k.conexion);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
 
   -- Cheap when nobody waits, as every second but a few.
   IF EXISTS (SELECT 1 FROM information_schema.INNODB_LOCK_WAITS) THEN
+    -- The marks are read as written, uncommitted (the cursor's rows are read when it opens).
+    SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED;
     OPEN c;
     bucle: LOOP
       FETCH c INTO v_trx, v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_espera, v_retenia, v_esperan;
@@ -191,6 +227,20 @@ BEGIN
                           CONCAT(v_retenia, ' filas'), NULL, NULL);
   END LOOP;
   CLOSE d;
+  -- The marks of connections gone, once a minute, each by its key: a live connection's row may be held
+  -- by its transaction, and the watchdog waits for no one.
+  IF SECOND(NOW()) = 0 THEN
+    SET v_fin = 0;
+    OPEN g;
+    idos: LOOP
+      FETCH g INTO v_hilo;
+      IF v_fin THEN
+        LEAVE idos;
+      END IF;
+      DELETE FROM b_vigia_marcas WHERE conexion = v_hilo;
+    END LOOP;
+    CLOSE g;
+  END IF;
   -- Holders of metadata locks, where the server lists them.
   IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
               WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN
