@@ -15,15 +15,21 @@
 --   - or a transaction it blocks, directly or through a chain of waiters (it blocks one that blocks the
 --     one that waits), has waited 40 s already: short of the server's lock wait time-out (50 s). Every
 --     application holder of the chain is ended at once, so a chain of holders costs one wait, not one
---     each. Unless it is at work in a transaction of its own: it runs one of our routines (the
---     process list names the routine's definer as its user) inside the transaction that statement
---     began, as every call of the console does; a client that opened the transaction before (autocommit
---     off, START TRANSACTION) and calls routines in it is ended all the same.
+--     each. Unless it is a writer at work in its own call's transaction: the lock routines mark a
+--     writer's transaction when it takes its first lock row (b_vigia_marcar: the connection and InnoDB's
+--     number of the transaction, in b_vigia_marcas, which only the definer writes; read here
+--     uncommitted), and a function writer clears the mark before it returns, since its statement goes on
+--     (b_vigia_desmarcar); a later writer's call in the same transaction marks nothing again. A mark of
+--     a transaction that ended matches no holder. Nothing the process list shows (the user, which names
+--     a routine's definer while it runs, even one with no inner statement; the time and statement, which
+--     are the routine's current inner statement's) spares a holder.
 -- Who a connection is, is the account it signed in with, as the server's performance schema names it
 -- (scripts/dbctl starts the server with it on, for its threads table alone): the process list names
 -- the definer while the connection runs a routine, and a holder that kept calling a reading routine
 -- inside its own transaction would be taken for the administrator. Where the performance schema is off
--- (a server not started by scripts/dbctl) the process list's user stands in.
+-- (a server not started by scripts/dbctl) the process list's user stands in, and a holder it names as
+-- the definer while it runs a statement is taken for an application's under the 40 s rule (unmarked,
+-- it is ended).
 -- The server does not list every waiter: a statement that began as a plain read in autocommit (the
 -- console's SELECT of a function writer) and waits in a locking read before it has written anything
 -- is not among its transactions. So a transaction that holds row locks is also ended, waiter seen or
