@@ -329,7 +329,10 @@ TEST_F(Vigia, AHolderInsideARoutineWithNoStatementOfItsOwnIsEnded) {
         const bool seguia = viva(id);
         if (seguia) exec("KILL " + std::to_string(id));
         cubierto.join();
-        if (!original.empty()) exec(original);
+        if (!original.empty()) {
+            exec("DROP FUNCTION b_cuenta_hilo");
+            exec(original);
+        }
         EXPECT_EQ(cierre, "1");
         EXPECT_FALSE(seguia);
         EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) + " de la cuenta % terminada: ejecutando (Query) % (hasta 4_ s)"), 1)
