@@ -315,6 +315,8 @@ TEST_F(Vigia, AHolderInsideARoutineWithNoStatementOfItsOwnIsEnded) {
         }
         auto holder = conexion();
         const unsigned long id = holder->threadId();
+        // A long text: each call spends its time inside the function.
+        ASSERT_TRUE(holder->execute("SET @b = REPEAT('texto ', 20000)"));
         std::jthread cubierto([&] {
             holder->execute("SELECT clave, BENCHMARK(100000000, b_texto_linea(@b)) FROM bloqueos WHERE clave = " +
                             q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE");
