@@ -416,8 +416,9 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
 // console may call that takes a lock row, itself or through the routines it calls, clears that mark
 // (b_vigia_desmarcar) right before each RETURN that follows its first lock row.
 TEST_F(Security, EveryFunctionWriterClearsItsMarkBeforeItReturns) {
-    exec("CREATE OR REPLACE FUNCTION t_sin_desmarcar() RETURNS INT MODIFIES SQL DATA "
-         "BEGIN CALL acc_bloquear('A1'); RETURN 1; END");
+    exec(
+        "CREATE OR REPLACE FUNCTION t_sin_desmarcar() RETURNS INT MODIFIES SQL DATA "
+        "BEGIN CALL acc_bloquear('A1'); RETURN 1; END");
     std::map<std::string, std::pair<std::string, std::string>> routines;   // name -> type, text
     for (const auto& r : rows("SELECT ROUTINE_NAME, ROUTINE_TYPE, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
                               "WHERE ROUTINE_SCHEMA = DATABASE()"))
@@ -438,8 +439,8 @@ TEST_F(Security, EveryFunctionWriterClearsItsMarkBeforeItReturns) {
                     }
     }
     std::vector<std::string> breaches;
-    const std::regex ret("\\bRETURN\\b(?!S)", std::regex::icase), clear("CALL\\s+b_vigia_desmarcar\\s*\\(\\s*\\)\\s*;\\s*$",
-                                                                           std::regex::icase);
+    const std::regex ret("\\bRETURN\\b(?!S)", std::regex::icase),
+        clear("CALL\\s+b_vigia_desmarcar\\s*\\(\\s*\\)\\s*;\\s*$", std::regex::icase);
     for (const auto& [name, r] : routines) {
         if (r.first != "FUNCTION" || !toman.count(name) || internas.count(name)) continue;
         std::size_t first = std::string::npos;

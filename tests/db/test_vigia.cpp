@@ -310,8 +310,9 @@ TEST_F(Vigia, AHolderInsideARoutineWithNoStatementOfItsOwnIsEnded) {
         std::string original;
         if (!hilos) {
             original = rows("SHOW CREATE FUNCTION b_cuenta_hilo").at(0).at(2);
-            exec("CREATE OR REPLACE FUNCTION b_cuenta_hilo(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128) "
-                 "READS SQL DATA RETURN NULL");
+            exec(
+                "CREATE OR REPLACE FUNCTION b_cuenta_hilo(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128) "
+                "READS SQL DATA RETURN NULL");
         }
         auto holder = conexion();
         const unsigned long id = holder->threadId();
@@ -322,12 +323,15 @@ TEST_F(Vigia, AHolderInsideARoutineWithNoStatementOfItsOwnIsEnded) {
                             q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE");
         });
         ASSERT_TRUE(hasta([&] {
-            return scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
-                          "AND ID = " + std::to_string(id)) == "1";
+            return scalar(
+                       "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
+                       "AND ID = " +
+                       std::to_string(id)) == "1";
         }));
         ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 50"), "");
         const std::string cierre = corre(console(), "SELECT his_sistemas_fin(" + q(kSistemasDia) +
-                                                        ", '16', 'resumen', 'A', 'red', '0001', " + q(tokenOf("0001")) + ")");
+                                                        ", '16', 'resumen', 'A', 'red', '0001', " + q(tokenOf("0001")) +
+                                                        ")");
         const bool seguia = viva(id);
         if (seguia) exec("KILL " + std::to_string(id));
         cubierto.join();
@@ -337,7 +341,9 @@ TEST_F(Vigia, AHolderInsideARoutineWithNoStatementOfItsOwnIsEnded) {
         }
         EXPECT_EQ(cierre, "1");
         EXPECT_FALSE(seguia);
-        EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) + " de la cuenta % terminada: ejecutando (Query) % (hasta 4_ s)"), 1)
+        EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                           " de la cuenta % terminada: ejecutando (Query) % (hasta 4_ s)"),
+                  1)
             << auditoria();
     }
     EXPECT_EQ(account::breaches(db()), Rows{});
@@ -361,11 +367,14 @@ TEST_F(Vigia, AClosingThatWorkedBeforeItWaitsIsNotEndedBehindAHolder) {
     std::string cierre, pago;
     {
         std::jthread ocupa([&] {
-            holder->execute("SELECT clave, BENCHMARK(100000000, b_texto_linea(@b)) FROM bloqueos WHERE clave = 'acc:A2' FOR UPDATE");
+            holder->execute(
+                "SELECT clave, BENCHMARK(100000000, b_texto_linea(@b)) FROM bloqueos WHERE clave = 'acc:A2' FOR UPDATE");
         });
         ASSERT_TRUE(hasta([&] {
-            return scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
-                          "AND ID = " + std::to_string(id)) == "1";
+            return scalar(
+                       "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
+                       "AND ID = " +
+                       std::to_string(id)) == "1";
         }));
         std::jthread a([&] { cierre = fin(kSistemasDia, "16", "A"); });
         std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -381,7 +390,8 @@ TEST_F(Vigia, AClosingThatWorkedBeforeItWaitsIsNotEndedBehindAHolder) {
     EXPECT_NE(pago.rfind("RAW", 0), 0u) << pago;
     EXPECT_NE(pago, "0");
     EXPECT_TRUE(viva(cierreId));
-    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) + " de la cuenta gvb_consola terminada: %"), 1) << auditoria();
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) + " de la cuenta gvb_consola terminada: %"), 1)
+        << auditoria();
     EXPECT_EQ(finales(), 1) << auditoria();
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
