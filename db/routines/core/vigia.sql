@@ -69,63 +69,36 @@ CREATE OR REPLACE FUNCTION b_cuenta_conexion(p_hilo BIGINT UNSIGNED) RETURNS VAR
 -- Marks this connection's transaction as a writer's at work (b_vigia_marcas): called by the lock routines
 -- each time they have taken a row. The first call of a transaction writes the mark; a later one finds it
 -- and leaves it as it is, cleared too (b_vigia_desmarcar), so a second writer's call in the same
--- statement gives no cover again. The row is first written with no transaction (0): that write makes
--- this transaction a writing one, with the number it keeps to its end, which is then read and written.
+-- statement gives no cover again. Every statement of the table goes by this connection's key and its row
+-- exists before it is read: a read or a change of a missing key would lock the gap where other
+-- connections insert theirs. A new mark is first written with no transaction (0): that write makes this
+-- transaction a writing one, with the number it keeps to its end, which is then read and written.
 CREATE OR REPLACE PROCEDURE b_vigia_marcar()
   MODIFIES SQL DATA
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM b_vigia_marcas
-                  WHERE conexion = CONNECTION_ID()
-                    AND trx = (SELECT MAX(trx_id) FROM information_schema.INNODB_TRX
-                                WHERE trx_mysql_thread_id = CONNECTION_ID())) THEN
-    INSERT INTO b_vigia_marcas (conexion, trx, activa) VALUES (CONNECTION_ID(), 0, 1)
-      ON DUPLICATE KEY UPDATE trx = 0, activa = 1;
+  DECLARE v_marca BIGINT UNSIGNED;
+  INSERT INTO b_vigia_marcas (conexion, trx, activa) VALUES (CONNECTION_ID(), 0, 1)
+    ON DUPLICATE KEY UPDATE conexion = conexion;
+  SELECT trx INTO v_marca FROM b_vigia_marcas WHERE conexion = CONNECTION_ID();
+  IF NOT v_marca <=> (SELECT MAX(trx_id) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = CONNECTION_ID()) THEN
+    UPDATE b_vigia_marcas SET trx = 0, activa = 1 WHERE conexion = CONNECTION_ID();
     UPDATE b_vigia_marcas
        SET trx = IFNULL((SELECT MAX(trx_id) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = CONNECTION_ID()), 0)
      WHERE conexion = CONNECTION_ID();
+    SET @b_vigia_marca = 1;
   END IF;
 END$$
 
 -- Clears this connection's mark: a function writer calls it before it returns, since its statement's
--- transaction goes on after it (whatever else the statement evaluates is no writer at work).
+-- transaction goes on after it (whatever else the statement evaluates is no writer at work). Nothing to
+-- do when this connection wrote no mark since the last clear (a call refused before its first lock row).
 CREATE OR REPLACE PROCEDURE b_vigia_desmarcar()
   MODIFIES SQL DATA
-  UPDATE b_vigia_marcas SET activa = 0 WHERE conexion = CONNECTION_ID() AND activa = 1$$
-
--- Ends connection p_hilo when it still runs transaction p_trx (it may have ended since it was read), or,
--- for a holder of metadata locks (p_trx NULL), when it still holds a table's, and writes its
--- audit row.
-CREATE OR REPLACE PROCEDURE b_vigia_terminar(IN p_trx VARCHAR(20), IN p_hilo BIGINT UNSIGNED, IN p_cuenta VARCHAR(128),
-                                             IN p_origen VARCHAR(128), IN p_orden VARCHAR(16), IN p_estado VARCHAR(64),
-                                             IN p_quieto BIGINT, IN p_retenia TEXT, IN p_esperan TEXT, IN p_espera BIGINT)
-  MODIFIES SQL DATA
 BEGIN
-  DECLARE v_sigue TINYINT;
-  -- Two statements: the plugin's table is named only where it is loaded.
-  IF p_trx IS NULL THEN
-    SET v_sigue = EXISTS (SELECT 1 FROM information_schema.METADATA_LOCK_INFO
-                           WHERE THREAD_ID = p_hilo AND LOCK_TYPE = 'Table metadata lock');
-  ELSE
-    SET v_sigue = EXISTS (SELECT 1 FROM information_schema.INNODB_TRX WHERE trx_id = p_trx AND trx_mysql_thread_id = p_hilo);
-  END IF;
-  IF v_sigue THEN
-    BEGIN
-      -- A connection that ended on its own meanwhile is no failure of the watchdog.
-      DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
-      KILL CONNECTION p_hilo;
-    END;
-    CALL b_auditar(LEFT(SUBSTRING_INDEX(p_origen, ':', 1), 60),
-                   IFNULL((SELECT MAX(s.codigo_ban) FROM b_sesion_conexiones x JOIN b_sesiones s ON s.id = x.sesion
-                            WHERE x.conexion = p_hilo), ''),
-                   LEFT(IFNULL((SELECT MAX(s.usuario) FROM b_sesion_conexiones x JOIN b_sesiones s ON s.id = x.sesion
-                                 WHERE x.conexion = p_hilo), p_cuenta), 30),
-                   CONCAT('b_vigia conexion ', p_hilo, ' de la cuenta ', p_cuenta, ' terminada: ',
-                          CASE WHEN p_orden = 'Sleep' THEN CONCAT('inactiva ', p_quieto DIV 1000, ' s')
-                               WHEN p_estado = 'User sleep' THEN 'dormida (SLEEP)'
-                               ELSE CONCAT('ejecutando (', p_orden, ')') END,
-                          ' dentro de una transaccion que retenia ', IFNULL(p_retenia, ''),
-                          IF(p_esperan IS NULL, '',
-                             CONCAT('; esperaban las conexiones ', p_esperan, ' (hasta ', p_espera, ' s)'))));
+  IF @b_vigia_marca THEN
+    SET @b_vigia_marca = NULL;
+    INSERT INTO b_vigia_marcas (conexion, trx, activa) VALUES (CONNECTION_ID(), 0, 0)
+      ON DUPLICATE KEY UPDATE activa = 0;
   END IF;
 END$$
 
