@@ -102,6 +102,43 @@ BEGIN
   END IF;
 END$$
 
+-- Ends connection p_hilo when it still runs transaction p_trx (it may have ended since it was read), or,
+-- for a holder of metadata locks (p_trx NULL), when it still holds a table's, and writes its
+-- audit row.
+CREATE OR REPLACE PROCEDURE b_vigia_terminar(IN p_trx VARCHAR(20), IN p_hilo BIGINT UNSIGNED, IN p_cuenta VARCHAR(128),
+                                             IN p_origen VARCHAR(128), IN p_orden VARCHAR(16), IN p_estado VARCHAR(64),
+                                             IN p_quieto BIGINT, IN p_retenia TEXT, IN p_esperan TEXT, IN p_espera BIGINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_sigue TINYINT;
+  -- Two statements: the plugin's table is named only where it is loaded.
+  IF p_trx IS NULL THEN
+    SET v_sigue = EXISTS (SELECT 1 FROM information_schema.METADATA_LOCK_INFO
+                           WHERE THREAD_ID = p_hilo AND LOCK_TYPE = 'Table metadata lock');
+  ELSE
+    SET v_sigue = EXISTS (SELECT 1 FROM information_schema.INNODB_TRX WHERE trx_id = p_trx AND trx_mysql_thread_id = p_hilo);
+  END IF;
+  IF v_sigue THEN
+    BEGIN
+      -- A connection that ended on its own meanwhile is no failure of the watchdog.
+      DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
+      KILL CONNECTION p_hilo;
+    END;
+    CALL b_auditar(LEFT(SUBSTRING_INDEX(p_origen, ':', 1), 60),
+                   IFNULL((SELECT MAX(s.codigo_ban) FROM b_sesion_conexiones x JOIN b_sesiones s ON s.id = x.sesion
+                            WHERE x.conexion = p_hilo), ''),
+                   LEFT(IFNULL((SELECT MAX(s.usuario) FROM b_sesion_conexiones x JOIN b_sesiones s ON s.id = x.sesion
+                                 WHERE x.conexion = p_hilo), p_cuenta), 30),
+                   CONCAT('b_vigia conexion ', p_hilo, ' de la cuenta ', p_cuenta, ' terminada: ',
+                          CASE WHEN p_orden = 'Sleep' THEN CONCAT('inactiva ', p_quieto DIV 1000, ' s')
+                               WHEN p_estado = 'User sleep' THEN 'dormida (SLEEP)'
+                               ELSE CONCAT('ejecutando (', p_orden, ')') END,
+                          ' dentro de una transaccion que retenia ', IFNULL(p_retenia, ''),
+                          IF(p_esperan IS NULL, '',
+                             CONCAT('; esperaban las conexiones ', p_esperan, ' (hasta ', p_espera, ' s)'))));
+  END IF;
+END$$
+
 CREATE OR REPLACE PROCEDURE b_vigia()
   MODIFIES SQL DATA
 BEGIN
