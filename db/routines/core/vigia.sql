@@ -16,11 +16,11 @@
 --     one that waits), has waited 40 s already: short of the server's lock wait time-out (50 s). Every
 --     application holder of the chain is ended at once, so a chain of holders costs one wait, not one
 --     each. Unless it is a writer at work in its own call's transaction: the lock routines mark a
---     writer's transaction when it takes its first lock row (b_vigia_marcar: the connection and InnoDB's
---     number of the transaction, in b_vigia_marcas, which only the definer writes; read here
---     uncommitted), and a function writer clears the mark before it returns, since its statement goes on
---     (b_vigia_desmarcar); a later writer's call in the same transaction marks nothing again. A mark of
---     a transaction that ended matches no holder. Nothing the process list shows (the user, which names
+--     writer's transaction when it takes a lock row (b_vigia_marcar: a new version of the connection's
+--     row of b_vigia_marcas, which only the definer writes; read here uncommitted and committed, and
+--     only a row whose versions differ is its open transaction's), and a function writer clears the
+--     mark before it returns, since its statement goes on (b_vigia_desmarcar). A mark of a transaction
+--     that ended spares no one. Nothing the process list shows (the user, which names
 --     a routine's definer while it runs, even one with no inner statement; the time and statement, which
 --     are the routine's current inner statement's) spares a holder.
 -- Who a connection is, is the account it signed in with, as the server's performance schema names it
@@ -67,26 +67,17 @@ CREATE OR REPLACE FUNCTION b_cuenta_conexion(p_hilo BIGINT UNSIGNED) RETURNS VAR
   RETURN IFNULL(b_cuenta_hilo(p_hilo), (SELECT MAX(USER) FROM information_schema.PROCESSLIST WHERE ID = p_hilo))$$
 
 -- Marks this connection's transaction as a writer's at work (b_vigia_marcas): called by the lock routines
--- each time they have taken a row. The first call of a transaction writes the mark; a later one finds it
--- and leaves it as it is, cleared too (b_vigia_desmarcar), so a second writer's call in the same
--- statement gives no cover again. Every statement of the table goes by this connection's key and its row
--- exists before it is read: a read or a change of a missing key would lock the gap where other
--- connections insert theirs. A new mark is first written with no transaction (0): that write makes this
--- transaction a writing one, with the number it keeps to its end, which is then read and written.
+-- each time they have taken a row. Its row is written by its key alone (a read or a change of a missing
+-- key would lock the gap where other connections insert theirs), with a new version: the server
+-- numbers no transaction to SQL at once (its list of transactions is a copy renewed every 0.1 s), so the
+-- watchdog knows a mark of the holder's open transaction as a row whose uncommitted version differs
+-- from its committed one; a committed mark (a procedure's, after its COMMIT) spares no one.
 CREATE OR REPLACE PROCEDURE b_vigia_marcar()
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_marca BIGINT UNSIGNED;
-  INSERT INTO b_vigia_marcas (conexion, trx, activa) VALUES (CONNECTION_ID(), 0, 1)
-    ON DUPLICATE KEY UPDATE conexion = conexion;
-  SELECT trx INTO v_marca FROM b_vigia_marcas WHERE conexion = CONNECTION_ID();
-  IF NOT v_marca <=> (SELECT MAX(trx_id) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = CONNECTION_ID()) THEN
-    UPDATE b_vigia_marcas SET trx = 0, activa = 1 WHERE conexion = CONNECTION_ID();
-    UPDATE b_vigia_marcas
-       SET trx = IFNULL((SELECT MAX(trx_id) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = CONNECTION_ID()), 0)
-     WHERE conexion = CONNECTION_ID();
-    SET @b_vigia_marca = 1;
-  END IF;
+  INSERT INTO b_vigia_marcas (conexion, version, activa) VALUES (CONNECTION_ID(), 1, 1)
+    ON DUPLICATE KEY UPDATE version = version + 1, activa = 1;
+  SET @b_vigia_marca = 1;
 END$$
 
 -- Clears this connection's mark: a function writer calls it before it returns, since its statement's
@@ -97,7 +88,7 @@ CREATE OR REPLACE PROCEDURE b_vigia_desmarcar()
 BEGIN
   IF @b_vigia_marca THEN
     SET @b_vigia_marca = NULL;
-    INSERT INTO b_vigia_marcas (conexion, trx, activa) VALUES (CONNECTION_ID(), 0, 0)
+    INSERT INTO b_vigia_marcas (conexion, version, activa) VALUES (CONNECTION_ID(), 0, 0)
       ON DUPLICATE KEY UPDATE activa = 0;
   END IF;
 END$$
@@ -151,6 +142,7 @@ BEGIN
   DECLARE v_quieto, v_espera BIGINT;
   DECLARE v_retenia, v_esperan TEXT;
   DECLARE v_mdl TINYINT;
+  DECLARE v_marcas MEDIUMTEXT DEFAULT '';
   -- The blocking transactions of application accounts on locks of this database, one row each, with
   -- the locks they hold that others wait for, the longest of those waits, and the longest wait of a
   -- chain it is in (a waiter of 40 s or more, the holder it waits for, the holder that one waits for...).
@@ -180,12 +172,14 @@ BEGIN
               FROM (SELECT p2.ID, p2.USER, p2.COMMAND, b_cuenta_hilo(p2.ID) AS hilo
                       FROM information_schema.PROCESSLIST p2) h) a ON a.ID = p.ID
       LEFT JOIN cadena k ON k.trx = t.trx_id
-      LEFT JOIN b_vigia_marcas mk ON mk.conexion = t.trx_mysql_thread_id AND mk.trx = t.trx_id AND mk.activa = 1
+      LEFT JOIN b_vigia_marcas mk ON mk.conexion = t.trx_mysql_thread_id
      WHERE p.ID <> CONNECTION_ID() AND (b_vigia_aplicacion(a.cuenta) OR a.incierta)
      GROUP BY t.trx_id, t.trx_mysql_thread_id
     HAVING (NOT MAX(a.incierta)
             AND ((MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000) OR MAX(IFNULL(p.STATE, '')) = 'User sleep'))
-        OR (IFNULL(MAX(k.s), 0) >= 40 AND MAX(mk.conexion) IS NULL);
+        OR (IFNULL(MAX(k.s), 0) >= 40
+            AND NOT (LOCATE(CONCAT(',', t.trx_mysql_thread_id, ':'), CONCAT(',', v_marcas)) > 0
+                     AND NOT FIND_IN_SET(CONCAT(t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.version), 0)), v_marcas)));
   DECLARE d CURSOR FOR
     SELECT t.trx_id, t.trx_mysql_thread_id, b_cuenta_conexion(p.ID), p.HOST, p.COMMAND, IFNULL(p.STATE, ''), p.TIME_MS,
            t.trx_rows_locked
@@ -218,8 +212,10 @@ BEGIN
 
   -- Cheap when nobody waits, as every second but a few.
   IF EXISTS (SELECT 1 FROM information_schema.INNODB_LOCK_WAITS) THEN
-    -- The marks are read as written, uncommitted (the cursor's rows are read when it opens).
+    -- The active marks as written, uncommitted (connection:version, ...); the cursor reads the committed.
+    SET SESSION group_concat_max_len = 1048576;
     SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED;
+    SELECT IFNULL(GROUP_CONCAT(conexion, ':', version), '') INTO v_marcas FROM b_vigia_marcas WHERE activa = 1;
     OPEN c;
     bucle: LOOP
       FETCH c INTO v_trx, v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_espera, v_retenia, v_esperan;
