@@ -79,6 +79,8 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_permisos_consola', 'interna', '', ''),
   ('b_vigia',            'interna', '', ''),
   ('b_vigia_terminar',   'interna', '', ''),
+  ('b_vigia_marcar',     'interna', '', ''),
+  ('b_vigia_desmarcar',  'interna', '', ''),
   ('b_ident',            'interna', '', '');
 
 DELETE FROM b_privados;
@@ -88,6 +90,7 @@ INSERT INTO b_privados (objeto) VALUES
   ('b_receptores.identificador'),
   ('b_sesiones'),
   ('b_sesion_conexiones'),
+  ('b_vigia_marcas'),
   ('b_ingreso_fallos'),
   ('b_rutinas_acceso'),
   ('b_privados');

@@ -411,6 +411,52 @@ TEST_F(Security, EveryWriterTakesItsLockRowsThroughTheLockRoutineBeforeItsFirstW
     EXPECT_TRUE(others.empty()) << others.size() << " breaches:" << listed;
 }
 
+// A function writer's statement goes on after the function returns, in the same transaction, and the lock
+// watchdog spares a transaction the lock routines marked as a writer's at work: every function the
+// console may call that takes a lock row, itself or through the routines it calls, clears that mark
+// (b_vigia_desmarcar) right before each RETURN that follows its first lock row.
+TEST_F(Security, EveryFunctionWriterClearsItsMarkBeforeItReturns) {
+    exec(
+        "CREATE OR REPLACE FUNCTION t_sin_desmarcar() RETURNS INT MODIFIES SQL DATA "
+        "BEGIN CALL acc_bloquear('A1'); RETURN 1; END");
+    std::map<std::string, std::pair<std::string, std::string>> routines;   // name -> type, text
+    for (const auto& r : rows("SELECT ROUTINE_NAME, ROUTINE_TYPE, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
+                              "WHERE ROUTINE_SCHEMA = DATABASE()"))
+        routines[r[0]] = {r[1], r[2]};
+    std::set<std::string> internas;
+    for (const auto& r : rows("SELECT rutina FROM b_rutinas_acceso WHERE acceso = 'interna'")) internas.insert(r[0]);
+    auto llamada = [](const std::string& name) { return std::regex("\\b" + name + "\\s*\\(", std::regex::icase); };
+    std::set<std::string> toman{"b_bloqueo", "b_bloqueo_turno"};
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [name, r] : routines)
+            if (!toman.count(name))
+                for (const auto& t : toman)
+                    if (std::regex_search(r.second, llamada(t))) {
+                        toman.insert(name);
+                        more = true;
+                        break;
+                    }
+    }
+    std::vector<std::string> breaches;
+    const std::regex ret("\\bRETURN\\b(?!S)", std::regex::icase),
+        clear("CALL\\s+b_vigia_desmarcar\\s*\\(\\s*\\)\\s*;\\s*$", std::regex::icase);
+    for (const auto& [name, r] : routines) {
+        if (r.first != "FUNCTION" || !toman.count(name) || internas.count(name)) continue;
+        std::size_t first = std::string::npos;
+        for (const auto& t : toman) {
+            std::smatch m;
+            if (t != name && std::regex_search(r.second, m, llamada(t)))
+                first = std::min(first, static_cast<std::size_t>(m.position(0)));
+        }
+        for (auto it = std::sregex_iterator(r.second.begin(), r.second.end(), ret); it != std::sregex_iterator(); ++it)
+            if (static_cast<std::size_t>(it->position(0)) > first &&
+                !std::regex_search(r.second.substr(0, it->position(0)), clear))
+                breaches.push_back(name + ": " + r.second.substr(it->position(0), 40));
+    }
+    EXPECT_EQ(breaches, std::vector<std::string>{"t_sin_desmarcar: RETURN 1; END"});
+}
+
 TEST_F(Security, PasswordOfAnotherUserOnlyWithTheUsersRight) {
     const std::string jefe = hashFor("0001", "jefe");
     // oper holds right 37 but is not a super user; caja (R11) holds no users' right.

@@ -296,6 +296,106 @@ TEST_F(Vigia, AHolderThatKeepsCallingARoutineInsideItsOwnTransactionIsEnded) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// A holder that sits inside a statement of its own whose only routine is one with no inner statement
+// (a RETURN-only function of ours, called again and again by BENCHMARK): while that function runs the
+// process list names its definer, and the statement's own text and time. It holds the closing's day row
+// in its statement's transaction, and is ended when the closing has waited 40 s, which then completes;
+// on a server without the performance schema's threads table too (the watchdog then cannot tell its
+// account from the definer, and a holder so shown that carries no writer's mark is ended all the same).
+TEST_F(Vigia, AHolderInsideARoutineWithNoStatementOfItsOwnIsEnded) {
+    for (bool hilos : {true, false}) {
+        if (!hilos) SetUp();
+        SCOPED_TRACE(hilos ? "with the threads table" : "without the threads table");
+        // Without it: the watchdog's one reading of that table answers nothing.
+        std::string original;
+        if (!hilos) {
+            original = rows("SHOW CREATE FUNCTION b_cuenta_hilo").at(0).at(2);
+            exec(
+                "CREATE OR REPLACE FUNCTION b_cuenta_hilo(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128) "
+                "READS SQL DATA RETURN NULL");
+        }
+        auto holder = conexion();
+        const unsigned long id = holder->threadId();
+        // A long text: each call spends its time inside the function.
+        ASSERT_TRUE(holder->execute("SET @b = REPEAT('texto ', 20000)"));
+        std::jthread cubierto([&] {
+            holder->execute("SELECT clave, BENCHMARK(100000000, b_texto_linea(@b)) FROM bloqueos WHERE clave = " +
+                            q(std::string("sis:16:") + kSistemasDia) + " FOR UPDATE");
+        });
+        ASSERT_TRUE(hasta([&] {
+            return scalar(
+                       "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
+                       "AND ID = " +
+                       std::to_string(id)) == "1";
+        }));
+        ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 50"), "");
+        const std::string cierre = corre(console(), "SELECT his_sistemas_fin(" + q(kSistemasDia) +
+                                                        ", '16', 'resumen', 'A', 'red', '0001', " + q(tokenOf("0001")) +
+                                                        ")");
+        const bool seguia = viva(id);
+        if (seguia) exec("KILL " + std::to_string(id));
+        cubierto.join();
+        if (!original.empty()) {
+            exec("DROP FUNCTION b_cuenta_hilo");
+            exec(original);
+        }
+        EXPECT_EQ(cierre, "1");
+        EXPECT_FALSE(seguia);
+        EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                           " de la cuenta % terminada: ejecutando (Query) % (hasta 4_ s)"),
+                  1)
+            << auditoria();
+    }
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// An honest closing waited 3 s for its day row (the administrator's work held it), so its transaction
+// began well before the statement it then waits in, for A2's account row, which a busy holder keeps. A
+// cashier of A1 waits for the closing. When the cashier has waited 40 s, the holder is ended and the
+// closing, a writer at work in its own call's transaction, is not: the closing and the payment go through.
+TEST_F(Vigia, AClosingThatWorkedBeforeItWaitsIsNotEndedBehindAHolder) {
+    exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A2')");
+    db::Connection admin;
+    ASSERT_TRUE(admin.connect(db().adminParams()));
+    ASSERT_TRUE(admin.execute("START TRANSACTION"));
+    ASSERT_TRUE(admin.execute("SELECT clave FROM bloqueos WHERE clave = " + q(std::string("sis:16:") + kSistemasDia) +
+                              " FOR UPDATE"));
+    auto holder = conexion();
+    const unsigned long id = holder->threadId(), cierreId = console().threadId();
+    auto caja = conexion("0001", "red");
+    for (db::Connection* c : {&console(), caja.get()}) ASSERT_TRUE(c->execute("SET SESSION innodb_lock_wait_timeout = 50"));
+    std::string cierre, pago;
+    {
+        std::jthread ocupa([&] {
+            holder->execute(
+                "SELECT clave, BENCHMARK(100000000, b_texto_linea(@b)) FROM bloqueos WHERE clave = 'acc:A2' FOR UPDATE");
+        });
+        ASSERT_TRUE(hasta([&] {
+            return scalar(
+                       "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME_MS > 500 "
+                       "AND ID = " +
+                       std::to_string(id)) == "1";
+        }));
+        std::jthread a([&] { cierre = fin(kSistemasDia, "16", "A"); });
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        ASSERT_TRUE(admin.execute("COMMIT"));
+        // The closing now holds A1's account row and waits for A2's.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::jthread b([&] { pago = corre(*caja, paga("A1", "5.00")); });
+        a.join();
+        b.join();
+        if (viva(id)) exec("KILL " + std::to_string(id));
+    }
+    EXPECT_EQ(cierre, "1");
+    EXPECT_NE(pago.rfind("RAW", 0), 0u) << pago;
+    EXPECT_NE(pago, "0");
+    EXPECT_TRUE(viva(cierreId));
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) + " de la cuenta gvb_consola terminada: %"), 1)
+        << auditoria();
+    EXPECT_EQ(finales(), 1) << auditoria();
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 // A chain of busy holders: the closing waits for the day's lock row, which a holder keeps while it asks,
 // again and again, for a row a second holder keeps; the second holder keeps asking for a row the
 // administrator holds. Neither is idle, and the first one's waits are short. When the closing has waited

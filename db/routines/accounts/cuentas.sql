@@ -504,6 +504,7 @@ BEGIN
   END IF;
   IF v_err <> '' THEN
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
+    CALL b_vigia_desmarcar();
     RETURN 0;
   END IF;
 
@@ -519,6 +520,7 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_err;
   END IF;
   CALL b_auditar('', p_banca, p_usuario, CONCAT(v_texto, ' id=', v_id));
+  CALL b_vigia_desmarcar();
   RETURN v_id;
 END$$
 

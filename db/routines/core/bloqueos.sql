@@ -4,7 +4,8 @@
 -- session and the caller's reach are checked and before its first write, through b_bloqueo
 -- (ots_bloquear_dia, ots_turno_dia and acc_bloquear(NULL) are its callers under their own names) or, for
 -- a turn, b_bloqueo_turno (one code's acc_bloquear); nothing else touches bloqueos. Internal; they
--- neither commit nor prepare, so a stored function calls them inside its statement.
+-- neither commit nor prepare, so a stored function calls them inside its statement. Both mark the
+-- writer's transaction as one at work for the lock watchdog (b_vigia_marcar, vigia.sql).
 --
 --   b_bloqueo(key)        takes the row exclusively with its first touch (INSERT ... ON DUPLICATE KEY
 --                         UPDATE, which creates it the first time: an INSERT IGNORE followed by
@@ -39,6 +40,7 @@ CREATE OR REPLACE PROCEDURE b_bloqueo_turno(IN p_clave VARCHAR(80))
   MODIFIES SQL DATA
 BEGIN
   INSERT INTO bloqueos (clave) VALUES (p_clave) ON DUPLICATE KEY UPDATE clave = clave;
+  CALL b_vigia_marcar();
 END$$
 
 CREATE OR REPLACE PROCEDURE b_bloqueo(IN p_clave VARCHAR(80))
@@ -77,6 +79,7 @@ BEGIN
       MESSAGE_TEXT = 'Otra operacion estaba usando los mismos datos y esta no se completo: intentelo de nuevo';
   END IF;
   INSERT INTO bloqueos_version (clave, version) VALUES (p_clave, 1) ON DUPLICATE KEY UPDATE version = version + 1;
+  CALL b_vigia_marcar();
 END$$
 
 DELIMITER ;

@@ -15,15 +15,21 @@
 --   - or a transaction it blocks, directly or through a chain of waiters (it blocks one that blocks the
 --     one that waits), has waited 40 s already: short of the server's lock wait time-out (50 s). Every
 --     application holder of the chain is ended at once, so a chain of holders costs one wait, not one
---     each. Unless it is at work in a transaction of its own: it runs one of our routines (the
---     process list names the routine's definer as its user) inside the transaction that statement
---     began, as every call of the console does; a client that opened the transaction before (autocommit
---     off, START TRANSACTION) and calls routines in it is ended all the same.
+--     each. Unless it is a writer at work in its own call's transaction: the lock routines mark a
+--     writer's transaction when it takes a lock row (b_vigia_marcar: a new version of the connection's
+--     row of b_vigia_marcas, which only the definer writes; read here uncommitted and committed, and
+--     only a row whose versions differ is its open transaction's), and a function writer clears the
+--     mark before it returns, since its statement goes on (b_vigia_desmarcar). A mark of a transaction
+--     that ended spares no one. Nothing the process list shows (the user, which names
+--     a routine's definer while it runs, even one with no inner statement; the time and statement, which
+--     are the routine's current inner statement's) spares a holder.
 -- Who a connection is, is the account it signed in with, as the server's performance schema names it
 -- (scripts/dbctl starts the server with it on, for its threads table alone): the process list names
 -- the definer while the connection runs a routine, and a holder that kept calling a reading routine
 -- inside its own transaction would be taken for the administrator. Where the performance schema is off
--- (a server not started by scripts/dbctl) the process list's user stands in.
+-- (a server not started by scripts/dbctl) the process list's user stands in, and a holder it names as
+-- the definer while it runs a statement is taken for an application's under the 40 s rule (unmarked,
+-- it is ended).
 -- The server does not list every waiter: a statement that began as a plain read in autocommit (the
 -- console's SELECT of a function writer) and waits in a locking read before it has written anything
 -- is not among its transactions. So a transaction that holds row locks is also ended, waiter seen or
@@ -49,11 +55,43 @@ CREATE OR REPLACE FUNCTION b_vigia_aplicacion(p_cuenta VARCHAR(128)) RETURNS TIN
       OR EXISTS (SELECT 1 FROM mysql.roles_mapping m
                   WHERE m.User = p_cuenta AND m.Role = b_rol_consola() AND m.Admin_option = 'N')$$
 
--- The account connection p_hilo signed in with (see above); NULL when it is gone.
+-- The account connection p_hilo signed in with, as the performance schema's threads table names it;
+-- NULL where that table does not (the performance schema off, or the connection gone).
+CREATE OR REPLACE FUNCTION b_cuenta_hilo(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128)
+  READS SQL DATA
+  RETURN (SELECT MAX(PROCESSLIST_USER) FROM performance_schema.threads WHERE PROCESSLIST_ID = p_hilo)$$
+
+-- The account connection p_hilo signed in with (see above), else the process list's; NULL when it is gone.
 CREATE OR REPLACE FUNCTION b_cuenta_conexion(p_hilo BIGINT UNSIGNED) RETURNS VARCHAR(128)
   READS SQL DATA
-  RETURN IFNULL((SELECT MAX(PROCESSLIST_USER) FROM performance_schema.threads WHERE PROCESSLIST_ID = p_hilo),
-                (SELECT MAX(USER) FROM information_schema.PROCESSLIST WHERE ID = p_hilo))$$
+  RETURN IFNULL(b_cuenta_hilo(p_hilo), (SELECT MAX(USER) FROM information_schema.PROCESSLIST WHERE ID = p_hilo))$$
+
+-- Marks this connection's transaction as a writer's at work (b_vigia_marcas): called by the lock routines
+-- each time they have taken a row. Its row is written by its key alone (a read or a change of a missing
+-- key would lock the gap where other connections insert theirs), with a new version: the server
+-- numbers no transaction to SQL at once (its list of transactions is a copy renewed every 0.1 s), so the
+-- watchdog knows a mark of the holder's open transaction as a row whose uncommitted version differs
+-- from its committed one; a committed mark (a procedure's, after its COMMIT) spares no one.
+CREATE OR REPLACE PROCEDURE b_vigia_marcar()
+  MODIFIES SQL DATA
+BEGIN
+  INSERT INTO b_vigia_marcas (conexion, version, activa) VALUES (CONNECTION_ID(), 1, 1)
+    ON DUPLICATE KEY UPDATE version = version + 1, activa = 1;
+  SET @b_vigia_marca = 1;
+END$$
+
+-- Clears this connection's mark: a function writer calls it before it returns, since its statement's
+-- transaction goes on after it (whatever else the statement evaluates is no writer at work). Nothing to
+-- do when this connection wrote no mark since the last clear (a call refused before its first lock row).
+CREATE OR REPLACE PROCEDURE b_vigia_desmarcar()
+  MODIFIES SQL DATA
+BEGIN
+  IF @b_vigia_marca THEN
+    SET @b_vigia_marca = NULL;
+    INSERT INTO b_vigia_marcas (conexion, version, activa) VALUES (CONNECTION_ID(), 0, 0)
+      ON DUPLICATE KEY UPDATE activa = 0;
+  END IF;
+END$$
 
 -- Ends connection p_hilo when it still runs transaction p_trx (it may have ended since it was read), or,
 -- for a holder of metadata locks (p_trx NULL), when it still holds a table's, and writes its
@@ -104,6 +142,7 @@ BEGIN
   DECLARE v_quieto, v_espera BIGINT;
   DECLARE v_retenia, v_esperan TEXT;
   DECLARE v_mdl TINYINT;
+  DECLARE v_marcas MEDIUMTEXT DEFAULT '';
   -- The blocking transactions of application accounts on locks of this database, one row each, with
   -- the locks they hold that others wait for, the longest of those waits, and the longest wait of a
   -- chain it is in (a waiter of 40 s or more, the holder it waits for, the holder that one waits for...).
@@ -128,17 +167,19 @@ BEGIN
       JOIN information_schema.INNODB_LOCKS l ON l.lock_id = e.bloqueo
       JOIN information_schema.INNODB_TRX t ON t.trx_id = e.retiene
       JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id
-      JOIN (SELECT p2.ID, IFNULL(th.PROCESSLIST_USER, p2.USER) AS cuenta
-              FROM information_schema.PROCESSLIST p2
-              LEFT JOIN performance_schema.threads th ON th.PROCESSLIST_ID = p2.ID) a ON a.ID = p.ID
+      JOIN (SELECT h.ID, IFNULL(h.hilo, h.USER) AS cuenta,
+                   h.hilo IS NULL AND h.COMMAND <> 'Sleep' AND h.USER = SUBSTRING_INDEX(CURRENT_USER(), '@', 1) AS incierta
+              FROM (SELECT p2.ID, p2.USER, p2.COMMAND, b_cuenta_hilo(p2.ID) AS hilo
+                      FROM information_schema.PROCESSLIST p2) h) a ON a.ID = p.ID
       LEFT JOIN cadena k ON k.trx = t.trx_id
-     WHERE p.ID <> CONNECTION_ID() AND b_vigia_aplicacion(a.cuenta)
+      LEFT JOIN b_vigia_marcas mk ON mk.conexion = t.trx_mysql_thread_id
+     WHERE p.ID <> CONNECTION_ID() AND (b_vigia_aplicacion(a.cuenta) OR a.incierta)
      GROUP BY t.trx_id, t.trx_mysql_thread_id
-    HAVING (MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000)
-        OR MAX(IFNULL(p.STATE, '')) = 'User sleep'
+    HAVING (NOT MAX(a.incierta)
+            AND ((MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000) OR MAX(IFNULL(p.STATE, '')) = 'User sleep'))
         OR (IFNULL(MAX(k.s), 0) >= 40
-            AND NOT (MAX(p.COMMAND) <> 'Sleep' AND MAX(p.USER) <> MAX(a.cuenta)
-                     AND MAX(t.trx_started) >= NOW() - INTERVAL CEIL(MAX(p.TIME_MS) / 1000) SECOND));
+            AND NOT (LOCATE(CONCAT(',', t.trx_mysql_thread_id, ':'), CONCAT(',', v_marcas)) > 0
+                     AND NOT FIND_IN_SET(CONCAT(t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.version), 0)), v_marcas)));
   DECLARE d CURSOR FOR
     SELECT t.trx_id, t.trx_mysql_thread_id, b_cuenta_conexion(p.ID), p.HOST, p.COMMAND, IFNULL(p.STATE, ''), p.TIME_MS,
            t.trx_rows_locked
@@ -164,10 +205,17 @@ BEGIN
             OR (p.STATE = 'User sleep' AND (v_mdl OR p.TIME_MS >= 5000)))
        AND b_vigia_aplicacion(b_cuenta_conexion(p.ID))
      GROUP BY p.ID;
+  DECLARE g CURSOR FOR
+    SELECT k.conexion FROM b_vigia_marcas k
+     WHERE NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p WHERE p.ID = k.conexion);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
 
   -- Cheap when nobody waits, as every second but a few.
   IF EXISTS (SELECT 1 FROM information_schema.INNODB_LOCK_WAITS) THEN
+    -- The active marks as written, uncommitted (connection:version, ...); the cursor reads the committed.
+    SET SESSION group_concat_max_len = 1048576;
+    SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED;
+    SELECT IFNULL(GROUP_CONCAT(conexion, ':', version), '') INTO v_marcas FROM b_vigia_marcas WHERE activa = 1;
     OPEN c;
     bucle: LOOP
       FETCH c INTO v_trx, v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_espera, v_retenia, v_esperan;
@@ -191,6 +239,20 @@ BEGIN
                           CONCAT(v_retenia, ' filas'), NULL, NULL);
   END LOOP;
   CLOSE d;
+  -- The marks of connections gone, once a minute, each by its key: a live connection's row may be held
+  -- by its transaction, and the watchdog waits for no one.
+  IF SECOND(NOW()) = 0 THEN
+    SET v_fin = 0;
+    OPEN g;
+    idos: LOOP
+      FETCH g INTO v_hilo;
+      IF v_fin THEN
+        LEAVE idos;
+      END IF;
+      DELETE FROM b_vigia_marcas WHERE conexion = v_hilo;
+    END LOOP;
+    CLOSE g;
+  END IF;
   -- Holders of metadata locks, where the server lists them.
   IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
               WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN

@@ -147,6 +147,7 @@ BEGIN
     SET v_err = b_codigo_ajeno_error('R', v_codigo);
     IF v_err <> '' THEN
       CALL b_rechazo_auditar(v_banca, v_usuario, v_texto, v_err);
+      CALL b_vigia_desmarcar();
       RETURN v_err;
     END IF;
     INSERT INTO datos_banca (codigo_ban, nombre_ban, direccion_ban, telefono_ban, codigo_pad, estado_ban, tipo_ban,
@@ -171,6 +172,7 @@ BEGIN
   -- out of range stays set aside (acc_recalc_uno): its record is still edited.
   CALL acc_recalc_uno(IFNULL(v_guardado, v_codigo), hoy(), v_fuera);
   CALL b_auditar('', v_banca, v_usuario, v_texto);
+  CALL b_vigia_desmarcar();
   RETURN '1';
 END$$
 

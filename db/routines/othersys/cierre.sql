@@ -1365,6 +1365,7 @@ BEGIN
        WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca AND id_auditoria IS NULL;
     END IF;
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
+    CALL b_vigia_desmarcar();
     RETURN '0';
   END IF;
   IF v_modo = 'A' THEN
@@ -1379,6 +1380,7 @@ BEGIN
     CALL ots_borrar(v_sis, v_dia, p_banca);
   END IF;
   CALL b_auditar('', p_banca, p_usuario, v_texto);
+  CALL b_vigia_desmarcar();
   RETURN IF(v_modo = 'A', '1', '3');
 END$$
 

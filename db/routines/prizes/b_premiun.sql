@@ -682,7 +682,9 @@ BEGIN
     RETURN v_resp;
   END IF;
 
-  RETURN b_pre_cargar(p_fecha, p_loteria, p_numero, p_signo, p_usuario, p_banca);
+  SET v_resp = b_pre_cargar(p_fecha, p_loteria, p_numero, p_signo, p_usuario, p_banca);
+  CALL b_vigia_desmarcar();
+  RETURN v_resp;
 END$$
 
 DELIMITER ;
