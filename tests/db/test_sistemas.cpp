@@ -3101,7 +3101,7 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
         std::vector<std::string> respuestas;   // by writer
         std::vector<std::size_t> orden;        // the writers in the order they committed
     };
-    int borradas = 0, rechazadas = 0;
+    int borradas = 0, rechazadas = 0, sinLugar = 0, apartadas = 0;
     // The set at once (juntos) or one after the other in the order given, from the start; then the day put
     // back to the start.
     auto corre1 = [&](const std::vector<std::size_t>& set, bool juntos, bool justo, const std::string& traza) {
@@ -3130,6 +3130,12 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
         }
         r.fin = estado();
         r.auditado = auditado(desde);
+        for (const auto& x : r.auditado) {
+            if (!juntos) break;
+            const std::string& op = x[1];
+            sinLugar += op.find("RECHAZADO: No se puede eliminar el cierre: deja el saldo de A2 sin lugar") != std::string::npos;
+            apartadas += op.find("SIN MARGEN") != std::string::npos;
+        }
         std::vector<std::pair<long long, std::size_t>> hechos;
         for (std::size_t i : set) {
             const Escritor& e = escritores[i];
@@ -3152,8 +3158,9 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
             } else if (i == 5) {
                 EXPECT_EQ(a, "X") << traza << ": " << e.nombre;
             } else {
-                EXPECT_TRUE(a != "0" && a.find_first_not_of("0123456789") == std::string::npos)
-                    << traza << ": " << e.nombre << " -> " << a;
+                const bool pago = a != "0" && a.find_first_not_of("0123456789") == std::string::npos;
+                EXPECT_TRUE(pago) << traza << ": " << e.nombre << " -> " << a;
+                if (pago) r.respuestas[i] = "pagado";   // its id is no part of the comparison
             }
         }
         std::sort(hechos.begin(), hechos.end());
@@ -3191,8 +3198,11 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
     EXPECT_EQ(estado(), inicio[false]);
     EXPECT_GT(borradas, 0);
     EXPECT_GT(rechazadas, 0);
+    EXPECT_GT(sinLugar, 0);
+    EXPECT_GT(apartadas, 0);
     EXPECT_EQ(account::breaches(db()), Rows{});
-    std::printf("deletions at once: %d deleted, %d refused\n", borradas, rechazadas);
+    std::printf("deletions at once: %d deleted, %d refused (%d for A2's room); rows kept for want of room: %d\n",
+                borradas, rechazadas, sinLugar, apartadas);
 }
 
 }  // namespace
