@@ -3007,20 +3007,22 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
     const std::string fecha = kSistemasDia, token = q(tokenOf("0001"));
     const Banco r1{"R1", "cajar1", {{"X-A11", "500", "100"}}}, r2{"R2", "redsur", {{"X-A2", "0", "5000"}}},
         r1s20{"R1", "cajar1", {{"Y-A11", "640", "90"}}}, central{"0001", "red", {{"X-A1", "1000", "300"}}};
-    exec("INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
-         "VALUES ('A', 'A2', 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('A', 'A2', 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
     auto estado = [&] {
         Rows r = dia(true);
-        for (const auto& x : rows(
-                 "SELECT 'S', cod_agencia, ventas, premios, utilidad_total, banca FROM historico_sistemas_age WHERE "
-                 "id_sistema = 20 AND fecha = " +
-                 q(fecha) + " UNION ALL SELECT 'S', cod_agencia, monto, banca, 'cargo', '' FROM cargos_varios WHERE "
-                            "tipo_car = 20 AND fecha = " +
-                 q(fecha) + " UNION ALL SELECT 'K', ide_sistema, banca, '', '', '' FROM cierres_sistemas WHERE fecha = " +
-                 q(fecha) +
-                 " UNION ALL SELECT 'P', codigo_age, numero, monto, valor_pre, estado FROM premios_agencia WHERE fecha "
-                 "= " +
-                 q(fecha) + " UNION ALL SELECT 'F', cod, desde, causa, '', '' FROM acc_fuera_rango ORDER BY 1, 2, 3, 4"))
+        for (const auto& x :
+             rows("SELECT 'S', cod_agencia, ventas, premios, utilidad_total, banca FROM historico_sistemas_age WHERE "
+                  "id_sistema = 20 AND fecha = " +
+                  q(fecha) +
+                  " UNION ALL SELECT 'S', cod_agencia, monto, banca, 'cargo', '' FROM cargos_varios WHERE "
+                  "tipo_car = 20 AND fecha = " +
+                  q(fecha) +
+                  " UNION ALL SELECT 'K', ide_sistema, banca, '', '', '' FROM cierres_sistemas WHERE fecha = " + q(fecha) +
+                  " UNION ALL SELECT 'P', codigo_age, numero, monto, valor_pre, estado FROM premios_agencia WHERE fecha "
+                  "= " +
+                  q(fecha) + " UNION ALL SELECT 'F', cod, desde, causa, '', '' FROM acc_fuera_rango ORDER BY 1, 2, 3, 4"))
             r.push_back(x);
         return r;
     };
@@ -3049,14 +3051,16 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
         std::string sql, banca, como;
     };
     for (int i = 0; i < 4; ++i) cs.push_back(consola(kCentral));
-    const std::vector<Escritor> escritores{
-        {"R2 borra", cR2.get(), finSql(r2, "E", "16"), "R2", "his_sistemas_fin E 16 %"},
-        {"R1 borra", cR1.get(), finSql(r1, "E", "16"), "R1", "his_sistemas_fin E 16 %"},
-        {"central borra", cs[0].get(), finSql(kCentral, "E", "16"), "0001", "his_sistemas_fin E 16 %"},
-        {"central cierra", cs[3].get(), finSql(central, "A", "16"), "0001", "his_sistemas_fin A 16 %"},
-        {"R1 cierra el sistema 20", cS20.get(), finSql(r1s20, "A", "20"), "R1", "his_sistemas_fin A 20 %"},
-        {"resultado tardio", cs[1].get(), premiun("777", "LEO"), "0001", "Premiar %"},
-        {"caja A2", cs[2].get(), paga("3.00"), "0001", "b_pago_envio_age %"}};
+    const std::vector<Escritor> escritores{{"R2 borra", cR2.get(), finSql(r2, "E", "16"), "R2", "his_sistemas_fin E 16 %"},
+                                           {"R1 borra", cR1.get(), finSql(r1, "E", "16"), "R1", "his_sistemas_fin E 16 %"},
+                                           {"central borra", cs[0].get(), finSql(kCentral, "E", "16"), "0001",
+                                            "his_sistemas_fin E 16 %"},
+                                           {"central cierra", cs[3].get(), finSql(central, "A", "16"), "0001",
+                                            "his_sistemas_fin A 16 %"},
+                                           {"R1 cierra el sistema 20", cS20.get(), finSql(r1s20, "A", "20"), "R1",
+                                            "his_sistemas_fin A 20 %"},
+                                           {"resultado tardio", cs[1].get(), premiun("777", "LEO"), "0001", "Premiar %"},
+                                           {"caja A2", cs[2].get(), paga("3.00"), "0001", "b_pago_envio_age %"}};
     ASSERT_EQ(corre(*atras, premiun("123", "ARI")), "X");
 
     // The start: R1's and R2's closings of the day, nothing else of system 16 or 20; tight, A2's room
@@ -3076,15 +3080,18 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
             ASSERT_EQ(finEn(c, *b, "A"), "1");
         }
         if (!justo) return;
-        const std::string ultimo = "(SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A2' ORDER BY fecha DESC "
-                                   "LIMIT 1)";
+        const std::string ultimo =
+            "(SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A2' ORDER BY fecha DESC "
+            "LIMIT 1)";
         for (const auto& [d, monto] : std::vector<std::pair<std::string, std::string>>{
-                 {"2026-12-11", "-IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha <= "
-                                "'2026-12-11' ORDER BY fecha DESC LIMIT 1), 0)"},
+                 {"2026-12-11",
+                  "-IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha <= "
+                  "'2026-12-11' ORDER BY fecha DESC LIMIT 1), 0)"},
                  {fecha, "999999999999.99 - 50 - acc_por_venir('A2', 0) - " + ultimo}}) {
-            exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
-                 "SELECT 'A2', " +
-                 q(d) + ", NOW(), '0001', 'red', 0, " + monto + ", 'tope'");
+            exec(
+                "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+                "SELECT 'A2', " +
+                q(d) + ", NOW(), '0001', 'red', 0, " + monto + ", 'tope'");
             exec("CALL acc_recalc('A2', '2026-12-11')");
         }
     };
@@ -3133,7 +3140,8 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
         for (const auto& x : r.auditado) {
             if (!juntos) break;
             const std::string& op = x[1];
-            sinLugar += op.find("RECHAZADO: No se puede eliminar el cierre: deja el saldo de A2 sin lugar") != std::string::npos;
+            sinLugar += op.find("RECHAZADO: No se puede eliminar el cierre: deja el saldo de A2 sin lugar") !=
+                        std::string::npos;
             apartadas += op.find("SIN MARGEN") != std::string::npos;
         }
         std::vector<std::pair<long long, std::size_t>> hechos;
@@ -3201,8 +3209,8 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
     EXPECT_GT(sinLugar, 0);
     EXPECT_GT(apartadas, 0);
     EXPECT_EQ(account::breaches(db()), Rows{});
-    std::printf("deletions at once: %d deleted, %d refused (%d for A2's room); rows kept for want of room: %d\n",
-                borradas, rechazadas, sinLugar, apartadas);
+    std::printf("deletions at once: %d deleted, %d refused (%d for A2's room); rows kept for want of room: %d\n", borradas,
+                rechazadas, sinLugar, apartadas);
 }
 
 }  // namespace
