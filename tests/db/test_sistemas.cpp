@@ -2992,5 +2992,226 @@ TEST_F(SistemasRed, SessionsLeavingLinesOutAtOnceKeepTheBanksBoundAsOneAfterTheO
     }
 }
 
+// Deletions of system 16's day (mode 'E') among the other writers of that day, two and four at once, each
+// set run again one after the other in the order its writers committed (their audit rows' order), from
+// the same start: R1 and R2 (neighbouring trees) each closed their lines of the day, and A2 has a loan.
+// Loose, every deletion has room; tight, A2's balance stands 50 below the top of its range, so a deletion
+// that drops A2's row (R2's, the head office's) is refused naming A2. Beside them: the head office's
+// closing of the day with A1's line alone (it replaces the lines below it, and keeps A2's row when
+// dropping it leaves A2 no room), R1's closing of system 20, a late result and a cashier paying A2. A deletion takes the lock rows a closing takes, in the same order, before it reads: each set
+// ends as the same calls one after the other (the day's rows, postings and accounts, system 20's, the
+// closings, the prizes, the codes out of range, the audit of what was refused or set aside), every writer
+// gives the same answer, no one meets a raw error of the server, and a deletion either deletes ('3', no
+// refusal audited) or is refused ('0', nothing deleted).
+TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterTheOther) {
+    const std::string fecha = kSistemasDia, token = q(tokenOf("0001"));
+    const Banco r1{"R1", "cajar1", {{"X-A11", "500", "100"}}}, r2{"R2", "redsur", {{"X-A2", "0", "5000"}}},
+        r1s20{"R1", "cajar1", {{"Y-A11", "640", "90"}}}, central{"0001", "red", {{"X-A1", "1000", "300"}}};
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('A', 'A2', 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    auto estado = [&] {
+        Rows r = dia(true);
+        for (const auto& x :
+             rows("SELECT 'S', cod_agencia, ventas, premios, utilidad_total, banca FROM historico_sistemas_age WHERE "
+                  "id_sistema = 20 AND fecha = " +
+                  q(fecha) +
+                  " UNION ALL SELECT 'S', cod_agencia, monto, banca, 'cargo', '' FROM cargos_varios WHERE "
+                  "tipo_car = 20 AND fecha = " +
+                  q(fecha) +
+                  " UNION ALL SELECT 'K', ide_sistema, banca, '', '', '' FROM cierres_sistemas WHERE fecha = " + q(fecha) +
+                  " UNION ALL SELECT 'P', codigo_age, numero, monto, valor_pre, estado FROM premios_agencia WHERE fecha "
+                  "= " +
+                  q(fecha) + " UNION ALL SELECT 'F', cod, desde, causa, '', '' FROM acc_fuera_rango ORDER BY 1, 2, 3, 4"))
+            r.push_back(x);
+        return r;
+    };
+    // What was refused or set aside since the audit row `desde`.
+    auto auditado = [&](const std::string& desde) {
+        return rows("SELECT banca, operacion FROM auditoria WHERE id > " + desde +
+                    " AND (operacion LIKE '%RECHAZADO%' OR operacion LIKE '%SIN MARGEN%') ORDER BY 1, 2");
+    };
+    auto finSql = [&](const Banco& b, const char* modo, const char* sis) {
+        return "SELECT his_sistemas_fin(" + q(fecha) + ", " + q(sis) + ", 'resumen', " + q(modo) + ", " + q(b.usuario) +
+               ", " + q(b.banca) + ", " + q(tokenOf(b.banca)) + ")";
+    };
+    auto premiun = [&](const char* numero, const char* signo) {
+        return "SELECT b_premiun('20261212', 'TRIPLE A', " + q(numero) + ", " + q(signo) + ", 'red', '0001', " + token + ")";
+    };
+    auto paga = [&](const char* monto) {
+        return "SELECT b_pago_envio_age('A2', " + q(fecha) + ", " + q(monto) + ", 'x', 'red', '0001', '0', '', '0', " +
+               token + ")";
+    };
+    auto cR1 = consola(r1), cR2 = consola(r2), cS20 = consola(r1s20), atras = consola(kCentral);
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    // Each writer: its connection, its statement, and the bank and text of its audit row.
+    struct Escritor {
+        std::string nombre;
+        db::Connection* c;
+        std::string sql, banca, como;
+    };
+    for (int i = 0; i < 4; ++i) cs.push_back(consola(kCentral));
+    const std::vector<Escritor> escritores{{"R2 borra", cR2.get(), finSql(r2, "E", "16"), "R2", "his_sistemas_fin E 16 %"},
+                                           {"R1 borra", cR1.get(), finSql(r1, "E", "16"), "R1", "his_sistemas_fin E 16 %"},
+                                           {"central borra", cs[0].get(), finSql(kCentral, "E", "16"), "0001",
+                                            "his_sistemas_fin E 16 %"},
+                                           {"central cierra", cs[3].get(), finSql(central, "A", "16"), "0001",
+                                            "his_sistemas_fin A 16 %"},
+                                           {"R1 cierra el sistema 20", cS20.get(), finSql(r1s20, "A", "20"), "R1",
+                                            "his_sistemas_fin A 20 %"},
+                                           {"resultado tardio", cs[1].get(), premiun("777", "LEO"), "0001", "Premiar %"},
+                                           {"caja A2", cs[2].get(), paga("3.00"), "0001", "b_pago_envio_age %"}};
+    ASSERT_EQ(corre(*atras, premiun("123", "ARI")), "X");
+
+    // The start: R1's and R2's closings of the day, nothing else of system 16 or 20; tight, A2's room
+    // taken to 50 by charges on the 11th and the day.
+    auto prepara = [&](bool justo) {
+        exec("DELETE FROM cargos_varios WHERE desc_pago = 'tope'");
+        exec("CALL acc_recalc('A2', '2026-12-11')");
+        if (scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = 16 AND fecha = " + q(fecha)) != "0") {
+            ASSERT_EQ(finEn(*atras, kCentral, "E"), "3");
+        }
+        if (scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = 20 AND fecha = " + q(fecha)) != "0") {
+            ASSERT_EQ(finEn(*cS20, r1s20, "E", "20"), "3");
+        }
+        for (const auto* b : {&r1, &r2}) {
+            db::Connection& c = b == &r1 ? *cR1 : *cR2;
+            ASSERT_EQ(importaEn(c, *b), "");
+            ASSERT_EQ(finEn(c, *b, "A"), "1");
+        }
+        if (!justo) return;
+        const std::string ultimo =
+            "(SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A2' ORDER BY fecha DESC "
+            "LIMIT 1)";
+        for (const auto& [d, monto] : std::vector<std::pair<std::string, std::string>>{
+                 {"2026-12-11",
+                  "-IFNULL((SELECT saldo FROM historico_pendiente WHERE cod_agencia = 'A2' AND fecha <= "
+                  "'2026-12-11' ORDER BY fecha DESC LIMIT 1), 0)"},
+                 {fecha, "999999999999.99 - 50 - acc_por_venir('A2', 0) - " + ultimo}}) {
+            exec(
+                "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+                "SELECT 'A2', " +
+                q(d) + ", NOW(), '0001', 'red', 0, " + monto + ", 'tope'");
+            exec("CALL acc_recalc('A2', '2026-12-11')");
+        }
+    };
+    std::map<bool, Rows> inicio;
+    for (bool justo : {false, true}) {
+        prepara(justo);
+        ASSERT_FALSE(HasFatalFailure());
+        inicio[justo] = estado();
+    }
+    ASSERT_NE(inicio[false], inicio[true]);
+
+    struct Corrida {
+        Rows fin, auditado;
+        std::vector<std::string> respuestas;   // by writer
+        std::vector<std::size_t> orden;        // the writers in the order they committed
+    };
+    int borradas = 0, rechazadas = 0, sinLugar = 0, apartadas = 0;
+    // The set at once (juntos) or one after the other in the order given, from the start; then the day put
+    // back to the start.
+    auto corre1 = [&](const std::vector<std::size_t>& set, bool juntos, bool justo, const std::string& traza) {
+        Corrida r;
+        r.respuestas.assign(escritores.size(), "");
+        prepara(justo);
+        EXPECT_EQ(estado(), inicio[justo]) << traza << ": the start";
+        for (std::size_t i : set) {
+            if (i == 3) {
+                EXPECT_EQ(importaEn(*cs[3], central), "") << traza;
+            } else if (i == 4) {
+                EXPECT_EQ(importaEn(*cS20, r1s20, "20"), "") << traza;
+            }
+        }
+        const std::string desde = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+        if (juntos) {
+            std::barrier salida(static_cast<std::ptrdiff_t>(set.size()));
+            std::vector<std::jthread> hilos;
+            for (std::size_t i : set)
+                hilos.emplace_back([&, i] {
+                    salida.arrive_and_wait();
+                    r.respuestas[i] = corre(*escritores[i].c, escritores[i].sql);
+                });
+        } else {
+            for (std::size_t i : set) r.respuestas[i] = corre(*escritores[i].c, escritores[i].sql);
+        }
+        r.fin = estado();
+        r.auditado = auditado(desde);
+        for (const auto& x : r.auditado) {
+            if (!juntos) break;
+            const std::string& op = x[1];
+            sinLugar += op.find("RECHAZADO: No se puede eliminar el cierre: deja el saldo de A2 sin lugar") !=
+                        std::string::npos;
+            apartadas += op.find("SIN MARGEN") != std::string::npos;
+        }
+        std::vector<std::pair<long long, std::size_t>> hechos;
+        for (std::size_t i : set) {
+            const Escritor& e = escritores[i];
+            const std::string& a = r.respuestas[i];
+            const std::string donde = "auditoria WHERE id > " + desde + " AND banca = " + q(e.banca) +
+                                      " AND operacion LIKE " + q(e.como);
+            const std::string primero = scalar("SELECT MIN(id) FROM " + donde);
+            EXPECT_NE(primero, "NULL") << traza << ": " << e.nombre << " audited nothing -> " << a;
+            hechos.push_back({primero == "NULL" ? 0 : std::stoll(primero), i});
+            EXPECT_EQ(a.rfind("RAW", 0), std::string::npos) << traza << ": " << e.nombre << " -> " << a;
+            if (i <= 2) {
+                // A deletion deletes or is refused, never both.
+                const std::string hecho = scalar("SELECT COUNT(*) FROM " + donde + " AND operacion NOT LIKE '%RECHAZADO%'"),
+                                  rechazo = scalar("SELECT COUNT(*) FROM " + donde + " AND operacion LIKE '%RECHAZADO%'");
+                EXPECT_TRUE((a == "3" && hecho == "1" && rechazo == "0") || (a == "0" && hecho == "0" && rechazo == "1"))
+                    << traza << ": " << e.nombre << " -> " << a << ", audited done " << hecho << ", refused " << rechazo;
+                if (juntos) (a == "3" ? borradas : rechazadas) += 1;
+            } else if (i <= 4) {
+                EXPECT_TRUE(a == "1" || a == "0") << traza << ": " << e.nombre << " -> " << a;
+            } else if (i == 5) {
+                EXPECT_EQ(a, "X") << traza << ": " << e.nombre;
+            } else {
+                const bool pago = a != "0" && a.find_first_not_of("0123456789") == std::string::npos;
+                EXPECT_TRUE(pago) << traza << ": " << e.nombre << " -> " << a;
+                if (pago) r.respuestas[i] = "pagado";   // its id is no part of the comparison
+            }
+        }
+        std::sort(hechos.begin(), hechos.end());
+        for (const auto& h : hechos) r.orden.push_back(h.second);
+        // The day put back: the result and the payment taken back (the closings go with the next start).
+        if (r.respuestas[5] == "X") {
+            EXPECT_EQ(corre(*atras, premiun("123", "ARI")), "X") << traza;
+        }
+        if (!r.respuestas[6].empty() && r.respuestas[6] != "0") {
+            const std::string x = corre(*atras, paga("-3.00"));
+            EXPECT_TRUE(x != "0" && x.find_first_not_of("0123456789") == std::string::npos) << traza << ": " << x;
+        }
+        return r;
+    };
+    auto rondas = [&](const std::vector<std::vector<std::size_t>>& sets, int vueltas) {
+        for (int v = 0; v < vueltas && !HasFailure(); ++v)
+            for (bool justo : {false, true})
+                for (const auto& set : sets) {
+                    std::string traza = std::to_string(set.size()) + " at once, " + (justo ? "tight" : "loose") +
+                                        ", round " + std::to_string(v) + ":";
+                    for (std::size_t i : set) traza += " " + escritores[i].nombre + ",";
+                    const Corrida juntos = corre1(set, true, justo, traza);
+                    const Corrida serie = corre1(juntos.orden, false, justo, traza + " one after the other");
+                    EXPECT_EQ(juntos.fin, serie.fin) << traza;
+                    EXPECT_EQ(juntos.auditado, serie.auditado) << traza;
+                    EXPECT_EQ(juntos.respuestas, serie.respuestas) << traza;
+                    if (HasFailure()) return;
+                }
+    };
+    // Two at once: deletions of neighbouring trees, of a tree and the whole day, each beside a closing of
+    // the same or another system, the late result or the cashier; four at once, mixes of them.
+    rondas({{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {0, 5}, {2, 5}, {0, 6}, {2, 6}}, 2);
+    rondas({{0, 1, 2, 3}, {0, 1, 3, 6}, {0, 2, 4, 5}, {1, 2, 3, 5}, {0, 3, 4, 6}, {2, 3, 5, 6}}, 2);
+    prepara(false);
+    EXPECT_EQ(estado(), inicio[false]);
+    EXPECT_GT(borradas, 0);
+    EXPECT_GT(rechazadas, 0);
+    EXPECT_GT(sinLugar, 0);
+    EXPECT_GT(apartadas, 0);
+    EXPECT_EQ(account::breaches(db()), Rows{});
+    std::printf("deletions at once: %d deleted, %d refused (%d for A2's room); rows kept for want of room: %d\n", borradas,
+                rechazadas, sinLugar, apartadas);
+}
+
 }  // namespace
 }  // namespace gvb::test
