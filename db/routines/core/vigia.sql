@@ -88,8 +88,8 @@ CREATE OR REPLACE PROCEDURE b_vigia_desmarcar()
 BEGIN
   IF @b_vigia_marca THEN
     SET @b_vigia_marca = NULL;
-    INSERT INTO b_vigia_marcas (conexion, version, activa) VALUES (CONNECTION_ID(), 0, 0)
-      ON DUPLICATE KEY UPDATE activa = 0;
+    INSERT INTO b_vigia_marcas (conexion, version, activa, limpias) VALUES (CONNECTION_ID(), 0, 0, 1)
+      ON DUPLICATE KEY UPDATE activa = 0, limpias = limpias + 1;
   END IF;
 END$$
 
@@ -178,8 +178,10 @@ BEGIN
     HAVING (NOT MAX(a.incierta)
             AND ((MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000) OR MAX(IFNULL(p.STATE, '')) = 'User sleep'))
         OR (IFNULL(MAX(k.s), 0) >= 40
-            AND NOT (LOCATE(CONCAT(',', t.trx_mysql_thread_id, ':'), CONCAT(',', v_marcas)) > 0
-                     AND NOT FIND_IN_SET(CONCAT(t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.version), 0)), v_marcas)));
+            AND NOT (LOCATE(CONCAT(',', t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.limpias), 0), ':'),
+                            CONCAT(',', v_marcas)) > 0
+                     AND NOT FIND_IN_SET(CONCAT(t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.limpias), 0), ':',
+                                                IFNULL(MAX(mk.version), 0)), v_marcas)));
   DECLARE d CURSOR FOR
     SELECT t.trx_id, t.trx_mysql_thread_id, b_cuenta_conexion(p.ID), p.HOST, p.COMMAND, IFNULL(p.STATE, ''), p.TIME_MS,
            t.trx_rows_locked
@@ -212,10 +214,12 @@ BEGIN
 
   -- Cheap when nobody waits, as every second but a few.
   IF EXISTS (SELECT 1 FROM information_schema.INNODB_LOCK_WAITS) THEN
-    -- The active marks as written, uncommitted (connection:version, ...); the cursor reads the committed.
+    -- The active marks as written, uncommitted (connection:clears:version, ...); the cursor reads the
+    -- committed.
     SET SESSION group_concat_max_len = 1048576;
     SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED;
-    SELECT IFNULL(GROUP_CONCAT(conexion, ':', version), '') INTO v_marcas FROM b_vigia_marcas WHERE activa = 1;
+    SELECT IFNULL(GROUP_CONCAT(conexion, ':', limpias, ':', version), '') INTO v_marcas FROM b_vigia_marcas
+     WHERE activa = 1;
     OPEN c;
     bucle: LOOP
       FETCH c INTO v_trx, v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_espera, v_retenia, v_esperan;
