@@ -20,9 +20,12 @@
 --     row of b_vigia_marcas, which only the definer writes; read here uncommitted and committed, and
 --     only a row whose versions differ is its open transaction's), and a function writer clears the
 --     mark before it returns, since its statement goes on (b_vigia_desmarcar). A mark of a transaction
---     that ended spares no one. Nothing the process list shows (the user, which names
---     a routine's definer while it runs, even one with no inner statement; the time and statement, which
---     are the routine's current inner statement's) spares a holder.
+--     that ended spares no one. A transaction's mark counts once: a clear counts itself in the row
+--     (limpias), and a row whose uncommitted count differs from its committed one was cleared in the open
+--     transaction, which no later mark covers (a writer called once per row of a locking read covers
+--     that read's locks during its first call alone). Nothing the process list shows (the user, which
+--     names a routine's definer while it runs, even one with no inner statement; the time and statement,
+--     which are the routine's current inner statement's) spares a holder.
 -- Who a connection is, is the account it signed in with, as the server's performance schema names it
 -- (scripts/dbctl starts the server with it on, for its threads table alone): the process list names
 -- the definer while the connection runs a routine, and a holder that kept calling a reading routine
@@ -71,7 +74,8 @@ CREATE OR REPLACE FUNCTION b_cuenta_conexion(p_hilo BIGINT UNSIGNED) RETURNS VAR
 -- key would lock the gap where other connections insert theirs), with a new version: the server
 -- numbers no transaction to SQL at once (its list of transactions is a copy renewed every 0.1 s), so the
 -- watchdog knows a mark of the holder's open transaction as a row whose uncommitted version differs
--- from its committed one; a committed mark (a procedure's, after its COMMIT) spares no one.
+-- from its committed one; a committed mark (a procedure's, after its COMMIT) spares no one, nor a mark
+-- after a clear of the same transaction (b_vigia_desmarcar: the clears' count differs from the committed).
 CREATE OR REPLACE PROCEDURE b_vigia_marcar()
   MODIFIES SQL DATA
 BEGIN
@@ -81,8 +85,10 @@ BEGIN
 END$$
 
 -- Clears this connection's mark: a function writer calls it before it returns, since its statement's
--- transaction goes on after it (whatever else the statement evaluates is no writer at work). Nothing to
--- do when this connection wrote no mark since the last clear (a call refused before its first lock row).
+-- transaction goes on after it (whatever else the statement evaluates is no writer at work), and counts
+-- itself (limpias): the watchdog reads the transaction as cleared, and another writer's mark in it (the
+-- same statement's next call) spares no one. Nothing to do when this connection wrote no mark since the
+-- last clear (a call refused before its first lock row).
 CREATE OR REPLACE PROCEDURE b_vigia_desmarcar()
   MODIFIES SQL DATA
 BEGIN
