@@ -472,7 +472,8 @@ TEST_F(Security, EveryProcedureThatStartsATransactionRollsItBackOnAnError) {
                               "WHERE ROUTINE_SCHEMA = DATABASE() AND ROUTINE_TYPE = 'PROCEDURE' ORDER BY 1")) {
         const std::string& body = r[1];
         std::smatch s, h;
-        if (!std::regex_search(body, s, start)) continue;
+        // Other tests' scratch routines (t_...) are not this build's.
+        if ((r[0].rfind("t_", 0) == 0 && r[0] != "t_sin_deshacer") || !std::regex_search(body, s, start)) continue;
         // The handler is declared before the first START TRANSACTION, and rolls back before that point.
         const std::string before = body.substr(0, static_cast<std::size_t>(s.position(0)));
         if (!std::regex_search(before, h, handler) ||
