@@ -457,6 +457,32 @@ TEST_F(Security, EveryFunctionWriterClearsItsMarkBeforeItReturns) {
     EXPECT_EQ(breaches, std::vector<std::string>{"t_sin_desmarcar: RETURN 1; END"});
 }
 
+// A procedure that opens a transaction and then fails would leave it open, with its locks and the lock
+// watchdog's mark of a writer at work, until the client's next statement: every one declares, before it
+// starts it, an exit handler for any error that rolls it back.
+TEST_F(Security, EveryProcedureThatStartsATransactionRollsItBackOnAnError) {
+    exec(
+        "CREATE OR REPLACE PROCEDURE t_sin_deshacer() MODIFIES SQL DATA "
+        "BEGIN DECLARE CONTINUE HANDLER FOR 1062 BEGIN END; START TRANSACTION; CALL acc_bloquear('A1'); COMMIT; END");
+    const std::regex start("\\bSTART\\s+TRANSACTION\\b", std::regex::icase),
+        handler("DECLARE\\s+EXIT\\s+HANDLER\\s+FOR\\s+SQLEXCEPTION\\b", std::regex::icase),
+        rollback("\\bROLLBACK\\b", std::regex::icase);
+    std::vector<std::string> breaches;
+    for (const auto& r : rows("SELECT ROUTINE_NAME, ROUTINE_DEFINITION FROM information_schema.ROUTINES "
+                              "WHERE ROUTINE_SCHEMA = DATABASE() AND ROUTINE_TYPE = 'PROCEDURE' ORDER BY 1")) {
+        const std::string& body = r[1];
+        std::smatch s, h;
+        // Other tests' scratch routines (t_...) are not this build's.
+        if ((r[0].rfind("t_", 0) == 0 && r[0] != "t_sin_deshacer") || !std::regex_search(body, s, start)) continue;
+        // The handler is declared before the first START TRANSACTION, and rolls back before that point.
+        const std::string before = body.substr(0, static_cast<std::size_t>(s.position(0)));
+        if (!std::regex_search(before, h, handler) ||
+            !std::regex_search(before.substr(static_cast<std::size_t>(h.position(0))), rollback))
+            breaches.push_back(r[0]);
+    }
+    EXPECT_EQ(breaches, std::vector<std::string>{"t_sin_deshacer"});
+}
+
 TEST_F(Security, PasswordOfAnotherUserOnlyWithTheUsersRight) {
     const std::string jefe = hashFor("0001", "jefe");
     // oper holds right 37 but is not a super user; caja (R11) holds no users' right.

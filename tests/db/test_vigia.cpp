@@ -396,6 +396,61 @@ TEST_F(Vigia, AClosingThatWorkedBeforeItWaitsIsNotEndedBehindAHolder) {
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
+// A signed-in console calls a function writer once per row of a locking read, in autocommit: the read
+// holds the day's count of lock takes, a row the closing writes, and the writer's second call waits, after it took its own
+// lock row, for A2's account rows the administrator keeps. A transaction's writer mark counts once: the
+// first call cleared it, so the holder, though inside a writer, is no writer at work in its own call's
+// transaction. When the closing has waited 40 s the holder is ended, its payments undone, and the
+// closing completes.
+TEST_F(Vigia, AWriterCalledPerRowOfALockingReadIsNoCoverForItsLocks) {
+    auto holder = conexion("0001", "red");
+    const unsigned long id = holder->threadId();
+    ASSERT_TRUE(holder->execute("SET SESSION innodb_lock_wait_timeout = 50"));
+    db::Connection admin;
+    ASSERT_TRUE(admin.connect(db().adminParams()));
+    ASSERT_TRUE(admin.execute("START TRANSACTION"));
+    ASSERT_TRUE(admin.execute("SELECT COUNT(*) FROM historico_pendiente WHERE cod_agencia = 'A2' FOR UPDATE"));
+    const std::string pagos = scalar("SELECT COUNT(*) FROM pagos_envios");
+    // The day's count of takes of its lock row, which the closing writes when it takes the row.
+    const std::string dia = std::string("sis:16:") + kSistemasDia;
+    exec("INSERT IGNORE INTO bloqueos_version (clave, version) VALUES (" + q(dia) + ", 0)");
+    std::string cierre;
+    {
+        std::jthread porFila([&] {
+            holder->execute("SELECT v.clave, b_pago_envio_age(a.c, " + q(kSistemasDia) +
+                            ", '5.00', 'x', 'red', '0001', '0', '', '0', " + q(tokenOf("0001")) +
+                            ") FROM bloqueos_version v JOIN (SELECT 'A1' AS c UNION ALL SELECT 'A2') a WHERE v.clave = " +
+                            q(dia) + " FOR UPDATE");
+        });
+        // The second call waits inside, its lock row taken.
+        const auto listo = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (scalar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' "
+                      "AND trx_mysql_thread_id = " +
+                      std::to_string(id)) != "1") {
+            ASSERT_LT(std::chrono::steady_clock::now(), listo) << "the holder never waits for A2's rows";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 50"), "");
+        std::jthread a([&] { cierre = fin(kSistemasDia, "16", "A"); });
+        // The administrator lets go once the holder is gone, or short of the closing's time-out.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(47);
+        while (viva(id) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const bool seguia = viva(id);
+        std::printf("holder of the day's count of takes still alive after %s: %s\n", seguia ? "47 s" : "the closing's wait",
+                    seguia ? "yes" : "no");
+        ASSERT_TRUE(admin.execute("COMMIT"));
+    }
+    EXPECT_EQ(cierre, "1");
+    EXPECT_FALSE(viva(id));
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) + " de la cuenta gvb_consola terminada: ejecutando % " +
+                       "esperaban las conexiones " + std::to_string(console().threadId()) + " (hasta 4_ s)"),
+              1)
+        << auditoria();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM pagos_envios"), pagos) << "the holder's payments were kept";
+    EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
 // A chain of busy holders: the closing waits for the day's lock row, which a holder keeps while it asks,
 // again and again, for a row a second holder keeps; the second holder keeps asking for a row the
 // administrator holds. Neither is idle, and the first one's waits are short. When the closing has waited

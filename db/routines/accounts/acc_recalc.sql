@@ -74,6 +74,14 @@ CREATE OR REPLACE PROCEDURE acc_recalc_aislado(IN p_desde DATE, IN p_hasta DATE)
 BEGIN
   DECLARE v_propia TINYINT DEFAULT @@in_transaction = 0;
   DECLARE v_fuera TEXT DEFAULT '';
+  -- Inside its caller's transaction, the caller's handler undoes it.
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF v_propia THEN
+      ROLLBACK;
+    END IF;
+    RESIGNAL;
+  END;
   IF v_propia THEN
     START TRANSACTION;
   END IF;

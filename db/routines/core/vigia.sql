@@ -20,9 +20,12 @@
 --     row of b_vigia_marcas, which only the definer writes; read here uncommitted and committed, and
 --     only a row whose versions differ is its open transaction's), and a function writer clears the
 --     mark before it returns, since its statement goes on (b_vigia_desmarcar). A mark of a transaction
---     that ended spares no one. Nothing the process list shows (the user, which names
---     a routine's definer while it runs, even one with no inner statement; the time and statement, which
---     are the routine's current inner statement's) spares a holder.
+--     that ended spares no one. A transaction's mark counts once: a clear counts itself in the row
+--     (limpias), and a row whose uncommitted count differs from its committed one was cleared in the open
+--     transaction, which no later mark covers (a writer called once per row of a locking read covers
+--     that read's locks during its first call alone). Nothing the process list shows (the user, which
+--     names a routine's definer while it runs, even one with no inner statement; the time and statement,
+--     which are the routine's current inner statement's) spares a holder.
 -- Who a connection is, is the account it signed in with, as the server's performance schema names it
 -- (scripts/dbctl starts the server with it on, for its threads table alone): the process list names
 -- the definer while the connection runs a routine, and a holder that kept calling a reading routine
@@ -71,7 +74,8 @@ CREATE OR REPLACE FUNCTION b_cuenta_conexion(p_hilo BIGINT UNSIGNED) RETURNS VAR
 -- key would lock the gap where other connections insert theirs), with a new version: the server
 -- numbers no transaction to SQL at once (its list of transactions is a copy renewed every 0.1 s), so the
 -- watchdog knows a mark of the holder's open transaction as a row whose uncommitted version differs
--- from its committed one; a committed mark (a procedure's, after its COMMIT) spares no one.
+-- from its committed one; a committed mark (a procedure's, after its COMMIT) spares no one, nor a mark
+-- after a clear of the same transaction (b_vigia_desmarcar: the clears' count differs from the committed).
 CREATE OR REPLACE PROCEDURE b_vigia_marcar()
   MODIFIES SQL DATA
 BEGIN
@@ -81,15 +85,17 @@ BEGIN
 END$$
 
 -- Clears this connection's mark: a function writer calls it before it returns, since its statement's
--- transaction goes on after it (whatever else the statement evaluates is no writer at work). Nothing to
--- do when this connection wrote no mark since the last clear (a call refused before its first lock row).
+-- transaction goes on after it (whatever else the statement evaluates is no writer at work), and counts
+-- itself (limpias): the watchdog reads the transaction as cleared, and another writer's mark in it (the
+-- same statement's next call) spares no one. Nothing to do when this connection wrote no mark since the
+-- last clear (a call refused before its first lock row).
 CREATE OR REPLACE PROCEDURE b_vigia_desmarcar()
   MODIFIES SQL DATA
 BEGIN
   IF @b_vigia_marca THEN
     SET @b_vigia_marca = NULL;
-    INSERT INTO b_vigia_marcas (conexion, version, activa) VALUES (CONNECTION_ID(), 0, 0)
-      ON DUPLICATE KEY UPDATE activa = 0;
+    INSERT INTO b_vigia_marcas (conexion, version, activa, limpias) VALUES (CONNECTION_ID(), 0, 0, 1)
+      ON DUPLICATE KEY UPDATE activa = 0, limpias = limpias + 1;
   END IF;
 END$$
 
@@ -178,8 +184,10 @@ BEGIN
     HAVING (NOT MAX(a.incierta)
             AND ((MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000) OR MAX(IFNULL(p.STATE, '')) = 'User sleep'))
         OR (IFNULL(MAX(k.s), 0) >= 40
-            AND NOT (LOCATE(CONCAT(',', t.trx_mysql_thread_id, ':'), CONCAT(',', v_marcas)) > 0
-                     AND NOT FIND_IN_SET(CONCAT(t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.version), 0)), v_marcas)));
+            AND NOT (LOCATE(CONCAT(',', t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.limpias), 0), ':'),
+                            CONCAT(',', v_marcas)) > 0
+                     AND NOT FIND_IN_SET(CONCAT(t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.limpias), 0), ':',
+                                                IFNULL(MAX(mk.version), 0)), v_marcas)));
   DECLARE d CURSOR FOR
     SELECT t.trx_id, t.trx_mysql_thread_id, b_cuenta_conexion(p.ID), p.HOST, p.COMMAND, IFNULL(p.STATE, ''), p.TIME_MS,
            t.trx_rows_locked
@@ -212,10 +220,12 @@ BEGIN
 
   -- Cheap when nobody waits, as every second but a few.
   IF EXISTS (SELECT 1 FROM information_schema.INNODB_LOCK_WAITS) THEN
-    -- The active marks as written, uncommitted (connection:version, ...); the cursor reads the committed.
+    -- The active marks as written, uncommitted (connection:clears:version, ...); the cursor reads the
+    -- committed.
     SET SESSION group_concat_max_len = 1048576;
     SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED;
-    SELECT IFNULL(GROUP_CONCAT(conexion, ':', version), '') INTO v_marcas FROM b_vigia_marcas WHERE activa = 1;
+    SELECT IFNULL(GROUP_CONCAT(conexion, ':', limpias, ':', version), '') INTO v_marcas FROM b_vigia_marcas
+     WHERE activa = 1;
     OPEN c;
     bucle: LOOP
       FETCH c INTO v_trx, v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_espera, v_retenia, v_esperan;

@@ -45,6 +45,7 @@ BEGIN
   DECLARE v_fuera TINYINT;
   DECLARE v_texto TEXT;
   DECLARE CONTINUE HANDLER FOR 1062 SET v_repetido = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
 
   SET v_texto = LEFT(CONCAT(p_rutina, ' ', v_codigo, ' receptor=', IFNULL(p_owner, ''), ' nombre=', IFNULL(p_nombre, ''),
                             ' estado=', IFNULL(p_estado, ''), ' elimina=', IFNULL(p_elimina, ''),

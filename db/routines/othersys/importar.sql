@@ -430,6 +430,7 @@ BEGIN
   DECLARE v_su VARCHAR(30);
   DECLARE v_sb VARCHAR(10);
   DECLARE v_cabeza TEXT DEFAULT CONCAT('his_sistemas_pro ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, ''), ' ');
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET p_malo = NULL, p_err = '', p_texto = '';
   SET v_sis = CAST(p_sis AS UNSIGNED), v_dia = b_pre_fecha(p_fecha), v_sesion = ots_lote_sesion();
   CALL ots_dia_turno_crear(v_sis, v_dia);

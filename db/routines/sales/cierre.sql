@@ -392,6 +392,7 @@ CREATE OR REPLACE PROCEDURE b_historia_pendiente()
 BEGIN
   DECLARE v_desde DATE DEFAULT (SELECT MIN(desde) FROM historia_pendiente);
   DECLARE v_age, v_rec DATE;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   IF v_desde IS NOT NULL THEN
     START TRANSACTION;
     SET v_age = (SELECT MIN(h.fecha) FROM historico_ganancias h
