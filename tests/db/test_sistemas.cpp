@@ -1291,11 +1291,13 @@ TEST_F(Sistemas, AChangeIsJudgedOnTheReleaseDayItPostsAgain) {
         ASSERT_EQ(fin("2026-12-13", "20", "A"), "1") << c.label;
         ASSERT_EQ(postings("20"), (Rows{{"A", "A1", "2026-12-12", "50000.00"}, {"A", "A1", "2026-12-13", "-100000.00"}}))
             << c.label;
-        exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
-             "SELECT 'A1', '2026-12-13', NOW(), '0001', 'red', 0, 999999999999.99 - " +
-             c.room +
+        // The rise, in two postings (one would not fit a posting's amount): half on the 11th, half on the 13th.
+        exec("SET @tope = 999999999999.99 - " + c.room +
              " - acc_por_venir('A1', 0) - (SELECT MAX(saldo) FROM historico_pendiente WHERE cod_agencia = 'A1' "
-             "AND fecha >= '2026-12-13'), 'tope'");
+             "AND fecha >= '2026-12-13')");
+        exec("INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+             "VALUES ('A1', '2026-12-11', NOW(), '0001', 'red', 0, ROUND(@tope / 2, 2), 'tope'), "
+             "('A1', '2026-12-13', NOW(), '0001', 'red', 0, @tope - ROUND(@tope / 2, 2), 'tope')");
         exec("CALL acc_recalc('A1', '2026-12-11')");
         ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
         const Rows before = state(), balances = accountRows();
@@ -1321,12 +1323,14 @@ TEST_F(Sistemas, AChangeIsJudgedOnTheReleaseDayItPostsAgain) {
                 EXPECT_EQ(postings("20").size(), 3U) << c.label;
             }
         }
-        if (c.outcome.empty())
+        if (c.outcome.empty()) {
             EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 20 AND cod_agencia = 'A1' AND fecha = "
                              "'2026-12-13'"),
                       "0.00")
                 << c.label;
+        }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        EXPECT_EQ(scalar("SELECT acc_margen_error('A1', 0, 0, 'x')"), "") << c.label;
         EXPECT_TRUE(accountsAsRecomputed()) << c.label;
         EXPECT_EQ(account::breaches(db()), Rows{}) << c.label;
         exec("DELETE FROM acc_fuera_rango");
