@@ -26,7 +26,8 @@
 --          then every code's 'acc:' row taken, and a line whose posting would leave a code it posts to
 --          (its own, or a sub-bank above whose rolled-up row takes its figures) no room for its fixed
 --          charges and loans, or carry one of its balances from the day on out of range (ots_margen_lote,
---          by the margin rule acc_margen_desde; the lines in cod_2 order, each judged with the kept ones
+--          by the margin rule acc_margen_desde, the later release day it posts again judged with it,
+--          ots_margen_cambio; the lines in cod_2 order, each judged with the kept ones
 --          before it) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
 --          @ots_sin_margen; its code's row of the day stays, and so does a dropped row (an agency's or a
 --          sub-bank's own) whose removal would do the same;
@@ -62,8 +63,8 @@
 --       a code whose next release a bank above closed (named; ots_libera_arriba_texto).
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
 --       charges, a day a bank above closed (named), no closing of (system, day) by the bank or a bank below it (a closing of a bank above
---       is named), or a row whose removal would leave a code no room for its fixed charges and loans
---       (ots_margen_lote over no lines; the code named). It removes the lines, postings, unknown lines and closings of the bank and the banks
+--       is named), or a row whose removal would leave a code no room for its fixed charges and loans or
+--       carry one of its figures out of range (ots_margen_lote over no lines; its refusal, naming the code). It removes the lines, postings, unknown lines and closings of the bank and the banks
 --       below it, derives the rolled-up rows again, and recomputes the accounts as in 'A'.
 --
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
@@ -73,7 +74,8 @@
 -- closing touches; ots_cargo_toma, the postings a closing or deletion takes back; ots_cuentas_cambio(day,
 -- system, ids), the accounts of a closing of many codes (what it took back in ots_delta, what it posted
 -- above the ids); ots_margen_error(system, day, kind, code, utilidad_total, queda, locking), whether a
--- line's posting would leave its code no room for its fixed charges and loans, and ots_margen_lote(system,
+-- line's posting would leave its code no room for its fixed charges and loans, with ots_margen_cambio
+-- (the change of the day and of the release day it posts again) and ots_columna_fuera, and ots_margen_lote(system,
 -- day, bank, session, lines, locking), the lines set aside because their postings would leave a code they
 -- post to (their own or a sub-bank's rolled-up row) no room (the closing's and the import preview's
 -- question, his_sistemas_margen), over the lines ots_margen_alcanza names.
