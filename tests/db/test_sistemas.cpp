@@ -1246,6 +1246,123 @@ TEST_F(Sistemas, QuedaIsReleasedOnItsDay) {
     }
 }
 
+// A closing or deletion of a day posts again the code's next release day, by what that release then
+// frees: the balances from the release day on move by both changes together, and are judged by them.
+// A1 (system 20, releases on Sundays) retains 100,000 on Saturday the 12th against a loss of 50,000
+// (posting +50,000); Sunday the 13th releases it (-100,000). Taking the 12th away lowers the 12th by
+// 50,000 but raises every balance from the 13th on by 50,000, against a code kept within `room` of the
+// top from the 13th on. A line that would leave a code out of range is set aside, a deletion refused;
+// nothing moves.
+TEST_F(Sistemas, AChangeIsJudgedOnTheReleaseDayItPostsAgain) {
+    using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    struct Case {
+        std::string label;
+        bool loan;             // A1 carries a loan of 100,000
+        std::string room;      // the room left at the top from the 13th on
+        Lines again;           // the 12th imported again with these lines; none: the 12th deleted
+        std::string outcome;   // @ots_sin_margen, or the deletion's refusal ("" when it goes through)
+        bool column = false;   // `room` left in the 12th's varios (a charge offset by a payment), not the balance
+    };
+    const std::vector<Case> cases{
+        {"the day deleted", true, "50", {}, "A1 sin lugar"},
+        {"the day deleted, with room for the release's change", true, "60000", {}, ""},
+        {"the day imported again without the line", true, "50", {{"Q-A2", {"10", "0", "0"}}}, "Q-A1"},
+        {"the day imported again with the line within room", true, "60000", {{"Q-A2", {"10", "0", "0"}}}, ""},
+        // Its posting rises by 50,000 and the release stays: the balance keeps its place, the day's
+        // varios would not.
+        {"the day's varios carried past the top", true, "40000", {{"Q-A1", {"0", "0", "100000"}}}, "Q-A1", true},
+        {"the day's varios within the top", true, "60000", {{"Q-A1", {"0", "0", "100000"}}}, "", true},
+    };
+    exec("DELETE FROM porcentaje_sistemas_age WHERE ide_sistema = 20");
+    exec("DELETE FROM historico_sistemas_age WHERE id_sistema = 20");
+    exec("DELETE FROM sistemas_lote");
+    for (const char* a : {"A1", "A2"})
+        exec(std::string(
+                 "INSERT INTO porcentaje_sistemas_age (ide_sistema, cod_agencia, cod_2, cventas, ccomision, cpremios, "
+                 "dia_queda, valor_gan, cqueda) VALUES (20, '") +
+             a + "', 'Q-" + a + "', 'C2', '0', 'C3', 1, 0, 'C4')");
+    // A1's rows of system 20 and their postings.
+    const auto state = [&] {
+        Rows r = rows(
+            "SELECT fecha, utilidad_total, queda, IFNULL(liberado, '-') FROM historico_sistemas_age "
+            "WHERE id_sistema = 20 AND cod_agencia = 'A1' ORDER BY 1");
+        for (auto& p : rows("SELECT fecha, monto FROM cargos_varios WHERE tipo_car = 20 AND cod_agencia = 'A1' ORDER BY 1"))
+            r.push_back(p);
+        return r;
+    };
+    for (const Case& c : cases) {
+        if (c.loan)
+            exec(
+                "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+                "VALUES ('A', 'A1', 'P', 100000, 40, 127, '2026-12-11', 'R1', '0001', 'red')");
+        ASSERT_EQ(importa("20", "2026-12-12", "Q-A1", {"0", "50000", "100000"}), "") << c.label;
+        ASSERT_EQ(fin("2026-12-12", "20", "A"), "1") << c.label;
+        ASSERT_EQ(importa("20", "2026-12-13", "Q-A1", {"0", "0", "0"}), "") << c.label;
+        ASSERT_EQ(fin("2026-12-13", "20", "A"), "1") << c.label;
+        ASSERT_EQ(postings("20"), (Rows{{"A", "A1", "2026-12-12", "50000.00"}, {"A", "A1", "2026-12-13", "-100000.00"}}))
+            << c.label;
+        if (c.column) {
+            exec("SET @tope = 999999999999.99 - " + c.room +
+                 " - (SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = '2026-12-12')");
+            // Another system's posting, which adds to varios as this one's does.
+            exec(
+                "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+                "VALUES ('A1', '2026-12-12', NOW(), '0001', 'red', 16, @tope, 'tope')");
+            exec(
+                "INSERT INTO pagos_envios (cod_agencia, fecha, fecha_car, banca, monto, tipo) "
+                "VALUES ('A1', '2026-12-12', NOW(), '0001', @tope, '0')");
+        } else {
+            // The rise, in two postings (one would not fit a posting's amount): half on the 11th, half on the 13th.
+            exec("SET @tope = 999999999999.99 - " + c.room +
+                 " - acc_por_venir('A1', 0) - (SELECT MAX(saldo) FROM historico_pendiente WHERE cod_agencia = 'A1' "
+                 "AND fecha >= '2026-12-13')");
+            exec(
+                "INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+                "VALUES ('A1', '2026-12-11', NOW(), '0001', 'red', 0, ROUND(@tope / 2, 2), 'tope'), "
+                "('A1', '2026-12-13', NOW(), '0001', 'red', 0, @tope - ROUND(@tope / 2, 2), 'tope')");
+        }
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        const Rows before = state(), balances = accountRows();
+        if (c.again.empty()) {
+            EXPECT_EQ(fin("2026-12-12", "20", "E"), c.outcome.empty() ? "3" : "0") << c.label;
+            if (!c.outcome.empty()) {
+                EXPECT_EQ(auditCount("his_sistemas_fin E 20 2026-12-12 % | RECHAZADO: No se puede eliminar el cierre: %" +
+                                     c.outcome + "%"),
+                          1)
+                    << c.label;
+                EXPECT_EQ(accountRows(), balances) << c.label;
+                EXPECT_EQ(state(), before) << c.label;
+            }
+        } else {
+            for (const auto& [cod2, v] : c.again) ASSERT_EQ(importa("20", "2026-12-12", cod2, v), "") << c.label;
+            ASSERT_EQ(fin("2026-12-12", "20", "A"), "1") << c.label;
+            EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), c.outcome) << c.label;
+            if (!c.outcome.empty()) {
+                EXPECT_EQ(state(), before) << c.label;
+            }
+        }
+        if (c.outcome.empty()) {
+            EXPECT_EQ(scalar("SELECT monto FROM cargos_varios WHERE tipo_car = 20 AND cod_agencia = 'A1' AND fecha = "
+                             "'2026-12-13'"),
+                      c.column ? "-100000.00" : "0.00")
+                << c.label;
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        EXPECT_EQ(scalar("SELECT acc_margen_error('A1', 0, 0, 'x')"), "") << c.label;
+        EXPECT_TRUE(accountsAsRecomputed()) << c.label;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << c.label;
+        exec("DELETE FROM acc_fuera_rango");
+        exec("DELETE FROM cargos_varios WHERE desc_pago = 'tope'");
+        exec("DELETE FROM pagos_envios WHERE cod_agencia = 'A1' AND fecha = '2026-12-12' AND monto > 1000000000");
+        exec("DELETE FROM prestamos WHERE descripcion = 'P'");
+        for (const char* day : {"2026-12-13", "2026-12-12"}) fin(day, "20", "E");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+        exec("CALL acc_recalc('A2', '2026-12-11')");
+        ASSERT_EQ(postings("20"), Rows{}) << c.label;
+    }
+}
+
 // A release day's posting follows the retained rows of the days before it whatever the order of the
 // closings, re-imports and deletions: A1 retains 2 % of its sales and releases on Sundays; Friday,
 // Saturday and Sunday are closed in every order, then Saturday is imported again at other figures,

@@ -248,6 +248,17 @@ CREATE OR REPLACE FUNCTION acc_margen_desde(p_codigo TEXT, p_dia DATE, p_extra D
                                             p_extra_venir DECIMAL(30,2), p_texto VARCHAR(200), p_bloquear TINYINT)
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
+  RETURN acc_margen_tramo(p_codigo, p_dia, NULL, p_extra, p_extra_venir, p_texto, p_bloquear)$$
+
+-- The margin rule (acc_margen_desde) over the balances of the days from p_dia up to, not including,
+-- p_hasta: a writer whose change moves the balances by one amount until a later day and by another
+-- from it on (a closing that posts again a later release day) judges each stretch by its own amount.
+-- The room for what the code must still carry belongs to the latest balance: it is asked only of the
+-- last stretch (p_hasta NULL).
+CREATE OR REPLACE FUNCTION acc_margen_tramo(p_codigo TEXT, p_dia DATE, p_hasta DATE, p_extra DECIMAL(30,2),
+                                            p_extra_venir DECIMAL(30,2), p_texto VARCHAR(200), p_bloquear TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
 BEGIN
   DECLARE v_tope DECIMAL(14,2) DEFAULT 999999999999.99;
   DECLARE v_saldo, v_alto, v_bajo DECIMAL(14,2);
@@ -268,7 +279,7 @@ BEGIN
       SELECT saldo INTO v_saldo FROM historico_pendiente_rec WHERE cod_agencia = p_codigo ORDER BY fecha DESC LIMIT 1;
     END IF;
   END IF;
-  IF (p_dia IS NULL OR p_extra > 0)
+  IF p_hasta IS NULL AND (p_dia IS NULL OR p_extra > 0)
      AND IFNULL(v_saldo, 0) + IFNULL(p_extra, 0) + acc_por_venir(p_codigo, p_bloquear) + IFNULL(p_extra_venir, 0)
          > v_tope THEN
     RETURN LEFT(p_texto, 128);
@@ -281,20 +292,20 @@ BEGIN
     SELECT MAX(fecha) INTO v_desde FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha <= p_dia
       LOCK IN SHARE MODE;
     SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente
-     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) LOCK IN SHARE MODE;
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) AND fecha < IFNULL(p_hasta, '9999-12-31') LOCK IN SHARE MODE;
   ELSEIF p_bloquear THEN
     SELECT MAX(fecha) INTO v_desde FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha <= p_dia
       LOCK IN SHARE MODE;
     SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente_rec
-     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) LOCK IN SHARE MODE;
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) AND fecha < IFNULL(p_hasta, '9999-12-31') LOCK IN SHARE MODE;
   ELSEIF NOT v_rec THEN
     SELECT MAX(fecha) INTO v_desde FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha <= p_dia;
     SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente
-     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia);
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) AND fecha < IFNULL(p_hasta, '9999-12-31');
   ELSE
     SELECT MAX(fecha) INTO v_desde FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha <= p_dia;
     SELECT MAX(saldo), MIN(saldo) INTO v_alto, v_bajo FROM historico_pendiente_rec
-     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia);
+     WHERE cod_agencia = p_codigo AND fecha >= IFNULL(v_desde, p_dia) AND fecha < IFNULL(p_hasta, '9999-12-31');
   END IF;
   -- A day before the code's first row carries a balance of 0.
   IF v_desde IS NULL THEN

@@ -26,7 +26,8 @@
 --          then every code's 'acc:' row taken, and a line whose posting would leave a code it posts to
 --          (its own, or a sub-bank above whose rolled-up row takes its figures) no room for its fixed
 --          charges and loans, or carry one of its balances from the day on out of range (ots_margen_lote,
---          by the margin rule acc_margen_desde; the lines in cod_2 order, each judged with the kept ones
+--          by the margin rule acc_margen_desde, the later release day it posts again judged with it,
+--          ots_margen_cambio; the lines in cod_2 order, each judged with the kept ones
 --          before it) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
 --          @ots_sin_margen; its code's row of the day stays, and so does a dropped row (an agency's or a
 --          sub-bank's own) whose removal would do the same;
@@ -62,8 +63,8 @@
 --       a code whose next release a bank above closed (named; ots_libera_arriba_texto).
 --     'E' answers '3'. Refused ('0'): the session or the identity, a day outside the user's window for
 --       charges, a day a bank above closed (named), no closing of (system, day) by the bank or a bank below it (a closing of a bank above
---       is named), or a row whose removal would leave a code no room for its fixed charges and loans
---       (ots_margen_lote over no lines; the code named). It removes the lines, postings, unknown lines and closings of the bank and the banks
+--       is named), or a row whose removal would leave a code no room for its fixed charges and loans or
+--       carry one of its figures out of range (ots_margen_lote over no lines; its refusal, naming the code). It removes the lines, postings, unknown lines and closings of the bank and the banks
 --       below it, derives the rolled-up rows again, and recomputes the accounts as in 'A'.
 --
 -- Internal: ots_cerrar(system, day, summary, user, bank) and ots_borrar(system, day, bank), the writes
@@ -73,7 +74,8 @@
 -- closing touches; ots_cargo_toma, the postings a closing or deletion takes back; ots_cuentas_cambio(day,
 -- system, ids), the accounts of a closing of many codes (what it took back in ots_delta, what it posted
 -- above the ids); ots_margen_error(system, day, kind, code, utilidad_total, queda, locking), whether a
--- line's posting would leave its code no room for its fixed charges and loans, and ots_margen_lote(system,
+-- line's posting would leave its code no room for its fixed charges and loans, with ots_margen_cambio
+-- (the change of the day and of the release day it posts again) and ots_columna_fuera, and ots_margen_lote(system,
 -- day, bank, session, lines, locking), the lines set aside because their postings would leave a code they
 -- post to (their own or a sub-bank's rolled-up row) no room (the closing's and the import preview's
 -- question, his_sistemas_margen), over the lines ots_margen_alcanza names.
@@ -557,12 +559,12 @@ BEGIN
 END$$
 
 -- Whether a closing's line of (system, day) for the code of kind p_clase, whose figures are p_total
--- (utilidad_total) and p_queda, would leave that code no room for its fixed charges and loans: what its
--- posting moves the balance by (utilidad_total + queda - what the day releases, less what the code's
--- postings of the system and day hold now, which the posting replaces), judged by the margin rule
--- (acc_margen_desde) on every balance from the day on. '' or the refusal (acc_margen_texto). The closing asks it holding every code's
--- 'acc:' row, its reads locking ones (p_bloquear 1); the import's preview asks it before anything is
--- sent, with plain reads that lock nothing (0).
+-- (utilidad_total) and p_queda, would leave that code no room for its fixed charges and loans or carry
+-- one of its figures out of range: what its posting moves the balance by (utilidad_total + queda - what
+-- the day releases, less what the code's postings of the system and day hold now, which the posting
+-- replaces), judged with the release day it posts again (ots_margen_cambio). '' or the refusal. The
+-- closing asks it holding every code's 'acc:' row, its reads locking ones (p_bloquear 1); the import's
+-- preview asks it before anything is sent, with plain reads that lock nothing (0).
 CREATE OR REPLACE FUNCTION ots_margen_error(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo VARCHAR(10),
                                             p_total DECIMAL(14,2), p_queda DECIMAL(14,2), p_bloquear TINYINT)
   RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
@@ -578,11 +580,94 @@ BEGIN
                              WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = p_codigo),
                            (SELECT SUM(c.monto) FROM cargos_varios_rec c
                              WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = p_codigo)), 0);
-  IF v_cambio <> 0 AND acc_margen_desde(p_codigo, p_dia, v_cambio, 0, 'x', p_bloquear) <> '' THEN
-    RETURN acc_margen_texto(p_codigo);
-  END IF;
-  RETURN '';
+  RETURN ots_margen_cambio(p_sis, p_dia, p_clase, p_codigo, v_cambio, 1, IFNULL(p_queda, 0), p_bloquear);
 END$$
+
+-- Whether a closing or deletion that moves the code's postings of the system on p_dia by p_cambio, and
+-- leaves its row of the day with queda p_queda (p_existe 1) or without a row (0), keeps the code within
+-- the margin rule. The code's next row after the day that released is posted again (ots_liberar_despues)
+-- by what its release then frees: the balances from the day to that release day move by p_cambio, and
+-- from it on by p_cambio and that change, each stretch judged by its own amount (acc_margen_tramo); the
+-- day rows' figure the postings add to (varios, ajustes) of each of the two days moves by its day's
+-- change and must stay within the range too. '' or the refusal: a rise the room refuses, by
+-- acc_margen_texto; anything else, by acc_rango_texto.
+CREATE OR REPLACE FUNCTION ots_margen_cambio(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo VARCHAR(10),
+                                             p_cambio DECIMAL(30,2), p_existe TINYINT, p_queda DECIMAL(14,2),
+                                             p_bloquear TINYINT)
+  RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  READS SQL DATA
+BEGIN
+  DECLARE v_tope DECIMAL(14,2) DEFAULT 999999999999.99;
+  DECLARE v_libera DATE;
+  DECLARE v_desde DATE;
+  DECLARE v_bruto, v_antes, v_queda, v_libre, v_cambio2 DECIMAL(30,2) DEFAULT 0;
+  DECLARE v_dq TINYINT;
+  DECLARE v_err VARCHAR(200) DEFAULT '';
+  IF p_clase = 'A' THEN
+    SELECT h.fecha, h.utilidad_total + h.queda, h.queda, c.monto INTO v_libera, v_bruto, v_queda, v_antes
+      FROM historico_sistemas_age h JOIN cargos_varios c ON c.id = h.id_cargo
+     WHERE h.cod_agencia = p_codigo AND h.id_sistema = p_sis AND h.fecha > p_dia AND h.liberado IS NOT NULL
+     ORDER BY h.fecha LIMIT 1;
+    SET v_dq = (SELECT dia_queda FROM porcentaje_sistemas_age WHERE ide_sistema = p_sis AND cod_agencia = p_codigo);
+  ELSE
+    SELECT h.fecha, h.utilidad_total + h.queda, h.queda, c.monto INTO v_libera, v_bruto, v_queda, v_antes
+      FROM historico_sistemas_rec h JOIN cargos_varios_rec c ON c.id = h.id_cargo
+     WHERE h.cod_agencia = p_codigo AND h.id_sistema = p_sis AND h.fecha > p_dia AND h.liberado IS NOT NULL
+     ORDER BY h.fecha LIMIT 1;
+    SET v_dq = (SELECT dia_queda FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis AND cod_agencia = p_codigo);
+  END IF;
+  IF v_libera IS NOT NULL THEN
+    -- What that release frees once the day changed: the queda of the rows after the release before it
+    -- (the day's row itself, when it now releases), the day's row counted with its new queda.
+    IF p_existe AND ots_dia_libera(p_dia, IFNULL(v_dq, 0)) THEN
+      SET v_desde = p_dia;
+    ELSEIF p_clase = 'A' THEN
+      SET v_desde = (SELECT MAX(fecha) FROM historico_sistemas_age
+                      WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia AND liberado IS NOT NULL);
+    ELSE
+      SET v_desde = (SELECT MAX(fecha) FROM historico_sistemas_rec
+                      WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < p_dia AND liberado IS NOT NULL);
+    END IF;
+    SET v_libre = v_queda + IF(p_existe AND v_desde IS NULL OR p_existe AND v_desde < p_dia, p_queda, 0)
+                + IFNULL(IF(p_clase = 'A',
+                            (SELECT SUM(queda) FROM historico_sistemas_age
+                              WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < v_libera
+                                AND fecha > IFNULL(v_desde, '1000-01-01') AND fecha <> p_dia),
+                            (SELECT SUM(queda) FROM historico_sistemas_rec
+                              WHERE cod_agencia = p_codigo AND id_sistema = p_sis AND fecha < v_libera
+                                AND fecha > IFNULL(v_desde, '1000-01-01') AND fecha <> p_dia)), 0);
+    SET v_cambio2 = v_bruto - v_libre - v_antes;
+  END IF;
+  IF v_cambio2 = 0 THEN
+    SET v_libera = NULL;
+  END IF;
+  -- The figure of each of the two days the postings add to.
+  IF (p_cambio <> 0 AND ots_columna_fuera(p_clase, p_codigo, p_dia, p_cambio))
+     OR (v_libera IS NOT NULL AND ots_columna_fuera(p_clase, p_codigo, v_libera, v_cambio2)) THEN
+    RETURN acc_rango_texto(p_codigo);
+  END IF;
+  IF p_cambio <> 0 THEN
+    SET v_err = acc_margen_tramo(p_codigo, p_dia, v_libera, p_cambio, 0,
+                                 IF(p_cambio > 0 AND v_libera IS NULL, acc_margen_texto(p_codigo), acc_rango_texto(p_codigo)),
+                                 p_bloquear);
+  END IF;
+  IF v_err = '' AND v_libera IS NOT NULL AND p_cambio + v_cambio2 <> 0 THEN
+    SET v_err = acc_margen_tramo(p_codigo, v_libera, NULL, p_cambio + v_cambio2, 0,
+                                 IF(p_cambio + v_cambio2 > 0, acc_margen_texto(p_codigo), acc_rango_texto(p_codigo)),
+                                 p_bloquear);
+  END IF;
+  RETURN v_err;
+END$$
+
+-- 1 when a posting of p_monto on day p_dia would carry the figure of the code's row of that day that the
+-- other systems' postings add to (varios for an agency, ajustes for a sub-bank) out of the range.
+CREATE OR REPLACE FUNCTION ots_columna_fuera(p_clase CHAR(1), p_codigo VARCHAR(10), p_dia DATE, p_monto DECIMAL(30,2))
+  RETURNS TINYINT
+  READS SQL DATA
+  RETURN ABS(IFNULL(IF(p_clase = 'A',
+                       (SELECT varios FROM historico_pendiente WHERE cod_agencia = p_codigo AND fecha = p_dia),
+                       (SELECT ajustes FROM historico_pendiente_rec WHERE cod_agencia = p_codigo AND fecha = p_dia)), 0)
+             + p_monto) > 999999999999.99$$
 
 -- The code above a line's code of kind p_clase: an agency's sub-bank, a sub-bank's parent ('0001' at the
 -- top), or NULL.
@@ -773,9 +858,8 @@ BEGIN
       ELSEIF l.quita THEN
         -- A row the re-import drops (an agency's, or a sub-bank's own imported row) takes its code's
         -- postings of the day away, and posts nothing: a line with no figures.
-        SELECT IF(acc_margen_cuida(l.codigo) AND SUM(c.monto) <> 0
-                  AND acc_margen_desde(l.codigo, p_dia, -SUM(c.monto), 0, 'x', p_bloquear) <> '',
-                  acc_margen_texto(l.codigo), '')
+        SELECT IF(acc_margen_cuida(l.codigo),
+                  ots_margen_cambio(p_sis, p_dia, l.clase, l.codigo, -IFNULL(SUM(c.monto), 0), 0, 0, p_bloquear), '')
           INTO v_err
           FROM (SELECT monto FROM cargos_varios
                  WHERE l.clase = 'A' AND tipo_car = p_sis AND fecha = p_dia AND cod_agencia = l.codigo
@@ -1275,7 +1359,7 @@ BEGIN
   DECLARE v_sis INT UNSIGNED;
   DECLARE v_dia DATE;
   DECLARE v_sesion BIGINT UNSIGNED;
-  DECLARE v_corto VARCHAR(10);
+  DECLARE v_corto VARCHAR(200);
   DECLARE v_texto TEXT DEFAULT LEFT(CONCAT('his_sistemas_fin ', IFNULL(p_modo, ''), ' ', IFNULL(p_sis, ''), ' ',
                                            IFNULL(p_fecha, ''), ' ', IFNULL(p_resumen, '')), 1000);
   IF b_sesion_ok('his_sistemas_fin', IF(v_modo = 'E', 88, 85)) <> '' THEN
@@ -1347,11 +1431,10 @@ BEGIN
     IF v_err = '' AND v_modo = 'E' THEN
       CALL ots_bloquear_liberacion(v_sis, v_dia);
       CALL acc_bloquear(NULL);
-      SELECT JSON_VALUE(ots_margen_lote(v_sis, v_dia, p_banca, NULL, NULL, 1), '$[0][3]') INTO v_corto;
+      -- The refusal names the code left without room or out of range (a sub-bank above, maybe).
+      SELECT JSON_VALUE(ots_margen_lote(v_sis, v_dia, p_banca, NULL, NULL, 1), '$[0][1]') INTO v_corto;
       IF v_corto IS NOT NULL THEN
-        SET v_err = LEFT(CONCAT('No se puede eliminar el cierre: deja el saldo de ', v_corto,
-                                ' sin lugar para sus cargos fijos y prestamos por cobrar dentro del rango admitido'),
-                         200);
+        SET v_err = LEFT(CONCAT('No se puede eliminar el cierre: ', v_corto), 200);
       END IF;
     END IF;
   END IF;
