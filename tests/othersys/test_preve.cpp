@@ -381,6 +381,57 @@ TEST_F(Preve, ALineLeftOutKeepsItsCodesRowPostingAndBalanceAsTheyWere) {
     }
 }
 
+// Lines of one alternate code: the batch keeps the last one sent, and the preview judges that one. R11
+// (a loan) keeps room for 1.5 times what A11's line of 100 posts it: two lines of 200 leave it room
+// (the last replaces the first), and the closing posts the last; a last line of 300 does not, and every
+// line of X-A11 goes with it, so A11's row stays as it was.
+TEST_F(Preve, TheLastLineOfAnAlternateCodeIsWhatThePreviewJudges) {
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('R', 'R11', 'P', 1000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    console(kHeadOffice);
+    write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\nX-A11,100,0\n");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        process(f, "SI");
+    });
+    const std::string r11 = "SELECT SUM(monto) FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R11'";
+    const std::string posting = scalar(r11);
+    ASSERT_NE(posting, "NULL") << boxes.texts().join(" / ").toStdString() << testing::PrintToString(postings());
+    // Its latest balance to 0 the day before its latest day, then to the top less 1.5 times that posting
+    // and what is to come.
+    for (const std::string& top : {std::string("fecha - INTERVAL 1 DAY, -saldo"),
+                                   "fecha, 999999999999.99 - 1.5 * " + posting + " - acc_por_venir('R11', 0) - saldo"}) {
+        exec(
+            "INSERT INTO cargos_varios_rec (cod_agencia, fecha, monto, fecha_car, banca, usuario, tipo_car, "
+            "desc_pago) SELECT 'R11', " +
+            top +
+            ", NOW(), '0001', 'red', 0, 'tope' FROM historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY "
+            "fecha DESC LIMIT 1");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+    }
+    struct Case {
+        const char* last;
+        QStringList marks;
+        const char* ventas;
+    };
+    for (const Case& c : {Case{"200", {"", "", ""}, "200.00"}, Case{"300", {"SIN MARGEN", "SIN MARGEN", ""}, "200.00"}}) {
+        SCOPED_TRACE(c.last);
+        write("dia.csv", QByteArray("Reporte,,\nCodigo,Ventas,Premios\nX-A11,200,0\nX-A11,") + c.last + ",0\nX-A1,100,0\n");
+        boxes.clear();
+        withForm([&](TfrmPreve& f) {
+            preview(f);
+            EXPECT_EQ(column(*f.Lista, "accion"), c.marks);
+            process(f, "SI");
+        });
+        EXPECT_EQ(scalar("SELECT ventas FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A11'"),
+                  c.ventas);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A1'"), "1");
+        EXPECT_EQ(scalar("SELECT acc_margen_error('R11', 0, 0, 'sin lugar')"), "");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    }
+}
+
 // The same for the room of a sub-bank the lines roll up to: R11 (a loan of 1,000.00 still to collect)
 // brought to the top of its range less that and 5.00. Its agencies' and sub-banks' lines, none with a
 // loan or fixed charge of its own, are marked in R11's words; "Procesar" leaves them out, posts the
