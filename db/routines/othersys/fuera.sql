@@ -42,7 +42,12 @@
 --       of cod_2, "his_sistemas_div_cero <system> <day> <cod_2>: division por cero en sus formulas,
 --       cargada con 0" (auditoria_lineas, keyed by that row's id and the line's place). Neither table
 --       has an auto-increment counter, so a closing of 200,000 lines holds no other writer of the
---       audit. The batch's left-out rows dropped.
+--       audit. The rows of the day of the codes the lines left out name (ots_fuera_nombra) put back into
+--       the batch as they were, unless a line of the batch names the code: a line left out is no drop.
+--       The batch's left-out rows dropped.
+--   ots_fuera_nombra(system, cod_2, kind, code, row's cod_2) -> 1 when a line left out with that cod_2
+--       names that row: the code the system's alternate code names now, or, when it names none, the
+--       row bearing that cod_2.
 DELIMITER $$
 
 -- What one batch may leave out: the lines of a day's file, as the import's preview reads it at most.
