@@ -773,8 +773,19 @@ BEGIN
                    cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) f
             JOIN JSON_TABLE(p_lineas, '$[*]' COLUMNS (
                    n FOR ORDINALITY,
-                   cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]')) l
+                   cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                   c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                   c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                   c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                   c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
+                   c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
+                   c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
+                   c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
+                   c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
+                   c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) l
               ON f.n > 0 AND TRIM(l.cod) = f.cod_2
+           -- (A line whose values do not read is refused at the import: the preview marks it by them.)
+           WHERE ots_valores(l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10) IS NOT NULL
           UNION ALL
           SELECT f.n, f.motivo, f.cod_2
             FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
