@@ -322,6 +322,116 @@ TEST_F(Preve, ALineThatLeavesItsCodeNoRoomForItsFixedChargesAndLoansIsMarkedAndL
     }
 }
 
+// A line of the file left out (marked by the preview, whatever the reason) is no drop: its code's row of
+// the day, its posting and its balances stay as they were, while the other lines are posted. A1 (a
+// fixed charge) has a row of the day that posts a gain, and is brought to the top of its range less
+// 1.00: a much larger gain is set aside for want of room, an amount that does not read is marked; in
+// both, taking A1's row away would fit the room (a fall), so only the mark keeps it.
+TEST_F(Preve, ALineLeftOutKeepsItsCodesRowPostingAndBalanceAsTheyWere) {
+    exec(
+        "INSERT INTO desc_cargos_fijos (cod_agencia, descripcion, monto, mask, estado, fecha) VALUES "
+        "('A1', 'ALQUILER', 10.00, 127, 'A', '2026-12-01')");
+    console(kHeadOffice);
+    write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,1000,0\nX-A11,100,0\n");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        process(f, "SI");
+    });
+    const std::string a1 =
+        "SELECT cod_2, ventas, premios, utilidad_total, queda FROM historico_sistemas_age WHERE id_sistema = 16 AND "
+        "cod_agencia = 'A1'";
+    const std::string posted = "SELECT SUM(monto) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A1'";
+    const std::string balances = "SELECT fecha, saldo FROM historico_pendiente WHERE cod_agencia = 'A1' ORDER BY fecha";
+    const Rows row = rows(a1);
+    ASSERT_EQ(row.size(), 1u);
+    const std::string posting = scalar(posted);
+    // Its latest balance to 0 the day before its latest day, then to the top less 1.00 and what is to come.
+    for (const char* top :
+         {"fecha - INTERVAL 1 DAY, -saldo", "fecha, 999999999999.99 - 1.00 - acc_por_venir('A1', 0) - saldo"}) {
+        exec(std::string("INSERT INTO cargos_varios (cod_agencia, fecha, monto, fecha_car, banca, usuario, tipo_car, "
+                         "desc_pago) SELECT 'A1', ") +
+             top +
+             ", NOW(), '0001', 'red', 0, 'tope' FROM historico_pendiente WHERE cod_agencia = 'A1' ORDER BY fecha "
+             "DESC LIMIT 1");
+        exec("CALL acc_recalc('A1', '2026-12-11')");
+    }
+    const Rows balance = rows(balances);
+    struct Case {
+        const char* file;
+        const char* mark;
+    };
+    int a11 = 200;
+    for (const Case& c : {Case{"X-A1,5000,0", "SIN MARGEN"}, Case{"X-A1,abc,0", "NO SE PROCESA"}}) {
+        SCOPED_TRACE(c.file);
+        write("dia.csv",
+              QByteArray("Reporte,,\nCodigo,Ventas,Premios\n") + c.file + "\nX-A11," + QByteArray::number(a11) + ",0\n");
+        boxes.clear();
+        withForm([&](TfrmPreve& f) {
+            preview(f);
+            EXPECT_EQ(column(*f.Lista, "accion"), (QStringList{c.mark, ""}));
+            process(f, "SI");
+        });
+        EXPECT_EQ(rows(a1), row);
+        EXPECT_EQ(scalar(posted), posting);
+        EXPECT_EQ(rows(balances), balance);
+        EXPECT_EQ(scalar("SELECT ventas FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A11'"),
+                  std::to_string(a11) + ".00");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+        a11 += 100;
+    }
+}
+
+// Lines of one alternate code: the batch keeps the last one sent, and the preview judges that one. R11
+// (a loan) keeps room for 1.5 times what A11's line of 100 posts it: two lines of 200 leave it room
+// (the last replaces the first), and the closing posts the last; a last line of 300 does not, and every
+// line of X-A11 goes with it, so A11's row stays as it was.
+TEST_F(Preve, TheLastLineOfAnAlternateCodeIsWhatThePreviewJudges) {
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('R', 'R11', 'P', 1000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    console(kHeadOffice);
+    write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\nX-A11,100,0\n");
+    withForm([&](TfrmPreve& f) {
+        preview(f);
+        process(f, "SI");
+    });
+    const std::string r11 = "SELECT SUM(monto) FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R11'";
+    const std::string posting = scalar(r11);
+    ASSERT_NE(posting, "NULL") << boxes.texts().join(" / ").toStdString() << testing::PrintToString(postings());
+    // Its latest balance to 0 the day before its latest day, then to the top less 1.5 times that posting
+    // and what is to come.
+    for (const std::string& top : {std::string("fecha - INTERVAL 1 DAY, -saldo"),
+                                   "fecha, 999999999999.99 - 1.5 * " + posting + " - acc_por_venir('R11', 0) - saldo"}) {
+        exec(
+            "INSERT INTO cargos_varios_rec (cod_agencia, fecha, monto, fecha_car, banca, usuario, tipo_car, "
+            "desc_pago) SELECT 'R11', " +
+            top +
+            ", NOW(), '0001', 'red', 0, 'tope' FROM historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY "
+            "fecha DESC LIMIT 1");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+    }
+    struct Case {
+        const char* last;
+        QStringList marks;
+        const char* ventas;
+    };
+    for (const Case& c : {Case{"200", {"", "", ""}, "200.00"}, Case{"300", {"SIN MARGEN", "SIN MARGEN", ""}, "200.00"}}) {
+        SCOPED_TRACE(c.last);
+        write("dia.csv", QByteArray("Reporte,,\nCodigo,Ventas,Premios\nX-A11,200,0\nX-A11,") + c.last + ",0\nX-A1,100,0\n");
+        boxes.clear();
+        withForm([&](TfrmPreve& f) {
+            preview(f);
+            EXPECT_EQ(column(*f.Lista, "accion"), c.marks);
+            process(f, "SI");
+        });
+        EXPECT_EQ(scalar("SELECT ventas FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A11'"),
+                  c.ventas);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_age WHERE id_sistema = 16 AND cod_agencia = 'A1'"), "1");
+        EXPECT_EQ(scalar("SELECT acc_margen_error('R11', 0, 0, 'sin lugar')"), "");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    }
+}
+
 // The same for the room of a sub-bank the lines roll up to: R11 (a loan of 1,000.00 still to collect)
 // brought to the top of its range less that and 5.00. Its agencies' and sub-banks' lines, none with a
 // loan or fixed charge of its own, are marked in R11's words; "Procesar" leaves them out, posts the

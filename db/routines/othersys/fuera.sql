@@ -42,7 +42,12 @@
 --       of cod_2, "his_sistemas_div_cero <system> <day> <cod_2>: division por cero en sus formulas,
 --       cargada con 0" (auditoria_lineas, keyed by that row's id and the line's place). Neither table
 --       has an auto-increment counter, so a closing of 200,000 lines holds no other writer of the
---       audit. The batch's left-out rows dropped.
+--       audit. The rows of the day of the codes the lines left out name (ots_fuera_nombra) put back into
+--       the batch as they were, unless a line of the batch names the code: a line left out is no drop.
+--       The batch's left-out rows dropped.
+--   ots_fuera_nombra(system, cod_2, kind, code, row's cod_2) -> 1 when a line left out with that cod_2
+--       names that row: the code the system's alternate code names now, or, when it names none, the
+--       row bearing that cod_2.
 DELIMITER $$
 
 -- What one batch may leave out: the lines of a day's file, as the import's preview reads it at most.
@@ -213,6 +218,24 @@ BEGIN
   COMMIT;
 END$$
 
+-- 1 when a line left out with alternate code p_cod_2 names the row of kind p_clase and code p_codigo
+-- bearing p_cod_row: the code the system's alternate code names now (an agency's first, else a
+-- sub-bank's), or, when it names none, the row that bears that alternate code.
+CREATE OR REPLACE FUNCTION ots_fuera_nombra(p_sis INT UNSIGNED, p_cod_2 VARCHAR(30), p_clase CHAR(1),
+                                            p_codigo VARCHAR(10), p_cod_row VARCHAR(30)) RETURNS TINYINT
+  READS SQL DATA
+BEGIN
+  DECLARE v_clase CHAR(1);
+  DECLARE v_codigo VARCHAR(10);
+  SELECT 'A', MAX(a.cod_agencia) INTO v_clase, v_codigo FROM porcentaje_sistemas_age a
+   WHERE a.ide_sistema = p_sis AND a.cod_2 = p_cod_2;
+  IF v_codigo IS NULL THEN
+    SELECT 'R', MAX(r.cod_agencia) INTO v_clase, v_codigo FROM porcentaje_sistemas_rec r
+     WHERE r.ide_sistema = p_sis AND r.cod_2 = p_cod_2;
+  END IF;
+  RETURN IF(v_codigo IS NULL, p_cod_row = p_cod_2, v_clase = p_clase AND v_codigo = p_codigo);
+END$$
+
 CREATE OR REPLACE PROCEDURE ots_fuera_cerrar(IN p_sesion BIGINT UNSIGNED, IN p_sis INT UNSIGNED, IN p_dia DATE,
                                              IN p_banca TEXT, IN p_usuario TEXT)
   MODIFIES SQL DATA
@@ -227,6 +250,37 @@ BEGIN
   CALL ots_fuera_preparar(p_sesion, p_sis, p_dia, p_banca);
   SELECT MAX(id), IFNULL(MAX(lineas), 0) INTO v_preparada, v_fuera FROM sistemas_fuera_auditoria
    WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND id_auditoria IS NULL;
+  -- A line left out is no drop: the row of the day of the code it names (by the system's alternate
+  -- code now, or, when that names no code, the row that bears it) stays as it was. It goes back into
+  -- the batch in the line's place, as a line the closing sets aside does, unless a line of the batch
+  -- names that code. Only the rows the closing would take away: the bank's sub-tree, a sub-bank's own.
+  IF v_preparada IS NOT NULL THEN
+    INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
+                               ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
+    SELECT p_sesion, p_sis, p_dia, h.cod_2, p_banca, p_usuario, 'A', h.cod_agencia, h.cod_banca, h.ventas,
+           h.comision, h.premios, h.utilidad, h.utilidad_total, h.queda, h.error_formula, b_reloj()
+      FROM historico_sistemas_age h
+     WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+       AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+       AND EXISTS (SELECT 1 FROM sistemas_fuera_auditoria_lineas x
+                    WHERE x.id_preparada = v_preparada
+                      AND ots_fuera_nombra(p_sis, x.cod_2, 'A', h.cod_agencia, h.cod_2))
+       AND NOT EXISTS (SELECT 1 FROM sistemas_lote b
+                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia AND b.banca = p_banca
+                          AND b.clase = 'A' AND b.cod_agencia = h.cod_agencia)
+    UNION ALL
+    SELECT p_sesion, p_sis, p_dia, h.cod_2, p_banca, p_usuario, 'R', h.cod_agencia, h.cod_padre, h.ventas,
+           h.comision, h.premios, h.utilidad, h.utilidad_total, h.queda, h.error_formula, b_reloj()
+      FROM historico_sistemas_rec h
+     WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
+       AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+       AND EXISTS (SELECT 1 FROM sistemas_fuera_auditoria_lineas x
+                    WHERE x.id_preparada = v_preparada
+                      AND ots_fuera_nombra(p_sis, x.cod_2, 'R', h.cod_agencia, h.cod_2))
+       AND NOT EXISTS (SELECT 1 FROM sistemas_lote b
+                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia AND b.banca = p_banca
+                          AND b.clase = 'R' AND b.cod_agencia = h.cod_agencia);
+  END IF;
   SELECT COUNT(*) INTO v_div FROM sistemas_lote
    WHERE sesion = p_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND error_formula <> 0;
   IF v_fuera + v_div > 0 THEN

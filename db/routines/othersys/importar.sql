@@ -32,7 +32,9 @@
 --       sub-bank above it whose rolled-up row takes its figures) no room for its fixed charges and loans
 --       (their figures as the import computes them, ots_figuras_lote, in the session's temporary working
 --       rows; ots_margen_lote, the closing's own rule, the lines judged in cod_2 order as the closing takes
---       them): its place in lines (from 1), the closing's words and its cod_2. An agency row of the day
+--       them): its place in lines (from 1), the closing's words and its cod_2. Of the lines of one
+--       cod_2 only the last is judged (the batch keeps it); when it is set aside, every line of that
+--       cod_2 gets the row. An agency row of the day
 --       that the bank's closing would take away (no line of lines names its code) and keep because its
 --       removal would leave a code without room gets a row too, place 0, with the row's cod_2; lines
 --       must then hold every line the console will send of a code that posts to one with an active
@@ -731,8 +733,13 @@ BEGIN
     END IF;
   END FOR;
   CALL ots_figuras_lote(v_sis);
-  -- A figure out of the range of an amount refuses the line at the import.
-  FOR c IN (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda FROM ots_calculo WHERE NOT fuera ORDER BY n) DO
+  -- A figure out of the range of an amount refuses the line at the import. Of the lines of one alternate
+  -- code the batch keeps the last one sent (each replaces the one before): only that one is judged.
+  FOR c IN (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda
+              FROM (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda, fuera,
+                           ROW_NUMBER() OVER (PARTITION BY cod2 ORDER BY n DESC) AS ultima
+                      FROM ots_calculo) x
+             WHERE x.ultima = 1 AND NOT x.fuera ORDER BY n) DO
     -- (Joined as text: an append to a JSON array reads the whole array again.)
     SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '),
                           JSON_ARRAY(c.n, c.cod2, c.clase, c.codigo, c.utilidad, c.utilidad_total, c.queda));
@@ -757,12 +764,37 @@ BEGIN
   END FOR;
   -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
   SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, CONCAT('[', v_juzgar, ']'), 0) INTO v_fuera;
-  SELECT j.n, j.motivo, j.cod_2
-    FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
-           n INT PATH '$[0]',
-           motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
-           cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) j
-   ORDER BY j.n, j.cod_2;
+  -- A line of the file set aside is answered with every line sent of its alternate code: the earlier
+  -- ones, which it would have replaced, go with it, so the code's row of the day stays as it was.
+  SELECT x.n, x.motivo, x.cod_2
+    FROM (SELECT l.n, f.motivo, f.cod_2
+            FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
+                   n INT PATH '$[0]',
+                   motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                   cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) f
+            JOIN JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                   n FOR ORDINALITY,
+                   cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                   c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                   c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                   c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                   c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
+                   c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
+                   c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
+                   c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
+                   c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
+                   c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) l
+              ON f.n > 0 AND TRIM(l.cod) = f.cod_2
+           -- (A line whose values do not read is refused at the import: the preview marks it by them.)
+           WHERE ots_valores(l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10) IS NOT NULL
+          UNION ALL
+          SELECT f.n, f.motivo, f.cod_2
+            FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
+                   n INT PATH '$[0]',
+                   motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                   cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) f
+           WHERE f.n = 0) x
+   ORDER BY x.n, x.cod_2;
 END$$
 
 DELIMITER ;
