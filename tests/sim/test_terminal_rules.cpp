@@ -80,7 +80,7 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
         {"UPDATE tickets SET anulado = 'S' WHERE cod_agencia = " + A, "Algunas loterias Cerradas"},
         {"UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
         {"UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
-        {"UPDATE tickets SET fecha = '2026-12-15' WHERE nro_ticket = 1", "despues del cierre"},
+        {"UPDATE tickets SET fecha = '2026-12-15' WHERE nro_ticket = 1", "no cambian"},
         {"UPDATE premios_agencia SET valor_pre = 20000 WHERE " + unpaid, "solo registra el pago"},
         {"UPDATE premios_agencia SET codigo_age = " + db().quote(b) + " WHERE " + unpaid, "solo registra el pago"},
         {"UPDATE premios_agencia SET id_ren = 900009, nro_ticket = 2 WHERE " + unpaid, "solo registra el pago"},
