@@ -475,5 +475,24 @@ TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoIsCheckedForAnXaTransaction) {
               4);
 }
 
+// A line's id names it for life, and so does the line id a prize names: the update triggers of both line
+// tables refuse a changed id for every account, and any other table with a line id that an account but
+// the administrator may update refuses it too. A grant of UPDATE on such a table without that check (on
+// ren_tickets_cierre, say) fails here.
+TEST_F(TerminalRules, EveryLineIdAnAccountMayUpdateIsFixed) {
+    const Rows unchecked = rows(
+        "SELECT c.TABLE_NAME FROM information_schema.COLUMNS c "
+        "JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME "
+        "WHERE c.TABLE_SCHEMA = DATABASE() AND c.COLUMN_NAME = 'id_ren' AND t.TABLE_TYPE = 'BASE TABLE' "
+        "  AND (c.TABLE_NAME IN ('ren_tickets', 'historico_ren_tickets') "
+        "       OR EXISTS (SELECT 1 FROM mysql.tables_priv p WHERE p.Db = c.TABLE_SCHEMA AND p.Table_name = c.TABLE_NAME "
+        "                  AND FIND_IN_SET('Update', p.Table_priv) AND p.User NOT IN ('gvb_admin', 'root'))) "
+        "  AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS g WHERE g.TRIGGER_SCHEMA = c.TABLE_SCHEMA "
+        "                  AND g.EVENT_OBJECT_TABLE = c.TABLE_NAME AND g.EVENT_MANIPULATION = 'UPDATE' "
+        "                  AND g.ACTION_TIMING = 'BEFORE' AND g.ACTION_STATEMENT LIKE '%NEW.id_ren <=> OLD.id_ren%') "
+        "ORDER BY 1");
+    EXPECT_EQ(unchecked, Rows{});
+}
+
 }  // namespace
 }  // namespace gvb::test
