@@ -3,4 +3,5 @@
 -- line tables' triggers call them).
 INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_linea_clase', 'interna', '', ''),
-  ('b_linea_id_dado', 'interna', '', '');
+  ('b_linea_id_dado', 'interna', '', ''),
+  ('b_linea_id_fijo', 'interna', '', '');

@@ -3,6 +3,7 @@
 // reload (paid rows kept), the lines that never win, and a payment racing the settlement.
 #include "core/base/Statement.h"
 #include "tests/support/AccountInvariants.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/PrizesFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -727,6 +730,124 @@ TEST_F(PremiunCarreras, SettlementsThatWaitedEndAsIfTheyRanOneAfterTheOther) {
         EXPECT_EQ(outcome(), serial) << c.what;
         EXPECT_EQ(account::breaches(db()), Rows{}) << c.what;
     }
+}
+
+// What names a row for life never changes: a line's id (the close moves it by id, its prize names it), a
+// ticket's agency, number and date, a device connection's key. Each try as the terminals' account (and
+// the administrator's, for a line's id) is refused in words and changes nothing; the result loaded again
+// pays the paid line no second time, and the sales that follow take their ids without a clash.
+TEST_F(Premiun, WhatNamesARowForLifeNeverChanges) {
+    exec("CALL b_permisos_terminal()");
+    gvb::db::ConnectParams tp = db().adminParams();
+    {
+        std::ifstream cnf(stateDir() + "/secrets/terminal.cnf");
+        ASSERT_TRUE(cnf) << "no terminals' account";
+        for (std::string l; std::getline(cnf, l);) {
+            const auto eq = l.find('=');
+            if (eq == std::string::npos) continue;
+            auto trim = [](std::string v) {
+                v.erase(0, v.find_first_not_of(" \t"));
+                v.erase(v.find_last_not_of(" \t\r") + 1);
+                return v;
+            };
+            const std::string k = trim(l.substr(0, eq)), v = trim(l.substr(eq + 1));
+            if (k == "user") tp.user = v;
+            if (k == "password") tp.password = v;
+        }
+    }
+    gvb::db::Connection t;
+    ASSERT_TRUE(t.connect(tp)) << t.lastError().message;
+
+    // 10:00: TERMINAL (closes 12:30) is open. A1 sells ticket 5001: the line that will win, and 20 more.
+    agencyValues();
+    const std::string won = line("TERMINAL", "123", "", "20.00");
+    for (int i = 0; i < 20; ++i) line("TERMINAL", std::to_string(500 + i), "");
+    const std::string open = line("TERMINAL", "999", "");
+    const std::string history = scalar("SELECT id_ren FROM historico_ren_tickets WHERE nro_ticket = 900");
+    auto names = [&] {
+        return scalar(
+            "SELECT CONCAT_WS('#', (SELECT GROUP_CONCAT(CONCAT_WS('|', id_ren, fecha, cod_agencia, nro_ticket) "
+            "ORDER BY id_ren) FROM ren_tickets), (SELECT GROUP_CONCAT(id_ren ORDER BY id_ren) FROM historico_ren_tickets), "
+            "(SELECT GROUP_CONCAT(CONCAT_WS('|', cod_agencia, nro_ticket, fecha) ORDER BY 1) FROM tickets), "
+            "(SELECT GROUP_CONCAT(CONCAT_WS('|', cod_agencia, ide) ORDER BY 1) FROM age_conexiones), "
+            "(SELECT GROUP_CONCAT(CONCAT_WS('|', id_premio, id_ren, estado) ORDER BY 1) FROM premios_agencia), "
+            "(SELECT next_not_cached_value FROM ren_tickets_id))");
+    };
+    struct Case {
+        bool terminal;
+        std::string sql, text;
+    };
+    int accepted = 0;
+    auto tryAll = [&](const std::vector<Case>& cases) {
+        for (const auto& c : cases) {
+            gvb::db::Connection& w = c.terminal ? t : db().admin();
+            const std::string before = names();
+            if (w.execute(c.sql)) {
+                ++accepted;
+                ADD_FAILURE() << "accepted: " << c.sql;
+                continue;
+            }
+            EXPECT_EQ(w.lastError().sqlstate, "45000") << c.sql << ": " << w.lastError().message;
+            EXPECT_NE(w.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << w.lastError().message;
+            EXPECT_EQ(names(), before) << c.sql;
+        }
+    };
+    ASSERT_TRUE(t.execute("SET @n = (SELECT next_not_cached_value FROM ren_tickets_id) + 20"));
+    tryAll({
+        {true, "UPDATE ren_tickets SET id_ren = 5100000 WHERE id_ren = " + open, "id_ren"},
+        // onto the next 20 values of the sequence
+        {true,
+         "UPDATE ren_tickets SET id_ren = (@n := @n - 1) + 1 WHERE cod_agencia = 'A1' AND nro_ticket = 5001 "
+         "ORDER BY id_ren DESC LIMIT 20",
+         "id_ren"},
+        {true, "UPDATE ren_tickets SET id_ren = " + history + " WHERE id_ren = " + open, "id_ren"},
+        {true,
+         "UPDATE ren_tickets r JOIN tickets k ON k.cod_agencia = r.cod_agencia AND k.nro_ticket = r.nro_ticket "
+         "SET r.id_ren = r.id_ren + 7000000, k.hora = '09:01:00' WHERE r.id_ren = " +
+             open,
+         "id_ren"},
+        {true, "UPDATE tickets SET nro_ticket = 5999 WHERE cod_agencia = 'A1' AND nro_ticket = 1002", "no cambian"},
+        {true, "UPDATE tickets SET cod_agencia = 'A2' WHERE cod_agencia = 'A1' AND nro_ticket = 1002", "no cambian"},
+        {true, "UPDATE age_conexiones SET cod_agencia = 'A2', ide = 'OTRO' WHERE cod_agencia = 'A1'", "no cambian"},
+        {false, "UPDATE historico_ren_tickets SET id_ren = 5000001 WHERE id_ren = " + history, "id_ren"},
+        {false,
+         "INSERT INTO historico_ren_tickets SELECT * FROM historico_ren_tickets WHERE id_ren = " + history +
+             " ON DUPLICATE KEY UPDATE id_ren = 5000002",
+         "id_ren"},
+    });
+
+    // 13:00: the draw closed; its result loaded, the winning line paid at the terminal.
+    fixClock(kFixtureDate, "13:00:00");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    ASSERT_TRUE(t.execute("UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE id_ren = " + won))
+        << t.lastError().message;
+    tryAll({
+        {true, "UPDATE ren_tickets SET id_ren = 5000000 WHERE id_ren = " + won, "id_ren"},
+        {false, "UPDATE ren_tickets SET id_ren = 5000000 WHERE id_ren = " + won, "id_ren"},
+        {true, "UPDATE tickets SET fecha = '2026-12-15' WHERE cod_agencia = 'A1' AND nro_ticket = 1002", "no cambian"},
+    });
+    t.execute("UPDATE ren_tickets SET id_ren = 5000000 WHERE id_ren = " + won);   // as the tester did
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    const std::string paidLine = "FROM premios_agencia WHERE codigo_age = 'A1' AND nro_ticket = 5001 AND numero = '123'";
+    const std::string prizes = scalar(
+        "SELECT CONCAT(COUNT(*), ' rows, ', IFNULL(SUM(estado = 'C'), 0), ' paid, ', "
+        "IFNULL(SUM(valor_pre), 0)) " +
+        paidLine);
+
+    // Twenty sales of another agency on a draw still open: every line takes a new id.
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = std::to_string(7001 + i);
+        if (!t.execute("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" + n +
+                       ", 'A2', '2026-12-14', 'CUATRO', '123', 1)")) {
+            ++failed;
+            ADD_FAILURE() << t.lastError().message;
+        }
+    }
+    std::printf("changes accepted %d; the paid line's prize rows after the reload: %s; sales failed %d of 20\n", accepted,
+                prizes.c_str(), failed);
+    EXPECT_EQ(scalar("SELECT CONCAT(COUNT(*), '/', SUM(estado = 'C'), '/', MIN(id_ren)) " + paidLine), "1/1/" + won);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE id_ren NOT IN (SELECT id_ren FROM ren_tickets)"), "0");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
         {"UPDATE tickets SET anulado = 'S' WHERE cod_agencia = " + A, "Algunas loterias Cerradas"},
         {"UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
         {"UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1", "Algunas loterias Cerradas"},
-        {"UPDATE tickets SET fecha = '2026-12-15' WHERE nro_ticket = 1", "despues del cierre"},
+        {"UPDATE tickets SET fecha = '2026-12-15' WHERE nro_ticket = 1", "no cambian"},
         {"UPDATE premios_agencia SET valor_pre = 20000 WHERE " + unpaid, "solo registra el pago"},
         {"UPDATE premios_agencia SET codigo_age = " + db().quote(b) + " WHERE " + unpaid, "solo registra el pago"},
         {"UPDATE premios_agencia SET id_ren = 900009, nro_ticket = 2 WHERE " + unpaid, "solo registra el pago"},
@@ -473,6 +473,25 @@ TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoIsCheckedForAnXaTransaction) {
     EXPECT_GE(std::stoi(scalar("SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = DATABASE() AND User = 'gvb_terminal' "
                                "AND FIND_IN_SET('Insert', Table_priv)")),
               4);
+}
+
+// A line's id names it for life, and so does the line id a prize names: the update triggers of both line
+// tables refuse a changed id for every account, and any other table with a line id that an account but
+// the administrator may update refuses it too. A grant of UPDATE on such a table without that check (on
+// ren_tickets_cierre, say) fails here.
+TEST_F(TerminalRules, EveryLineIdAnAccountMayUpdateIsFixed) {
+    const Rows unchecked = rows(
+        "SELECT c.TABLE_NAME FROM information_schema.COLUMNS c "
+        "JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME "
+        "WHERE c.TABLE_SCHEMA = DATABASE() AND c.COLUMN_NAME = 'id_ren' AND t.TABLE_TYPE = 'BASE TABLE' "
+        "  AND (c.TABLE_NAME IN ('ren_tickets', 'historico_ren_tickets') "
+        "       OR EXISTS (SELECT 1 FROM mysql.tables_priv p WHERE p.Db = c.TABLE_SCHEMA AND p.Table_name = c.TABLE_NAME "
+        "                  AND FIND_IN_SET('Update', p.Table_priv) AND p.User NOT IN ('gvb_admin', 'root'))) "
+        "  AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS g WHERE g.TRIGGER_SCHEMA = c.TABLE_SCHEMA "
+        "                  AND g.EVENT_OBJECT_TABLE = c.TABLE_NAME AND g.EVENT_MANIPULATION = 'UPDATE' "
+        "                  AND g.ACTION_TIMING = 'BEFORE' AND g.ACTION_STATEMENT LIKE '%NEW.id_ren <=> OLD.id_ren%') "
+        "ORDER BY 1");
+    EXPECT_EQ(unchecked, Rows{});
 }
 
 }  // namespace

@@ -30,9 +30,14 @@
 -- refused to the terminals' account; for any other writer the sequence is moved past it, so that it
 -- never gives it again, and a new line of ren_tickets must name no line of either table (the history
 -- takes the close's moves, and the administrator's, whose line is still in ren_tickets meanwhile).
+-- Once written, a line's id never changes, for any account and through any statement (an UPDATE of one
+-- table or of several, INSERT ... ON DUPLICATE KEY UPDATE): the update triggers of both tables refuse it
+-- (b_linea_id_fijo). A line moved onto another id would leave its paid prize on the old one and win again
+-- under the new, or take an id the sequence has still to give. The close moves lines whole and never
+-- rewrites an id; ren_tickets_cierre and ren_tickets_aparte take no update of any account or routine.
 -- Internal: b_linea_clase(L, numero, signo, OUT valida, OUT tipo, OUT familia, OUT cifras), the
 -- classification split into the columns (the triggers call it); b_linea_id_dado(id, look up), the
--- check of an id a writer sent.
+-- check of an id a writer sent; b_linea_id_fijo(old id, new id), the refusal of a changed id.
 DELIMITER $$
 
 CREATE OR REPLACE PROCEDURE b_linea_id_dado(IN p_id BIGINT UNSIGNED, IN p_buscar TINYINT)
@@ -59,6 +64,17 @@ BEGIN
     SELECT GREATEST(next_not_cached_value, p_id + 1), minimum_value, maximum_value, start_value, increment,
            cache_size, cycle_option, cycle_count
       FROM ren_tickets_id;
+  END IF;
+END$$
+
+CREATE OR REPLACE PROCEDURE b_linea_id_fijo(IN p_viejo BIGINT UNSIGNED, IN p_nuevo BIGINT UNSIGNED)
+  READS SQL DATA
+BEGIN
+  IF NOT (p_nuevo <=> p_viejo) THEN
+    IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El id_ren de una linea no cambia despues de escrita';
   END IF;
 END$$
 
@@ -179,6 +195,9 @@ END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_clase_cambio BEFORE UPDATE ON ren_tickets FOR EACH ROW
 BEGIN
+  IF NOT (NEW.id_ren <=> OLD.id_ren) THEN
+    CALL b_linea_id_fijo(OLD.id_ren, NEW.id_ren);
+  END IF;
   IF NOT (NEW.cod_loteria <=> OLD.cod_loteria AND BINARY NEW.numero <=> BINARY OLD.numero
           AND BINARY NEW.signo <=> BINARY OLD.signo) THEN
     CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);
@@ -206,6 +225,9 @@ END$$
 
 CREATE OR REPLACE TRIGGER historico_ren_tickets_clase_cambio BEFORE UPDATE ON historico_ren_tickets FOR EACH ROW
 BEGIN
+  IF NOT (NEW.id_ren <=> OLD.id_ren) THEN
+    CALL b_linea_id_fijo(OLD.id_ren, NEW.id_ren);
+  END IF;
   IF NOT (NEW.cod_loteria <=> OLD.cod_loteria AND BINARY NEW.numero <=> BINARY OLD.numero
           AND BINARY NEW.signo <=> BINARY OLD.signo) THEN
     CALL b_linea_clase(NEW.cod_loteria, NEW.numero, NEW.signo, NEW.valida, NEW.tipo, NEW.familia, NEW.cifras);

@@ -5,7 +5,10 @@
 --     on the server's clock (est_lot: the lottery does not play today, has no closing hour today, or
 --     that hour has come); a ticket dated before today;
 --   a change of a line's lottery, number, sign, amount, date, agency or ticket once its draw closed
---     (the line as it was or as it would be); the same of a ticket's key, date or total;
+--     (the line as it was or as it would be); of a ticket's total once a draw of it closed;
+--   a change of what names a row for life, at any time: a ticket's agency, number and date (its lines
+--     and prizes name it by them), a device connection's agency and device, a prize's id and line (below);
+--     a line's id no account may change (lineas.sql);
 --   an annulment once a draw of the ticket closed (ticket_est_lot, the annulment rule of anularb):
 --     a ticket to 'X' or 'S', a line's anulado changed; a ticket put back from 'S' to 'N'. Putting
 --     back a request in process ('X' to 'N') is always allowed;
@@ -66,9 +69,11 @@ BEGIN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
+    IF NOT (NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket AND NEW.fecha <=> OLD.fecha) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia, el numero y la fecha de un ticket no cambian';
+    END IF;
     SET v_cerrado = OLD.fecha <> hoy() OR ticket_est_lot(OLD.cod_agencia, OLD.nro_ticket) <> 0;
-    IF v_cerrado AND NOT (NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket
-                          AND NEW.fecha <=> OLD.fecha AND NEW.monto_total <=> OLD.monto_total) THEN
+    IF v_cerrado AND NOT (NEW.monto_total <=> OLD.monto_total) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El ticket no puede cambiar despues del cierre de sus sorteos';
     END IF;
     IF v_cerrado AND NEW.anulado <> OLD.anulado AND NOT (OLD.anulado = 'X' AND NEW.anulado = 'N') THEN
@@ -143,8 +148,8 @@ BEGIN
   END IF;
 END$$
 
--- The table the account writes with no rule of their own but this one. (The sequence ren_tickets_id it
--- only reads; a line's id is the line triggers' own, lineas.sql.)
+-- The devices' connections: the account writes them freely but for their key. (The sequence
+-- ren_tickets_id it only reads; a line's id is the line triggers' own, lineas.sql.)
 CREATE OR REPLACE TRIGGER age_conexiones_terminal_alta BEFORE INSERT ON age_conexiones FOR EACH ROW
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @@in_transaction THEN
@@ -154,8 +159,13 @@ END$$
 
 CREATE OR REPLACE TRIGGER age_conexiones_terminal_cambio BEFORE UPDATE ON age_conexiones FOR EACH ROW
 BEGIN
-  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @@in_transaction THEN
-    CALL b_sin_xa();
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
+    IF NOT (NEW.cod_agencia <=> OLD.cod_agencia AND NEW.ide <=> OLD.ide) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia y el equipo de una conexion no cambian';
+    END IF;
   END IF;
 END$$
 
