@@ -454,8 +454,10 @@ TEST_F(Vigia, AWriterCalledPerRowOfALockingReadIsNoCoverForItsLocks) {
 // A chain of busy holders: the closing waits for the day's lock row, which a holder keeps while it asks,
 // again and again, for a row a second holder keeps; the second holder keeps asking for a row the
 // administrator holds. Neither is idle, and the first one's waits are short. When the closing has waited
-// 40 s both holders are ended at once (the second is named as the first one's holder), so that the
-// closing does not wait its 40 s again for the second, whose row it needs next (the accounts' row of A2).
+// 40 s the second, the application holder the chain ends in, is ended (named as the first one's holder):
+// the first one's wait ends with it, and the first, which then holds the day's row without waiting, is
+// ended at the next pass, so that the closing does not wait its 40 s again for either (it needs the
+// accounts' row of A2 next).
 TEST_F(Vigia, EveryApplicationHolderInTheChainOfALongWaitIsEndedAtOnce) {
     exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('acc:A2'), ('vigia:prueba')");
     db::Connection admin;
@@ -482,9 +484,9 @@ TEST_F(Vigia, EveryApplicationHolderInTheChainOfALongWaitIsEndedAtOnce) {
     ASSERT_TRUE(admin.execute("COMMIT"));
     EXPECT_EQ(cierre, "1");
     EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(uno) +
-                       " de la cuenta gvb_consola terminada: ejecutando % "
+                       " de la cuenta gvb_consola terminada: % "
                        "esperaban las conexiones " +
-                       std::to_string(console().threadId()) + " %"),
+                       std::to_string(console().threadId()) + " (hasta 4_ s)"),
               1)
         << auditoria();
     EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(dos) +
@@ -495,6 +497,56 @@ TEST_F(Vigia, EveryApplicationHolderInTheChainOfALongWaitIsEndedAtOnce) {
         << auditoria();
     EXPECT_EQ(finales(), 2) << auditoria();
     EXPECT_EQ(account::breaches(db()), Rows{});
+}
+
+// An honest connection in the middle of a chain: it holds a row, and waits, at work, for a row a busy
+// holder keeps running a long statement; a third connection, which began to wait first, waits for the
+// honest one's row. When that waiter has waited 40 s only the busy holder is ended: the honest one's
+// wait ends with it, its transaction commits, and the waiter gets its row.
+TEST_F(Vigia, AHolderThatWaitsInTheMiddleOfAChainIsNotEnded) {
+    exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('vigia:x'), ('vigia:t')");
+    auto x = conexion(), t = conexion(), v = conexion();
+    for (auto* c : {x.get(), t.get(), v.get()}) ASSERT_TRUE(c->execute("SET SESSION innodb_lock_wait_timeout = 50"));
+    ASSERT_TRUE(x->execute("SET @b = REPEAT('texto ', 20000)"));
+    const unsigned long xId = x->threadId(), tId = t->threadId(), vId = v->threadId();
+    auto esperando = [&](unsigned long id) {
+        return scalar(
+                   "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' "
+                   "AND trx_mysql_thread_id = " +
+                   std::to_string(id)) == "1";
+    };
+    ASSERT_TRUE(t->execute("START TRANSACTION"));
+    ASSERT_TRUE(t->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:t' FOR UPDATE"));
+    bool venta = false, obtuvo = false;
+    {
+        ASSERT_TRUE(x->execute("START TRANSACTION"));
+        ASSERT_TRUE(x->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:x' FOR UPDATE"));
+        std::jthread ocupa([&] { x->execute("SELECT BENCHMARK(100000000, b_texto_linea(@b))"); });
+        // A failing run does not wait out the busy statement.
+        struct Fin {
+            std::function<void()> f;
+            ~Fin() { f(); }
+        } fin{[&] {
+            if (viva(xId)) exec("KILL " + std::to_string(xId));
+        }};
+        std::jthread espera([&] {
+            obtuvo = v->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:t' FOR UPDATE") && v->execute("COMMIT");
+        });
+        ASSERT_TRUE(hasta([&] { return esperando(vId); }));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        venta = t->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:x' FOR UPDATE") && t->execute("COMMIT");
+        if (!venta) ADD_FAILURE() << "the honest transaction: " << t->lastError().message;
+        espera.join();
+    }
+    EXPECT_TRUE(venta);
+    EXPECT_TRUE(viva(tId));
+    EXPECT_TRUE(obtuvo) << v->lastError().message;
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(xId) +
+                       " de la cuenta gvb_consola terminada: ejecutando (Query) % esperaban las conexiones " +
+                       std::to_string(tId) + " (hasta 4_ s)"),
+              1)
+        << auditoria();
+    EXPECT_EQ(finales(), 1) << auditoria();
 }
 
 // A transaction that read a table holds its metadata lock to its end, and an alteration of that table (the

@@ -13,9 +13,12 @@
 --     are statements sent back to back), so an honest connection is never idle that long inside one;
 --   - or it sleeps inside its statement (SLEEP): no routine sleeps while it holds a lock;
 --   - or a transaction it blocks, directly or through a chain of waiters (it blocks one that blocks the
---     one that waits), has waited 40 s already: short of the server's lock wait time-out (50 s). Every
---     application holder of the chain is ended at once, so a chain of holders costs one wait, not one
---     each. Unless it is a writer at work in its own call's transaction: the lock routines mark a
+--     one that waits), has waited 40 s already: short of the server's lock wait time-out (50 s). The
+--     application holders the chain ends in are ended at once, so a chain of holders costs one wait, not
+--     one each; a holder that itself waits for an application holder's lock is not (an honest sale that
+--     waits for the holder and is waited for itself would be lost): its wait ends with that holder, and
+--     if it then holds on without waiting, it is where the chain ends at the next pass. Unless it is a
+--     writer at work in its own call's transaction: the lock routines mark a
 --     writer's transaction when it takes a lock row (b_vigia_marcar: a new version of the connection's
 --     row of b_vigia_marcas, which only the definer writes; read here uncommitted and committed, and
 --     only a row whose versions differ is its open transaction's), and a function writer clears the
@@ -163,7 +166,16 @@ BEGIN
          cadena (trx, s) AS (
            SELECT retiene, s FROM esperas WHERE s >= 40
            UNION
-           SELECT e.retiene, k.s FROM cadena k JOIN esperas e ON e.espera = k.trx)
+           SELECT e.retiene, k.s FROM cadena k JOIN esperas e ON e.espera = k.trx),
+         -- The transactions that wait for an application account's: their waits end with that one.
+         aguardan AS (
+           SELECT DISTINCT e.espera AS trx
+             FROM esperas e
+             JOIN information_schema.INNODB_TRX t2 ON t2.trx_id = e.retiene
+             JOIN information_schema.PROCESSLIST p3 ON p3.ID = t2.trx_mysql_thread_id
+            WHERE b_vigia_aplicacion(b_cuenta_conexion(p3.ID))
+               OR (b_cuenta_hilo(p3.ID) IS NULL AND p3.COMMAND <> 'Sleep'
+                   AND p3.USER = SUBSTRING_INDEX(CURRENT_USER(), '@', 1)))
     SELECT t.trx_id, t.trx_mysql_thread_id, MAX(a.cuenta), MAX(p.HOST), MAX(p.COMMAND), MAX(IFNULL(p.STATE, '')),
            MAX(p.TIME_MS), GREATEST(MAX(e.s), IFNULL(MAX(k.s), 0)),
            GROUP_CONCAT(DISTINCT CONCAT(l.lock_table, IF(l.lock_data IS NULL, '', CONCAT(' ', l.lock_data)),
@@ -178,12 +190,13 @@ BEGIN
               FROM (SELECT p2.ID, p2.USER, p2.COMMAND, b_cuenta_hilo(p2.ID) AS hilo
                       FROM information_schema.PROCESSLIST p2) h) a ON a.ID = p.ID
       LEFT JOIN cadena k ON k.trx = t.trx_id
+      LEFT JOIN aguardan g ON g.trx = t.trx_id
       LEFT JOIN b_vigia_marcas mk ON mk.conexion = t.trx_mysql_thread_id
      WHERE p.ID <> CONNECTION_ID() AND (b_vigia_aplicacion(a.cuenta) OR a.incierta)
      GROUP BY t.trx_id, t.trx_mysql_thread_id
     HAVING (NOT MAX(a.incierta)
             AND ((MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000) OR MAX(IFNULL(p.STATE, '')) = 'User sleep'))
-        OR (IFNULL(MAX(k.s), 0) >= 40
+        OR (IFNULL(MAX(k.s), 0) >= 40 AND MAX(g.trx) IS NULL
             AND NOT (LOCATE(CONCAT(',', t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.limpias), 0), ':'),
                             CONCAT(',', v_marcas)) > 0
                      AND NOT FIND_IN_SET(CONCAT(t.trx_mysql_thread_id, ':', IFNULL(MAX(mk.limpias), 0), ':',
