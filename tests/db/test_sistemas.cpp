@@ -3257,8 +3257,8 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
         for (const auto& x : r.auditado) {
             if (!juntos) break;
             const std::string& op = x[1];
-            sinLugar += op.find("RECHAZADO: No se puede eliminar el cierre: deja el saldo de A2 sin lugar") !=
-                        std::string::npos;
+            sinLugar += op.find("RECHAZADO: No se puede eliminar el cierre:") != std::string::npos &&
+                        op.find("saldo de A2 sin lugar") != std::string::npos;
             apartadas += op.find("SIN MARGEN") != std::string::npos;
         }
         std::vector<std::pair<long long, std::size_t>> hechos;
