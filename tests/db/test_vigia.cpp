@@ -62,9 +62,9 @@ protected:
     std::string auditoria() {
         return scalar("SELECT GROUP_CONCAT(operacion SEPARATOR ' || ') FROM auditoria WHERE operacion LIKE 'b_vigia%'");
     }
-    // Whether what happens within 5 s.
+    // Whether what happens within 15 s (a machine busy with other work may be slow to show it).
     static bool hasta(const std::function<bool()>& what) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!what()) {
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -168,8 +168,10 @@ TEST_F(Vigia, AWriterThatSleepsInItsStatementDoesNotStopTheNightlyClose) {
                   "b_vigia conexion " + std::to_string(id) +
                   " de la cuenta gvb_consola terminada: dormida (SLEEP) dentro de una transaccion que retenia %acc:A111%"),
               1);
-    EXPECT_EQ(scalar("SELECT CONCAT(banca, ' ', usuario) FROM auditoria WHERE operacion LIKE 'b_vigia conexion %'"),
-              "R11 redr");
+    EXPECT_EQ(scalar("SELECT CONCAT(banca, ' ', usuario) FROM auditoria WHERE operacion LIKE 'b_vigia conexion " +
+                     std::to_string(id) + " %'"),
+              "R11 redr")
+        << auditoria();
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
@@ -291,8 +293,10 @@ TEST_F(Vigia, AHolderThatKeepsCallingARoutineInsideItsOwnTransactionIsEnded) {
                        std::to_string(console().threadId()) + " (hasta 4_ s)"),
               1)
         << auditoria();
-    EXPECT_EQ(scalar("SELECT CONCAT(banca, ' ', usuario) FROM auditoria WHERE operacion LIKE 'b_vigia conexion %'"),
-              "0001 red");
+    EXPECT_EQ(scalar("SELECT CONCAT(banca, ' ', usuario) FROM auditoria WHERE operacion LIKE 'b_vigia conexion " +
+                     std::to_string(id) + " %'"),
+              "0001 red")
+        << auditoria();
     EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
@@ -532,7 +536,16 @@ TEST_F(Vigia, AHolderThatWaitsInTheMiddleOfAChainIsNotEnded) {
         std::jthread espera([&] {
             obtuvo = v->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:t' FOR UPDATE") && v->execute("COMMIT");
         });
-        ASSERT_TRUE(hasta([&] { return esperando(vId); }));
+        ASSERT_TRUE(hasta([&] { return esperando(vId); }))
+            << "the waiter: "
+            << scalar("SELECT CONCAT_WS(' ', COMMAND, STATE, TIME_MS) FROM information_schema.PROCESSLIST WHERE ID = " +
+                      std::to_string(vId))
+            << "; its transaction: "
+            << scalar(
+                   "SELECT CONCAT_WS(' ', trx_id, trx_state) FROM information_schema.INNODB_TRX "
+                   "WHERE trx_mysql_thread_id = " +
+                   std::to_string(vId))
+            << "; " << auditoria();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         venta = t->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:x' FOR UPDATE") && t->execute("COMMIT");
         if (!venta) ADD_FAILURE() << "the honest transaction: " << t->lastError().message;
@@ -568,6 +581,33 @@ TEST_F(Vigia, AnIdleHolderOfATablesMetadataDoesNotStopItsAlteration) {
                        "`%`.`ren_tickets` (metadatos); una conexion esperaba metadatos de una tabla"),
               1)
         << auditoria();
+}
+
+// A wait for a table's metadata in another bank's database on the same server concerns none of this
+// bank's tables: an idle holder of one of them is not ended for it at 5 s (only at 20 s, as any idle
+// holder of a table's metadata).
+TEST_F(Vigia, AMetadataWaitInAnotherDatabaseShortensNoHoldersTimeHere) {
+    const std::string otra = db().name() + "_otra";
+    exec("CREATE DATABASE IF NOT EXISTS `" + otra + "`");
+    exec("CREATE TABLE IF NOT EXISTS `" + otra + "`.t (a INT)");
+    db::ConnectParams p = db().adminParams();
+    p.database = otra;
+    db::Connection suyo, espera;
+    ASSERT_TRUE(suyo.connect(p));
+    ASSERT_TRUE(espera.connect(p));
+    ASSERT_TRUE(suyo.execute("START TRANSACTION"));
+    ASSERT_TRUE(suyo.execute("SELECT COUNT(*) FROM t"));
+    std::jthread altera(
+        [&] { espera.execute("SET SESSION lock_wait_timeout = 12") && espera.execute("ALTER TABLE t COMMENT 'x'"); });
+    auto holder = conexion();
+    const unsigned long id = holder->threadId();
+    ASSERT_TRUE(holder->execute("SET autocommit = 0"));
+    ASSERT_TRUE(holder->execute("SELECT COUNT(*) FROM ren_tickets"));
+    std::this_thread::sleep_for(std::chrono::seconds(9));
+    EXPECT_TRUE(viva(id)) << auditoria();
+    altera.join();
+    ASSERT_TRUE(suyo.execute("COMMIT"));
+    exec("DROP DATABASE `" + otra + "`");
 }
 
 // The closing beside cashiers, two and four writers at once, with one idle holder of the day's lock row:

@@ -118,7 +118,8 @@ BEGIN
   ELSE
     SET v_sigue = EXISTS (SELECT 1 FROM information_schema.INNODB_TRX WHERE trx_id = p_trx AND trx_mysql_thread_id = p_hilo);
   END IF;
-  IF v_sigue THEN
+  -- One already ended (the server ends it as it next looks, and lists it meanwhile) is not ended again.
+  IF v_sigue AND NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = p_hilo AND COMMAND = 'Killed') THEN
     BEGIN
       -- A connection that ended on its own meanwhile is no failure of the watchdog.
       DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
@@ -276,11 +277,15 @@ BEGIN
     END LOOP;
     CLOSE g;
   END IF;
-  -- Holders of metadata locks, where the server lists them.
+  -- Holders of metadata locks, where the server lists them. A wait for a table's metadata counts when
+  -- its connection works in this database (a routine's statement runs in its routine's): another
+  -- bank's alteration on the same server waits for none of this one's tables, and shortens no one's
+  -- time here.
   IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
               WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN
     SET v_mdl = EXISTS (SELECT 1 FROM information_schema.PROCESSLIST
-                         WHERE STATE = 'Waiting for table metadata lock' AND ID <> CONNECTION_ID()),
+                         WHERE STATE = 'Waiting for table metadata lock' AND ID <> CONNECTION_ID()
+                           AND DB = DATABASE()),
         v_fin = 0;
     OPEN m;
     metadatos: LOOP
