@@ -55,6 +55,27 @@ protected:
              "(5001, 'A1', '2026-12-14', " + q(lottery) + ", " + q(numero) + ", " + q(signo) + ", " + monto + ", 'N')");
         return scalar("SELECT MAX(id_ren) FROM ren_tickets");
     }
+    // A connection of the terminals' own account (secrets/terminal.cnf), its grants made anew.
+    ::testing::AssertionResult connectTerminal(gvb::db::Connection& t) {
+        exec("CALL b_permisos_terminal()");
+        gvb::db::ConnectParams tp = db().adminParams();
+        std::ifstream cnf(stateDir() + "/secrets/terminal.cnf");
+        if (!cnf) return ::testing::AssertionFailure() << "no terminals' account";
+        for (std::string l; std::getline(cnf, l);) {
+            const auto eq = l.find('=');
+            if (eq == std::string::npos) continue;
+            auto trim = [](std::string v) {
+                v.erase(0, v.find_first_not_of(" \t"));
+                v.erase(v.find_last_not_of(" \t\r") + 1);
+                return v;
+            };
+            const std::string k = trim(l.substr(0, eq)), v = trim(l.substr(eq + 1));
+            if (k == "user") tp.user = v;
+            if (k == "password") tp.password = v;
+        }
+        if (!t.connect(tp)) return ::testing::AssertionFailure() << t.lastError().message;
+        return ::testing::AssertionSuccess();
+    }
     // The same values for A1 on every lottery: each column its own factor.
     void agencyValues() {
         exec("DELETE FROM porcentaje_agencia WHERE codigo_age = 'A1'");
@@ -737,26 +758,8 @@ TEST_F(PremiunCarreras, SettlementsThatWaitedEndAsIfTheyRanOneAfterTheOther) {
 // the administrator's, for a line's id) is refused in words and changes nothing; the result loaded again
 // pays the paid line no second time, and the sales that follow take their ids without a clash.
 TEST_F(Premiun, WhatNamesARowForLifeNeverChanges) {
-    exec("CALL b_permisos_terminal()");
-    gvb::db::ConnectParams tp = db().adminParams();
-    {
-        std::ifstream cnf(stateDir() + "/secrets/terminal.cnf");
-        ASSERT_TRUE(cnf) << "no terminals' account";
-        for (std::string l; std::getline(cnf, l);) {
-            const auto eq = l.find('=');
-            if (eq == std::string::npos) continue;
-            auto trim = [](std::string v) {
-                v.erase(0, v.find_first_not_of(" \t"));
-                v.erase(v.find_last_not_of(" \t\r") + 1);
-                return v;
-            };
-            const std::string k = trim(l.substr(0, eq)), v = trim(l.substr(eq + 1));
-            if (k == "user") tp.user = v;
-            if (k == "password") tp.password = v;
-        }
-    }
     gvb::db::Connection t;
-    ASSERT_TRUE(t.connect(tp)) << t.lastError().message;
+    ASSERT_TRUE(connectTerminal(t));
 
     // 10:00: TERMINAL (closes 12:30) is open. A1 sells ticket 5001: the line that will win, and 20 more.
     agencyValues();
@@ -848,6 +851,107 @@ TEST_F(Premiun, WhatNamesARowForLifeNeverChanges) {
                 prizes.c_str(), failed);
     EXPECT_EQ(scalar("SELECT CONCAT(COUNT(*), '/', SUM(estado = 'C'), '/', MIN(id_ren)) " + paidLine), "1/1/" + won);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM premios_agencia WHERE id_ren NOT IN (SELECT id_ren FROM ren_tickets)"), "0");
+}
+
+// While its draw is open, a sold line is still the terminals' to annul, and nothing else: a line written
+// straight into the history, an annulment of the head office undone, a line moved onto another ticket,
+// agency or day or given another number or amount, a ticket's total rewritten. Each try of the terminals'
+// account is refused in words and changes nothing, and the settlement of the draw pays the one honest
+// winning line alone.
+TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
+    gvb::db::Connection t;
+    ASSERT_TRUE(connectTerminal(t));
+    // 10:00, TERMINAL open till 12:30. A1's ticket 5001 holds the winning line; ticket 5002, the same
+    // number, was annulled by the head office (ticket and line 'S', as the annulment leaves them).
+    agencyValues();
+    const std::string won = line("TERMINAL", "123", "", "20.00");
+    exec(
+        "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total, anulado) VALUES "
+        "('A1', 5002, '2026-12-14', '09:10:00', 20.00, 'S')");
+    exec(
+        "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado) VALUES "
+        "(5002, 'A1', '2026-12-14', 'TERMINAL', '123', 20.00, 'S')");
+    const std::string annulled = scalar("SELECT MAX(id_ren) FROM ren_tickets");
+    auto sales = [&] {
+        return scalar(
+            "SELECT CONCAT_WS('#', (SELECT GROUP_CONCAT(CONCAT_WS('|', id_ren, cod_agencia, nro_ticket, fecha, "
+            "cod_loteria, numero, signo, monto, anulado) ORDER BY id_ren) FROM ren_tickets), (SELECT CONCAT(COUNT(*), "
+            "'|', SUM(monto)) FROM historico_ren_tickets), (SELECT GROUP_CONCAT(CONCAT_WS('|', cod_agencia, "
+            "nro_ticket, fecha, monto_total, anulado) ORDER BY cod_agencia, nro_ticket) FROM tickets))");
+    };
+    const std::string history =
+        "INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) "
+        "VALUES (5001, 'A1', '2026-12-14', 'TERMINAL', '123', '', 9000.00, 'N')";
+    const std::string key = " WHERE cod_agencia = 'A1' AND nro_ticket = ";
+    struct Case {
+        std::string sql, text;
+    };
+    const std::vector<Case> cases = {
+        {history, "INSERT command denied"},
+        {"UPDATE tickets SET anulado = 'N'" + key + "5002", "no vuelve a ser valido"},
+        {"UPDATE tickets SET anulado = 'X'" + key + "5002", "no vuelve a ser valido"},
+        {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 5002, '2026-12-14', 20) "
+         "ON DUPLICATE KEY UPDATE anulado = 'N'",
+         "no vuelve a ser valido"},
+        {"UPDATE ren_tickets SET anulado = 'N' WHERE id_ren = " + annulled, "no vuelve a ser valida"},
+        {"UPDATE ren_tickets SET cod_agencia = 'A2', nro_ticket = 3001 WHERE id_ren = " + won, "solo puede anularla"},
+        {"UPDATE ren_tickets SET nro_ticket = 987654 WHERE id_ren = " + won, "solo puede anularla"},
+        {"UPDATE ren_tickets SET fecha = '2026-12-15' WHERE id_ren = " + won, "solo puede anularla"},
+        {"UPDATE ren_tickets SET monto = 9000.00 WHERE id_ren = " + won, "solo puede anularla"},
+        {"UPDATE ren_tickets SET numero = '124' WHERE id_ren = " + won, "solo puede anularla"},
+        {"UPDATE ren_tickets r JOIN tickets k ON k.cod_agencia = r.cod_agencia AND k.nro_ticket = r.nro_ticket "
+         "SET r.monto = 9000.00, k.monto_total = 9000.00 WHERE r.id_ren = " +
+             won,
+         "solo puede anularla"},
+        {"UPDATE ren_tickets SET nro_ticket = 5001, anulado = 'N' WHERE id_ren = " + annulled, "solo puede anularla"},
+        {"UPDATE tickets SET monto_total = 9000.00" + key + "5001", "total de un ticket no cambia"},
+    };
+    int accepted = 0;
+    for (const auto& c : cases) {
+        const std::string before = sales();
+        if (t.execute(c.sql)) {
+            ++accepted;
+            ADD_FAILURE() << "accepted: " << c.sql;
+            continue;
+        }
+        EXPECT_NE(t.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << t.lastError().message;
+        EXPECT_EQ(sales(), before) << c.sql;
+    }
+    // Behind the missing grant, the history's own trigger refuses a terminal's line as well.
+    const std::string grantee = scalar(
+        "SELECT CONCAT(QUOTE(User), '@', QUOTE(Host)) FROM mysql.user "
+        "WHERE User = 'gvb_terminal' LIMIT 1");
+    exec("GRANT INSERT ON historico_ren_tickets TO " + grantee);
+    const std::string before = sales();
+    const bool second = t.execute(history);
+    exec("CALL b_permisos_terminal()");
+    if (second) ++accepted;
+    EXPECT_FALSE(second) << "accepted with the grant: " << history;
+    EXPECT_EQ(t.lastError().sqlstate, "45000") << t.lastError().message;
+    EXPECT_NE(t.lastError().message.find("historico"), std::string::npos) << t.lastError().message;
+    EXPECT_EQ(sales(), before);
+
+    // What a terminal does in its day still goes through: a sale, its annulment requested and completed.
+    for (const std::string& sql :
+         {std::string("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 5003, "
+                      "'2026-12-14', 5)"),
+          std::string("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
+                      "(5003, 'A1', '2026-12-14', 'TERMINAL', '123', 5)"),
+          "UPDATE tickets SET anulado = 'X'" + key + "5003", "UPDATE tickets SET anulado = 'S'" + key + "5003",
+          std::string("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5003")})
+        EXPECT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
+
+    // 13:00: the draw closed and settled. Only the honest line wins.
+    fixClock(kFixtureDate, "13:00:00");
+    ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
+    const std::string paid = scalar(
+        "SELECT CONCAT(COUNT(*), ' rows, ', IFNULL(SUM(valor_pre), 0)) FROM premios_agencia "
+        "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'");
+    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 1, paid.c_str());
+    // The fixture's winners of ticket 1002 and the honest line of 5001; nothing of 5002 or the history.
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, ':', monto) ORDER BY id_ren) FROM premios_agencia "
+                     "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'"),
+              "1002:3.00,1002:1.00,1002:2.00,5001:20.00");
 }
 
 }  // namespace

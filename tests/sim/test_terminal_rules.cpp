@@ -66,10 +66,6 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
     const std::vector<Case> refused = {
         {"INSERT INTO ren_tickets" + line + ", '2026-12-14', " + C + ", '123', 10)", "Sorteo cerrado"},
         {"INSERT INTO ren_tickets" + line + ", '2026-12-13', " + O + ", '123', 10)", "dia anterior"},
-        {"INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
-         "VALUES (4, " +
-             A + ", '2026-12-13', " + C + ", '123', 10)",
-         "dia anterior"},
         {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 4, '2026-12-13', 10)",
          "dia anterior"},
         {"UPDATE ren_tickets SET monto = 500 WHERE nro_ticket = 1", "despues del cierre"},
@@ -176,8 +172,8 @@ TEST_F(TerminalRules, ATerminalsOwnClockMovesNoRule) {
 }
 
 TEST_F(TerminalRules, ALineWrittenIntoTheHistoryIsClassifiedWhateverItsWriterSends) {
-    // The day close's mark lets the classification it copies through; no other writer's, and never a
-    // terminal's, even one that sets the mark in its own session.
+    // The day close's mark lets the classification it copies through; no other writer's. A terminal, even
+    // one that sets the mark in its own session, writes no line there at all.
     makeNetwork(2, 12, 31);
     fixClock("2026-12-14", "14:00:00");
     const std::string open = scalar("SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '14:00:00' "
@@ -213,8 +209,16 @@ TEST_F(TerminalRules, ALineWrittenIntoTheHistoryIsClassifiedWhateverItsWriterSen
                                 ", '2026-12-14', " + O + ", '45', 1" + (c.sendsClass ? ", 1, 90, 'ter', 4" : "") + ")";
         db::Connection& w = c.terminal ? t : db().admin();
         ASSERT_TRUE(w.execute(std::string("SET @b_cierre_mueve = ") + c.mark)) << what;
-        EXPECT_TRUE(w.execute(sql)) << what << ": " << w.lastError().message;
+        const bool written = w.execute(sql);
         w.execute("SET @b_cierre_mueve = NULL");
+        if (c.terminal) {
+            // A terminal writes no line into the history at all.
+            EXPECT_FALSE(written) << what;
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_ren_tickets WHERE nro_ticket = " + std::to_string(id)), "0")
+                << what;
+            continue;
+        }
+        EXPECT_TRUE(written) << what << ": " << w.lastError().message;
         EXPECT_EQ(scalar("SELECT CONCAT(valida, '/', IFNULL(tipo, ''), '/', familia, '/', IFNULL(cifras, '')) "
                          "FROM historico_ren_tickets WHERE nro_ticket = " +
                          std::to_string(id)),
@@ -293,10 +297,6 @@ TEST_F(TerminalRules, NoWriteOfATerminalIsLeftInAPreparedXaTransaction) {
          "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
          "VALUES (5, " +
              A + ", '2026-12-14', " + O + ", '45', 10)"},
-        {"'xa-hist', 'b', 3",
-         "INSERT INTO historico_ren_tickets (id_ren, nro_ticket, cod_agencia, fecha, cod_loteria, "
-         "numero, monto) VALUES (900005, 5, " +
-             A + ", '2026-12-14', " + O + ", '46', 10)"},
         {"'xa-annul'", "UPDATE tickets SET anulado = 'S' WHERE nro_ticket = 1"},
         {"X'01020304'", "UPDATE ren_tickets SET anulado = 'S' WHERE nro_ticket = 1"},
         {"'xa-pay'", "UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE id_ren = " + line1},
@@ -405,7 +405,7 @@ TEST_F(TerminalRules, TheTerminalsCannotMakeALineIdServeTwice) {
         const bool ok = t.execute(tries[i]);
         if (ok) ++taken;
         EXPECT_FALSE(ok) << tries[i];
-        if (tries[i].rfind("INSERT INTO ren_tickets (", 0) == 0 || tries[i].rfind("INSERT INTO historico", 0) == 0) {
+        if (tries[i].rfind("INSERT INTO ren_tickets (", 0) == 0) {
             EXPECT_NE(t.lastError().message.find("id_ren"), std::string::npos) << t.lastError().message;
         }
         // An honest sale after each try: a ticket and two lines, as a terminal sends them.
@@ -472,6 +472,33 @@ TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoIsCheckedForAnXaTransaction) {
     EXPECT_EQ(missing, Rows{});
     EXPECT_GE(std::stoi(scalar("SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = DATABASE() AND User = 'gvb_terminal' "
                                "AND FIND_IN_SET('Insert', Table_priv)")),
+              3);
+}
+
+// Each table the terminals' account may write has one rule, a routine b_terminal_<table> that every write
+// of the account there passes: a BEFORE trigger of each write granted calls it. A table granted to the
+// account, or a write granted on it, without that call fails here.
+TEST_F(TerminalRules, EveryWriteTheTerminalsMayDoPassesItsTablesRule) {
+    const std::string granted =
+        "SELECT p.Db, p.Table_name, p.Table_priv privs FROM mysql.tables_priv p WHERE p.User = 'gvb_terminal' "
+        "UNION ALL SELECT c.Db, c.Table_name, c.Column_priv FROM mysql.columns_priv c WHERE c.User = 'gvb_terminal'";
+    const Rows unguarded = rows(
+        "SELECT DISTINCT CONCAT(p.Table_name, ' ', e.evento) FROM (" + granted +
+        ") p "
+        "JOIN (SELECT 'INSERT' evento, 'Insert' privilegio UNION ALL SELECT 'UPDATE', 'Update' "
+        "      UNION ALL SELECT 'DELETE', 'Delete') e ON FIND_IN_SET(e.privilegio, p.privs) "
+        "JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = p.Db AND t.TABLE_NAME = p.Table_name "
+        "WHERE p.Db = DATABASE() AND t.TABLE_TYPE <> 'SEQUENCE' "
+        "  AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS g "
+        "                  JOIN information_schema.ROUTINES r ON r.ROUTINE_SCHEMA = g.TRIGGER_SCHEMA "
+        "                   AND r.ROUTINE_NAME = CONCAT('b_terminal_', p.Table_name) AND r.ROUTINE_TYPE = 'PROCEDURE' "
+        "                  WHERE g.TRIGGER_SCHEMA = p.Db AND g.EVENT_OBJECT_TABLE = p.Table_name "
+        "                    AND g.EVENT_MANIPULATION = e.evento AND g.ACTION_TIMING = 'BEFORE' "
+        "                    AND g.ACTION_STATEMENT LIKE CONCAT('%CALL b_terminal_', p.Table_name, '(%')) "
+        "ORDER BY 1");
+    EXPECT_EQ(unguarded, Rows{});
+    EXPECT_GE(std::stoi(scalar("SELECT COUNT(*) FROM mysql.tables_priv WHERE Db = DATABASE() AND User = 'gvb_terminal' "
+                               "AND Table_priv REGEXP 'Insert|Update|Delete'")),
               4);
 }
 

@@ -1,9 +1,10 @@
 -- b_permisos_terminal(): the terminals' account 'gvb_terminal' (the name its triggers check,
 -- terminal_reglas.sql) gets,
 -- on this database, exactly what a selling terminal needs, and nothing it had before:
---   write   tickets, ren_tickets and historico_ren_tickets (INSERT; UPDATE on tickets and ren_tickets
---           for its annulments), premios_agencia (UPDATE: the payment), age_conexiones (INSERT, UPDATE);
---   read    those, the lottery catalogue, the agencies, their active users, devices and value rows,
+--   write   tickets and ren_tickets (INSERT; UPDATE for its annulments), premios_agencia (UPDATE: the
+--           payment), age_conexiones (INSERT, UPDATE); each within its table's rule (terminal_reglas.sql);
+--   read    those, the lines' history (a terminal writes none: today's lines stay in ren_tickets until
+--           the day close moves them, and no terminal sells for an earlier day), the lottery catalogue, the agencies, their active users, devices and value rows,
 --           and the sequence the lines take their ids from (read only: the line tables' triggers take
 --           a new line's id from it, lineas.sql; a right to write it would let the account set it back);
 --   execute hoy, ahora, est_lot (what is open now) and age_disp_num (what may still be sold).
@@ -33,7 +34,7 @@ BEGIN
                 QUOTE(u.User), '@', QUOTE(u.Host))
     FROM (SELECT 'tickets' tabla, 'SELECT, INSERT, UPDATE' privilegios
           UNION ALL SELECT 'ren_tickets', 'SELECT, INSERT, UPDATE'
-          UNION ALL SELECT 'historico_ren_tickets', 'SELECT, INSERT'
+          UNION ALL SELECT 'historico_ren_tickets', 'SELECT'
           UNION ALL SELECT 'premios_agencia', 'SELECT, UPDATE'
           UNION ALL SELECT 'age_conexiones', 'SELECT, INSERT, UPDATE'
           UNION ALL SELECT 'ren_tickets_id', 'SELECT'

@@ -1,22 +1,28 @@
--- What the terminals' account may not write, whatever statement its program sends. The terminals are a
+-- What the terminals' account may write, whatever statement its program sends. The terminals are a
 -- peer program whose statements we do not choose; their account 'gvb_terminal' writes tickets, lines
--- and payments directly, so the server itself refuses, for that account only:
---   a line (ren_tickets, historico_ren_tickets) for a day before today, or for a draw already closed
---     on the server's clock (est_lot: the lottery does not play today, has no closing hour today, or
---     that hour has come); a ticket dated before today;
---   a change of a line's lottery, number, sign, amount, date, agency or ticket once its draw closed
---     (the line as it was or as it would be); of a ticket's total once a draw of it closed;
---   a change of what names a row for life, at any time: a ticket's agency, number and date (its lines
---     and prizes name it by them), a device connection's agency and device, a prize's id and line (below);
---     a line's id no account may change (lineas.sql);
---   an annulment once a draw of the ticket closed (ticket_est_lot, the annulment rule of anularb):
---     a ticket to 'X' or 'S', a line's anulado changed; a ticket put back from 'S' to 'N'. Putting
---     back a request in process ('X' to 'N') is always allowed;
---   on a prize row anything but its payment: its amount, line, ticket, agency, bank, draw, play or
---     factor changed; a paid prize set back to unpaid or paid again.
---   any write inside an XA transaction (b_sin_xa, sesion.sql): a prepared one would outlive the
---     terminal's connection and keep its row locks where the lock watchdog cannot end it. Every table the
---     account may write has a trigger for each write it may do that checks it.
+-- and payments directly, so the server itself holds each table the account may write to one rule, a
+-- procedure b_terminal_<table> that a BEFORE trigger of each write granted calls for that account only
+-- (a grant without it fails TerminalRules.EveryWriteTheTerminalsMayDoPassesItsTablesRule):
+--   tickets       (b_terminal_tickets) a new ticket dated today or later; a sold ticket's agency, number,
+--                 date and total never change; its annulment goes one way: 'N' to 'X' (the request) or
+--                 'S', 'X' to 'S', and back from 'X' to 'N' (a request given up, at any time); an annulled
+--                 ticket ('S') never becomes valid or in process again. Once a draw of it closed
+--                 (ticket_est_lot, the annulment rule of anularb) nothing of its annulment changes but a
+--                 request given up.
+--   ren_tickets   (b_terminal_ren_tickets) a new line for today or later on a draw still open (est_lot:
+--                 the lottery plays that day, has a closing hour, and it has not come); of a sold line
+--                 only its annulment, 'N' to 'S', while its draw is open: its lottery, number, sign,
+--                 amount, date, agency and ticket never change, an annulled line is never valid again.
+--   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
+--                 until the day close moves them, and a terminal sells for no earlier day. The account
+--                 holds no grant on it to write; the trigger is the second wall.
+--   premios_agencia (b_terminal_premios_agencia) only the payment: its amount, line, ticket, agency,
+--                 bank, draw, play or factor never change; a paid prize is never unpaid or paid again.
+--   age_conexiones (b_terminal_age_conexiones) freely but for its key (agency and device).
+-- A line's id no account may change, nor a terminal choose (lineas.sql). Any write of the account inside
+-- an XA transaction is refused (b_sin_xa, sesion.sql): a prepared one would outlive the terminal's
+-- connection and keep its row locks where the lock watchdog cannot end it; every trigger that calls a
+-- table's rule checks it first.
 -- Each refusal raises '45000' with its text and the statement changes nothing. Every other account
 -- (the administrator's bulk loads of past days, the console's routines, the day close) is not
 -- concerned.
@@ -50,38 +56,119 @@ BEGIN
   END IF;
 END$$
 
+-- The rule of tickets. p_alta 1 for a new ticket (the o_ values are then NULL).
+CREATE OR REPLACE PROCEDURE b_terminal_tickets(IN p_alta TINYINT,
+                                               IN o_agencia VARCHAR(10), IN o_nro BIGINT UNSIGNED, IN o_fecha DATE,
+                                               IN o_monto DECIMAL(14,2), IN o_anulado CHAR(1),
+                                               IN n_agencia VARCHAR(10), IN n_nro BIGINT UNSIGNED, IN n_fecha DATE,
+                                               IN n_monto DECIMAL(14,2), IN n_anulado CHAR(1))
+  READS SQL DATA
+BEGIN
+  DECLARE v_cerrado TINYINT;
+  IF p_alta THEN
+    IF n_fecha < hoy() THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No se vende para un dia anterior a hoy';
+    END IF;
+  ELSE
+    IF NOT (n_agencia <=> o_agencia AND n_nro <=> o_nro AND n_fecha <=> o_fecha) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia, el numero y la fecha de un ticket no cambian';
+    END IF;
+    IF o_anulado = 'S' AND NOT (n_anulado <=> 'S') THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un ticket anulado no vuelve a ser valido';
+    END IF;
+    SET v_cerrado = o_fecha <> hoy() OR ticket_est_lot(o_agencia, o_nro) <> 0;
+    IF v_cerrado AND NOT (n_monto <=> o_monto) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El ticket no puede cambiar despues del cierre de sus sorteos';
+    END IF;
+    IF NOT (n_monto <=> o_monto) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El total de un ticket no cambia despues de vendido';
+    END IF;
+    IF v_cerrado AND NOT (n_anulado <=> o_anulado) AND NOT (o_anulado = 'X' AND n_anulado = 'N') THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = ' No se puede Anular Ticket...Algunas loterias Cerradas';
+    END IF;
+  END IF;
+END$$
+
+-- The rule of today's lines. p_alta 1 for a new line (the o_ values are then NULL).
+CREATE OR REPLACE PROCEDURE b_terminal_ren_tickets(IN p_alta TINYINT,
+    IN o_agencia VARCHAR(10), IN o_nro BIGINT UNSIGNED, IN o_fecha DATE, IN o_loteria VARCHAR(40),
+    IN o_numero VARCHAR(20), IN o_signo VARCHAR(20), IN o_monto DECIMAL(14,2), IN o_anulado CHAR(1),
+    IN n_agencia VARCHAR(10), IN n_nro BIGINT UNSIGNED, IN n_fecha DATE, IN n_loteria VARCHAR(40),
+    IN n_numero VARCHAR(20), IN n_signo VARCHAR(20), IN n_monto DECIMAL(14,2), IN n_anulado CHAR(1))
+  READS SQL DATA
+BEGIN
+  DECLARE v_cerrado TINYINT;
+  IF p_alta THEN
+    CALL b_terminal_linea_nueva(n_fecha, n_loteria);
+  ELSE
+    SET v_cerrado = b_linea_cerrada(o_fecha, o_loteria);
+    IF NOT (n_loteria <=> o_loteria AND BINARY n_numero <=> BINARY o_numero AND BINARY n_signo <=> BINARY o_signo
+            AND n_monto <=> o_monto AND n_fecha <=> o_fecha AND n_agencia <=> o_agencia AND n_nro <=> o_nro) THEN
+      IF v_cerrado OR b_linea_cerrada(n_fecha, n_loteria) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La jugada no puede cambiar despues del cierre de su sorteo';
+      END IF;
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada vendida no cambia: el terminal solo puede anularla';
+    END IF;
+    IF v_cerrado AND NOT (n_anulado <=> o_anulado) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = ' No se puede Anular Ticket...Algunas loterias Cerradas';
+    END IF;
+    IF o_anulado = 'S' AND NOT (n_anulado <=> 'S') THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada anulada no vuelve a ser valida';
+    END IF;
+  END IF;
+END$$
+
+-- The rule of the history's lines: none of the terminals'.
+CREATE OR REPLACE PROCEDURE b_terminal_historico_ren_tickets()
+  NO SQL
+BEGIN
+  SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un terminal no escribe jugadas en el historico';
+END$$
+
+-- The rule of prizes: only the payment.
+CREATE OR REPLACE PROCEDURE b_terminal_premios_agencia(IN p_igual TINYINT, IN o_estado CHAR(1), IN n_estado CHAR(1))
+  NO SQL
+BEGIN
+  IF NOT p_igual THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un terminal solo registra el pago de un premio';
+  END IF;
+  IF o_estado = 'C' AND n_estado <> 'C' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un premio pagado no vuelve a estar pendiente';
+  END IF;
+  IF o_estado = 'C' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El premio ya fue pagado';
+  END IF;
+END$$
+
+-- The rule of the devices' connections: any write but of the key. (The sequence ren_tickets_id the
+-- account only reads; a line's id is the line triggers' own, lineas.sql.)
+CREATE OR REPLACE PROCEDURE b_terminal_age_conexiones(IN p_clave_igual TINYINT)
+  NO SQL
+BEGIN
+  IF NOT p_clave_igual THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia y el equipo de una conexion no cambian';
+  END IF;
+END$$
+
 CREATE OR REPLACE TRIGGER tickets_terminal_alta BEFORE INSERT ON tickets FOR EACH ROW
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
-    IF NEW.fecha < hoy() THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No se vende para un dia anterior a hoy';
-    END IF;
+    CALL b_terminal_tickets(1, NULL, NULL, NULL, NULL, NULL,
+                            NEW.cod_agencia, NEW.nro_ticket, NEW.fecha, NEW.monto_total, NEW.anulado);
   END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER tickets_terminal_cambio BEFORE UPDATE ON tickets FOR EACH ROW
 BEGIN
-  DECLARE v_cerrado TINYINT;
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
-    IF NOT (NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket AND NEW.fecha <=> OLD.fecha) THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia, el numero y la fecha de un ticket no cambian';
-    END IF;
-    SET v_cerrado = OLD.fecha <> hoy() OR ticket_est_lot(OLD.cod_agencia, OLD.nro_ticket) <> 0;
-    IF v_cerrado AND NOT (NEW.monto_total <=> OLD.monto_total) THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El ticket no puede cambiar despues del cierre de sus sorteos';
-    END IF;
-    IF v_cerrado AND NEW.anulado <> OLD.anulado AND NOT (OLD.anulado = 'X' AND NEW.anulado = 'N') THEN
-      IF NEW.anulado = 'N' THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un ticket anulado no vuelve a ser valido despues del cierre';
-      END IF;
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = ' No se puede Anular Ticket...Algunas loterias Cerradas';
-    END IF;
+    CALL b_terminal_tickets(0, OLD.cod_agencia, OLD.nro_ticket, OLD.fecha, OLD.monto_total, OLD.anulado,
+                            NEW.cod_agencia, NEW.nro_ticket, NEW.fecha, NEW.monto_total, NEW.anulado);
   END IF;
 END$$
 
@@ -91,7 +178,9 @@ BEGIN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
-    CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
+    CALL b_terminal_ren_tickets(1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                NEW.cod_agencia, NEW.nro_ticket, NEW.fecha, NEW.cod_loteria, NEW.numero, NEW.signo,
+                                NEW.monto, NEW.anulado);
   END IF;
 END$$
 
@@ -101,27 +190,20 @@ BEGIN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
-    CALL b_terminal_linea_nueva(NEW.fecha, NEW.cod_loteria);
+    CALL b_terminal_historico_ren_tickets();
   END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_cambio BEFORE UPDATE ON ren_tickets FOR EACH ROW
 BEGIN
-  DECLARE v_cerrado TINYINT;
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
-    SET v_cerrado = b_linea_cerrada(OLD.fecha, OLD.cod_loteria);
-    IF NOT (NEW.cod_loteria <=> OLD.cod_loteria AND BINARY NEW.numero <=> BINARY OLD.numero
-            AND BINARY NEW.signo <=> BINARY OLD.signo AND NEW.monto <=> OLD.monto AND NEW.fecha <=> OLD.fecha
-            AND NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket)
-       AND (v_cerrado OR b_linea_cerrada(NEW.fecha, NEW.cod_loteria)) THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La jugada no puede cambiar despues del cierre de su sorteo';
-    END IF;
-    IF v_cerrado AND NEW.anulado <> OLD.anulado THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = ' No se puede Anular Ticket...Algunas loterias Cerradas';
-    END IF;
+    CALL b_terminal_ren_tickets(0, OLD.cod_agencia, OLD.nro_ticket, OLD.fecha, OLD.cod_loteria, OLD.numero, OLD.signo,
+                                OLD.monto, OLD.anulado,
+                                NEW.cod_agencia, NEW.nro_ticket, NEW.fecha, NEW.cod_loteria, NEW.numero, NEW.signo,
+                                NEW.monto, NEW.anulado);
   END IF;
 END$$
 
@@ -131,29 +213,24 @@ BEGIN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
-    IF NOT (NEW.id_premio <=> OLD.id_premio AND NEW.id_ren <=> OLD.id_ren AND NEW.fecha <=> OLD.fecha
-            AND NEW.codigo_age <=> OLD.codigo_age AND NEW.codigo_ban <=> OLD.codigo_ban
-            AND NEW.nro_ticket <=> OLD.nro_ticket AND NEW.cod_loteria <=> OLD.cod_loteria
-            AND BINARY NEW.numero <=> BINARY OLD.numero AND BINARY NEW.signo <=> BINARY OLD.signo
-            AND NEW.monto <=> OLD.monto AND NEW.valor_pre <=> OLD.valor_pre AND NEW.factor <=> OLD.factor
-            AND NEW.tipo <=> OLD.tipo) THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un terminal solo registra el pago de un premio';
-    END IF;
-    IF OLD.estado = 'C' AND NEW.estado <> 'C' THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un premio pagado no vuelve a estar pendiente';
-    END IF;
-    IF OLD.estado = 'C' THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El premio ya fue pagado';
-    END IF;
+    CALL b_terminal_premios_agencia(
+      NEW.id_premio <=> OLD.id_premio AND NEW.id_ren <=> OLD.id_ren AND NEW.fecha <=> OLD.fecha
+      AND NEW.codigo_age <=> OLD.codigo_age AND NEW.codigo_ban <=> OLD.codigo_ban
+      AND NEW.nro_ticket <=> OLD.nro_ticket AND NEW.cod_loteria <=> OLD.cod_loteria
+      AND BINARY NEW.numero <=> BINARY OLD.numero AND BINARY NEW.signo <=> BINARY OLD.signo
+      AND NEW.monto <=> OLD.monto AND NEW.valor_pre <=> OLD.valor_pre AND NEW.factor <=> OLD.factor
+      AND NEW.tipo <=> OLD.tipo,
+      OLD.estado, NEW.estado);
   END IF;
 END$$
 
--- The devices' connections: the account writes them freely but for their key. (The sequence
--- ren_tickets_id it only reads; a line's id is the line triggers' own, lineas.sql.)
 CREATE OR REPLACE TRIGGER age_conexiones_terminal_alta BEFORE INSERT ON age_conexiones FOR EACH ROW
 BEGIN
-  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @@in_transaction THEN
-    CALL b_sin_xa();
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF @@in_transaction THEN
+      CALL b_sin_xa();
+    END IF;
+    CALL b_terminal_age_conexiones(1);
   END IF;
 END$$
 
@@ -163,9 +240,7 @@ BEGIN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
-    IF NOT (NEW.cod_agencia <=> OLD.cod_agencia AND NEW.ide <=> OLD.ide) THEN
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia y el equipo de una conexion no cambian';
-    END IF;
+    CALL b_terminal_age_conexiones(NEW.cod_agencia <=> OLD.cod_agencia AND NEW.ide <=> OLD.ide);
   END IF;
 END$$
 
