@@ -6,6 +6,7 @@
 #include "tests/support/AccountInvariants.h"
 #include "tests/support/SistemasFixture.h"
 
+#include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstdio>
@@ -578,6 +579,32 @@ TEST_F(Vigia, AnIdleHolderOfATablesMetadataDoesNotStopItsAlteration) {
     EXPECT_FALSE(viva(id));
     EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
                        " de la cuenta gvb_consola terminada: inactiva _ s dentro de una transaccion que retenia "
+                       "`%`.`ren_tickets` (metadatos); una conexion esperaba metadatos de una tabla"),
+              1)
+        << auditoria();
+}
+
+// A holder of a table's metadata that keeps sending a trivial statement is never idle: when the alteration
+// has waited 40 s it is ended as a holder at work, and the alteration goes through.
+TEST_F(Vigia, AHolderOfATablesMetadataThatKeepsSendingStatementsIsEndedAt40s) {
+    auto holder = conexion();
+    const unsigned long id = holder->threadId();
+    ASSERT_TRUE(holder->execute("SET autocommit = 0"));
+    ASSERT_TRUE(holder->execute("SELECT COUNT(*) FROM ren_tickets"));
+    std::atomic<bool> sigue{true};
+    std::jthread pulso([&] {
+        while (sigue && holder->execute("DO 0")) std::this_thread::sleep_for(std::chrono::seconds(3));
+    });
+    db::Connection admin;
+    ASSERT_TRUE(admin.connect(db().adminParams()));
+    ASSERT_TRUE(admin.execute("SET SESSION lock_wait_timeout = 50"));
+    EXPECT_TRUE(admin.execute("LOCK TABLES ren_tickets WRITE")) << admin.lastError().message;
+    ASSERT_TRUE(admin.execute("UNLOCK TABLES"));
+    sigue = false;
+    pulso.join();
+    EXPECT_FALSE(viva(id));
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
+                       " de la cuenta gvb_consola terminada: % dentro de una transaccion que retenia "
                        "`%`.`ren_tickets` (metadatos); una conexion esperaba metadatos de una tabla"),
               1)
         << auditoria();

@@ -152,6 +152,8 @@ BEGIN
   DECLARE v_quieto, v_espera BIGINT;
   DECLARE v_retenia, v_esperan TEXT;
   DECLARE v_mdl TINYINT;
+  DECLARE v_mdl_s BIGINT;
+  DECLARE v_marcas_leidas TINYINT DEFAULT 0;
   DECLARE v_marcas MEDIUMTEXT DEFAULT '';
   -- The blocking transactions of application accounts on locks of this database, one row each, with
   -- the locks they hold that others wait for, the longest of those waits, and the longest wait of a
@@ -216,15 +218,23 @@ BEGIN
             OR p.DB IN ('information_schema', 'performance_schema', 'mysql', 'sys'))
        AND b_vigia_aplicacion(b_cuenta_conexion(p.ID));
   -- The holders of a metadata lock on a table of this database, idle or asleep: one held across statements,
-  -- the transaction's (the server shows no duration; an application account may not LOCK TABLES).
+  -- the transaction's (the server shows no duration; an application account may not LOCK TABLES). And,
+  -- once a connection of this database has waited 40 s for a table's metadata, every holder at work but a
+  -- writer's marked transaction: a client that keeps sending a trivial statement is never idle, and the
+  -- server names no holder of the lock a waiter waits for.
   DECLARE m CURSOR FOR
     SELECT p.ID, MAX(b_cuenta_conexion(p.ID)), MAX(p.HOST), MAX(p.COMMAND), MAX(IFNULL(p.STATE, '')), MAX(p.TIME_MS),
            GROUP_CONCAT(DISTINCT CONCAT('`', x.TABLE_SCHEMA, '`.`', x.TABLE_NAME, '` (metadatos)') SEPARATOR ', ')
       FROM information_schema.METADATA_LOCK_INFO x
       JOIN information_schema.PROCESSLIST p ON p.ID = x.THREAD_ID
+      LEFT JOIN b_vigia_marcas mk ON mk.conexion = p.ID
      WHERE x.TABLE_SCHEMA = DATABASE() AND x.LOCK_TYPE = 'Table metadata lock' AND p.ID <> CONNECTION_ID()
        AND ((p.COMMAND = 'Sleep' AND p.TIME_MS >= IF(v_mdl, 5000, 20000))
-            OR (p.STATE = 'User sleep' AND (v_mdl OR p.TIME_MS >= 5000)))
+            OR (p.STATE = 'User sleep' AND (v_mdl OR p.TIME_MS >= 5000))
+            OR (v_mdl_s >= 40 AND IFNULL(p.STATE, '') <> 'Waiting for table metadata lock'
+                AND NOT (LOCATE(CONCAT(',', p.ID, ':', IFNULL(mk.limpias, 0), ':'), CONCAT(',', v_marcas)) > 0
+                         AND NOT FIND_IN_SET(CONCAT(p.ID, ':', IFNULL(mk.limpias, 0), ':', IFNULL(mk.version, 0)),
+                                             v_marcas))))
        AND b_vigia_aplicacion(b_cuenta_conexion(p.ID))
      GROUP BY p.ID;
   DECLARE g CURSOR FOR
@@ -240,6 +250,7 @@ BEGIN
     SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED;
     SELECT IFNULL(GROUP_CONCAT(conexion, ':', limpias, ':', version), '') INTO v_marcas FROM b_vigia_marcas
      WHERE activa = 1;
+    SET v_marcas_leidas = 1;
     OPEN c;
     bucle: LOOP
       FETCH c INTO v_trx, v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_espera, v_retenia, v_esperan;
@@ -283,10 +294,15 @@ BEGIN
   -- time here.
   IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
               WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN
-    SET v_mdl = EXISTS (SELECT 1 FROM information_schema.PROCESSLIST
-                         WHERE STATE = 'Waiting for table metadata lock' AND ID <> CONNECTION_ID()
-                           AND DB = DATABASE()),
-        v_fin = 0;
+    SELECT MAX(TIME) INTO v_mdl_s FROM information_schema.PROCESSLIST
+     WHERE STATE = 'Waiting for table metadata lock' AND ID <> CONNECTION_ID() AND DB = DATABASE();
+    SET v_mdl = v_mdl_s IS NOT NULL, v_fin = 0;
+    IF v_mdl_s >= 40 AND NOT v_marcas_leidas THEN
+      SET SESSION group_concat_max_len = 1048576;
+      SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED;
+      SELECT IFNULL(GROUP_CONCAT(conexion, ':', limpias, ':', version), '') INTO v_marcas FROM b_vigia_marcas
+       WHERE activa = 1;
+    END IF;
     OPEN m;
     metadatos: LOOP
       FETCH m INTO v_hilo, v_cuenta, v_origen, v_orden, v_estado, v_quieto, v_retenia;
