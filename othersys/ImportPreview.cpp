@@ -384,7 +384,7 @@ std::vector<std::string> Preview::markedLines(const Layout& layout) const {
 std::vector<std::string> Preview::keptLines() const {
     std::vector<std::string> out;
     out.reserve(kept.size());
-    for (const auto& [code, why] : kept) out.push_back("Fila del dia (" + code + "): " + why);
+    for (const auto& [code, why] : kept) out.push_back("Fila del dia de " + code + ": " + why);
     return out;
 }
 

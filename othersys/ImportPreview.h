@@ -199,12 +199,14 @@ struct Preview {
     std::array<Decimal, 11> totals{};           // of grid columns 2 .. 10, over the rows that are sent
     std::string problem;                        // a layout column beyond the used range
     // The rows of the day the closing would take away (no line of the file sends their code) and keeps
-    // as they were because their removal would leave a code without room: cod_2 and the closing's words.
+    // as they were because their removal would leave a code without room: each named by its code and
+    // the cod_2 it bears ("A11 (X-A11)": after a rename that cod_2 may name another code), and the
+    // closing's words.
     std::vector<std::pair<std::string, std::string>> kept;
     int marked() const;
     // "Fila 9 (X-ZZ): Codigo alterno desconocido: X-ZZ", one per marked row.
     std::vector<std::string> markedLines(const Layout& layout) const;
-    // "Fila del dia (X-A1): SIN MARGEN: ...", one per kept row.
+    // "Fila del dia de A1 (X-A1): SIN MARGEN: ...", one per kept row.
     std::vector<std::string> keptLines() const;
 };
 Preview build(const Layout& layout, const Sheet& sheet);

@@ -206,8 +206,12 @@ bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::
                               bool anyGuarded, const QString& system, const QDate& day) {
     p.kept.clear();
     std::vector<std::size_t> rows;
+    nlohmann::json leftOut = nlohmann::json::array();
     for (std::size_t r = 0; r < p.rows.size(); ++r) {
-        if (!p.marks[r].empty()) continue;
+        if (!p.marks[r].empty()) {
+            leftOut.push_back(std::string(p.rows[r][layout.codeColumn]));
+            continue;
+        }
         const auto code = codes.find(std::string(p.rows[r][layout.codeColumn]));
         if (code != codes.end() && code->second.guarded) rows.push_back(r);
     }
@@ -216,7 +220,8 @@ bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::
     const std::string ask =
         gvb::callText(QStringLiteral("his_sistemas_margen"),
                       {system, day,
-                       QString::fromStdString(linesJson(p, layout.codeColumn, layout.sent, rows.data(), rows.size()))},
+                       QString::fromStdString(linesJson(p, layout.codeColumn, layout.sent, rows.data(), rows.size())),
+                       QString::fromStdString(leftOut.dump())},
                       quoteOn(c))
             .toStdString();
     std::vector<gvb::db::ResultSet> sets;

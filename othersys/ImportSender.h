@@ -122,9 +122,10 @@ public:
     // active fixed charge or a loan (CodeInfo::guarded: their own, or a sub-bank's above them), the closing
     // would set aside because their postings would leave that code no room for them, and which rows of the
     // day it takes away (their code sent by no line) it would keep for the same reason. Asked of the
-    // server's own rule in one call over c (his_sistemas_margen, which writes nothing and locks nothing),
-    // with every such line: each line set aside is marked in the closing's words ("SIN MARGEN: ..."), each
-    // row kept goes to p.kept. Not asked when the system has no such code (anyGuarded false). False when
+    // server's own rule in one call over c (his_sistemas_margen, which stores nothing of the day and locks
+    // nothing), with every such line and the codes of the lines already marked, which are sent as left
+    // out (the closing keeps the row of the day such a line names as it was: no drop): each line set
+    // aside is marked in the closing's words ("SIN MARGEN: ..."), each row kept goes to p.kept. Not asked when the system has no such code (anyGuarded false). False when
     // the call failed (c.lastError() says why).
     static bool markNoRoom(gvb::db::Connection& c, preview::Preview& p, const preview::Layout& layout,
                            const preview::Codes& codes, bool anyGuarded, const QString& system, const QDate& day);

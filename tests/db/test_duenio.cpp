@@ -466,7 +466,8 @@ const std::map<std::string, const char*> kSinCuenta = {
     {"car_concepto", "concepts"},
     {"his_sistemas_lote", "the session's pending batch"},
     {"his_sistemas_fuera_lote", "the lines the session leaves out of its pending batch"},
-    {"his_sistemas_margen", "nothing: the import preview's question (a refusal's audit only)"},
+    {"his_sistemas_margen",
+     "nothing of the day: the import preview's question (a refusal's audit, and the system's formulas compiled)"},
     {"his_sistemas_fuera_auditar", "the audit of the lines the session's pending batch leaves out, prepared"},
 };
 

@@ -737,7 +737,7 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
         // sent, with plain reads: it answers while a writer holds A1's rows (its lock wait cut to 1 s).
         const std::string ask =
             "CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " +
-            q(R"([["X-A11","500","100"],["X-A1","1000","300"],["X-ZZ","1","1"],["X-A1","1,5000","1"]])") + ")";
+            q(R"([["X-A11","500","100"],["X-A1","1000","300"],["X-ZZ","1","1"],["X-A1","1,5000","1"]])") + ", NULL)";
         const Rows verdict = fits ? Rows{}
                                   : Rows{{"2",
                                           "El monto deja el saldo de A1 sin lugar para sus cargos fijos y prestamos "
@@ -776,7 +776,7 @@ TEST_F(Sistemas, AClosingSetsAsideALineThatLeavesItsCodeNoRoomForItsFixedCharges
                                                  {"1.5", "[]", "El sistema no existe"},
                                                  {"-1", "[]", "El sistema no existe"},
                                                  {std::string(20, '9'), "[]", "El sistema no existe"}})
-        EXPECT_EQ(consoleCall("CALL his_sistemas_margen(" + q(sis) + ", " + q(kSistemasDia) + ", " + q(lines) + ")"),
+        EXPECT_EQ(consoleCall("CALL his_sistemas_margen(" + q(sis) + ", " + q(kSistemasDia) + ", " + q(lines) + ", NULL)"),
                   "45000: " + refusal)
             << sis << " " << lines;
 }
@@ -836,7 +836,7 @@ TEST_F(Sistemas, AClosingSetsAsideALineWhoseRolledUpRowLeavesASubBankNoRoom) {
             audited[c.lines[i]] = auditCount("his_sistemas_fin 16 2026-12-12 " + c.lines[i] + " | SIN MARGEN: " + noRoom);
             ASSERT_EQ(importa("16", kSistemasDia, c.lines[i], v), "") << c.lines[i];
         }
-        EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ")"),
+        EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ", NULL)"),
                   verdict)
             << label;
         ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << label;
@@ -910,9 +910,9 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
          "R11",
          {{"X-A11", {"0", "500"}}, {"X-A111", {"100", "0"}}},
          {{"X-A111", {"100", "0"}}},
-         "X-A11",
+         "A11 (X-A11)",
          {{"A", "A11"}, {"R", "R11"}},
-         {{"0", noRoom("R11"), "X-A11"}}},
+         {{"0", noRoom("R11"), "A11 (X-A11)"}}},
     };
     exec("DELETE FROM sistemas_lote");
     for (const Case& c : cases) {
@@ -953,7 +953,7 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
         std::string ask;
         for (const auto& [cod2, v] : c.again)
             ask += std::string(ask.empty() ? "" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
-        EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ")"),
+        EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q("[" + ask + "]") + ", NULL)"),
                   c.preview)
             << c.label;
         const int audited = auditCount("his_sistemas_fin 16 2026-12-12 " + c.setAside + " | SIN MARGEN: " + noRoom(c.code));
@@ -989,9 +989,9 @@ TEST_F(Sistemas, AReImportSetsAsideWhatItWouldChangeAndKeepsTheCodesRowAsItWas) 
 // so the margin rule judges them all, and a row it keeps keeps its place. Each case closes the day, puts
 // the code with the loan (100,000.00 to collect) at the top of its range less `room` on the day (less
 // what is to come too, unless a credit of `later` on the 13th brings its latest balance down), then
-// re-imports `again`, or deletes the day when `again` is empty: what is named (a line set aside, or the
-// code the deletion is refused for) leaves the codes `kept` as they were, no code is set aside, and a
-// change that fits is taken.
+// re-imports `again`, or deletes the day when `again` is empty: what is named (a line set aside by its
+// cod_2, a row of the day kept by its code and the cod_2 it bears, or the code the deletion is refused
+// for) leaves the codes `kept` as they were, no code is set aside, and a change that fits is taken.
 TEST_F(Sistemas, AChangeOfAPastDayIsJudgedByEveryBalanceItMovesAndAKeptRowKeepsItsPlace) {
     using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
     struct Case {
@@ -1033,7 +1033,7 @@ TEST_F(Sistemas, AChangeOfAPastDayIsJudgedByEveryBalanceItMovesAndAKeptRowKeepsI
          false,
          loss,
          {{"X-A1", {"100", "0"}}},
-         "X-A2",
+         "A2 (X-A2)",
          {{"A", "A2"}}},
         {"its alternate code given to another agency",
          "A",
@@ -1043,7 +1043,7 @@ TEST_F(Sistemas, AChangeOfAPastDayIsJudgedByEveryBalanceItMovesAndAKeptRowKeepsI
          true,
          loss,
          {{"X-A2", {"100", "0"}}},
-         "X-A2",
+         "A2 (X-A2)",
          {{"A", "A2"}}},
         {"a sub-bank's own loss dropped",
          "R",
@@ -1053,7 +1053,7 @@ TEST_F(Sistemas, AChangeOfAPastDayIsJudgedByEveryBalanceItMovesAndAKeptRowKeepsI
          false,
          {{"X-A1", {"100", "0"}}, {"X-R111", {"0", "5000"}}},
          {{"X-A1", {"100", "0"}}},
-         "X-R111",
+         "R111 (X-R111)",
          {{"R", "R111"}, {"R", "R11"}}},
         {"the day deleted", "A", "A2", "50", "", false, loss, {}, "A2", {{"A", "A2"}, {"A", "A1"}}},
     };
@@ -1266,7 +1266,7 @@ TEST_F(Sistemas, AChangeIsJudgedOnTheReleaseDayItPostsAgain) {
     const std::vector<Case> cases{
         {"the day deleted", true, "50", {}, "A1 sin lugar"},
         {"the day deleted, with room for the release's change", true, "60000", {}, ""},
-        {"the day imported again without the line", true, "50", {{"Q-A2", {"10", "0", "0"}}}, "Q-A1"},
+        {"the day imported again without the line", true, "50", {{"Q-A2", {"10", "0", "0"}}}, "A1 (Q-A1)"},
         {"the day imported again with the line within room", true, "60000", {{"Q-A2", {"10", "0", "0"}}}, ""},
         // Its posting rises by 50,000 and the release stays: the balance keeps its place, the day's
         // varios would not.

@@ -470,18 +470,28 @@ TEST_F(Preve, LinesWhoseRolledUpRowLeavesASubBankNoRoomAreMarkedAndLeftOut) {
 // A re-import that drops an agency's row takes that row's postings away: A11's loss of 500.00 rolls up to
 // R11 (a loan of 100,000.00 still to collect), so dropping it raises R11 by 500.00. With R11 at the top of
 // its range less the loan and `room`, the preview shows the dropped row after the file's lines, marked
-// "SIN MARGEN" in R11's words, exactly when the closing keeps it as it was.
+// "SIN MARGEN" in R11's words, exactly when the closing keeps it as it was. The row is named by its code and
+// the alternate code it bears: once A11's alternate code is renamed and its old one given to A2, "X-A11"
+// alone would name A2's line as the one set aside, in the preview, the audit and the closing's answer.
 TEST_F(Preve, ADroppedRowIsMarkedWhenTheClosingWouldKeepIt) {
     exec(
         "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
         "VALUES ('R', 'R11', 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
     console(kHeadOffice);
     const QString noRoom = QStringLiteral(
-        "Fila del dia (X-A11): SIN MARGEN: El monto deja el saldo de R11 sin lugar para sus cargos fijos y "
+        "Fila del dia de A11 (X-A11): SIN MARGEN: El monto deja el saldo de R11 sin lugar para sus cargos fijos y "
         "prestamos por cobrar dentro del rango admitido");
-    for (const bool kept : {true, false}) {
+    struct Case {
+        bool kept;
+        bool renamed;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+        const bool kept = c.kept;
         const std::string room = kept ? "50.00" : "500.00";
-        SCOPED_TRACE(room);
+        SCOPED_TRACE(room + (c.renamed ? " renamed" : ""));
+        exec(
+            "UPDATE porcentaje_sistemas_age SET cod_2 = CONCAT('X-', cod_agencia) WHERE ide_sistema = 16 AND "
+            "cod_agencia IN ('A11', 'A2')");
         write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\nX-A11,100,600\nX-A111,100,0\n");
         withForm([&](TfrmPreve& f) {
             preview(f);
@@ -506,13 +516,18 @@ TEST_F(Preve, ADroppedRowIsMarkedWhenTheClosingWouldKeepIt) {
         const Rows a11 = rows(
             "SELECT cod_2, utilidad_total FROM historico_sistemas_age WHERE id_sistema = 16 AND "
             "cod_agencia = 'A11'");
+        if (c.renamed) {
+            exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A11B' WHERE ide_sistema = 16 AND cod_agencia = 'A11'");
+            exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A11' WHERE ide_sistema = 16 AND cod_agencia = 'A2'");
+        }
+        const std::string from = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
         write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\nX-A111,100,0\n");
         boxes.clear();
         withForm([&](TfrmPreve& f) {
             preview(f);
             EXPECT_EQ(column(*f.Lista, "accion"), kept ? (QStringList{"", "", "SIN MARGEN"}) : (QStringList{"", ""}));
             EXPECT_EQ(column(*f.Lista, "c1"),
-                      kept ? (QStringList{"X-A1", "X-A111", "X-A11"}) : (QStringList{"X-A1", "X-A111"}));
+                      kept ? (QStringList{"X-A1", "X-A111", "A11 (X-A11)"}) : (QStringList{"X-A1", "X-A111"}));
             EXPECT_EQ(boxes.texts(),
                       kept ? QStringList{QStringLiteral("Filas del dia que este cierre quitaria y que mantendra como "
                                                         "estaban (1):\r\n") +
@@ -523,7 +538,12 @@ TEST_F(Preve, ADroppedRowIsMarkedWhenTheClosingWouldKeepIt) {
             boxes.clear();
             process(f, "SI");
             EXPECT_EQ(asked.value(3), "FILAS IGNORADAS : 0");
+            ASSERT_EQ(boxes.texts().size(), 1);
+            EXPECT_EQ(boxes.texts()[0].contains("A11 (X-A11)"), kept) << boxes.texts()[0].toStdString();
         });
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria_completa WHERE operacion LIKE " +
+                         q("his_sistemas_fin 16 2026-12-12 A11 (X-A11) | SIN MARGEN: %") + " AND id > " + from),
+                  kept ? "1" : "0");
         EXPECT_EQ(rows("SELECT cod_2, utilidad_total FROM historico_sistemas_age WHERE id_sistema = 16 AND "
                        "cod_agencia = 'A11'"),
                   kept ? a11 : Rows{});
@@ -531,6 +551,74 @@ TEST_F(Preve, ADroppedRowIsMarkedWhenTheClosingWouldKeepIt) {
         EXPECT_EQ(scalar("SELECT acc_margen_error('R11', 0, 0, 'sin lugar')"), "");
         exec("DELETE FROM cargos_varios_rec WHERE cod_agencia = 'R11' AND desc_pago = 'tope'");
         exec("CALL acc_recalc('R11', '2026-12-11')");
+    }
+}
+
+// A line the preview marks for another reason is sent as left out, and the closing keeps the row of the
+// day it names as it was: no drop. A11's row (a gain of 720.00 rolling up to R11, a loan still to collect)
+// would, taken away, make room for A111's rise of 405.00 at R11; with R11 at the top of its range less the
+// loan and 50.00, the preview judges A111's line as the closing will, with A11's row kept: it marks it, and
+// the closing sets aside nothing the preview did not mark. The line left out names A11's row by an
+// alternate code A11 no longer bears (unknown now), or by A11's own with an amount that does not read.
+TEST_F(Preve, ARowThatAMarkedLineNamesIsKeptWhenLaterLinesAreJudged) {
+    exec(
+        "INSERT INTO prestamos (tipo, cod, descripcion, monto, abono, mask, fecha, receptor, cod_ban_aut, usuario) "
+        "VALUES ('R', 'R11', 'P', 100000, 40, 127, '2026-12-13', 'R1', '0001', 'red')");
+    console(kHeadOffice);
+    struct Case {
+        const char* line;
+        bool renamed;
+    };
+    for (const Case& c : {Case{"X-A11,1000,0", true}, Case{"X-A11,abc,0", false}}) {
+        SCOPED_TRACE(c.line);
+        exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A11' WHERE ide_sistema = 16 AND cod_agencia = 'A11'");
+        exec("DELETE FROM cargos_varios_rec WHERE cod_agencia = 'R11' AND desc_pago = 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        write("dia.csv", "Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\nX-A11,1000,0\nX-A111,100,0\n");
+        withForm([&](TfrmPreve& f) {
+            preview(f);
+            process(f, "SI");
+        });
+        const std::string day =
+            "SELECT cod_agencia, cod_2, utilidad_total FROM historico_sistemas_age WHERE id_sistema = 16 AND "
+            "cod_agencia IN ('A11', 'A111') ORDER BY 1";
+        const Rows before = rows(day);
+        ASSERT_EQ(before, (Rows{{"A11", "X-A11", "720.00"}, {"A111", "X-A111", "72.00"}}));
+        // R11's latest balance to 0 on the 11th, then to the top less the loan and 50.00.
+        exec(
+            "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'R11', '2026-12-11', NOW(), '0001', 'red', 0, -IFNULL((SELECT saldo FROM historico_pendiente_rec "
+            "WHERE cod_agencia = 'R11' AND fecha <= '2026-12-11' ORDER BY fecha DESC LIMIT 1), 0), 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        exec(
+            "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+            "SELECT 'R11', " +
+            q(kSistemasDia) +
+            ", NOW(), '0001', 'red', 0, 999999999999.99 - 50.00 - acc_por_venir('R11', 0) - (SELECT saldo FROM "
+            "historico_pendiente_rec WHERE cod_agencia = 'R11' ORDER BY fecha DESC LIMIT 1), 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        if (c.renamed)
+            exec("UPDATE porcentaje_sistemas_age SET cod_2 = 'X-A11B' WHERE ide_sistema = 16 AND cod_agencia = 'A11'");
+        const std::string from = scalar("SELECT IFNULL(MAX(id), 0) FROM auditoria");
+        write("dia.csv", QByteArray("Reporte,,\nCodigo,Ventas,Premios\nX-A1,100,0\n") + c.line + "\nX-A111,1000,0\n");
+        boxes.clear();
+        withForm([&](TfrmPreve& f) {
+            preview(f);
+            EXPECT_EQ(column(*f.Lista, "accion"), (QStringList{"", "NO SE PROCESA", "SIN MARGEN"}));
+            process(f, "SI");
+        });
+        // The closing set aside nothing itself: what it left out is what the preview marked.
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria_completa WHERE operacion LIKE "
+                         "'his_sistemas_fin 16 2026-12-12 % | SIN MARGEN: %' AND id > " +
+                         from),
+                  "0");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM auditoria_completa WHERE operacion LIKE "
+                         "'his_sistemas_fuera 16 2026-12-12 Fila 5 (X-A111): SIN MARGEN: %' AND id > " +
+                         from),
+                  "1");
+        EXPECT_EQ(rows(day), before);
+        EXPECT_EQ(scalar("SELECT acc_margen_error('R11', 0, 0, 'sin lugar')"), "");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
     }
 }
 

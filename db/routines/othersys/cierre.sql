@@ -703,7 +703,7 @@ END$$
 -- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
 -- lines are judged again, that line set aside from the start, until no more such line is. The
--- answer: a JSON array of [key, refusal, kind, code, cod_2]. The closing asks it holding every code's 'acc:' row, its reads
+-- answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
 -- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
 CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
                                            p_lineas LONGTEXT, p_bloquear TINYINT)
@@ -978,7 +978,8 @@ BEGIN
         SET v_u = v_u2, v_t = v_t2;
       ELSE
         -- (Joined as text: an append to a JSON array reads the whole array again.)
-        SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '), JSON_ARRAY(l.clave, v_err, l.clase, l.codigo, l.cod_2));
+        SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '),
+                             JSON_ARRAY(l.clave, v_err, l.clase, l.codigo, l.cod_2, l.quita));
         -- A sub-bank's own line set aside keeps the imported row of its code the day had: that row
         -- goes on holding the lines below it.
         IF l.clase = 'R' AND NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"'))
@@ -1089,12 +1090,17 @@ BEGIN
     -- code without room stays the same way. The batch keys a line by its code too, so a row put back
     -- stands beside another code's line that now bears the same alternate code: neither takes the
     -- other's place.
-    FOR l IN (SELECT j.cod_2, j.motivo, j.clase, j.codigo FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
+    -- A line is named by its cod_2; a row of the day kept, by its code and the cod_2 it bears, which
+    -- after a rename may name another code now.
+    FOR l IN (SELECT j.cod_2, j.motivo, j.clase, j.codigo,
+                     IF(j.quita, CONCAT(j.codigo, ' (', j.cod_2, ')'), j.cod_2) AS nombre
+                FROM JSON_TABLE(IFNULL(v_sin_margen, '[]'), '$[*]' COLUMNS (
                      n FOR ORDINALITY,
                      cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
                      motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
                      clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-                     codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]')) j
+                     codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                     quita TINYINT PATH '$[5]')) j
                ORDER BY j.cod_2) DO
       DELETE FROM sistemas_lote
        WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca AND cod_2 = l.cod_2
@@ -1113,9 +1119,9 @@ BEGIN
        WHERE l.clase = 'R' AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
          AND h.origen = 'I' AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca));
       CALL b_auditar('', p_banca, p_usuario,
-                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.cod_2, ' | SIN MARGEN: ', l.motivo),
+                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', l.nombre, ' | SIN MARGEN: ', l.motivo),
                           1000));
-      SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), l.cod_2), 1000);
+      SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), l.nombre), 1000);
     END FOR;
   END IF;
   -- A closing of more than 100 agency lines reaches more than 100 codes: it posts its agency lines before

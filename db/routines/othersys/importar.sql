@@ -25,25 +25,28 @@
 --       line stays in the batch as refused (sistemas_lote_fuera, fuera.sql) until its code is sent
 --       again and kept, or the user's yes leaves it out: the closing refuses the batch before that.
 --       Nothing reaches the history or the accounts until the closing.
---   his_sistemas_margen(system, day, lines)                                     procedure, right 85
+--   his_sistemas_margen(system, day, lines, left out)                           procedure, right 85
 --       The import preview's question, before anything is sent: lines is a JSON array of lines as
---       his_sistemas_pro_lote takes them ([cod_2, C2, ..., C10]); the answer, one row for each line the
---       closing would set aside because its posting would leave a code it posts to (its own, or a
---       sub-bank above it whose rolled-up row takes its figures) no room for its fixed charges and loans
---       (their figures as the import computes them, ots_figuras_lote, in the session's temporary working
---       rows; ots_margen_lote, the closing's own rule, the lines judged in cod_2 order as the closing takes
---       them): its place in lines (from 1), the closing's words and its cod_2. Of the lines of one
---       cod_2 only the last is judged (the batch keeps it); when it is set aside, every line of that
---       cod_2 gets the row. An agency row of the day
---       that the bank's closing would take away (no line of lines names its code) and keep because its
---       removal would leave a code without room gets a row too, place 0, with the row's cod_2; lines
---       must then hold every line the console will send of a code that posts to one with an active
---       fixed charge or a loan (ots_margen_alcanza). A line for a code the session's bank
---       may not import, or whose values or figures his_sistemas_pro_lote would refuse, gets no row (the
---       preview marks it by those). It writes
---       nothing and takes no lock row: its reads are plain ones. Refused ('45000' with the text): the
---       session, an id that is no system offered to the session's bank, a day that does not read, or
---       lines that are no JSON array ('Lote de lineas invalido').
+--       his_sistemas_pro_lote takes them ([cod_2, C2, ..., C10]), left out a JSON array of the cod_2 of
+--       the lines the preview marked, which the console will send as left out (NULL: none); the answer,
+--       one row for each line the closing would set aside because its posting would leave a code it
+--       posts to (its own, or a sub-bank above it whose rolled-up row takes its figures) no room for its
+--       fixed charges and loans (their figures as the import computes them, ots_figuras_lote, in the
+--       session's temporary working rows; ots_margen_lote, the closing's own rule, the lines judged in
+--       cod_2 order as the closing takes them): its place in lines (from 1), the closing's words and its
+--       cod_2. Of the lines of one cod_2 only the last is judged (the batch keeps it); when it is set
+--       aside, every line of that cod_2 gets the row. An agency row of the day that the bank's closing
+--       would take away (no line of lines names its code, nor does a line left out, ots_fuera_nombra) and
+--       keep because its removal would leave a code without room gets a row too, place 0, named by its
+--       agency's code and the cod_2 it bears ("<code> (<cod_2>)": after a rename that cod_2 may name
+--       another agency now); lines must then hold every line the console will send of a code that posts
+--       to one with an active fixed charge or a loan (ots_margen_alcanza). A line for a code the
+--       session's bank may not import, or whose values or figures his_sistemas_pro_lote would refuse,
+--       gets no row (the preview marks it by those). It stores nothing of the day (a formula of the
+--       system never compiled is compiled, as the import would) and takes no lock row: its reads are
+--       plain ones. Refused ('45000' with the text): the session, an id that is no system offered to the
+--       session's bank, a day that does not read, or lines or left out that are no JSON array ('Lote de
+--       lineas invalido').
 --
 -- Internal:
 --   ots_lote_guardar(system, day, lines, user, bank, OUT first refused, OUT refusal, OUT its audit text)
@@ -639,8 +642,9 @@ DELIMITER ;
 
 DELIMITER $$
 
-CREATE OR REPLACE PROCEDURE his_sistemas_margen(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT)
-  READS SQL DATA
+CREATE OR REPLACE PROCEDURE his_sistemas_margen(IN p_sis TEXT, IN p_fecha TEXT, IN p_lineas LONGTEXT,
+                                                IN p_fuera LONGTEXT)
+  MODIFIES SQL DATA
 BEGIN
   DECLARE v_banca VARCHAR(10);
   DECLARE v_sis INT UNSIGNED;
@@ -651,6 +655,9 @@ BEGIN
   DECLARE v_fuera LONGTEXT DEFAULT '[]';
   -- The lines to judge, as the items of a JSON array.
   DECLARE v_juzgar LONGTEXT DEFAULT '';
+  DECLARE v_largo BIGINT UNSIGNED;
+  -- The lines read, as the items of a JSON array.
+  DECLARE v_leidas LONGTEXT;
 
   CALL b_sesion_exige('his_sistemas_margen', 85);
   -- Every read below is a SELECT's (its own, or that of a function it calls): a plain read of what is
@@ -665,7 +672,8 @@ BEGIN
     SET v_err = 'El sistema no existe';
   ELSEIF v_dia IS NULL THEN
     SET v_err = 'Fecha invalida';
-  ELSEIF p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY' THEN
+  ELSEIF p_lineas IS NULL OR NOT JSON_VALID(p_lineas) OR JSON_TYPE(p_lineas) <> 'ARRAY'
+         OR (p_fuera IS NOT NULL AND (NOT JSON_VALID(p_fuera) OR JSON_TYPE(p_fuera) <> 'ARRAY')) THEN
     SET v_err = 'Lote de lineas invalido';
   END IF;
   IF v_err <> '' THEN
@@ -678,9 +686,64 @@ BEGIN
   -- Their figures as the import computes them (ots_figuras_lote over this session's working rows
   -- ots_calculo: a temporary table, which locks and stores nothing), each formula by the steps it was
   -- compiled to; a line with a formula not compiled yet, or deeper than the registers, by ots_figuras.
+  -- A formula of the system never compiled is compiled first, as the import's first call compiles it (a
+  -- text's steps never change, and are written once): its lines are then computed with the others, a
+  -- step over all of them at once, where ots_figuras took some 2 ms a line. In a transaction of its own,
+  -- so that no reader finds a formula without its steps; under a transaction of the caller's, which it
+  -- would end, such lines are left to ots_figuras.
+  IF @@in_transaction = 0 THEN
+    START TRANSACTION;
+    FOR x IN (SELECT DISTINCT u.f
+                FROM (SELECT cventas AS f FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
+                      UNION SELECT ccomision FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
+                      UNION SELECT cpremios FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
+                      UNION SELECT cqueda FROM porcentaje_sistemas_age
+                             WHERE ide_sistema = v_sis AND dia_queda <> 0 AND cqueda <> ''
+                      UNION SELECT cutilidad FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis AND cutilidad <> ''
+                      UNION SELECT cventas FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
+                      UNION SELECT ccomision FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
+                      UNION SELECT cpremios FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
+                      UNION SELECT cqueda FROM porcentaje_sistemas_rec
+                             WHERE ide_sistema = v_sis AND dia_queda <> 0 AND cqueda <> ''
+                      UNION SELECT cutilidad FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis AND cutilidad <> '') u
+               WHERE NOT EXISTS (SELECT 1 FROM ots_formula o WHERE o.formula = u.f COLLATE utf8mb4_bin)) DO
+      CALL ots_compilar(x.f);
+    END FOR;
+    COMMIT;
+  END IF;
   CALL ots_calculo_crear();
   DELETE FROM ots_calculo;
-  FOR l IN (SELECT j.n, k.cod_2, k.clase, k.codigo, j.c2, j.c3, j.c4, j.c5, j.c6, j.c7, j.c8, j.c9, j.c10,
+  -- C2..C10 as the import reads them (ots_lote_guardar): an empty one is 0, a plain amount is read at
+  -- once, any other text by the one amount rule; one that does not read refuses the line, which the
+  -- preview marks by its amount. Read in one SELECT over every line (a statement per line cost more than
+  -- the figures), its rows joined as text, then written to the working rows from that text: an INSERT
+  -- that read the tables itself would lock what it read. (GROUP_CONCAT's bound is the session's, lifted
+  -- here and put back once the lines to judge are joined too.)
+  SET v_largo = @@SESSION.group_concat_max_len;
+  SET SESSION group_concat_max_len = 4294967295;
+  SELECT GROUP_CONCAT(JSON_ARRAY(x.n, x.cod_2, x.clase, x.codigo, x.v2, x.v3, x.v4, x.v5, x.v6, x.v7, x.v8, x.v9,
+                                 x.v10, x.por, x.que, x.gan, x.fv, x.fc, x.fp, x.fq, x.fu, IFNULL(x.lenta, 1),
+                                 IFNULL(x.invalida, 0)) SEPARATOR ', ')
+    INTO v_leidas
+    FROM (SELECT j.n, k.cod_2, k.clase, k.codigo,
+                   IF(j.c2 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c2) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c2, '')) = '', 0, acc_monto(j.c2, 1))) AS v2,
+                   IF(j.c3 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c3) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c3, '')) = '', 0, acc_monto(j.c3, 1))) AS v3,
+                   IF(j.c4 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c4) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c4, '')) = '', 0, acc_monto(j.c4, 1))) AS v4,
+                   IF(j.c5 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c5) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c5, '')) = '', 0, acc_monto(j.c5, 1))) AS v5,
+                   IF(j.c6 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c6) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c6, '')) = '', 0, acc_monto(j.c6, 1))) AS v6,
+                   IF(j.c7 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c7) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c7, '')) = '', 0, acc_monto(j.c7, 1))) AS v7,
+                   IF(j.c8 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c8) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c8, '')) = '', 0, acc_monto(j.c8, 1))) AS v8,
+                   IF(j.c9 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c9) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c9, '')) = '', 0, acc_monto(j.c9, 1))) AS v9,
+                   IF(j.c10 REGEXP '^ *-?[0-9]{1,12}([.][0-9]{0,2})? *$', CAST(TRIM(j.c10) AS DECIMAL(14,2)),
+                      IF(TRIM(IFNULL(j.c10, '')) = '', 0, acc_monto(j.c10, 1))) AS v10,
                    k.por, k.que, k.gan, ov.id AS fv, oc.id AS fc, op.id AS fp, oq.id AS fq, ou.id AS fu,
                    ov.id IS NULL OR oc.id IS NULL OR op.id IS NULL OR (k.dq <> 0 AND k.fq <> '' AND oq.id IS NULL)
                      OR (k.fu <> '' AND ou.id IS NULL)
@@ -717,38 +780,45 @@ BEGIN
               LEFT JOIN ots_formula oq ON k.dq <> 0 AND k.fq <> '' AND oq.formula = k.fq COLLATE utf8mb4_bin
               LEFT JOIN ots_formula ou ON k.fu <> '' AND ou.formula = k.fu COLLATE utf8mb4_bin
              WHERE ots_margen_alcanza(k.clase, k.codigo) AND ots_en_red(k.clase, k.codigo, v_banca)
-               AND ots_tomada(v_sis, v_dia, k.clase, k.codigo, v_banca) IS NULL
-             ORDER BY j.n) DO
-    -- C2..C10 as the import reads them (ots_importar): an empty one is 0; one that does not read by the
-    -- one amount rule refuses the line, which the preview marks by its amount.
-    SET v_vals = ots_valores(l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10);
-    IF v_vals IS NOT NULL THEN
-      INSERT INTO ots_calculo (n, cod2, clase, codigo, duenio, v2, v3, v4, v5, v6, v7, v8, v9, v10, por, que, gan,
-                               fv, fc, fp, fq, fu, lenta, invalida)
-      VALUES (l.n, l.cod_2, l.clase, l.codigo, '', JSON_VALUE(v_vals, '$.C2'), JSON_VALUE(v_vals, '$.C3'),
-              JSON_VALUE(v_vals, '$.C4'), JSON_VALUE(v_vals, '$.C5'), JSON_VALUE(v_vals, '$.C6'),
-              JSON_VALUE(v_vals, '$.C7'), JSON_VALUE(v_vals, '$.C8'), JSON_VALUE(v_vals, '$.C9'),
-              JSON_VALUE(v_vals, '$.C10'), l.por, l.que, l.gan, l.fv, l.fc, l.fp, l.fq, l.fu, IFNULL(l.lenta, 1),
-              IFNULL(l.invalida, 0));
-    END IF;
-  END FOR;
+               AND ots_tomada(v_sis, v_dia, k.clase, k.codigo, v_banca) IS NULL) x
+   WHERE x.v2 IS NOT NULL AND x.v3 IS NOT NULL AND x.v4 IS NOT NULL AND x.v5 IS NOT NULL AND x.v6 IS NOT NULL
+     AND x.v7 IS NOT NULL AND x.v8 IS NOT NULL AND x.v9 IS NOT NULL AND x.v10 IS NOT NULL;
+  INSERT INTO ots_calculo (n, cod2, clase, codigo, duenio, v2, v3, v4, v5, v6, v7, v8, v9, v10, por, que, gan,
+                           fv, fc, fp, fq, fu, lenta, invalida)
+  SELECT l.n, l.cod2, l.clase, l.codigo, '', l.v2, l.v3, l.v4, l.v5, l.v6, l.v7, l.v8, l.v9, l.v10, l.por, l.que,
+         l.gan, l.fv, l.fc, l.fp, l.fq, l.fu, l.lenta, l.invalida
+    FROM JSON_TABLE(CONCAT('[', IFNULL(v_leidas, ''), ']'), '$[*]' COLUMNS (
+           n INT PATH '$[0]',
+           cod2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+           clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+           codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+           v2 DECIMAL(14,2) PATH '$[4]', v3 DECIMAL(14,2) PATH '$[5]', v4 DECIMAL(14,2) PATH '$[6]',
+           v5 DECIMAL(14,2) PATH '$[7]', v6 DECIMAL(14,2) PATH '$[8]', v7 DECIMAL(14,2) PATH '$[9]',
+           v8 DECIMAL(14,2) PATH '$[10]', v9 DECIMAL(14,2) PATH '$[11]', v10 DECIMAL(14,2) PATH '$[12]',
+           por DECIMAL(6,2) PATH '$[13]', que DECIMAL(6,2) PATH '$[14]', gan DECIMAL(6,2) PATH '$[15]',
+           fv INT UNSIGNED PATH '$[16]', fc INT UNSIGNED PATH '$[17]', fp INT UNSIGNED PATH '$[18]',
+           fq INT UNSIGNED PATH '$[19]', fu INT UNSIGNED PATH '$[20]', lenta TINYINT PATH '$[21]',
+           invalida TINYINT PATH '$[22]')) l;
   CALL ots_figuras_lote(v_sis);
   -- A figure out of the range of an amount refuses the line at the import. Of the lines of one alternate
   -- code the batch keeps the last one sent (each replaces the one before): only that one is judged.
-  FOR c IN (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda
-              FROM (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda, fuera,
-                           ROW_NUMBER() OVER (PARTITION BY cod2 ORDER BY n DESC) AS ultima
-                      FROM ots_calculo) x
-             WHERE x.ultima = 1 AND NOT x.fuera ORDER BY n) DO
-    -- (Joined as text: an append to a JSON array reads the whole array again.)
-    SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '),
-                          JSON_ARRAY(c.n, c.cod2, c.clase, c.codigo, c.utilidad, c.utilidad_total, c.queda));
-  END FOR;
-  DELETE FROM ots_calculo;
+  -- (Joined as text in one statement, not appended a line at a time: an append to a JSON array reads the
+  -- whole array again.)
+  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(n, cod2, clase, codigo, utilidad, utilidad_total, queda) ORDER BY n
+                             SEPARATOR ', '), '')
+    INTO v_juzgar
+    FROM (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda, fuera,
+                 ROW_NUMBER() OVER (PARTITION BY cod2 ORDER BY n DESC) AS ultima
+            FROM ots_calculo) x
+   WHERE x.ultima = 1 AND NOT x.fuera;
+  SET SESSION group_concat_max_len = v_largo;
   -- The agency rows of the day this bank's closing would take away because no line of the file names
-  -- their code (nor one the preview marked, which is not sent): the closing judges each as a line of no
-  -- figures whose postings go. Only those posting to a code with an active fixed charge or a loan can
-  -- leave one short, and every line of such a code is among the lines sent.
+  -- their code: the closing judges each as a line of no figures whose postings go. Only those posting to
+  -- a code with an active fixed charge or a loan can leave one short, and every line of such a code is
+  -- among the lines sent. A row that a line the preview marked names is no drop: the closing keeps it as
+  -- it was (ots_fuera_cerrar), so it moves nothing and is not judged. A line left out names, as
+  -- ots_fuera_nombra reads it, the code the system's alternate code names now (an agency's first, else a
+  -- sub-bank's), or, when that names none, the row that bears that alternate code.
   FOR d IN (SELECT h.cod_2, h.cod_agencia
               FROM historico_sistemas_age h
               LEFT JOIN (SELECT DISTINCT a.cod_agencia
@@ -759,42 +829,44 @@ BEGIN
              WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND f.cod_agencia IS NULL
                AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
                AND ots_margen_alcanza('A', h.cod_agencia)
+               AND NOT EXISTS (SELECT 1
+                                 FROM (SELECT LEFT(TRIM(IFNULL(x.cod, '')), 30) AS cod_2
+                                         FROM JSON_TABLE(IFNULL(p_fuera, '[]'), '$[*]' COLUMNS (
+                                                cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) x) m
+                                 LEFT JOIN porcentaje_sistemas_age pa ON pa.ide_sistema = v_sis AND pa.cod_2 = m.cod_2
+                                 LEFT JOIN porcentaje_sistemas_rec pr ON pr.ide_sistema = v_sis AND pr.cod_2 = m.cod_2
+                                WHERE pa.cod_agencia = h.cod_agencia
+                                   OR (pa.cod_agencia IS NULL AND pr.cod_agencia IS NULL AND m.cod_2 = h.cod_2))
              ORDER BY h.cod_2) DO
     SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '), JSON_ARRAY(0, d.cod_2, 'A', d.cod_agencia, 0, 0, 0, 1));
   END FOR;
   -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
   SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, CONCAT('[', v_juzgar, ']'), 0) INTO v_fuera;
   -- A line of the file set aside is answered with every line sent of its alternate code: the earlier
-  -- ones, which it would have replaced, go with it, so the code's row of the day stays as it was.
+  -- ones, which it would have replaced, go with it, so the code's row of the day stays as it was. Those
+  -- lines are the working rows of that alternate code (every line of it maps to the same code, and a
+  -- line whose values do not read, which the import refuses and the preview marks by them, has none),
+  -- found by the rows' key: a join of the answer with the lines' JSON read the lines again for every
+  -- line set aside.
   SELECT x.n, x.motivo, x.cod_2
-    FROM (SELECT l.n, f.motivo, f.cod_2
+    FROM (SELECT c.n, f.motivo, f.cod_2
             FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
                    n INT PATH '$[0]',
                    motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
                    cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) f
-            JOIN JSON_TABLE(p_lineas, '$[*]' COLUMNS (
-                   n FOR ORDINALITY,
-                   cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-                   c2 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
-                   c3 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-                   c4 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
-                   c5 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
-                   c6 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[5]',
-                   c7 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[6]',
-                   c8 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[7]',
-                   c9 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[8]',
-                   c10 TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[9]')) l
-              ON f.n > 0 AND TRIM(l.cod) = f.cod_2
-           -- (A line whose values do not read is refused at the import: the preview marks it by them.)
-           WHERE ots_valores(l.c2, l.c3, l.c4, l.c5, l.c6, l.c7, l.c8, l.c9, l.c10) IS NOT NULL
+            JOIN ots_calculo c ON f.n > 0 AND c.cod2 = f.cod_2
           UNION ALL
-          SELECT f.n, f.motivo, f.cod_2
+          -- A row of the day kept: named by its agency's code, and the cod_2 it bears, which after a
+          -- rename may name another agency now.
+          SELECT f.n, f.motivo, CONCAT(f.codigo, ' (', f.cod_2, ')')
             FROM JSON_TABLE(v_fuera, '$[*]' COLUMNS (
                    n INT PATH '$[0]',
                    motivo VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                   codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
                    cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]')) f
            WHERE f.n = 0) x
    ORDER BY x.n, x.cod_2;
+  DELETE FROM ots_calculo;
 END$$
 
 DELIMITER ;
