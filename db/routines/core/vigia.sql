@@ -45,7 +45,9 @@
 -- transaction that read a table holds it to its end, and the day close's ALTER TABLE of that table waits
 -- for it. With the server's METADATA_LOCK_INFO plugin (loaded by scripts/dbctl), a transaction that
 -- holds a metadata lock on a table of this database is ended when its connection has been idle 5 s
--- while a connection waits for a table's metadata lock, or 20 s with no such wait; or is asleep.
+-- while a connection of this database waits for a table's metadata lock, or 20 s with no such wait; or
+-- is asleep; or, once that wait has lasted 40 s, whatever it does (a client sending a trivial statement
+-- every few seconds is never idle), a writer's marked transaction excepted.
 -- The victim's wait then ends with its lock taken. Each connection ended leaves one audit row (bank and
 -- user of the session it was bound to, else the account's name; origin the connection's address):
 -- the connection, the account, what it was doing, the locks it held (table and key) and the connections
