@@ -1406,7 +1406,7 @@ BEGIN
     SET v_err = b_identidad(p_usuario, p_banca, p_token, NULL, IF(v_modo = 'E', 88, 85));
     SET v_sesion_ok = 1, v_sesion = ots_lote_sesion();
   END IF;
-  SET @acc_fuera_codigos = '';
+  SET @acc_fuera_codigos = '', @ots_rechazo = '';
   IF v_err = '' AND NOT ots_sistema_ok(p_sis, p_banca) THEN
     SET v_err = 'El sistema no existe';
   END IF;
@@ -1484,6 +1484,8 @@ BEGIN
        WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca AND id_auditoria IS NULL;
     END IF;
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
+    -- The refusal in words, for the console to show (a deletion's names the code it would carry out).
+    SET @ots_rechazo = v_err;
     CALL b_vigia_desmarcar();
     RETURN '0';
   END IF;
