@@ -89,8 +89,8 @@ QString ImportSender::closedMessage() const {
                        QStringLiteral(", "));
     if (!noRoom.isEmpty())
         s += QStringLiteral("\r\n") +
-             namedList(QStringLiteral("Lineas no cargadas: dejan el saldo de su codigo sin lugar para sus cargos fijos y "
-                                      "prestamos por cobrar (quedan en la auditoria)"),
+             namedList(QStringLiteral("Lineas no cargadas: dejan el saldo de un codigo fuera del rango admitido o sin "
+                                      "lugar para sus cargos fijos y prestamos por cobrar (quedan en la auditoria)"),
                        noRoom, QStringLiteral(", "));
     return s + setAsideText(setAside);
 }

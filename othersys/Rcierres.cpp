@@ -150,7 +150,13 @@ void TfrmRcierres::cmdEliminarClick() {
     }
     const QString baca = r.value();
     if (baca == u"0") {
-        ShowMessage(QStringLiteral("No se Realizo la eliminacion..."));
+        // The server's refusal in words (a failed read shows the plain message: it is in the audit).
+        const gvb::Outcome why = d.select(gvb::Retry::Read, d.Query1,
+                                          QStringLiteral("SELECT IFNULL(@ots_rechazo, '') AS rechazo"));
+        const QString text = why ? why.value(QStringLiteral("rechazo")) : QString();
+        d.Query1->Close();
+        ShowMessage(QStringLiteral("No se Realizo la eliminacion...") +
+                    (text.isEmpty() ? QString() : QStringLiteral("\r\n") + text));
     } else if (baca == u"3") {
         // The codes the recalculation set aside (their accounts would leave the range), named as the
         // import's closing names them; a failed read names none: they are in the audit.

@@ -686,22 +686,24 @@ TEST_F(Sistemas, AClosingOfManyLinesLeavesWhatAClosingOfFewLeaves) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia LIKE 'AM%'"), "0");
 }
 
-// A closing whose posting would carry one agency's balance out of its rows' range sets that agency
-// aside, as the close does: every other code gets its posting, the closing and its audit row are
-// written, and the agency is logged, audited and named to the console.
-TEST_F(Sistemas, AClosingSetsAsideTheOneCodeItCannotCarry) {
+// A closing whose posting would carry one agency's balance out of its rows' range (A2, with no fixed
+// charge or loan) sets that line aside in words: every other code gets its posting, the closing and its
+// audit row are written, and the agency stays in range with its rows as they were.
+TEST_F(Sistemas, AClosingSetsAsideTheLineThatWouldCarryItsCodeOutOfRange) {
     a2AtTheBottomOfItsRange();
+    const Rows a2 = codeState("A", "A2");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
-    EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "A2");
-    EXPECT_EQ(scalar("SELECT cod FROM acc_fuera_rango"), "A2");
-    EXPECT_EQ(auditCount("acc_recalc A2 desde % | FUERA DE RANGO: %"), 1);
+    EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), "X-A2");
+    EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 X-A2 | SIN MARGEN: El monto deja el saldo de A2 fuera del rango "
+                         "admitido"),
+              1);
     EXPECT_EQ(auditCount("his_sistemas_fin A 16 %"), 1);
+    EXPECT_EQ(codeState("A", "A2"), a2);
     EXPECT_EQ(rows("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               (Rows{{"480.00"}}));
-    Rows others;
-    for (const auto& r : account::breaches(db()))
-        if (std::find(r.begin(), r.end(), "A2") == r.end()) others.push_back(r);
-    EXPECT_EQ(others, Rows{});
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 // A closing whose posting would leave a code no room for its fixed charges and loans treats it as one
@@ -1144,10 +1146,137 @@ TEST_F(Sistemas, AChangeOfAPastDayIsJudgedByEveryBalanceItMovesAndAKeptRowKeepsI
     }
 }
 
+// Range is judged for every code a closing or a deletion reaches, whether or not it has a fixed charge
+// or a loan, on both sides, at the line's own code and at each sub-bank above it whose rolled-up row
+// posts. A code is brought 50.00 from an edge (its highest or lowest balance from the day on, or the
+// day's figure the postings add to) after the fixture's day was closed; a re-close that moves it past
+// that edge sets aside the line that would (its code's rows stay as they were), and a deletion that
+// would is refused in words. No code is set aside from any day.
+TEST_F(Sistemas, AClosingOrDeletionKeepsEveryCodeItReachesWithinTheRange) {
+    using Lines = std::map<std::string, std::vector<std::string>>;
+    const Lines day{{"X-A1", {"1000", "300"}}, {"X-A11", {"500", "100"}},  {"X-A111", {"200", "50"}},
+                    {"X-A1111", {"100", "0"}}, {"X-R111", {"800", "200"}}, {"X-A2", {"400", "500"}}};
+    struct Case {
+        std::string label;
+        std::string kind, code;   // the code brought near an edge
+        std::string edge;         // "top", "bottom" (its balances) or "column" (its figure of the day)
+        Lines first, again;       // the lines changed from `day` by the first closing and the re-close
+        bool deleted;             // the day deleted instead of closed again
+        std::string named;        // @ots_sin_margen
+    };
+    const std::vector<Case> cases{
+        {"a re-close raises an agency without loans past the top",
+         "A",
+         "A2",
+         "top",
+         {},
+         {{"X-A2", {"400", "0"}}},
+         false,
+         "X-A2"},
+        {"a re-close lowers it below the bottom", "A", "A2", "bottom", {}, {{"X-A2", {"0", "500"}}}, false, "X-A2"},
+        {"a deletion lowers it below the bottom", "A", "A2", "bottom", {{"X-A2", {"1000", "0"}}}, {}, true, ""},
+        {"a deletion raises it past the top", "A", "A2", "top", {}, {}, true, ""},
+        {"a fall at a sub-bank above", "R", "R11", "bottom", {}, {{"X-A11", {"0", "500"}}}, false, "X-A11"},
+        {"a rise at a sub-bank above past the top", "R", "R11", "top", {}, {{"X-A11", {"1500", "100"}}}, false, "X-A11"},
+        {"a sub-bank above's figure of the day past the top",
+         "R",
+         "R11",
+         "column",
+         {},
+         {{"X-A11", {"1500", "100"}}},
+         false,
+         "X-A11"},
+    };
+    const std::string tope = "999999999999.99";
+    for (const Case& c : cases) {
+        const bool agency = c.kind == "A";
+        const std::string charges = agency ? "cargos_varios" : "cargos_varios_rec";
+        const std::string days = agency ? "historico_pendiente" : "historico_pendiente_rec";
+        const auto close = [&](const Lines& changed) {
+            exec("DELETE FROM sistemas_lote");
+            for (const auto& [cod2, v] : day) {
+                const auto it = changed.find(cod2);
+                EXPECT_EQ(importa("16", kSistemasDia, cod2, it == changed.end() ? v : it->second), "") << c.label << cod2;
+            }
+            return fin(kSistemasDia, "16", "A");
+        };
+        const auto charge = [&](const std::string& when, const std::string& amount, bool recalc = true) {
+            exec("INSERT INTO " + charges +
+                 " (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) "
+                 "SELECT " +
+                 q(c.code) + ", " + q(when) + ", NOW(), '0001', 'red', 0, " + amount + ", 'tope'");
+            if (recalc) exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+        };
+        ASSERT_EQ(close(c.first), "1") << c.label;
+        const std::string fromDay = " FROM " + days + " WHERE cod_agencia = " + q(c.code) +
+                                    " AND fecha >= " + q(kSistemasDia);
+        // The balance of the day before to 0 first.
+        charge("2026-12-11", "-IFNULL((SELECT saldo FROM " + days + " WHERE cod_agencia = " + q(c.code) +
+                                 " AND fecha <= '2026-12-11' ORDER BY fecha DESC LIMIT 1), 0)");
+        if (c.edge != "column") {
+            // Every balance from the day on moved by m, half of it posted the day before (no day's
+            // figure holds it whole).
+            const std::string m = scalar(c.edge == "top" ? "SELECT " + tope + " - 50 - (SELECT MAX(saldo)" + fromDay + ")"
+                                                         : "SELECT -" + tope + " + 50 - (SELECT MIN(saldo)" + fromDay + ")");
+            charge("2026-12-11", "ROUND(" + m + " / 2, 2)");
+            charge(kSistemasDia, m + " - ROUND(" + m + " / 2, 2)");
+        } else {
+            // The day's figure 50.00 short of the top; the day before takes as much back, so that the
+            // balances stay where they were.
+            const std::string figure = "(SELECT " + tope + " - 50 - ajustes FROM " + days +
+                                       " WHERE cod_agencia = " + q(c.code) + " AND fecha = " + q(kSistemasDia) + ")";
+            const std::string m = scalar("SELECT " + figure);
+            charge("2026-12-11", "-" + m, false);
+            charge(kSistemasDia, m);
+        }
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        ASSERT_EQ(scalar("SELECT acc_margen_cuida(" + q(c.code) + ")"), "0") << c.label;
+        const Rows kept = codeState(c.kind, c.code);
+        const Rows balances = accountRows();
+        const std::string refused = "El monto deja el saldo de " + c.code + " fuera del rango admitido";
+        const std::string audit = c.deleted ? "his_sistemas_fin E 16 2026-12-12 % | RECHAZADO: No se puede eliminar el "
+                                              "cierre: " +
+                                                  refused
+                                            : "his_sistemas_fin 16 2026-12-12 " + c.named + " | SIN MARGEN: " + refused;
+        const int audited = auditCount(audit);
+        if (c.deleted) {
+            EXPECT_EQ(fin(kSistemasDia, "16", "E"), "0") << c.label;
+            EXPECT_EQ(auditCount(audit), audited + 1) << c.label;
+            EXPECT_EQ(accountRows(), balances) << c.label;
+        } else {
+            // The import preview's question marks the same line first, in the same words.
+            std::string json;
+            int place = 0, named = 0;
+            for (const auto& [cod2, v] : day) {
+                const auto it = c.again.find(cod2);
+                const auto& sent = it == c.again.end() ? v : it->second;
+                json += std::string(json.empty() ? "[" : ",") + "[\"" + cod2 + "\",\"" + sent[0] + "\",\"" + sent[1] + "\"]";
+                if (cod2 == c.named) named = place + 1;
+                ++place;
+            }
+            EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") + ")"),
+                      (Rows{{std::to_string(named), refused, c.named}}))
+                << c.label;
+            ASSERT_EQ(close(c.again), "1") << c.label;
+            EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), c.named) << c.label;
+            EXPECT_EQ(auditCount(audit), audited + 1) << c.label;
+            EXPECT_TRUE(accountsAsRecomputed()) << c.label;
+        }
+        EXPECT_EQ(codeState(c.kind, c.code), kept) << c.label;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.label;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << c.label;
+        exec("DELETE FROM acc_fuera_rango");
+        exec("DELETE FROM " + charges + " WHERE desc_pago = 'tope'");
+        exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+        fin(kSistemasDia, "16", "E");
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = 16"), "0") << c.label;
+    }
+}
+
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
-// When that pass would carry A2 out of its rows' range it is undone: A2 is set aside, and every other
-// code is posted and moved, as with a few codes.
-TEST_F(Sistemas, AClosingOfManyCodesMovesTheirAccountsOrSetsAsideTheOneItCannotCarry) {
+// A line that would carry A2 out of its rows' range is set aside before it, and every other code is
+// posted and moved, as with a few codes.
+TEST_F(Sistemas, AClosingOfManyCodesMovesTheirAccountsOrSetsAsideTheLineItCannotCarry) {
     addManyAgencies();
     exec(
         "BEGIN NOT ATOMIC FOR c IN (SELECT codigo_age FROM agencias_banca WHERE codigo_age LIKE 'AM%') DO "
@@ -1167,35 +1296,42 @@ TEST_F(Sistemas, AClosingOfManyCodesMovesTheirAccountsOrSetsAsideTheOneItCannotC
             ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3");
             continue;
         }
-        EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "A2");
-        EXPECT_EQ(scalar("SELECT cod FROM acc_fuera_rango"), "A2");
-        Rows others;
-        for (const auto& r : account::breaches(db()))
-            if (std::find(r.begin(), r.end(), "A2") == r.end()) others.push_back(r);
-        EXPECT_EQ(others, Rows{});
+        EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), "X-A2");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A2'"), "0");
+        EXPECT_EQ(account::breaches(db()), Rows{});
+        EXPECT_TRUE(accountsAsRecomputed());
     }
 }
 
-// A line at the edge of the range beside its siblings' under one sub-bank: R11's rolled-up row cannot
-// hold their sums. R11, and R1 above it, get no rolled-up row (and no posting), are audited and named;
-// every other row is rolled up and every other code posted.
+// A line at the edge of the range beside its siblings' under one sub-bank: A11's line fills R11's
+// figure of the day to the top, so every line after it that would add to R11's row is set aside in
+// words (R111's own line, then the lines below it, which roll up past it); R1 above, whose sums cannot
+// hold R11's, gets no rolled-up row (and no posting), audited and named; every other row is rolled up
+// and every other code posted, and no code leaves its range.
 TEST_F(Sistemas, ASiblingsLineAtTheEdgeSetsAsideTheSubBankThatCannotSumIt) {
     exec(
         "UPDATE sistemas_lote SET ventas = 999999999999.99, comision = 0, premios = 0, utilidad = 999999999999.99, "
         "utilidad_total = 999999999999.99 WHERE cod_2 = 'X-A11'");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
-    const std::string named = consoleScalar("SELECT @acc_fuera_codigos");
-    EXPECT_NE((", " + named + ",").find(", R11,"), std::string::npos) << named;
+    EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), "X-A111, X-A1111, X-R111");
+    EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 X-% | SIN MARGEN: El monto deja el saldo de R11 fuera del rango "
+                         "admitido"),
+              3);
+    EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "R1");
     EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE '%FUERA DE RANGO%' ORDER BY id"),
-              (Rows{{"his_sistemas_fin 16 2026-12-12 R11 | FUERA DE RANGO: la suma de sus lineas; sin fila de R11,R1"}}));
+              (Rows{{"his_sistemas_fin 16 2026-12-12 R1 | FUERA DE RANGO: la suma de sus lineas; sin fila de R1"}}));
     EXPECT_EQ(auditCount("his_sistemas_fin A 16 %"), 1);
-    EXPECT_EQ(rows("SELECT cod_agencia, origen FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " +
+    EXPECT_EQ(rows("SELECT cod_agencia, origen, utilidad_total FROM historico_sistemas_rec WHERE id_sistema = 16 AND "
+                   "fecha = " +
                    q(kSistemasDia) + " ORDER BY cod_agencia"),
-              (Rows{{"R111", "I"}, {"R1111", "R"}, {"R2", "R"}}));
+              (Rows{{"R11", "R", "999999999999.99"}, {"R2", "R", "-140.00"}}));
     EXPECT_EQ(rows("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
               (Rows{{"480.00"}}));
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios_rec WHERE tipo_car = 16"),
-              "R111,R1111,R2");
+              "R11,R2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_EQ(account::breaches(db()), Rows{});
 }
 
 TEST_F(Sistemas, ClosingRefusesWithoutLinesOrOutsideTheCallersTree) {

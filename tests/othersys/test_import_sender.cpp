@@ -144,20 +144,21 @@ TEST_F(Sender, LinesWhoseFormulasDivideByZeroAreNamed) {
 }
 
 // A closing that cannot carry one code's accounts (A2 at the bottom of the range, its posting a credit)
-// posts every other code and names the one it set aside in its answer.
-TEST_F(Sender, TheCodeAClosingSetsAsideIsNamed) {
+// posts every other code and names the line it set aside in its answer.
+TEST_F(Sender, TheLineAClosingSetsAsideIsNamed) {
     console(kHeadOffice);
     a2AtTheBottomOfItsRange();
     ImportSender s = sender("a\nb\nX-A1,1000,300\nX-A2,400,500\n");
     s.run();
     ASSERT_TRUE(s.error.empty()) << s.error.message;
     EXPECT_EQ(s.baca, "1");
-    EXPECT_EQ(s.setAside, QStringList{"A2"});
+    EXPECT_EQ(s.setAside, QStringList{});
+    EXPECT_EQ(s.noRoom, QStringList{"X-A2"});
     EXPECT_EQ(s.closedMessage(),
-              "Se Ejecutaron Correctamente los Calculos...\r\nCuentas fuera del rango admitido, sin "
-              "recalcular (quedan en la auditoria) (1): A2");
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios WHERE tipo_car = 16"),
-              "A1,A2");
+              "Se Ejecutaron Correctamente los Calculos...\r\nLineas no cargadas: dejan el saldo de un codigo fuera del "
+              "rango admitido o sin lugar para sus cargos fijos y prestamos por cobrar (quedan en la auditoria) (1): "
+              "X-A2");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios WHERE tipo_car = 16"), "A1");
 }
 
 // Codes compare as the server compares them (its collation): two lines of one code that differ by case

@@ -139,7 +139,7 @@ TEST_F(Rcierres, ADeletionConfirmedRemovesTheClosingAndARefusedOneKeepsIt) {
             answer(drive, "si");
             f.cmdEliminar->click();
         }
-        EXPECT_EQ(boxes.texts(), QStringList{"No se Realizo la eliminacion..."});
+        EXPECT_EQ(boxes.texts(), QStringList{"No se Realizo la eliminacion...\r\nNo existe el cierre"});
         EXPECT_EQ(f.Lista->RowCount(), 2);
 
         boxes.clear();
@@ -161,9 +161,9 @@ TEST_F(Rcierres, ADeletionConfirmedRemovesTheClosingAndARefusedOneKeepsIt) {
               "1");
 }
 
-// A deletion whose recalculation would carry an account out of its rows' range sets that code aside
-// and names it, as a closing does.
-TEST_F(Rcierres, ADeletionNamesTheCodesItSetsAside) {
+// A deletion whose removal would carry an account out of its rows' range is refused, naming the code in
+// words; the closing stays and no code is set aside.
+TEST_F(Rcierres, ADeletionThatWouldCarryACodeOutOfRangeIsRefusedInWords) {
     // A11's balance at the bottom of the range from the closed day on: without the closing's posting
     // it would leave the range.
     exec(
@@ -180,9 +180,10 @@ TEST_F(Rcierres, ADeletionNamesTheCodesItSetsAside) {
         answer(drive, "si");
         f.cmdEliminar->click();
     });
-    EXPECT_EQ(boxes.texts(), QStringList{"Se Ejecuto Correctamente la eliminacion...\r\nCuentas fuera del rango "
-                                         "admitido, sin recalcular (quedan en la auditoria) (1): A11"});
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod) FROM acc_fuera_rango"), "A11");
+    EXPECT_EQ(boxes.texts(), QStringList{"No se Realizo la eliminacion...\r\nNo se puede eliminar el cierre: El monto "
+                                         "deja el saldo de A11 fuera del rango admitido"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cierres_sistemas WHERE ide_sistema = 16"), "1");
 }
 
 TEST_F(Rcierres, TheExportHoldsEveryColumn) {

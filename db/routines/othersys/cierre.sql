@@ -559,8 +559,8 @@ BEGIN
 END$$
 
 -- Whether a closing's line of (system, day) for the code of kind p_clase, whose figures are p_total
--- (utilidad_total) and p_queda, would leave that code no room for its fixed charges and loans or carry
--- one of its figures out of range: what its posting moves the balance by (utilidad_total + queda - what
+-- (utilidad_total) and p_queda, would leave that code (with or without fixed charges and loans) no room
+-- for its fixed charges and loans or carry one of its figures out of range: what its posting moves the balance by (utilidad_total + queda - what
 -- the day releases, less what the code's postings of the system and day hold now, which the posting
 -- replaces), judged with the release day it posts again (ots_margen_cambio). '' or the refusal. The
 -- closing asks it holding every code's 'acc:' row, its reads locking ones (p_bloquear 1); the import's
@@ -571,9 +571,6 @@ CREATE OR REPLACE FUNCTION ots_margen_error(p_sis INT UNSIGNED, p_dia DATE, p_cl
   READS SQL DATA
 BEGIN
   DECLARE v_cambio DECIMAL(30,2);
-  IF NOT acc_margen_cuida(p_codigo) THEN
-    RETURN '';
-  END IF;
   SET v_cambio = IFNULL(p_total, 0) + IFNULL(p_queda, 0) - ots_liberado(p_sis, p_clase, p_codigo, p_dia, IFNULL(p_queda, 0))
                - IFNULL(IF(p_clase = 'A',
                            (SELECT SUM(c.monto) FROM cargos_varios c
@@ -589,8 +586,8 @@ END$$
 -- by what its release then frees: the balances from the day to that release day move by p_cambio, and
 -- from it on by p_cambio and that change, each stretch judged by its own amount (acc_margen_tramo); the
 -- day rows' figure the postings add to (varios, ajustes) of each of the two days moves by its day's
--- change and must stay within the range too. '' or the refusal: a rise the room refuses, by
--- acc_margen_texto; anything else, by acc_rango_texto.
+-- change and must stay within the range too. '' or the refusal: a rise the room refuses, of a code with
+-- a fixed charge or a loan, by acc_margen_texto; anything else, by acc_rango_texto.
 CREATE OR REPLACE FUNCTION ots_margen_cambio(p_sis INT UNSIGNED, p_dia DATE, p_clase CHAR(1), p_codigo VARCHAR(10),
                                              p_cambio DECIMAL(30,2), p_existe TINYINT, p_queda DECIMAL(14,2),
                                              p_bloquear TINYINT)
@@ -648,12 +645,14 @@ BEGIN
   END IF;
   IF p_cambio <> 0 THEN
     SET v_err = acc_margen_tramo(p_codigo, p_dia, v_libera, p_cambio, 0,
-                                 IF(p_cambio > 0 AND v_libera IS NULL, acc_margen_texto(p_codigo), acc_rango_texto(p_codigo)),
+                                 IF(p_cambio > 0 AND v_libera IS NULL AND acc_margen_cuida(p_codigo),
+                                    acc_margen_texto(p_codigo), acc_rango_texto(p_codigo)),
                                  p_bloquear);
   END IF;
   IF v_err = '' AND v_libera IS NOT NULL AND p_cambio + v_cambio2 <> 0 THEN
     SET v_err = acc_margen_tramo(p_codigo, v_libera, NULL, p_cambio + v_cambio2, 0,
-                                 IF(p_cambio + v_cambio2 > 0, acc_margen_texto(p_codigo), acc_rango_texto(p_codigo)),
+                                 IF(p_cambio + v_cambio2 > 0 AND acc_margen_cuida(p_codigo),
+                                    acc_margen_texto(p_codigo), acc_rango_texto(p_codigo)),
                                  p_bloquear);
   END IF;
   RETURN v_err;
@@ -678,15 +677,22 @@ CREATE OR REPLACE FUNCTION ots_padre(p_clase CHAR(1), p_codigo TEXT)
             (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = p_codigo))$$
 
 -- 1 when a line of kind p_clase for code p_codigo posts to a code with an active fixed charge or a loan
--- (acc_margen_cuida): its own, or a sub-bank above it, whose rolled-up row takes the line's figures. Only
--- such a line can leave a code without room for what is to come (ots_margen_lote).
+-- (acc_margen_cuida), or to one with a figure of a day row beyond half the range: its own, or a sub-bank
+-- above it, whose rolled-up row takes the line's figures. Only such a line of figures of a day's file
+-- can leave a code without room for what is to come or carry it out of range (ots_margen_lote).
 CREATE OR REPLACE FUNCTION ots_margen_alcanza(p_clase CHAR(1), p_codigo TEXT) RETURNS TINYINT
   READS SQL DATA
 BEGIN
   -- The parent read once: a function in the condition would be called for every row of the tree.
   DECLARE v_padre VARCHAR(10) DEFAULT ots_padre(p_clase, p_codigo);
   RETURN acc_margen_cuida(p_codigo)
-      OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = v_padre AND acc_margen_cuida(t.ancestro));
+      OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = v_padre AND acc_margen_cuida(t.ancestro))
+      OR (p_clase = 'A' AND EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = p_codigo
+                                       AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000))
+      OR (p_clase = 'R' AND EXISTS (SELECT 1 FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo
+                                       AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000))
+      OR EXISTS (SELECT 1 FROM arbol_rec t JOIN historico_pendiente_rec h ON h.cod_agencia = t.ancestro
+                  WHERE t.codigo = v_padre AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000);
 END$$
 
 -- The lines of a closing of (system, day) by bank p_banca that it sets aside because their postings would
@@ -697,8 +703,13 @@ END$$
 -- array p_lineas of [key, cod_2, kind, code, utilidad, utilidad_total, queda, dropped] (the preview's;
 -- dropped 1 for a row of the day the batch takes away, of no figures), or, when it is NULL, the batch of
 -- session p_sesion (key cod_2) and the rows it drops; taken in the order the closing posts them (cod_2).
--- Only a line of a code with an active fixed charge or a loan, or one below a sub-bank with one whose
--- room the lines might use up (v_justos, by a bound of what they move its row by), is judged.
+-- Every code a line reaches is judged for its range and room, with or without a fixed charge or a loan,
+-- on either side: the line's own (ots_margen_error, or ots_margen_cambio for a dropped row) and each
+-- sub-bank above it (ots_margen_cambio: each balance from the day on, the day's figure the postings add
+-- to, the release day after it, the room). Only a line that could carry one out is asked one by one: a
+-- line of a code with an active fixed charge or a loan or near the range's edge, and one below a
+-- sub-bank the lines might carry out or leave short (v_justos, by a bound of what they move its row by,
+-- on either side).
 -- Each line is judged with the lines before it that are kept: the first whose posting, added to
 -- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
@@ -724,6 +735,7 @@ BEGIN
   DECLARE v_du, v_dt, v_uo, v_to, v_nt, v_sube DECIMAL(30,2);
   DECLARE v_precio, v_gan DECIMAL(6,2);
   DECLARE v_queda TINYINT;
+  DECLARE v_k, v_m TINYINT;
   -- The sub-banks whose own lines are set aside, each with its refusal; 1 while the lines are to be judged again.
   DECLARE v_sin LONGTEXT DEFAULT '{}';
   DECLARE v_otra TINYINT DEFAULT 1;
@@ -742,7 +754,13 @@ BEGIN
           UNION ALL SELECT gan FROM ots_precio WHERE id_sistema = p_sis AND fecha = p_dia AND gan <> -1) g;
   SELECT IFNULL(JSON_OBJECTAGG(x.cod, 1), '{}') INTO v_justos
     FROM (SELECT t.ancestro AS cod,
-                 SUM(GREATEST(ABS(k.du) * v_f, ABS(k.dt))) + 0.01 * COUNT(*) * (1 + MAX(t.dist)) AS cota
+                 SUM(GREATEST(ABS(k.du) * v_f, ABS(k.dt))) + 0.01 * COUNT(*) * (1 + MAX(t.dist)) AS cota,
+                 IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
+                          WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = t.ancestro
+                            AND h.origen = 'R'), 0)
+                 - ots_liberado(p_sis, 'R', t.ancestro, p_dia, 0)
+                 - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                            WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = t.ancestro), 0) AS base
             FROM (SELECT j.padre,
                          j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0) AS du,
                          j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0) AS dt
@@ -777,17 +795,9 @@ BEGIN
                     LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
                                                        AND hr.cod_agencia = j.codigo) k
             JOIN arbol_rec t ON t.codigo = k.padre
-           WHERE EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = t.ancestro AND f.estado = 'A')
-              OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = t.ancestro)
            GROUP BY t.ancestro) x
-   WHERE acc_margen_desde(x.cod, p_dia,
-                          x.cota + IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
-                                            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = x.cod
-                                              AND h.origen = 'R'), 0)
-                          - ots_liberado(p_sis, 'R', x.cod, p_dia, 0)
-                          - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
-                                     WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = x.cod), 0),
-                          0, 'x', p_bloquear) <> '';
+   WHERE ots_margen_cambio(p_sis, p_dia, 'R', x.cod, x.base + x.cota, 1, 0, p_bloquear) <> ''
+      OR ots_margen_cambio(p_sis, p_dia, 'R', x.cod, x.base - x.cota, 1, 0, p_bloquear) <> '';
   -- The sub-banks with a line of their own among the preview's lines: their rows hold what lies below them.
   SELECT IFNULL(JSON_OBJECTAGG(j.codigo, 1), '{}') INTO v_propias
     FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
@@ -796,70 +806,91 @@ BEGIN
    WHERE j.clase = 'R';
   WHILE v_otra DO
     SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_memo = '{}';
-    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda, IFNULL(j.quita, 0) AS quita
-                FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
-                       n FOR ORDINALITY,
-                       clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-                       cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
-                       clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-                       codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
-                       utilidad DECIMAL(14,2) PATH '$[4]',
-                       total DECIMAL(14,2) PATH '$[5]',
-                       queda DECIMAL(14,2) PATH '$[6]',
-                       quita TINYINT PATH '$[7]')) j
-               WHERE p_lineas IS NOT NULL
-                 AND (acc_margen_cuida(j.codigo)
-                      OR EXISTS (SELECT 1 FROM arbol_rec t
-                                  WHERE t.codigo = IF(j.clase = 'A',
-                                                      (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
-                                                      (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo))
-                                    AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
-              UNION ALL
-              SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0
-                FROM sistemas_lote b
-               WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
-                 AND b.banca = p_banca
-                 AND (EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = b.cod_agencia AND f.estado = 'A')
-                      OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = b.cod_agencia)
-                      OR (v_justos <> '{}'
-                          AND EXISTS (SELECT 1 FROM arbol_rec t
-                                       WHERE t.codigo = b.cod_banca
-                                         AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
-              UNION ALL
-              SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1
-                FROM historico_sistemas_age h
-               WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
-                 AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-                 AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                            WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                              AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
-                 AND (acc_margen_cuida(h.cod_agencia)
-                      OR (v_justos <> '{}'
-                          AND EXISTS (SELECT 1 FROM arbol_rec t
-                                       WHERE t.codigo = h.cod_banca
-                                         AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
-              UNION ALL
-              SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1
-                FROM historico_sistemas_rec h
-               WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
-                 AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-                 AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                            WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                              AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')
-                 AND (acc_margen_cuida(h.cod_agencia)
-                      OR (v_justos <> '{}'
-                          AND EXISTS (SELECT 1 FROM arbol_rec t
-                                       WHERE t.codigo = (SELECT d.codigo_pad FROM datos_banca d
-                                                          WHERE d.codigo_ban = h.cod_agencia)
-                                         AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"')))))
-               ORDER BY 2, 1) DO
+    -- Every line whose posting could leave a code out of range or short of room is judged: one of a code
+    -- with an active fixed charge or a loan, one below a sub-bank whose row the lines might carry out
+    -- (v_justos), and one whose own code lies near the range's edge: a figure of its rows from the day
+    -- on beyond half the range (or no row of the day), a retention, or an amount beyond a tenth of the
+    -- range (the line's, the row it replaces, the postings it takes back). Any other line moves its
+    -- code's figures, on the day and on the release day after it, by less than half the range: it
+    -- cannot carry them out, and is not asked one by one.
+    FOR l IN (SELECT u.n, u.cod_2, u.clave, u.clase, u.codigo, u.utilidad, u.total, u.queda, u.quita
+                FROM (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda,
+                             IFNULL(j.quita, 0) AS quita,
+                             IF(j.clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
+                                (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo)) AS padre
+                        FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                               n FOR ORDINALITY,
+                               clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                               cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                               clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                               codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                               utilidad DECIMAL(14,2) PATH '$[4]',
+                               total DECIMAL(14,2) PATH '$[5]',
+                               queda DECIMAL(14,2) PATH '$[6]',
+                               quita TINYINT PATH '$[7]')) j
+                       WHERE p_lineas IS NOT NULL
+                      UNION ALL
+                      SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0,
+                             b.cod_banca
+                        FROM sistemas_lote b
+                       WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+                         AND b.banca = p_banca
+                      UNION ALL
+                      SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1, h.cod_banca
+                        FROM historico_sistemas_age h
+                       WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
+                         AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                         AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                    WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                      AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
+                      UNION ALL
+                      SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1,
+                             (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = h.cod_agencia)
+                        FROM historico_sistemas_rec h
+                       WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
+                         AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                         AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                    WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                      AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) u
+               WHERE EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = u.codigo AND f.estado = 'A')
+                  OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = u.codigo)
+                  OR (v_justos <> '{}'
+                      AND EXISTS (SELECT 1 FROM arbol_rec t
+                                   WHERE t.codigo = u.padre
+                                     AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
+                  OR NOT IFNULL(IF(u.clase = 'A',
+                                   (SELECT MIN(h.fecha) = p_dia
+                                           AND MAX(GREATEST(ABS(h.saldo), ABS(h.varios))) <= 500000000000
+                                      FROM historico_pendiente h WHERE h.cod_agencia = u.codigo AND h.fecha >= p_dia),
+                                   (SELECT MIN(h.fecha) = p_dia
+                                           AND MAX(GREATEST(ABS(h.saldo), ABS(h.ajustes))) <= 500000000000
+                                      FROM historico_pendiente_rec h WHERE h.cod_agencia = u.codigo AND h.fecha >= p_dia)),
+                                0)
+                  OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
+                  OR IF(u.clase = 'A',
+                        EXISTS (SELECT 1 FROM porcentaje_sistemas_age p
+                                 WHERE p.ide_sistema = p_sis AND p.cod_agencia = u.codigo AND p.dia_queda <> 0)
+                        OR IFNULL((SELECT ABS(h.utilidad_total) + ABS(h.queda) FROM historico_sistemas_age h
+                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = u.codigo), 0)
+                           > 100000000000
+                        OR IFNULL((SELECT SUM(ABS(c.monto)) FROM cargos_varios c
+                                    WHERE c.cod_agencia = u.codigo AND c.fecha = p_dia AND c.tipo_car = p_sis), 0)
+                           > 100000000000,
+                        EXISTS (SELECT 1 FROM porcentaje_sistemas_rec p
+                                 WHERE p.ide_sistema = p_sis AND p.cod_agencia = u.codigo AND p.dia_queda <> 0)
+                        OR IFNULL((SELECT SUM(ABS(h.utilidad_total) + ABS(h.queda)) FROM historico_sistemas_rec h
+                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = u.codigo), 0)
+                           > 100000000000
+                        OR IFNULL((SELECT SUM(ABS(c.monto)) FROM cargos_varios_rec c
+                                    WHERE c.cod_agencia = u.codigo AND c.fecha = p_dia AND c.tipo_car = p_sis), 0)
+                           > 100000000000)
+               ORDER BY u.cod_2, u.n) DO
       IF l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
         SET v_err = JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"'));
       ELSEIF l.quita THEN
         -- A row the re-import drops (an agency's, or a sub-bank's own imported row) takes its code's
         -- postings of the day away, and posts nothing: a line with no figures.
-        SELECT IF(acc_margen_cuida(l.codigo),
-                  ots_margen_cambio(p_sis, p_dia, l.clase, l.codigo, -IFNULL(SUM(c.monto), 0), 0, 0, p_bloquear), '')
+        SELECT ots_margen_cambio(p_sis, p_dia, l.clase, l.codigo, -IFNULL(SUM(c.monto), 0), 0, 0, p_bloquear)
           INTO v_err
           FROM (SELECT monto FROM cargos_varios
                  WHERE l.clase = 'A' AND tipo_car = p_sis AND fecha = p_dia AND cod_agencia = l.codigo
@@ -935,7 +966,7 @@ BEGIN
             END IF;
             SET v_memo = JSON_SET(v_memo, v_camino,
                                   JSON_ARRAY(v_queda, CAST(v_uo AS CHAR), CAST(v_to AS CHAR), IFNULL(CAST(v_gan AS CHAR), ''),
-                                             IFNULL(CAST(v_base AS CHAR), ''), '', '', ''));
+                                             IFNULL(CAST(v_base AS CHAR), ''), '', '', '', '', '', ''));
           END IF;
           IF v_queda THEN
             LEAVE arriba;
@@ -948,24 +979,29 @@ BEGIN
           SET v_dt = v_nt - v_to;
           SET v_u2 = JSON_SET(v_u2, v_camino, CAST(v_uo + v_du AS CHAR)),
               v_t2 = JSON_SET(v_t2, v_camino, CAST(v_nt AS CHAR));
-          IF v_dt > 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
-            -- What the closing's posting of the row raises the sub-bank's balance by: the row's new
+          IF v_dt <> 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
+            -- What the closing's posting of the row moves the sub-bank's balance by: the row's new
             -- utilidad_total less what its release day frees, against what it holds of the day now.
             SET v_sube = v_nt - v_base;
-            IF v_sube > 0 THEN
-              -- The margin rule's verdict grows with the rise: a rise at least one found short is
-              -- short, one at most one found with room has room; any other is asked, and remembered.
-              SET v_fmin = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[5]')), ''),
-                  v_pmax = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[6]')), '');
-              IF v_sube >= v_fmin THEN
-                SET v_err = JSON_VALUE(v_memo, CONCAT(v_camino, '[7]'));
-              ELSEIF v_sube <= v_pmax THEN
+            IF v_sube <> 0 THEN
+              -- The margin rule's verdict (ots_margen_cambio: the range of each balance from the day on
+              -- and of the day rows' figure the postings add to, and the room) grows with the move on
+              -- either side of 0: a move at least as far as one found refused is refused, one no farther
+              -- than one found admitted is admitted; any other is asked, and remembered. Rises at
+              -- [5] refused, [6] admitted, [7] the refusal; falls at [8], [9], [10].
+              SET v_k = IF(v_sube > 0, 5, 8), v_m = SIGN(v_sube);
+              SET v_fmin = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[', v_k, ']')), ''),
+                  v_pmax = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[', v_k + 1, ']')), '');
+              IF v_sube * v_m >= v_fmin * v_m THEN
+                SET v_err = JSON_VALUE(v_memo, CONCAT(v_camino, '[', v_k + 2, ']'));
+              ELSEIF v_sube * v_m <= v_pmax * v_m THEN
                 SET v_err = '';
               ELSE
-                SELECT acc_margen_desde(s.cod, p_dia, v_sube, 0, acc_margen_texto(s.cod), p_bloquear) INTO v_err;
+                SELECT ots_margen_cambio(p_sis, p_dia, 'R', s.cod, v_sube, 1, 0, p_bloquear) INTO v_err;
                 SET v_memo = IF(v_err <> '',
-                                JSON_SET(v_memo, CONCAT(v_camino, '[5]'), CAST(v_sube AS CHAR), CONCAT(v_camino, '[7]'), v_err),
-                                JSON_SET(v_memo, CONCAT(v_camino, '[6]'), CAST(v_sube AS CHAR)));
+                                JSON_SET(v_memo, CONCAT(v_camino, '[', v_k, ']'), CAST(v_sube AS CHAR),
+                                         CONCAT(v_camino, '[', v_k + 2, ']'), v_err),
+                                JSON_SET(v_memo, CONCAT(v_camino, '[', v_k + 1, ']'), CAST(v_sube AS CHAR)));
               END IF;
               IF v_err <> '' THEN
                 LEAVE arriba;
@@ -1376,7 +1412,7 @@ BEGIN
     SET v_err = b_identidad(p_usuario, p_banca, p_token, NULL, IF(v_modo = 'E', 88, 85));
     SET v_sesion_ok = 1, v_sesion = ots_lote_sesion();
   END IF;
-  SET @acc_fuera_codigos = '';
+  SET @acc_fuera_codigos = '', @ots_rechazo = '';
   IF v_err = '' AND NOT ots_sistema_ok(p_sis, p_banca) THEN
     SET v_err = 'El sistema no existe';
   END IF;
@@ -1454,6 +1490,8 @@ BEGIN
        WHERE sesion = v_sesion AND id_sistema = v_sis AND fecha = v_dia AND banca = p_banca AND id_auditoria IS NULL;
     END IF;
     CALL b_rechazo_auditar(p_banca, p_usuario, v_texto, v_err);
+    -- The refusal in words, for the console to show (a deletion's names the code it would carry out).
+    SET @ots_rechazo = v_err;
     CALL b_vigia_desmarcar();
     RETURN '0';
   END IF;
