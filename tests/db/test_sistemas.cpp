@@ -1254,7 +1254,7 @@ TEST_F(Sistemas, AClosingOrDeletionKeepsEveryCodeItReachesWithinTheRange) {
                 if (cod2 == c.named) named = place + 1;
                 ++place;
             }
-            EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") + ")"),
+            EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") + ", NULL)"),
                       (Rows{{std::to_string(named), refused, c.named}}))
                 << c.label;
             ASSERT_EQ(close(c.again), "1") << c.label;
