@@ -692,24 +692,31 @@ BEGIN
   -- so that no reader finds a formula without its steps; under a transaction of the caller's, which it
   -- would end, such lines are left to ots_figuras.
   IF @@in_transaction = 0 THEN
-    START TRANSACTION;
-    FOR x IN (SELECT DISTINCT u.f
-                FROM (SELECT cventas AS f FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
-                      UNION SELECT ccomision FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
-                      UNION SELECT cpremios FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
-                      UNION SELECT cqueda FROM porcentaje_sistemas_age
-                             WHERE ide_sistema = v_sis AND dia_queda <> 0 AND cqueda <> ''
-                      UNION SELECT cutilidad FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis AND cutilidad <> ''
-                      UNION SELECT cventas FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
-                      UNION SELECT ccomision FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
-                      UNION SELECT cpremios FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
-                      UNION SELECT cqueda FROM porcentaje_sistemas_rec
-                             WHERE ide_sistema = v_sis AND dia_queda <> 0 AND cqueda <> ''
-                      UNION SELECT cutilidad FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis AND cutilidad <> '') u
-               WHERE NOT EXISTS (SELECT 1 FROM ots_formula o WHERE o.formula = u.f COLLATE utf8mb4_bin)) DO
-      CALL ots_compilar(x.f);
-    END FOR;
-    COMMIT;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        ROLLBACK;
+        RESIGNAL;
+      END;
+      START TRANSACTION;
+      FOR x IN (SELECT DISTINCT u.f
+                  FROM (SELECT cventas AS f FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
+                        UNION SELECT ccomision FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
+                        UNION SELECT cpremios FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis
+                        UNION SELECT cqueda FROM porcentaje_sistemas_age
+                               WHERE ide_sistema = v_sis AND dia_queda <> 0 AND cqueda <> ''
+                        UNION SELECT cutilidad FROM porcentaje_sistemas_age WHERE ide_sistema = v_sis AND cutilidad <> ''
+                        UNION SELECT cventas FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
+                        UNION SELECT ccomision FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
+                        UNION SELECT cpremios FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis
+                        UNION SELECT cqueda FROM porcentaje_sistemas_rec
+                               WHERE ide_sistema = v_sis AND dia_queda <> 0 AND cqueda <> ''
+                        UNION SELECT cutilidad FROM porcentaje_sistemas_rec WHERE ide_sistema = v_sis AND cutilidad <> '') u
+                 WHERE NOT EXISTS (SELECT 1 FROM ots_formula o WHERE o.formula = u.f COLLATE utf8mb4_bin)) DO
+        CALL ots_compilar(x.f);
+      END FOR;
+      COMMIT;
+    END;
   END IF;
   CALL ots_calculo_crear();
   DELETE FROM ots_calculo;
