@@ -890,14 +890,14 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     };
     auto newTicket = [](const std::string& nro, const std::string& total, const std::string& anulado = "N",
                         const std::string& agencia = "A1") {
-        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total, anulado) VALUES ('" + agencia +
-               "', " + nro + ", '2026-12-14', " + total + ", '" + anulado + "')";
+        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total, anulado) VALUES ('" + agencia + "', " +
+               nro + ", '2026-12-14', " + total + ", '" + anulado + "')";
     };
     // A line may come before its ticket: these wait for theirs (and, without it, win nothing). 5008's
     // ticket is sent only after its draw closed; 5009 is sold whole and its annulment requested.
-    for (const std::string& sql : {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"),
-                                   newLine("5007", "5.00"), newLine("5008", "5.00"), newTicket("5009", "5"),
-                                   newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
+    for (const std::string& sql :
+         {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"), newLine("5008", "5.00"),
+          newTicket("5009", "5"), newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
         ASSERT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     struct Case {
         std::string sql, text;
@@ -972,8 +972,9 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
          {newTicket("5003", "5"), newLine("5003", "5"), "UPDATE tickets SET anulado = 'X'" + key + "5003",
           "UPDATE tickets SET anulado = 'S'" + key + "5003",
           std::string("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5003"),
-          newLine("5004", "2"), newLine("5004", "3"), newTicket("5004", "5"), "UPDATE tickets SET anulado = 'X'" + key + "5004",
-          "UPDATE tickets SET anulado = 'N'" + key + "5004", "UPDATE tickets SET anulado = 'S'" + key + "5004",
+          newLine("5004", "2"), newLine("5004", "3"), newTicket("5004", "5"),
+          "UPDATE tickets SET anulado = 'X'" + key + "5004", "UPDATE tickets SET anulado = 'N'" + key + "5004",
+          "UPDATE tickets SET anulado = 'S'" + key + "5004",
           std::string("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5004")})
         EXPECT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
 
@@ -1006,8 +1007,9 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     // moved while the prize is unpaid nor once it is paid.
     const std::string prize = " WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14' AND nro_ticket = 5001";
     auto payment = [&] {
-        return scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', id_premio, estado, IFNULL(fecha_pago, '-')) ORDER BY "
-                      "id_premio) FROM premios_agencia");
+        return scalar(
+            "SELECT GROUP_CONCAT(CONCAT_WS('|', id_premio, estado, IFNULL(fecha_pago, '-')) ORDER BY "
+            "id_premio) FROM premios_agencia");
     };
     int payAccepted = 0;
     const std::vector<Case> payCases = {

@@ -3,21 +3,34 @@
 -- and payments directly, so the server itself holds each table the account may write to one rule, a
 -- procedure b_terminal_<table> that a BEFORE trigger of each write granted calls for that account only
 -- (a grant without it fails TerminalRules.EveryWriteTheTerminalsMayDoPassesItsTablesRule):
---   tickets       (b_terminal_tickets) a new ticket dated today or later; a sold ticket's agency, number,
---                 date and total never change; its annulment goes one way: 'N' to 'X' (the request) or
---                 'S', 'X' to 'S', and back from 'X' to 'N' (a request given up, at any time); an annulled
---                 ticket ('S') never becomes valid or in process again. Once a draw of it closed
---                 (ticket_est_lot, the annulment rule of anularb) nothing of its annulment changes but a
---                 request given up.
+--   tickets       (b_terminal_tickets) a new ticket dated today or later, of a total above zero (as
+--                 stored, to the cent) and an agency that exists; a sold ticket's agency, number, date
+--                 and total never change; its annulment goes one way: 'N' to 'X' (the request) or 'S',
+--                 'X' to 'S', and back from 'X' to 'N' (a request given up) only while every draw of it
+--                 is open; an annulled ticket ('S') never becomes valid or in process again. Once a
+--                 draw of it closed (ticket_est_lot, the annulment rule of anularb) nothing of its
+--                 annulment changes: the head office decides a request still in process.
 --   ren_tickets   (b_terminal_ren_tickets) a new line for today or later on a draw still open (est_lot:
---                 the lottery plays that day, has a closing hour, and it has not come); of a sold line
---                 only its annulment, 'N' to 'S', while its draw is open: its lottery, number, sign,
---                 amount, date, agency and ticket never change, an annulled line is never valid again.
+--                 the lottery plays that day, has a closing hour, and it has not come), of an amount
+--                 above zero and an agency that exists; of a sold line only its annulment, 'N' to 'S',
+--                 while its draw is open: its lottery, number, sign, amount, date, agency and ticket
+--                 never change, an annulled line is never valid again.
+--   a ticket and its lines (b_terminal_ticket_lineas, from both rules above) may be written in either
+--                 order, in one transaction or not; once both are there they agree: the valid lines
+--                 add up to no more than the ticket's total, each line has its ticket's date, no valid
+--                 line is on a ticket annulled or in process ('S'/'X'), and a ticket that comes after
+--                 its lines comes while their draws are open. Checked on a new line when its ticket
+--                 is there (the ticket's row locked, so lines added at once are summed in turn), and on
+--                 a new ticket against the lines already there. A line whose ticket never comes stays,
+--                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
+--                 lines of valid tickets only.
 --   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
 --                 until the day close moves them, and a terminal sells for no earlier day. The account
 --                 holds no grant on it to write; the trigger is the second wall.
 --   premios_agencia (b_terminal_premios_agencia) only the payment: its amount, line, ticket, agency,
 --                 bank, draw, play or factor never change; a paid prize is never unpaid or paid again.
+--                 The payment date is the payment's, the server's today (hoy(); set by the trigger when
+--                 the payment names none); it never changes otherwise.
 --   age_conexiones (b_terminal_age_conexiones) freely but for its key (agency and device).
 -- A line's id no account may change, nor a terminal choose (lineas.sql). Any write of the account inside
 -- an XA transaction is refused (b_sin_xa, sesion.sql): a prepared one would outlive the terminal's
