@@ -20,8 +20,9 @@
 --                 add up to no more than the ticket's total, each line has its ticket's date, no valid
 --                 line is on a ticket annulled or in process ('S'/'X'), and a ticket that comes after
 --                 its lines comes while their draws are open. Checked on a new line when its ticket
---                 is there (the ticket's row locked, so lines added at once are summed in turn), and on
---                 a new ticket against the lines already there. A line whose ticket never comes stays,
+--                 is there (the ticket's row locked first), and on a new ticket against the lines already
+--                 there; the lines are read without locks (a locking read of a range of ren_tickets
+--                 would make concurrent sales of tickets of the same number wait on each other's gaps). A line whose ticket never comes stays,
 --                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
 --                 lines of valid tickets only.
 --   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
@@ -173,9 +174,9 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia de la jugada no existe';
     END IF;
-    -- Its ticket, when it is there, locked: two lines added at once to one ticket are summed one
-    -- after the other. (Looked up first without a lock: a locking read of a ticket not there would
-    -- lock the gap of the key, and two sales writing their lines first would wait on each other.)
+    -- Its ticket, when it is there, locked while the line is written. (Looked up first without a
+    -- lock: a locking read of a ticket not there would lock the gap of the key, and two sales writing
+    -- their lines first would wait on each other.)
     IF EXISTS (SELECT 1 FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro) THEN
       SELECT fecha, monto_total, anulado INTO v_fecha, v_total, v_anulado
         FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro FOR UPDATE;
