@@ -1038,4 +1038,50 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     EXPECT_EQ(payAccepted, 0);
 }
 
+// Lines sent at once by several terminal connections onto one ticket: as many are accepted as when they
+// come one after the other, and the valid lines never add up to more than the ticket's total.
+TEST_F(Premiun, LinesSentAtOnceOntoOneTicketStayWithinItsTotal) {
+    agencyValues();
+    for (const bool atOnce : {false, true}) {
+        for (const int writers : {2, 4}) {
+            const std::string nro = std::to_string(5200 + writers + (atOnce ? 10 : 0));
+            std::vector<std::unique_ptr<gvb::db::Connection>> c;
+            for (int i = 0; i < writers; ++i) {
+                c.push_back(std::make_unique<gvb::db::Connection>());
+                ASSERT_TRUE(connectTerminal(*c.back()));
+            }
+            // A total for half of the lines: 3.00 each.
+            ASSERT_TRUE(c[0]->execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " +
+                                      nro + ", '2026-12-14', " + std::to_string(3 * writers / 2) + ")"))
+                << c[0]->lastError().message;
+            const std::string sql =
+                "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+                "VALUES (" +
+                nro + ", 'A1', '2026-12-14', 'TERMINAL', '123', 3.00)";
+            std::atomic<int> accepted{0}, ready{0};
+            auto write = [&](int i) {
+                ++ready;
+                while (atOnce && ready.load() < writers) std::this_thread::yield();
+                if (c[static_cast<std::size_t>(i)]->execute(sql)) ++accepted;
+            };
+            if (atOnce) {
+                std::vector<std::thread> threads;
+                for (int i = 0; i < writers; ++i) threads.emplace_back(write, i);
+                for (auto& th : threads) th.join();
+            } else {
+                for (int i = 0; i < writers; ++i) write(i);
+            }
+            std::printf("%d writers %s: %d lines accepted\n", writers, atOnce ? "at once" : "in turn", accepted.load());
+            EXPECT_EQ(accepted.load(), writers / 2) << writers << (atOnce ? " at once" : " in turn");
+            EXPECT_EQ(scalar("SELECT SUM(monto) <= (SELECT monto_total FROM tickets WHERE cod_agencia = 'A1' AND "
+                             "nro_ticket = " +
+                             nro +
+                             ") FROM ren_tickets WHERE cod_agencia = 'A1' AND anulado = 'N' AND "
+                             "nro_ticket = " +
+                             nro),
+                      "1");
+        }
+    }
+}
+
 }  // namespace

@@ -20,9 +20,11 @@
 --                 add up to no more than the ticket's total, each line has its ticket's date, no valid
 --                 line is on a ticket annulled or in process ('S'/'X'), and a ticket that comes after
 --                 its lines comes while their draws are open. Checked on a new line when its ticket
---                 is there (the ticket's row locked first), and on a new ticket against the lines already
---                 there; the lines are read without locks (a locking read of a range of ren_tickets
---                 would make concurrent sales of tickets of the same number wait on each other's gaps). A line whose ticket never comes stays,
+--                 is there, and on a new ticket against the lines already there. A new line's trigger
+--                 locks its ticket's row before anything reads (it runs before the lines' own trigger,
+--                 ren_tickets_clase_alta), so lines sent at once onto one ticket are summed in turn; the
+--                 lines are read without locks (a locking read of a range of ren_tickets would make
+--                 concurrent sales of tickets of the same number wait on each other's gaps). A line whose ticket never comes stays,
 --                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
 --                 lines of valid tickets only.
 --   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
@@ -166,7 +168,14 @@ BEGIN
   DECLARE v_fecha DATE;
   DECLARE v_total DECIMAL(14,2);
   DECLARE v_anulado CHAR(1);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_anulado = NULL;
   IF p_alta THEN
+    -- Its ticket, when it is there, locked first, before anything reads: the lines of the ticket read
+    -- after the lock are then those of every writer that held it before (a line sent at once on
+    -- another connection is summed in turn). A ticket not there yet (its lines come first) leaves
+    -- the gap of its key locked until the transaction ends.
+    SELECT fecha, monto_total, anulado INTO v_fecha, v_total, v_anulado
+      FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro FOR UPDATE;
     CALL b_terminal_linea_nueva(n_fecha, n_loteria);
     IF NOT n_monto > 0 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El monto de una jugada debe ser mayor que cero';
@@ -174,12 +183,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia de la jugada no existe';
     END IF;
-    -- Its ticket, when it is there, locked while the line is written. (Looked up first without a
-    -- lock: a locking read of a ticket not there would lock the gap of the key, and two sales writing
-    -- their lines first would wait on each other.)
-    IF EXISTS (SELECT 1 FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro) THEN
-      SELECT fecha, monto_total, anulado INTO v_fecha, v_total, v_anulado
-        FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro FOR UPDATE;
+    IF v_anulado IS NOT NULL THEN
       IF n_anulado = 'N' AND v_anulado <> 'N' THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El ticket esta anulado o en anulacion: no admite jugadas';
       END IF;
@@ -266,6 +270,7 @@ BEGIN
 END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_alta BEFORE INSERT ON ren_tickets FOR EACH ROW
+  PRECEDES ren_tickets_clase_alta
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     IF @@in_transaction THEN
