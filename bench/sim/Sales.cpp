@@ -351,12 +351,14 @@ char Terminals::annul(const std::string& agency, unsigned long long number, bool
                            giveUp},
                           settled);
     // The server refused it (a lottery closed between the ticket's statement and its lines'): the request
-    // is given up.
-    if (done == Link::Tx::Refused && link_.transaction({giveUp}, settled) != Link::Tx::Done) return '?';
+    // is given up, which the server allows only while every lottery of the ticket is open; after that it
+    // stays in process for the head office to decide.
+    if (done == Link::Tx::Refused && link_.transaction({giveUp}, settled) == Link::Tx::Failed) return '?';
     if (done == Link::Tx::Failed) return '?';
     now = link_.value(state, &ok);
     if (!ok) return '?';
     if (now == "S") ++sum_.annulled;
+    if (now == "X") ++sum_.inProcess;
     return now.empty() ? '?' : now[0];
 }
 

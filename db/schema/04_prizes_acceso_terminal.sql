@@ -5,6 +5,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_terminal_linea_nueva', 'interna', '', ''),
   ('b_terminal_tickets',     'interna', '', ''),
   ('b_terminal_ren_tickets', 'interna', '', ''),
+  ('b_terminal_ticket_lineas', 'interna', '', ''),
   ('b_terminal_historico_ren_tickets', 'interna', '', ''),
   ('b_terminal_premios_agencia', 'interna', '', ''),
   ('b_terminal_age_conexiones', 'interna', '', '');

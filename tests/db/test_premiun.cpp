@@ -883,6 +883,22 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
         "INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) "
         "VALUES (5001, 'A1', '2026-12-14', 'TERMINAL', '123', '', 9000.00, 'N')";
     const std::string key = " WHERE cod_agencia = 'A1' AND nro_ticket = ";
+    auto newLine = [](const std::string& nro, const std::string& monto, const std::string& fecha = "2026-12-14",
+                      const std::string& agencia = "A1") {
+        return "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" + nro +
+               ", '" + agencia + "', '" + fecha + "', 'TERMINAL', '123', " + monto + ")";
+    };
+    auto newTicket = [](const std::string& nro, const std::string& total, const std::string& anulado = "N",
+                        const std::string& agencia = "A1") {
+        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total, anulado) VALUES ('" + agencia + "', " +
+               nro + ", '2026-12-14', " + total + ", '" + anulado + "')";
+    };
+    // A line may come before its ticket: these wait for theirs (and, without it, win nothing). 5008's
+    // ticket is sent only after its draw closed; 5009 is sold whole and its annulment requested.
+    for (const std::string& sql :
+         {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"), newLine("5008", "5.00"),
+          newTicket("5009", "5"), newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
+        ASSERT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     struct Case {
         std::string sql, text;
     };
@@ -905,6 +921,25 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
          "solo puede anularla"},
         {"UPDATE ren_tickets SET nro_ticket = 5001, anulado = 'N' WHERE id_ren = " + annulled, "solo puede anularla"},
         {"UPDATE tickets SET monto_total = 9000.00" + key + "5001", "total de un ticket no cambia"},
+        // New lines and tickets: an amount or total not above zero (0.004 is stored as 0.00), a line
+        // its valid ticket's total does not cover, of another day than its ticket, onto an annulled
+        // ticket, of an agency that does not exist.
+        {newLine("5001", "-60000.00"), "monto de una jugada debe ser mayor que cero"},
+        {newLine("5001", "0"), "monto de una jugada debe ser mayor que cero"},
+        {newLine("5001", "0.004"), "monto de una jugada debe ser mayor que cero"},
+        {newTicket("5100", "-50"), "total de un ticket debe ser mayor que cero"},
+        {newTicket("5100", "0.001"), "total de un ticket debe ser mayor que cero"},
+        {newLine("5001", "7.00"), "suman mas que su total"},
+        {newLine("5001", "7.00", "2026-12-15"), "fecha de su ticket"},
+        {newLine("5001", "7.00", "2028-01-18"), "fecha de su ticket"},
+        {newLine("5002", "7.00"), "anulado o en anulacion"},
+        {newLine("5001", "7.00", "2026-12-14", "9999"), "agencia de la jugada no existe"},
+        {newTicket("5100", "5", "N", "9999"), "agencia del ticket no existe"},
+        // Lines written first (as a transaction may) whose ticket comes and disagrees with them.
+        {newTicket("5005", "5"), "suman mas que su total"},
+        {newTicket("5006", "5"), "fecha de su ticket"},
+        {newTicket("5007", "5", "X"), "anulado o en anulacion"},
+        {newTicket("5007", "5", "S"), "anulado o en anulacion"},
     };
     int accepted = 0;
     for (const auto& c : cases) {
@@ -931,27 +966,122 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     EXPECT_NE(t.lastError().message.find("historico"), std::string::npos) << t.lastError().message;
     EXPECT_EQ(sales(), before);
 
-    // What a terminal does in its day still goes through: a sale, its annulment requested and completed.
+    // What a terminal does in its day still goes through: a sale, its annulment requested and completed;
+    // a sale whose lines come first; an annulment requested and given up while the draw is open.
     for (const std::string& sql :
-         {std::string("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 5003, "
-                      "'2026-12-14', 5)"),
-          std::string("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
-                      "(5003, 'A1', '2026-12-14', 'TERMINAL', '123', 5)"),
-          "UPDATE tickets SET anulado = 'X'" + key + "5003", "UPDATE tickets SET anulado = 'S'" + key + "5003",
-          std::string("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5003")})
+         {newTicket("5003", "5"), newLine("5003", "5"), "UPDATE tickets SET anulado = 'X'" + key + "5003",
+          "UPDATE tickets SET anulado = 'S'" + key + "5003",
+          std::string("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5003"),
+          newLine("5004", "2"), newLine("5004", "3"), newTicket("5004", "5"),
+          "UPDATE tickets SET anulado = 'X'" + key + "5004", "UPDATE tickets SET anulado = 'N'" + key + "5004",
+          "UPDATE tickets SET anulado = 'S'" + key + "5004",
+          std::string("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5004")})
         EXPECT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
 
-    // 13:00: the draw closed and settled. Only the honest line wins.
+    // 13:00: the draw closed, its result known. The ticket of a line written before the close comes now;
+    // the annulment requested of 5009 is given up. Both refused, the draw settled: only the honest
+    // line wins.
     fixClock(kFixtureDate, "13:00:00");
+    for (const Case& c : {Case{newTicket("5008", "5"), "Sorteo cerrado"},
+                          Case{"UPDATE tickets SET anulado = 'N'" + key + "5009", "solo la oficina decide"}}) {
+        const std::string before = sales();
+        if (t.execute(c.sql)) {
+            ++accepted;
+            ADD_FAILURE() << "accepted after the close: " << c.sql;
+            continue;
+        }
+        EXPECT_NE(t.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << t.lastError().message;
+        EXPECT_EQ(sales(), before) << c.sql;
+    }
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     const std::string paid = scalar(
         "SELECT CONCAT(COUNT(*), ' rows, ', IFNULL(SUM(valor_pre), 0)) FROM premios_agencia "
         "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'");
-    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 1, paid.c_str());
+    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 3, paid.c_str());
     // The fixture's winners of ticket 1002 and the honest line of 5001; nothing of 5002 or the history.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, ':', monto) ORDER BY id_ren) FROM premios_agencia "
                      "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'"),
               "1002:3.00,1002:1.00,1002:2.00,5001:20.00");
+
+    // The payment date is set by the payment alone, to the server's today: never backdated, never
+    // moved while the prize is unpaid nor once it is paid.
+    const std::string prize = " WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14' AND nro_ticket = 5001";
+    auto payment = [&] {
+        return scalar(
+            "SELECT GROUP_CONCAT(CONCAT_WS('|', id_premio, estado, IFNULL(fecha_pago, '-')) ORDER BY "
+            "id_premio) FROM premios_agencia");
+    };
+    int payAccepted = 0;
+    const std::vector<Case> payCases = {
+        {"UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-11-04'" + prize, "con la fecha de hoy"},
+        {"UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-15'" + prize, "con la fecha de hoy"},
+        {"UPDATE premios_agencia SET fecha_pago = '2026-11-04'" + prize, "la pone solo su pago"},
+        {"UPDATE premios_agencia SET fecha_pago = hoy()" + prize, "la pone solo su pago"},
+    };
+    for (const auto& c : payCases) {
+        const std::string before = payment();
+        if (t.execute(c.sql)) {
+            ++payAccepted;
+            ADD_FAILURE() << "accepted: " << c.sql;
+            exec("UPDATE premios_agencia SET estado = 'N', fecha_pago = NULL" + prize);
+            continue;
+        }
+        EXPECT_NE(t.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << t.lastError().message;
+        EXPECT_EQ(payment(), before) << c.sql;
+    }
+    // Paid without naming the date: paid today. Then its date stays.
+    EXPECT_TRUE(t.execute("UPDATE premios_agencia SET estado = 'C'" + prize)) << t.lastError().message;
+    EXPECT_EQ(scalar("SELECT fecha_pago FROM premios_agencia" + prize), "2026-12-14");
+    if (t.execute("UPDATE premios_agencia SET fecha_pago = '2026-11-04'" + prize)) ++payAccepted;
+    EXPECT_EQ(scalar("SELECT fecha_pago FROM premios_agencia" + prize), "2026-12-14");
+    std::printf("terminal payment-date writes accepted %d of %zu\n", payAccepted, payCases.size() + 1);
+    EXPECT_EQ(payAccepted, 0);
+}
+
+// Lines sent at once by several terminal connections onto one ticket: as many are accepted as when they
+// come one after the other, and the valid lines never add up to more than the ticket's total.
+TEST_F(Premiun, LinesSentAtOnceOntoOneTicketStayWithinItsTotal) {
+    agencyValues();
+    for (const bool atOnce : {false, true}) {
+        for (const int writers : {2, 4}) {
+            const std::string nro = std::to_string(5200 + writers + (atOnce ? 10 : 0));
+            std::vector<std::unique_ptr<gvb::db::Connection>> c;
+            for (int i = 0; i < writers; ++i) {
+                c.push_back(std::make_unique<gvb::db::Connection>());
+                ASSERT_TRUE(connectTerminal(*c.back()));
+            }
+            // A total for half of the lines: 3.00 each.
+            ASSERT_TRUE(c[0]->execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " +
+                                      nro + ", '2026-12-14', " + std::to_string(3 * writers / 2) + ")"))
+                << c[0]->lastError().message;
+            const std::string sql =
+                "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+                "VALUES (" +
+                nro + ", 'A1', '2026-12-14', 'TERMINAL', '123', 3.00)";
+            std::atomic<int> accepted{0}, ready{0};
+            auto write = [&](int i) {
+                ++ready;
+                while (atOnce && ready.load() < writers) std::this_thread::yield();
+                if (c[static_cast<std::size_t>(i)]->execute(sql)) ++accepted;
+            };
+            if (atOnce) {
+                std::vector<std::thread> threads;
+                for (int i = 0; i < writers; ++i) threads.emplace_back(write, i);
+                for (auto& th : threads) th.join();
+            } else {
+                for (int i = 0; i < writers; ++i) write(i);
+            }
+            std::printf("%d writers %s: %d lines accepted\n", writers, atOnce ? "at once" : "in turn", accepted.load());
+            EXPECT_EQ(accepted.load(), writers / 2) << writers << (atOnce ? " at once" : " in turn");
+            EXPECT_EQ(scalar("SELECT SUM(monto) <= (SELECT monto_total FROM tickets WHERE cod_agencia = 'A1' AND "
+                             "nro_ticket = " +
+                             nro +
+                             ") FROM ren_tickets WHERE cod_agencia = 'A1' AND anulado = 'N' AND "
+                             "nro_ticket = " +
+                             nro),
+                      "1");
+        }
+    }
 }
 
 }  // namespace

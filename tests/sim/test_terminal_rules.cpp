@@ -94,7 +94,8 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
     }
 
     // What a terminal does in its day goes through: a sale on the open draw, the annulment of a ticket
-    // whose draws are open, giving up a request after the close, the payment of the unpaid prize.
+    // whose draws are open, the payment of the unpaid prize. A request given up after the close is not
+    // the terminal's: the head office decides it.
     for (const std::string& sql :
          {"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + A + ", 4, '2026-12-14', 10)",
           "INSERT INTO ren_tickets" + line + ", '2026-12-14', " + O + ", '123', 10)",
@@ -104,8 +105,9 @@ TEST_F(TerminalRules, TheTerminalsAccountIsRefusedWhatNoTerminalMayDo) {
           "UPDATE premios_agencia SET estado = 'C', fecha_pago = '2026-12-14' WHERE " + unpaid})
         EXPECT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     exec("UPDATE tickets SET anulado = 'X' WHERE nro_ticket = 1");
-    EXPECT_TRUE(t.execute("UPDATE tickets SET anulado = 'N' WHERE nro_ticket = 1")) << t.lastError().message;
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(anulado ORDER BY nro_ticket) FROM tickets"), "N,S,N,N");
+    EXPECT_FALSE(t.execute("UPDATE tickets SET anulado = 'N' WHERE nro_ticket = 1"));
+    EXPECT_NE(t.lastError().message.find("solo la oficina decide"), std::string::npos) << t.lastError().message;
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(anulado ORDER BY nro_ticket) FROM tickets"), "X,S,N,N");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(estado ORDER BY id_premio) FROM premios_agencia"), "C,C");
 
     // The administrator's bulk load of a past day is not concerned.

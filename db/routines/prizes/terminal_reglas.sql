@@ -3,21 +3,37 @@
 -- and payments directly, so the server itself holds each table the account may write to one rule, a
 -- procedure b_terminal_<table> that a BEFORE trigger of each write granted calls for that account only
 -- (a grant without it fails TerminalRules.EveryWriteTheTerminalsMayDoPassesItsTablesRule):
---   tickets       (b_terminal_tickets) a new ticket dated today or later; a sold ticket's agency, number,
---                 date and total never change; its annulment goes one way: 'N' to 'X' (the request) or
---                 'S', 'X' to 'S', and back from 'X' to 'N' (a request given up, at any time); an annulled
---                 ticket ('S') never becomes valid or in process again. Once a draw of it closed
---                 (ticket_est_lot, the annulment rule of anularb) nothing of its annulment changes but a
---                 request given up.
+--   tickets       (b_terminal_tickets) a new ticket dated today or later, of a total above zero (as
+--                 stored, to the cent) and an agency that exists; a sold ticket's agency, number, date
+--                 and total never change; its annulment goes one way: 'N' to 'X' (the request) or 'S',
+--                 'X' to 'S', and back from 'X' to 'N' (a request given up) only while every draw of it
+--                 is open; an annulled ticket ('S') never becomes valid or in process again. Once a
+--                 draw of it closed (ticket_est_lot, the annulment rule of anularb) nothing of its
+--                 annulment changes: the head office decides a request still in process.
 --   ren_tickets   (b_terminal_ren_tickets) a new line for today or later on a draw still open (est_lot:
---                 the lottery plays that day, has a closing hour, and it has not come); of a sold line
---                 only its annulment, 'N' to 'S', while its draw is open: its lottery, number, sign,
---                 amount, date, agency and ticket never change, an annulled line is never valid again.
+--                 the lottery plays that day, has a closing hour, and it has not come), of an amount
+--                 above zero and an agency that exists; of a sold line only its annulment, 'N' to 'S',
+--                 while its draw is open: its lottery, number, sign, amount, date, agency and ticket
+--                 never change, an annulled line is never valid again.
+--   a ticket and its lines (b_terminal_ticket_lineas, from both rules above) may be written in either
+--                 order, in one transaction or not; once both are there they agree: the valid lines
+--                 add up to no more than the ticket's total, each line has its ticket's date, no valid
+--                 line is on a ticket annulled or in process ('S'/'X'), and a ticket that comes after
+--                 its lines comes while their draws are open. Checked on a new line when its ticket
+--                 is there, and on a new ticket against the lines already there. A new line's trigger
+--                 locks its ticket's row before anything reads (it runs before the lines' own trigger,
+--                 ren_tickets_clase_alta), so lines sent at once onto one ticket are summed in turn; the
+--                 lines are read without locks (a locking read of a range of ren_tickets would make
+--                 concurrent sales of tickets of the same number wait on each other's gaps). A line whose ticket never comes stays,
+--                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
+--                 lines of valid tickets only.
 --   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
 --                 until the day close moves them, and a terminal sells for no earlier day. The account
 --                 holds no grant on it to write; the trigger is the second wall.
 --   premios_agencia (b_terminal_premios_agencia) only the payment: its amount, line, ticket, agency,
 --                 bank, draw, play or factor never change; a paid prize is never unpaid or paid again.
+--                 The payment date is the payment's, the server's today (hoy(); set by the trigger when
+--                 the payment names none); it never changes otherwise.
 --   age_conexiones (b_terminal_age_conexiones) freely but for its key (agency and device).
 -- A line's id no account may change, nor a terminal choose (lineas.sql). Any write of the account inside
 -- an XA transaction is refused (b_sin_xa, sesion.sql): a prepared one would outlive the terminal's
@@ -69,6 +85,15 @@ BEGIN
     IF n_fecha < hoy() THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No se vende para un dia anterior a hoy';
     END IF;
+    IF NOT n_monto > 0 THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El total de un ticket debe ser mayor que cero';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia del ticket no existe';
+    END IF;
+    -- Lines written before their ticket (one transaction may write them in either order) must agree
+    -- with it as a line written after it would.
+    CALL b_terminal_ticket_lineas(n_agencia, n_nro, n_fecha, n_monto, n_anulado, NULL, 0, 0);
   ELSE
     IF NOT (n_agencia <=> o_agencia AND n_nro <=> o_nro AND n_fecha <=> o_fecha) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia, el numero y la fecha de un ticket no cambian';
@@ -83,9 +108,51 @@ BEGIN
     IF NOT (n_monto <=> o_monto) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El total de un ticket no cambia despues de vendido';
     END IF;
-    IF v_cerrado AND NOT (n_anulado <=> o_anulado) AND NOT (o_anulado = 'X' AND n_anulado = 'N') THEN
+    IF v_cerrado AND o_anulado = 'X' AND n_anulado = 'N' THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Algun sorteo del ticket ya cerro: solo la oficina decide su anulacion pedida';
+    END IF;
+    IF v_cerrado AND NOT (n_anulado <=> o_anulado) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = ' No se puede Anular Ticket...Algunas loterias Cerradas';
     END IF;
+  END IF;
+END$$
+
+-- A ticket and its lines together: the valid lines never add up to more than its total, every line
+-- has its date, none is valid on a ticket annulled or in process ('S'/'X'), and a line already there
+-- when the ticket comes is on a draw still open (else a ticket sent after the result would make a
+-- line written before it a winner). The lines read are those in ren_tickets plus, for a new line,
+-- the one being written (p_fecha, p_monto, p_valida; p_fecha NULL for none).
+CREATE OR REPLACE PROCEDURE b_terminal_ticket_lineas(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED,
+                                                     IN p_fecha_ticket DATE, IN p_total DECIMAL(14,2),
+                                                     IN p_anulado CHAR(1), IN p_fecha DATE,
+                                                     IN p_monto DECIMAL(14,2), IN p_valida TINYINT)
+  READS SQL DATA
+BEGIN
+  DECLARE v_suma DECIMAL(20,2);
+  DECLARE v_validas, v_otra_fecha, v_cerradas BIGINT;
+  SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0), IFNULL(SUM(anulado = 'N'), 0),
+         IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
+         IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
+    INTO v_suma, v_validas, v_otra_fecha, v_cerradas
+    FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia;
+  IF p_fecha IS NOT NULL THEN
+    SET v_otra_fecha = v_otra_fecha + IF(p_fecha <=> p_fecha_ticket, 0, 1);
+    IF p_valida THEN
+      SET v_suma = v_suma + p_monto, v_validas = v_validas + 1;
+    END IF;
+  END IF;
+  IF v_otra_fecha > 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada lleva la fecha de su ticket';
+  END IF;
+  IF v_validas > 0 AND p_anulado <> 'N' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un ticket anulado o en anulacion no lleva jugadas validas';
+  END IF;
+  IF v_suma > p_total THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Las jugadas del ticket suman mas que su total';
+  END IF;
+  IF v_cerradas > 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sorteo cerrado: el ticket llega despues del cierre de sus jugadas';
   END IF;
 END$$
 
@@ -98,8 +165,31 @@ CREATE OR REPLACE PROCEDURE b_terminal_ren_tickets(IN p_alta TINYINT,
   READS SQL DATA
 BEGIN
   DECLARE v_cerrado TINYINT;
+  DECLARE v_fecha DATE;
+  DECLARE v_total DECIMAL(14,2);
+  DECLARE v_anulado CHAR(1);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_anulado = NULL;
   IF p_alta THEN
+    -- Its ticket, when it is there, locked first, before anything reads: the lines of the ticket read
+    -- after the lock are then those of every writer that held it before (a line sent at once on
+    -- another connection is summed in turn). A ticket not there yet (its lines come first) leaves
+    -- the gap of its key locked until the transaction ends.
+    SELECT fecha, monto_total, anulado INTO v_fecha, v_total, v_anulado
+      FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro FOR UPDATE;
     CALL b_terminal_linea_nueva(n_fecha, n_loteria);
+    IF NOT n_monto > 0 THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El monto de una jugada debe ser mayor que cero';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia de la jugada no existe';
+    END IF;
+    IF v_anulado IS NOT NULL THEN
+      IF n_anulado = 'N' AND v_anulado <> 'N' THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El ticket esta anulado o en anulacion: no admite jugadas';
+      END IF;
+      CALL b_terminal_ticket_lineas(n_agencia, n_nro, v_fecha, v_total, v_anulado, n_fecha, n_monto,
+                                    n_anulado = 'N');
+    END IF;
   ELSE
     SET v_cerrado = b_linea_cerrada(o_fecha, o_loteria);
     IF NOT (n_loteria <=> o_loteria AND BINARY n_numero <=> BINARY o_numero AND BINARY n_signo <=> BINARY o_signo
@@ -126,8 +216,9 @@ BEGIN
 END$$
 
 -- The rule of prizes: only the payment.
-CREATE OR REPLACE PROCEDURE b_terminal_premios_agencia(IN p_igual TINYINT, IN o_estado CHAR(1), IN n_estado CHAR(1))
-  NO SQL
+CREATE OR REPLACE PROCEDURE b_terminal_premios_agencia(IN p_igual TINYINT, IN o_estado CHAR(1), IN n_estado CHAR(1),
+                                                       IN o_pago DATE, IN n_pago DATE)
+  READS SQL DATA
 BEGIN
   IF NOT p_igual THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un terminal solo registra el pago de un premio';
@@ -137,6 +228,12 @@ BEGIN
   END IF;
   IF o_estado = 'C' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El premio ya fue pagado';
+  END IF;
+  IF n_estado = 'C' AND NOT (n_pago <=> hoy()) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un premio se paga con la fecha de hoy';
+  END IF;
+  IF n_estado <> 'C' AND NOT (n_pago <=> o_pago) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La fecha de pago de un premio la pone solo su pago';
   END IF;
 END$$
 
@@ -173,6 +270,7 @@ BEGIN
 END$$
 
 CREATE OR REPLACE TRIGGER ren_tickets_terminal_alta BEFORE INSERT ON ren_tickets FOR EACH ROW
+  PRECEDES ren_tickets_clase_alta
 BEGIN
   IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
     IF @@in_transaction THEN
@@ -213,6 +311,10 @@ BEGIN
     IF @@in_transaction THEN
       CALL b_sin_xa();
     END IF;
+    -- A payment that names no date is paid today; one that names another is refused.
+    IF OLD.estado = 'N' AND NEW.estado = 'C' AND NEW.fecha_pago IS NULL THEN
+      SET NEW.fecha_pago = hoy();
+    END IF;
     CALL b_terminal_premios_agencia(
       NEW.id_premio <=> OLD.id_premio AND NEW.id_ren <=> OLD.id_ren AND NEW.fecha <=> OLD.fecha
       AND NEW.codigo_age <=> OLD.codigo_age AND NEW.codigo_ban <=> OLD.codigo_ban
@@ -220,7 +322,7 @@ BEGIN
       AND BINARY NEW.numero <=> BINARY OLD.numero AND BINARY NEW.signo <=> BINARY OLD.signo
       AND NEW.monto <=> OLD.monto AND NEW.valor_pre <=> OLD.valor_pre AND NEW.factor <=> OLD.factor
       AND NEW.tipo <=> OLD.tipo,
-      OLD.estado, NEW.estado);
+      OLD.estado, NEW.estado, OLD.fecha_pago, NEW.fecha_pago);
   END IF;
 END$$
 
