@@ -287,14 +287,21 @@ std::string twoDigits(int v) {
 
 // The form plainDecimal reads, checked without the double: digits with an optional sign and point,
 // one to nineteen of them (any such text is a finite number). `shown` as plainDecimal gives it.
-[[gnu::always_inline]] inline bool plainForm(const char* p, const char* end, bool& shown) {
+// `millionths`: the exact value in millionths of a number shown as it is stored with at most twelve
+// whole digits and six decimals, read in the same pass; ShownCells::kNoAmount for any other.
+[[gnu::always_inline]] inline bool plainForm(const char* p, const char* end, bool& shown, std::int64_t& millionths) {
+    static constexpr std::int64_t kScale[] = {1000000, 100000, 10000, 1000, 100, 10, 1};
     const char* const text = p;
-    if (p < end && *p == '-') ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
     const char* const first = p;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+    // Beyond nineteen digits the integer wraps, but such a text is refused below before it is used.
+    std::uint64_t digits = 0;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
     const char* const point = p;
     if (p < end && *p == '.')
-        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10;) ++p;
+        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
     if (p != end) return false;
     const bool hasPoint = point != end;
     const std::ptrdiff_t count = end - first - (hasPoint ? 1 : 0);
@@ -303,6 +310,14 @@ std::string twoDigits(int v) {
     const char f = *first;
     shown = (f >= '1' && f <= '9' && count <= 15 && (decimals < 0 || (decimals > 0 && end[-1] != '0'))) ||
             (end - text == 1 && f == '0');
+    // Shown: at most fifteen digits, so no wrap; twelve whole digits and six decimals stay below 10^18.
+    const std::ptrdiff_t places = decimals < 0 ? 0 : decimals;
+    if (shown && places <= 6 && count - places <= 12) {
+        const auto v = static_cast<std::int64_t>(digits) * kScale[places];
+        millionths = negative ? -v : v;
+    } else {
+        millionths = ShownCells::kNoAmount;
+    }
     return true;
 }
 
@@ -1344,7 +1359,7 @@ struct RowSink {
         used = 0;
     }
     [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
-                                            std::string_view text, bool escaped) {
+                                            std::string_view text, bool escaped, std::int64_t /*millionths*/) {
         if (used == row.cells.size()) row.cells.emplace_back();
         Cell& c = row.cells[used++];
         c.column = column;
@@ -1369,19 +1384,24 @@ struct RowSink {
 // Only what each cell shows, appended to a ShownCells.
 struct ShownSink {
     static constexpr bool kNumbers = false;   // a Number's double only where its text does not show it
-    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {}
+    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {
+        into.amounts.resize(cells, ShownCells::kNoAmount);
+    }
     ShownCells& into;
     std::uint32_t row = 0;
     bool started = false;    // the row has its line
-    std::size_t cells = 0;   // of into.cells, which holds room beyond them until finish()
-    void finish() { into.cells.resize(cells); }
+    std::size_t cells = 0;   // of into.cells and into.amounts, which hold room beyond them until finish()
+    void finish() {
+        into.cells.resize(cells);
+        into.amounts.resize(cells);
+    }
     std::string decoded, scratch;
     void beginRow(std::uint32_t r) {
         row = r;
         started = false;
     }
     [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
-                                            std::string_view text, bool escaped) {
+                                            std::string_view text, bool escaped, std::int64_t millionths) {
         std::string_view held = text;   // the text a Cell would hold
         if (escaped && mayHoldEscape(text)) {
             decoded.assign(text);
@@ -1403,7 +1423,11 @@ struct ShownSink {
             c.column = column;
             c.written = kind == CellKind::Text;
             c.end = static_cast<std::uint32_t>(into.text.size());
-            if (cells == into.cells.size()) into.cells.resize(cells + 4096);
+            if (cells == into.cells.size()) {
+                into.cells.resize(cells + 4096);
+                into.amounts.resize(cells + 4096);
+            }
+            into.amounts[cells] = kind == CellKind::Number && shown ? millionths : ShownCells::kNoAmount;
             into.cells[cells++] = c;
         }
         return held.size();
@@ -1774,6 +1798,7 @@ struct Workbook::Impl {
             double number = 0;
             std::string_view text;   // what the cell's text becomes; none when it has no data()
             bool escaped = false;    // a text that may hold _xHHHH_ escapes
+            std::int64_t millionths = ShownCells::kNoAmount;   // a Number's exact value, when read with its form
             const std::string_view v = trimmedView(whole);
             if (type == 's') {
                 if (hasV) {
@@ -1830,7 +1855,8 @@ struct Workbook::Impl {
                                         dateStyle[static_cast<std::size_t>(style)];
                     // A sink that keeps only the shown text needs no double for a number shown as it
                     // is stored: such a number is checked for its form and nothing more.
-                    const bool plain = Sink::kNumbers || isDate ? plainDecimal(b, e, number, shown) : plainForm(b, e, shown);
+                    const bool plain = Sink::kNumbers || isDate ? plainDecimal(b, e, number, shown)
+                                                                : plainForm(b, e, shown, millionths);
                     if (!plain) {
                         const auto r = std::from_chars(b, e, number);
                         if (r.ec != std::errc() || r.ptr != e || !std::isfinite(number))
@@ -1852,7 +1878,7 @@ struct Workbook::Impl {
             if (kind != CellKind::Empty) {
                 if (++cells > maxCells)
                     tooLarge("la hoja tiene más de " + std::to_string(maxCells) + " celdas con datos");
-                textBytes += sink.cell(cellCol, kind, number, shown, text, escaped);
+                textBytes += sink.cell(cellCol, kind, number, shown, text, escaped, millionths);
                 if (textBytes > limits.maxTextBytes) tooLarge("demasiado texto en la hoja");
             }
         };

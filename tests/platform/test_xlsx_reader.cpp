@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -425,6 +426,21 @@ TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
         EXPECT_EQ(got.lines[i].row, want.lines[i].row);
         EXPECT_EQ(got.lines[i].firstCell, want.lines[i].firstCell);
     }
+    // A number read with its text carries its exact value, the one its shown text spells; the plain
+    // amounts of the sheet (2500.75, 123456789012, -12.5, 0) all carry one.
+    ASSERT_EQ(got.amounts.size(), got.cells.size());
+    std::vector<std::string> carried;
+    for (std::size_t i = 0; i < got.cells.size(); ++i) {
+        if (got.amounts[i] == ShownCells::kNoAmount) continue;
+        const std::string shown = got.text.substr(i == 0 ? 0 : got.cells[i - 1].end,
+                                                  got.cells[i].end - (i == 0 ? 0 : got.cells[i - 1].end));
+        SCOPED_TRACE(shown);
+        EXPECT_FALSE(got.cells[i].written);
+        EXPECT_EQ(gvb::Decimal::parse(shown), gvb::Decimal::fromUnits(got.amounts[i], gvb::Decimal::kPlaces));
+        carried.push_back(shown);
+    }
+    for (const char* plain : {"2500.75", "123456789012", "-12.5", "0"})
+        EXPECT_NE(std::find(carried.begin(), carried.end(), plain), carried.end()) << plain;
     EXPECT_FALSE(got.over);
     EXPECT_EQ(gathered.firstRow, streamed.firstRow);
     EXPECT_EQ(gathered.lastRow, streamed.lastRow);
