@@ -707,25 +707,37 @@ public:
             return false;
         out.ref = std::string_view(ref, static_cast<std::size_t>(p - ref));
         ++p;
+        // A style of one digit and a type of one letter, as nearly every cell has them, taken whole
+        // from the six bytes that hold them; longer ones digit by digit and letter by letter.
         int style = 0;
         if (e - p >= 6 && std::memcmp(p, " s=\"", 4) == 0) {
-            p += 4;
-            const char* const from = p;
-            for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
-                if (p - from == 9) return false;
-                style = style * 10 + (*p - '0');
+            if (static_cast<unsigned char>(p[4] - '0') < 10 && p[5] == '"') {
+                style = p[4] - '0';
+                p += 6;
+            } else {
+                p += 4;
+                const char* const from = p;
+                for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
+                    if (p - from == 9) return false;
+                    style = style * 10 + (*p - '0');
+                }
+                if (p == from || *p != '"') return false;
+                ++p;
             }
-            if (p == from || *p != '"') return false;
-            ++p;
         }
         out.type = {};
         if (e - p >= 6 && std::memcmp(p, " t=\"", 4) == 0) {
-            p += 4;
-            const char* const from = p;
-            while (static_cast<unsigned char>((*p | 0x20) - 'a') < 26) ++p;
-            if (*p != '"') return false;
-            out.type = std::string_view(from, static_cast<std::size_t>(p - from));
-            ++p;
+            if (static_cast<unsigned char>((p[4] | 0x20) - 'a') < 26 && p[5] == '"') {
+                out.type = std::string_view(p + 4, 1);
+                p += 6;
+            } else {
+                p += 4;
+                const char* const from = p;
+                while (static_cast<unsigned char>((*p | 0x20) - 'a') < 26) ++p;
+                if (*p != '"') return false;
+                out.type = std::string_view(from, static_cast<std::size_t>(p - from));
+                ++p;
+            }
         }
         out.hasV = false;
         out.text = {};
