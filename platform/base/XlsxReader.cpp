@@ -32,6 +32,9 @@ constexpr std::uint32_t kMaxColumn = 16384;
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr std::size_t kMaxToken = 8u << 20;   // one tag or one run of text
 constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of a chunk usually leaves
+// A workbook file up to this size is read into memory whole before it is opened (Workbook::open).
+constexpr std::streamoff kWholeFileBytes = 8 << 20;
+
 // A sheet's XML from this size on inflates on a thread of its own: below it, starting the thread and
 // handing the pieces over (a few hundred microseconds on a virtual machine) cost about what the
 // overlap saves (some half a millisecond a megabyte with the fast inflater).
@@ -2102,6 +2105,20 @@ Workbook::~Workbook() = default;
 Workbook Workbook::open(const std::string& path, const Limits& limits) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
+    // A file of a few megabytes is read whole in one read and opened from memory: the archive's
+    // directory, then each part's header and bytes, read through the file took some dozen seeks and
+    // reads, some 5 % of the reading of a workbook of 2,000 lines. A larger file is read as it goes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0);
+    if (in && fileSize > 0 && fileSize <= kWholeFileBytes) {
+        std::string bytes(static_cast<std::size_t>(fileSize), '\0');
+        in.read(bytes.data(), fileSize);
+        if (in.gcount() != fileSize) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
+        return InflaterChoice::fromMemory(std::move(bytes), gvb::inflate::preferred(), limits);
+    }
+    in.clear();
+    in.seekg(0);
     std::string head(8, '\0');
     in.read(head.data(), 8);
     head.resize(static_cast<std::size_t>(in.gcount()));
