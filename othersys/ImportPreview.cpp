@@ -176,6 +176,7 @@ SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
     Gather::limit(shown);
     shown.lines.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes / 256, kMaxLines + 1)));
     shown.cells.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes / 40, kMaxCells + 1)));
+    shown.amounts.reserve(shown.cells.capacity());
     shown.text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, kMaxText + 1)));
     const xlsx::UsedRange used = book.gatherShown(sheet, shown);
     Gather g;
@@ -239,6 +240,11 @@ namespace {
 
 // The rule the server reads C2..C10 by: twelve whole digits, two decimals, a sign.
 constexpr amount::Rule kAmountRule{.integers = 12, .places = 2, .sign = true};
+// A number the workbook reader read with its text (in millionths, at most twelve whole digits, either
+// sign) is an amount of the rule as it stands when it is a whole number of hundredths.
+constexpr std::int64_t kReadAmountStep = 10000;
+static_assert(kAmountRule.sign && kAmountRule.integers >= 12 && kAmountRule.places == 2 && Decimal::kPlaces == 6,
+              "a number the reader read is an amount of the rule when its millionths are whole hundredths");
 
 // Why a cell held as text reads two ways, or empty: the providers' reading sent (`value`) against its
 // other readings (amount::provider::otherReading).
@@ -484,6 +490,7 @@ void Sheet::keepWithin(std::uint32_t first, std::uint32_t last, std::uint32_t le
         lines_ = std::move(kept.lines_);
         cells_ = std::move(kept.cells_);
         text_ = std::move(kept.text_);
+        amounts_ = std::move(kept.amounts_);   // none: the texts are read again
     }
     if (first != 1)
         for (Line& l : lines_) l.row -= first - 1;
@@ -583,15 +590,22 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
             bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
             hasCode = hasCode || column == layout.codeColumn;
             if (column >= 2 && column <= 10) {
-                // Most fields are plain numbers, read at once; one held as text with a point may read two ways.
-                const bool twoWays = sheet.cellAt(i).written && hasMarks(t);
+                // Most fields are numbers the reader already read: whole millionths of cents (at most two
+                // places, twelve whole digits by the reader's bound) are the amount. The rest are read
+                // from their text, plain ones at once; one held as text with a point may read two ways.
                 Decimal& amount = amounts[static_cast<std::size_t>(column)];
-                amount::Reading r;
-                if (!twoWays && amount::readPlain(t, kAmountRule, r) && r) {
-                    amount = r.value;
+                const std::int64_t known = sheet.amountAt(i);
+                if (known != Sheet::kNoAmount && known % kReadAmountStep == 0) {
+                    amount = Decimal::fromUnits(known, Decimal::kPlaces);
                 } else {
-                    amount = Decimal();
-                    readOther(t, column, layout.sent[static_cast<std::size_t>(column)] >= 1, twoWays, amount, faults);
+                    const bool twoWays = sheet.cellAt(i).written && hasMarks(t);
+                    amount::Reading r;
+                    if (!twoWays && amount::readPlain(t, kAmountRule, r) && r) {
+                        amount = r.value;
+                    } else {
+                        amount = Decimal();
+                        readOther(t, column, layout.sent[static_cast<std::size_t>(column)] >= 1, twoWays, amount, faults);
+                    }
                 }
                 read |= 1u << column;
             }

@@ -119,6 +119,7 @@ public:
         lines_ = std::move(shown.lines);
         cells_ = std::move(shown.cells);
         text_ = std::move(shown.text);
+        amounts_ = std::move(shown.amounts);
     }
     const std::vector<Line>& lines() const { return lines_; }
     std::size_t lineEnd(std::size_t line) const {
@@ -129,6 +130,10 @@ public:
         const std::uint32_t from = i == 0 ? 0 : cells_[i - 1].end;
         return std::string_view(text_.data() + from, cells_[i].end - from);
     }
+    // The exact value, in millionths, of a number cell the workbook reader read with its text
+    // (xlsx::ShownCells::amounts); kNoAmount when none was read (the text is then read again).
+    static constexpr std::int64_t kNoAmount = xlsx::ShownCells::kNoAmount;
+    std::int64_t amountAt(std::size_t i) const { return amounts_.size() == cells_.size() ? amounts_[i] : kNoAmount; }
     std::string_view block() const { return text_; }   // every cell's text, one after the other
     // The block itself, taken out: the sheet is left without its texts.
     std::string takeBlock() { return std::move(text_); }
@@ -137,6 +142,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Cell> cells_;
     std::string text_;
+    std::vector<std::int64_t> amounts_;   // beside cells_, or empty
 };
 
 struct SheetResult {

@@ -32,6 +32,9 @@ constexpr std::uint32_t kMaxColumn = 16384;
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr std::size_t kMaxToken = 8u << 20;   // one tag or one run of text
 constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of a chunk usually leaves
+// A workbook file up to this size is read into memory whole before it is opened (Workbook::open).
+constexpr std::streamoff kWholeFileBytes = 8 << 20;
+
 // A sheet's XML from this size on inflates on a thread of its own: below it, starting the thread and
 // handing the pieces over (a few hundred microseconds on a virtual machine) cost about what the
 // overlap saves (some half a millisecond a megabyte with the fast inflater).
@@ -287,14 +290,21 @@ std::string twoDigits(int v) {
 
 // The form plainDecimal reads, checked without the double: digits with an optional sign and point,
 // one to nineteen of them (any such text is a finite number). `shown` as plainDecimal gives it.
-[[gnu::always_inline]] inline bool plainForm(const char* p, const char* end, bool& shown) {
+// `millionths`: the exact value in millionths of a number shown as it is stored with at most twelve
+// whole digits and six decimals, read in the same pass; ShownCells::kNoAmount for any other.
+[[gnu::always_inline]] inline bool plainForm(const char* p, const char* end, bool& shown, std::int64_t& millionths) {
+    static constexpr std::int64_t kScale[] = {1000000, 100000, 10000, 1000, 100, 10, 1};
     const char* const text = p;
-    if (p < end && *p == '-') ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
     const char* const first = p;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+    // Beyond nineteen digits the integer wraps, but such a text is refused below before it is used.
+    std::uint64_t digits = 0;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
     const char* const point = p;
     if (p < end && *p == '.')
-        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10;) ++p;
+        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
     if (p != end) return false;
     const bool hasPoint = point != end;
     const std::ptrdiff_t count = end - first - (hasPoint ? 1 : 0);
@@ -303,6 +313,14 @@ std::string twoDigits(int v) {
     const char f = *first;
     shown = (f >= '1' && f <= '9' && count <= 15 && (decimals < 0 || (decimals > 0 && end[-1] != '0'))) ||
             (end - text == 1 && f == '0');
+    // Shown: at most fifteen digits, so no wrap; twelve whole digits and six decimals stay below 10^18.
+    const std::ptrdiff_t places = decimals < 0 ? 0 : decimals;
+    if (shown && places <= 6 && count - places <= 12) {
+        const auto v = static_cast<std::int64_t>(digits) * kScale[places];
+        millionths = negative ? -v : v;
+    } else {
+        millionths = ShownCells::kNoAmount;
+    }
     return true;
 }
 
@@ -692,25 +710,37 @@ public:
             return false;
         out.ref = std::string_view(ref, static_cast<std::size_t>(p - ref));
         ++p;
+        // A style of one digit and a type of one letter, as nearly every cell has them, taken whole
+        // from the six bytes that hold them; longer ones digit by digit and letter by letter.
         int style = 0;
         if (e - p >= 6 && std::memcmp(p, " s=\"", 4) == 0) {
-            p += 4;
-            const char* const from = p;
-            for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
-                if (p - from == 9) return false;
-                style = style * 10 + (*p - '0');
+            if (static_cast<unsigned char>(p[4] - '0') < 10 && p[5] == '"') {
+                style = p[4] - '0';
+                p += 6;
+            } else {
+                p += 4;
+                const char* const from = p;
+                for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
+                    if (p - from == 9) return false;
+                    style = style * 10 + (*p - '0');
+                }
+                if (p == from || *p != '"') return false;
+                ++p;
             }
-            if (p == from || *p != '"') return false;
-            ++p;
         }
         out.type = {};
         if (e - p >= 6 && std::memcmp(p, " t=\"", 4) == 0) {
-            p += 4;
-            const char* const from = p;
-            while (static_cast<unsigned char>((*p | 0x20) - 'a') < 26) ++p;
-            if (*p != '"') return false;
-            out.type = std::string_view(from, static_cast<std::size_t>(p - from));
-            ++p;
+            if (static_cast<unsigned char>((p[4] | 0x20) - 'a') < 26 && p[5] == '"') {
+                out.type = std::string_view(p + 4, 1);
+                p += 6;
+            } else {
+                p += 4;
+                const char* const from = p;
+                while (static_cast<unsigned char>((*p | 0x20) - 'a') < 26) ++p;
+                if (*p != '"') return false;
+                out.type = std::string_view(from, static_cast<std::size_t>(p - from));
+                ++p;
+            }
         }
         out.hasV = false;
         out.text = {};
@@ -1344,7 +1374,7 @@ struct RowSink {
         used = 0;
     }
     [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
-                                            std::string_view text, bool escaped) {
+                                            std::string_view text, bool escaped, std::int64_t /*millionths*/) {
         if (used == row.cells.size()) row.cells.emplace_back();
         Cell& c = row.cells[used++];
         c.column = column;
@@ -1369,19 +1399,24 @@ struct RowSink {
 // Only what each cell shows, appended to a ShownCells.
 struct ShownSink {
     static constexpr bool kNumbers = false;   // a Number's double only where its text does not show it
-    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {}
+    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {
+        into.amounts.resize(cells, ShownCells::kNoAmount);
+    }
     ShownCells& into;
     std::uint32_t row = 0;
     bool started = false;    // the row has its line
-    std::size_t cells = 0;   // of into.cells, which holds room beyond them until finish()
-    void finish() { into.cells.resize(cells); }
+    std::size_t cells = 0;   // of into.cells and into.amounts, which hold room beyond them until finish()
+    void finish() {
+        into.cells.resize(cells);
+        into.amounts.resize(cells);
+    }
     std::string decoded, scratch;
     void beginRow(std::uint32_t r) {
         row = r;
         started = false;
     }
     [[gnu::always_inline]] std::size_t cell(std::uint32_t column, CellKind kind, double number, bool shown,
-                                            std::string_view text, bool escaped) {
+                                            std::string_view text, bool escaped, std::int64_t millionths) {
         std::string_view held = text;   // the text a Cell would hold
         if (escaped && mayHoldEscape(text)) {
             decoded.assign(text);
@@ -1403,7 +1438,11 @@ struct ShownSink {
             c.column = column;
             c.written = kind == CellKind::Text;
             c.end = static_cast<std::uint32_t>(into.text.size());
-            if (cells == into.cells.size()) into.cells.resize(cells + 4096);
+            if (cells == into.cells.size()) {
+                into.cells.resize(cells + 4096);
+                into.amounts.resize(cells + 4096);
+            }
+            into.amounts[cells] = kind == CellKind::Number && shown ? millionths : ShownCells::kNoAmount;
             into.cells[cells++] = c;
         }
         return held.size();
@@ -1774,6 +1813,7 @@ struct Workbook::Impl {
             double number = 0;
             std::string_view text;   // what the cell's text becomes; none when it has no data()
             bool escaped = false;    // a text that may hold _xHHHH_ escapes
+            std::int64_t millionths = ShownCells::kNoAmount;   // a Number's exact value, when read with its form
             const std::string_view v = trimmedView(whole);
             if (type == 's') {
                 if (hasV) {
@@ -1830,7 +1870,8 @@ struct Workbook::Impl {
                                         dateStyle[static_cast<std::size_t>(style)];
                     // A sink that keeps only the shown text needs no double for a number shown as it
                     // is stored: such a number is checked for its form and nothing more.
-                    const bool plain = Sink::kNumbers || isDate ? plainDecimal(b, e, number, shown) : plainForm(b, e, shown);
+                    const bool plain = Sink::kNumbers || isDate ? plainDecimal(b, e, number, shown)
+                                                                : plainForm(b, e, shown, millionths);
                     if (!plain) {
                         const auto r = std::from_chars(b, e, number);
                         if (r.ec != std::errc() || r.ptr != e || !std::isfinite(number))
@@ -1852,7 +1893,7 @@ struct Workbook::Impl {
             if (kind != CellKind::Empty) {
                 if (++cells > maxCells)
                     tooLarge("la hoja tiene más de " + std::to_string(maxCells) + " celdas con datos");
-                textBytes += sink.cell(cellCol, kind, number, shown, text, escaped);
+                textBytes += sink.cell(cellCol, kind, number, shown, text, escaped, millionths);
                 if (textBytes > limits.maxTextBytes) tooLarge("demasiado texto en la hoja");
             }
         };
@@ -2064,6 +2105,20 @@ Workbook::~Workbook() = default;
 Workbook Workbook::open(const std::string& path, const Limits& limits) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
+    // A file of a few megabytes is read whole in one read and opened from memory: the archive's
+    // directory, then each part's header and bytes, read through the file took some dozen seeks and
+    // reads, some 5 % of the reading of a workbook of 2,000 lines. A larger file is read as it goes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0);
+    if (in && fileSize > 0 && fileSize <= kWholeFileBytes) {
+        std::string bytes(static_cast<std::size_t>(fileSize), '\0');
+        in.read(bytes.data(), fileSize);
+        if (in.gcount() != fileSize) throw Error(Error::CannotOpen, "no se puede leer el archivo " + path);
+        return InflaterChoice::fromMemory(std::move(bytes), gvb::inflate::preferred(), limits);
+    }
+    in.clear();
+    in.seekg(0);
     std::string head(8, '\0');
     in.read(head.data(), 8);
     head.resize(static_cast<std::size_t>(in.gcount()));

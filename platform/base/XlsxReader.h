@@ -139,6 +139,11 @@ struct ShownCells {
     std::vector<Line> lines;
     std::vector<Cell> cells;
     std::string text;
+    // Beside each cell, one for each: the exact decimal of a Number shown as it is stored, with at
+    // most twelve whole digits and six decimals, in millionths (its text read once, by the reader,
+    // so that the caller need not read it again); kNoAmount for any other cell.
+    static constexpr std::int64_t kNoAmount = INT64_MIN;
+    std::vector<std::int64_t> amounts;
     // The stream stops at the end of the row that brings more than these; `over` then says so.
     std::size_t maxLines = SIZE_MAX, maxCells = SIZE_MAX, maxText = SIZE_MAX;
     bool over = false;

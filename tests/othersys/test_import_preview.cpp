@@ -2,6 +2,7 @@
 // and the totals; the layout a system's row gives, and the layouts that are refused.
 #include "othersys/ImportPreview.h"
 #include "platform/base/Amount.h"
+#include "tests/support/WorkbookParts.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,51 @@ TEST(ImportPreview, MarksTheLinesTheServerWouldRefuse) {
     EXPECT_EQ(p.marks, (std::vector<std::string>{
                            "", "Sin codigo alterno",
                            "Sin codigo alterno; C2: \"x\" no es un número válido (decimales con punto, miles con coma)"}));
+}
+
+// A workbook's number cells, whose values the reader reads once with their texts, give the lines, marks
+// and totals the same shown texts give as delimited text (read from the text): amounts at the rule's
+// bounds, one place or twelve digits too many, numbers shown otherwise than stored, either sign.
+TEST(ImportPreview, AWorkbooksNumbersPreviewAsTheirShownTexts) {
+    // Each line: its stored numbers (columns B to E), then the same as they show.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+        {{"1000", "-2.5", "0", "999999999999.99"}, "1000,-2.5,0,999999999999.99"},
+        {{"1.125", "1", "2", "3"}, "1.125,1,2,3"},
+        {{"1234567890123", "1", "2", "3"}, "1234567890123,1,2,3"},
+        {{"12.345678", "1", "-1.5", "12.3456789"}, "12.345678,1,-1.5,12.3456789"},
+        {{"1.50", "1E+3", "-0", "0.1"}, "1.5,1000,0,0.1"},
+        {{"-999999999999.99", "250.05", "7", "0.01"}, "-999999999999.99,250.05,7,0.01"},
+    };
+    std::string rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>H</t></is></c></row>)";
+    std::string csv = "H\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string r = std::to_string(i + 2);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>X-" + r + "</t></is></c>";
+        for (std::size_t c = 0; c < lines[i].first.size(); ++c)
+            rows += "<c r=\"" + std::string(1, static_cast<char>('B' + c)) + r + "\"><v>" + lines[i].first[c] + "</v></c>";
+        rows += "</row>";
+        csv += "X-" + r + "," + lines[i].second + "\n";
+    }
+    const std::string styles =
+        R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs count="1"><xf numFmtId="0"/></cellXfs></styleSheet>)";
+    const SheetResult fromBook = readSheetBytes(test::oneSheetBook(rows, {}, styles), ".xlsx", 2);
+    const SheetResult fromText = readSheetBytes(csv, ".csv", 2);
+    ASSERT_TRUE(fromBook.sheet) << fromBook.problem;
+    ASSERT_TRUE(fromText.sheet) << fromText.problem;
+    Layout l = layout({}, false, 2);
+    l.codeColumn = 1;
+    for (int c = 2; c <= 5; ++c) l.sent[static_cast<std::size_t>(c)] = 1;
+    const Preview book = build(l, *fromBook.sheet), text = build(l, *fromText.sheet);
+    EXPECT_EQ(shown(book), shown(text));
+    EXPECT_EQ(book.marks, text.marks);
+    EXPECT_EQ(book.marks[0], "");
+    EXPECT_EQ(book.marks[1], "C2 admite 2 decimales: \"1.125\"");
+    EXPECT_EQ(book.marked(), 3);
+    for (std::size_t c = 2; c <= 5; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(book.totals[c], text.totals[c]);
+    }
+    EXPECT_EQ(book.totals[3].toString(), "1247.55") << "-2.5 + 1000 + 250.05 (the marked lines left out)";
 }
 
 TEST(ImportPreview, ACellWithNulOrTextThatIsNotUtf8RefusesTheFile) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -425,6 +426,21 @@ TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
         EXPECT_EQ(got.lines[i].row, want.lines[i].row);
         EXPECT_EQ(got.lines[i].firstCell, want.lines[i].firstCell);
     }
+    // A number read with its text carries its exact value, the one its shown text spells; the plain
+    // amounts of the sheet (2500.75, 123456789012, -12.5, 0) all carry one.
+    ASSERT_EQ(got.amounts.size(), got.cells.size());
+    std::vector<std::string> carried;
+    for (std::size_t i = 0; i < got.cells.size(); ++i) {
+        if (got.amounts[i] == ShownCells::kNoAmount) continue;
+        const std::string shown = got.text.substr(i == 0 ? 0 : got.cells[i - 1].end,
+                                                  got.cells[i].end - (i == 0 ? 0 : got.cells[i - 1].end));
+        SCOPED_TRACE(shown);
+        EXPECT_FALSE(got.cells[i].written);
+        EXPECT_EQ(gvb::Decimal::parse(shown), gvb::Decimal::fromUnits(got.amounts[i], gvb::Decimal::kPlaces));
+        carried.push_back(shown);
+    }
+    for (const char* plain : {"2500.75", "123456789012", "-12.5", "0"})
+        EXPECT_NE(std::find(carried.begin(), carried.end(), plain), carried.end()) << plain;
     EXPECT_FALSE(got.over);
     EXPECT_EQ(gathered.firstRow, streamed.firstRow);
     EXPECT_EQ(gathered.lastRow, streamed.lastRow);
@@ -764,13 +780,53 @@ TEST(XlsxReader, EncryptedZipEntryIsRefused) {
     }
 }
 
+// A small file is read whole into memory before it is opened, a large one (here past 8 MB by a part
+// the reader never reads) through the file as it goes: both read alike and are refused alike.
 TEST(XlsxReader, OpensFilesAndReportsMissingOnes) {
     const std::string path = testing::TempDir() + "/reader_file.xlsx";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << book(R"(<row r="1"><c r="B1" t="s"><v>0</v></c></row>)");
+    const std::string rows = R"(<row r="1"><c r="B1" t="s"><v>0</v></c><c r="C1" s="4"><v>2.5</v></c></row>)";
+    std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    for (const std::size_t pad : {std::size_t{0}, std::size_t{9} << 20}) {
+        SCOPED_TRACE(pad);
+        Parts extra;
+        if (pad) {   // bytes that do not compress
+            std::string& bin = extra["xl/media/pad.bin"];
+            std::uint32_t x = 1;
+            for (std::size_t i = 0; i < pad; ++i) bin += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+        }
+        const std::string whole = book(rows, extra);
+        ASSERT_EQ(whole.size() > (8u << 20), pad > 0);
+        struct Case {
+            const char* what;
+            std::string bytes;
+            Error::Code code;
+        };
+        const Case cases[] = {
+            {"truncated", whole.substr(0, whole.size() - 100), Error::Corrupt},
+            {"text", "Agencia;Venta\n0001;25.00\n" + std::string(pad, ' '), Error::NotXlsx},
+            {"Excel 97-2003", ole + std::string(pad, '\0'), Error::OldFormat},
+        };
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << whole;
+        }
+        const SheetData d = Workbook::open(path).read(0);
+        EXPECT_EQ(display(d, 1, 2), "007");
+        EXPECT_EQ(display(d, 1, 3), "2.5");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            {
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out << c.bytes;
+            }
+            try {
+                Workbook::open(path).read(0);
+                ADD_FAILURE() << "accepted";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), c.code) << e.what();
+            }
+        }
     }
-    EXPECT_EQ(display(Workbook::open(path).read(0), 1, 2), "007");
     try {
         Workbook::open(path + ".no");
         FAIL();
