@@ -940,6 +940,14 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
         {newTicket("5006", "5"), "fecha de su ticket"},
         {newTicket("5007", "5", "X"), "anulado o en anulacion"},
         {newTicket("5007", "5", "S"), "anulado o en anulacion"},
+        // A state of annulment the settlement counts neither way, taken to step around the checks and
+        // then left for 'N'.
+        {"INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado) VALUES "
+         "(5001, 'A1', '2026-12-14', 'TERMINAL', '123', 1000.00, 'Z')",
+         "valida (N) o anulada (S)"},
+        {"UPDATE ren_tickets SET anulado = 'Z' WHERE id_ren = " + won, "solo pasa de valida (N) a anulada (S)"},
+        {newTicket("5100", "5", "Z"), "valido (N), en anulacion (X) o anulado (S)"},
+        {"UPDATE tickets SET anulado = 'Z'" + key + "5001", "no admite ese cambio"},
     };
     int accepted = 0;
     for (const auto& c : cases) {
@@ -1080,6 +1088,60 @@ TEST_F(Premiun, LinesSentAtOnceOntoOneTicketStayWithinItsTotal) {
                              "nro_ticket = " +
                              nro),
                       "1");
+        }
+    }
+}
+
+// Devices of one agency that each sell a ticket of their own in one transaction, the ticket first and
+// then its lines: two and four at once end as one after the other, every sale kept, none refused.
+TEST_F(Premiun, DevicesOfOneAgencySellAtOnceAsInTurn) {
+    agencyValues();
+    for (const bool atOnce : {false, true}) {
+        for (const int writers : {2, 4}) {
+            std::vector<std::unique_ptr<gvb::db::Connection>> c;
+            for (int i = 0; i < writers; ++i) {
+                c.push_back(std::make_unique<gvb::db::Connection>());
+                ASSERT_TRUE(connectTerminal(*c.back()));
+            }
+            const int base = 5300 + (atOnce ? 10 : 0) + writers * 100;
+            std::atomic<int> sold{0}, ready{0};
+            std::vector<std::string> errors(static_cast<std::size_t>(writers));
+            auto sell = [&](int i) {
+                auto& k = *c[static_cast<std::size_t>(i)];
+                const std::string nro = std::to_string(base + i);
+                ++ready;
+                while (atOnce && ready.load() < writers) std::this_thread::yield();
+                const std::string lines =
+                                      "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, "
+                                      "monto) VALUES (" +
+                                      nro + ", 'A1', '2026-12-14', 'TERMINAL', '123', 2.00)",
+                                  ticket =
+                                      "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " +
+                                      nro + ", '2026-12-14', 2.00)";
+                const bool ok = k.execute("START TRANSACTION") && k.execute(ticket) &&
+                                (std::this_thread::sleep_for(std::chrono::milliseconds(atOnce ? 300 : 0)), true) &&
+                                k.execute(lines) && k.execute("COMMIT");
+                if (ok)
+                    ++sold;
+                else {
+                    errors[static_cast<std::size_t>(i)] = k.lastError().message;
+                    k.execute("ROLLBACK");
+                }
+            };
+            if (atOnce) {
+                std::vector<std::thread> threads;
+                for (int i = 0; i < writers; ++i) threads.emplace_back(sell, i);
+                for (auto& th : threads) th.join();
+            } else {
+                for (int i = 0; i < writers; ++i) sell(i);
+            }
+            std::printf("%d devices %s, ticket first: %d sales kept\n", writers, atOnce ? "at once" : "in turn",
+                        sold.load());
+            EXPECT_EQ(sold.load(), writers) << ::testing::PrintToString(errors);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets t JOIN ren_tickets r ON r.cod_agencia = t.cod_agencia AND "
+                             "r.nro_ticket = t.nro_ticket WHERE t.cod_agencia = 'A1' AND t.nro_ticket BETWEEN " +
+                             std::to_string(base) + " AND " + std::to_string(base + writers - 1)),
+                      std::to_string(writers));
         }
     }
 }

@@ -595,13 +595,24 @@ TEST_F(Vigia, AHolderOfATablesMetadataThatKeepsSendingStatementsIsEndedAt40s) {
     std::jthread pulso([&] {
         while (sigue && holder->execute("DO 0")) std::this_thread::sleep_for(std::chrono::seconds(3));
     });
+    // A console's long statement of its own on another table, begun while the alteration waits: no holder.
+    auto informe = conexion();
+    const unsigned long informeId = informe->threadId();
+    ASSERT_TRUE(informe->execute("SET @b = REPEAT('texto ', 20000)"));
     db::Connection admin;
     ASSERT_TRUE(admin.connect(db().adminParams()));
     ASSERT_TRUE(admin.execute("SET SESSION lock_wait_timeout = 50"));
+    std::jthread largo([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        informe->execute("SELECT clave, BENCHMARK(100000000, b_texto_linea(@b)) FROM bloqueos LIMIT 1");
+    });
     EXPECT_TRUE(admin.execute("LOCK TABLES ren_tickets WRITE")) << admin.lastError().message;
     ASSERT_TRUE(admin.execute("UNLOCK TABLES"));
     sigue = false;
     pulso.join();
+    EXPECT_TRUE(viva(informeId)) << auditoria();
+    exec("KILL QUERY " + std::to_string(informeId));
+    largo.join();
     EXPECT_FALSE(viva(id));
     EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(id) +
                        " de la cuenta gvb_consola terminada: % dentro de una transaccion que retenia "

@@ -47,7 +47,9 @@
 -- holds a metadata lock on a table of this database is ended when its connection has been idle 5 s
 -- while a connection of this database waits for a table's metadata lock, or 20 s with no such wait; or
 -- is asleep; or, once that wait has lasted 40 s, whatever it does (a client sending a trivial statement
--- every few seconds is never idle), a writer's marked transaction excepted.
+-- every few seconds is never idle) if its transaction began before the wait and outlives its statements
+-- (a statement of its own, a report or a routine's call, is left to end), a writer's marked transaction
+-- excepted.
 -- The victim's wait then ends with its lock taken. Each connection ended leaves one audit row (bank and
 -- user of the session it was bound to, else the account's name; origin the connection's address):
 -- the connection, the account, what it was doing, the locks it held (table and key) and the connections
@@ -230,10 +232,16 @@ BEGIN
       FROM information_schema.METADATA_LOCK_INFO x
       JOIN information_schema.PROCESSLIST p ON p.ID = x.THREAD_ID
       LEFT JOIN b_vigia_marcas mk ON mk.conexion = p.ID
+      LEFT JOIN information_schema.INNODB_TRX t ON t.trx_mysql_thread_id = p.ID
      WHERE x.TABLE_SCHEMA = DATABASE() AND x.LOCK_TYPE = 'Table metadata lock' AND p.ID <> CONNECTION_ID()
        AND ((p.COMMAND = 'Sleep' AND p.TIME_MS >= IF(v_mdl, 5000, 20000))
             OR (p.STATE = 'User sleep' AND (v_mdl OR p.TIME_MS >= 5000))
             OR (v_mdl_s >= 40 AND IFNULL(p.STATE, '') <> 'Waiting for table metadata lock'
+                -- a transaction held across statements (between two, or in one begun after it), begun
+                -- before the wait: a statement of its own (a report, a routine's call) is no such holder
+                AND (p.COMMAND = 'Sleep'
+                     OR TIMESTAMPDIFF(MICROSECOND, t.trx_started, NOW()) DIV 1000 > p.TIME_MS + 1000)
+                AND (t.trx_started IS NULL OR t.trx_started <= NOW() - INTERVAL v_mdl_s SECOND)
                 AND NOT (LOCATE(CONCAT(',', p.ID, ':', IFNULL(mk.limpias, 0), ':'), CONCAT(',', v_marcas)) > 0
                          AND NOT FIND_IN_SET(CONCAT(p.ID, ':', IFNULL(mk.limpias, 0), ':', IFNULL(mk.version, 0)),
                                              v_marcas))))

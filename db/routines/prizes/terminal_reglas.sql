@@ -88,6 +88,9 @@ BEGIN
     IF NOT n_monto > 0 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El total de un ticket debe ser mayor que cero';
     END IF;
+    IF NOT (n_anulado <=> 'N' OR n_anulado <=> 'X' OR n_anulado <=> 'S') THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un ticket se escribe valido (N), en anulacion (X) o anulado (S)';
+    END IF;
     IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia del ticket no existe';
     END IF;
@@ -114,6 +117,12 @@ BEGIN
     END IF;
     IF v_cerrado AND NOT (n_anulado <=> o_anulado) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = ' No se puede Anular Ticket...Algunas loterias Cerradas';
+    END IF;
+    -- Its annulment moves only along its way: valid to requested or annulled, requested to annulled or
+    -- (a request given up) back to valid.
+    IF NOT (n_anulado <=> o_anulado) AND NOT ((o_anulado = 'N' AND n_anulado IN ('X', 'S'))
+                                            OR (o_anulado = 'X' AND n_anulado IN ('S', 'N'))) THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El estado de anulacion del ticket no admite ese cambio';
     END IF;
   END IF;
 END$$
@@ -173,10 +182,15 @@ BEGIN
     -- Its ticket, when it is there, locked first, before anything reads: the lines of the ticket read
     -- after the lock are then those of every writer that held it before (a line sent at once on
     -- another connection is summed in turn). A ticket not there yet (its lines come first) leaves
-    -- the gap of its key locked until the transaction ends.
+    -- the gap of its key locked until the transaction ends: two devices of one agency that both write
+    -- their lines first at the same moment may meet in that gap, and one is answered with a deadlock
+    -- to send again (a ticket written first, as the terminals' program does, takes no such gap).
     SELECT fecha, monto_total, anulado INTO v_fecha, v_total, v_anulado
       FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro FOR UPDATE;
     CALL b_terminal_linea_nueva(n_fecha, n_loteria);
+    IF NOT (n_anulado <=> 'N' OR n_anulado <=> 'S') THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada se escribe valida (N) o anulada (S)';
+    END IF;
     IF NOT n_monto > 0 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El monto de una jugada debe ser mayor que cero';
     END IF;
@@ -204,6 +218,11 @@ BEGIN
     END IF;
     IF o_anulado = 'S' AND NOT (n_anulado <=> 'S') THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada anulada no vuelve a ser valida';
+    END IF;
+    -- Its annulment is the one change: valid to annulled. Any other state (one the settlement does not
+    -- count as valid) taken and then left would bring back a line without its ticket's checks.
+    IF NOT (n_anulado <=> o_anulado) AND NOT (o_anulado = 'N' AND n_anulado = 'S') THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada solo pasa de valida (N) a anulada (S)';
     END IF;
   END IF;
 END$$
