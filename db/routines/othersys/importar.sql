@@ -779,7 +779,7 @@ BEGIN
               LEFT JOIN ots_formula op ON op.formula = k.fp COLLATE utf8mb4_bin
               LEFT JOIN ots_formula oq ON k.dq <> 0 AND k.fq <> '' AND oq.formula = k.fq COLLATE utf8mb4_bin
               LEFT JOIN ots_formula ou ON k.fu <> '' AND ou.formula = k.fu COLLATE utf8mb4_bin
-             WHERE ots_margen_alcanza(k.clase, k.codigo) AND ots_en_red(k.clase, k.codigo, v_banca)
+             WHERE ots_en_red(k.clase, k.codigo, v_banca)
                AND ots_tomada(v_sis, v_dia, k.clase, k.codigo, v_banca) IS NULL) x
    WHERE x.v2 IS NOT NULL AND x.v3 IS NOT NULL AND x.v4 IS NOT NULL AND x.v5 IS NOT NULL AND x.v6 IS NOT NULL
      AND x.v7 IS NOT NULL AND x.v8 IS NOT NULL AND x.v9 IS NOT NULL AND x.v10 IS NOT NULL;
@@ -804,10 +804,10 @@ BEGIN
   -- code the batch keeps the last one sent (each replaces the one before): only that one is judged.
   -- (Joined as text in one statement, not appended a line at a time: an append to a JSON array reads the
   -- whole array again.)
-  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(n, cod2, clase, codigo, utilidad, utilidad_total, queda) ORDER BY n
-                             SEPARATOR ', '), '')
+  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(n, cod2, clase, codigo, utilidad, utilidad_total, queda, 0, ventas, comision,
+                                        premios) ORDER BY n SEPARATOR ', '), '')
     INTO v_juzgar
-    FROM (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda, fuera,
+    FROM (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda, ventas, comision, premios, fuera,
                  ROW_NUMBER() OVER (PARTITION BY cod2 ORDER BY n DESC) AS ultima
             FROM ots_calculo) x
    WHERE x.ultima = 1 AND NOT x.fuera;
@@ -828,7 +828,6 @@ BEGIN
                 ON f.cod_agencia = h.cod_agencia
              WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND f.cod_agencia IS NULL
                AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
-               AND ots_margen_alcanza('A', h.cod_agencia)
                AND NOT EXISTS (SELECT 1
                                  FROM (SELECT LEFT(TRIM(IFNULL(x.cod, '')), 30) AS cod_2
                                          FROM JSON_TABLE(IFNULL(p_fuera, '[]'), '$[*]' COLUMNS (
