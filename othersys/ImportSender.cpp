@@ -203,7 +203,7 @@ std::string ImportSender::linesJson(const pv::Preview& p, int codeColumn, const 
 }
 
 bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::Layout& layout, const pv::Codes& codes,
-                              bool anyGuarded, const QString& system, const QDate& day) {
+                              const QString& system, const QDate& day) {
     p.kept.clear();
     std::vector<std::size_t> rows;
     nlohmann::json leftOut = nlohmann::json::array();
@@ -212,11 +212,10 @@ bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::
             leftOut.push_back(std::string(p.rows[r][layout.codeColumn]));
             continue;
         }
-        const auto code = codes.find(std::string(p.rows[r][layout.codeColumn]));
-        if (code != codes.end() && code->second.guarded) rows.push_back(r);
+        // Every line of a code of the system: the server picks those it judges one by one, as the
+        // closing does (a line's reach depends on every line below the same sub-bank).
+        if (codes.find(std::string(p.rows[r][layout.codeColumn])) != codes.end()) rows.push_back(r);
     }
-    // A day row the file drops can leave a code short even when no line of the file posts to one.
-    if (!anyGuarded) return true;
     const std::string ask =
         gvb::callText(QStringLiteral("his_sistemas_margen"),
                       {system, day,

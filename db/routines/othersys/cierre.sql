@@ -78,11 +78,14 @@
 -- (the change of the day and of the release day it posts again) and ots_columna_fuera, and ots_margen_lote(system,
 -- day, bank, session, lines, locking), the lines set aside because their postings would leave a code they
 -- post to (their own or a sub-bank's rolled-up row) no room (the closing's and the import preview's
--- question, his_sistemas_margen), over the lines ots_margen_alcanza names.
+-- question, his_sistemas_margen).
 -- The roll-up of one level before ots_derivar_nivel derived every rolled-up row of the day.
 DROP PROCEDURE IF EXISTS ots_sumar_nivel;
 -- The bound of a release's reach before a release followed the code's last release (ots_liberado_desde).
 DROP FUNCTION IF EXISTS ots_libera_hasta;
+-- The codes near the range's edge or with a fixed charge or a loan, before the preview sent every line
+-- and the closing's own criterion picked those it judges one by one.
+DROP FUNCTION IF EXISTS ots_margen_alcanza;
 
 DELIMITER $$
 
@@ -675,25 +678,6 @@ CREATE OR REPLACE FUNCTION ots_padre(p_clase CHAR(1), p_codigo TEXT)
   READS SQL DATA
   RETURN IF(p_clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = p_codigo),
             (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = p_codigo))$$
-
--- 1 when a line of kind p_clase for code p_codigo posts to a code with an active fixed charge or a loan
--- (acc_margen_cuida), or to one with a figure of a day row beyond half the range: its own, or a sub-bank
--- above it, whose rolled-up row takes the line's figures. Only such a line of figures of a day's file
--- can leave a code without room for what is to come or carry it out of range (ots_margen_lote).
-CREATE OR REPLACE FUNCTION ots_margen_alcanza(p_clase CHAR(1), p_codigo TEXT) RETURNS TINYINT
-  READS SQL DATA
-BEGIN
-  -- The parent read once: a function in the condition would be called for every row of the tree.
-  DECLARE v_padre VARCHAR(10) DEFAULT ots_padre(p_clase, p_codigo);
-  RETURN acc_margen_cuida(p_codigo)
-      OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = v_padre AND acc_margen_cuida(t.ancestro))
-      OR (p_clase = 'A' AND EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = p_codigo
-                                       AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000))
-      OR (p_clase = 'R' AND EXISTS (SELECT 1 FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo
-                                       AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000))
-      OR EXISTS (SELECT 1 FROM arbol_rec t JOIN historico_pendiente_rec h ON h.cod_agencia = t.ancestro
-                  WHERE t.codigo = v_padre AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000);
-END$$
 
 -- A sub-bank's rolled-up row of (system, day) as the day holds it now: [ventas, comision, premios,
 -- utilidad, utilidad_total, stored]. Its stored rolled-up row when it has one (stored 1); else the sums of

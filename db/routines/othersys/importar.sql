@@ -39,8 +39,8 @@
 --       would take away (no line of lines names its code, nor does a line left out, ots_fuera_nombra) and
 --       keep because its removal would leave a code without room gets a row too, place 0, named by its
 --       agency's code and the cod_2 it bears ("<code> (<cod_2>)": after a rename that cod_2 may name
---       another agency now); lines must then hold every line the console will send of a code that posts
---       to one with an active fixed charge or a loan (ots_margen_alcanza). A line for a code the
+--       another agency now); lines must then hold every line the console will send (the console sends
+--       them all: which ones are judged one by one is ots_margen_lote's choice, the closing's). A line for a code the
 --       session's bank may not import, or whose values or figures his_sistemas_pro_lote would refuse,
 --       gets no row (the preview marks it by those). It stores nothing of the day (a formula of the
 --       system never compiled is compiled, as the import would) and takes no lock row: its reads are
@@ -681,8 +681,8 @@ BEGIN
                    LEFT(CONCAT('his_sistemas_margen ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000), v_err);
   END IF;
   -- The lines of a code the bank may import (its code as ots_codigo finds it: an agency's first, else a
-  -- sub-bank's), not closed by a bank above, that post to a code with an active fixed charge or a loan
-  -- (their own, or a sub-bank's above them: ots_margen_alcanza).
+  -- sub-bank's), not closed by a bank above: every one, for the closing's rule (ots_margen_lote) picks
+  -- those it judges one by one by the same criterion over the same lines as the closing.
   -- Their figures as the import computes them (ots_figuras_lote over this session's working rows
   -- ots_calculo: a temporary table, which locks and stores nothing), each formula by the steps it was
   -- compiled to; a line with a formula not compiled yet, or deeper than the registers, by ots_figuras.
