@@ -287,7 +287,14 @@ void ImportSender::send() {
     const auto quote = quoteOn(c);
     const std::string start =
         gvb::callText(QStringLiteral("his_sistemas_lote"), {system, day, user, bank, token}, quote).toStdString();
-    if (!c.execute(start)) {
+    // The batch's start is one statement too: one undone by a deadlock or a lock wait time-out goes again.
+    bool started = false;
+    for (int attempt = 0; attempt <= kClosingRetries && !started; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        started = c.execute(start);
+        if (!started && !c.lastError().isLockConflict()) break;
+    }
+    if (!started) {
         error = c.lastError();
         return;
     }
