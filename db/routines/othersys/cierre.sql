@@ -28,7 +28,9 @@
 --          charges and loans, or carry one of its balances from the day on out of range (ots_margen_lote,
 --          by the margin rule acc_margen_desde, the later release day it posts again judged with it,
 --          ots_margen_cambio; the lines in cod_2 order, each judged with the kept ones
---          before it) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
+--          before it), or carry a sum of a rolled-up row above it out of an amount's range (ventas,
+--          comision, premios, utilidad, utilidad_total: "La suma de las lineas de <code> queda fuera
+--          del rango admitido"; so step 2 drops no row), set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
 --          @ots_sin_margen; its code's row of the day stays, and so does a dropped row (an agency's or a
 --          sub-bank's own) whose removal would do the same;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
@@ -42,7 +44,8 @@
 --          priced with unless the bank lies strictly above the sub-bank. A rolled-up row retains nothing (queda
 --          0): a retention belongs to the line that carries it. An imported sub-bank row is kept as it
 --          came, and what lies below it is not added to it. A sub-bank whose sums leave an amount's
---          range, and every one above it, gets no row (audited and named, @acc_fuera_codigos). Only the
+--          range, and every one above it, gets no row (audited and named, @acc_fuera_codigos): the last
+--          wall, which step 0 leaves nothing to reach. Only the
 --          rolled-up rows that changed are written again (ots_derivados);
 --       3. the postings of the lines the bank owns, on codes strictly below it, and of the rolled-up
 --          rows written again that lie strictly below the system's owner (the owner's own and those
