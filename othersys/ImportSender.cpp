@@ -203,7 +203,7 @@ std::string ImportSender::linesJson(const pv::Preview& p, int codeColumn, const 
 }
 
 bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::Layout& layout, const pv::Codes& codes,
-                              bool anyGuarded, const QString& system, const QDate& day) {
+                              const QString& system, const QDate& day) {
     p.kept.clear();
     std::vector<std::size_t> rows;
     nlohmann::json leftOut = nlohmann::json::array();
@@ -212,11 +212,10 @@ bool ImportSender::markNoRoom(gvb::db::Connection& c, pv::Preview& p, const pv::
             leftOut.push_back(std::string(p.rows[r][layout.codeColumn]));
             continue;
         }
-        const auto code = codes.find(std::string(p.rows[r][layout.codeColumn]));
-        if (code != codes.end() && code->second.guarded) rows.push_back(r);
+        // Every line of a code of the system: the server picks those it judges one by one, as the
+        // closing does (a line's reach depends on every line below the same sub-bank).
+        if (codes.find(std::string(p.rows[r][layout.codeColumn])) != codes.end()) rows.push_back(r);
     }
-    // A day row the file drops can leave a code short even when no line of the file posts to one.
-    if (!anyGuarded) return true;
     const std::string ask =
         gvb::callText(QStringLiteral("his_sistemas_margen"),
                       {system, day,
@@ -288,7 +287,14 @@ void ImportSender::send() {
     const auto quote = quoteOn(c);
     const std::string start =
         gvb::callText(QStringLiteral("his_sistemas_lote"), {system, day, user, bank, token}, quote).toStdString();
-    if (!c.execute(start)) {
+    // The batch's start is one statement too: one undone by a deadlock or a lock wait time-out goes again.
+    bool started = false;
+    for (int attempt = 0; attempt <= kClosingRetries && !started; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        started = c.execute(start);
+        if (!started && !c.lastError().isLockConflict()) break;
+    }
+    if (!started) {
         error = c.lastError();
         return;
     }

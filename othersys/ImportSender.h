@@ -118,17 +118,18 @@ public:
     // array of [cod_2, C2, ..., C10], each sent column's text as it is sent, an unsent one empty.
     static std::string linesJson(const preview::Preview& p, int codeColumn, const std::array<int, 11>& sent,
                                  const std::size_t* rows, std::size_t count);
-    // The preview's question before anything is sent: which unmarked lines that post to a code with an
-    // active fixed charge or a loan (CodeInfo::guarded: their own, or a sub-bank's above them), the closing
-    // would set aside because their postings would leave that code no room for them, and which rows of the
-    // day it takes away (their code sent by no line) it would keep for the same reason. Asked of the
+    // The preview's question before anything is sent: which unmarked lines the closing would set aside
+    // because their postings would leave a code they reach no room or out of range (their own, or a
+    // sub-bank's above them, its figures or its sums), and which rows of the day it takes away (their
+    // code sent by no line) it would keep for the same reason. Asked of the
     // server's own rule in one call over c (his_sistemas_margen, which stores nothing of the day and locks
     // nothing), with every such line and the codes of the lines already marked, which are sent as left
     // out (the closing keeps the row of the day such a line names as it was: no drop): each line set
-    // aside is marked in the closing's words ("SIN MARGEN: ..."), each row kept goes to p.kept. Not asked when the system has no such code (anyGuarded false). False when
+    // aside is marked in the closing's words ("SIN MARGEN: ..."), each row kept goes to p.kept. Every unmarked line of a code of the system is sent, and the server picks
+    // the lines it judges one by one by the closing's own criterion. False when
     // the call failed (c.lastError() says why).
     static bool markNoRoom(gvb::db::Connection& c, preview::Preview& p, const preview::Layout& layout,
-                           const preview::Codes& codes, bool anyGuarded, const QString& system, const QDate& day);
+                           const preview::Codes& codes, const QString& system, const QDate& day);
 
 private:
     void send();

@@ -280,7 +280,6 @@ struct TfrmPreve::PreviewJob {
                                        r[3].value_or(std::string()) == "1", r[4].value_or(std::string()) == "1");
                 }
         const std::size_t systemCodes = all.size();
-        const bool anyGuarded = std::any_of(infos.begin(), infos.end(), [](const pv::CodeInfo& i) { return i.guarded; });
         for (std::size_t i = 0; i < preview.rows.size(); ++i)
             if (const std::string_view code = preview.rows[i][layout.codeColumn]; !code.empty()) all.push_back(code);
         std::vector<std::string> keys;
@@ -294,8 +293,7 @@ struct TfrmPreve::PreviewJob {
         for (std::size_t i = systemCodes; i < all.size(); ++i)
             if (const auto k = byKey.find(keys[i]); k != byKey.end()) codes.emplace(std::string(all[i]), infos[k->second]);
         pv::markCodes(preview, layout, codes);
-        if (!gvb::othersys::ImportSender::markNoRoom(c, preview, layout, codes, anyGuarded, system, day))
-            error = c.lastError();
+        if (!gvb::othersys::ImportSender::markNoRoom(c, preview, layout, codes, system, day)) error = c.lastError();
     }
 };
 
@@ -321,9 +319,8 @@ void TfrmPreve::buscoClick() {
     TfrmData& d = data();
     // The system's codes, each with what the server checks of a line for it (the lines go as this
     // console's bank): whether it lies strictly below the bank (an agency of its tree, a sub-bank below
-    // it, never its own code), which bank above it closed its line of the day, if one did, and whether it
-    // or a sub-bank above it whose rolled-up row takes its line has an active fixed charge or a loan
-    // (ots_margen_alcanza), whose room a line may leave short.
+    // it, never its own code), and which bank above it closed its line of the day, if one did. Which
+    // lines may leave a code short or out of range the server tells over all of them (markNoRoom).
     const QString bank = d.Q(gvb::identity::bank(d)), id = d.Q(systems.id()), day = d.Q(fecha->Date());
     const QString closedAbove = QStringLiteral(" and h.fecha=") + day +
                                 QStringLiteral(" and h.cod_agencia=p.cod_agencia and esmirec(") + bank +
@@ -331,16 +328,15 @@ void TfrmPreve::buscoClick() {
     auto job = std::make_shared<PreviewJob>();
     job->layout = *layout_;
     job->path = xruta->text().toStdString();
-    job->codesSql = (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
-                     QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id +
-                     closedAbove + QStringLiteral(") as cerrado,0 as propio,ots_margen_alcanza(") + d.Q("A") +
-                     QStringLiteral(",p.cod_agencia) as cuida from porcentaje_sistemas_age p where p.ide_sistema=") + id +
-                     QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
-                     QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id +
-                     closedAbove + QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
-                     QStringLiteral(",ots_margen_alcanza(") + d.Q("R") +
-                     QStringLiteral(",p.cod_agencia) from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
-                        .toStdString();
+    job->codesSql =
+        (QStringLiteral("select p.cod_2,esmiag(p.cod_agencia,") + bank +
+         QStringLiteral(") as red,(select h.banca from historico_sistemas_age h where h.id_sistema=") + id + closedAbove +
+         QStringLiteral(") as cerrado,0 as propio,0 as cuida from porcentaje_sistemas_age p where p.ide_sistema=") + id +
+         QStringLiteral(" union all select p.cod_2,esmirec(p.cod_agencia,") + bank +
+         QStringLiteral("),(select h.banca from historico_sistemas_rec h where h.id_sistema=") + id + closedAbove +
+         QStringLiteral(" and h.origen=") + d.Q("I") + QStringLiteral("),p.cod_agencia=") + bank +
+         QStringLiteral(",0 from porcentaje_sistemas_rec p where p.ide_sistema=") + id)
+            .toStdString();
     job->system = systems.id();
     job->day = fecha->Date();
     job->params = d.connectParams();

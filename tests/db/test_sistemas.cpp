@@ -1273,6 +1273,73 @@ TEST_F(Sistemas, AClosingOrDeletionKeepsEveryCodeItReachesWithinTheRange) {
     }
 }
 
+// Two lines under R1 whose sales and prizes each fit an amount but whose sums at R1 do not, though
+// their profit barely moves: the second in the closing's order (X-A11) is set aside in words, by the
+// import preview's question and by the closing alike, so R1 keeps its rolled-up row and its posting; an
+// honest re-import then gives R1 back the row and posting it had. The same whether the head office
+// closes or R1's own operator does.
+TEST_F(Sistemas, ALineThatWouldCarryASubBanksSumsOutOfRangeIsSetAsideAndTheRowStays) {
+    addUser("R1", "norte", "clave-norte", allRights(false));
+    const std::string huge = "600000000000";
+    const std::string refused = "La suma de las lineas de R1 queda fuera del rango admitido";
+    struct Closer {
+        std::string user, bank;
+        std::vector<std::pair<std::string, std::vector<std::string>>> day;
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tree{{"X-A1", {"1000", "300"}},
+                                                                             {"X-A11", {"500", "100"}},
+                                                                             {"X-A111", {"200", "50"}},
+                                                                             {"X-A1111", {"100", "0"}},
+                                                                             {"X-R111", {"800", "200"}}};
+    auto all = tree;
+    all.push_back({"X-A2", {"400", "500"}});
+    for (const Closer& c : {Closer{"red", "0001", all}, Closer{"norte", "R1", tree}}) {
+        if (c.bank != "0001") signInAs("R1", "norte");
+        const auto close = [&](bool enormous) {
+            exec("DELETE FROM sistemas_lote");
+            std::string json;
+            for (const auto& [cod2, v] : c.day) {
+                const bool big = enormous && (cod2 == "X-A1" || cod2 == "X-A11");
+                const std::vector<std::string> sent = big ? std::vector<std::string>{huge, huge} : v;
+                EXPECT_EQ(importa("16", kSistemasDia, cod2, sent, c.user, c.bank), "") << c.user << cod2;
+                json += std::string(json.empty() ? "[" : ",") + "[\"" + cod2 + "\",\"" + sent[0] + "\",\"" + sent[1] + "\"]";
+            }
+            // The preview's verdict, then the closing's.
+            const Rows preview = consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") +
+                                             ", NULL)");
+            EXPECT_EQ(fin(kSistemasDia, "16", "A", c.user, c.bank), "1") << c.user;
+            return std::make_pair(preview, consoleScalar("SELECT @ots_sin_margen"));
+        };
+        ASSERT_EQ(close(false).second, "") << c.user;
+        const Rows r1 = codeState("R", "R1");
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R1'"), "1");
+        const auto [preview, setAside] = close(true);
+        EXPECT_EQ(preview, (Rows{{"2", refused, "X-A11"}})) << c.user;
+        EXPECT_EQ(setAside, "X-A11") << c.user;
+        EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "") << c.user;
+        EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 X-A11 | SIN MARGEN: " + refused), 1) << c.user;
+        EXPECT_EQ(auditCount("% | FUERA DE RANGO: %"), 0) << c.user;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_agencia = 'R1' "
+                         "AND origen = 'R' AND ventas > 600000000000"),
+                  "1")
+            << c.user;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R1'"), "1")
+            << c.user;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.user;
+        EXPECT_TRUE(accountsAsRecomputed()) << c.user;
+        // Back to the honest lines: R1's row and posting as they were, nothing set aside.
+        const auto [again, none] = close(false);
+        EXPECT_EQ(again, Rows{}) << c.user;
+        EXPECT_EQ(none, "") << c.user;
+        EXPECT_EQ(codeState("R", "R1"), r1) << c.user;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0") << c.user;
+        EXPECT_EQ(account::breaches(db()), Rows{}) << c.user;
+        EXPECT_TRUE(accountsAsRecomputed()) << c.user;
+        ASSERT_EQ(fin(kSistemasDia, "16", "E", c.user, c.bank), "3") << c.user;
+        exec("DELETE FROM auditoria WHERE operacion LIKE '%SIN MARGEN%'");
+    }
+}
+
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
 // A line that would carry A2 out of its rows' range is set aside before it, and every other code is
 // posted and moved, as with a few codes.
@@ -1304,32 +1371,30 @@ TEST_F(Sistemas, AClosingOfManyCodesMovesTheirAccountsOrSetsAsideTheLineItCannot
     }
 }
 
-// A line at the edge of the range beside its siblings' under one sub-bank: A11's line fills R11's
-// figure of the day to the top, so every line after it that would add to R11's row is set aside in
-// words (R111's own line, then the lines below it, which roll up past it); R1 above, whose sums cannot
-// hold R11's, gets no rolled-up row (and no posting), audited and named; every other row is rolled up
-// and every other code posted, and no code leaves its range.
+// A line at the edge of the range beside its siblings' under one sub-bank: A11's line would carry its own
+// figure and R11's sums (and R1's above it) out of an amount's range, so it is set aside in words and A11's row stays as
+// it was; every rolled-up row is kept and posted, no row is dropped, and no code leaves its range.
 TEST_F(Sistemas, ASiblingsLineAtTheEdgeSetsAsideTheSubBankThatCannotSumIt) {
     exec(
         "UPDATE sistemas_lote SET ventas = 999999999999.99, comision = 0, premios = 0, utilidad = 999999999999.99, "
         "utilidad_total = 999999999999.99 WHERE cod_2 = 'X-A11'");
     ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1");
-    EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), "X-A111, X-A1111, X-R111");
-    EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 X-% | SIN MARGEN: El monto deja el saldo de R11 fuera del rango "
-                         "admitido"),
-              3);
-    EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "R1");
-    EXPECT_EQ(rows("SELECT operacion FROM auditoria WHERE operacion LIKE '%FUERA DE RANGO%' ORDER BY id"),
-              (Rows{{"his_sistemas_fin 16 2026-12-12 R1 | FUERA DE RANGO: la suma de sus lineas; sin fila de R1"}}));
+    EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), "X-A11");
+    EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 X-A11 | SIN MARGEN: % fuera del rango admitido"), 1);
+    EXPECT_EQ(consoleScalar("SELECT @acc_fuera_codigos"), "");
+    EXPECT_EQ(auditCount("% | FUERA DE RANGO: %"), 0);
     EXPECT_EQ(auditCount("his_sistemas_fin A 16 %"), 1);
     EXPECT_EQ(rows("SELECT cod_agencia, origen, utilidad_total FROM historico_sistemas_rec WHERE id_sistema = 16 AND "
                    "fecha = " +
                    q(kSistemasDia) + " ORDER BY cod_agencia"),
-              (Rows{{"R11", "R", "999999999999.99"}, {"R2", "R", "-140.00"}}));
-    EXPECT_EQ(rows("SELECT varios FROM historico_pendiente WHERE cod_agencia = 'A1' AND fecha = " + q(kSistemasDia)),
-              (Rows{{"480.00"}}));
+              (Rows{{"R1", "R", "672.00"},
+                    {"R11", "R", "260.00"},
+                    {"R111", "I", "260.00"},
+                    {"R1111", "R", "72.00"},
+                    {"R2", "R", "-140.00"}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cargos_varios WHERE tipo_car = 16 AND cod_agencia = 'A11'"), "0");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(cod_agencia ORDER BY cod_agencia) FROM cargos_varios_rec WHERE tipo_car = 16"),
-              "R11,R2");
+              "R1,R11,R111,R1111,R2");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
     EXPECT_EQ(account::breaches(db()), Rows{});
 }

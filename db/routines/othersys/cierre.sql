@@ -28,7 +28,9 @@
 --          charges and loans, or carry one of its balances from the day on out of range (ots_margen_lote,
 --          by the margin rule acc_margen_desde, the later release day it posts again judged with it,
 --          ots_margen_cambio; the lines in cod_2 order, each judged with the kept ones
---          before it) set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
+--          before it), or carry a sum of a rolled-up row above it out of an amount's range (ventas,
+--          comision, premios, utilidad, utilidad_total: "La suma de las lineas de <code> queda fuera
+--          del rango admitido"; so step 2 drops no row), set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
 --          @ots_sin_margen; its code's row of the day stays, and so does a dropped row (an agency's or a
 --          sub-bank's own) whose removal would do the same;
 --       1. the lines of (system, day) of the bank and of the banks below it give way to the batch, with
@@ -42,7 +44,8 @@
 --          priced with unless the bank lies strictly above the sub-bank. A rolled-up row retains nothing (queda
 --          0): a retention belongs to the line that carries it. An imported sub-bank row is kept as it
 --          came, and what lies below it is not added to it. A sub-bank whose sums leave an amount's
---          range, and every one above it, gets no row (audited and named, @acc_fuera_codigos). Only the
+--          range, and every one above it, gets no row (audited and named, @acc_fuera_codigos): the last
+--          wall, which step 0 leaves nothing to reach. Only the
 --          rolled-up rows that changed are written again (ots_derivados);
 --       3. the postings of the lines the bank owns, on codes strictly below it, and of the rolled-up
 --          rows written again that lie strictly below the system's owner (the owner's own and those
@@ -78,11 +81,14 @@
 -- (the change of the day and of the release day it posts again) and ots_columna_fuera, and ots_margen_lote(system,
 -- day, bank, session, lines, locking), the lines set aside because their postings would leave a code they
 -- post to (their own or a sub-bank's rolled-up row) no room (the closing's and the import preview's
--- question, his_sistemas_margen), over the lines ots_margen_alcanza names.
+-- question, his_sistemas_margen).
 -- The roll-up of one level before ots_derivar_nivel derived every rolled-up row of the day.
 DROP PROCEDURE IF EXISTS ots_sumar_nivel;
 -- The bound of a release's reach before a release followed the code's last release (ots_liberado_desde).
 DROP FUNCTION IF EXISTS ots_libera_hasta;
+-- The codes near the range's edge or with a fixed charge or a loan, before the preview sent every line
+-- and the closing's own criterion picked those it judges one by one.
+DROP FUNCTION IF EXISTS ots_margen_alcanza;
 
 DELIMITER $$
 
@@ -676,24 +682,45 @@ CREATE OR REPLACE FUNCTION ots_padre(p_clase CHAR(1), p_codigo TEXT)
   RETURN IF(p_clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = p_codigo),
             (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = p_codigo))$$
 
--- 1 when a line of kind p_clase for code p_codigo posts to a code with an active fixed charge or a loan
--- (acc_margen_cuida), or to one with a figure of a day row beyond half the range: its own, or a sub-bank
--- above it, whose rolled-up row takes the line's figures. Only such a line of figures of a day's file
--- can leave a code without room for what is to come or carry it out of range (ots_margen_lote).
-CREATE OR REPLACE FUNCTION ots_margen_alcanza(p_clase CHAR(1), p_codigo TEXT) RETURNS TINYINT
+-- A sub-bank's rolled-up row of (system, day) as the day holds it now: [ventas, comision, premios,
+-- utilidad, utilidad_total, stored]. Its stored rolled-up row when it has one (stored 1); else the sums of
+-- what lies below it, as the roll-up would add them (stored 0): the agency rows and the imported
+-- sub-bank rows of its sub-tree, none below an imported row (that row holds them), utilidad_total summed
+-- as a transparent row's (the caller prices it). All 0 when nothing lies below it.
+CREATE OR REPLACE FUNCTION ots_rollup_figuras(p_sis INT UNSIGNED, p_dia DATE, p_codigo VARCHAR(10))
+  RETURNS LONGTEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
   READS SQL DATA
 BEGIN
-  -- The parent read once: a function in the condition would be called for every row of the tree.
-  DECLARE v_padre VARCHAR(10) DEFAULT ots_padre(p_clase, p_codigo);
-  RETURN acc_margen_cuida(p_codigo)
-      OR EXISTS (SELECT 1 FROM arbol_rec t WHERE t.codigo = v_padre AND acc_margen_cuida(t.ancestro))
-      OR (p_clase = 'A' AND EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = p_codigo
-                                       AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000))
-      OR (p_clase = 'R' AND EXISTS (SELECT 1 FROM historico_pendiente_rec h WHERE h.cod_agencia = p_codigo
-                                       AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000))
-      OR EXISTS (SELECT 1 FROM arbol_rec t JOIN historico_pendiente_rec h ON h.cod_agencia = t.ancestro
-                  WHERE t.codigo = v_padre AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000);
+  DECLARE v_r LONGTEXT;
+  SELECT JSON_ARRAY(h.ventas, h.comision, h.premios, h.utilidad, h.utilidad_total, 1) INTO v_r
+    FROM historico_sistemas_rec h
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = p_codigo AND h.origen = 'R';
+  IF v_r IS NOT NULL THEN
+    RETURN v_r;
+  END IF;
+  SELECT JSON_ARRAY(IFNULL(SUM(x.ventas), 0), IFNULL(SUM(x.comision), 0), IFNULL(SUM(x.premios), 0),
+                    IFNULL(SUM(x.utilidad), 0), IFNULL(SUM(x.utilidad_total), 0), 0) INTO v_r
+    FROM (SELECT h.ventas, h.comision, h.premios, h.utilidad, h.utilidad_total
+            FROM historico_sistemas_age h JOIN arbol_rec t ON t.codigo = h.cod_banca AND t.ancestro = p_codigo
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+             AND NOT EXISTS (SELECT 1 FROM arbol_rec t2 JOIN historico_sistemas_rec i
+                                ON i.id_sistema = p_sis AND i.fecha = p_dia AND i.cod_agencia = t2.ancestro AND i.origen = 'I'
+                              WHERE t2.codigo = h.cod_banca AND t2.dist < t.dist)
+          UNION ALL
+          SELECT h.ventas, h.comision, h.premios, h.utilidad, h.utilidad_total
+            FROM historico_sistemas_rec h JOIN arbol_rec t ON t.codigo = h.cod_agencia AND t.ancestro = p_codigo
+           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I' AND t.dist > 0
+             AND NOT EXISTS (SELECT 1 FROM arbol_rec t2 JOIN historico_sistemas_rec i
+                                ON i.id_sistema = p_sis AND i.fecha = p_dia AND i.cod_agencia = t2.ancestro AND i.origen = 'I'
+                              WHERE t2.codigo = h.cod_agencia AND t2.dist > 0 AND t2.dist < t.dist)) x;
+  RETURN v_r;
 END$$
+
+-- The refusal of a line whose figures would carry a sum of sub-bank p_codigo's rolled-up row out of the
+-- range of an amount.
+CREATE OR REPLACE FUNCTION ots_suma_texto(p_codigo TEXT) RETURNS VARCHAR(200) CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci
+  DETERMINISTIC NO SQL
+  RETURN LEFT(CONCAT('La suma de las lineas de ', p_codigo, ' queda fuera del rango admitido'), 200)$$
 
 -- The lines of a closing of (system, day) by bank p_banca that it sets aside because their postings would
 -- leave a code without room for its fixed charges and loans: the line's own code (ots_margen_error), and
@@ -742,6 +769,12 @@ BEGIN
   -- The sub-banks with an active fixed charge or a loan whose room the lines might use up ($."<code>").
   DECLARE v_justos LONGTEXT;
   DECLARE v_f DECIMAL(30,4);
+  -- Each sub-bank's rolled-up ventas, comision and premios as the kept lines leave them, and with the
+  -- line being judged; the line's moves of them; the row's figures as the day holds them.
+  DECLARE v_s, v_s2 LONGTEXT DEFAULT '{}';
+  DECLARE v_dv, v_dc, v_dp, v_vo, v_co, v_po DECIMAL(30,2);
+  DECLARE v_figs LONGTEXT;
+  DECLARE v_corta TINYINT;
   SELECT IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001') INTO v_duenio;
   -- Only the lines below such a sub-bank need to be judged one by one. A line moves a rolled-up row
   -- above it by its utilidad_total's change (transparent rows up to it), or by its utilidad's times
@@ -752,9 +785,14 @@ BEGIN
     FROM (SELECT valor_gan AS gan FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis
           UNION ALL SELECT gan_cierre FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia
           UNION ALL SELECT gan FROM ots_precio WHERE id_sistema = p_sis AND fecha = p_dia AND gan <> -1) g;
+  -- A sub-bank whose sums the lines might carry out of an amount's range (the row as the day holds it,
+  -- plus every line's move of each sum) is one too, and so is one whose rolled-up row the day lacks
+  -- though rows lie below it: its row comes back with all of them.
   SELECT IFNULL(JSON_OBJECTAGG(x.cod, 1), '{}') INTO v_justos
     FROM (SELECT t.ancestro AS cod,
                  SUM(GREATEST(ABS(k.du) * v_f, ABS(k.dt))) + 0.01 * COUNT(*) * (1 + MAX(t.dist)) AS cota,
+                 SUM(ABS(k.dv)) AS sv, SUM(ABS(k.dc)) AS sc, SUM(ABS(k.dp)) AS sp, SUM(ABS(k.du)) AS su,
+                 ots_rollup_figuras(p_sis, p_dia, t.ancestro) AS figs,
                  IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
                           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = t.ancestro
                             AND h.origen = 'R'), 0)
@@ -763,27 +801,36 @@ BEGIN
                             WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = t.ancestro), 0) AS base
             FROM (SELECT j.padre,
                          j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0) AS du,
-                         j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0) AS dt
-                    FROM (SELECT l.clase, l.codigo, ots_padre(l.clase, l.codigo) AS padre, l.utilidad, l.total
+                         j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0) AS dt,
+                         j.ventas - IFNULL(IF(j.clase = 'A', ha.ventas, hr.ventas), 0) AS dv,
+                         j.comision - IFNULL(IF(j.clase = 'A', ha.comision, hr.comision), 0) AS dc,
+                         j.premios - IFNULL(IF(j.clase = 'A', ha.premios, hr.premios), 0) AS dp
+                    FROM (SELECT l.clase, l.codigo, ots_padre(l.clase, l.codigo) AS padre, l.utilidad, l.total,
+                                 IFNULL(l.ventas, 0) AS ventas, IFNULL(l.comision, 0) AS comision,
+                                 IFNULL(l.premios, 0) AS premios
                             FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
                                    clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
                                    codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
                                    utilidad DECIMAL(14,2) PATH '$[4]',
-                                   total DECIMAL(14,2) PATH '$[5]')) l
+                                   total DECIMAL(14,2) PATH '$[5]',
+                                   ventas DECIMAL(14,2) PATH '$[8]',
+                                   comision DECIMAL(14,2) PATH '$[9]',
+                                   premios DECIMAL(14,2) PATH '$[10]')) l
                            WHERE p_lineas IS NOT NULL
                           UNION ALL
-                          SELECT b.clase, b.cod_agencia, b.cod_banca, b.utilidad, b.utilidad_total FROM sistemas_lote b
+                          SELECT b.clase, b.cod_agencia, b.cod_banca, b.utilidad, b.utilidad_total, b.ventas, b.comision,
+                                 b.premios FROM sistemas_lote b
                            WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
                              AND b.banca = p_banca
                           UNION ALL
-                          SELECT 'A', h.cod_agencia, h.cod_banca, 0, 0 FROM historico_sistemas_age h
+                          SELECT 'A', h.cod_agencia, h.cod_banca, 0, 0, 0, 0, 0 FROM historico_sistemas_age h
                            WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
                              AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
                              AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
                                                         WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
                                                           AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
                           UNION ALL
-                          SELECT 'R', h.cod_agencia, d.codigo_pad, 0, 0
+                          SELECT 'R', h.cod_agencia, d.codigo_pad, 0, 0, 0, 0, 0
                             FROM historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
                            WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
                              AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
@@ -797,7 +844,16 @@ BEGIN
             JOIN arbol_rec t ON t.codigo = k.padre
            GROUP BY t.ancestro) x
    WHERE ots_margen_cambio(p_sis, p_dia, 'R', x.cod, x.base + x.cota, 1, 0, p_bloquear) <> ''
-      OR ots_margen_cambio(p_sis, p_dia, 'R', x.cod, x.base - x.cota, 1, 0, p_bloquear) <> '';
+      OR ots_margen_cambio(p_sis, p_dia, 'R', x.cod, x.base - x.cota, 1, 0, p_bloquear) <> ''
+      OR GREATEST(ABS(JSON_VALUE(x.figs, '$[0]')) + x.sv, ABS(JSON_VALUE(x.figs, '$[1]')) + x.sc,
+                  ABS(JSON_VALUE(x.figs, '$[2]')) + x.sp, ABS(JSON_VALUE(x.figs, '$[3]')) + x.su,
+                  ABS(JSON_VALUE(x.figs, '$[4]')) + x.cota) > 999999999999.99
+      OR (JSON_VALUE(x.figs, '$[5]') = 0
+          AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec i
+                           WHERE i.id_sistema = p_sis AND i.fecha = p_dia AND i.cod_agencia = x.cod AND i.origen = 'I')
+          AND GREATEST(ABS(JSON_VALUE(x.figs, '$[0]')), ABS(JSON_VALUE(x.figs, '$[1]')),
+                                                      ABS(JSON_VALUE(x.figs, '$[2]')), ABS(JSON_VALUE(x.figs, '$[3]')),
+                                                      ABS(JSON_VALUE(x.figs, '$[4]'))) > 0);
   -- The sub-banks with a line of their own among the preview's lines: their rows hold what lies below them.
   SELECT IFNULL(JSON_OBJECTAGG(j.codigo, 1), '{}') INTO v_propias
     FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
@@ -805,7 +861,7 @@ BEGIN
            codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]')) j
    WHERE j.clase = 'R';
   WHILE v_otra DO
-    SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_memo = '{}';
+    SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}';
     -- Every line whose posting could leave a code out of range or short of room is judged: one of a code
     -- with an active fixed charge or a loan, one below a sub-bank whose row the lines might carry out
     -- (v_justos), and one whose own code lies near the range's edge: a figure of its rows from the day
@@ -813,9 +869,11 @@ BEGIN
     -- range (the line's, the row it replaces, the postings it takes back). Any other line moves its
     -- code's figures, on the day and on the release day after it, by less than half the range: it
     -- cannot carry them out, and is not asked one by one.
-    FOR l IN (SELECT u.n, u.cod_2, u.clave, u.clase, u.codigo, u.utilidad, u.total, u.queda, u.quita
+    FOR l IN (SELECT u.n, u.cod_2, u.clave, u.clase, u.codigo, u.utilidad, u.total, u.queda, u.quita, u.ventas,
+                     u.comision, u.premios
                 FROM (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda,
-                             IFNULL(j.quita, 0) AS quita,
+                             IFNULL(j.quita, 0) AS quita, IFNULL(j.ventas, 0) AS ventas,
+                             IFNULL(j.comision, 0) AS comision, IFNULL(j.premios, 0) AS premios,
                              IF(j.clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
                                 (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo)) AS padre
                         FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
@@ -827,16 +885,19 @@ BEGIN
                                utilidad DECIMAL(14,2) PATH '$[4]',
                                total DECIMAL(14,2) PATH '$[5]',
                                queda DECIMAL(14,2) PATH '$[6]',
-                               quita TINYINT PATH '$[7]')) j
+                               quita TINYINT PATH '$[7]',
+                               ventas DECIMAL(14,2) PATH '$[8]',
+                               comision DECIMAL(14,2) PATH '$[9]',
+                               premios DECIMAL(14,2) PATH '$[10]')) j
                        WHERE p_lineas IS NOT NULL
                       UNION ALL
                       SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0,
-                             b.cod_banca
+                             b.ventas, b.comision, b.premios, b.cod_banca
                         FROM sistemas_lote b
                        WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
                          AND b.banca = p_banca
                       UNION ALL
-                      SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1, h.cod_banca
+                      SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0, h.cod_banca
                         FROM historico_sistemas_age h
                        WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
                          AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
@@ -844,7 +905,7 @@ BEGIN
                                                     WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
                                                       AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
                       UNION ALL
-                      SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1,
+                      SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0,
                              (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = h.cod_agencia)
                         FROM historico_sistemas_rec h
                        WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
@@ -901,24 +962,28 @@ BEGIN
       ELSE
         SELECT ots_margen_error(p_sis, p_dia, l.clase, l.codigo, l.total, l.queda, p_bloquear) INTO v_err;
       END IF;
-      SET v_padre = NULL, v_du = 0, v_dt = 0;
+      SET v_padre = NULL, v_du = 0, v_dt = 0, v_dv = 0, v_dc = 0, v_dp = 0;
       IF v_err = '' THEN
         -- What the line moves its parent's sums by: its figures less those of the row of its code it replaces.
         -- (Aggregates, so that each read gives a row: a read of no row would end the loop over the lines.)
         IF l.clase = 'A' THEN
           SELECT (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = l.codigo),
-                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0)
-            INTO v_padre, v_du, v_dt
+                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0),
+                 l.ventas - IFNULL(MAX(h.ventas), 0), l.comision - IFNULL(MAX(h.comision), 0),
+                 l.premios - IFNULL(MAX(h.premios), 0)
+            INTO v_padre, v_du, v_dt, v_dv, v_dc, v_dp
             FROM historico_sistemas_age h
            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo;
         ELSE
           SELECT (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = l.codigo),
-                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0)
-            INTO v_padre, v_du, v_dt
+                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0),
+                 l.ventas - IFNULL(MAX(h.ventas), 0), l.comision - IFNULL(MAX(h.comision), 0),
+                 l.premios - IFNULL(MAX(h.premios), 0)
+            INTO v_padre, v_du, v_dt, v_dv, v_dc, v_dp
             FROM historico_sistemas_rec h
            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo;
         END IF;
-        SET v_u2 = v_u, v_t2 = v_t;
+        SET v_u2 = v_u, v_t2 = v_t, v_s2 = v_s;
         arriba: FOR s IN (SELECT t.ancestro AS cod FROM arbol_rec t WHERE t.codigo = v_padre ORDER BY t.dist) DO
           SET v_camino = CONCAT('$."', s.cod, '"');
           -- What the lines' judging reads of the sub-bank is read once, for every line that rolls up to
@@ -929,12 +994,19 @@ BEGIN
                 v_uo = JSON_VALUE(v_memo, CONCAT(v_camino, '[1]')),
                 v_to = JSON_VALUE(v_memo, CONCAT(v_camino, '[2]')),
                 v_gan = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[3]')), ''),
-                v_base = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[4]')), '');
+                v_base = NULLIF(JSON_VALUE(v_memo, CONCAT(v_camino, '[4]')), ''),
+                v_vo = JSON_VALUE(v_memo, CONCAT(v_camino, '[11]')),
+                v_co = JSON_VALUE(v_memo, CONCAT(v_camino, '[12]')),
+                v_po = JSON_VALUE(v_memo, CONCAT(v_camino, '[13]')),
+                v_corta = JSON_VALUE(v_memo, CONCAT(v_camino, '[14]'));
           ELSE
-            -- The owner's row and those above it post nothing; a sub-bank outside the owner's tree neither.
+            -- The owner's row and those above it post nothing; a sub-bank outside the owner's tree neither
+            -- (their rows are still rolled up, and their sums judged).
             SELECT s.cod = v_duenio
                    OR NOT (v_duenio = '0001' OR EXISTS (SELECT 1 FROM arbol_rec o WHERE o.codigo = s.cod AND o.ancestro = v_duenio))
-                   OR (NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', s.cod, '"'))
+              INTO v_queda;
+            -- A sub-bank with an imported row of its own holds what lies below it: nothing rolls up past it.
+            SELECT (NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', s.cod, '"'))
                        AND (JSON_CONTAINS_PATH(v_propias, 'one', CONCAT('$."', s.cod, '"'))
                             OR (p_lineas IS NULL
                                 AND EXISTS (SELECT 1 FROM sistemas_lote b
@@ -943,14 +1015,18 @@ BEGIN
                    OR EXISTS (SELECT 1 FROM historico_sistemas_rec h
                                WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'I'
                                  AND NOT (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca)))
-              INTO v_queda;
-            -- Its rolled-up row as stored; its price as the derivation takes it (the stored one, unless
+              INTO v_corta;
+            -- Its rolled-up row as the day holds it (ots_rollup_figuras: the sums of what lies below it
+            -- when the day lacks the row); its price as the derivation takes it (the stored one, unless
             -- the bank lies strictly above the sub-bank).
-            SELECT IFNULL(MAX(h.utilidad), 0), IFNULL(MAX(h.utilidad_total), 0),
-                   COALESCE(MAX(h.gan_cierre), (SELECT g.gan FROM ots_precio g WHERE g.id_sistema = p_sis AND g.fecha = p_dia
+            SELECT ots_rollup_figuras(p_sis, p_dia, s.cod) INTO v_figs;
+            SET v_vo = JSON_VALUE(v_figs, '$[0]'), v_co = JSON_VALUE(v_figs, '$[1]'),
+                v_po = JSON_VALUE(v_figs, '$[2]'), v_uo = JSON_VALUE(v_figs, '$[3]'),
+                v_to = JSON_VALUE(v_figs, '$[4]');
+            SELECT COALESCE(MAX(h.gan_cierre), (SELECT g.gan FROM ots_precio g WHERE g.id_sistema = p_sis AND g.fecha = p_dia
                                                                            AND g.cod_agencia = s.cod)),
                    (SELECT p.valor_gan FROM porcentaje_sistemas_rec p WHERE p.ide_sistema = p_sis AND p.cod_agencia = s.cod)
-              INTO v_uo, v_to, v_precio, v_gan
+              INTO v_precio, v_gan
               FROM historico_sistemas_rec h
              WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = s.cod AND h.origen = 'R';
             IF v_precio IS NOT NULL AND NOT (IFNULL(p_banca, '0001') = '0001' OR acc_banca_superior(s.cod, p_banca)) THEN
@@ -966,20 +1042,32 @@ BEGIN
             END IF;
             SET v_memo = JSON_SET(v_memo, v_camino,
                                   JSON_ARRAY(v_queda, CAST(v_uo AS CHAR), CAST(v_to AS CHAR), IFNULL(CAST(v_gan AS CHAR), ''),
-                                             IFNULL(CAST(v_base AS CHAR), ''), '', '', '', '', '', ''));
+                                             IFNULL(CAST(v_base AS CHAR), ''), '', '', '', '', '', '',
+                                             CAST(v_vo AS CHAR), CAST(v_co AS CHAR), CAST(v_po AS CHAR), v_corta));
           END IF;
-          IF v_queda THEN
+          IF v_corta THEN
             LEAVE arriba;
           END IF;
           -- Its rolled-up row as the kept lines before left it.
           IF JSON_CONTAINS_PATH(v_u2, 'one', v_camino) THEN
-            SET v_uo = JSON_VALUE(v_u2, v_camino), v_to = JSON_VALUE(v_t2, v_camino);
+            SET v_uo = JSON_VALUE(v_u2, v_camino), v_to = JSON_VALUE(v_t2, v_camino),
+                v_vo = JSON_VALUE(v_s2, CONCAT(v_camino, '[0]')), v_co = JSON_VALUE(v_s2, CONCAT(v_camino, '[1]')),
+                v_po = JSON_VALUE(v_s2, CONCAT(v_camino, '[2]'));
           END IF;
           SET v_nt = IF(v_gan IS NULL, v_to + v_dt, v_uo + v_du - ROUND((v_uo + v_du) * v_gan / 100, 2));
           SET v_dt = v_nt - v_to;
           SET v_u2 = JSON_SET(v_u2, v_camino, CAST(v_uo + v_du AS CHAR)),
-              v_t2 = JSON_SET(v_t2, v_camino, CAST(v_nt AS CHAR));
-          IF v_dt <> 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
+              v_t2 = JSON_SET(v_t2, v_camino, CAST(v_nt AS CHAR)),
+              v_s2 = JSON_SET(v_s2, v_camino, JSON_ARRAY(CAST(v_vo + v_dv AS CHAR), CAST(v_co + v_dc AS CHAR),
+                                                         CAST(v_po + v_dp AS CHAR)));
+          -- A row whose sums would leave an amount's range would not be rolled up (and nothing above it):
+          -- the line that would carry them out is set aside, whoever's row it is.
+          IF GREATEST(ABS(v_vo + v_dv), ABS(v_co + v_dc), ABS(v_po + v_dp), ABS(v_uo + v_du), ABS(v_nt))
+             > 999999999999.99 THEN
+            SET v_err = ots_suma_texto(s.cod);
+            LEAVE arriba;
+          END IF;
+          IF NOT v_queda AND v_dt <> 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
             -- What the closing's posting of the row moves the sub-bank's balance by: the row's new
             -- utilidad_total less what its release day frees, against what it holds of the day now.
             SET v_sube = v_nt - v_base;
@@ -1011,7 +1099,7 @@ BEGIN
         END FOR;
       END IF;
       IF v_err = '' THEN
-        SET v_u = v_u2, v_t = v_t2;
+        SET v_u = v_u2, v_t = v_t2, v_s = v_s2;
       ELSE
         -- (Joined as text: an append to a JSON array reads the whole array again.)
         SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '),

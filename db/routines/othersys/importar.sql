@@ -39,8 +39,8 @@
 --       would take away (no line of lines names its code, nor does a line left out, ots_fuera_nombra) and
 --       keep because its removal would leave a code without room gets a row too, place 0, named by its
 --       agency's code and the cod_2 it bears ("<code> (<cod_2>)": after a rename that cod_2 may name
---       another agency now); lines must then hold every line the console will send of a code that posts
---       to one with an active fixed charge or a loan (ots_margen_alcanza). A line for a code the
+--       another agency now); lines must then hold every line the console will send (the console sends
+--       them all: which ones are judged one by one is ots_margen_lote's choice, the closing's). A line for a code the
 --       session's bank may not import, or whose values or figures his_sistemas_pro_lote would refuse,
 --       gets no row (the preview marks it by those). It stores nothing of the day (a formula of the
 --       system never compiled is compiled, as the import would) and takes no lock row: its reads are
@@ -681,8 +681,8 @@ BEGIN
                    LEFT(CONCAT('his_sistemas_margen ', IFNULL(p_sis, ''), ' ', IFNULL(p_fecha, '')), 1000), v_err);
   END IF;
   -- The lines of a code the bank may import (its code as ots_codigo finds it: an agency's first, else a
-  -- sub-bank's), not closed by a bank above, that post to a code with an active fixed charge or a loan
-  -- (their own, or a sub-bank's above them: ots_margen_alcanza).
+  -- sub-bank's), not closed by a bank above: every one, for the closing's rule (ots_margen_lote) picks
+  -- those it judges one by one by the same criterion over the same lines as the closing.
   -- Their figures as the import computes them (ots_figuras_lote over this session's working rows
   -- ots_calculo: a temporary table, which locks and stores nothing), each formula by the steps it was
   -- compiled to; a line with a formula not compiled yet, or deeper than the registers, by ots_figuras.
@@ -786,7 +786,7 @@ BEGIN
               LEFT JOIN ots_formula op ON op.formula = k.fp COLLATE utf8mb4_bin
               LEFT JOIN ots_formula oq ON k.dq <> 0 AND k.fq <> '' AND oq.formula = k.fq COLLATE utf8mb4_bin
               LEFT JOIN ots_formula ou ON k.fu <> '' AND ou.formula = k.fu COLLATE utf8mb4_bin
-             WHERE ots_margen_alcanza(k.clase, k.codigo) AND ots_en_red(k.clase, k.codigo, v_banca)
+             WHERE ots_en_red(k.clase, k.codigo, v_banca)
                AND ots_tomada(v_sis, v_dia, k.clase, k.codigo, v_banca) IS NULL) x
    WHERE x.v2 IS NOT NULL AND x.v3 IS NOT NULL AND x.v4 IS NOT NULL AND x.v5 IS NOT NULL AND x.v6 IS NOT NULL
      AND x.v7 IS NOT NULL AND x.v8 IS NOT NULL AND x.v9 IS NOT NULL AND x.v10 IS NOT NULL;
@@ -811,10 +811,10 @@ BEGIN
   -- code the batch keeps the last one sent (each replaces the one before): only that one is judged.
   -- (Joined as text in one statement, not appended a line at a time: an append to a JSON array reads the
   -- whole array again.)
-  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(n, cod2, clase, codigo, utilidad, utilidad_total, queda) ORDER BY n
-                             SEPARATOR ', '), '')
+  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(n, cod2, clase, codigo, utilidad, utilidad_total, queda, 0, ventas, comision,
+                                        premios) ORDER BY n SEPARATOR ', '), '')
     INTO v_juzgar
-    FROM (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda, fuera,
+    FROM (SELECT n, cod2, clase, codigo, utilidad, utilidad_total, queda, ventas, comision, premios, fuera,
                  ROW_NUMBER() OVER (PARTITION BY cod2 ORDER BY n DESC) AS ultima
             FROM ots_calculo) x
    WHERE x.ultima = 1 AND NOT x.fuera;
@@ -835,7 +835,6 @@ BEGIN
                 ON f.cod_agencia = h.cod_agencia
              WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND f.cod_agencia IS NULL
                AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
-               AND ots_margen_alcanza('A', h.cod_agencia)
                AND NOT EXISTS (SELECT 1
                                  FROM (SELECT LEFT(TRIM(IFNULL(x.cod, '')), 30) AS cod_2
                                          FROM JSON_TABLE(IFNULL(p_fuera, '[]'), '$[*]' COLUMNS (
