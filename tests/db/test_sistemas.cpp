@@ -1273,6 +1273,16 @@ TEST_F(Sistemas, AClosingOrDeletionKeepsEveryCodeItReachesWithinTheRange) {
     }
 }
 
+// The preview asks about every line of a file at once, more than a session's working rows in memory hold
+// by default (16 MB: some 30,000 lines): the question is answered, not refused because the working table
+// is full.
+TEST_F(Sistemas, ThePreviewsQuestionAnswersForMoreLinesThanTheSessionsMemoryTablesHold) {
+    std::string json = "[";
+    for (int i = 0; i < 40000; ++i) json += std::string(i ? "," : "") + R"(["X-A1","1","0"])";
+    json += "]";
+    EXPECT_EQ(consoleCall("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json) + ", NULL)"), "");
+}
+
 // Two lines under R1 whose sales and prizes each fit an amount but whose sums at R1 do not, though
 // their profit barely moves: the second in the closing's order (X-A11) is set aside in words, by the
 // import preview's question and by the closing alike, so R1 keeps its rolled-up row and its posting; an

@@ -655,7 +655,7 @@ BEGIN
   DECLARE v_fuera LONGTEXT DEFAULT '[]';
   -- The lines to judge, as the items of a JSON array.
   DECLARE v_juzgar LONGTEXT DEFAULT '';
-  DECLARE v_largo BIGINT UNSIGNED;
+  DECLARE v_largo, v_memoria BIGINT UNSIGNED;
   -- The lines read, as the items of a JSON array.
   DECLARE v_leidas LONGTEXT;
 
@@ -718,7 +718,14 @@ BEGIN
       COMMIT;
     END;
   END IF;
+  -- The working rows hold every line asked at once (the import fills them a batch at a time): made again
+  -- here with room for them (some 2 kB a line in memory), and the session's bound put back after.
+  SET v_memoria = @@SESSION.max_heap_table_size;
+  SET SESSION max_heap_table_size =
+    GREATEST(v_memoria, 16777216 + 2048 * IF(JSON_VALID(p_lineas), JSON_LENGTH(p_lineas), 0));
+  DROP TEMPORARY TABLE IF EXISTS ots_calculo;
   CALL ots_calculo_crear();
+  SET SESSION max_heap_table_size = v_memoria;
   DELETE FROM ots_calculo;
   -- C2..C10 as the import reads them (ots_lote_guardar): an empty one is 0, a plain amount is read at
   -- once, any other text by the one amount rule; one that does not read refuses the line, which the
