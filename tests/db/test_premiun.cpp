@@ -948,6 +948,13 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
         {"UPDATE ren_tickets SET anulado = 'Z' WHERE id_ren = " + won, "solo pasa de valida (N) a anulada (S)"},
         {newTicket("5100", "5", "Z"), "valido (N), en anulacion (X) o anulado (S)"},
         {"UPDATE tickets SET anulado = 'Z'" + key + "5001", "no admite ese cambio"},
+        // ... or a letter the column's collation takes for 'N' or 'S'.
+        {"INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado) VALUES "
+         "(5001, 'A1', '2026-12-14', 'TERMINAL', '123', 1000.00, 'ñ')",
+         "valida (N) o anulada (S)"},
+        {"UPDATE ren_tickets SET anulado = 'n' WHERE id_ren = " + won, "solo pasa de valida (N) a anulada (S)"},
+        {newTicket("5100", "5", "Ñ"), "valido (N), en anulacion (X) o anulado (S)"},
+        {"UPDATE tickets SET anulado = 'x'" + key + "5001", "no admite ese cambio"},
     };
     int accepted = 0;
     for (const auto& c : cases) {

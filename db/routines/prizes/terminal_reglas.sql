@@ -88,7 +88,8 @@ BEGIN
     IF NOT n_monto > 0 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El total de un ticket debe ser mayor que cero';
     END IF;
-    IF NOT (n_anulado <=> 'N' OR n_anulado <=> 'X' OR n_anulado <=> 'S') THEN
+    -- Compared byte for byte: the column's collation takes 'n' or 'Ñ' for 'N'.
+    IF n_anulado IS NULL OR BINARY n_anulado NOT IN ('N', 'X', 'S') THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un ticket se escribe valido (N), en anulacion (X) o anulado (S)';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
@@ -120,8 +121,9 @@ BEGIN
     END IF;
     -- Its annulment moves only along its way: valid to requested or annulled, requested to annulled or
     -- (a request given up) back to valid.
-    IF NOT (n_anulado <=> o_anulado) AND NOT ((o_anulado = 'N' AND n_anulado IN ('X', 'S'))
-                                            OR (o_anulado = 'X' AND n_anulado IN ('S', 'N'))) THEN
+    IF NOT (BINARY n_anulado <=> BINARY o_anulado)
+       AND NOT ((BINARY o_anulado = 'N' AND BINARY n_anulado IN ('X', 'S'))
+                OR (BINARY o_anulado = 'X' AND BINARY n_anulado IN ('S', 'N'))) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El estado de anulacion del ticket no admite ese cambio';
     END IF;
   END IF;
@@ -188,7 +190,8 @@ BEGIN
     SELECT fecha, monto_total, anulado INTO v_fecha, v_total, v_anulado
       FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro FOR UPDATE;
     CALL b_terminal_linea_nueva(n_fecha, n_loteria);
-    IF NOT (n_anulado <=> 'N' OR n_anulado <=> 'S') THEN
+    -- Compared byte for byte: the column's collation takes 'n' or 'Ñ' for 'N'.
+    IF n_anulado IS NULL OR BINARY n_anulado NOT IN ('N', 'S') THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada se escribe valida (N) o anulada (S)';
     END IF;
     IF NOT n_monto > 0 THEN
@@ -221,7 +224,7 @@ BEGIN
     END IF;
     -- Its annulment is the one change: valid to annulled. Any other state (one the settlement does not
     -- count as valid) taken and then left would bring back a line without its ticket's checks.
-    IF NOT (n_anulado <=> o_anulado) AND NOT (o_anulado = 'N' AND n_anulado = 'S') THEN
+    IF NOT (BINARY n_anulado <=> BINARY o_anulado) AND NOT (BINARY o_anulado = 'N' AND BINARY n_anulado = 'S') THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada solo pasa de valida (N) a anulada (S)';
     END IF;
   END IF;
