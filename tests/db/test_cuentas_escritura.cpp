@@ -338,13 +338,14 @@ TEST_F(CuentasEscritura, AChargeWaitsForAChangeOfItsConceptsKindAndIsRefused) {
         answer = consoleCall("CALL cargo_var('A1', " + q(kFixtureDate) + ", '5', 'x', 'caja', '0001', '10')");
         done = true;
     });
-    // The charge waits on the concept's row, or has ended without waiting. The server lists a wait in
-    // INNODB_LOCK_WAITS, except one on a row it reads by its whole key while it plans the statement
-    // (the concept's, by its id): that one shows as the charge's call sitting in "Statistics".
+    // The charge waits on the concept's row, or has ended without waiting: a wait listed in
+    // INNODB_LOCK_WAITS, or the charge's call sitting in "Statistics" (where a row read by its whole key
+    // waits). Asked every 0.15 s: the server refreshes its InnoDB lock tables only once nobody has read
+    // them for 0.1 s.
     while (!done && scalar("SELECT (SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS) + (SELECT COUNT(*) FROM "
                            "information_schema.PROCESSLIST WHERE info LIKE 'CALL acc_cargo(%' AND state = "
                            "'Statistics')") == "0")
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     const bool waited = !done;
     ASSERT_TRUE(changer.execute("COMMIT"));
     charge.join();

@@ -63,12 +63,14 @@ protected:
     std::string auditoria() {
         return scalar("SELECT GROUP_CONCAT(operacion SEPARATOR ' || ') FROM auditoria WHERE operacion LIKE 'b_vigia%'");
     }
-    // Whether what happens within 15 s (a machine busy with other work may be slow to show it).
+    // Whether what happens within 15 s (a machine busy with other work may be slow to show it). Asked
+    // every 0.15 s: the server refreshes its InnoDB lock tables only once nobody has read them for 0.1 s,
+    // so a faster question would see, and leave every watchdog on the server seeing, an old picture.
     static bool hasta(const std::function<bool()>& what) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!what()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         return true;
     }
@@ -433,7 +435,7 @@ TEST_F(Vigia, AWriterCalledPerRowOfALockingReadIsNoCoverForItsLocks) {
                       "AND trx_mysql_thread_id = " +
                       std::to_string(id)) != "1") {
             ASSERT_LT(std::chrono::steady_clock::now(), listo) << "the holder never waits for A2's rows";
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         ASSERT_EQ(consoleCall("SET SESSION innodb_lock_wait_timeout = 50"), "");
         std::jthread a([&] { cierre = fin(kSistemasDia, "16", "A"); });
