@@ -1350,6 +1350,60 @@ TEST_F(Sistemas, ALineThatWouldCarryASubBanksSumsOutOfRangeIsSetAsideAndTheRowSt
     }
 }
 
+// A re-import is judged against the day without the rows it replaces, then its lines in order: A1's line
+// of 6x10^11 fits beside A11's line though A11's row held 6x10^11 before (the same file lowers it), and
+// closing the same file a second time gives the same answer. A file whose end state would carry R1's
+// sums out of range still has its later line set aside, and no code leaves its range.
+TEST_F(Sistemas, AReImportIsJudgedWithoutTheRowsItReplaces) {
+    addUser("R1", "norte", "clave-norte", allRights(false));
+    const std::string huge = "600000000000";
+    const std::vector<std::string> small{"100", "100"};
+    const std::vector<std::string> big{huge, huge};
+    struct Caso {
+        const char* what;
+        std::vector<std::string> a1Before, a11Before, a1, a11;
+        std::string setAside;
+    };
+    const Caso casos[] = {
+        {"lowered by the same file", small, big, big, small, ""},
+        {"end state out of range", small, small, big, big, "X-A11"},
+    };
+    for (const Caso& k : casos) {
+        for (const auto& [user, bank] : {std::pair<std::string, std::string>{"red", "0001"}, {"norte", "R1"}}) {
+            SCOPED_TRACE(std::string(k.what) + " by " + user);
+            if (bank == "0001")
+                signInAs("0001", "red");
+            else
+                signInAs("R1", "norte");
+            const auto close = [&](const std::vector<std::string>& a1, const std::vector<std::string>& a11) {
+                exec("DELETE FROM sistemas_lote");
+                std::string json;
+                for (const auto& [cod2, v] : {std::pair{std::string("X-A1"), a1}, std::pair{std::string("X-A11"), a11}}) {
+                    EXPECT_EQ(importa("16", kSistemasDia, cod2, v, user, bank), "") << cod2;
+                    json += std::string(json.empty() ? "[" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
+                }
+                const Rows preview = consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") +
+                                                 ", NULL)");
+                EXPECT_EQ(fin(kSistemasDia, "16", "A", user, bank), "1");
+                const std::string setAside = consoleScalar("SELECT @ots_sin_margen");
+                EXPECT_EQ(preview.size(), setAside.empty() ? 0u : 1u) << setAside;
+                return setAside;
+            };
+            ASSERT_EQ(close(k.a1Before, k.a11Before), "");
+            EXPECT_EQ(close(k.a1, k.a11), k.setAside);
+            EXPECT_EQ(close(k.a1, k.a11), k.setAside) << "the same file again";
+            EXPECT_EQ(auditCount("% | FUERA DE RANGO: %"), 0);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " +
+                             q(kSistemasDia) + " AND cod_agencia IN ('R1', 'R11')"),
+                      "2");
+            EXPECT_EQ(account::breaches(db()), Rows{});
+            EXPECT_TRUE(accountsAsRecomputed());
+            ASSERT_EQ(fin(kSistemasDia, "16", "E", user, bank), "3");
+        }
+    }
+}
+
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
 // A line that would carry A2 out of its rows' range is set aside before it, and every other code is
 // posted and moved, as with a few codes.
