@@ -27,8 +27,8 @@
 --          (its own, or a sub-bank above whose rolled-up row takes its figures) no room for its fixed
 --          charges and loans, or carry one of its balances from the day on out of range (ots_margen_lote,
 --          by the margin rule acc_margen_desde, the later release day it posts again judged with it,
---          ots_margen_cambio; the lines in cod_2 order, each judged with the kept ones
---          before it), or carry a sum of a rolled-up row above it out of an amount's range (ventas,
+--          ots_margen_cambio; against the day without the rows the closing replaces, the lines in cod_2
+--          order, each judged with the kept ones before it), or carry a sum of a rolled-up row above it out of an amount's range (ventas,
 --          comision, premios, utilidad, utilidad_total: "La suma de las lineas de <code> queda fuera
 --          del rango admitido"; so step 2 drops no row), set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
 --          @ots_sin_margen; its code's row of the day stays, and so does a dropped row (an agency's or a
@@ -737,8 +737,10 @@ CREATE OR REPLACE FUNCTION ots_suma_texto(p_codigo TEXT) RETURNS VARCHAR(200) CH
 -- line of a code with an active fixed charge or a loan or near the range's edge, and one below a
 -- sub-bank the lines might carry out or leave short (v_justos, by a bound of what they move its row by,
 -- on either side).
--- Each line is judged with the lines before it that are kept: the first whose posting, added to
--- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
+-- The lines are judged against the day without the rows of the day they replace (taken out of every
+-- sub-bank above first), each with the lines before it that are kept: the first whose posting, added to
+-- theirs, leaves a code without room is set aside, and the later ones are judged without it. A line set
+-- aside whose code has a row of the day keeps it: the lines are judged again with that row. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
 -- lines are judged again, that line set aside from the start, until no more such line is. The
 -- answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
