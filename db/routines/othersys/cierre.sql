@@ -456,7 +456,8 @@ END$$
 -- that lies strictly below the system's owner (p_duenio) calls for a posting of its utilidad_total less
 -- the queda released on its release day; one whose row and posting are as stored stays ('S'); a stored
 -- row no longer derived goes ('B'), and a derived one that is new or changed is written again ('N');
--- its posting follows in step 3. A row that is no bank's is written with banca '' and so is its
+-- its posting follows in step 3; a new one the day lacked whose posting the margin rule refuses is kept
+-- out ('K': no row, no posting). A row that is no bank's is written with banca '' and so is its
 -- posting: no closing or deletion takes it back as a bank's own, and a stored row or posting of a
 -- bank's (as closings made them before) is written again. A sub-bank set aside (its sums leave an
 -- amount's range) is audited and named to the user, with the ones above it that so get no row, when it
@@ -466,6 +467,7 @@ CREATE OR REPLACE PROCEDURE ots_derivados(IN p_sis INT UNSIGNED, IN p_dia DATE, 
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_arriba TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_err VARCHAR(200);
   UPDATE ots_rollup r
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = r.cod_agencia
      SET r.posteable = r.cod_agencia <> p_duenio
@@ -493,6 +495,28 @@ BEGIN
                           'S', 'N'))
    WHERE r.conexion = CONNECTION_ID();
   UPDATE ots_rollup SET estado = 'F' WHERE conexion = CONNECTION_ID() AND fuera AND estado = 'N';
+  -- A rolled-up row the day lacks (written before the roll-up kept every row, or taken by hand) that the
+  -- closing would create is judged as every row it changes: when its posting would leave the code
+  -- without room or out of range (ots_margen_cambio), the row stays as it was, with no row and no
+  -- posting ('K'), audited and named like a line set aside.
+  FOR n IN (SELECT r.cod_agencia AS codigo, r.monto FROM ots_rollup r
+             WHERE r.conexion = CONNECTION_ID() AND r.estado = 'N' AND r.posteable
+               AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec h
+                                WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = r.cod_agencia
+                                  AND h.origen = 'R')
+             ORDER BY r.cod_agencia) DO
+    SET v_err = ots_margen_cambio(p_sis, p_dia, 'R', n.codigo,
+                                  n.monto - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                                                     WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                                                       AND c.cod_agencia = n.codigo), 0),
+                                  1, 0, 1);
+    IF v_err <> '' THEN
+      UPDATE ots_rollup SET estado = 'K' WHERE conexion = CONNECTION_ID() AND cod_agencia = n.codigo;
+      CALL b_auditar('', p_banca, p_usuario,
+                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', n.codigo, ' | SIN MARGEN: ', v_err), 1000));
+      SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), n.codigo), 1000);
+    END IF;
+  END FOR;
   INSERT INTO ots_rollup (conexion, cod_agencia, id_viejo, estado)
   SELECT CONNECTION_ID(), h.cod_agencia, h.id_cargo, 'B' FROM historico_sistemas_rec h
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'R'
