@@ -26,6 +26,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('acc_recalc_aislado', 'interna', '', ''),
   ('acc_recalc_uno',     'interna', '', ''),
   ('acc_recalc_antes',   'interna', '', ''),
+  ('acc_recalc_desde',   'interna', '', ''),
   ('acc_recalc_todos',   'interna', '', ''),
   ('acc_filas_fuera',    'interna', '', ''),
   ('acc_recalc_red',     'interna', '', ''),

@@ -875,6 +875,52 @@ TEST_F(CuentasEscritura, NothingReachesADayBeforeTheFirstDayOut) {
     }
 }
 
+// A recomputation that covers every day from a code's first day out on finds that day again: a correction
+// that brings the first day back into range moves it to the first day still out (the day before keeps
+// its recomputed figures), or removes it when none is; a recomputation from a later day leaves it where
+// it is. The sign-in notice and every refusal then name the day found.
+TEST_F(CuentasEscritura, ARecomputationFromTheFirstDayOutFindsItAgain) {
+    struct Caso {
+        bool agency;
+        std::string code;
+        int side;
+        const char* correction;   // "move": the result of the 13th goes to the 14th; "drop": it goes
+        std::string from;         // the day the correction's recomputation starts
+        std::string desde;        // the first day out after it ("" none)
+    };
+    const Caso casos[] = {
+        {true, "A1", +1, "move", "2026-12-13", "2026-12-14"},
+        {false, "R11", -1, "move", "2026-12-13", "2026-12-14"},
+        {true, "A11", -1, "drop", "2026-12-13", ""},
+        {true, "A2", +1, "none", "2026-12-14", "2026-12-13"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.code + " " + c.correction);
+        setAside(c.agency, c.code, kYesterday, c.side, "100.00");
+        if (HasFatalFailure()) return;
+        const std::string results = c.agency ? "historico_ganancias" : "historico_ganancias_rec";
+        const std::string big = " WHERE cod_agencia = " + q(c.code) + " AND cod_loteria = 'ZZ1'";
+        if (std::string(c.correction) == "move")
+            exec("UPDATE " + results + " SET fecha = '2026-12-14'" + big);
+        else if (std::string(c.correction) == "drop")
+            exec("DELETE FROM " + results + big);
+        recalcAlone(c.code, c.from);
+        EXPECT_EQ(scalar("SELECT IFNULL((SELECT desde FROM acc_fuera_rango WHERE cod = " + q(c.code) + "), '')"), c.desde);
+        // Every day before the first day out carries its own figures.
+        const std::string table = c.agency ? "historico_pendiente" : "historico_pendiente_rec";
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + table + " h WHERE h.cod_agencia = " + q(c.code) +
+                         " AND h.fecha < IFNULL((SELECT desde FROM acc_fuera_rango WHERE cod = h.cod_agencia), '9999-01-01')"
+                         " AND h.util_dia <> (SELECT IFNULL(SUM(utilidad), 0) FROM " +
+                         results + " g WHERE g.cod_agencia = h.cod_agencia AND g.fecha = h.fecha)"),
+                  "0");
+    }
+    // A refusal names the day found.
+    signInAs("0001", "caja");
+    EXPECT_EQ(consoleCall("CALL cargo_var('A1', '2026-12-13', '-0.01', 'x', 'caja', '0001', '10')"),
+              "45000: La cuenta de A1 esta fuera del rango admitido desde el 14/12/2026: no admite movimientos de dias "
+              "anteriores");
+}
+
 // The first day out of a code set aside by a late result, with honest entries beside: a write dated
 // before it is refused in words and does not move it; the head office's and the granting sub-bank's
 // deletions of a loan whose collections did not take it out are refused; a fixed charge's deletion

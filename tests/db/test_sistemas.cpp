@@ -1350,6 +1350,125 @@ TEST_F(Sistemas, ALineThatWouldCarryASubBanksSumsOutOfRangeIsSetAsideAndTheRowSt
     }
 }
 
+// A re-import is judged against the day without the rows it replaces, then its lines in order: A1's line
+// of 6x10^11 fits beside A11's line though A11's row held 6x10^11 before (the same file lowers it), and
+// closing the same file a second time gives the same answer. A file whose end state would carry R1's
+// sums out of range still has its later line set aside, and no code leaves its range.
+TEST_F(Sistemas, AReImportIsJudgedWithoutTheRowsItReplaces) {
+    addUser("R1", "norte", "clave-norte", allRights(false));
+    const std::string huge = "600000000000";
+    const std::vector<std::string> small{"100", "100"};
+    const std::vector<std::string> big{huge, huge};
+    struct Caso {
+        const char* what;
+        std::vector<std::string> a1Before, a11Before, a1, a11;
+        std::string setAside;
+    };
+    const Caso casos[] = {
+        {"lowered by the same file", small, big, big, small, ""},
+        {"end state out of range", small, small, big, big, "X-A11"},
+    };
+    for (const Caso& k : casos) {
+        for (const auto& [user, bank] : {std::pair<std::string, std::string>{"red", "0001"}, {"norte", "R1"}}) {
+            SCOPED_TRACE(std::string(k.what) + " by " + user);
+            if (bank == "0001")
+                signInAs("0001", "red");
+            else
+                signInAs("R1", "norte");
+            const auto close = [&](const std::vector<std::string>& a1, const std::vector<std::string>& a11) {
+                exec("DELETE FROM sistemas_lote");
+                std::string json;
+                for (const auto& [cod2, v] : {std::pair{std::string("X-A1"), a1}, std::pair{std::string("X-A11"), a11}}) {
+                    EXPECT_EQ(importa("16", kSistemasDia, cod2, v, user, bank), "") << cod2;
+                    json += std::string(json.empty() ? "[" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
+                }
+                const Rows preview = consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") +
+                                                 ", NULL)");
+                EXPECT_EQ(fin(kSistemasDia, "16", "A", user, bank), "1");
+                const std::string setAside = consoleScalar("SELECT @ots_sin_margen");
+                EXPECT_EQ(preview.size(), setAside.empty() ? 0u : 1u) << setAside;
+                return setAside;
+            };
+            ASSERT_EQ(close(k.a1Before, k.a11Before), "");
+            EXPECT_EQ(close(k.a1, k.a11), k.setAside);
+            EXPECT_EQ(close(k.a1, k.a11), k.setAside) << "the same file again";
+            EXPECT_EQ(auditCount("% | FUERA DE RANGO: %"), 0);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM historico_sistemas_rec WHERE id_sistema = 16 AND fecha = " +
+                             q(kSistemasDia) + " AND cod_agencia IN ('R1', 'R11')"),
+                      "2");
+            EXPECT_EQ(account::breaches(db()), Rows{});
+            EXPECT_TRUE(accountsAsRecomputed());
+            ASSERT_EQ(fin(kSistemasDia, "16", "E", user, bank), "3");
+        }
+    }
+}
+
+// A sub-bank's rolled-up row the day lacks (written before the roll-up kept every row, or taken with its
+// posting) is judged when a re-import would bring it back, as any row the closing changes: with R11's
+// balances 50.00 below the top from the day on, the row's posting of 540.00 would carry R11 out, so the
+// lines below it are set aside and the row stays as it was (no row, no posting), each named in words;
+// R11 stays in range. The same for the head office and for R1's own operator.
+TEST_F(Sistemas, ARolledUpRowTheDayLacksIsJudgedWhenAReImportBringsItBack) {
+    addUser("R1", "norte", "clave-norte", allRights(false));
+    const std::string tope = "999999999999.99";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tree{{"X-A1", {"1000", "300"}},
+                                                                             {"X-A11", {"500", "100"}},
+                                                                             {"X-A111", {"200", "50"}},
+                                                                             {"X-A1111", {"100", "0"}},
+                                                                             {"X-R111", {"800", "200"}}};
+    auto all = tree;
+    all.push_back({"X-A2", {"400", "500"}});
+    struct Caso {
+        std::string user, bank;
+        const decltype(all)* lines;
+    };
+    for (const Caso& c : {Caso{"red", "0001", &all}, Caso{"norte", "R1", &tree}}) {
+        SCOPED_TRACE(c.user);
+        if (c.bank == "0001")
+            signInAs("0001", "red");
+        else
+            signInAs("R1", "norte");
+        const auto close = [&] {
+            exec("DELETE FROM sistemas_lote");
+            for (const auto& [cod2, v] : *c.lines) EXPECT_EQ(importa("16", kSistemasDia, cod2, v, c.user, c.bank), "");
+            return fin(kSistemasDia, "16", "A", c.user, c.bank);
+        };
+        ASSERT_EQ(close(), "1");
+        // R11's rolled-up row and its posting gone, as older data may lack them.
+        exec("DELETE FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_agencia = 'R11' AND origen = 'R'");
+        exec("DELETE FROM cargos_varios_rec WHERE tipo_car = 16 AND cod_agencia = 'R11'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        // R11's balances from the day on 50.00 below the top, half of the move posted the day before.
+        const std::string m = scalar("SELECT " + tope +
+                                     " - 50 - (SELECT MAX(saldo) FROM historico_pendiente_rec WHERE cod_agencia = 'R11' "
+                                     "AND fecha >= " +
+                                     q(kSistemasDia) + ")");
+        for (const auto& [when, amount] : {std::pair<std::string, std::string>{"2026-12-11", "ROUND(" + m + " / 2, 2)"},
+                                           {kSistemasDia, m + " - ROUND(" + m + " / 2, 2)"}})
+            exec(
+                "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, "
+                "desc_pago) SELECT 'R11', " +
+                q(when) + ", NOW(), '0001', 'red', 0, " + amount + ", 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        const Rows kept = codeState("R", "R11");
+        EXPECT_EQ(close(), "1");
+        EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), "X-A11, X-R111, R11");
+        EXPECT_EQ(auditCount("his_sistemas_fin 16 2026-12-12 R11 | SIN MARGEN: El monto deja el saldo de R11 fuera del "
+                             "rango admitido"),
+                  1);
+        EXPECT_EQ(codeState("R", "R11"), kept);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+        EXPECT_EQ(auditCount("% | FUERA DE RANGO: %"), 0);
+        EXPECT_EQ(account::breaches(db()), Rows{});
+        exec("DELETE FROM acc_fuera_rango");
+        exec("DELETE FROM cargos_varios_rec WHERE desc_pago = 'tope'");
+        exec("CALL acc_recalc('R11', '2026-12-11')");
+        ASSERT_EQ(fin(kSistemasDia, "16", "E", c.user, c.bank), "3");
+        exec("DELETE FROM auditoria WHERE operacion LIKE '%SIN MARGEN%' OR operacion LIKE '%FUERA DE RANGO%'");
+    }
+}
+
 // A first closing of more than 100 codes moves their accounts straight from its postings, in one pass.
 // A line that would carry A2 out of its rows' range is set aside before it, and every other code is
 // posted and moved, as with a few codes.

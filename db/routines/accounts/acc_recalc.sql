@@ -137,7 +137,10 @@ END$$
 -- rows' range, left as it was, logged (acc_fuera_rango, the audit trail), given the day rows it lacks
 -- (acc_filas_fuera) and p_mal = 1. A code already set aside from a later day F keeps F: its rows d0..F-1
 -- alone are recomputed (acc_recalc_antes: the rows from F on stay as they were), and F moves earlier only
--- to a day of those that itself leaves the range. Its cause (acc_fuera_rango.causa) is 'apertura' when
+-- to a day of those that itself leaves the range. A code set aside from F <= d0 was recomputed from F on:
+-- its first day out is then the first day of those that leaves the range (acc_recalc_desde: the rows
+-- before it recomputed, the rows from it on as they were), so F moves later when a correction brought
+-- its first days back, and never earlier. Its cause (acc_fuera_rango.causa) is 'apertura' when
 -- the day open of that first day out set it aside (acc_abrir_dias names the day in acc_apertura, a row
 -- of its connection inside its own transaction: no client can name one), and
 -- stays the one of the day first logged.
@@ -155,13 +158,15 @@ BEGIN
     SET v_fuera = (SELECT desde FROM acc_fuera_rango WHERE cod = p_codigo), v_dia = p_desde;
     IF v_fuera > p_desde THEN
       CALL acc_recalc_antes(p_codigo, p_desde, v_fuera, v_dia);
+    ELSEIF v_fuera IS NOT NULL THEN
+      CALL acc_recalc_desde(p_codigo, v_fuera, v_dia);
     END IF;
     SET v_apertura = (SELECT fecha FROM acc_apertura WHERE conexion = CONNECTION_ID());
     INSERT INTO acc_fuera_rango (cod, desde, detectado, error, causa)
     VALUES (p_codigo, v_dia, TIMESTAMP(hoy(), ahora()), LEFT(v_error, 200),
             IF(v_dia <=> v_apertura, 'apertura', ''))
-    ON DUPLICATE KEY UPDATE causa = IF(VALUES(desde) < desde, VALUES(causa), causa),
-                            desde = LEAST(desde, VALUES(desde)), detectado = VALUES(detectado), error = VALUES(error);
+    ON DUPLICATE KEY UPDATE causa = IF(VALUES(desde) <> desde, VALUES(causa), causa),
+                            desde = VALUES(desde), detectado = VALUES(detectado), error = VALUES(error);
     CALL b_auditar('', '0001', IF(b_sesion_usuario() = '', LEFT(SUBSTRING_INDEX(USER(), '@', 1), 30), b_sesion_usuario()),
                    LEFT(CONCAT('acc_recalc ', p_codigo, ' desde ', p_desde, ' | FUERA DE RANGO: ', v_error,
                                IF(v_dia = p_desde, '', CONCAT(' (fuera desde ', v_dia, ')'))), 1000));
@@ -203,6 +208,56 @@ BEGIN
     ROLLBACK TO SAVEPOINT acc_antes;
     SET p_primero = v_hasta, v_hasta = v_hasta - INTERVAL 1 DAY;
   END WHILE;
+END$$
+
+-- The first day out of a code set aside from p_fuera whose recomputation from that day on did not fit:
+-- p_primero, the first day from p_fuera on that leaves the range, found by halving (a balance carries
+-- day to day: when p_fuera..x fits, every day up to x does). The rows p_fuera..p_primero-1 are
+-- recomputed with no carry into the rows after (acc_recalc_rango, p_arrastra 0), which stay as they
+-- were. When every day fits alone (nothing found out), p_primero stays p_fuera and nothing changes.
+CREATE OR REPLACE PROCEDURE acc_recalc_desde(IN p_codigo VARCHAR(10), IN p_fuera DATE, OUT p_primero DATE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_bajo DATE DEFAULT p_fuera;
+  DECLARE v_alto DATE;
+  DECLARE v_medio DATE;
+  DECLARE v_falla TINYINT;
+  -- The last day the code's recomputation reaches (acc_recalc_codigo's).
+  SET v_alto = GREATEST(hoy(), p_fuera,
+                        IFNULL((SELECT MAX(fecha) FROM historico_pendiente WHERE cod_agencia = p_codigo), p_fuera),
+                        IFNULL((SELECT MAX(fecha) FROM historico_pendiente_rec WHERE cod_agencia = p_codigo), p_fuera));
+  SET p_primero = p_fuera;
+  -- v_bajo..v_alto holds the first day out: the days before v_bajo fit, p_fuera..v_alto does not.
+  SAVEPOINT acc_desde;
+  BEGIN
+    DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+    SET v_falla = 0;
+    CALL acc_recalc_rango(p_codigo, p_fuera, v_alto, 0);
+  END;
+  ROLLBACK TO SAVEPOINT acc_desde;
+  IF NOT v_falla THEN
+    RELEASE SAVEPOINT acc_desde;
+  ELSE
+    WHILE v_bajo < v_alto DO
+      SET v_medio = v_bajo + INTERVAL DATEDIFF(v_alto, v_bajo) DIV 2 DAY, v_falla = 0;
+      SAVEPOINT acc_desde;
+      BEGIN
+        DECLARE EXIT HANDLER FOR SQLSTATE '22003' SET v_falla = 1;
+        CALL acc_recalc_rango(p_codigo, p_fuera, v_medio, 0);
+      END;
+      ROLLBACK TO SAVEPOINT acc_desde;
+      IF v_falla THEN
+        SET v_alto = v_medio;
+      ELSE
+        SET v_bajo = v_medio + INTERVAL 1 DAY;
+      END IF;
+    END WHILE;
+    RELEASE SAVEPOINT acc_desde;
+    SET p_primero = v_bajo;
+    IF p_primero > p_fuera THEN
+      CALL acc_recalc_rango(p_codigo, p_fuera, p_primero - INTERVAL 1 DAY, 0);
+    END IF;
+  END IF;
 END$$
 
 -- The day rows a code set aside lacks (acc_fuera_rango): one for each day opened or closed from the

@@ -27,8 +27,8 @@
 --          (its own, or a sub-bank above whose rolled-up row takes its figures) no room for its fixed
 --          charges and loans, or carry one of its balances from the day on out of range (ots_margen_lote,
 --          by the margin rule acc_margen_desde, the later release day it posts again judged with it,
---          ots_margen_cambio; the lines in cod_2 order, each judged with the kept ones
---          before it), or carry a sum of a rolled-up row above it out of an amount's range (ventas,
+--          ots_margen_cambio; against the day without the rows the closing replaces, the lines in cod_2
+--          order, each judged with the kept ones before it), or carry a sum of a rolled-up row above it out of an amount's range (ventas,
 --          comision, premios, utilidad, utilidad_total: "La suma de las lineas de <code> queda fuera
 --          del rango admitido"; so step 2 drops no row), set aside: not stored nor posted, audited ("<cod_2> | SIN MARGEN") and named in
 --          @ots_sin_margen; its code's row of the day stays, and so does a dropped row (an agency's or a
@@ -456,7 +456,8 @@ END$$
 -- that lies strictly below the system's owner (p_duenio) calls for a posting of its utilidad_total less
 -- the queda released on its release day; one whose row and posting are as stored stays ('S'); a stored
 -- row no longer derived goes ('B'), and a derived one that is new or changed is written again ('N');
--- its posting follows in step 3. A row that is no bank's is written with banca '' and so is its
+-- its posting follows in step 3; a new one the day lacked whose posting the margin rule refuses is kept
+-- out ('K': no row, no posting). A row that is no bank's is written with banca '' and so is its
 -- posting: no closing or deletion takes it back as a bank's own, and a stored row or posting of a
 -- bank's (as closings made them before) is written again. A sub-bank set aside (its sums leave an
 -- amount's range) is audited and named to the user, with the ones above it that so get no row, when it
@@ -466,6 +467,7 @@ CREATE OR REPLACE PROCEDURE ots_derivados(IN p_sis INT UNSIGNED, IN p_dia DATE, 
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_arriba TEXT CHARSET utf8mb4 COLLATE utf8mb4_unicode_ci;
+  DECLARE v_err VARCHAR(200);
   UPDATE ots_rollup r
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = r.cod_agencia
      SET r.posteable = r.cod_agencia <> p_duenio
@@ -493,6 +495,28 @@ BEGIN
                           'S', 'N'))
    WHERE r.conexion = CONNECTION_ID();
   UPDATE ots_rollup SET estado = 'F' WHERE conexion = CONNECTION_ID() AND fuera AND estado = 'N';
+  -- A rolled-up row the day lacks (written before the roll-up kept every row, or taken by hand) that the
+  -- closing would create is judged as every row it changes: when its posting would leave the code
+  -- without room or out of range (ots_margen_cambio), the row stays as it was, with no row and no
+  -- posting ('K'), audited and named like a line set aside.
+  FOR n IN (SELECT r.cod_agencia AS codigo, r.monto FROM ots_rollup r
+             WHERE r.conexion = CONNECTION_ID() AND r.estado = 'N' AND r.posteable
+               AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec h
+                                WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = r.cod_agencia
+                                  AND h.origen = 'R')
+             ORDER BY r.cod_agencia) DO
+    SET v_err = ots_margen_cambio(p_sis, p_dia, 'R', n.codigo,
+                                  n.monto - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
+                                                     WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                                                       AND c.cod_agencia = n.codigo), 0),
+                                  1, 0, 1);
+    IF v_err <> '' THEN
+      UPDATE ots_rollup SET estado = 'K' WHERE conexion = CONNECTION_ID() AND cod_agencia = n.codigo;
+      CALL b_auditar('', p_banca, p_usuario,
+                     LEFT(CONCAT('his_sistemas_fin ', p_sis, ' ', p_dia, ' ', n.codigo, ' | SIN MARGEN: ', v_err), 1000));
+      SET @ots_sin_margen = LEFT(CONCAT_WS(', ', NULLIF(@ots_sin_margen, ''), n.codigo), 1000);
+    END IF;
+  END FOR;
   INSERT INTO ots_rollup (conexion, cod_agencia, id_viejo, estado)
   SELECT CONNECTION_ID(), h.cod_agencia, h.id_cargo, 'B' FROM historico_sistemas_rec h
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'R'
@@ -737,8 +761,10 @@ CREATE OR REPLACE FUNCTION ots_suma_texto(p_codigo TEXT) RETURNS VARCHAR(200) CH
 -- line of a code with an active fixed charge or a loan or near the range's edge, and one below a
 -- sub-bank the lines might carry out or leave short (v_justos, by a bound of what they move its row by,
 -- on either side).
--- Each line is judged with the lines before it that are kept: the first whose posting, added to
--- theirs, leaves a code without room is set aside, and the later ones are judged without it. A
+-- The lines are judged against the day without the rows of the day they replace (taken out of every
+-- sub-bank above first), each with the lines before it that are kept: the first whose posting, added to
+-- theirs, leaves a code without room is set aside, and the later ones are judged without it. A line set
+-- aside whose code has a row of the day keeps it: the lines are judged again with that row. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
 -- lines are judged again, that line set aside from the start, until no more such line is. The
 -- answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
@@ -775,6 +801,10 @@ BEGIN
   DECLARE v_dv, v_dc, v_dp, v_vo, v_co, v_po DECIMAL(30,2);
   DECLARE v_figs LONGTEXT;
   DECLARE v_corta TINYINT;
+  -- The lines set aside in an earlier round whose code's row of the day stays ($."<kind>:<code>:<dropped>:<n>"),
+  -- each with its refusal, and the line's key among them.
+  DECLARE v_aparte LONGTEXT DEFAULT '{}';
+  DECLARE v_clave VARCHAR(100);
   SELECT IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001') INTO v_duenio;
   -- Only the lines below such a sub-bank need to be judged one by one. A line moves a rolled-up row
   -- above it by its utilidad_total's change (transparent rows up to it), or by its utilidad's times
@@ -862,6 +892,13 @@ BEGIN
    WHERE j.clase = 'R';
   WHILE v_otra DO
     SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}';
+    -- Two rounds over the lines: the first takes out of every sub-bank above what the rows of the day the
+    -- closing replaces hold (no judging), the second puts each line in, in order, and judges it. So a
+    -- line is judged against the state without the rows the same closing replaces, the kept lines before
+    -- it, and the rows of the lines set aside in an earlier round (v_aparte: the day keeps them); a line
+    -- set aside whose code has a row of the day brings that row back, so the lines are judged again with
+    -- it, until no more such line is set aside.
+    rondas: FOR fase IN 0 .. 1 DO
     -- Every line whose posting could leave a code out of range or short of room is judged: one of a code
     -- with an active fixed charge or a loan, one below a sub-bank whose row the lines might carry out
     -- (v_justos), and one whose own code lies near the range's edge: a figure of its rows from the day
@@ -945,9 +982,14 @@ BEGIN
                         OR IFNULL((SELECT SUM(ABS(c.monto)) FROM cargos_varios_rec c
                                     WHERE c.cod_agencia = u.codigo AND c.fecha = p_dia AND c.tipo_car = p_sis), 0)
                            > 100000000000)
-               ORDER BY u.cod_2, u.n) DO
-      IF l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
-        SET v_err = JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"'));
+               ORDER BY u.cod_2, u.n, u.clase, u.codigo, u.quita) DO
+      SET v_clave = CONCAT('$."', l.clase, ':', l.codigo, ':', l.quita, ':', l.n, '"');
+      IF JSON_CONTAINS_PATH(v_aparte, 'one', v_clave) THEN
+        SET v_err = IF(fase = 0, NULL, JSON_VALUE(v_aparte, v_clave));
+      ELSEIF l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"')) THEN
+        SET v_err = IF(fase = 0, NULL, JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"')));
+      ELSEIF fase = 0 THEN
+        SET v_err = '';
       ELSEIF l.quita THEN
         -- A row the re-import drops (an agency's, or a sub-bank's own imported row) takes its code's
         -- postings of the day away, and posts nothing: a line with no figures.
@@ -964,24 +1006,29 @@ BEGIN
       END IF;
       SET v_padre = NULL, v_du = 0, v_dt = 0, v_dv = 0, v_dc = 0, v_dp = 0;
       IF v_err = '' THEN
-        -- What the line moves its parent's sums by: its figures less those of the row of its code it replaces.
+        -- What the line moves its parent's sums by: in the first round, the row of its code it replaces
+        -- taken out; in the second, its figures put in.
         -- (Aggregates, so that each read gives a row: a read of no row would end the loop over the lines.)
         IF l.clase = 'A' THEN
           SELECT (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = l.codigo),
-                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0),
-                 l.ventas - IFNULL(MAX(h.ventas), 0), l.comision - IFNULL(MAX(h.comision), 0),
-                 l.premios - IFNULL(MAX(h.premios), 0)
+                 -IFNULL(MAX(h.utilidad), 0), -IFNULL(MAX(h.utilidad_total), 0), -IFNULL(MAX(h.ventas), 0),
+                 -IFNULL(MAX(h.comision), 0), -IFNULL(MAX(h.premios), 0)
             INTO v_padre, v_du, v_dt, v_dv, v_dc, v_dp
             FROM historico_sistemas_age h
            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo;
         ELSE
           SELECT (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = l.codigo),
-                 l.utilidad - IFNULL(MAX(h.utilidad), 0), l.total - IFNULL(MAX(h.utilidad_total), 0),
-                 l.ventas - IFNULL(MAX(h.ventas), 0), l.comision - IFNULL(MAX(h.comision), 0),
-                 l.premios - IFNULL(MAX(h.premios), 0)
+                 -IFNULL(MAX(h.utilidad), 0), -IFNULL(MAX(h.utilidad_total), 0), -IFNULL(MAX(h.ventas), 0),
+                 -IFNULL(MAX(h.comision), 0), -IFNULL(MAX(h.premios), 0)
             INTO v_padre, v_du, v_dt, v_dv, v_dc, v_dp
             FROM historico_sistemas_rec h
            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo;
+        END IF;
+        IF fase = 1 THEN
+          SET v_du = l.utilidad, v_dt = l.total, v_dv = l.ventas, v_dc = l.comision, v_dp = l.premios;
+        ELSEIF v_du = 0 AND v_dt = 0 AND v_dv = 0 AND v_dc = 0 AND v_dp = 0 THEN
+          -- No row of the code, or one of no figures: nothing to take out.
+          SET v_padre = NULL;
         END IF;
         SET v_u2 = v_u, v_t2 = v_t, v_s2 = v_s;
         arriba: FOR s IN (SELECT t.ancestro AS cod FROM arbol_rec t WHERE t.codigo = v_padre ORDER BY t.dist) DO
@@ -1062,12 +1109,14 @@ BEGIN
                                                          CAST(v_po + v_dp AS CHAR)));
           -- A row whose sums would leave an amount's range would not be rolled up (and nothing above it):
           -- the line that would carry them out is set aside, whoever's row it is.
-          IF GREATEST(ABS(v_vo + v_dv), ABS(v_co + v_dc), ABS(v_po + v_dp), ABS(v_uo + v_du), ABS(v_nt))
-             > 999999999999.99 THEN
+          IF fase = 1 AND GREATEST(ABS(v_vo + v_dv), ABS(v_co + v_dc), ABS(v_po + v_dp), ABS(v_uo + v_du), ABS(v_nt))
+                          > 999999999999.99 THEN
             SET v_err = ots_suma_texto(s.cod);
             LEAVE arriba;
           END IF;
-          IF NOT v_queda AND v_dt <> 0 AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
+          -- Judged whenever its posting would differ from what it holds of the day now, whether or not
+          -- the line moves the row: a row the day lacks comes back with the closing.
+          IF fase = 1 AND NOT v_queda AND JSON_CONTAINS_PATH(v_justos, 'one', v_camino) THEN
             -- What the closing's posting of the row moves the sub-bank's balance by: the row's new
             -- utilidad_total less what its release day frees, against what it holds of the day now.
             SET v_sube = v_nt - v_base;
@@ -1100,20 +1149,32 @@ BEGIN
       END IF;
       IF v_err = '' THEN
         SET v_u = v_u2, v_t = v_t2, v_s = v_s2;
-      ELSE
+      ELSEIF fase = 1 THEN
         -- (Joined as text: an append to a JSON array reads the whole array again.)
         SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '),
                              JSON_ARRAY(l.clave, v_err, l.clase, l.codigo, l.cod_2, l.quita));
-        -- A sub-bank's own line set aside keeps the imported row of its code the day had: that row
-        -- goes on holding the lines below it.
-        IF l.clase = 'R' AND NOT JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"'))
-           AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec h
-                            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo
-                              AND h.origen = 'I') THEN
-          SET v_sin = JSON_SET(v_sin, CONCAT('$."', l.codigo, '"'), v_err), v_otra = 1, v_memo = '{}';
+        IF NOT JSON_CONTAINS_PATH(v_aparte, 'one', v_clave)
+           AND NOT (l.clase = 'R' AND JSON_CONTAINS_PATH(v_sin, 'one', CONCAT('$."', l.codigo, '"'))) THEN
+          IF l.clase = 'R' AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec h
+                                            WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                                              AND h.cod_agencia = l.codigo AND h.origen = 'I') THEN
+            -- A sub-bank's own line set aside without an imported row of the day: the lines below it
+            -- roll up past it.
+            SET v_sin = JSON_SET(v_sin, CONCAT('$."', l.codigo, '"'), v_err), v_otra = 1, v_memo = '{}';
+          ELSEIF IF(l.clase = 'A',
+                    EXISTS (SELECT 1 FROM historico_sistemas_age h
+                             WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo),
+                    TRUE) THEN
+            -- The row of its code the day has stays as it was (a sub-bank's imported row goes on holding
+            -- the lines below it): the lines are judged again with it at once, the later ones having been
+            -- judged without it.
+            SET v_aparte = JSON_SET(v_aparte, v_clave, v_err), v_otra = 1;
+            LEAVE rondas;
+          END IF;
         END IF;
       END IF;
     END FOR;
+    END FOR rondas;
   END WHILE;
   RETURN CONCAT('[', v_fuera, ']');
 END$$
