@@ -622,6 +622,32 @@ TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
     EXPECT_TRUE(accountsAsRecomputed());
 }
 
+// Each agency row records what its posting released, whether the closing posted its lines before
+// writing their rows (more than 100 agency lines) or after (a few): on the code's release day the row's
+// utilidad_total + queda less its posting, off it nothing.
+TEST_F(Sistemas, EachRowRecordsWhatItsPostingReleasedWithFewOrManyLines) {
+    addManyAgencies();
+    exec("UPDATE porcentaje_sistemas_age SET valor_que = 10, cqueda = 'VENTAS*QUE/100' "
+         "WHERE ide_sistema = 16 AND cod_agencia LIKE 'AM%'");
+    for (const bool releases : {true, false})
+        for (const int lines : {120, 5}) {
+            const std::string label = std::to_string(lines) + (releases ? " lines, release day" : " lines");
+            // The day's weekday releases, or the next one.
+            exec("UPDATE porcentaje_sistemas_age SET dia_queda = DAYOFWEEK(" + q(kSistemasDia) + ")" +
+                 (releases ? "" : " % 7 + 1") + " WHERE ide_sistema = 16 AND cod_agencia LIKE 'AM%'");
+            ASSERT_EQ(manyLines(lines, 0), "") << label;
+            ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << label;
+            const std::string n = std::to_string(lines);
+            EXPECT_EQ(rows("SELECT COUNT(*), SUM(h.queda > 0), SUM(h.liberado IS NULL), "
+                           "SUM(h.liberado <=> h.utilidad_total + h.queda - c.monto) FROM historico_sistemas_age h "
+                           "JOIN cargos_varios c ON c.id = h.id_cargo WHERE h.id_sistema = 16 AND h.fecha = " +
+                           q(kSistemasDia) + " AND h.cod_agencia LIKE 'AM%'"),
+                      (Rows{{n, n, releases ? "0" : n, releases ? n : "0"}}))
+                << label;
+            ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << label;
+        }
+}
+
 // A closing of more than 100 agency lines posts them before it writes their rows. What it leaves of the
 // lines it shares with a closing of a few is the same: the row a sub-bank closed taken over with its
 // posting, the queda released on its day, a re-import that drops a line, every row naming its own

@@ -924,14 +924,16 @@ BEGIN
                       AND EXISTS (SELECT 1 FROM arbol_rec t
                                    WHERE t.codigo = u.padre
                                      AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
-                  OR NOT IFNULL(IF(u.clase = 'A',
-                                   (SELECT MIN(h.fecha) = p_dia
-                                           AND MAX(GREATEST(ABS(h.saldo), ABS(h.varios))) <= 500000000000
-                                      FROM historico_pendiente h WHERE h.cod_agencia = u.codigo AND h.fecha >= p_dia),
-                                   (SELECT MIN(h.fecha) = p_dia
-                                           AND MAX(GREATEST(ABS(h.saldo), ABS(h.ajustes))) <= 500000000000
-                                      FROM historico_pendiente_rec h WHERE h.cod_agencia = u.codigo AND h.fecha >= p_dia)),
-                                0)
+                  -- (No row of the day, or a row from the day on beyond half the range: the latter the
+                  -- codes read once from the rows of those days, not each code's whole history per line.)
+                  OR IF(u.clase = 'A',
+                        NOT EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = u.codigo AND h.fecha = p_dia)
+                        OR u.codigo IN (SELECT h.cod_agencia FROM historico_pendiente h
+                                         WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000),
+                        NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
+                                     WHERE h.cod_agencia = u.codigo AND h.fecha = p_dia)
+                        OR u.codigo IN (SELECT h.cod_agencia FROM historico_pendiente_rec h
+                                         WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000))
                   OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
                   OR IF(u.clase = 'A',
                         EXISTS (SELECT 1 FROM porcentaje_sistemas_age p
