@@ -627,8 +627,9 @@ TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
 // utilidad_total + queda less its posting, off it nothing.
 TEST_F(Sistemas, EachRowRecordsWhatItsPostingReleasedWithFewOrManyLines) {
     addManyAgencies();
-    exec("UPDATE porcentaje_sistemas_age SET valor_que = 10, cqueda = 'VENTAS*QUE/100' "
-         "WHERE ide_sistema = 16 AND cod_agencia LIKE 'AM%'");
+    exec(
+        "UPDATE porcentaje_sistemas_age SET valor_que = 10, cqueda = 'VENTAS*QUE/100' "
+        "WHERE ide_sistema = 16 AND cod_agencia LIKE 'AM%'");
     for (const bool releases : {true, false})
         for (const int lines : {120, 5}) {
             const std::string label = std::to_string(lines) + (releases ? " lines, release day" : " lines");
