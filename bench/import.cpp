@@ -43,6 +43,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -160,6 +161,13 @@ std::string rowsText(DbBench& b) {
         out += '\n';
     }
     return out;
+}
+
+// A 64-bit FNV-1a digest of a rows text: two runs, or two builds, left the same rows when it agrees.
+std::uint64_t digestOf(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
 }
 
 // The multi-row INSERTs that write `table`'s rows of the day again as they are now.
@@ -376,9 +384,10 @@ int main(int argc, char** argv) {
         // account locked, the form's calls), reported without one.
         f.goal = lines >= 50000 ? 3 : 0;
         f.sameRows = oursRows == floorRows;
-        char note[200];
-        std::snprintf(note, sizeof note, "lines sent after %.3f s (median), the closing the rest; %s rows",
-                      gvb::bench::median(linesDone), oursRows.substr(0, oursRows.find(' ')).c_str());
+        char note[240];
+        std::snprintf(note, sizeof note, "lines sent after %.3f s (median), the closing the rest; %s rows, digest %016llx",
+                      gvb::bench::median(linesDone), oursRows.substr(0, oursRows.find(' ')).c_str(),
+                      static_cast<unsigned long long>(digestOf(oursRows)));
         f.note = note;
         figures.push_back(f);
         gvb::bench::printFigure(figures.back());

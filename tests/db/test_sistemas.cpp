@@ -622,6 +622,33 @@ TEST_F(Sistemas, AClosingOfManyCodesLeavesTheAccountsOfOneByOne) {
     EXPECT_TRUE(accountsAsRecomputed());
 }
 
+// Each agency row records what its posting released, whether the closing posted its lines before
+// writing their rows (more than 100 agency lines) or after (a few): on the code's release day the row's
+// utilidad_total + queda less its posting, off it nothing.
+TEST_F(Sistemas, EachRowRecordsWhatItsPostingReleasedWithFewOrManyLines) {
+    addManyAgencies();
+    exec(
+        "UPDATE porcentaje_sistemas_age SET valor_que = 10, cqueda = 'VENTAS*QUE/100' "
+        "WHERE ide_sistema = 16 AND cod_agencia LIKE 'AM%'");
+    for (const bool releases : {true, false})
+        for (const int lines : {120, 5}) {
+            const std::string label = std::to_string(lines) + (releases ? " lines, release day" : " lines");
+            // The day's weekday releases, or the next one.
+            exec("UPDATE porcentaje_sistemas_age SET dia_queda = DAYOFWEEK(" + q(kSistemasDia) + ")" +
+                 (releases ? "" : " % 7 + 1") + " WHERE ide_sistema = 16 AND cod_agencia LIKE 'AM%'");
+            ASSERT_EQ(manyLines(lines, 0), "") << label;
+            ASSERT_EQ(fin(kSistemasDia, "16", "A"), "1") << label;
+            const std::string n = std::to_string(lines);
+            EXPECT_EQ(rows("SELECT COUNT(*), SUM(h.queda > 0), SUM(h.liberado IS NULL), "
+                           "SUM(h.liberado <=> h.utilidad_total + h.queda - c.monto) FROM historico_sistemas_age h "
+                           "JOIN cargos_varios c ON c.id = h.id_cargo WHERE h.id_sistema = 16 AND h.fecha = " +
+                           q(kSistemasDia) + " AND h.cod_agencia LIKE 'AM%'"),
+                      (Rows{{n, n, releases ? "0" : n, releases ? n : "0"}}))
+                << label;
+            ASSERT_EQ(fin(kSistemasDia, "16", "E"), "3") << label;
+        }
+}
+
 // A closing of more than 100 agency lines posts them before it writes their rows. What it leaves of the
 // lines it shares with a closing of a few is the same: the row a sub-bank closed taken over with its
 // posting, the queda released on its day, a re-import that drops a line, every row naming its own
@@ -3658,6 +3685,70 @@ TEST_F(SistemasRed, DeletionsOfADayAmongItsWritersTwoAndFourAtOnceEndAsOneAfterT
     EXPECT_EQ(account::breaches(db()), Rows{});
     std::printf("deletions at once: %d deleted, %d refused (%d for A2's room); rows kept for want of room: %d\n", borradas,
                 rechazadas, sinLugar, apartadas);
+}
+
+// The calls of one batch over two and four connections of one session at once, each with its share of
+// the codes, then each sending its share again with other amounts (replacing what the first calls
+// left): every call goes through, and the batch holds what the same calls leave one after the other.
+TEST_F(SistemasRed, ABatchsCallsOverTwoAndFourConnectionsAtOnceEndAsOneAfterTheOther) {
+    addManyAgencies();
+    std::vector<std::unique_ptr<db::Connection>> cs;
+    cs.push_back(consola(kCentral));
+    std::vector<db::ResultSet> rs;
+    ASSERT_TRUE(cs[0]->execute("SELECT b_sesion_secreto()", &rs)) << cs[0]->lastError().message;
+    const std::string secreto = rs.at(0).rows.at(0).at(0).value_or("");
+    for (int i = 1; i < 4; ++i) {
+        cs.push_back(std::make_unique<db::Connection>());
+        ASSERT_TRUE(cs.back()->connect(db().consoleParams()));
+        ASSERT_TRUE(cs.back()->execute("SELECT b_sesion_presenta(" + q(secreto) + ")"));
+    }
+    const std::string quien = ", 'red', '0001', " + q(tokenOf("0001")) + ")";
+    // Call i of n: the codes AM<k> with (k - 1) % n == i, sales 100 + k + extra, prizes k.
+    auto llamada = [&](std::size_t i, std::size_t n, int extra) {
+        std::string json;
+        for (std::size_t k = i + 1; k <= 120; k += n) {
+            char cod[16];
+            std::snprintf(cod, sizeof cod, "AM%03zu", k);
+            json += std::string(json.empty() ? "[" : ",") + "[\"X-" + cod + "\",\"" +
+                    std::to_string(100 + static_cast<int>(k) + extra) + "\",\"" + std::to_string(k) +
+                    "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]";
+        }
+        return "CALL his_sistemas_pro_lote('16', " + q(kSistemasDia) + ", " + q(json + "]") + quien;
+    };
+    auto empieza = [&] {
+        ASSERT_TRUE(cs[0]->execute("CALL his_sistemas_lote('16', " + q(kSistemasDia) + quien)) << cs[0]->lastError().message;
+    };
+    const std::string lote =
+        "SELECT cod_2, clase, cod_agencia, ventas, premios, utilidad_total FROM sistemas_lote WHERE id_sistema = 16 "
+        "ORDER BY 1, 2, 3";
+    for (const std::size_t n : {std::size_t{2}, std::size_t{4}}) {
+        empieza();
+        for (const int extra : {0, 7})
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_TRUE(cs[i]->execute(llamada(i, n, extra))) << cs[i]->lastError().message;
+        const Rows serie = rows(lote);
+        ASSERT_EQ(serie.size(), 120u);
+        for (int ronda = 1; ronda <= 3; ++ronda) {
+            empieza();
+            ASSERT_EQ(rows(lote), Rows{});
+            for (const int extra : {0, 7}) {
+                std::barrier juntos(static_cast<std::ptrdiff_t>(n));
+                std::vector<std::string> respuestas(n);
+                {
+                    std::vector<std::jthread> hilos;
+                    for (std::size_t i = 0; i < n; ++i)
+                        hilos.emplace_back([&, i] {
+                            juntos.arrive_and_wait();
+                            respuestas[i] = cs[i]->execute(llamada(i, n, extra)) ? std::string()
+                                                                                 : cs[i]->lastError().message;
+                        });
+                }
+                for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(respuestas[i], "") << n << " at once, round " << ronda;
+            }
+            EXPECT_EQ(rows(lote), serie) << n << " at once, round " << ronda;
+            if (HasFailure()) return;
+        }
+    }
 }
 
 }  // namespace

@@ -820,8 +820,8 @@ BEGIN
   -- though rows lie below it: its row comes back with all of them.
   SELECT IFNULL(JSON_OBJECTAGG(x.cod, 1), '{}') INTO v_justos
     FROM (SELECT t.ancestro AS cod,
-                 SUM(GREATEST(ABS(k.du) * v_f, ABS(k.dt))) + 0.01 * COUNT(*) * (1 + MAX(t.dist)) AS cota,
-                 SUM(ABS(k.dv)) AS sv, SUM(ABS(k.dc)) AS sc, SUM(ABS(k.dp)) AS sp, SUM(ABS(k.du)) AS su,
+                 SUM(k.g) + 0.01 * SUM(k.n) * (1 + MAX(t.dist)) AS cota,
+                 SUM(k.sv) AS sv, SUM(k.sc) AS sc, SUM(k.sp) AS sp, SUM(k.su) AS su,
                  ots_rollup_figuras(p_sis, p_dia, t.ancestro) AS figs,
                  IFNULL((SELECT SUM(h.utilidad_total) FROM historico_sistemas_rec h
                           WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = t.ancestro
@@ -829,12 +829,16 @@ BEGIN
                  - ots_liberado(p_sis, 'R', t.ancestro, p_dia, 0)
                  - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
                             WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = t.ancestro), 0) AS base
-            FROM (SELECT j.padre,
-                         j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0) AS du,
-                         j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0) AS dt,
-                         j.ventas - IFNULL(IF(j.clase = 'A', ha.ventas, hr.ventas), 0) AS dv,
-                         j.comision - IFNULL(IF(j.clase = 'A', ha.comision, hr.comision), 0) AS dc,
-                         j.premios - IFNULL(IF(j.clase = 'A', ha.premios, hr.premios), 0) AS dp
+            -- The lines' moves summed by the code right above them first: each sum then goes up the
+            -- tree once, not once per line.
+            FROM (SELECT j.padre, COUNT(*) AS n,
+                         SUM(GREATEST(ABS(j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0)) * v_f,
+                                      ABS(j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0))))
+                           AS g,
+                         SUM(ABS(j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0))) AS su,
+                         SUM(ABS(j.ventas - IFNULL(IF(j.clase = 'A', ha.ventas, hr.ventas), 0))) AS sv,
+                         SUM(ABS(j.comision - IFNULL(IF(j.clase = 'A', ha.comision, hr.comision), 0))) AS sc,
+                         SUM(ABS(j.premios - IFNULL(IF(j.clase = 'A', ha.premios, hr.premios), 0))) AS sp
                     FROM (SELECT l.clase, l.codigo, ots_padre(l.clase, l.codigo) AS padre, l.utilidad, l.total,
                                  IFNULL(l.ventas, 0) AS ventas, IFNULL(l.comision, 0) AS comision,
                                  IFNULL(l.premios, 0) AS premios
@@ -870,7 +874,8 @@ BEGIN
                     LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
                                                        AND ha.cod_agencia = j.codigo
                     LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
-                                                       AND hr.cod_agencia = j.codigo) k
+                                                       AND hr.cod_agencia = j.codigo
+                   GROUP BY j.padre) k
             JOIN arbol_rec t ON t.codigo = k.padre
            GROUP BY t.ancestro) x
    WHERE ots_margen_cambio(p_sis, p_dia, 'R', x.cod, x.base + x.cota, 1, 0, p_bloquear) <> ''
@@ -956,14 +961,16 @@ BEGIN
                       AND EXISTS (SELECT 1 FROM arbol_rec t
                                    WHERE t.codigo = u.padre
                                      AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
-                  OR NOT IFNULL(IF(u.clase = 'A',
-                                   (SELECT MIN(h.fecha) = p_dia
-                                           AND MAX(GREATEST(ABS(h.saldo), ABS(h.varios))) <= 500000000000
-                                      FROM historico_pendiente h WHERE h.cod_agencia = u.codigo AND h.fecha >= p_dia),
-                                   (SELECT MIN(h.fecha) = p_dia
-                                           AND MAX(GREATEST(ABS(h.saldo), ABS(h.ajustes))) <= 500000000000
-                                      FROM historico_pendiente_rec h WHERE h.cod_agencia = u.codigo AND h.fecha >= p_dia)),
-                                0)
+                  -- (No row of the day, or a row from the day on beyond half the range: the latter the
+                  -- codes read once from the rows of those days, not each code's whole history per line.)
+                  OR IF(u.clase = 'A',
+                        NOT EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = u.codigo AND h.fecha = p_dia)
+                        OR u.codigo IN (SELECT h.cod_agencia FROM historico_pendiente h
+                                         WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000),
+                        NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
+                                     WHERE h.cod_agencia = u.codigo AND h.fecha = p_dia)
+                        OR u.codigo IN (SELECT h.cod_agencia FROM historico_pendiente_rec h
+                                         WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000))
                   OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
                   OR IF(u.clase = 'A',
                         EXISTS (SELECT 1 FROM porcentaje_sistemas_age p
@@ -1347,18 +1354,25 @@ BEGIN
     -- A line for a code whose row a bank below made takes that row over (with its posting, below). Its
     -- posting's id: that of the one just made (many lines), or 0 until step 3 names it: a value of the
     -- same size is written in place, where a NULL made each row grow and move (three times the cost of
-    -- the rest of that UPDATE).
+    -- the rest of that UPDATE). With its posting made, the row is written once with what that posting
+    -- released too (as step 3 records it for a row posted there), not written again for it.
     INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
-                                        utilidad, utilidad_total, queda, error_formula, origen, id_cargo, banca)
+                                        utilidad, utilidad_total, queda, error_formula, origen, id_cargo, banca,
+                                        liberado)
     SELECT l.id_sistema, l.fecha, l.cod_agencia, l.cod_banca, l.cod_2, l.ventas, l.comision, l.premios, l.utilidad,
-           l.utilidad_total, l.queda, l.error_formula, 'I', IF(v_antes, c.id, 0), p_banca
+           l.utilidad_total, l.queda, l.error_formula, 'I', IF(v_antes, c.id, 0), p_banca,
+           IF(c.id IS NOT NULL AND ((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
+                                    OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia))),
+              l.utilidad_total + l.queda - c.monto, NULL)
       FROM sistemas_lote l
       LEFT JOIN cargos_varios c ON v_antes AND c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
                                AND c.cod_agencia = l.cod_agencia
+      LEFT JOIN porcentaje_sistemas_age p ON v_antes AND p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
      WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
     ON DUPLICATE KEY UPDATE cod_banca = VALUES(cod_banca), cod_2 = VALUES(cod_2), ventas = VALUES(ventas),
       comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
+      liberado = IF(v_antes AND VALUES(id_cargo) IS NOT NULL, VALUES(liberado), liberado),
       id_cargo = VALUES(id_cargo), banca = VALUES(banca);
     -- A sub-bank's own line replaces its rolled-up row, if it had one (with its posting, below).
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
@@ -1479,12 +1493,15 @@ BEGIN
      SET h.id_cargo = c.id
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
   -- Each row posted now records what its posting released: NULL off its code's release day (by the
-  -- dia_queda of now, as the posting read it), else the amount. A later release counts from it.
-  UPDATE historico_sistemas_age h
-    JOIN cargos_varios c ON c.id = h.id_cargo AND c.id > v_id_age
-    LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
-     SET h.liberado = IF(ots_dia_libera(p_dia, IFNULL(p.dia_queda, 0)), h.utilidad_total + h.queda - c.monto, NULL)
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  -- dia_queda of now, as the posting read it), else the amount. A later release counts from it. (The
+  -- agency rows of a closing of many lines were written with it, their postings made first.)
+  IF NOT v_antes THEN
+    UPDATE historico_sistemas_age h
+      JOIN cargos_varios c ON c.id = h.id_cargo AND c.id > v_id_age
+      LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia
+       SET h.liberado = IF(ots_dia_libera(p_dia, IFNULL(p.dia_queda, 0)), h.utilidad_total + h.queda - c.monto, NULL)
+     WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
+  END IF;
   UPDATE historico_sistemas_rec h
     JOIN cargos_varios_rec c ON c.id = h.id_cargo AND c.id > v_id_rec
     LEFT JOIN porcentaje_sistemas_rec p ON p.ide_sistema = p_sis AND p.cod_agencia = h.cod_agencia

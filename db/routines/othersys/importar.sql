@@ -556,11 +556,13 @@ BEGIN
   SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
   -- A cod_2 sent again replaces what it left, in an earlier call or earlier in this one (or, for a
-  -- code another connection keeps at the same time, in a call committed first).
-  DELETE l FROM sistemas_lote l JOIN ots_calculo t ON t.cod2 = l.cod_2
+  -- code another connection keeps at the same time, in a call committed first). The call's codes lead
+  -- the join, so that only their rows are read and locked: a read of the whole batch would wait on
+  -- every row another connection is writing.
+  DELETE l FROM ots_calculo t STRAIGHT_JOIN sistemas_lote l ON l.cod_2 = t.cod2
    WHERE l.sesion = v_sesion AND l.id_sistema = v_sis AND l.fecha = v_dia AND l.banca = p_banca;
   -- A code kept now is no longer one the server refused (sent again, corrected).
-  DELETE f FROM sistemas_lote_fuera f JOIN ots_calculo t ON t.cod2 = f.cod_2
+  DELETE f FROM ots_calculo t STRAIGHT_JOIN sistemas_lote_fuera f ON f.cod_2 = t.cod2
    WHERE f.sesion = v_sesion AND f.id_sistema = v_sis AND f.fecha = v_dia AND f.banca = p_banca AND f.acordada = 0;
   INSERT INTO sistemas_lote (sesion, id_sistema, fecha, cod_2, banca, usuario, clase, cod_agencia, cod_banca,
                              ventas, comision, premios, utilidad, utilidad_total, queda, error_formula, recibido)
