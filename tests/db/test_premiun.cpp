@@ -1144,6 +1144,13 @@ TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
     ASSERT_TRUE(a.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5401"));
     EXPECT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '125', 2.00)")) << a.lastError().message;
     EXPECT_FALSE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '126', 0.01)"));
+    // The office's writes count too: its annulment gives room back, its line takes it.
+    exec("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5401 AND numero = '125'");
+    exec(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '127', 1.50)");
+    EXPECT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '128', 0.50)")) << a.lastError().message;
+    EXPECT_FALSE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '129', 0.01)"));
+    EXPECT_EQ(scalar("SELECT SUM(monto) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5401 AND anulado = 'N'"),
+              "2.00");
     // 5402: lines first. b began before a's line of 1.00 was committed; b's own line of 1.50 and then
     // its ticket of 2.00 must meet a's line (2.50 > 2.00).
     ASSERT_TRUE(b.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));

@@ -355,8 +355,12 @@ BEGIN
   ELSEIF NEW.anulado = 'N' THEN
     -- Another account's valid line of today or later moves its ticket's sum (today read once per
     -- statement, as the monitor's triggers do: a bulk load of past days costs one comparison a line).
+    -- Only a row there is moved, looked up without a lock first: a bulk load of today's lines, of
+    -- tickets no terminal wrote, locks no gap where a terminal's ticket would make its row (a row made
+    -- later counts the line from ren_tickets).
     IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
-    IF TO_DAYS(NEW.fecha) >= @b_mon_hoy THEN
+    IF TO_DAYS(NEW.fecha) >= @b_mon_hoy
+       AND EXISTS (SELECT 1 FROM suma_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket) THEN
       CALL b_suma_ticket_mover(NEW.cod_agencia, NEW.nro_ticket, NEW.monto, 1);
     END IF;
   END IF;
