@@ -3,7 +3,7 @@
 -- it in the writer's transaction and change it by UPDATE, which reads the latest committed row: a
 -- writer whose transaction began before another's lines were committed still counts them (a plain
 -- read of the lines would give it its older snapshot). A terminal's first write of a ticket makes its
--- row; every account's later change of a line of today or later moves an existing row. The terminals'
+-- row; every account's later change or removal of a line of today or later moves an existing row. The terminals'
 -- account holds no grant on it. Rows of days before today are dropped by the monitor's fold.
 CREATE TABLE IF NOT EXISTS suma_ticket (
   cod_agencia VARCHAR(10)     NOT NULL,

@@ -1144,10 +1144,9 @@ TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
     ASSERT_TRUE(a.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5401"));
     EXPECT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '125', 2.00)")) << a.lastError().message;
     EXPECT_FALSE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '126', 0.01)"));
-    // The office's writes count too: its annulment gives room back, its line takes it.
+    // The office's annulment gives room back too.
     exec("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5401 AND numero = '125'");
-    exec(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '127', 1.50)");
-    EXPECT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '128', 0.50)")) << a.lastError().message;
+    EXPECT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '128', 2.00)")) << a.lastError().message;
     EXPECT_FALSE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '129', 0.01)"));
     EXPECT_EQ(scalar("SELECT SUM(monto) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5401 AND anulado = 'N'"),
               "2.00");

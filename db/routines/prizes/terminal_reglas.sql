@@ -24,7 +24,8 @@
 --                 row of suma_ticket (a table the account cannot write), kept by the line triggers and
 --                 changed by UPDATE, which reads the latest committed sum: a writer whose transaction
 --                 began before other lines of the ticket were committed still counts them, and a line
---                 annulled (by anyone) gives its amount back. Every new ticket or line of the account
+--                 annulled or removed (by anyone) gives its amount back. No routine writes lines; the
+--                 administrator's loads of lines are counted when a terminal first writes their ticket. Every new ticket or line of the account
 --                 first locks its agency's row (agencias_banca), before anything else reads or writes:
 --                 sales of one agency's devices take their locks in turn whatever order each writes its
 --                 ticket and lines in (a line that came first would otherwise lock the gap where its
@@ -86,22 +87,20 @@ BEGIN
   SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia FOR UPDATE;
 END$$
 
--- A ticket's row of suma_ticket, made when there is none yet from its valid lines there (a terminal's
--- first write of the ticket; no row was there, so no terminal's line of it is missing from the count).
--- It is made by INSERT alone: an insert of a new key locks no gap another sale could need.
-CREATE OR REPLACE PROCEDURE b_suma_ticket_abrir(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED, IN p_fecha DATE)
+-- A ticket's row of suma_ticket, made when there is none yet with p_suma, the sum of its valid lines
+-- there as the caller read them (a terminal's first write of the ticket: no row was there, so no
+-- terminal's line of it is missing from that count). It is made by INSERT alone, never after a read
+-- of its key: inside a trigger a read locks, and a read of a key not there yet would lock the gap
+-- where other agencies' sales insert theirs (two such sales would deadlock inserting).
+CREATE OR REPLACE PROCEDURE b_suma_ticket_abrir(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED, IN p_fecha DATE,
+                                                IN p_suma DECIMAL(20,2))
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_suma DECIMAL(20,2);
-  IF NOT EXISTS (SELECT 1 FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro) THEN
-    SELECT IFNULL(SUM(monto), 0) INTO v_suma FROM ren_tickets
-     WHERE cod_agencia = p_agencia AND nro_ticket = p_nro AND anulado = 'N';
-    INSERT IGNORE INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma) VALUES (p_agencia, p_nro, p_fecha, v_suma);
-  END IF;
+  INSERT IGNORE INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma) VALUES (p_agencia, p_nro, p_fecha, p_suma);
 END$$
 
--- A line of today or later that enters (p_signo 1) or leaves (-1) the valid ones, written by any
--- account: the ticket's row, when there is one, follows.
+-- A line of today or later that leaves (p_signo -1) or enters (1) the valid ones by a change or a
+-- removal, by any account: the ticket's row, when there is one, follows.
 CREATE OR REPLACE PROCEDURE b_suma_ticket_mover(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED,
                                                 IN p_monto DECIMAL(14,2), IN p_signo TINYINT)
   MODIFIES SQL DATA
@@ -182,13 +181,13 @@ BEGIN
   DECLARE v_suma DECIMAL(20,2);
   DECLARE v_validas, v_otra_fecha, v_cerradas BIGINT;
   DECLARE v_cabe TINYINT DEFAULT 1;
-  SELECT IFNULL(SUM(anulado = 'N'), 0),
+  SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0), IFNULL(SUM(anulado = 'N'), 0),
          IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
          IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
-    INTO v_validas, v_otra_fecha, v_cerradas
+    INTO v_suma, v_validas, v_otra_fecha, v_cerradas
     FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia;
   -- The sum as last committed (and as this transaction left it), not as its snapshot shows the lines.
-  CALL b_suma_ticket_abrir(p_agencia, p_nro, IFNULL(p_fecha, p_fecha_ticket));
+  CALL b_suma_ticket_abrir(p_agencia, p_nro, IFNULL(p_fecha, p_fecha_ticket), v_suma);
   IF p_fecha IS NOT NULL THEN
     SET v_otra_fecha = v_otra_fecha + IF(p_fecha <=> p_fecha_ticket, 0, 1);
     IF p_valida THEN
@@ -228,6 +227,7 @@ BEGIN
   DECLARE v_total DECIMAL(14,2);
   DECLARE v_anulado CHAR(1);
   DECLARE v_agencia BIGINT;
+  DECLARE v_suma DECIMAL(20,2);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_anulado = NULL;
   IF p_alta THEN
     CALL b_terminal_agencia(n_agencia, v_agencia);
@@ -255,7 +255,9 @@ BEGIN
                                     n_anulado = 'N');
     ELSEIF n_anulado = 'N' THEN
       -- No ticket yet: the line is counted, and its ticket, when it comes, is held to the sum.
-      CALL b_suma_ticket_abrir(n_agencia, n_nro, n_fecha);
+      SELECT IFNULL(SUM(monto), 0) INTO v_suma FROM ren_tickets
+       WHERE nro_ticket = n_nro AND cod_agencia = n_agencia AND anulado = 'N';
+      CALL b_suma_ticket_abrir(n_agencia, n_nro, n_fecha, v_suma);
       CALL b_suma_ticket_mover(n_agencia, n_nro, n_monto, 1);
     END IF;
   ELSE
@@ -352,17 +354,6 @@ BEGIN
     CALL b_terminal_ren_tickets(1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
                                 NEW.cod_agencia, NEW.nro_ticket, NEW.fecha, NEW.cod_loteria, NEW.numero, NEW.signo,
                                 NEW.monto, NEW.anulado);
-  ELSEIF NEW.anulado = 'N' THEN
-    -- Another account's valid line of today or later moves its ticket's sum (today read once per
-    -- statement, as the monitor's triggers do: a bulk load of past days costs one comparison a line).
-    -- Only a row there is moved, looked up without a lock first: a bulk load of today's lines, of
-    -- tickets no terminal wrote, locks no gap where a terminal's ticket would make its row (a row made
-    -- later counts the line from ren_tickets).
-    IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
-    IF TO_DAYS(NEW.fecha) >= @b_mon_hoy
-       AND EXISTS (SELECT 1 FROM suma_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket) THEN
-      CALL b_suma_ticket_mover(NEW.cod_agencia, NEW.nro_ticket, NEW.monto, 1);
-    END IF;
   END IF;
 END$$
 

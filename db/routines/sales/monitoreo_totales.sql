@@ -123,8 +123,7 @@ CREATE OR REPLACE TRIGGER ren_tickets_mon_baja AFTER DELETE ON ren_tickets FOR E
 BEGIN
   IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
   -- A valid line of today or later removed gives its amount back to its ticket's sum (terminal_reglas.sql).
-  IF TO_DAYS(OLD.fecha) >= @b_mon_hoy AND OLD.anulado = 'N'
-     AND EXISTS (SELECT 1 FROM suma_ticket WHERE cod_agencia = OLD.cod_agencia AND nro_ticket = OLD.nro_ticket) THEN
+  IF TO_DAYS(OLD.fecha) >= @b_mon_hoy AND OLD.anulado = 'N' THEN
     CALL b_suma_ticket_mover(OLD.cod_agencia, OLD.nro_ticket, OLD.monto, -1);
   END IF;
   IF TO_DAYS(OLD.fecha) = @b_mon_hoy THEN
