@@ -1054,101 +1054,178 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
 }
 
 // Lines sent at once by several terminal connections onto one ticket: as many are accepted as when they
-// come one after the other, and the valid lines never add up to more than the ticket's total.
+// come one after the other, and the valid lines never add up to more than the ticket's total. Each
+// writer may hold a transaction whose snapshot is older than the other writers' lines: its rule must
+// still count them.
 TEST_F(Premiun, LinesSentAtOnceOntoOneTicketStayWithinItsTotal) {
     agencyValues();
-    for (const bool atOnce : {false, true}) {
-        for (const int writers : {2, 4}) {
-            const std::string nro = std::to_string(5200 + writers + (atOnce ? 10 : 0));
-            std::vector<std::unique_ptr<gvb::db::Connection>> c;
-            for (int i = 0; i < writers; ++i) {
-                c.push_back(std::make_unique<gvb::db::Connection>());
-                ASSERT_TRUE(connectTerminal(*c.back()));
+    int round = 0;
+    for (const bool snapshot : {false, true}) {
+        for (const bool atOnce : {false, true}) {
+            for (const int writers : {2, 4}) {
+                const std::string nro = std::to_string(5200 + ++round);
+                std::vector<std::unique_ptr<gvb::db::Connection>> c;
+                for (int i = 0; i < writers; ++i) {
+                    c.push_back(std::make_unique<gvb::db::Connection>());
+                    ASSERT_TRUE(connectTerminal(*c.back()));
+                }
+                // A total for half of the lines: 3.00 each.
+                ASSERT_TRUE(
+                    c[0]->execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " + nro +
+                                  ", '2026-12-14', " + std::to_string(3 * writers / 2) + ")"))
+                    << c[0]->lastError().message;
+                const std::string sql =
+                    "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+                    "VALUES (" +
+                    nro + ", 'A1', '2026-12-14', 'TERMINAL', '123', 3.00)";
+                std::atomic<int> accepted{0}, ready{0}, begun{0};
+                std::vector<std::string> refusals(static_cast<std::size_t>(writers));
+                auto write = [&](int i) {
+                    auto& k = *c[static_cast<std::size_t>(i)];
+                    // The snapshot taken before any writer's line (at once: before all of them).
+                    if (snapshot) {
+                        k.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT");
+                        k.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = " + nro);
+                    }
+                    ++begun;
+                    while (atOnce && begun.load() < writers) std::this_thread::yield();
+                    ++ready;
+                    while (atOnce && ready.load() < writers) std::this_thread::yield();
+                    if (k.execute(sql) && (!snapshot || k.execute("COMMIT")))
+                        ++accepted;
+                    else {
+                        refusals[static_cast<std::size_t>(i)] = k.lastError().message;
+                        k.execute("ROLLBACK");
+                    }
+                };
+                if (atOnce) {
+                    std::vector<std::thread> threads;
+                    for (int i = 0; i < writers; ++i) threads.emplace_back(write, i);
+                    for (auto& th : threads) th.join();
+                } else {
+                    for (int i = 0; i < writers; ++i) write(i);
+                }
+                std::printf("%d writers %s%s: %d lines accepted\n", writers, atOnce ? "at once" : "in turn",
+                            snapshot ? ", each from an older snapshot" : "", accepted.load());
+                EXPECT_EQ(accepted.load(), writers / 2)
+                    << writers << (atOnce ? " at once" : " in turn") << (snapshot ? " snapshot" : "");
+                for (const auto& r : refusals) {
+                    if (!r.empty()) {
+                        EXPECT_NE(r.find("suman mas que su total"), std::string::npos) << r;
+                    }
+                }
+                EXPECT_EQ(scalar("SELECT SUM(monto) <= (SELECT monto_total FROM tickets WHERE cod_agencia = 'A1' AND "
+                                 "nro_ticket = " +
+                                 nro +
+                                 ") FROM ren_tickets WHERE cod_agencia = 'A1' AND anulado = 'N' AND "
+                                 "nro_ticket = " +
+                                 nro),
+                          "1");
             }
-            // A total for half of the lines: 3.00 each.
-            ASSERT_TRUE(c[0]->execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " +
-                                      nro + ", '2026-12-14', " + std::to_string(3 * writers / 2) + ")"))
-                << c[0]->lastError().message;
-            const std::string sql =
-                "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
-                "VALUES (" +
-                nro + ", 'A1', '2026-12-14', 'TERMINAL', '123', 3.00)";
-            std::atomic<int> accepted{0}, ready{0};
-            auto write = [&](int i) {
-                ++ready;
-                while (atOnce && ready.load() < writers) std::this_thread::yield();
-                if (c[static_cast<std::size_t>(i)]->execute(sql)) ++accepted;
-            };
-            if (atOnce) {
-                std::vector<std::thread> threads;
-                for (int i = 0; i < writers; ++i) threads.emplace_back(write, i);
-                for (auto& th : threads) th.join();
-            } else {
-                for (int i = 0; i < writers; ++i) write(i);
-            }
-            std::printf("%d writers %s: %d lines accepted\n", writers, atOnce ? "at once" : "in turn", accepted.load());
-            EXPECT_EQ(accepted.load(), writers / 2) << writers << (atOnce ? " at once" : " in turn");
-            EXPECT_EQ(scalar("SELECT SUM(monto) <= (SELECT monto_total FROM tickets WHERE cod_agencia = 'A1' AND "
-                             "nro_ticket = " +
-                             nro +
-                             ") FROM ren_tickets WHERE cod_agencia = 'A1' AND anulado = 'N' AND "
-                             "nro_ticket = " +
-                             nro),
-                      "1");
         }
     }
 }
 
-// Devices of one agency that each sell a ticket of their own in one transaction, the ticket first and
-// then its lines: two and four at once end as one after the other, every sale kept, none refused.
+// The running sum of a ticket's lines follows what the terminals and the office do to them: a line
+// annulled gives its amount back, and a ticket whose lines came first is held to their sum even when
+// its writer began before some of them were committed.
+TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
+    agencyValues();
+    gvb::db::Connection a, b;
+    ASSERT_TRUE(connectTerminal(a));
+    ASSERT_TRUE(connectTerminal(b));
+    const std::string line = "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (";
+    // 5401: total 2.00, a line of 2.00; annulled, it leaves room for another 2.00, and no more.
+    ASSERT_TRUE(
+        a.execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES "
+                  "('A1', 5401, '2026-12-14', 2.00)"));
+    ASSERT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '123', 2.00)")) << a.lastError().message;
+    EXPECT_FALSE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '124', 0.01)"));
+    ASSERT_TRUE(a.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5401"));
+    EXPECT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '125', 2.00)")) << a.lastError().message;
+    EXPECT_FALSE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '126', 0.01)"));
+    // The office's annulment gives room back too.
+    exec("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5401 AND numero = '125'");
+    EXPECT_TRUE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '128', 2.00)")) << a.lastError().message;
+    EXPECT_FALSE(a.execute(line + "5401, 'A1', '2026-12-14', 'TERMINAL', '129', 0.01)"));
+    EXPECT_EQ(scalar("SELECT SUM(monto) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5401 AND anulado = 'N'"),
+              "2.00");
+    // 5402: lines first. b began before a's line of 1.00 was committed; b's own line of 1.50 and then
+    // its ticket of 2.00 must meet a's line (2.50 > 2.00).
+    ASSERT_TRUE(b.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    ASSERT_TRUE(b.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
+    ASSERT_TRUE(a.execute(line + "5402, 'A1', '2026-12-14', 'TERMINAL', '123', 1.00)")) << a.lastError().message;
+    const bool sold = b.execute(line + "5402, 'A1', '2026-12-14', 'TERMINAL', '124', 1.50)") &&
+                      b.execute(
+                          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES "
+                          "('A1', 5402, '2026-12-14', 2.00)") &&
+                      b.execute("COMMIT");
+    const std::string why = sold ? "" : b.lastError().message;
+    b.execute("ROLLBACK");
+    EXPECT_FALSE(sold);
+    EXPECT_NE(why.find("suman mas que su total"), std::string::npos) << why;
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5402"), "0");
+}
+
+// Devices of one agency that each sell a ticket of their own in one transaction, in the order the
+// terminals choose (the ticket first, the lines first, or each device its own): two and four at once
+// end as one after the other, every sale kept, none refused, no device answered with a deadlock.
 TEST_F(Premiun, DevicesOfOneAgencySellAtOnceAsInTurn) {
     agencyValues();
-    for (const bool atOnce : {false, true}) {
-        for (const int writers : {2, 4}) {
-            std::vector<std::unique_ptr<gvb::db::Connection>> c;
-            for (int i = 0; i < writers; ++i) {
-                c.push_back(std::make_unique<gvb::db::Connection>());
-                ASSERT_TRUE(connectTerminal(*c.back()));
-            }
-            const int base = 5300 + (atOnce ? 10 : 0) + writers * 100;
-            std::atomic<int> sold{0}, ready{0};
-            std::vector<std::string> errors(static_cast<std::size_t>(writers));
-            auto sell = [&](int i) {
-                auto& k = *c[static_cast<std::size_t>(i)];
-                const std::string nro = std::to_string(base + i);
-                ++ready;
-                while (atOnce && ready.load() < writers) std::this_thread::yield();
-                const std::string lines =
-                                      "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, "
-                                      "monto) VALUES (" +
-                                      nro + ", 'A1', '2026-12-14', 'TERMINAL', '123', 2.00)",
-                                  ticket =
-                                      "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " +
-                                      nro + ", '2026-12-14', 2.00)";
-                const bool ok = k.execute("START TRANSACTION") && k.execute(ticket) &&
-                                (std::this_thread::sleep_for(std::chrono::milliseconds(atOnce ? 300 : 0)), true) &&
-                                k.execute(lines) && k.execute("COMMIT");
-                if (ok)
-                    ++sold;
-                else {
-                    errors[static_cast<std::size_t>(i)] = k.lastError().message;
-                    k.execute("ROLLBACK");
+    enum Order { TicketFirst, LinesFirst, Mixed };
+    int round = 0;
+    for (const Order order : {TicketFirst, LinesFirst, Mixed}) {
+        for (const bool atOnce : {false, true}) {
+            for (const int writers : {2, 4}) {
+                std::vector<std::unique_ptr<gvb::db::Connection>> c;
+                for (int i = 0; i < writers; ++i) {
+                    c.push_back(std::make_unique<gvb::db::Connection>());
+                    ASSERT_TRUE(connectTerminal(*c.back()));
                 }
-            };
-            if (atOnce) {
-                std::vector<std::thread> threads;
-                for (int i = 0; i < writers; ++i) threads.emplace_back(sell, i);
-                for (auto& th : threads) th.join();
-            } else {
-                for (int i = 0; i < writers; ++i) sell(i);
+                const int base = 5500 + 10 * ++round;
+                std::atomic<int> sold{0}, ready{0};
+                std::vector<std::string> errors(static_cast<std::size_t>(writers));
+                auto sell = [&](int i) {
+                    auto& k = *c[static_cast<std::size_t>(i)];
+                    const std::string nro = std::to_string(base + i);
+                    const std::string lines =
+                                          "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, "
+                                          "numero, monto) VALUES (" +
+                                          nro + ", 'A1', '2026-12-14', 'TERMINAL', '123', 2.00)",
+                                      ticket =
+                                          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES "
+                                          "('A1', " +
+                                          nro + ", '2026-12-14', 2.00)";
+                    const bool ticketFirst = order == TicketFirst || (order == Mixed && i % 2 == 0);
+                    ++ready;
+                    while (atOnce && ready.load() < writers) std::this_thread::yield();
+                    const bool ok = k.execute("START TRANSACTION") && k.execute(ticketFirst ? ticket : lines) &&
+                                    (std::this_thread::sleep_for(std::chrono::milliseconds(atOnce ? 300 : 0)), true) &&
+                                    k.execute(ticketFirst ? lines : ticket) && k.execute("COMMIT");
+                    if (ok)
+                        ++sold;
+                    else {
+                        errors[static_cast<std::size_t>(i)] = k.lastError().message;
+                        k.execute("ROLLBACK");
+                    }
+                };
+                if (atOnce) {
+                    std::vector<std::thread> threads;
+                    for (int i = 0; i < writers; ++i) threads.emplace_back(sell, i);
+                    for (auto& th : threads) th.join();
+                } else {
+                    for (int i = 0; i < writers; ++i) sell(i);
+                }
+                const char* name = order == TicketFirst ? "ticket first" : order == LinesFirst ? "lines first" : "mixed";
+                std::printf("%d devices %s, %s: %d sales kept\n", writers, atOnce ? "at once" : "in turn", name,
+                            sold.load());
+                EXPECT_EQ(sold.load(), writers) << name << ' ' << ::testing::PrintToString(errors);
+                EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets t JOIN ren_tickets r ON r.cod_agencia = t.cod_agencia "
+                                 "AND r.nro_ticket = t.nro_ticket WHERE t.cod_agencia = 'A1' AND t.nro_ticket BETWEEN " +
+                                 std::to_string(base) + " AND " + std::to_string(base + writers - 1)),
+                          std::to_string(writers))
+                    << name;
             }
-            std::printf("%d devices %s, ticket first: %d sales kept\n", writers, atOnce ? "at once" : "in turn",
-                        sold.load());
-            EXPECT_EQ(sold.load(), writers) << ::testing::PrintToString(errors);
-            EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets t JOIN ren_tickets r ON r.cod_agencia = t.cod_agencia AND "
-                             "r.nro_ticket = t.nro_ticket WHERE t.cod_agencia = 'A1' AND t.nro_ticket BETWEEN " +
-                             std::to_string(base) + " AND " + std::to_string(base + writers - 1)),
-                      std::to_string(writers));
         }
     }
 }

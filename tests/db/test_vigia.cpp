@@ -650,6 +650,40 @@ TEST_F(Vigia, AMetadataWaitInAnotherDatabaseShortensNoHoldersTimeHere) {
     exec("DROP DATABASE `" + otra + "`");
 }
 
+// Connections in no database idle inside their transactions: the one that holds rows of this bank's
+// tables is ended and audited here, once; the one that holds only another database's rows is that
+// database's watchdog's, and this one neither ends nor audits it.
+TEST_F(Vigia, AHolderInNoDatabaseIsOnlyTheWatchdogsOfTheDatabaseWhoseRowsItHolds) {
+    const std::string otra = db().name() + "_otra";
+    exec("CREATE DATABASE IF NOT EXISTS `" + otra + "`");
+    exec("CREATE TABLE IF NOT EXISTS `" + otra + "`.t (a INT PRIMARY KEY) ENGINE=InnoDB");
+    exec("INSERT IGNORE INTO `" + otra + "`.t VALUES (1), (2)");
+    exec("GRANT SELECT ON `" + otra + "`.* TO 'gvb_consola'@'127.0.0.1'");
+    db::ConnectParams p = db().consoleParams();
+    p.database.clear();
+    db::Connection suya, nuestra;
+    ASSERT_TRUE(suya.connect(p)) << suya.lastError().message;
+    ASSERT_TRUE(nuestra.connect(p)) << nuestra.lastError().message;
+    const unsigned long suyaId = suya.threadId(), nuestraId = nuestra.threadId();
+    ASSERT_TRUE(suya.execute("SET autocommit = 0"));
+    ASSERT_TRUE(suya.execute("SELECT COUNT(*) FROM `" + otra + "`.t FOR UPDATE")) << suya.lastError().message;
+    ASSERT_TRUE(nuestra.execute("SET autocommit = 0"));
+    ASSERT_TRUE(nuestra.execute("SELECT COUNT(*) FROM `" + db().name() +
+                                "`.historico_pendiente WHERE cod_agencia = 'A1' FOR UPDATE"))
+        << nuestra.lastError().message;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (viva(nuestraId) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(viva(nuestraId));
+    EXPECT_EQ(auditado("b_vigia conexion " + std::to_string(nuestraId) + " %"), 1);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(viva(suyaId)) << auditoria();
+    EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(suyaId) + " %"), 0) << auditoria();
+    suya.execute("ROLLBACK");
+    exec("REVOKE SELECT ON `" + otra + "`.* FROM 'gvb_consola'@'127.0.0.1'");
+    exec("DROP DATABASE `" + otra + "`");
+}
+
 // The closing beside cashiers, two and four writers at once, with one idle holder of the day's lock row:
 // every writer succeeds and the end state is the one of the same writers one after the other.
 TEST_F(Vigia, WritersBesideAnIdleHolderEndAsOneAfterTheOther) {

@@ -40,7 +40,8 @@
 -- console's SELECT of a function writer) and waits in a locking read before it has written anything
 -- is not among its transactions. So a transaction that holds row locks is also ended, waiter seen or
 -- not, when its connection has been idle inside it for 20 s, or asleep in its statement for 5 s (a
--- connection whose default database is another bank's is left to that one's watchdog).
+-- connection whose default database is another bank's is left to that one's watchdog; one in no
+-- database is this one's when it holds a table here, and is left to the others when it holds none).
 -- A table's metadata lock is no row lock, and the server lists no wait for it among its lock waits: a
 -- transaction that read a table holds it to its end, and the day close's ALTER TABLE of that table waits
 -- for it. With the server's METADATA_LOCK_INFO plugin (loaded by scripts/dbctl), a transaction that
@@ -159,6 +160,8 @@ BEGIN
   DECLARE v_mdl_s BIGINT;
   DECLARE v_marcas_leidas TINYINT DEFAULT 0;
   DECLARE v_marcas MEDIUMTEXT DEFAULT '';
+  -- The connections that hold a table of this database, where the server lists them (NULL: it does not).
+  DECLARE v_aqui MEDIUMTEXT DEFAULT NULL;
   -- The blocking transactions of application accounts on locks of this database, one row each, with
   -- the locks they hold that others wait for, the longest of those waits, and the longest wait of a
   -- chain it is in (a waiter of 40 s or more, the holder it waits for, the holder that one waits for...).
@@ -217,9 +220,11 @@ BEGIN
        AND ((p.COMMAND = 'Sleep' AND p.TIME_MS >= 20000) OR (p.STATE = 'User sleep' AND p.TIME_MS >= 5000))
        -- Its locks are not named here: a connection working in another bank's database is that
        -- database's watchdog's (its audit is there); one in none or in the server's own (the only others
-       -- an application account may enter), every watchdog's.
-       AND (p.DB <=> DATABASE() OR p.DB IS NULL
-            OR p.DB IN ('information_schema', 'performance_schema', 'mysql', 'sys'))
+       -- an application account may enter) is the watchdog's of each database whose tables it holds (the
+       -- metadata locks its transaction keeps), and where the server does not list those, every one's.
+       AND (p.DB <=> DATABASE()
+            OR ((p.DB IS NULL OR p.DB IN ('information_schema', 'performance_schema', 'mysql', 'sys'))
+                AND (v_aqui IS NULL OR FIND_IN_SET(p.ID, v_aqui))))
        AND b_vigia_aplicacion(b_cuenta_conexion(p.ID));
   -- The holders of a metadata lock on a table of this database, idle or asleep: one held across statements,
   -- the transaction's (the server shows no duration; an application account may not LOCK TABLES). And,
@@ -273,6 +278,12 @@ BEGIN
     CLOSE c;
   END IF;
   -- Holders whose waiters the server does not list.
+  IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
+              WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN
+    SET SESSION group_concat_max_len = 1048576;
+    SELECT IFNULL(GROUP_CONCAT(DISTINCT THREAD_ID), '') INTO v_aqui FROM information_schema.METADATA_LOCK_INFO
+     WHERE TABLE_SCHEMA = DATABASE() AND LOCK_TYPE = 'Table metadata lock';
+  END IF;
   SET v_fin = 0;
   OPEN d;
   sin_lista: LOOP

@@ -20,9 +20,16 @@
 --                 add up to no more than the ticket's total, each line has its ticket's date, no valid
 --                 line is on a ticket annulled or in process ('S'/'X'), and a ticket that comes after
 --                 its lines comes while their draws are open. Checked on a new line when its ticket
---                 is there, and on a new ticket against the lines already there. A new line's trigger
---                 locks its ticket's row before anything reads (it runs before the lines' own trigger,
---                 ren_tickets_clase_alta), so lines sent at once onto one ticket are summed in turn; the
+--                 is there, and on a new ticket against the lines already there. The sum is the ticket's
+--                 row of suma_ticket (a table the account cannot write), kept by the line triggers and
+--                 changed by UPDATE, which reads the latest committed sum: a writer whose transaction
+--                 began before other lines of the ticket were committed still counts them, and a line
+--                 annulled or removed (by anyone) gives its amount back. No routine writes lines; the
+--                 administrator's loads of lines are counted when a terminal first writes their ticket. Every new ticket or line of the account
+--                 first locks its agency's row (agencias_banca), before anything else reads or writes:
+--                 sales of one agency's devices take their locks in turn whatever order each writes its
+--                 ticket and lines in (a line that came first would otherwise lock the gap where its
+--                 ticket goes, and two such devices would deadlock inserting their tickets). The
 --                 lines are read without locks (a locking read of a range of ren_tickets would make
 --                 concurrent sales of tickets of the same number wait on each other's gaps). A line whose ticket never comes stays,
 --                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
@@ -72,16 +79,47 @@ BEGIN
   END IF;
 END$$
 
+-- The first lock of a terminal's new ticket or line: its agency's row (p_hay 1 when it exists). Sales
+-- of one agency then take every later lock in turn, whatever order their tickets and lines come in.
+CREATE OR REPLACE PROCEDURE b_terminal_agencia(IN p_agencia VARCHAR(10), OUT p_hay BIGINT)
+  READS SQL DATA
+BEGIN
+  SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia FOR UPDATE;
+END$$
+
+-- A ticket's row of suma_ticket, made when there is none yet with p_suma, the sum of its valid lines
+-- there as the caller read them (a terminal's first write of the ticket: no row was there, so no
+-- terminal's line of it is missing from that count). It is made by INSERT alone, never after a read
+-- of its key: inside a trigger a read locks, and a read of a key not there yet would lock the gap
+-- where other agencies' sales insert theirs (two such sales would deadlock inserting).
+CREATE OR REPLACE PROCEDURE b_suma_ticket_abrir(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED, IN p_fecha DATE,
+                                                IN p_suma DECIMAL(20,2))
+  MODIFIES SQL DATA
+BEGIN
+  INSERT IGNORE INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma) VALUES (p_agencia, p_nro, p_fecha, p_suma);
+END$$
+
+-- A line of today or later that leaves (p_signo -1) or enters (1) the valid ones by a change or a
+-- removal, by any account: the ticket's row, when there is one, follows.
+CREATE OR REPLACE PROCEDURE b_suma_ticket_mover(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED,
+                                                IN p_monto DECIMAL(14,2), IN p_signo TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  UPDATE suma_ticket SET suma = suma + p_signo * p_monto WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+END$$
+
 -- The rule of tickets. p_alta 1 for a new ticket (the o_ values are then NULL).
 CREATE OR REPLACE PROCEDURE b_terminal_tickets(IN p_alta TINYINT,
                                                IN o_agencia VARCHAR(10), IN o_nro BIGINT UNSIGNED, IN o_fecha DATE,
                                                IN o_monto DECIMAL(14,2), IN o_anulado CHAR(1),
                                                IN n_agencia VARCHAR(10), IN n_nro BIGINT UNSIGNED, IN n_fecha DATE,
                                                IN n_monto DECIMAL(14,2), IN n_anulado CHAR(1))
-  READS SQL DATA
+  MODIFIES SQL DATA
 BEGIN
   DECLARE v_cerrado TINYINT;
+  DECLARE v_agencia BIGINT;
   IF p_alta THEN
+    CALL b_terminal_agencia(n_agencia, v_agencia);
     IF n_fecha < hoy() THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No se vende para un dia anterior a hoy';
     END IF;
@@ -92,7 +130,7 @@ BEGIN
     IF n_anulado IS NULL OR BINARY n_anulado NOT IN ('N', 'X', 'S') THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un ticket se escribe valido (N), en anulacion (X) o anulado (S)';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
+    IF v_agencia = 0 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia del ticket no existe';
     END IF;
     -- Lines written before their ticket (one transaction may write them in either order) must agree
@@ -138,20 +176,29 @@ CREATE OR REPLACE PROCEDURE b_terminal_ticket_lineas(IN p_agencia VARCHAR(10), I
                                                      IN p_fecha_ticket DATE, IN p_total DECIMAL(14,2),
                                                      IN p_anulado CHAR(1), IN p_fecha DATE,
                                                      IN p_monto DECIMAL(14,2), IN p_valida TINYINT)
-  READS SQL DATA
+  MODIFIES SQL DATA
 BEGIN
   DECLARE v_suma DECIMAL(20,2);
   DECLARE v_validas, v_otra_fecha, v_cerradas BIGINT;
+  DECLARE v_cabe TINYINT DEFAULT 1;
   SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0), IFNULL(SUM(anulado = 'N'), 0),
          IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
          IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
     INTO v_suma, v_validas, v_otra_fecha, v_cerradas
     FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia;
+  -- The sum as last committed (and as this transaction left it), not as its snapshot shows the lines.
+  CALL b_suma_ticket_abrir(p_agencia, p_nro, IFNULL(p_fecha, p_fecha_ticket), v_suma);
   IF p_fecha IS NOT NULL THEN
     SET v_otra_fecha = v_otra_fecha + IF(p_fecha <=> p_fecha_ticket, 0, 1);
     IF p_valida THEN
-      SET v_suma = v_suma + p_monto, v_validas = v_validas + 1;
+      SET v_validas = v_validas + 1;
+      UPDATE suma_ticket SET suma = suma + p_monto
+       WHERE cod_agencia = p_agencia AND nro_ticket = p_nro AND suma + p_monto <= p_total;
+      SET v_cabe = ROW_COUNT() > 0;
     END IF;
+  ELSE
+    SELECT suma INTO v_suma FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
+    SET v_cabe = v_suma <= p_total;
   END IF;
   IF v_otra_fecha > 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada lleva la fecha de su ticket';
@@ -159,7 +206,7 @@ BEGIN
   IF v_validas > 0 AND p_anulado <> 'N' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Un ticket anulado o en anulacion no lleva jugadas validas';
   END IF;
-  IF v_suma > p_total THEN
+  IF NOT v_cabe THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Las jugadas del ticket suman mas que su total';
   END IF;
   IF v_cerradas > 0 THEN
@@ -173,20 +220,20 @@ CREATE OR REPLACE PROCEDURE b_terminal_ren_tickets(IN p_alta TINYINT,
     IN o_numero VARCHAR(20), IN o_signo VARCHAR(20), IN o_monto DECIMAL(14,2), IN o_anulado CHAR(1),
     IN n_agencia VARCHAR(10), IN n_nro BIGINT UNSIGNED, IN n_fecha DATE, IN n_loteria VARCHAR(40),
     IN n_numero VARCHAR(20), IN n_signo VARCHAR(20), IN n_monto DECIMAL(14,2), IN n_anulado CHAR(1))
-  READS SQL DATA
+  MODIFIES SQL DATA
 BEGIN
   DECLARE v_cerrado TINYINT;
   DECLARE v_fecha DATE;
   DECLARE v_total DECIMAL(14,2);
   DECLARE v_anulado CHAR(1);
+  DECLARE v_agencia BIGINT;
+  DECLARE v_suma DECIMAL(20,2);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_anulado = NULL;
   IF p_alta THEN
-    -- Its ticket, when it is there, locked first, before anything reads: the lines of the ticket read
-    -- after the lock are then those of every writer that held it before (a line sent at once on
-    -- another connection is summed in turn). A ticket not there yet (its lines come first) leaves
-    -- the gap of its key locked until the transaction ends: two devices of one agency that both write
-    -- their lines first at the same moment may meet in that gap, and one is answered with a deadlock
-    -- to send again (a ticket written first, as the terminals' program does, takes no such gap).
+    CALL b_terminal_agencia(n_agencia, v_agencia);
+    -- Its ticket, when it is there, locked next, before anything reads. A ticket not there yet (its
+    -- lines come first) leaves the gap of its key locked until the transaction ends; only this
+    -- agency's sales insert there, and they wait for its row above.
     SELECT fecha, monto_total, anulado INTO v_fecha, v_total, v_anulado
       FROM tickets WHERE cod_agencia = n_agencia AND nro_ticket = n_nro FOR UPDATE;
     CALL b_terminal_linea_nueva(n_fecha, n_loteria);
@@ -197,7 +244,7 @@ BEGIN
     IF NOT n_monto > 0 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'El monto de una jugada debe ser mayor que cero';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM agencias_banca WHERE codigo_age = n_agencia) THEN
+    IF v_agencia = 0 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia de la jugada no existe';
     END IF;
     IF v_anulado IS NOT NULL THEN
@@ -206,6 +253,12 @@ BEGIN
       END IF;
       CALL b_terminal_ticket_lineas(n_agencia, n_nro, v_fecha, v_total, v_anulado, n_fecha, n_monto,
                                     n_anulado = 'N');
+    ELSEIF n_anulado = 'N' THEN
+      -- No ticket yet: the line is counted, and its ticket, when it comes, is held to the sum.
+      SELECT IFNULL(SUM(monto), 0) INTO v_suma FROM ren_tickets
+       WHERE nro_ticket = n_nro AND cod_agencia = n_agencia AND anulado = 'N';
+      CALL b_suma_ticket_abrir(n_agencia, n_nro, n_fecha, v_suma);
+      CALL b_suma_ticket_mover(n_agencia, n_nro, n_monto, 1);
     END IF;
   ELSE
     SET v_cerrado = b_linea_cerrada(o_fecha, o_loteria);
@@ -324,6 +377,16 @@ BEGIN
                                 OLD.monto, OLD.anulado,
                                 NEW.cod_agencia, NEW.nro_ticket, NEW.fecha, NEW.cod_loteria, NEW.numero, NEW.signo,
                                 NEW.monto, NEW.anulado);
+  END IF;
+  -- Every account's change of a line's validity, amount or ticket moves its ticket's sum.
+  IF NOT ((NEW.anulado = 'N') <=> (OLD.anulado = 'N') AND NEW.monto <=> OLD.monto
+          AND NEW.cod_agencia <=> OLD.cod_agencia AND NEW.nro_ticket <=> OLD.nro_ticket) THEN
+    IF OLD.anulado = 'N' THEN
+      CALL b_suma_ticket_mover(OLD.cod_agencia, OLD.nro_ticket, OLD.monto, -1);
+    END IF;
+    IF NEW.anulado = 'N' THEN
+      CALL b_suma_ticket_mover(NEW.cod_agencia, NEW.nro_ticket, NEW.monto, 1);
+    END IF;
   END IF;
 END$$
 

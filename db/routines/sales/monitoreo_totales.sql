@@ -122,6 +122,10 @@ END$$
 CREATE OR REPLACE TRIGGER ren_tickets_mon_baja AFTER DELETE ON ren_tickets FOR EACH ROW
 BEGIN
   IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
+  -- A valid line of today or later removed gives its amount back to its ticket's sum (terminal_reglas.sql).
+  IF TO_DAYS(OLD.fecha) >= @b_mon_hoy AND OLD.anulado = 'N' THEN
+    CALL b_suma_ticket_mover(OLD.cod_agencia, OLD.nro_ticket, OLD.monto, -1);
+  END IF;
   IF TO_DAYS(OLD.fecha) = @b_mon_hoy THEN
     IF OLD.anulado = 'N' AND OLD.valida = 1 AND OLD.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
       CALL b_mon_linea(OLD.fecha, OLD.cod_agencia, OLD.nro_ticket, OLD.cod_loteria, OLD.numero, OLD.signo,
@@ -227,6 +231,7 @@ BEGIN
       DELETE d FROM mon_lote x STRAIGHT_JOIN mon_delta d ON d.id = x.id;
       DELETE FROM mon_total WHERE fecha < v_hoy;
       DELETE FROM mon_sin_ticket WHERE fecha < v_hoy;
+      DELETE FROM suma_ticket WHERE fecha < v_hoy;
       COMMIT;
     UNTIL v_leidas < v_lote END REPEAT;
     DROP TEMPORARY TABLE IF EXISTS mon_lote, mon_grupos;
