@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace gvb::inflate {
 
@@ -156,6 +158,85 @@ private:
     }
 };
 
+// Threads kept for the process to inflate ahead of readers, each for one reader at a time and asleep
+// between: a preview every few milliseconds would otherwise start and end a thread each time. One is
+// started when none is idle (two workbooks read at once each have their own); a thread done with its
+// reader waits for the next one, or ends when enough are idle already. The crew is never destroyed, so
+// a kept thread never outlives what it uses; at the process's end the idle ones are asleep.
+class Crew {
+public:
+    // Runs `work` on a kept thread, then `done` once the thread is idle again (or ending) and has let go
+    // of everything `work` used; false when no thread could start (neither runs then).
+    static bool run(std::function<void()> work, std::function<void()> done) {
+        static Crew* crew = new Crew;
+        return crew->start(std::move(work), std::move(done));
+    }
+
+private:
+    struct Hand {
+        std::mutex mutex;
+        std::condition_variable given;
+        std::function<void()> work, done;
+    };
+    static constexpr std::size_t kIdle = 2;
+
+    bool start(std::function<void()> work, std::function<void()> done) {
+        std::shared_ptr<Hand> hand;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!idle_.empty()) {
+                hand = std::move(idle_.back());
+                idle_.pop_back();
+            }
+        }
+        if (hand) {
+            {
+                std::lock_guard<std::mutex> lock(hand->mutex);
+                hand->work = std::move(work);
+                hand->done = std::move(done);
+            }
+            hand->given.notify_one();
+            return true;
+        }
+        hand = std::make_shared<Hand>();
+        hand->work = std::move(work);
+        hand->done = std::move(done);
+        try {
+            std::thread([this, hand] { serve(hand); }).detach();
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    void serve(const std::shared_ptr<Hand>& hand) {
+        for (;;) {
+            std::function<void()> work, done;
+            {
+                std::unique_lock<std::mutex> lock(hand->mutex);
+                hand->given.wait(lock, [&] { return static_cast<bool>(hand->work); });
+                work = std::exchange(hand->work, nullptr);
+                done = std::exchange(hand->done, nullptr);
+            }
+            work();
+            work = nullptr;
+            bool kept = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (idle_.size() < kIdle) {
+                    idle_.push_back(hand);
+                    kept = true;
+                }
+            }
+            done();
+            if (!kept) return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Hand>> idle_;
+};
+
 }   // namespace
 
 ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces)
@@ -163,21 +244,29 @@ ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::si
     ring_ = RingPool::take(piece_ * pieces_);
     if (!ring_) ring_.reset(new std::uint8_t[piece_ * pieces_]);   // not cleared: a page is first touched by inflating
     sizes_.assign(pieces_, 0);
-    try {
-        worker_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        ring_.reset();   // no thread: read() asks the entry reader itself
+    running_ = true;
+    threaded_ = Crew::run([this] { run(); },
+                          [this] {
+                              // Under the lock, notified before it is let go: the object may go the
+                              // moment the waiting destructor sees running_ false.
+                              std::lock_guard<std::mutex> lock(mutex_);
+                              running_ = false;
+                              letGo_.notify_all();
+                          });
+    if (!threaded_) {
+        running_ = false;
+        RingPool::giveBack(std::move(ring_), piece_ * pieces_);   // no thread: read() asks the entry reader itself
     }
 }
 
 ReadAhead::~ReadAhead() {
-    if (!worker_.joinable()) return;
+    if (!threaded_) return;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         stop_ = true;
+        free_.notify_one();
+        letGo_.wait(lock, [this] { return !running_; });
     }
-    free_.notify_one();
-    worker_.join();
     RingPool::giveBack(std::move(ring_), piece_ * pieces_);
 }
 
@@ -219,7 +308,7 @@ void ReadAhead::run() {
 
 EntryReader::Status ReadAhead::read(std::uint8_t* out, std::size_t room, std::size_t& got) {
     got = 0;
-    if (!worker_.joinable()) return in_->read(out, room, got);
+    if (!threaded_) return in_->read(out, room, got);
     {
         std::unique_lock<std::mutex> lock(mutex_);
         ready_.wait(lock, [this] { return filled_ > 0 || ended_; });
