@@ -635,7 +635,7 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
     }
 }
 
-// A streamed sheet of 4 MB of XML or more inflates on a thread of its own. Whatever ends the reading
+// A streamed sheet of 256 kB of XML or more inflates on a thread of its own. Whatever ends the reading
 // (the whole sheet, a fault of the entry, broken XML, a limit reached, the caller stopping), it
 // answers as the sheet inflated on the reading thread itself answers: the same rows, or the same
 // error in the same words; and no reading leaves its thread behind or waits on it forever.
@@ -651,7 +651,7 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
     const std::string good = book(rows);
     const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
     const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
-    ASSERT_GT(size, 4u << 20);   // inflated ahead, in some twenty pieces
+    ASSERT_GT(size, 4u << 20);   // inflated ahead, in some eighty pieces
     auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
         setLe32(b, sheet.central + 16 + field, value);
         setLe32(b, sheet.local + 14 + field, value);
