@@ -36,12 +36,15 @@ constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of 
 constexpr std::streamoff kWholeFileBytes = 8 << 20;
 
 // A streamed sheet's XML from this size on inflates on a thread of its own (one kept for the process)
-// while the reading thread reads it, in pieces of kAheadPiece bytes, kAheadPieces of them ahead at
-// most. On a sheet of 1 MB (2,000 lines of a day's import) that takes a fifth off the preview; small
-// pieces let the reading start after the first 64 kB instead of after a quarter of the sheet, and
-// larger ones were no faster on a sheet of 30 MB. Below the threshold a piece's hand-over (a wake of
-// the other thread, some tens of microseconds on a virtual machine) weighs more than the overlap.
+// while the reading thread reads it, a few pieces ahead. On a sheet of 1 MB (2,000 lines of a day's
+// import) that takes a fifth off the preview, in pieces of 64 kB (the reading starts after the first
+// 64 kB instead of after a quarter of the sheet). A sheet from kLargeAhead on goes in pieces of the XML
+// reader's chunk, four ahead: its reading is slower than its inflating, so the inflating thread waits
+// for a free piece and is woken for each; pieces of 64 kB (four times as many wakes) were no faster on
+// a sheet of 30 MB. Below kAheadFrom a piece's hand-over (a wake of the other thread, some tens of
+// microseconds on a virtual machine) would weigh about what the overlap saves.
 constexpr std::uint64_t kAheadFrom = 256u << 10;
+constexpr std::uint64_t kLargeAhead = 4u << 20;
 constexpr std::size_t kAheadPiece = 64u << 10;
 constexpr std::size_t kAheadPieces = 8;
 constexpr std::size_t kMaxDepth = 256;
@@ -1566,7 +1569,7 @@ struct Workbook::Impl {
     };
 
     // ahead: a deflated entry of kAheadFrom bytes or more is inflated on a thread of its own, in
-    // pieces of kAheadPiece bytes, while the caller reads.
+    // pieces of kAheadPiece bytes (a large one in pieces of the XML reader's chunk), while the caller reads.
     std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false) const {
         const zip_int64_t idx = locate(part);
         if (idx < 0) corrupt("falta " + part);
@@ -1597,7 +1600,10 @@ struct Workbook::Impl {
             std::optional<std::uint32_t> crc;
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
-            if (ahead && readAhead && st.size >= kAheadFrom)
+            if (ahead && readAhead && st.size >= kLargeAhead)
+                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating),
+                                                                     XmlPull::chunkFor(st.size + 1));
+            else if (ahead && readAhead && st.size >= kAheadFrom)
                 e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), kAheadPiece, kAheadPieces);
         }
         return e;
