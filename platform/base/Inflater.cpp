@@ -130,15 +130,18 @@ namespace {
 // workbooks read at once), each of the largest size asked so far.
 class RingPool {
 public:
-    static std::unique_ptr<std::uint8_t[]> take(std::size_t size) {
+    // A kept ring of at least `size` bytes, and its own size in `got` (what to give back with it).
+    static std::unique_ptr<std::uint8_t[]> take(std::size_t size, std::size_t& got) {
         std::lock_guard<std::mutex> lock(mutex());
         auto& kept = rings();
         for (auto it = kept.begin(); it != kept.end(); ++it)
             if (it->first >= size) {
+                got = it->first;
                 auto ring = std::move(it->second);
                 kept.erase(it);
                 return ring;
             }
+        got = size;
         return nullptr;
     }
     static void giveBack(std::unique_ptr<std::uint8_t[]> ring, std::size_t size) {
@@ -241,8 +244,8 @@ private:
 
 ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces)
     : in_(std::move(in)), piece_(std::max<std::size_t>(piece, 1)), pieces_(std::max<std::size_t>(pieces, 2)) {
-    ring_ = RingPool::take(piece_ * pieces_);
-    if (!ring_) ring_.reset(new std::uint8_t[piece_ * pieces_]);   // not cleared: a page is first touched by inflating
+    ring_ = RingPool::take(piece_ * pieces_, ringBytes_);
+    if (!ring_) ring_.reset(new std::uint8_t[ringBytes_]);   // not cleared: a page is first touched by inflating
     sizes_.assign(pieces_, 0);
     running_ = true;
     threaded_ = Crew::run([this] { run(); },
@@ -255,7 +258,7 @@ ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::si
                           });
     if (!threaded_) {
         running_ = false;
-        RingPool::giveBack(std::move(ring_), piece_ * pieces_);   // no thread: read() asks the entry reader itself
+        RingPool::giveBack(std::move(ring_), ringBytes_);   // no thread: read() asks the entry reader itself
     }
 }
 
@@ -267,7 +270,7 @@ ReadAhead::~ReadAhead() {
         free_.notify_one();
         letGo_.wait(lock, [this] { return !running_; });
     }
-    RingPool::giveBack(std::move(ring_), piece_ * pieces_);
+    RingPool::giveBack(std::move(ring_), ringBytes_);
 }
 
 void ReadAhead::run() {

@@ -123,6 +123,7 @@ private:
     std::unique_ptr<EntryReader> in_;
     const std::size_t piece_, pieces_;
     std::unique_ptr<std::uint8_t[]> ring_;
+    std::size_t ringBytes_ = 0;           // the ring's own size (a kept ring may be larger than asked)
     std::vector<std::size_t> sizes_;      // bytes in each piece of the ring
     std::size_t head_ = 0, offset_ = 0;   // the caller's piece and how much of it it took
     std::size_t tail_ = 0;                // the thread's next piece
