@@ -170,9 +170,10 @@ class Crew {
 public:
     // Runs `work` on a kept thread, then `done` once the thread is idle again (or ending) and has let go
     // of everything `work` used; false when no thread could start (neither runs then).
-    static bool run(std::function<void()> work, std::function<void()> done) {
+    // fresh: on a thread started for it, which ends after it instead of being kept.
+    static bool run(std::function<void()> work, std::function<void()> done, bool fresh) {
         static Crew* crew = new Crew;
-        return crew->start(std::move(work), std::move(done));
+        return crew->start(std::move(work), std::move(done), fresh);
     }
 
 private:
@@ -180,14 +181,15 @@ private:
         std::mutex mutex;
         std::condition_variable given;
         std::function<void()> work, done;
+        bool fresh = false;   // ends after its one reader
     };
     static constexpr std::size_t kIdle = 2;
 
-    bool start(std::function<void()> work, std::function<void()> done) {
+    bool start(std::function<void()> work, std::function<void()> done, bool fresh) {
         std::shared_ptr<Hand> hand;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!idle_.empty()) {
+            if (!fresh && !idle_.empty()) {
                 hand = std::move(idle_.back());
                 idle_.pop_back();
             }
@@ -202,6 +204,7 @@ private:
             return true;
         }
         hand = std::make_shared<Hand>();
+        hand->fresh = fresh;
         hand->work = std::move(work);
         hand->done = std::move(done);
         try {
@@ -226,7 +229,7 @@ private:
             bool kept = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (idle_.size() < kIdle) {
+                if (!hand->fresh && idle_.size() < kIdle) {
                     idle_.push_back(hand);
                     kept = true;
                 }
@@ -242,7 +245,7 @@ private:
 
 }   // namespace
 
-ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces)
+ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces, bool keptThread)
     : in_(std::move(in)), piece_(std::max<std::size_t>(piece, 1)), pieces_(std::max<std::size_t>(pieces, 2)) {
     ring_ = RingPool::take(piece_ * pieces_, ringBytes_);
     if (!ring_) ring_.reset(new std::uint8_t[ringBytes_]);   // not cleared: a page is first touched by inflating
@@ -255,7 +258,8 @@ ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::si
                               std::lock_guard<std::mutex> lock(mutex_);
                               running_ = false;
                               letGo_.notify_all();
-                          });
+                          },
+                          !keptThread);
     if (!threaded_) {
         running_ = false;
         RingPool::giveBack(std::move(ring_), ringBytes_);   // no thread: read() asks the entry reader itself

@@ -102,12 +102,13 @@ private:
 // entry reader with `piece` bytes of room and hands on each answer as it came, a fault after every
 // piece inflated before it. The thread is one of a few kept for the process and reused reader after
 // reader (a thread started for each would cost about what a small sheet's overlap saves); one is
-// started only when none is idle. The thread never runs past the object: destroying it stops the
+// started only when none is idle. A caller may ask for a thread of the reader's own instead. The thread never runs past the object: destroying it stops the
 // inflating (at most one piece later) and waits until the thread has let go of it, however the caller
 // stopped reading. A machine that cannot start a thread gets the entry reader itself, piece by piece.
 class ReadAhead {
 public:
-    ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces = 4);
+    // keptThread false: a thread started for this reader alone, ended with it.
+    ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces = 4, bool keptThread = true);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;

@@ -41,7 +41,8 @@ constexpr std::streamoff kWholeFileBytes = 8 << 20;
 // 64 kB instead of after a quarter of the sheet). A sheet from kLargeAhead on goes in pieces of the XML
 // reader's chunk, four ahead: its reading is slower than its inflating, so the inflating thread waits
 // for a free piece and is woken for each; pieces of 64 kB (four times as many wakes) were no faster on
-// a sheet of 30 MB. Below kAheadFrom a piece's hand-over (a wake of the other thread, some tens of
+// a sheet of 30 MB, nor was a kept thread (a thread of its own per sheet measured some 5 % faster at a
+// low load average, the thread's start being nothing beside 20 ms of reading). Below kAheadFrom a piece's hand-over (a wake of the other thread, some tens of
 // microseconds on a virtual machine) would weigh about what the overlap saves.
 constexpr std::uint64_t kAheadFrom = 256u << 10;
 constexpr std::uint64_t kLargeAhead = 4u << 20;
@@ -1601,8 +1602,8 @@ struct Workbook::Impl {
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
             if (ahead && readAhead && st.size >= kLargeAhead)
-                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating),
-                                                                     XmlPull::chunkFor(st.size + 1));
+                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), XmlPull::chunkFor(st.size + 1),
+                                                                     4, false);
             else if (ahead && readAhead && st.size >= kAheadFrom)
                 e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), kAheadPiece, kAheadPieces);
         }
