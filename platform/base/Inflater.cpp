@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace gvb::inflate {
 
@@ -128,15 +130,18 @@ namespace {
 // workbooks read at once), each of the largest size asked so far.
 class RingPool {
 public:
-    static std::unique_ptr<std::uint8_t[]> take(std::size_t size) {
+    // A kept ring of at least `size` bytes, and its own size in `got` (what to give back with it).
+    static std::unique_ptr<std::uint8_t[]> take(std::size_t size, std::size_t& got) {
         std::lock_guard<std::mutex> lock(mutex());
         auto& kept = rings();
         for (auto it = kept.begin(); it != kept.end(); ++it)
             if (it->first >= size) {
+                got = it->first;
                 auto ring = std::move(it->second);
                 kept.erase(it);
                 return ring;
             }
+        got = size;
         return nullptr;
     }
     static void giveBack(std::unique_ptr<std::uint8_t[]> ring, std::size_t size) {
@@ -156,29 +161,120 @@ private:
     }
 };
 
+// Threads kept for the process to inflate ahead of readers, each for one reader at a time and asleep
+// between: a preview every few milliseconds would otherwise start and end a thread each time. One is
+// started when none is idle (two workbooks read at once each have their own); a thread done with its
+// reader waits for the next one, or ends when enough are idle already. The crew is never destroyed, so
+// a kept thread never outlives what it uses; at the process's end the idle ones are asleep.
+class Crew {
+public:
+    // Runs `work` on a kept thread, then `done` once the thread is idle again (or ending) and has let go
+    // of everything `work` used; false when no thread could start (neither runs then).
+    // fresh: on a thread started for it, which ends after it instead of being kept.
+    static bool run(std::function<void()> work, std::function<void()> done, bool fresh) {
+        static Crew* crew = new Crew;
+        return crew->start(std::move(work), std::move(done), fresh);
+    }
+
+private:
+    struct Hand {
+        std::mutex mutex;
+        std::condition_variable given;
+        std::function<void()> work, done;
+        bool fresh = false;   // ends after its one reader
+    };
+    static constexpr std::size_t kIdle = 2;
+
+    bool start(std::function<void()> work, std::function<void()> done, bool fresh) {
+        std::shared_ptr<Hand> hand;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!fresh && !idle_.empty()) {
+                hand = std::move(idle_.back());
+                idle_.pop_back();
+            }
+        }
+        if (hand) {
+            {
+                std::lock_guard<std::mutex> lock(hand->mutex);
+                hand->work = std::move(work);
+                hand->done = std::move(done);
+            }
+            hand->given.notify_one();
+            return true;
+        }
+        hand = std::make_shared<Hand>();
+        hand->fresh = fresh;
+        hand->work = std::move(work);
+        hand->done = std::move(done);
+        try {
+            std::thread([this, hand] { serve(hand); }).detach();
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    void serve(const std::shared_ptr<Hand>& hand) {
+        for (;;) {
+            std::function<void()> work, done;
+            {
+                std::unique_lock<std::mutex> lock(hand->mutex);
+                hand->given.wait(lock, [&] { return static_cast<bool>(hand->work); });
+                work = std::exchange(hand->work, nullptr);
+                done = std::exchange(hand->done, nullptr);
+            }
+            work();
+            work = nullptr;
+            bool kept = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!hand->fresh && idle_.size() < kIdle) {
+                    idle_.push_back(hand);
+                    kept = true;
+                }
+            }
+            done();
+            if (!kept) return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Hand>> idle_;
+};
+
 }   // namespace
 
-ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces)
+ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces, bool keptThread)
     : in_(std::move(in)), piece_(std::max<std::size_t>(piece, 1)), pieces_(std::max<std::size_t>(pieces, 2)) {
-    ring_ = RingPool::take(piece_ * pieces_);
-    if (!ring_) ring_.reset(new std::uint8_t[piece_ * pieces_]);   // not cleared: a page is first touched by inflating
+    ring_ = RingPool::take(piece_ * pieces_, ringBytes_);
+    if (!ring_) ring_.reset(new std::uint8_t[ringBytes_]);   // not cleared: a page is first touched by inflating
     sizes_.assign(pieces_, 0);
-    try {
-        worker_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        ring_.reset();   // no thread: read() asks the entry reader itself
+    running_ = true;
+    threaded_ = Crew::run([this] { run(); },
+                          [this] {
+                              // Under the lock, notified before it is let go: the object may go the
+                              // moment the waiting destructor sees running_ false.
+                              std::lock_guard<std::mutex> lock(mutex_);
+                              running_ = false;
+                              letGo_.notify_all();
+                          },
+                          !keptThread);
+    if (!threaded_) {
+        running_ = false;
+        RingPool::giveBack(std::move(ring_), ringBytes_);   // no thread: read() asks the entry reader itself
     }
 }
 
 ReadAhead::~ReadAhead() {
-    if (!worker_.joinable()) return;
+    if (!threaded_) return;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         stop_ = true;
+        free_.notify_one();
+        letGo_.wait(lock, [this] { return !running_; });
     }
-    free_.notify_one();
-    worker_.join();
-    RingPool::giveBack(std::move(ring_), piece_ * pieces_);
+    RingPool::giveBack(std::move(ring_), ringBytes_);
 }
 
 void ReadAhead::run() {
@@ -219,7 +315,7 @@ void ReadAhead::run() {
 
 EntryReader::Status ReadAhead::read(std::uint8_t* out, std::size_t room, std::size_t& got) {
     got = 0;
-    if (!worker_.joinable()) return in_->read(out, room, got);
+    if (!threaded_) return in_->read(out, room, got);
     {
         std::unique_lock<std::mutex> lock(mutex_);
         ready_.wait(lock, [this] { return filled_ > 0 || ended_; });

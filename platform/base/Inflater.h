@@ -28,7 +28,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace gvb::inflate {
@@ -101,12 +100,15 @@ private:
 // is done. The caller that reads `piece` bytes at a time gets the same pieces, the same checks and the
 // same status, at the same point of the entry, as from the entry reader itself: the thread calls the
 // entry reader with `piece` bytes of room and hands on each answer as it came, a fault after every
-// piece inflated before it. The thread never runs past the object: destroying it stops the thread
-// (at most one piece's inflating later) and waits for it, however the caller stopped reading. A
-// machine that cannot start a thread gets the entry reader itself, piece by piece.
+// piece inflated before it. The thread is one of a few kept for the process and reused reader after
+// reader (a thread started for each would cost about what a small sheet's overlap saves); one is
+// started only when none is idle. A caller may ask for a thread of the reader's own instead. The thread never runs past the object: destroying it stops the
+// inflating (at most one piece later) and waits until the thread has let go of it, however the caller
+// stopped reading. A machine that cannot start a thread gets the entry reader itself, piece by piece.
 class ReadAhead {
 public:
-    ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces = 4);
+    // keptThread false: a thread started for this reader alone, ended with it.
+    ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces = 4, bool keptThread = true);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -114,7 +116,7 @@ public:
     // every later read answers again. A piece larger than `room` is handed out over several reads.
     EntryReader::Status read(std::uint8_t* out, std::size_t room, std::size_t& got);
     // Whether a thread of its own inflates (false where none could start).
-    bool threaded() const { return worker_.joinable(); }
+    bool threaded() const { return threaded_; }
 
 private:
     void run();
@@ -122,17 +124,19 @@ private:
     std::unique_ptr<EntryReader> in_;
     const std::size_t piece_, pieces_;
     std::unique_ptr<std::uint8_t[]> ring_;
+    std::size_t ringBytes_ = 0;           // the ring's own size (a kept ring may be larger than asked)
     std::vector<std::size_t> sizes_;      // bytes in each piece of the ring
     std::size_t head_ = 0, offset_ = 0;   // the caller's piece and how much of it it took
     std::size_t tail_ = 0;                // the thread's next piece
-    // Shared, under mutex_: pieces ready, the stream's end or fault after them, a stop asked.
+    // Shared, under mutex_: pieces ready, the stream's end or fault after them, a stop asked, whether
+    // the thread still holds the object.
     std::mutex mutex_;
-    std::condition_variable ready_, free_;
+    std::condition_variable ready_, free_, letGo_;
     std::size_t filled_ = 0;
-    bool ended_ = false, stop_ = false;
+    bool ended_ = false, stop_ = false, running_ = false;
     EntryReader::Status end_ = EntryReader::Status::Ok;
     std::exception_ptr error_;
-    std::thread worker_;   // last: started once everything it uses is in place
+    bool threaded_ = false;
 };
 
 }   // namespace gvb::inflate

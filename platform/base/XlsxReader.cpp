@@ -35,10 +35,19 @@ constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of 
 // A workbook file up to this size is read into memory whole before it is opened (Workbook::open).
 constexpr std::streamoff kWholeFileBytes = 8 << 20;
 
-// A sheet's XML from this size on inflates on a thread of its own: below it, starting the thread and
-// handing the pieces over (a few hundred microseconds on a virtual machine) cost about what the
-// overlap saves (some half a millisecond a megabyte with the fast inflater).
-constexpr std::uint64_t kAheadFrom = 4u << 20;
+// A streamed sheet's XML from this size on inflates on a thread of its own (one kept for the process)
+// while the reading thread reads it, a few pieces ahead. On a sheet of 1 MB (2,000 lines of a day's
+// import) that takes a fifth off the preview, in pieces of 64 kB (the reading starts after the first
+// 64 kB instead of after a quarter of the sheet). A sheet from kLargeAhead on goes in pieces of the XML
+// reader's chunk, four ahead: its reading is slower than its inflating, so the inflating thread waits
+// for a free piece and is woken for each; pieces of 64 kB (four times as many wakes) were no faster on
+// a sheet of 30 MB, nor was a kept thread (a thread of its own per sheet measured some 5 % faster at a
+// low load average, the thread's start being nothing beside 20 ms of reading). Below kAheadFrom a piece's hand-over (a wake of the other thread, some tens of
+// microseconds on a virtual machine) would weigh about what the overlap saves.
+constexpr std::uint64_t kAheadFrom = 256u << 10;
+constexpr std::uint64_t kLargeAhead = 4u << 20;
+constexpr std::size_t kAheadPiece = 64u << 10;
+constexpr std::size_t kAheadPieces = 8;
 constexpr std::size_t kMaxDepth = 256;
 
 [[noreturn]] void corrupt(const std::string& detail) {
@@ -1561,7 +1570,7 @@ struct Workbook::Impl {
     };
 
     // ahead: a deflated entry of kAheadFrom bytes or more is inflated on a thread of its own, in
-    // pieces of the XML reader's chunk (what it asks at a time), while the caller reads.
+    // pieces of kAheadPiece bytes (a large one in pieces of the XML reader's chunk), while the caller reads.
     std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false) const {
         const zip_int64_t idx = locate(part);
         if (idx < 0) corrupt("falta " + part);
@@ -1592,9 +1601,11 @@ struct Workbook::Impl {
             std::optional<std::uint32_t> crc;
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
-            const std::size_t piece = XmlPull::chunkFor(st.size + 1);
-            if (ahead && readAhead && st.size >= kAheadFrom)
-                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), piece);
+            if (ahead && readAhead && st.size >= kLargeAhead)
+                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), XmlPull::chunkFor(st.size + 1),
+                                                                     4, false);
+            else if (ahead && readAhead && st.size >= kAheadFrom)
+                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), kAheadPiece, kAheadPieces);
         }
         return e;
     }
@@ -1773,8 +1784,8 @@ struct Workbook::Impl {
         const auto& se = entries[static_cast<std::size_t>(sheet)];
         if (se.part.empty()) return used;
         if (!sharedLoaded) loadSharedStrings();
-        // A streamed sheet's XML inflates on a thread of its own while this one reads it, in the pieces
-        // the XML reader asks for. Not a sheet kept whole: keeping its rows takes some ten times its
+        // A streamed sheet's XML inflates on a thread of its own while this one reads it (from
+        // kAheadFrom bytes on). Not a sheet kept whole: keeping its rows takes some ten times its
         // inflating, so the overlap could save little, and measured none (100,000 rows kept: 0.31 to
         // 0.45 s of wall time with the inflating beside it, 0.29 to 0.37 s without).
         auto e = openEntry(se.part, limits.maxSheetBytes, !keepAll);

@@ -332,4 +332,46 @@ TEST(Inflater, ReadAheadAnswersAsTheEntryReader) {
     }
 }
 
+// Readers ahead alive at once, more of them than the process keeps threads idle, read in turns from
+// one thread a piece of each: each has a thread of its own (readers sharing one would wait forever
+// on pieces never inflated), each gets its whole entry; and again, the kept threads reused.
+TEST(Inflater, ReadersAheadAtOnceEachHaveAThreadOfTheirOwn) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "<v>" + std::to_string(i * 7919 % 100003) + "</v>";
+    const std::vector<std::uint8_t> raw = deflated(text);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    using gvb::inflate::EntryReader;
+    using gvb::inflate::ReadAhead;
+    constexpr std::size_t kPiece = 1024, kReaders = 5;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<ReadAhead>> readers;
+        for (std::size_t i = 0; i < kReaders; ++i) {
+            auto at = std::make_shared<std::size_t>(0);
+            auto source = [&raw, at](std::uint8_t* to, std::size_t room) -> std::int64_t {
+                const std::size_t n = std::min({room, raw.size() - *at, std::size_t{1000}});
+                std::copy_n(raw.begin() + static_cast<long>(*at), n, to);
+                *at += n;
+                return static_cast<std::int64_t>(n);
+            };
+            readers.push_back(
+                std::make_unique<ReadAhead>(std::make_unique<EntryReader>(source, text.size(), crc), kPiece, 2));
+            ASSERT_TRUE(readers.back()->threaded());
+        }
+        std::vector<std::string> out(kReaders);
+        std::vector<std::uint8_t> room(kPiece);
+        for (bool more = true; more;) {
+            more = false;
+            for (std::size_t i = 0; i < kReaders; ++i) {
+                std::size_t got = 0;
+                ASSERT_EQ(readers[i]->read(room.data(), room.size(), got), EntryReader::Status::Ok);
+                out[i].append(reinterpret_cast<const char*>(room.data()), got);
+                more = more || got > 0;
+            }
+        }
+        for (const std::string& o : out) EXPECT_TRUE(o == text);
+    }
+}
+
 }   // namespace

@@ -635,94 +635,100 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
     }
 }
 
-// A streamed sheet of 4 MB of XML or more inflates on a thread of its own. Whatever ends the reading
+// A streamed sheet of 256 kB of XML or more inflates on a thread of its own. Whatever ends the reading
 // (the whole sheet, a fault of the entry, broken XML, a limit reached, the caller stopping), it
 // answers as the sheet inflated on the reading thread itself answers: the same rows, or the same
 // error in the same words; and no reading leaves its thread behind or waits on it forever.
 TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
-    std::string rows, broken;
-    for (int r = 1; r <= 60000; ++r) {
-        const std::string row = "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
-                                "\" t=\"s\"><v>0</v></c><c r=\"B" + std::to_string(r) + "\"><v>" +
-                                std::to_string(r * 7919 % 100003) + ".25</v></c></row>";
-        rows += row;
-        broken += r == 36000 ? "<row r=\"36000\"><c r=\"A36000\"><v>1</x></c></row>" : row;
-    }
-    const std::string good = book(rows);
-    const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
-    const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
-    ASSERT_GT(size, 4u << 20);   // inflated ahead, in some twenty pieces
-    auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
-        setLe32(b, sheet.central + 16 + field, value);
-        setLe32(b, sheet.local + 14 + field, value);
-        return b;
-    };
-    std::string flipped = good;
-    for (std::size_t i = 0; i < 16; ++i) flipped[sheet.data + sheet.compressed / 2 + i] ^= '\x5a';
-    struct Case {
-        const char* what;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"whole", good},
-        {"data damaged in the middle", flipped},
-        {"another checksum", both(good, 0, crc ^ 1)},
-        {"declared one byte longer", both(good, 8, size + 1)},
-        {"declared one byte shorter", both(good, 8, size - 1)},
-        {"its data cut short", both(good, 4, sheet.compressed / 2)},
-        {"broken XML in the middle", book(broken)},
-    };
-    // What a way of reading answers: its rows' last cell and count, or the error's code and words.
-    using Read = std::function<std::string(const Workbook&)>;
-    const std::pair<const char*, Read> reads[] = {
-        {"forEachRow to the end",
-         [](const Workbook& wb) {
-             std::uint32_t rows = 0;
-             std::string last;
-             wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
-                 ++rows;
-                 last = r.cells.back().text;
-                 return true;
-             });
-             return std::to_string(rows) + " rows, last " + last;
-         }},
-        {"forEachRow stopped at row 300",
-         [](const Workbook& wb) {
-             std::uint32_t last = 0;
-             const UsedRange u = wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
-                 last = r.index;
-                 return r.index < 300;
-             });
-             return std::to_string(last) + ", used to row " + std::to_string(u.lastRow);
-         }},
-        {"gatherShown to its line limit",
-         [](const Workbook& wb) {
-             ShownCells shown;
-             shown.maxLines = 45000;
-             const UsedRange u = wb.gatherShown(0, shown);
-             return std::to_string(shown.lines.size()) + " lines" + (shown.over ? ", over" : "") + ", " +
-                    shown.text.substr(shown.text.size() - 9) + ", used to row " + std::to_string(u.lastRow);
-         }},
-    };
-    auto answer = [](const std::string& bytes, gvb::inflate::Backend backend, bool ahead, const Read& read) {
-        try {
-            return read(InflaterChoice::fromMemory(bytes, backend, {}, ahead));
-        } catch (const Error& e) {
-            return "error " + std::to_string(e.code()) + ": " + e.what();
+    // A sheet of some 5 MB (in pieces of the reader's chunk) and one of some 500 kB (in small pieces).
+    for (const int lines : {60000, 6000}) {
+        SCOPED_TRACE(lines);
+        std::string rows, broken;
+        for (int r = 1; r <= lines; ++r) {
+            const std::string row = "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                                    "\" t=\"s\"><v>0</v></c><c r=\"B" + std::to_string(r) + "\"><v>" +
+                                    std::to_string(r * 7919 % 100003) + ".25</v></c></row>";
+            rows += row;
+            const std::string at = std::to_string(r);
+            broken += r == lines * 3 / 5 ? "<row r=\"" + at + "\"><c r=\"A" + at + "\"><v>1</x></c></row>" : row;
         }
-    };
-    for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
-        SCOPED_TRACE(gvb::inflate::name(backend));
-        EXPECT_EQ(answer(good, backend, true, reads[0].second),
-                  "60000 rows, last " + std::to_string(60000 * 7919 % 100003) + ".25");
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            for (const auto& [name, read] : reads) {
-                SCOPED_TRACE(name);
-                const std::string inTurn = answer(c.bytes, backend, false, read);
-                EXPECT_EQ(answer(c.bytes, backend, true, read), inTurn);
-                if (std::string(c.what) != "whole" && std::string(name) == reads[0].first) {
-                    EXPECT_EQ(inTurn.rfind("error ", 0), 0u) << inTurn;
+        const std::string good = book(rows);
+        const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
+        const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
+        ASSERT_GT(size, lines > 10000 ? 4u << 20 : 256u << 10);   // inflated ahead, in twenty pieces or more
+        ASSERT_LT(size, lines > 10000 ? 64u << 20 : 4u << 20);
+        auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
+            setLe32(b, sheet.central + 16 + field, value);
+            setLe32(b, sheet.local + 14 + field, value);
+            return b;
+        };
+        std::string flipped = good;
+        for (std::size_t i = 0; i < 16; ++i) flipped[sheet.data + sheet.compressed / 2 + i] ^= '\x5a';
+        struct Case {
+            const char* what;
+            std::string bytes;
+        };
+        const Case cases[] = {
+            {"whole", good},
+            {"data damaged in the middle", flipped},
+            {"another checksum", both(good, 0, crc ^ 1)},
+            {"declared one byte longer", both(good, 8, size + 1)},
+            {"declared one byte shorter", both(good, 8, size - 1)},
+            {"its data cut short", both(good, 4, sheet.compressed / 2)},
+            {"broken XML in the middle", book(broken)},
+        };
+        // What a way of reading answers: its rows' last cell and count, or the error's code and words.
+        using Read = std::function<std::string(const Workbook&)>;
+        const std::pair<const char*, Read> reads[] = {
+            {"forEachRow to the end",
+             [](const Workbook& wb) {
+                 std::uint32_t rows = 0;
+                 std::string last;
+                 wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
+                     ++rows;
+                     last = r.cells.back().text;
+                     return true;
+                 });
+                 return std::to_string(rows) + " rows, last " + last;
+             }},
+            {"forEachRow stopped at row 300",
+             [](const Workbook& wb) {
+                 std::uint32_t last = 0;
+                 const UsedRange u = wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
+                     last = r.index;
+                     return r.index < 300;
+                 });
+                 return std::to_string(last) + ", used to row " + std::to_string(u.lastRow);
+             }},
+            {"gatherShown to its line limit",
+             [lines](const Workbook& wb) {
+                 ShownCells shown;
+                 shown.maxLines = static_cast<std::size_t>(lines) * 3 / 4;
+                 const UsedRange u = wb.gatherShown(0, shown);
+                 return std::to_string(shown.lines.size()) + " lines" + (shown.over ? ", over" : "") + ", " +
+                        shown.text.substr(shown.text.size() - 9) + ", used to row " + std::to_string(u.lastRow);
+             }},
+        };
+        auto answer = [](const std::string& bytes, gvb::inflate::Backend backend, bool ahead, const Read& read) {
+            try {
+                return read(InflaterChoice::fromMemory(bytes, backend, {}, ahead));
+            } catch (const Error& e) {
+                return "error " + std::to_string(e.code()) + ": " + e.what();
+            }
+        };
+        for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
+            SCOPED_TRACE(gvb::inflate::name(backend));
+            EXPECT_EQ(answer(good, backend, true, reads[0].second),
+                      std::to_string(lines) + " rows, last " + std::to_string(lines * 7919 % 100003) + ".25");
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                for (const auto& [name, read] : reads) {
+                    SCOPED_TRACE(name);
+                    const std::string inTurn = answer(c.bytes, backend, false, read);
+                    EXPECT_EQ(answer(c.bytes, backend, true, read), inTurn);
+                    if (std::string(c.what) != "whole" && std::string(name) == reads[0].first) {
+                        EXPECT_EQ(inTurn.rfind("error ", 0), 0u) << inTurn;
+                    }
                 }
             }
         }
