@@ -955,40 +955,62 @@ BEGIN
                          AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
                                                     WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
                                                       AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) u
-               WHERE EXISTS (SELECT 1 FROM desc_cargos_fijos f WHERE f.cod_agencia = u.codigo AND f.estado = 'A')
-                  OR EXISTS (SELECT 1 FROM prestamos p WHERE p.tipo IN ('A', 'R') AND p.cod = u.codigo)
-                  OR (v_justos <> '{}'
-                      AND EXISTS (SELECT 1 FROM arbol_rec t
-                                   WHERE t.codigo = u.padre
-                                     AND JSON_CONTAINS_PATH(v_justos, 'one', CONCAT('$."', t.ancestro, '"'))))
-                  -- (No row of the day, or a row from the day on beyond half the range: the latter the
-                  -- codes read once from the rows of those days, not each code's whole history per line.)
-                  OR IF(u.clase = 'A',
-                        NOT EXISTS (SELECT 1 FROM historico_pendiente h WHERE h.cod_agencia = u.codigo AND h.fecha = p_dia)
-                        OR u.codigo IN (SELECT h.cod_agencia FROM historico_pendiente h
-                                         WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000),
-                        NOT EXISTS (SELECT 1 FROM historico_pendiente_rec h
-                                     WHERE h.cod_agencia = u.codigo AND h.fecha = p_dia)
-                        OR u.codigo IN (SELECT h.cod_agencia FROM historico_pendiente_rec h
-                                         WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000))
+                -- The codes near the range's edge, whatever the line: each set read once over the tables
+                -- (the day's rows, charges and loans), not looked up line by line; a line's code is
+                -- judged when its set holds it (kind 'A' an agency, 'R' any other line's code).
+                LEFT JOIN (SELECT x.clase, x.cod
+                             FROM (SELECT k.clase, f.cod_agencia AS cod
+                                     FROM desc_cargos_fijos f JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
+                                    WHERE f.estado = 'A'
+                                   UNION ALL
+                                   SELECT k.clase, p.cod
+                                     FROM prestamos p JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
+                                    WHERE p.tipo IN ('A', 'R')
+                                   UNION ALL
+                                   SELECT 'A', h.cod_agencia FROM historico_pendiente h
+                                    WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000
+                                   UNION ALL
+                                   SELECT 'R', h.cod_agencia FROM historico_pendiente_rec h
+                                    WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000
+                                   UNION ALL
+                                   SELECT 'A', p.cod_agencia FROM porcentaje_sistemas_age p
+                                    WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
+                                   UNION ALL
+                                   SELECT 'R', p.cod_agencia FROM porcentaje_sistemas_rec p
+                                    WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
+                                   UNION ALL
+                                   SELECT 'A', h.cod_agencia FROM historico_sistemas_age h
+                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                                      AND ABS(h.utilidad_total) + ABS(h.queda) > 100000000000
+                                   UNION ALL
+                                   SELECT 'R', h.cod_agencia FROM historico_sistemas_rec h
+                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                                    GROUP BY h.cod_agencia
+                                   HAVING SUM(ABS(h.utilidad_total) + ABS(h.queda)) > 100000000000
+                                   UNION ALL
+                                   SELECT 'A', c.cod_agencia FROM cargos_varios c
+                                    WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                                    GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000
+                                   UNION ALL
+                                   SELECT 'R', c.cod_agencia FROM cargos_varios_rec c
+                                    WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                                    GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000) x
+                            GROUP BY x.clase, x.cod) m
+                       ON m.clase = IF(u.clase = 'A', 'A', 'R') AND m.cod = u.codigo
+                -- The codes below a sub-bank the lines might carry out or leave short (v_justos).
+                LEFT JOIN (SELECT t.codigo
+                             FROM JSON_TABLE(JSON_KEYS(v_justos), '$[*]' COLUMNS (
+                                    cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+                             JOIN arbol_rec t ON t.ancestro = s.cod
+                            WHERE v_justos <> '{}'
+                            GROUP BY t.codigo) bj ON bj.codigo = u.padre
+                -- A code with no row of the day.
+                LEFT JOIN historico_pendiente ha ON u.clase = 'A' AND ha.cod_agencia = u.codigo AND ha.fecha = p_dia
+                LEFT JOIN historico_pendiente_rec hr ON NOT u.clase <=> 'A' AND hr.cod_agencia = u.codigo
+                                                    AND hr.fecha = p_dia
+               WHERE m.cod IS NOT NULL OR bj.codigo IS NOT NULL
+                  OR IF(u.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
                   OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
-                  OR IF(u.clase = 'A',
-                        EXISTS (SELECT 1 FROM porcentaje_sistemas_age p
-                                 WHERE p.ide_sistema = p_sis AND p.cod_agencia = u.codigo AND p.dia_queda <> 0)
-                        OR IFNULL((SELECT ABS(h.utilidad_total) + ABS(h.queda) FROM historico_sistemas_age h
-                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = u.codigo), 0)
-                           > 100000000000
-                        OR IFNULL((SELECT SUM(ABS(c.monto)) FROM cargos_varios c
-                                    WHERE c.cod_agencia = u.codigo AND c.fecha = p_dia AND c.tipo_car = p_sis), 0)
-                           > 100000000000,
-                        EXISTS (SELECT 1 FROM porcentaje_sistemas_rec p
-                                 WHERE p.ide_sistema = p_sis AND p.cod_agencia = u.codigo AND p.dia_queda <> 0)
-                        OR IFNULL((SELECT SUM(ABS(h.utilidad_total) + ABS(h.queda)) FROM historico_sistemas_rec h
-                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = u.codigo), 0)
-                           > 100000000000
-                        OR IFNULL((SELECT SUM(ABS(c.monto)) FROM cargos_varios_rec c
-                                    WHERE c.cod_agencia = u.codigo AND c.fecha = p_dia AND c.tipo_car = p_sis), 0)
-                           > 100000000000)
                ORDER BY u.cod_2, u.n, u.clase, u.codigo, u.quita) DO
       SET v_clave = CONCAT('$."', l.clase, ':', l.codigo, ':', l.quita, ':', l.n, '"');
       IF JSON_CONTAINS_PATH(v_aparte, 'one', v_clave) THEN
