@@ -1354,8 +1354,9 @@ TEST_F(Sistemas, AnUnchangedReCloseAtAnEdgeOfTheRangeSetsNothingAside) {
             ASSERT_EQ(close(false), "1");
             // Every balance from the day on 0.05 from the edge (closer than the cents a roll-up may round
             // by: the sub-bank's lines are judged one by one), half of the move posted the day before.
-            const std::string m = scalar(c.edge == "top" ? "SELECT " + tope + " - 0.05 - (SELECT MAX(saldo)" + fromDay + ")"
-                                                         : "SELECT -" + tope + " + 0.05 - (SELECT MIN(saldo)" + fromDay + ")");
+            const std::string m = scalar(c.edge == "top"
+                                             ? "SELECT " + tope + " - 0.05 - (SELECT MAX(saldo)" + fromDay + ")"
+                                             : "SELECT -" + tope + " + 0.05 - (SELECT MIN(saldo)" + fromDay + ")");
             charge("2026-12-11", "ROUND(" + m + " / 2, 2)");
             charge(kSistemasDia, m + " - ROUND(" + m + " / 2, 2)");
             ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
@@ -1364,8 +1365,9 @@ TEST_F(Sistemas, AnUnchangedReCloseAtAnEdgeOfTheRangeSetsNothingAside) {
             std::string json;
             for (const auto& [cod2, v] : sent(true))
                 json += std::string(json.empty() ? "[" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
-            const Rows named = c.named.empty() ? Rows{}
-                                               : Rows{{"2", "El monto deja el saldo de R11 fuera del rango admitido", c.named}};
+            const Rows named = c.named.empty()
+                                   ? Rows{}
+                                   : Rows{{"2", "El monto deja el saldo de R11 fuera del rango admitido", c.named}};
             EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") + ", NULL)"),
                       named);
             for (int again = 0; again < 2; ++again) {

@@ -766,8 +766,11 @@ CREATE OR REPLACE FUNCTION ots_suma_texto(p_codigo TEXT) RETURNS VARCHAR(200) CH
 -- theirs, leaves a code without room is set aside, and the later ones are judged without it. A line set
 -- aside whose code has a row of the day keeps it: the lines are judged again with that row. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
--- lines are judged again, that line set aside from the start, until no more such line is. The
--- answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
+-- lines are judged again, that line set aside from the start, until no more such line is. A line
+-- that moves a sub-bank toward the range from where the lines before it left it is kept even where that
+-- state is refused (the rows taken out may leave a sub-bank near an edge past it); the sub-bank is then
+-- judged as all the kept lines leave it, and, refused, one of those lines is set aside and the lines are
+-- judged again. The answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
 -- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
 CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
                                            p_lineas LONGTEXT, p_bloquear TINYINT)
