@@ -1160,9 +1160,10 @@ BEGIN
             END IF;
             IF v_err = '' THEN
               SET v_hacia2 = JSON_REMOVE(v_hacia2, v_camino);
-            ELSEIF v_sube * (v_to - v_base) > 0 AND ABS(v_sube) <= ABS(v_to - v_base) THEN
+            ELSEIF v_sube * (v_to - v_base) > 0 AND ABS(v_sube) < ABS(v_to - v_base) THEN
               -- Refused, but the line moves the sub-bank's posting toward what it holds of the day now
-              -- (within the rule) from where the lines before it left it, on the same side: every
+              -- (within the rule) from where the lines before it left it, on the same side (a line
+              -- that does not move it is refused as that state is): every
               -- balance and figure it moves lies between those two states, so none within the range
               -- leaves it and what lies beyond comes nearer (as the day without the rows the closing
               -- replaces leaves it, the first lines of an unchanged re-close near an edge). The line
