@@ -1163,11 +1163,11 @@ BEGIN
             ELSEIF v_sube * (v_to - v_base) > 0 AND ABS(v_sube) < ABS(v_to - v_base) THEN
               -- Refused, but the line moves the sub-bank's posting toward what it holds of the day now
               -- (within the rule) from where the lines before it left it, on the same side (a line
-              -- that does not move it is refused as that state is): every
-              -- balance and figure it moves lies between those two states, so none within the range
-              -- leaves it and what lies beyond comes nearer (as the day without the rows the closing
-              -- replaces leaves it, the first lines of an unchanged re-close near an edge). The line
-              -- is kept; the sub-bank is judged again as the lines leave it at the end.
+              -- that does not move it is refused as that state is): every balance and figure it moves
+              -- lies between those two states, so none within the range leaves it and what lies beyond
+              -- comes nearer (as the day without the rows the closing replaces leaves it, the first
+              -- lines of an unchanged re-close near an edge). The line is kept; the sub-bank is judged
+              -- again as the lines leave it at the end.
               SET v_err = '';
               IF NOT JSON_CONTAINS_PATH(v_hacia2, 'one', v_camino)
                  OR v_neto * SIGN(v_sube) > JSON_VALUE(v_hacia2, CONCAT(v_camino, '[3]')) THEN
@@ -1210,8 +1210,8 @@ BEGIN
     -- A sub-bank a kept line left beyond the rule, toward it, is judged as all the kept lines leave it:
     -- refused, the line of those that changes its row the most away from the range is set aside (its
     -- row, when it has one, stays) and the lines are judged again, so the end state never leaves a code
-    -- out of range.
-    IF fase = 1 THEN
+    -- out of range. (A round already to be judged again is not.)
+    IF fase = 1 AND NOT v_otra THEN
       FOR h IN (SELECT k.cod FROM JSON_TABLE(JSON_KEYS(v_hacia), '$[*]' COLUMNS (
                                     cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) k) DO
         SET v_camino = CONCAT('$."', h.cod, '"');
