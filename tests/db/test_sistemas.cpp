@@ -1300,6 +1300,91 @@ TEST_F(Sistemas, AClosingOrDeletionKeepsEveryCodeItReachesWithinTheRange) {
     }
 }
 
+// An unchanged re-close of a code 0.05 from an edge of its range (a sub-bank whose rolled-up row the
+// lines below it post, or an agency) sets nothing aside: judged without the rows it replaces, the first
+// lines leave the sub-bank past the edge, but each brings it back toward the range, and the end state is
+// the day as it was. The lines below R11 earn (its bottom: taking them out lowers it) or lose (its top).
+// Nothing moves, for the head office and for R1's own operator. A re-close whose end state would carry
+// R11 past that edge (X-A11 now earns as much as it loses) still sets that line aside, its row kept.
+TEST_F(Sistemas, AnUnchangedReCloseAtAnEdgeOfTheRangeSetsNothingAside) {
+    addUser("R1", "norte", "clave-norte", allRights(false));
+    using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const Lines earn{{"X-A1", {"1000", "300"}}, {"X-A11", {"500", "100"}},  {"X-A111", {"200", "50"}},
+                     {"X-A1111", {"100", "0"}}, {"X-R111", {"800", "200"}}, {"X-A2", {"400", "500"}}};
+    const Lines lose{{"X-A1", {"1000", "300"}}, {"X-A11", {"100", "500"}},  {"X-A111", {"50", "200"}},
+                     {"X-A1111", {"0", "100"}}, {"X-R111", {"200", "800"}}, {"X-A2", {"400", "500"}}};
+    struct Case {
+        std::string kind, code, edge;
+        const Lines* lines;
+        std::string named;   // X-A11 changed to earn nothing, and set aside; "" for the same file
+    };
+    const std::string tope = "999999999999.99";
+    for (const Case& c : {Case{"R", "R11", "bottom", &earn, ""}, Case{"R", "R11", "top", &lose, ""},
+                          Case{"A", "A11", "bottom", &lose, ""}, Case{"A", "A11", "top", &earn, ""},
+                          Case{"R", "R11", "bottom", &earn, "X-A11"}, Case{"R", "R11", "top", &lose, "X-A11"}}) {
+        const bool agency = c.kind == "A";
+        const std::string charges = agency ? "cargos_varios" : "cargos_varios_rec";
+        const std::string days = agency ? "historico_pendiente" : "historico_pendiente_rec";
+        const std::string fromDay = " FROM " + days + " WHERE cod_agencia = " + q(c.code) +
+                                    " AND fecha >= " + q(kSistemasDia);
+        for (const auto& [user, bank] : {std::pair<std::string, std::string>{"red", "0001"}, {"norte", "R1"}}) {
+            SCOPED_TRACE(c.code + " at its " + c.edge + " by " + user + (c.named.empty() ? "" : ", X-A11 changed"));
+            if (bank == "0001")
+                signInAs("0001", "red");
+            else
+                signInAs("R1", "norte");
+            const auto sent = [&](bool again) {
+                Lines out;
+                for (const auto& [cod2, v] : *c.lines)
+                    if (bank == "0001" || cod2 != "X-A2")
+                        out.push_back({cod2, again && cod2 == c.named ? std::vector<std::string>{"100", "100"} : v});
+                return out;
+            };
+            const auto close = [&](bool again) {
+                exec("DELETE FROM sistemas_lote");
+                for (const auto& [cod2, v] : sent(again)) EXPECT_EQ(importa("16", kSistemasDia, cod2, v, user, bank), "");
+                return fin(kSistemasDia, "16", "A", user, bank);
+            };
+            const auto charge = [&](const std::string& when, const std::string& amount) {
+                exec("INSERT INTO " + charges +
+                     " (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago) SELECT " + q(c.code) +
+                     ", " + q(when) + ", NOW(), '0001', 'red', 0, " + amount + ", 'tope'");
+                exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+            };
+            ASSERT_EQ(close(false), "1");
+            // Every balance from the day on 0.05 from the edge (closer than the cents a roll-up may round
+            // by: the sub-bank's lines are judged one by one), half of the move posted the day before.
+            const std::string m = scalar(c.edge == "top"
+                                             ? "SELECT " + tope + " - 0.05 - (SELECT MAX(saldo)" + fromDay + ")"
+                                             : "SELECT -" + tope + " + 0.05 - (SELECT MIN(saldo)" + fromDay + ")");
+            charge("2026-12-11", "ROUND(" + m + " / 2, 2)");
+            charge(kSistemasDia, m + " - ROUND(" + m + " / 2, 2)");
+            ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+            const Rows kept = codeState(c.kind, c.code);
+            const Rows balances = accountRows();
+            std::string json;
+            for (const auto& [cod2, v] : sent(true))
+                json += std::string(json.empty() ? "[" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
+            const Rows named = c.named.empty()
+                                   ? Rows{}
+                                   : Rows{{"2", "El monto deja el saldo de R11 fuera del rango admitido", c.named}};
+            EXPECT_EQ(consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") + ", NULL)"),
+                      named);
+            for (int again = 0; again < 2; ++again) {
+                ASSERT_EQ(close(true), "1");
+                EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), c.named) << "closing " << again + 1;
+            }
+            EXPECT_EQ(codeState(c.kind, c.code), kept);
+            EXPECT_EQ(accountRows(), balances);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+            EXPECT_EQ(account::breaches(db()), Rows{});
+            exec("DELETE FROM " + charges + " WHERE desc_pago = 'tope'");
+            exec("CALL acc_recalc(" + q(c.code) + ", '2026-12-11')");
+            ASSERT_EQ(fin(kSistemasDia, "16", "E", user, bank), "3");
+        }
+    }
+}
+
 // The preview asks about every line of a file at once, more than a session's working rows in memory hold
 // by default (16 MB: some 30,000 lines): the question is answered, not refused because the working table
 // is full.

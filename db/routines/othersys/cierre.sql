@@ -766,8 +766,11 @@ CREATE OR REPLACE FUNCTION ots_suma_texto(p_codigo TEXT) RETURNS VARCHAR(200) CH
 -- theirs, leaves a code without room is set aside, and the later ones are judged without it. A line set
 -- aside whose code has a row of the day keeps it: the lines are judged again with that row. A
 -- sub-bank's own line set aside no longer holds the lines below it, which then roll up past it: the
--- lines are judged again, that line set aside from the start, until no more such line is. The
--- answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
+-- lines are judged again, that line set aside from the start, until no more such line is. A line
+-- that moves a sub-bank toward the range from where the lines before it left it is kept even where that
+-- state is refused (the rows taken out may leave a sub-bank near an edge past it); the sub-bank is then
+-- judged as all the kept lines leave it, and, refused, one of those lines is set aside and the lines are
+-- judged again. The answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
 -- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
 CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
                                            p_lineas LONGTEXT, p_bloquear TINYINT)
@@ -805,6 +808,12 @@ BEGIN
   -- each with its refusal, and the line's key among them.
   DECLARE v_aparte LONGTEXT DEFAULT '{}';
   DECLARE v_clave VARCHAR(100);
+  -- The sub-banks a kept line brought toward the range without bringing them into it, each with the
+  -- one of those lines since it last stood within the rule that changes its row the most away from the
+  -- range ($."<code>": [key, kind, code, that change]), as the kept lines leave them and with the line
+  -- being judged; the line's change of its code's row's utilidad_total.
+  DECLARE v_hacia, v_hacia2 LONGTEXT DEFAULT '{}';
+  DECLARE v_neto DECIMAL(30,2);
   SELECT IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001') INTO v_duenio;
   -- Only the lines below such a sub-bank need to be judged one by one. A line moves a rolled-up row
   -- above it by its utilidad_total's change (transparent rows up to it), or by its utilidad's times
@@ -896,7 +905,7 @@ BEGIN
            codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]')) j
    WHERE j.clase = 'R';
   WHILE v_otra DO
-    SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}';
+    SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}', v_hacia = '{}';
     -- Two rounds over the lines: the first takes out of every sub-bank above what the rows of the day the
     -- closing replaces hold (no judging), the second puts each line in, in order, and judges it. So a
     -- line is judged against the state without the rows the same closing replaces, the kept lines before
@@ -1054,12 +1063,13 @@ BEGIN
            WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_agencia = l.codigo;
         END IF;
         IF fase = 1 THEN
+          SET v_neto = IFNULL(l.total, 0) + v_dt;
           SET v_du = l.utilidad, v_dt = l.total, v_dv = l.ventas, v_dc = l.comision, v_dp = l.premios;
         ELSEIF v_du = 0 AND v_dt = 0 AND v_dv = 0 AND v_dc = 0 AND v_dp = 0 THEN
           -- No row of the code, or one of no figures: nothing to take out.
           SET v_padre = NULL;
         END IF;
-        SET v_u2 = v_u, v_t2 = v_t, v_s2 = v_s;
+        SET v_u2 = v_u, v_t2 = v_t, v_s2 = v_s, v_hacia2 = v_hacia;
         arriba: FOR s IN (SELECT t.ancestro AS cod FROM arbol_rec t WHERE t.codigo = v_padre ORDER BY t.dist) DO
           SET v_camino = CONCAT('$."', s.cod, '"');
           -- What the lines' judging reads of the sub-bank is read once, for every line that rolls up to
@@ -1169,15 +1179,31 @@ BEGIN
                                          CONCAT(v_camino, '[', v_k + 2, ']'), v_err),
                                 JSON_SET(v_memo, CONCAT(v_camino, '[', v_k + 1, ']'), CAST(v_sube AS CHAR)));
               END IF;
-              IF v_err <> '' THEN
-                LEAVE arriba;
+            END IF;
+            IF v_err = '' THEN
+              SET v_hacia2 = JSON_REMOVE(v_hacia2, v_camino);
+            ELSEIF v_sube * (v_to - v_base) > 0 AND ABS(v_sube) < ABS(v_to - v_base) THEN
+              -- Refused, but the line moves the sub-bank's posting toward what it holds of the day now
+              -- (within the rule) from where the lines before it left it, on the same side (a line
+              -- that does not move it is refused as that state is): every balance and figure it moves
+              -- lies between those two states, so none within the range leaves it and what lies beyond
+              -- comes nearer (as the day without the rows the closing replaces leaves it, the first
+              -- lines of an unchanged re-close near an edge). The line is kept; the sub-bank is judged
+              -- again as the lines leave it at the end.
+              SET v_err = '';
+              IF NOT JSON_CONTAINS_PATH(v_hacia2, 'one', v_camino)
+                 OR v_neto * SIGN(v_sube) > JSON_VALUE(v_hacia2, CONCAT(v_camino, '[3]')) THEN
+                SET v_hacia2 = JSON_SET(v_hacia2, v_camino,
+                                        JSON_ARRAY(v_clave, l.clase, l.codigo, CAST(v_neto * SIGN(v_sube) AS CHAR)));
               END IF;
+            ELSE
+              LEAVE arriba;
             END IF;
           END IF;
         END FOR;
       END IF;
       IF v_err = '' THEN
-        SET v_u = v_u2, v_t = v_t2, v_s = v_s2;
+        SET v_u = v_u2, v_t = v_t2, v_s = v_s2, v_hacia = v_hacia2;
       ELSEIF fase = 1 THEN
         -- (Joined as text: an append to a JSON array reads the whole array again.)
         SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '),
@@ -1203,6 +1229,29 @@ BEGIN
         END IF;
       END IF;
     END FOR;
+    -- A sub-bank a kept line left beyond the rule, toward it, is judged as all the kept lines leave it:
+    -- refused, the line of those that changes its row the most away from the range is set aside (its
+    -- row, when it has one, stays) and the lines are judged again, so the end state never leaves a code
+    -- out of range. (A round already to be judged again is not.)
+    IF fase = 1 AND NOT v_otra THEN
+      FOR h IN (SELECT k.cod FROM JSON_TABLE(JSON_KEYS(v_hacia), '$[*]' COLUMNS (
+                                    cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) k) DO
+        SET v_camino = CONCAT('$."', h.cod, '"');
+        SET v_sube = JSON_VALUE(v_t, v_camino) - JSON_VALUE(v_memo, CONCAT(v_camino, '[4]'));
+        SET v_err = IF(v_sube = 0, '', ots_margen_cambio(p_sis, p_dia, 'R', h.cod, v_sube, 1, 0, p_bloquear));
+        IF v_err <> '' THEN
+          SET v_clave = JSON_VALUE(v_hacia, CONCAT(v_camino, '[0]')), v_otra = 1;
+          IF JSON_VALUE(v_hacia, CONCAT(v_camino, '[1]')) = 'R'
+             AND NOT EXISTS (SELECT 1 FROM historico_sistemas_rec i
+                              WHERE i.id_sistema = p_sis AND i.fecha = p_dia AND i.origen = 'I'
+                                AND i.cod_agencia = JSON_VALUE(v_hacia, CONCAT(v_camino, '[2]'))) THEN
+            SET v_sin = JSON_SET(v_sin, CONCAT('$."', JSON_VALUE(v_hacia, CONCAT(v_camino, '[2]')), '"'), v_err);
+          ELSE
+            SET v_aparte = JSON_SET(v_aparte, v_clave, v_err);
+          END IF;
+        END IF;
+      END FOR;
+    END IF;
     END FOR rondas;
   END WHILE;
   RETURN CONCAT('[', v_fuera, ']');
