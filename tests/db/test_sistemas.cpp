@@ -1395,6 +1395,13 @@ TEST_F(Sistemas, ThePreviewsQuestionAnswersForMoreLinesThanTheSessionsMemoryTabl
     EXPECT_EQ(consoleCall("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json) + ", NULL)"), "");
 }
 
+// An other system's day of R1's tree (its agencies and R111): each line's sales and prizes.
+const std::vector<std::pair<std::string, std::vector<std::string>>> kDiaDeR1{{"X-A1", {"1000", "300"}},
+                                                                             {"X-A11", {"500", "100"}},
+                                                                             {"X-A111", {"200", "50"}},
+                                                                             {"X-A1111", {"100", "0"}},
+                                                                             {"X-R111", {"800", "200"}}};
+
 // Two lines under R1 whose sales and prizes each fit an amount but whose sums at R1 do not, though
 // their profit barely moves: the second in the closing's order (X-A11) is set aside in words, by the
 // import preview's question and by the closing alike, so R1 keeps its rolled-up row and its posting; an
@@ -1408,11 +1415,7 @@ TEST_F(Sistemas, ALineThatWouldCarryASubBanksSumsOutOfRangeIsSetAsideAndTheRowSt
         std::string user, bank;
         std::vector<std::pair<std::string, std::vector<std::string>>> day;
     };
-    const std::vector<std::pair<std::string, std::vector<std::string>>> tree{{"X-A1", {"1000", "300"}},
-                                                                             {"X-A11", {"500", "100"}},
-                                                                             {"X-A111", {"200", "50"}},
-                                                                             {"X-A1111", {"100", "0"}},
-                                                                             {"X-R111", {"800", "200"}}};
+    const auto& tree = kDiaDeR1;
     auto all = tree;
     all.push_back({"X-A2", {"400", "500"}});
     for (const Closer& c : {Closer{"red", "0001", all}, Closer{"norte", "R1", tree}}) {
@@ -1524,11 +1527,7 @@ TEST_F(Sistemas, AReImportIsJudgedWithoutTheRowsItReplaces) {
 TEST_F(Sistemas, ARolledUpRowTheDayLacksIsJudgedWhenAReImportBringsItBack) {
     addUser("R1", "norte", "clave-norte", allRights(false));
     const std::string tope = "999999999999.99";
-    const std::vector<std::pair<std::string, std::vector<std::string>>> tree{{"X-A1", {"1000", "300"}},
-                                                                             {"X-A11", {"500", "100"}},
-                                                                             {"X-A111", {"200", "50"}},
-                                                                             {"X-A1111", {"100", "0"}},
-                                                                             {"X-R111", {"800", "200"}}};
+    const auto& tree = kDiaDeR1;
     auto all = tree;
     all.push_back({"X-A2", {"400", "500"}});
     struct Caso {

@@ -586,6 +586,29 @@ EntrySpot spotOf(const std::string& zip, const std::string& name) {
     return {};
 }
 
+struct Damaged {
+    const char* what;
+    std::string bytes;
+};
+
+// Copies of the package good with its sheet's part damaged each way a reader must refuse: the data
+// itself, and each field as the central directory and the local header both give it.
+std::vector<Damaged> damagedCopies(const std::string& good, const EntrySpot& sheet) {
+    auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
+        setLe32(b, sheet.central + 16 + field, value);
+        setLe32(b, sheet.local + 14 + field, value);
+        return b;
+    };
+    const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
+    std::string flipped = good;
+    for (std::size_t i = 0; i < 16; ++i) flipped[sheet.data + sheet.compressed / 2 + i] ^= '\x5a';
+    return {{"data damaged in the middle", flipped},
+            {"another checksum", both(good, 0, crc ^ 1)},
+            {"declared one byte longer", both(good, 8, size + 1)},
+            {"declared one byte shorter", both(good, 8, size - 1)},
+            {"its data cut short", both(good, 4, sheet.compressed / 2)}};
+}
+
 }   // namespace
 
 // On every inflater this build holds (zlib, and ISA-L where it is built): a good part reads whole
@@ -597,27 +620,7 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
     const std::string good = book(rows);
     const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
     ASSERT_GT(sheet.compressed, 1000u);
-
-    // Each field as the central directory and the local header both give it.
-    auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
-        setLe32(b, sheet.central + 16 + field, value);
-        setLe32(b, sheet.local + 14 + field, value);
-        return b;
-    };
-    const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
-    std::string flipped = good;
-    for (std::size_t i = 0; i < 16; ++i) flipped[sheet.data + sheet.compressed / 2 + i] ^= '\x5a';
-    struct Case {
-        const char* what;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"data damaged in the middle", flipped},
-        {"another checksum", both(good, 0, crc ^ 1)},
-        {"declared one byte longer", both(good, 8, size + 1)},
-        {"declared one byte shorter", both(good, 8, size - 1)},
-        {"its data cut short", both(good, 4, sheet.compressed / 2)},
-    };
+    const std::vector<Damaged> cases = damagedCopies(good, sheet);
     for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
         SCOPED_TRACE(gvb::inflate::name(backend));
         const SheetData read = InflaterChoice::fromMemory(good, backend).read(0);
@@ -654,29 +657,12 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
         }
         const std::string good = book(rows);
         const EntrySpot sheet = spotOf(good, "xl/worksheets/sheet1.xml");
-        const std::uint32_t crc = le32(good, sheet.central + 16), size = le32(good, sheet.central + 24);
+        const std::uint32_t size = le32(good, sheet.central + 24);
         ASSERT_GT(size, lines > 10000 ? 4u << 20 : 256u << 10);   // inflated ahead, in twenty pieces or more
         ASSERT_LT(size, lines > 10000 ? 64u << 20 : 4u << 20);
-        auto both = [&](std::string b, std::size_t field, std::uint32_t value) {
-            setLe32(b, sheet.central + 16 + field, value);
-            setLe32(b, sheet.local + 14 + field, value);
-            return b;
-        };
-        std::string flipped = good;
-        for (std::size_t i = 0; i < 16; ++i) flipped[sheet.data + sheet.compressed / 2 + i] ^= '\x5a';
-        struct Case {
-            const char* what;
-            std::string bytes;
-        };
-        const Case cases[] = {
-            {"whole", good},
-            {"data damaged in the middle", flipped},
-            {"another checksum", both(good, 0, crc ^ 1)},
-            {"declared one byte longer", both(good, 8, size + 1)},
-            {"declared one byte shorter", both(good, 8, size - 1)},
-            {"its data cut short", both(good, 4, sheet.compressed / 2)},
-            {"broken XML in the middle", book(broken)},
-        };
+        std::vector<Damaged> cases{{"whole", good}};
+        for (Damaged& d : damagedCopies(good, sheet)) cases.push_back(std::move(d));
+        cases.push_back({"broken XML in the middle", book(broken)});
         // What a way of reading answers: its rows' last cell and count, or the error's code and words.
         using Read = std::function<std::string(const Workbook&)>;
         const std::pair<const char*, Read> reads[] = {
