@@ -1261,10 +1261,13 @@ TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
                 const int base = 7000 + 100 * ++round, pairs = writers / 2;
                 gvb::db::Connection seller;
                 ASSERT_TRUE(connectTerminal(seller));
+                // Each pair's tickets, and one sold between pairs: an annulment's own statement locks the
+                // gap before its ticket's lines before any rule runs, so pairs kept apart share no gap.
                 for (int p = 0; p < pairs; ++p) {
-                    const std::string t = std::to_string(base + 10 * p);
+                    const std::string t = std::to_string(base + 10 * p), apart = std::to_string(base + 10 * p + 5);
                     ASSERT_TRUE(seller.execute(ticket(t, "10.00")) && seller.execute(line(t, "11")) &&
-                                seller.execute(line(t, "12")))
+                                seller.execute(line(t, "12")) && seller.execute(ticket(apart, "2.00")) &&
+                                seller.execute(line(apart, "31")))
                         << seller.lastError().message;
                 }
                 std::vector<std::unique_ptr<gvb::db::Connection>> c;

@@ -529,10 +529,13 @@ TEST_F(TerminalRules, EveryLineIdAnAccountMayUpdateIsFixed) {
 // meanwhile, never wait on a lock of it (a watcher lists every lock wait while they run).
 TEST_F(TerminalRules, ASaleHeldOpenHoldsNeitherTheCloseNorAnotherAgencysSale) {
     makeNetwork(4, 12, 31);
-    fixClock("2026-12-14", "08:00:00");
+    // Days of partitions of their own (each day ahead of the server's date has one), as in a bank.
+    const std::string ayer = scalar("SELECT CURDATE() + INTERVAL 1 DAY"), hoy = scalar("SELECT CURDATE() + INTERVAL 2 DAY");
+    fixClock(hoy, "08:00:00");
     const std::string open = scalar(
         "SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
-        "AND lote_dia(codigo_lot, '2026-12-14') = 1 ORDER BY codigo_lot LIMIT 1");
+        "AND lote_dia(codigo_lot, '" +
+        hoy + "') = 1 ORDER BY codigo_lot LIMIT 1");
     ASSERT_FALSE(open.empty());
     const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca")),
                       B = db().quote(scalar("SELECT MAX(codigo_age) FROM agencias_banca")), O = db().quote(open);
@@ -541,16 +544,16 @@ TEST_F(TerminalRules, ASaleHeldOpenHoldsNeitherTheCloseNorAnotherAgencysSale) {
         const std::string nro = std::to_string(n);
         return std::vector<
             std::string>{"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + age + ", " + nro +
-                             ", '2026-12-14', 10)",
+                             ", '" + hoy + "', 10)",
                          "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" +
-                             nro + ", " + age + ", '2026-12-14', " + O + ", '45', 10)"};
+                             nro + ", " + age + ", '" + hoy + "', " + O + ", '45', 10)"};
     };
     // Yesterday's sales of both agencies, for the close to move.
     for (const std::string& age : {A, B}) {
-        exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total) VALUES (" + age +
-             ", 1, '2026-12-13', '09:00:00', 10)");
+        exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total) VALUES (" + age + ", 1, '" + ayer +
+             "', '09:00:00', 10)");
         exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (1, " + age +
-             ", '2026-12-13', " + O + ", '77', 10)");
+             ", '" + ayer + "', " + O + ", '77', 10)");
     }
     db::Connection held, other, noche, watch;
     ASSERT_TRUE(held.connect(terminal())) << held.lastError().message;
@@ -571,8 +574,10 @@ TEST_F(TerminalRules, ASaleHeldOpenHoldsNeitherTheCloseNorAnotherAgencysSale) {
         while (!done.load()) {
             std::vector<db::ResultSet> r;
             watch.execute(
-                "SELECT GROUP_CONCAT(CONCAT(r.trx_mysql_thread_id, '<', b.trx_mysql_thread_id)) "
+                "SELECT GROUP_CONCAT(CONCAT(r.trx_mysql_thread_id, '<', b.trx_mysql_thread_id, ' ', l.lock_table, ' ', "
+                "l.lock_index, ' ', l.lock_mode)) "
                 "FROM information_schema.INNODB_LOCK_WAITS w "
+                "JOIN information_schema.INNODB_LOCKS l ON l.lock_id = w.requested_lock_id "
                 "JOIN information_schema.INNODB_TRX r ON r.trx_id = w.requesting_trx_id "
                 "JOIN information_schema.INNODB_TRX b ON b.trx_id = w.blocking_trx_id "
                 "WHERE r.trx_mysql_thread_id IN (" +
@@ -583,7 +588,7 @@ TEST_F(TerminalRules, ASaleHeldOpenHoldsNeitherTheCloseNorAnotherAgencysSale) {
         }
     });
     bool closed = false, sold = false;
-    std::thread close([&] { closed = noche.execute("CALL b_cierre_dia('2026-12-13')"); });
+    std::thread close([&] { closed = noche.execute("CALL b_cierre_dia('" + ayer + "')"); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     sold = other.execute("START TRANSACTION");
     for (const std::string& sql : sale(B, 6)) sold = sold && other.execute(sql);
@@ -598,7 +603,8 @@ TEST_F(TerminalRules, ASaleHeldOpenHoldsNeitherTheCloseNorAnotherAgencysSale) {
     EXPECT_EQ(waits, "");
     EXPECT_TRUE(held.execute("COMMIT")) << held.lastError().message;
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, anulado) ORDER BY nro_ticket) FROM tickets "
-                     "WHERE fecha = '2026-12-14'"),
+                     "WHERE fecha = '" +
+                     hoy + "'"),
               "5N,6N");
 }
 
