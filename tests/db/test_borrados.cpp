@@ -153,16 +153,17 @@ TEST_F(Borrados, AnAgencyGoesWithItsDevicesVendorsMessagesAndHours) {
          "('R1', 'AQ7', '2026-12-14', '2026-12-31', 'HOLA')");
     exec("INSERT INTO age_horarios (fecha, cod_agencia, usuario, codigo, tipo) VALUES (NOW(), 'AQ7', 'taqq', 'MAQ1', '1')");
     exec("INSERT INTO porcentaje_agencia (codigo_age, codigo_lot) VALUES ('AQ7', 'TRIPLE A')");
+    exec("INSERT INTO venta_agencia (cod_agencia) VALUES ('AQ7')");   // its terminals' sales lock
     exec("INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) "
          "VALUES (9901, 'AQ7', '2026-12-01', 'TRIPLE A', '123', '', 1, 'N')");
 
     EXPECT_EQ(naming("AQ7"),
               (std::set<std::string>{"agencias_banca.codigo_age", "agencias_pad_fis.cod_agencia",
                                      "age_conexiones.cod_agencia", "age_horarios.cod_agencia",
-                                     "datos_vendedores.cod_agencia", "mensajes.cod_agencia",
-                                     "porcentaje_agencia.codigo_age", "seriales_age.cod_agencia",
-                                     "seriales_app.cod_agencia", "seriales_maq.cod_agencia",
-                                     "usuarios_agencia.codigo_age", "usuarios_agencia_claves.codigo_age"}));
+                                     "datos_vendedores.cod_agencia", "mensajes.cod_agencia", "porcentaje_agencia.codigo_age",
+                                     "seriales_age.cod_agencia", "seriales_app.cod_agencia", "seriales_maq.cod_agencia",
+                                     "usuarios_agencia.codigo_age", "usuarios_agencia_claves.codigo_age",
+                                     "venta_agencia.cod_agencia"}));
     signInAs("0001", "red");
     ASSERT_EQ(consoleCall("CALL b_age_eli('AQ7')"), "");
     EXPECT_EQ(naming("AQ7"), std::set<std::string>{});

@@ -1230,4 +1230,108 @@ TEST_F(Premiun, DevicesOfOneAgencySellAtOnceAsInTurn) {
     }
 }
 
+// One device annuls (a line, or asks for its ticket's annulment) and then sells in the same
+// transaction while another device of the agency writes a line on the ticket being annulled: both
+// take the agency's sales lock first, so they end as if one ran after the other, never in a deadlock.
+TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
+    agencyValues();
+    struct Case {
+        const char* name;
+        const char* annul;   // %T: the ticket
+    };
+    const Case cases[] = {
+        {"a line annulled",
+         "UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = %T AND numero = '11'"},
+        {"a ticket's annulment asked", "UPDATE tickets SET anulado = 'X' WHERE cod_agencia = 'A1' AND nro_ticket = %T"},
+    };
+    auto with = [](std::string sql, const std::string& t) { return sql.replace(sql.find("%T"), 2, t); };
+    auto line = [](const std::string& t, const char* numero) {
+        return "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" + t +
+               ", 'A1', '2026-12-14', 'TERMINAL', '" + numero + "', 2.00)";
+    };
+    auto ticket = [](const std::string& t, const char* total) {
+        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " + t + ", '2026-12-14', " +
+               total + ")";
+    };
+    int round = 0;
+    for (const Case& cs : cases) {
+        for (const int writers : {2, 4}) {
+            std::string seen[2];
+            for (const bool atOnce : {false, true}) {
+                const int base = 7000 + 100 * ++round, pairs = writers / 2;
+                gvb::db::Connection seller;
+                ASSERT_TRUE(connectTerminal(seller));
+                // Each pair's tickets, and one sold between pairs: an annulment's own statement locks the
+                // gap before its ticket's lines before any rule runs, so pairs kept apart share no gap.
+                for (int p = 0; p < pairs; ++p) {
+                    const std::string t = std::to_string(base + 10 * p), apart = std::to_string(base + 10 * p + 5);
+                    ASSERT_TRUE(seller.execute(ticket(t, "10.00")) && seller.execute(line(t, "11")) &&
+                                seller.execute(line(t, "12")) && seller.execute(ticket(apart, "2.00")) &&
+                                seller.execute(line(apart, "31")))
+                        << seller.lastError().message;
+                }
+                std::vector<std::unique_ptr<gvb::db::Connection>> c;
+                for (int i = 0; i < writers; ++i) {
+                    c.push_back(std::make_unique<gvb::db::Connection>());
+                    ASSERT_TRUE(connectTerminal(*c.back()));
+                }
+                std::vector<std::string> outcome(static_cast<std::size_t>(writers));
+                std::atomic<int> deadlocks{0};
+                auto run = [&](int i) {
+                    auto& k = *c[static_cast<std::size_t>(i)];
+                    const int p = i / 2;
+                    const std::string t = std::to_string(base + 10 * p), next = std::to_string(base + 10 * p + 1);
+                    bool ok = k.execute("START TRANSACTION");
+                    if (i % 2 == 0) {
+                        // The annulling device: annuls, then sells a new ticket, lines first.
+                        ok = ok && k.execute(with(cs.annul, t));
+                        if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                        ok = ok && k.execute(line(next, "21")) && k.execute(ticket(next, "2.00"));
+                    } else {
+                        // The other device: a line on the ticket being annulled.
+                        if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                        ok = ok && k.execute(line(t, "13"));
+                    }
+                    ok = ok && k.execute("COMMIT");
+                    if (!ok) {
+                        if (k.lastError().number == 1213) ++deadlocks;
+                        outcome[static_cast<std::size_t>(i)] = k.lastError().message;
+                        k.execute("ROLLBACK");
+                    } else {
+                        outcome[static_cast<std::size_t>(i)] = "kept";
+                    }
+                };
+                if (atOnce) {
+                    std::vector<std::thread> threads;
+                    for (int i = 0; i < writers; ++i) threads.emplace_back(run, i);
+                    for (auto& th : threads) th.join();
+                } else {
+                    for (int i = 0; i < writers; ++i) run(i);
+                }
+                const std::string b = std::to_string(base), range = " BETWEEN " + b + " AND " + std::to_string(base + 99);
+                const std::string state = ::testing::PrintToString(outcome) + " tickets " +
+                                          scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                                                 ", anulado, monto_total) ORDER BY nro_ticket) "
+                                                 "FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
+                                                 range) +
+                                          " lines " +
+                                          scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                                                 ", numero, anulado) ORDER BY nro_ticket, "
+                                                 "numero) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
+                                                 range) +
+                                          " sums " +
+                                          scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                                                 ", '=', suma) ORDER BY nro_ticket) "
+                                                 "FROM suma_ticket WHERE cod_agencia = 'A1' AND nro_ticket" +
+                                                 range);
+                std::printf("%d devices %s, %s: %d deadlocks; %s\n", writers, atOnce ? "at once" : "in turn", cs.name,
+                            deadlocks.load(), state.c_str());
+                EXPECT_EQ(deadlocks.load(), 0) << cs.name;
+                seen[atOnce ? 1 : 0] = state;
+            }
+            EXPECT_EQ(seen[1], seen[0]) << cs.name << ", " << writers << " devices";
+        }
+    }
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 // administrator's writes are not concerned.
 #include "tests/sim/SimFixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace gvb::test {
 namespace {
@@ -521,6 +523,89 @@ TEST_F(TerminalRules, EveryLineIdAnAccountMayUpdateIsFixed) {
         "                  AND g.ACTION_TIMING = 'BEFORE' AND g.ACTION_STATEMENT LIKE '%NEW.id_ren <=> OLD.id_ren%') "
         "ORDER BY 1");
     EXPECT_EQ(unchecked, Rows{});
+}
+
+// A sale held open holds only its own agency's sales: the day close and another agency's sale, run
+// meanwhile, never wait on a lock of it (a watcher lists every lock wait while they run).
+TEST_F(TerminalRules, ASaleHeldOpenHoldsNeitherTheCloseNorAnotherAgencysSale) {
+    makeNetwork(4, 12, 31);
+    // Days of partitions of their own (each day ahead of the server's date has one), as in a bank.
+    const std::string ayer = scalar("SELECT CURDATE() + INTERVAL 1 DAY"), hoy = scalar("SELECT CURDATE() + INTERVAL 2 DAY");
+    fixClock(hoy, "08:00:00");
+    const std::string open = scalar(
+        "SELECT codigo_lot FROM loterias_banca2 WHERE hora_lot1 > '08:00:00' "
+        "AND lote_dia(codigo_lot, '" +
+        hoy + "') = 1 ORDER BY codigo_lot LIMIT 1");
+    ASSERT_FALSE(open.empty());
+    const std::string A = db().quote(scalar("SELECT MIN(codigo_age) FROM agencias_banca")),
+                      B = db().quote(scalar("SELECT MAX(codigo_age) FROM agencias_banca")), O = db().quote(open);
+    ASSERT_NE(A, B);
+    auto sale = [&](const std::string& age, int n) {
+        const std::string nro = std::to_string(n);
+        return std::vector<
+            std::string>{"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES (" + age + ", " + nro +
+                             ", '" + hoy + "', 10)",
+                         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" +
+                             nro + ", " + age + ", '" + hoy + "', " + O + ", '45', 10)"};
+    };
+    // Yesterday's sales of both agencies, for the close to move.
+    for (const std::string& age : {A, B}) {
+        exec("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, hora, monto_total) VALUES (" + age + ", 1, '" + ayer +
+             "', '09:00:00', 10)");
+        exec("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (1, " + age +
+             ", '" + ayer + "', " + O + ", '77', 10)");
+    }
+    db::Connection held, other, noche, watch;
+    ASSERT_TRUE(held.connect(terminal())) << held.lastError().message;
+    ASSERT_TRUE(other.connect(terminal())) << other.lastError().message;
+    ASSERT_TRUE(noche.connect(db().adminParams())) << noche.lastError().message;
+    ASSERT_TRUE(watch.connect(db().adminParams())) << watch.lastError().message;
+    ASSERT_TRUE(noche.execute("SET SESSION innodb_lock_wait_timeout = 10"));
+    ASSERT_TRUE(other.execute("SET SESSION innodb_lock_wait_timeout = 10"));
+    const std::string closeId = std::to_string(noche.threadId()), otherId = std::to_string(other.threadId());
+
+    // Agency A's sale, left open.
+    ASSERT_TRUE(held.execute("START TRANSACTION"));
+    for (const std::string& sql : sale(A, 5)) ASSERT_TRUE(held.execute(sql)) << sql << ": " << held.lastError().message;
+
+    std::atomic<bool> done{false};
+    std::string waits;
+    std::thread watcher([&] {
+        while (!done.load()) {
+            std::vector<db::ResultSet> r;
+            watch.execute(
+                "SELECT GROUP_CONCAT(CONCAT(r.trx_mysql_thread_id, '<', b.trx_mysql_thread_id, ' ', l.lock_table, ' ', "
+                "l.lock_index, ' ', l.lock_mode)) "
+                "FROM information_schema.INNODB_LOCK_WAITS w "
+                "JOIN information_schema.INNODB_LOCKS l ON l.lock_id = w.requested_lock_id "
+                "JOIN information_schema.INNODB_TRX r ON r.trx_id = w.requesting_trx_id "
+                "JOIN information_schema.INNODB_TRX b ON b.trx_id = w.blocking_trx_id "
+                "WHERE r.trx_mysql_thread_id IN (" +
+                    closeId + ", " + otherId + ")",
+                &r);
+            if (!r.empty() && !r[0].rows.empty() && r[0].rows[0][0]) waits += *r[0].rows[0][0] + ' ';
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    bool closed = false, sold = false;
+    std::thread close([&] { closed = noche.execute("CALL b_cierre_dia('" + ayer + "')"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sold = other.execute("START TRANSACTION");
+    for (const std::string& sql : sale(B, 6)) sold = sold && other.execute(sql);
+    sold = sold && other.execute("COMMIT");
+    close.join();
+    done = true;
+    watcher.join();
+    std::printf("the close %s, the other agency's sale %s; lock waits (waiting<holding): %s\n", closed ? "ended" : "failed",
+                sold ? "kept" : "failed", waits.empty() ? "none" : waits.c_str());
+    EXPECT_TRUE(closed) << noche.lastError().message;
+    EXPECT_TRUE(sold) << other.lastError().message;
+    EXPECT_EQ(waits, "");
+    EXPECT_TRUE(held.execute("COMMIT")) << held.lastError().message;
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, anulado) ORDER BY nro_ticket) FROM tickets "
+                     "WHERE fecha = '" +
+                     hoy + "'"),
+              "5N,6N");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 -- an agency created later with the same code starts empty: its users (and their keys), its devices
 -- (seriales_age, seriales_app, seriales_maq, age_conexiones), its value rows, its other systems'
 -- parameters, its vendors (datos_vendedores), the terminal messages addressed to it (mensajes), its
--- users' operation hours (age_horarios) and its all-zero account day rows. The history (sales, prizes,
+-- users' operation hours (age_horarios), its terminals' sales lock (venta_agencia) and its all-zero account day rows. The history (sales, prizes,
 -- the day's snapshots, the device combinations made, the audit trail) keeps the code on purpose. Only
 -- the head bank deletes agencies. Refused, changing nothing: an unknown code, a sub-bank console, an
 -- agency with non-annulled lines today (ren_tickets), an agency with sales history, movements or a
@@ -47,6 +47,7 @@ BEGIN
   DELETE FROM porcentaje_agencia WHERE codigo_age = v_codigo;
   DELETE FROM porcentaje_sistemas_age WHERE cod_agencia = v_codigo;
   DELETE FROM historico_pendiente WHERE cod_agencia = v_codigo;
+  DELETE FROM venta_agencia WHERE cod_agencia = v_codigo;
   DELETE FROM agencias_banca WHERE codigo_age = v_codigo;
   CALL b_auditar('', v_banca, v_usuario, v_texto);
   COMMIT;

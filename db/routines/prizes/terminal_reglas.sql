@@ -25,10 +25,11 @@
 --                 changed by UPDATE, which reads the latest committed sum: a writer whose transaction
 --                 began before other lines of the ticket were committed still counts them, and a line
 --                 annulled or removed (by anyone) gives its amount back. No routine writes lines; the
---                 administrator's loads of lines are counted when a terminal first writes their ticket. Every new ticket or line of the account
---                 first locks its agency's row (agencias_banca), before anything else reads or writes:
---                 sales of one agency's devices take their locks in turn whatever order each writes its
---                 ticket and lines in (a line that came first would otherwise lock the gap where its
+--                 administrator's loads of lines are counted when a terminal first writes their ticket. Every write of
+--                 the account to a ticket or line, new or changed, first takes its agency's sales lock
+--                 (b_terminal_agencia, a row of venta_agencia only these rules lock) before anything
+--                 else reads or writes: sales and annulments of one agency's devices take their locks
+--                 in turn whatever order each writes its ticket and lines in (a line that came first would otherwise lock the gap where its
 --                 ticket goes, and two such devices would deadlock inserting their tickets). The
 --                 lines are read without locks (a locking read of a range of ren_tickets would make
 --                 concurrent sales of tickets of the same number wait on each other's gaps). A line whose ticket never comes stays,
@@ -79,12 +80,18 @@ BEGIN
   END IF;
 END$$
 
--- The first lock of a terminal's new ticket or line: its agency's row (p_hay 1 when it exists). Sales
--- of one agency then take every later lock in turn, whatever order their tickets and lines come in.
+-- The first lock of every terminal's write of a ticket or line, new or changed: its agency's sales
+-- lock, the agency's row of venta_agencia (p_hay 1 when the agency exists). Sales and annulments of
+-- one agency's devices then take every later lock in turn, whatever order their tickets and lines
+-- come in. Only these rules lock venta_agencia: no other work waits on a sale held open. The row is
+-- made by the insert itself when the agency has none (never after a read of a key not there, which
+-- would lock a gap). The agency's existence is a plain read, a shared lock the day close's reads of
+-- agencias_banca do not wait on.
 CREATE OR REPLACE PROCEDURE b_terminal_agencia(IN p_agencia VARCHAR(10), OUT p_hay BIGINT)
-  READS SQL DATA
+  MODIFIES SQL DATA
 BEGIN
-  SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia FOR UPDATE;
+  INSERT INTO venta_agencia (cod_agencia) VALUES (p_agencia) ON DUPLICATE KEY UPDATE cod_agencia = cod_agencia;
+  SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia;
 END$$
 
 -- A ticket's row of suma_ticket, made when there is none yet with p_suma, the sum of its valid lines
@@ -137,6 +144,7 @@ BEGIN
     -- with it as a line written after it would.
     CALL b_terminal_ticket_lineas(n_agencia, n_nro, n_fecha, n_monto, n_anulado, NULL, 0, 0);
   ELSE
+    CALL b_terminal_agencia(o_agencia, v_agencia);
     IF NOT (n_agencia <=> o_agencia AND n_nro <=> o_nro AND n_fecha <=> o_fecha) THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La agencia, el numero y la fecha de un ticket no cambian';
     END IF;
@@ -261,6 +269,7 @@ BEGIN
       CALL b_suma_ticket_mover(n_agencia, n_nro, n_monto, 1);
     END IF;
   ELSE
+    CALL b_terminal_agencia(o_agencia, v_agencia);
     SET v_cerrado = b_linea_cerrada(o_fecha, o_loteria);
     IF NOT (n_loteria <=> o_loteria AND BINARY n_numero <=> BINARY o_numero AND BINARY n_signo <=> BINARY o_signo
             AND n_monto <=> o_monto AND n_fecha <=> o_fecha AND n_agencia <=> o_agencia AND n_nro <=> o_nro) THEN
