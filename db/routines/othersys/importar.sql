@@ -855,6 +855,28 @@ BEGIN
              ORDER BY h.cod_2) DO
     SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '), JSON_ARRAY(0, d.cod_2, 'A', d.cod_agencia, 0, 0, 0, 1));
   END FOR;
+  -- The same for a sub-bank's own imported row no line of the file names: the closing judges the
+  -- rolled-up row that takes its place.
+  FOR d IN (SELECT h.cod_2, h.cod_agencia
+              FROM historico_sistemas_rec h
+              LEFT JOIN (SELECT DISTINCT r.cod_agencia
+                           FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                  cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]')) j
+                           JOIN porcentaje_sistemas_rec r ON r.ide_sistema = v_sis AND r.cod_2 = TRIM(j.cod)) f
+                ON f.cod_agencia = h.cod_agencia
+             WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND h.origen = 'I' AND f.cod_agencia IS NULL
+               AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
+               AND NOT EXISTS (SELECT 1
+                                 FROM (SELECT LEFT(TRIM(IFNULL(x.cod, '')), 30) AS cod_2
+                                         FROM JSON_TABLE(IFNULL(p_fuera, '[]'), '$[*]' COLUMNS (
+                                                cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) x) m
+                                 LEFT JOIN porcentaje_sistemas_age pa ON pa.ide_sistema = v_sis AND pa.cod_2 = m.cod_2
+                                 LEFT JOIN porcentaje_sistemas_rec pr ON pr.ide_sistema = v_sis AND pr.cod_2 = m.cod_2
+                                WHERE pr.cod_agencia = h.cod_agencia
+                                   OR (pa.cod_agencia IS NULL AND pr.cod_agencia IS NULL AND m.cod_2 = h.cod_2))
+             ORDER BY h.cod_2) DO
+    SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '), JSON_ARRAY(0, d.cod_2, 'R', d.cod_agencia, 0, 0, 0, 1));
+  END FOR;
   -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
   SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, CONCAT('[', v_juzgar, ']'), 0) INTO v_fuera;
   -- A line of the file set aside is answered with every line sent of its alternate code: the earlier
