@@ -770,7 +770,10 @@ CREATE OR REPLACE FUNCTION ots_suma_texto(p_codigo TEXT) RETURNS VARCHAR(200) CH
 -- that moves a sub-bank toward the range from where the lines before it left it is kept even where that
 -- state is refused (the rows taken out may leave a sub-bank near an edge past it); the sub-bank is then
 -- judged as all the kept lines leave it, and, refused, one of those lines is set aside and the lines are
--- judged again. The answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
+-- judged again. A sub-bank's own imported row the lines drop holds what lies below it (in every row
+-- above too) until its turn, when the rolled-up row the kept lines leave below it takes its place: that
+-- row's posting is judged at the sub-bank, its figures at every bank above; refused, the own row stays.
+-- The answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
 -- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
 CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
                                            p_lineas LONGTEXT, p_bloquear TINYINT)
