@@ -35,10 +35,11 @@
 --       session's temporary working rows; ots_margen_lote, the closing's own rule, the lines judged in
 --       cod_2 order as the closing takes them): its place in lines (from 1), the closing's words and its
 --       cod_2. Of the lines of one cod_2 only the last is judged (the batch keeps it); when it is set
---       aside, every line of that cod_2 gets the row. An agency row of the day that the bank's closing
+--       aside, every line of that cod_2 gets the row. An agency row of the day, or a sub-bank's own
+--       imported row (judged by the rolled-up row that would take its place), that the bank's closing
 --       would take away (no line of lines names its code, nor does a line left out, ots_fuera_nombra) and
 --       keep because its removal would leave a code without room gets a row too, place 0, named by its
---       agency's code and the cod_2 it bears ("<code> (<cod_2>)": after a rename that cod_2 may name
+--       code and the cod_2 it bears ("<code> (<cod_2>)": after a rename that cod_2 may name
 --       another agency now); lines must then hold every line the console will send (the console sends
 --       them all: which ones are judged one by one is ots_margen_lote's choice, the closing's). A line for a code the
 --       session's bank may not import, or whose values or figures his_sistemas_pro_lote would refuse,
