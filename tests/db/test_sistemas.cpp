@@ -1388,7 +1388,7 @@ TEST_F(Sistemas, AnUnchangedReCloseAtAnEdgeOfTheRangeSetsNothingAside) {
 // A re-import that drops a sub-bank's own row gives that sub-bank the rolled-up row of what lies below it
 // in its place: that row is what is judged, at the sub-bank and at every bank above it. Here R111's own
 // row is a loss and the lines below it earn, so the rolled-up row raises R111 and R11 on the day. With the
-// sub-bank (R111) or the bank above it (R11) 0.05 from its top, the drop is set aside, by the head office
+// sub-bank (R111) or the bank above it (R11) at or 0.05 from its top, the drop is set aside, by the head office
 // and by R1's own operator: R111's own row stays as it was, with its posting, nothing rolls up past it,
 // and the preview marks the same row.
 TEST_F(Sistemas, ADroppedOwnRowOfASubBankIsJudgedByTheRolledUpRowThatTakesItsPlace) {
@@ -1400,9 +1400,9 @@ TEST_F(Sistemas, ADroppedOwnRowOfASubBankIsJudgedByTheRolledUpRowThatTakesItsPla
                     {"X-A1111", {"100", "0"}},
                     {"X-R111", {"0", "800"}}};
     const std::string tope = "999999999999.99";
-    for (const std::string code : {"R11", "R111"}) {
+    for (const auto& [code, room] : {std::pair<std::string, std::string>{"R11", "0.05"}, {"R111", "0.05"}, {"R111", "0"}}) {
         for (const auto& [user, bank] : {std::pair<std::string, std::string>{"red", "0001"}, {"norte", "R1"}}) {
-            SCOPED_TRACE(code + " at its top, by " + user);
+            SCOPED_TRACE(code + " " + room + " from its top, by " + user);
             if (bank == "0001")
                 signInAs("0001", "red");
             else
@@ -1425,8 +1425,8 @@ TEST_F(Sistemas, ADroppedOwnRowOfASubBankIsJudgedByTheRolledUpRowThatTakesItsPla
             ASSERT_EQ(close(false), "1");
             ASSERT_EQ(scalar("SELECT origen FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_agencia = 'R111'"),
                       "I");
-            const std::string m = scalar("SELECT " + tope +
-                                         " - 0.05 - (SELECT MAX(saldo) FROM historico_pendiente_rec "
+            const std::string m = scalar("SELECT " + tope + " - " + room +
+                                         " - (SELECT MAX(saldo) FROM historico_pendiente_rec "
                                          "WHERE cod_agencia = " +
                                          q(code) + " AND fecha >= " + q(kSistemasDia) + ")");
             charge("2026-12-11", "ROUND(" + m + " / 2, 2)");
