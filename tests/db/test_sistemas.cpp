@@ -1385,6 +1385,81 @@ TEST_F(Sistemas, AnUnchangedReCloseAtAnEdgeOfTheRangeSetsNothingAside) {
     }
 }
 
+// A re-import that drops a sub-bank's own row gives that sub-bank the rolled-up row of what lies below it
+// in its place: that row is what is judged, at the sub-bank and at every bank above it. Here R111's own
+// row is a loss and the lines below it earn, so the rolled-up row raises R111 and R11 on the day. With the
+// sub-bank (R111) or the bank above it (R11) at or 0.05 from its top, the drop is set aside, by the head office
+// and by R1's own operator: R111's own row stays as it was, with its posting, nothing rolls up past it,
+// and the preview marks the same row.
+TEST_F(Sistemas, ADroppedOwnRowOfASubBankIsJudgedByTheRolledUpRowThatTakesItsPlace) {
+    addUser("R1", "norte", "clave-norte", allRights(false));
+    using Lines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const Lines day{{"X-A1", {"1000", "300"}},
+                    {"X-A11", {"500", "100"}},
+                    {"X-A111", {"200", "50"}},
+                    {"X-A1111", {"100", "0"}},
+                    {"X-R111", {"0", "800"}}};
+    const std::string tope = "999999999999.99";
+    for (const auto& [code, room] : {std::pair<std::string, std::string>{"R11", "0.05"}, {"R111", "0.05"}, {"R111", "0"}}) {
+        for (const auto& [user, bank] : {std::pair<std::string, std::string>{"red", "0001"}, {"norte", "R1"}}) {
+            SCOPED_TRACE(code + " " + room + " from its top, by " + user);
+            if (bank == "0001")
+                signInAs("0001", "red");
+            else
+                signInAs("R1", "norte");
+            const auto close = [&](bool again) {
+                exec("DELETE FROM sistemas_lote");
+                for (const auto& [cod2, v] : day)
+                    if (!again || cod2 != "X-R111") {
+                        EXPECT_EQ(importa("16", kSistemasDia, cod2, v, user, bank), "");
+                    }
+                return fin(kSistemasDia, "16", "A", user, bank);
+            };
+            const auto charge = [&](const std::string& when, const std::string& amount) {
+                exec(
+                    "INSERT INTO cargos_varios_rec (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, "
+                    "desc_pago) SELECT " +
+                    q(code) + ", " + q(when) + ", NOW(), '0001', 'red', 0, " + amount + ", 'tope'");
+                exec("CALL acc_recalc(" + q(code) + ", '2026-12-11')");
+            };
+            ASSERT_EQ(close(false), "1");
+            ASSERT_EQ(scalar("SELECT origen FROM historico_sistemas_rec WHERE id_sistema = 16 AND cod_agencia = 'R111'"),
+                      "I");
+            const std::string m = scalar("SELECT " + tope + " - " + room +
+                                         " - (SELECT MAX(saldo) FROM historico_pendiente_rec "
+                                         "WHERE cod_agencia = " +
+                                         q(code) + " AND fecha >= " + q(kSistemasDia) + ")");
+            charge("2026-12-11", "ROUND(" + m + " / 2, 2)");
+            charge(kSistemasDia, m + " - ROUND(" + m + " / 2, 2)");
+            ASSERT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+            const Rows own = codeState("R", "R111"), above = codeState("R", "R11"), balances = accountRows();
+            std::string json;
+            for (const auto& [cod2, v] : day)
+                if (cod2 != "X-R111")
+                    json += std::string(json.empty() ? "[" : ",") + "[\"" + cod2 + "\",\"" + v[0] + "\",\"" + v[1] + "\"]";
+            const Rows marked = consoleRows("CALL his_sistemas_margen('16', " + q(kSistemasDia) + ", " + q(json + "]") +
+                                            ", NULL)");
+            EXPECT_EQ(marked.size(), 1u) << ::testing::PrintToString(marked);
+            const std::string audit =
+                "his_sistemas_fin 16 2026-12-12 R111 (X-R111) | SIN MARGEN: El monto deja el saldo "
+                "de " +
+                code + " fuera del rango admitido";
+            const int audited = auditCount(audit);
+            ASSERT_EQ(close(true), "1");
+            EXPECT_EQ(consoleScalar("SELECT @ots_sin_margen"), "R111 (X-R111)");
+            EXPECT_EQ(auditCount(audit), audited + 1);
+            EXPECT_EQ(codeState("R", "R111"), own);
+            EXPECT_EQ(codeState("R", "R11"), above);
+            EXPECT_EQ(accountRows(), balances);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM acc_fuera_rango"), "0");
+            EXPECT_EQ(account::breaches(db()), Rows{});
+            exec("DELETE FROM cargos_varios_rec WHERE desc_pago = 'tope'");
+            exec("CALL acc_recalc(" + q(code) + ", '2026-12-11')");
+            ASSERT_EQ(fin(kSistemasDia, "16", "E", user, bank), "3");
+        }
+    }
+}
+
 // The preview asks about every line of a file at once, more than a session's working rows in memory hold
 // by default (16 MB: some 30,000 lines): the question is answered, not refused because the working table
 // is full.

@@ -770,7 +770,10 @@ CREATE OR REPLACE FUNCTION ots_suma_texto(p_codigo TEXT) RETURNS VARCHAR(200) CH
 -- that moves a sub-bank toward the range from where the lines before it left it is kept even where that
 -- state is refused (the rows taken out may leave a sub-bank near an edge past it); the sub-bank is then
 -- judged as all the kept lines leave it, and, refused, one of those lines is set aside and the lines are
--- judged again. The answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
+-- judged again. A sub-bank's own imported row the lines drop holds what lies below it (in every row
+-- above too) until its turn, when the rolled-up row the kept lines leave below it takes its place: that
+-- row's posting is judged at the sub-bank, its figures at every bank above; refused, the own row stays.
+-- The answer: a JSON array of [key, refusal, kind, code, cod_2, dropped]. The closing asks it holding every code's 'acc:' row, its reads
 -- locking ones (p_bloquear 1); the import's preview with plain reads (0), under a SELECT.
 CREATE OR REPLACE FUNCTION ots_margen_lote(p_sis INT UNSIGNED, p_dia DATE, p_banca TEXT, p_sesion BIGINT UNSIGNED,
                                            p_lineas LONGTEXT, p_bloquear TINYINT)
@@ -814,6 +817,13 @@ BEGIN
   -- being judged; the line's change of its code's row's utilidad_total.
   DECLARE v_hacia, v_hacia2 LONGTEXT DEFAULT '{}';
   DECLARE v_neto DECIMAL(30,2);
+  -- The sub-banks whose own imported row the lines drop ($."<code>"): each holds what lies below it
+  -- until its dropped row's turn, which puts the rolled-up row of what the kept lines leave below it in
+  -- its place (at the sub-bank and every bank above); and those whose turn came, as the kept lines leave
+  -- them and with the line being judged.
+  DECLARE v_caen LONGTEXT;
+  DECLARE v_vez, v_vez2 LONGTEXT DEFAULT '{}';
+  DECLARE v_iu, v_it, v_iv, v_ic, v_ip DECIMAL(30,2);
   SELECT IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001') INTO v_duenio;
   -- Only the lines below such a sub-bank need to be judged one by one. A line moves a rolled-up row
   -- above it by its utilidad_total's change (transparent rows up to it), or by its utilidad's times
@@ -824,6 +834,20 @@ BEGIN
     FROM (SELECT valor_gan AS gan FROM porcentaje_sistemas_rec WHERE ide_sistema = p_sis
           UNION ALL SELECT gan_cierre FROM historico_sistemas_rec WHERE id_sistema = p_sis AND fecha = p_dia
           UNION ALL SELECT gan FROM ots_precio WHERE id_sistema = p_sis AND fecha = p_dia AND gan <> -1) g;
+  SELECT IFNULL(JSON_OBJECTAGG(x.cod, 1), '{}') INTO v_caen
+    FROM (SELECT j.codigo AS cod
+            FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                   clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                   codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                   quita TINYINT PATH '$[7]')) j
+           WHERE p_lineas IS NOT NULL AND j.clase = 'R' AND IFNULL(j.quita, 0) = 1
+          UNION
+          SELECT h.cod_agencia FROM historico_sistemas_rec h
+           WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
+             AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+             AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) x;
   -- A sub-bank whose sums the lines might carry out of an amount's range (the row as the day holds it,
   -- plus every line's move of each sum) is one too, and so is one whose rolled-up row the day lacks
   -- though rows lie below it: its row comes back with all of them.
@@ -856,10 +880,20 @@ BEGIN
                                    codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
                                    utilidad DECIMAL(14,2) PATH '$[4]',
                                    total DECIMAL(14,2) PATH '$[5]',
+                                   quita TINYINT PATH '$[7]',
                                    ventas DECIMAL(14,2) PATH '$[8]',
                                    comision DECIMAL(14,2) PATH '$[9]',
                                    premios DECIMAL(14,2) PATH '$[10]')) l
-                           WHERE p_lineas IS NOT NULL
+                           WHERE p_lineas IS NOT NULL AND NOT (l.clase = 'R' AND IFNULL(l.quita, 0) = 1)
+                          UNION ALL
+                          -- A sub-bank's own row dropped: the rolled-up row of what lies below it takes its place.
+                          SELECT 'R', c.cod, ots_padre('R', c.cod), CAST(JSON_VALUE(c.f, '$[3]') AS DECIMAL(30,2)),
+                                 CAST(JSON_VALUE(c.f, '$[4]') AS DECIMAL(30,2)), CAST(JSON_VALUE(c.f, '$[0]') AS DECIMAL(30,2)),
+                                 CAST(JSON_VALUE(c.f, '$[1]') AS DECIMAL(30,2)), CAST(JSON_VALUE(c.f, '$[2]') AS DECIMAL(30,2))
+                            FROM (SELECT k.cod, ots_rollup_figuras(p_sis, p_dia, k.cod) AS f
+                                    FROM JSON_TABLE(JSON_KEYS(v_caen), '$[*]' COLUMNS (
+                                           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) k
+                                   WHERE v_caen <> '{}') c
                           UNION ALL
                           SELECT b.clase, b.cod_agencia, b.cod_banca, b.utilidad, b.utilidad_total, b.ventas, b.comision,
                                  b.premios FROM sistemas_lote b
@@ -872,14 +906,7 @@ BEGIN
                              AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
                                                         WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
                                                           AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
-                          UNION ALL
-                          SELECT 'R', h.cod_agencia, d.codigo_pad, 0, 0, 0, 0, 0
-                            FROM historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
-                           WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
-                             AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-                             AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) j
+                          ) j
                     LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
                                                        AND ha.cod_agencia = j.codigo
                     LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
@@ -898,14 +925,17 @@ BEGIN
           AND GREATEST(ABS(JSON_VALUE(x.figs, '$[0]')), ABS(JSON_VALUE(x.figs, '$[1]')),
                                                       ABS(JSON_VALUE(x.figs, '$[2]')), ABS(JSON_VALUE(x.figs, '$[3]')),
                                                       ABS(JSON_VALUE(x.figs, '$[4]'))) > 0);
+  -- A sub-bank whose own row the lines drop is judged as the rolled-up row that takes its place leaves it.
+  SET v_justos = JSON_MERGE_PATCH(v_justos, v_caen);
   -- The sub-banks with a line of their own among the preview's lines: their rows hold what lies below them.
   SELECT IFNULL(JSON_OBJECTAGG(j.codigo, 1), '{}') INTO v_propias
     FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
            clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-           codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]')) j
-   WHERE j.clase = 'R';
+           codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+           quita TINYINT PATH '$[7]')) j
+   WHERE j.clase = 'R' AND IFNULL(j.quita, 0) = 0;
   WHILE v_otra DO
-    SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}', v_hacia = '{}';
+    SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}', v_hacia = '{}', v_vez = '{}';
     -- Two rounds over the lines: the first takes out of every sub-bank above what the rows of the day the
     -- closing replaces hold (no judging), the second puts each line in, in order, and judges it. So a
     -- line is judged against the state without the rows the same closing replaces, the kept lines before
@@ -1017,7 +1047,7 @@ BEGIN
                 LEFT JOIN historico_pendiente ha ON u.clase = 'A' AND ha.cod_agencia = u.codigo AND ha.fecha = p_dia
                 LEFT JOIN historico_pendiente_rec hr ON NOT u.clase <=> 'A' AND hr.cod_agencia = u.codigo
                                                     AND hr.fecha = p_dia
-               WHERE m.cod IS NOT NULL OR bj.codigo IS NOT NULL
+               WHERE m.cod IS NOT NULL OR bj.codigo IS NOT NULL OR (u.clase = 'R' AND u.quita = 1)
                   OR IF(u.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
                   OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
                ORDER BY u.cod_2, u.n, u.clase, u.codigo, u.quita) DO
@@ -1028,9 +1058,16 @@ BEGIN
         SET v_err = IF(fase = 0, NULL, JSON_VALUE(v_sin, CONCAT('$."', l.codigo, '"')));
       ELSEIF fase = 0 THEN
         SET v_err = '';
+      ELSEIF l.quita AND l.clase = 'R'
+             AND NOT (l.codigo = v_duenio
+                      OR NOT (v_duenio = '0001' OR EXISTS (SELECT 1 FROM arbol_rec o
+                                                           WHERE o.codigo = l.codigo AND o.ancestro = v_duenio))) THEN
+        -- A sub-bank's own row the re-import drops gives way to its rolled-up row, which posts: that
+        -- row's posting is judged against the day's as the walk up from the sub-bank reaches it.
+        SET v_err = '';
       ELSEIF l.quita THEN
-        -- A row the re-import drops (an agency's, or a sub-bank's own imported row) takes its code's
-        -- postings of the day away, and posts nothing: a line with no figures.
+        -- A row the re-import drops (an agency's, or a sub-bank's own imported row whose rolled-up row
+        -- posts nothing) takes its code's postings of the day away, and posts nothing: a line with no figures.
         SELECT ots_margen_cambio(p_sis, p_dia, l.clase, l.codigo, -IFNULL(SUM(c.monto), 0), 0, 0, p_bloquear)
           INTO v_err
           FROM (SELECT monto FROM cargos_varios
@@ -1064,12 +1101,23 @@ BEGIN
         END IF;
         IF fase = 1 THEN
           SET v_neto = IFNULL(l.total, 0) + v_dt;
+          SET v_iu = v_du, v_it = v_dt, v_iv = v_dv, v_ic = v_dc, v_ip = v_dp;
           SET v_du = l.utilidad, v_dt = l.total, v_dv = l.ventas, v_dc = l.comision, v_dp = l.premios;
+          IF l.clase = 'R' AND l.quita THEN
+            -- Its turn: from here on the sub-bank stands by its rolled-up row, which takes the own row's
+            -- place in every row above.
+            SET v_padre = l.codigo, v_du = 0, v_dt = 0, v_dv = 0, v_dc = 0, v_dp = 0;
+          END IF;
+        ELSEIF l.clase = 'R' AND l.quita THEN
+          -- A sub-bank's own row the lines drop holds what lies below it until its turn.
+          SET v_padre = NULL;
         ELSEIF v_du = 0 AND v_dt = 0 AND v_dv = 0 AND v_dc = 0 AND v_dp = 0 THEN
           -- No row of the code, or one of no figures: nothing to take out.
           SET v_padre = NULL;
         END IF;
-        SET v_u2 = v_u, v_t2 = v_t, v_s2 = v_s, v_hacia2 = v_hacia;
+        SET v_u2 = v_u, v_t2 = v_t, v_s2 = v_s, v_hacia2 = v_hacia,
+            v_vez2 = IF(fase = 1 AND l.clase = 'R' AND l.quita,
+                        JSON_SET(v_vez, CONCAT('$."', l.codigo, '"'), 1), v_vez);
         arriba: FOR s IN (SELECT t.ancestro AS cod FROM arbol_rec t WHERE t.codigo = v_padre ORDER BY t.dist) DO
           SET v_camino = CONCAT('$."', s.cod, '"');
           -- What the lines' judging reads of the sub-bank is read once, for every line that rolls up to
@@ -1146,6 +1194,13 @@ BEGIN
               v_t2 = JSON_SET(v_t2, v_camino, CAST(v_nt AS CHAR)),
               v_s2 = JSON_SET(v_s2, v_camino, JSON_ARRAY(CAST(v_vo + v_dv AS CHAR), CAST(v_co + v_dc AS CHAR),
                                                          CAST(v_po + v_dp AS CHAR)));
+          IF JSON_CONTAINS_PATH(v_caen, 'one', v_camino) THEN
+            IF NOT JSON_CONTAINS_PATH(v_vez2, 'one', v_camino) THEN
+              -- Its own row still holds what lies below it, in every row above too: what the line moves
+              -- waits in its rolled-up row for the own row's turn.
+              LEAVE arriba;
+            END IF;
+          END IF;
           -- A row whose sums would leave an amount's range would not be rolled up (and nothing above it):
           -- the line that would carry them out is set aside, whoever's row it is.
           IF fase = 1 AND GREATEST(ABS(v_vo + v_dv), ABS(v_co + v_dc), ABS(v_po + v_dp), ABS(v_uo + v_du), ABS(v_nt))
@@ -1200,10 +1255,16 @@ BEGIN
               LEAVE arriba;
             END IF;
           END IF;
+          IF fase = 1 AND l.clase = 'R' AND l.quita AND l.codigo = s.cod THEN
+            -- The turn of a sub-bank's dropped own row: its rolled-up row takes the own row's place in every
+            -- row above.
+            SET v_du = v_uo + v_du + v_iu, v_dt = v_nt + v_it, v_dv = v_vo + v_dv + v_iv, v_dc = v_co + v_dc + v_ic,
+                v_dp = v_po + v_dp + v_ip;
+          END IF;
         END FOR;
       END IF;
       IF v_err = '' THEN
-        SET v_u = v_u2, v_t = v_t2, v_s = v_s2, v_hacia = v_hacia2;
+        SET v_u = v_u2, v_t = v_t2, v_s = v_s2, v_hacia = v_hacia2, v_vez = v_vez2;
       ELSEIF fase = 1 THEN
         -- (Joined as text: an append to a JSON array reads the whole array again.)
         SET v_fuera = CONCAT(v_fuera, IF(v_fuera = '', '', ', '),

@@ -35,10 +35,11 @@
 --       session's temporary working rows; ots_margen_lote, the closing's own rule, the lines judged in
 --       cod_2 order as the closing takes them): its place in lines (from 1), the closing's words and its
 --       cod_2. Of the lines of one cod_2 only the last is judged (the batch keeps it); when it is set
---       aside, every line of that cod_2 gets the row. An agency row of the day that the bank's closing
+--       aside, every line of that cod_2 gets the row. An agency row of the day, or a sub-bank's own
+--       imported row (judged by the rolled-up row that would take its place), that the bank's closing
 --       would take away (no line of lines names its code, nor does a line left out, ots_fuera_nombra) and
 --       keep because its removal would leave a code without room gets a row too, place 0, named by its
---       agency's code and the cod_2 it bears ("<code> (<cod_2>)": after a rename that cod_2 may name
+--       code and the cod_2 it bears ("<code> (<cod_2>)": after a rename that cod_2 may name
 --       another agency now); lines must then hold every line the console will send (the console sends
 --       them all: which ones are judged one by one is ots_margen_lote's choice, the closing's). A line for a code the
 --       session's bank may not import, or whose values or figures his_sistemas_pro_lote would refuse,
@@ -854,6 +855,28 @@ BEGIN
                                    OR (pa.cod_agencia IS NULL AND pr.cod_agencia IS NULL AND m.cod_2 = h.cod_2))
              ORDER BY h.cod_2) DO
     SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '), JSON_ARRAY(0, d.cod_2, 'A', d.cod_agencia, 0, 0, 0, 1));
+  END FOR;
+  -- The same for a sub-bank's own imported row no line of the file names: the closing judges the
+  -- rolled-up row that takes its place.
+  FOR d IN (SELECT h.cod_2, h.cod_agencia
+              FROM historico_sistemas_rec h
+              LEFT JOIN (SELECT DISTINCT r.cod_agencia
+                           FROM JSON_TABLE(p_lineas, '$[*]' COLUMNS (
+                                  cod VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]')) j
+                           JOIN porcentaje_sistemas_rec r ON r.ide_sistema = v_sis AND r.cod_2 = TRIM(j.cod)) f
+                ON f.cod_agencia = h.cod_agencia
+             WHERE h.id_sistema = v_sis AND h.fecha = v_dia AND h.origen = 'I' AND f.cod_agencia IS NULL
+               AND (h.banca = v_banca OR v_banca = '0001' OR b_subarbol(h.banca, v_banca))
+               AND NOT EXISTS (SELECT 1
+                                 FROM (SELECT LEFT(TRIM(IFNULL(x.cod, '')), 30) AS cod_2
+                                         FROM JSON_TABLE(IFNULL(p_fuera, '[]'), '$[*]' COLUMNS (
+                                                cod TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) x) m
+                                 LEFT JOIN porcentaje_sistemas_age pa ON pa.ide_sistema = v_sis AND pa.cod_2 = m.cod_2
+                                 LEFT JOIN porcentaje_sistemas_rec pr ON pr.ide_sistema = v_sis AND pr.cod_2 = m.cod_2
+                                WHERE pr.cod_agencia = h.cod_agencia
+                                   OR (pa.cod_agencia IS NULL AND pr.cod_agencia IS NULL AND m.cod_2 = h.cod_2))
+             ORDER BY h.cod_2) DO
+    SET v_juzgar = CONCAT(v_juzgar, IF(v_juzgar = '', '', ', '), JSON_ARRAY(0, d.cod_2, 'R', d.cod_agencia, 0, 0, 0, 1));
   END FOR;
   -- The closing's rule over these lines, as the closing takes them (ots_margen_lote), with plain reads.
   SELECT ots_margen_lote(v_sis, v_dia, v_banca, NULL, CONCAT('[', v_juzgar, ']'), 0) INTO v_fuera;
