@@ -91,7 +91,9 @@ CREATE OR REPLACE PROCEDURE b_terminal_agencia(IN p_agencia VARCHAR(10), OUT p_h
   MODIFIES SQL DATA
 BEGIN
   INSERT INTO venta_agencia (cod_agencia) VALUES (p_agencia) ON DUPLICATE KEY UPDATE cod_agencia = cod_agencia;
-  SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia;
+  -- A shared lock: the agency as last committed, not as an older snapshot shows it, and kept until the
+  -- sale ends, so a deletion of the agency waits for the sale and then finds it.
+  SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia LOCK IN SHARE MODE;
 END$$
 
 -- A ticket's row of suma_ticket, made when there is none yet with p_suma, the sum of its valid lines
@@ -193,7 +195,11 @@ BEGIN
          IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
          IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
     INTO v_suma, v_validas, v_otra_fecha, v_cerradas
-    FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia;
+    FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia
+    -- The lines as last committed, not as an older snapshot shows them: a line another device sent on
+    -- a draw that has closed since must stop the ticket. Only the agency's own sales, which take its
+    -- sales lock first, insert lines beside these.
+    LOCK IN SHARE MODE;
   -- The sum as last committed (and as this transaction left it), not as its snapshot shows the lines.
   CALL b_suma_ticket_abrir(p_agencia, p_nro, IFNULL(p_fecha, p_fecha_ticket), v_suma);
   IF p_fecha IS NOT NULL THEN
