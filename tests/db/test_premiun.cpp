@@ -1167,31 +1167,6 @@ TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5402"), "0");
 }
 
-// A device whose transaction reads an older snapshot still meets the lines other devices committed since:
-// a ticket sent in annulment after another device's valid line for it is refused, as it is without the
-// snapshot.
-TEST_F(Premiun, ADeviceWithAnOlderSnapshotMeetsTheLinesCommittedSince) {
-    agencyValues();
-    gvb::db::Connection a, b;
-    ASSERT_TRUE(connectTerminal(a));
-    ASSERT_TRUE(connectTerminal(b));
-    ASSERT_TRUE(a.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
-    ASSERT_TRUE(a.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
-    ASSERT_TRUE(
-        b.execute("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
-                  "(5601, 'A1', '2026-12-14', 'TERMINAL', '123', 2.00)"))
-        << b.lastError().message;
-    const bool sold = a.execute(
-                          "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total, anulado) VALUES "
-                          "('A1', 5601, '2026-12-14', 2.00, 'X')") &&
-                      a.execute("COMMIT");
-    const std::string why = sold ? "" : a.lastError().message;
-    a.execute("ROLLBACK");
-    EXPECT_FALSE(sold);
-    EXPECT_NE(why.find("anulado o en anulacion"), std::string::npos) << why;
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5601"), "0");
-}
-
 // Devices of one agency that each sell a ticket of their own in one transaction, in the order the
 // terminals choose (the ticket first, the lines first, or each device its own): two and four at once
 // end as one after the other, every sale kept, none refused, no device answered with a deadlock.

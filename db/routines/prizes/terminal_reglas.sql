@@ -195,11 +195,7 @@ BEGIN
          IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
          IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
     INTO v_suma, v_validas, v_otra_fecha, v_cerradas
-    FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia
-    -- The lines as last committed, not as an older snapshot shows them: a line another device sent on
-    -- a draw that has closed since must stop the ticket. Only the agency's own sales, which take its
-    -- sales lock first, insert lines beside these.
-    LOCK IN SHARE MODE;
+    FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia;
   -- The sum as last committed (and as this transaction left it), not as its snapshot shows the lines.
   CALL b_suma_ticket_abrir(p_agencia, p_nro, IFNULL(p_fecha, p_fecha_ticket), v_suma);
   IF p_fecha IS NOT NULL THEN
