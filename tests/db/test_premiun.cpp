@@ -893,11 +893,21 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
         return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total, anulado) VALUES ('" + agencia + "', " +
                nro + ", '2026-12-14', " + total + ", '" + anulado + "')";
     };
+    // A device whose transaction holds an older view of the tables: taken while its clock already read
+    // past the close, so that only its view of the lines is older (a line of 5010 is written after it).
+    gvb::db::Connection old;
+    ASSERT_TRUE(connectTerminal(old));
+    fixClock(kFixtureDate, "13:00:00");
+    ASSERT_TRUE(old.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    ASSERT_TRUE(old.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
+    fixClock(kFixtureDate, "10:00:00");
     // A line may come before its ticket: these wait for theirs (and, without it, win nothing). 5008's
-    // ticket is sent only after its draw closed; 5009 is sold whole and its annulment requested.
+    // and 5010's tickets are sent only after their draw closed; 5009 is sold whole and its annulment
+    // requested.
     for (const std::string& sql :
          {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"), newLine("5008", "5.00"),
-          newTicket("5009", "5"), newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
+          newLine("5010", "5.00"), newTicket("5009", "5"), newLine("5009", "5.00"),
+          "UPDATE tickets SET anulado = 'X'" + key + "5009"})
         ASSERT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     struct Case {
         std::string sql, text;
@@ -1008,11 +1018,22 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
         EXPECT_NE(t.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << t.lastError().message;
         EXPECT_EQ(sales(), before) << c.sql;
     }
+    // The device of the older view sends 5010's ticket now: its rule meets the line as last committed.
+    {
+        const std::string before = sales();
+        const bool sold = old.execute(newTicket("5010", "5")) && old.execute("COMMIT");
+        const std::string why = sold ? "" : old.lastError().message;
+        old.execute("ROLLBACK");
+        if (sold) ++accepted;
+        EXPECT_FALSE(sold) << "accepted after the close from an older view";
+        EXPECT_NE(why.find("Sorteo cerrado"), std::string::npos) << why;
+        EXPECT_EQ(sales(), before);
+    }
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     const std::string paid = scalar(
         "SELECT CONCAT(COUNT(*), ' rows, ', IFNULL(SUM(valor_pre), 0)) FROM premios_agencia "
         "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'");
-    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 3, paid.c_str());
+    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 4, paid.c_str());
     // The fixture's winners of ticket 1002 and the honest line of 5001; nothing of 5002 or the history.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, ':', monto) ORDER BY id_ren) FROM premios_agencia "
                      "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'"),

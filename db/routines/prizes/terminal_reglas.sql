@@ -32,7 +32,9 @@
 --                 in turn whatever order each writes its ticket and lines in (a line that came first would otherwise lock the gap where its
 --                 ticket goes, and two such devices would deadlock inserting their tickets). The
 --                 lines are read without locks (a locking read of a range of ren_tickets would make
---                 concurrent sales of tickets of the same number wait on each other's gaps). A line whose ticket never comes stays,
+--                 concurrent sales of tickets of the same number wait on each other's gaps), unless
+--                 the ticket's row of suma_ticket counts a change of them (version) the writer's view
+--                 does not show: then they are read again as last committed. A line whose ticket never comes stays,
 --                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
 --                 lines of valid tickets only.
 --   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
@@ -109,12 +111,14 @@ BEGIN
 END$$
 
 -- A line of today or later that leaves (p_signo -1) or enters (1) the valid ones by a change or a
--- removal, by any account: the ticket's row, when there is one, follows.
+-- removal, by any account, or a terminal's new line (p_signo 0 for an annulled one): the ticket's row,
+-- when there is one, follows, and counts the change (version).
 CREATE OR REPLACE PROCEDURE b_suma_ticket_mover(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED,
                                                 IN p_monto DECIMAL(14,2), IN p_signo TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  UPDATE suma_ticket SET suma = suma + p_signo * p_monto WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+  UPDATE suma_ticket SET suma = suma + p_signo * p_monto, version = version + 1
+   WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
 END$$
 
 -- The rule of tickets. p_alta 1 for a new ticket (the o_ values are then NULL).
@@ -188,8 +192,9 @@ CREATE OR REPLACE PROCEDURE b_terminal_ticket_lineas(IN p_agencia VARCHAR(10), I
                                                      IN p_monto DECIMAL(14,2), IN p_valida TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_suma DECIMAL(20,2);
+  DECLARE v_suma, v_ultima DECIMAL(20,2);
   DECLARE v_validas, v_otra_fecha, v_cerradas BIGINT;
+  DECLARE v_vista, v_version BIGINT UNSIGNED;
   DECLARE v_cabe TINYINT DEFAULT 1;
   SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0), IFNULL(SUM(anulado = 'N'), 0),
          IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
@@ -198,17 +203,32 @@ BEGIN
     FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia;
   -- The sum as last committed (and as this transaction left it), not as its snapshot shows the lines.
   CALL b_suma_ticket_abrir(p_agencia, p_nro, IFNULL(p_fecha, p_fecha_ticket), v_suma);
+  -- The lines above were read as this transaction's view shows them (a locking read of their range
+  -- would hold the day close behind a sale held open). A view older than a change of them (another
+  -- device's line of this ticket, an annulment) shows the ticket's row of suma_ticket at another
+  -- version than the row as last committed: the lines are then read again, as last committed, so
+  -- that a ticket sent after its draw closed meets every line written before it.
+  SELECT MAX(version) INTO v_vista FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+  SELECT suma, version INTO v_ultima, v_version FROM suma_ticket
+   WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
+  IF NOT (v_vista <=> v_version) THEN
+    SELECT IFNULL(SUM(anulado = 'N'), 0), IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
+           IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
+      INTO v_validas, v_otra_fecha, v_cerradas
+      FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
+  END IF;
   IF p_fecha IS NOT NULL THEN
     SET v_otra_fecha = v_otra_fecha + IF(p_fecha <=> p_fecha_ticket, 0, 1);
     IF p_valida THEN
       SET v_validas = v_validas + 1;
-      UPDATE suma_ticket SET suma = suma + p_monto
+      UPDATE suma_ticket SET suma = suma + p_monto, version = version + 1
        WHERE cod_agencia = p_agencia AND nro_ticket = p_nro AND suma + p_monto <= p_total;
       SET v_cabe = ROW_COUNT() > 0;
+    ELSE
+      CALL b_suma_ticket_mover(p_agencia, p_nro, 0, 0);
     END IF;
   ELSE
-    SELECT suma INTO v_suma FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
-    SET v_cabe = v_suma <= p_total;
+    SET v_cabe = v_ultima <= p_total;
   END IF;
   IF v_otra_fecha > 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada lleva la fecha de su ticket';
@@ -263,12 +283,13 @@ BEGIN
       END IF;
       CALL b_terminal_ticket_lineas(n_agencia, n_nro, v_fecha, v_total, v_anulado, n_fecha, n_monto,
                                     n_anulado = 'N');
-    ELSEIF n_anulado = 'N' THEN
-      -- No ticket yet: the line is counted, and its ticket, when it comes, is held to the sum.
+    ELSE
+      -- No ticket yet: the line is counted (an annulled one as a change alone), and its ticket, when
+      -- it comes, is held to the sum and meets the line.
       SELECT IFNULL(SUM(monto), 0) INTO v_suma FROM ren_tickets
        WHERE nro_ticket = n_nro AND cod_agencia = n_agencia AND anulado = 'N';
       CALL b_suma_ticket_abrir(n_agencia, n_nro, n_fecha, v_suma);
-      CALL b_suma_ticket_mover(n_agencia, n_nro, n_monto, 1);
+      CALL b_suma_ticket_mover(n_agencia, n_nro, n_monto, n_anulado = 'N');
     END IF;
   ELSE
     CALL b_terminal_agencia(o_agencia, v_agencia);
