@@ -904,10 +904,9 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     // A line may come before its ticket: these wait for theirs (and, without it, win nothing). 5008's
     // and 5010's tickets are sent only after their draw closed; 5009 is sold whole and its annulment
     // requested.
-    for (const std::string& sql :
-         {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"), newLine("5008", "5.00"),
-          newLine("5010", "5.00"), newTicket("5009", "5"), newLine("5009", "5.00"),
-          "UPDATE tickets SET anulado = 'X'" + key + "5009"})
+    for (const std::string& sql : {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"),
+                                   newLine("5008", "5.00"), newLine("5010", "5.00"), newTicket("5009", "5"),
+                                   newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
         ASSERT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     struct Case {
         std::string sql, text;

@@ -4,12 +4,15 @@
 // ended. The writers here wait at most 15 s for a lock, so their success alone shows the holder was
 // ended before then.
 #include "tests/support/AccountInvariants.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SistemasFixture.h"
 
 #include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstdio>
+#include <deque>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -62,6 +65,19 @@ protected:
     }
     std::string auditoria() {
         return scalar("SELECT GROUP_CONCAT(operacion SEPARATOR ' || ') FROM auditoria WHERE operacion LIKE 'b_vigia%'");
+    }
+    // The server's last lines of its error log: what it says of a connection that ended without the
+    // watchdog (aborted, killed, the event's own errors).
+    static std::string registro() {
+        std::ifstream log(stateDir() + "/mariadb/error.log");
+        std::deque<std::string> last;
+        for (std::string l; std::getline(log, l);) {
+            last.push_back(l);
+            if (last.size() > 25) last.pop_front();
+        }
+        std::string out;
+        for (const auto& l : last) out += "\n  " + l;
+        return out;
     }
     // Whether what happens within 15 s (a machine busy with other work may be slow to show it). Asked
     // every 0.15 s: the server refreshes its InnoDB lock tables only once nobody has read them for 0.1 s,
@@ -608,11 +624,14 @@ TEST_F(Vigia, AHolderOfATablesMetadataThatKeepsSendingStatementsIsEndedAt40s) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         informe->execute("SELECT clave, BENCHMARK(100000000, b_texto_linea(@b)) FROM bloqueos LIMIT 1");
     });
+    const auto desde = std::chrono::steady_clock::now();
     EXPECT_TRUE(admin.execute("LOCK TABLES ren_tickets WRITE")) << admin.lastError().message;
+    const auto espero = std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
     ASSERT_TRUE(admin.execute("UNLOCK TABLES"));
     sigue = false;
     pulso.join();
-    EXPECT_TRUE(viva(informeId)) << auditoria();
+    EXPECT_TRUE(viva(informeId)) << auditoria() << "\nthe holder alive: " << viva(id) << "; the alteration waited " << espero
+                                 << " s; the report: " << informe->lastError().message << registro();
     exec("KILL QUERY " + std::to_string(informeId));
     largo.join();
     EXPECT_FALSE(viva(id));

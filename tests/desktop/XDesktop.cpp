@@ -70,7 +70,7 @@ bool XDesktop::start() {
                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!xvfb_.waitForStarted(5000)) return error_ = QStringLiteral("Xvfb did not start (is it installed?)"), false;
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        opened = waitFor([&] { return QFile::exists(socket) || xvfb_.state() == QProcess::NotRunning; }, 10000) &&
+        opened = waitFor([&] { return QFile::exists(socket) || xvfb_.state() == QProcess::NotRunning; }, 30000) &&
                  xvfb_.state() == QProcess::Running;
         if (!opened && xvfb_.state() != QProcess::NotRunning) xvfb_.kill(), xvfb_.waitForFinished(3000);
     }
@@ -82,9 +82,15 @@ bool XDesktop::start() {
     wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!wm_.waitForStarted(5000)) return error_ = QStringLiteral("openbox did not start (is it installed?)"), false;
-    // The window manager is ready once it announces itself on the root window.
-    if (!waitFor([&] { return !rootWindows(display_, "_NET_SUPPORTING_WM_CHECK").isEmpty(); }, 10000))
-        return error_ = QStringLiteral("openbox did not take display %1").arg(display_), false;
+    // The window manager is ready once it announces itself on the root window (a machine busy with
+    // other tests may take well over 10 s to start it).
+    const bool taken = waitFor(
+        [&] { return wm_.state() == QProcess::NotRunning || !rootWindows(display_, "_NET_SUPPORTING_WM_CHECK").isEmpty(); },
+        45000);
+    if (wm_.state() == QProcess::NotRunning)
+        return error_ = QStringLiteral("openbox ended on display %1 (exit code %2)").arg(display_).arg(wm_.exitCode()),
+               false;
+    if (!taken) return error_ = QStringLiteral("openbox did not take display %1 in 45 s").arg(display_), false;
     return true;
 }
 
