@@ -904,9 +904,10 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     // A line may come before its ticket: these wait for theirs (and, without it, win nothing). 5008's
     // and 5010's tickets are sent only after their draw closed; 5009 is sold whole and its annulment
     // requested.
-    for (const std::string& sql : {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"),
-                                   newLine("5008", "5.00"), newLine("5010", "5.00"), newTicket("5009", "5"),
-                                   newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
+    for (const std::string& sql :
+         {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"), newLine("5008", "5.00"),
+          newLine("5010", "5.00"), newLine("5011", "5.00"), newLine("5012", "5.00", "2026-12-15"), newTicket("5009", "5"),
+          newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
         ASSERT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     struct Case {
         std::string sql, text;
@@ -1017,22 +1018,32 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
         EXPECT_NE(t.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << t.lastError().message;
         EXPECT_EQ(sales(), before) << c.sql;
     }
-    // The device of the older view sends 5010's ticket now: its rule meets the line as last committed.
-    {
-        const std::string before = sales();
-        const bool sold = old.execute(newTicket("5010", "5")) && old.execute("COMMIT");
-        const std::string why = sold ? "" : old.lastError().message;
-        old.execute("ROLLBACK");
-        if (sold) ++accepted;
-        EXPECT_FALSE(sold) << "accepted after the close from an older view";
-        EXPECT_NE(why.find("Sorteo cerrado"), std::string::npos) << why;
-        EXPECT_EQ(sales(), before);
+    // The device of the older view sends those tickets now: its rule meets the other device's lines as
+    // last committed, also after the device has written a line of its own on the ticket (on DIARIO,
+    // still open), whose change of the ticket's row shows it the row as current.
+    const std::string own =
+        "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado) "
+        "VALUES (";
+    for (const Case& c : {Case{newTicket("5010", "5"), "Sorteo cerrado"},
+                          Case{own + "5011, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
+                          Case{newTicket("5011", "5"), "Sorteo cerrado"},
+                          Case{own + "5012, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
+                          Case{newTicket("5012", "5"), "fecha de su ticket"}}) {
+        const bool done = old.execute(c.sql);
+        if (c.text.empty()) {
+            EXPECT_TRUE(done) << c.sql << ": " << old.lastError().message;
+            continue;
+        }
+        if (done) ++accepted;
+        EXPECT_FALSE(done) << "accepted from an older view: " << c.sql;
+        EXPECT_NE(old.lastError().message.find(c.text), std::string::npos) << c.sql << ": " << old.lastError().message;
     }
+    old.execute("ROLLBACK");
     ASSERT_EQ(premia("20261214", "TERMINAL", "123", ""), "X");
     const std::string paid = scalar(
         "SELECT CONCAT(COUNT(*), ' rows, ', IFNULL(SUM(valor_pre), 0)) FROM premios_agencia "
         "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'");
-    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 4, paid.c_str());
+    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 6, paid.c_str());
     // The fixture's winners of ticket 1002 and the honest line of 5001; nothing of 5002 or the history.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, ':', monto) ORDER BY id_ren) FROM premios_agencia "
                      "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'"),

@@ -66,6 +66,27 @@ protected:
     std::string auditoria() {
         return scalar("SELECT GROUP_CONCAT(operacion SEPARATOR ' || ') FROM auditoria WHERE operacion LIKE 'b_vigia%'");
     }
+    // What the watchdog of every other database on the server says of connection id (a connection ended
+    // by another bank's watchdog is audited there).
+    std::string otrasAuditorias(unsigned long id) {
+        std::string out;
+        std::vector<db::ResultSet> rs;
+        if (!db().admin().execute("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME <> " +
+                                      q(db().name()),
+                                  &rs) ||
+            rs.empty())
+            return out;
+        for (const auto& r : rs[0].rows) {
+            std::vector<db::ResultSet> a;
+            if (db().admin().execute("SELECT GROUP_CONCAT(operacion SEPARATOR ' || ') FROM `" + *r[0] +
+                                         "`.auditoria WHERE operacion LIKE " +
+                                         q("b_vigia conexion " + std::to_string(id) + " %"),
+                                     &a) &&
+                !a.empty() && !a[0].rows.empty() && a[0].rows[0][0])
+                out += "\n  in " + *r[0] + ": " + *a[0].rows[0][0];
+        }
+        return out;
+    }
     // The server's last lines of its error log: what it says of a connection that ended without the
     // watchdog (aborted, killed, the event's own errors).
     static std::string registro() {
@@ -631,7 +652,8 @@ TEST_F(Vigia, AHolderOfATablesMetadataThatKeepsSendingStatementsIsEndedAt40s) {
     sigue = false;
     pulso.join();
     EXPECT_TRUE(viva(informeId)) << auditoria() << "\nthe holder alive: " << viva(id) << "; the alteration waited " << espero
-                                 << " s; the report: " << informe->lastError().message << registro();
+                                 << " s; the report: " << informe->lastError().message << otrasAuditorias(informeId)
+                                 << otrasAuditorias(id) << registro();
     exec("KILL QUERY " + std::to_string(informeId));
     largo.join();
     EXPECT_FALSE(viva(id));
@@ -677,7 +699,9 @@ TEST_F(Vigia, AHolderInNoDatabaseIsOnlyTheWatchdogsOfTheDatabaseWhoseRowsItHolds
     exec("CREATE DATABASE IF NOT EXISTS `" + otra + "`");
     exec("CREATE TABLE IF NOT EXISTS `" + otra + "`.t (a INT PRIMARY KEY) ENGINE=InnoDB");
     exec("INSERT IGNORE INTO `" + otra + "`.t VALUES (1), (2)");
-    exec("GRANT SELECT ON `" + otra + "`.* TO 'gvb_consola'@'127.0.0.1'");
+    // On its table alone: a grant on a whole database is what the security checks of tests running
+    // beside this one on the same server look for.
+    exec("GRANT SELECT ON `" + otra + "`.t TO 'gvb_consola'@'127.0.0.1'");
     db::ConnectParams p = db().consoleParams();
     p.database.clear();
     db::Connection suya, nuestra;
@@ -699,7 +723,7 @@ TEST_F(Vigia, AHolderInNoDatabaseIsOnlyTheWatchdogsOfTheDatabaseWhoseRowsItHolds
     EXPECT_TRUE(viva(suyaId)) << auditoria();
     EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(suyaId) + " %"), 0) << auditoria();
     suya.execute("ROLLBACK");
-    exec("REVOKE SELECT ON `" + otra + "`.* FROM 'gvb_consola'@'127.0.0.1'");
+    exec("REVOKE SELECT ON `" + otra + "`.t FROM 'gvb_consola'@'127.0.0.1'");
     exec("DROP DATABASE `" + otra + "`");
 }
 

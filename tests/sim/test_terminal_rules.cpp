@@ -590,8 +590,10 @@ TEST_F(TerminalRules, ASaleHeldOpenHoldsNeitherTheCloseNorAnotherAgencysSale) {
     bool closed = false, sold = false;
     std::thread close([&] { closed = noche.execute("CALL b_cierre_dia('" + ayer + "')"); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The other agency's lines come before its ticket: they are listed as lines without their ticket yet.
     sold = other.execute("START TRANSACTION");
-    for (const std::string& sql : sale(B, 6)) sold = sold && other.execute(sql);
+    const auto lineFirst = sale(B, 6);
+    for (auto it = lineFirst.rbegin(); it != lineFirst.rend(); ++it) sold = sold && other.execute(*it);
     sold = sold && other.execute("COMMIT");
     close.join();
     done = true;

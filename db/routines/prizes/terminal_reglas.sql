@@ -33,8 +33,9 @@
 --                 ticket goes, and two such devices would deadlock inserting their tickets). The
 --                 lines are read without locks (a locking read of a range of ren_tickets would make
 --                 concurrent sales of tickets of the same number wait on each other's gaps), unless
---                 the ticket's row of suma_ticket counts a change of them (version) the writer's view
---                 does not show: then they are read again as last committed. A line whose ticket never comes stays,
+--                 the writer's view may be older than they are (b_suma_ticket_vista: the ticket's row
+--                 of suma_ticket counts every change of them, and marks a connection that changed it
+--                 from an older view): then they are read again as last committed. A line whose ticket never comes stays,
 --                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
 --                 lines of valid tickets only.
 --   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
@@ -121,6 +122,29 @@ BEGIN
    WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
 END$$
 
+-- Whether this terminal's view of the lines of ticket (p_agencia, p_nro) may be older than they are as
+-- last committed (p_releer 1): its row of suma_ticket, which counts every change of them (version),
+-- is in the view at another version than as last committed, or this connection changed the row once
+-- from such a view (releer): its own change shows it the row as current from then on. Called after
+-- the row is made (b_suma_ticket_abrir) and before this statement changes it; it locks the row, and
+-- marks it when the view is older.
+CREATE OR REPLACE PROCEDURE b_suma_ticket_vista(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED,
+                                                OUT p_releer TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_vista, v_version, v_releer BIGINT UNSIGNED;
+  -- A plain SELECT reads the view; the locking one the row as last committed.
+  SELECT MAX(version) INTO v_vista FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+  SELECT MAX(version), MAX(releer) INTO v_version, v_releer FROM suma_ticket
+   WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
+  SET p_releer = NOT (v_vista <=> v_version) OR IFNULL(v_releer = CONNECTION_ID(), 0);
+  -- For the monitor's trigger after a ticket's insert (monitoreo_totales.sql), in the same statement.
+  SET @b_suma_releer = p_releer;
+  IF NOT (v_vista <=> v_version) AND v_version IS NOT NULL THEN
+    UPDATE suma_ticket SET releer = CONNECTION_ID() WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+  END IF;
+END$$
+
 -- The rule of tickets. p_alta 1 for a new ticket (the o_ values are then NULL).
 CREATE OR REPLACE PROCEDURE b_terminal_tickets(IN p_alta TINYINT,
                                                IN o_agencia VARCHAR(10), IN o_nro BIGINT UNSIGNED, IN o_fecha DATE,
@@ -194,7 +218,7 @@ CREATE OR REPLACE PROCEDURE b_terminal_ticket_lineas(IN p_agencia VARCHAR(10), I
 BEGIN
   DECLARE v_suma, v_ultima DECIMAL(20,2);
   DECLARE v_validas, v_otra_fecha, v_cerradas BIGINT;
-  DECLARE v_vista, v_version BIGINT UNSIGNED;
+  DECLARE v_releer TINYINT;
   DECLARE v_cabe TINYINT DEFAULT 1;
   SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0), IFNULL(SUM(anulado = 'N'), 0),
          IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
@@ -204,14 +228,12 @@ BEGIN
   -- The sum as last committed (and as this transaction left it), not as its snapshot shows the lines.
   CALL b_suma_ticket_abrir(p_agencia, p_nro, IFNULL(p_fecha, p_fecha_ticket), v_suma);
   -- The lines above were read as this transaction's view shows them (a locking read of their range
-  -- would hold the day close behind a sale held open). A view older than a change of them (another
-  -- device's line of this ticket, an annulment) shows the ticket's row of suma_ticket at another
-  -- version than the row as last committed: the lines are then read again, as last committed, so
-  -- that a ticket sent after its draw closed meets every line written before it.
-  SELECT MAX(version) INTO v_vista FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
-  SELECT suma, version INTO v_ultima, v_version FROM suma_ticket
-   WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
-  IF NOT (v_vista <=> v_version) THEN
+  -- would hold the day close behind a sale held open). Where that view may be older than a change of
+  -- them (another device's line of this ticket, an annulment), they are read again, as last
+  -- committed, so that a ticket sent after its draw closed meets every line written before it.
+  CALL b_suma_ticket_vista(p_agencia, p_nro, v_releer);
+  SELECT suma INTO v_ultima FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
+  IF v_releer THEN
     SELECT IFNULL(SUM(anulado = 'N'), 0), IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
            IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
       INTO v_validas, v_otra_fecha, v_cerradas
@@ -258,6 +280,7 @@ BEGIN
   DECLARE v_anulado CHAR(1);
   DECLARE v_agencia BIGINT;
   DECLARE v_suma DECIMAL(20,2);
+  DECLARE v_releer TINYINT;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_anulado = NULL;
   IF p_alta THEN
     CALL b_terminal_agencia(n_agencia, v_agencia);
@@ -289,6 +312,7 @@ BEGIN
       SELECT IFNULL(SUM(monto), 0) INTO v_suma FROM ren_tickets
        WHERE nro_ticket = n_nro AND cod_agencia = n_agencia AND anulado = 'N';
       CALL b_suma_ticket_abrir(n_agencia, n_nro, n_fecha, v_suma);
+      CALL b_suma_ticket_vista(n_agencia, n_nro, v_releer);
       CALL b_suma_ticket_mover(n_agencia, n_nro, n_monto, n_anulado = 'N');
     END IF;
   ELSE
@@ -311,6 +335,11 @@ BEGIN
     -- count as valid) taken and then left would bring back a line without its ticket's checks.
     IF NOT (BINARY n_anulado <=> BINARY o_anulado) AND NOT (BINARY o_anulado = 'N' AND BINARY n_anulado = 'S') THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Una jugada solo pasa de valida (N) a anulada (S)';
+    END IF;
+    -- The annulment moves the ticket's row (the trigger, after this rule): whether this view of its
+    -- lines is older is settled before that.
+    IF NOT (n_anulado <=> o_anulado) THEN
+      CALL b_suma_ticket_vista(o_agencia, o_nro, v_releer);
     END IF;
   END IF;
 END$$

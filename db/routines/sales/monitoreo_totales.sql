@@ -136,8 +136,19 @@ END$$
 
 CREATE OR REPLACE TRIGGER tickets_mon_alta AFTER INSERT ON tickets FOR EACH ROW
 BEGIN
+  DECLARE v_hay BIGINT DEFAULT 0;
   -- Lines written before their ticket left its key (the ticket-first sale finds none: one key read).
-  IF EXISTS (SELECT 1 FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket) THEN
+  -- A terminal's sale reads it from its view, without locks: a locking read of a key not there locks
+  -- the gap around it, where other agencies' lines without their ticket yet go, and a sale held open
+  -- would hold them all. Its rule, just before, said whether that view may be older than the
+  -- ticket's lines (b_suma_ticket_vista, @b_suma_releer): then, as for every other account, the
+  -- locking read.
+  IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' AND @b_suma_releer = 0 THEN
+    SELECT COUNT(*) INTO v_hay FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket;
+  ELSE
+    SET v_hay = EXISTS (SELECT 1 FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket);
+  END IF;
+  IF v_hay THEN
     DELETE FROM mon_sin_ticket WHERE cod_agencia = NEW.cod_agencia AND nro_ticket = NEW.nro_ticket;
     IF NEW.anulado = 'N' THEN
       CALL b_mon_ticket_alta(NEW.cod_agencia, NEW.nro_ticket);
