@@ -664,6 +664,39 @@ TEST_F(Vigia, AHolderOfATablesMetadataThatKeepsSendingStatementsIsEndedAt40s) {
         << auditoria();
 }
 
+// A transaction that has written nothing has no number: the server lists every such one as 0, and a
+// lock a locking read holds under 0 names no holder. The watchdog takes it for this database's idle
+// holder of rows alone, never for every unnumbered transaction on the server: a report's reader in
+// another bank's database, idle in its own transaction, is left alone.
+TEST_F(Vigia, AHolderWithNoNumberIsNoCauseToEndEveryTransactionWithNone) {
+    exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('vigia:x')");
+    const std::string otra = db().name() + "_otra";
+    exec("CREATE DATABASE IF NOT EXISTS `" + otra + "`");
+    exec("CREATE TABLE IF NOT EXISTS `" + otra + "`.t (a INT PRIMARY KEY) ENGINE=InnoDB");
+    exec("INSERT IGNORE INTO `" + otra + "`.t VALUES (1)");
+    exec("GRANT SELECT ON `" + otra + "`.t TO 'gvb_consola'@'127.0.0.1'");
+    db::ConnectParams p = db().consoleParams();
+    p.database = otra;
+    db::Connection lector;
+    ASSERT_TRUE(lector.connect(p)) << lector.lastError().message;
+    ASSERT_TRUE(lector.execute("START TRANSACTION"));
+    ASSERT_TRUE(lector.execute("SELECT COUNT(*) FROM t"));
+    auto holder = conexion();
+    ASSERT_TRUE(holder->execute("START TRANSACTION"));
+    ASSERT_TRUE(holder->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:x' LOCK IN SHARE MODE"));
+    auto writer = conexion();
+    ASSERT_TRUE(writer->execute("SET SESSION innodb_lock_wait_timeout = 35"));
+    const bool wrote = writer->execute("SELECT clave FROM bloqueos WHERE clave = 'vigia:x' FOR UPDATE") &&
+                       writer->execute("COMMIT");
+    EXPECT_TRUE(wrote) << writer->lastError().message;
+    EXPECT_FALSE(viva(holder->threadId()));
+    EXPECT_TRUE(viva(lector.threadId())) << auditoria() << otrasAuditorias(lector.threadId());
+    EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(lector.threadId()) + " %"), 0) << auditoria();
+    lector.execute("ROLLBACK");
+    exec("REVOKE SELECT ON `" + otra + "`.t FROM 'gvb_consola'@'127.0.0.1'");
+    exec("DROP DATABASE `" + otra + "`");
+}
+
 // A wait for a table's metadata in another bank's database on the same server concerns none of this
 // bank's tables: an idle holder of one of them is not ended for it at 5 s (only at 20 s, as any idle
 // holder of a table's metadata).

@@ -36,6 +36,9 @@
 -- (a server not started by scripts/dbctl) the process list's user stands in, and a holder it names as
 -- the definer while it runs a statement is taken for an application's under the 40 s rule (unmarked,
 -- it is ended).
+-- A transaction that has written nothing has no number: the server lists every such one as 0 (a
+-- locking read's, any report reader's, in every database on the server), so a lock held under 0 is
+-- taken only for such a transaction that holds rows and is this database's connection.
 -- The server does not list every waiter: a statement that began as a plain read in autocommit (the
 -- console's SELECT of a function writer) and waits in a locking read before it has written anything
 -- is not among its transactions. So a transaction that holds row locks is also ended, waiter seen or
@@ -171,21 +174,26 @@ BEGIN
                   TIMESTAMPDIFF(SECOND, r.trx_wait_started, NOW()) AS s, r.trx_mysql_thread_id AS hilo
              FROM information_schema.INNODB_LOCK_WAITS w
              JOIN information_schema.INNODB_LOCKS l ON l.lock_id = w.blocking_lock_id
-             JOIN information_schema.INNODB_TRX r ON r.trx_id = w.requesting_trx_id
+             JOIN information_schema.INNODB_TRX r ON r.trx_requested_lock_id = w.requested_lock_id
             WHERE LEFT(l.lock_table, CHAR_LENGTH(DATABASE()) + 3) = CONCAT('`', DATABASE(), '`.')),
          cadena (trx, s) AS (
            SELECT retiene, s FROM esperas WHERE s >= 40
            UNION
-           SELECT e.retiene, k.s FROM cadena k JOIN esperas e ON e.espera = k.trx),
+           SELECT e.retiene, k.s FROM cadena k JOIN esperas e ON e.espera = k.trx WHERE k.trx <> '0'),
          -- The transactions that wait for an application account's: their waits end with that one.
          aguardan AS (
            SELECT DISTINCT e.espera AS trx
              FROM esperas e
              JOIN information_schema.INNODB_TRX t2 ON t2.trx_id = e.retiene
              JOIN information_schema.PROCESSLIST p3 ON p3.ID = t2.trx_mysql_thread_id
-            WHERE b_vigia_aplicacion(b_cuenta_conexion(p3.ID))
-               OR (b_cuenta_hilo(p3.ID) IS NULL AND p3.COMMAND <> 'Sleep'
-                   AND p3.USER = SUBSTRING_INDEX(CURRENT_USER(), '@', 1)))
+            WHERE (e.retiene <> '0'
+                   OR (t2.trx_rows_locked > 0
+                       AND (p3.DB <=> DATABASE()
+                            OR ((p3.DB IS NULL OR p3.DB IN ('information_schema', 'performance_schema', 'mysql', 'sys'))
+                                AND (v_aqui IS NULL OR FIND_IN_SET(p3.ID, v_aqui))))))
+              AND (b_vigia_aplicacion(b_cuenta_conexion(p3.ID))
+                   OR (b_cuenta_hilo(p3.ID) IS NULL AND p3.COMMAND <> 'Sleep'
+                       AND p3.USER = SUBSTRING_INDEX(CURRENT_USER(), '@', 1))))
     SELECT t.trx_id, t.trx_mysql_thread_id, MAX(a.cuenta), MAX(p.HOST), MAX(p.COMMAND), MAX(IFNULL(p.STATE, '')),
            MAX(p.TIME_MS), GREATEST(MAX(e.s), IFNULL(MAX(k.s), 0)),
            GROUP_CONCAT(DISTINCT CONCAT(l.lock_table, IF(l.lock_data IS NULL, '', CONCAT(' ', l.lock_data)),
@@ -203,6 +211,15 @@ BEGIN
       LEFT JOIN aguardan g ON g.trx = t.trx_id
       LEFT JOIN b_vigia_marcas mk ON mk.conexion = t.trx_mysql_thread_id
      WHERE p.ID <> CONNECTION_ID() AND (b_vigia_aplicacion(a.cuenta) OR a.incierta)
+       -- A transaction that has written nothing has no number: the server lists every such one as 0,
+       -- in every database alike (a locking read's, any report reader's). A lock held under 0 is
+       -- taken for one of those alone that holds rows and is this database's connection (as for the
+       -- holders the server lists no waiter for, below).
+       AND (e.retiene <> '0'
+            OR (t.trx_rows_locked > 0
+                AND (p.DB <=> DATABASE()
+                     OR ((p.DB IS NULL OR p.DB IN ('information_schema', 'performance_schema', 'mysql', 'sys'))
+                         AND (v_aqui IS NULL OR FIND_IN_SET(p.ID, v_aqui))))))
      GROUP BY t.trx_id, t.trx_mysql_thread_id
     HAVING (NOT MAX(a.incierta)
             AND ((MAX(p.COMMAND) = 'Sleep' AND MAX(p.TIME_MS) >= 5000) OR MAX(IFNULL(p.STATE, '')) = 'User sleep'))
@@ -257,6 +274,13 @@ BEGIN
      WHERE NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p WHERE p.ID = k.conexion);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fin = 1;
 
+  -- The connections that hold a table of this database (the cursors above use it).
+  IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
+              WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN
+    SET SESSION group_concat_max_len = 1048576;
+    SELECT IFNULL(GROUP_CONCAT(DISTINCT THREAD_ID), '') INTO v_aqui FROM information_schema.METADATA_LOCK_INFO
+     WHERE TABLE_SCHEMA = DATABASE() AND LOCK_TYPE = 'Table metadata lock';
+  END IF;
   -- Cheap when nobody waits, as every second but a few.
   IF EXISTS (SELECT 1 FROM information_schema.INNODB_LOCK_WAITS) THEN
     -- The active marks as written, uncommitted (connection:clears:version, ...); the cursor reads the
@@ -278,12 +302,6 @@ BEGIN
     CLOSE c;
   END IF;
   -- Holders whose waiters the server does not list.
-  IF EXISTS (SELECT 1 FROM information_schema.PLUGINS
-              WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE') THEN
-    SET SESSION group_concat_max_len = 1048576;
-    SELECT IFNULL(GROUP_CONCAT(DISTINCT THREAD_ID), '') INTO v_aqui FROM information_schema.METADATA_LOCK_INFO
-     WHERE TABLE_SCHEMA = DATABASE() AND LOCK_TYPE = 'Table metadata lock';
-  END IF;
   SET v_fin = 0;
   OPEN d;
   sin_lista: LOOP
