@@ -978,108 +978,122 @@ BEGIN
   -- bound is the session's, lifted here and put back once they are joined.)
   SET v_largo = @@SESSION.group_concat_max_len;
   SET SESSION group_concat_max_len = 4294967295;
-  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(u.n, u.cod_2, u.clave, u.clase, u.codigo, u.utilidad, u.total, u.queda,
-                                        u.quita, u.ventas, u.comision, u.premios)
-                             ORDER BY u.cod_2, u.n, u.clase, u.codigo, u.quita SEPARATOR ', '), '')
-    INTO v_lineas
-    FROM (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda,
-                 IFNULL(j.quita, 0) AS quita, IFNULL(j.ventas, 0) AS ventas,
-                 IFNULL(j.comision, 0) AS comision, IFNULL(j.premios, 0) AS premios,
-                 IF(j.clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
-                    (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo)) AS padre
-            FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
-                   n FOR ORDINALITY,
-                   clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-                   cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
-                   clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-                   codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
-                   utilidad DECIMAL(14,2) PATH '$[4]',
-                   total DECIMAL(14,2) PATH '$[5]',
-                   queda DECIMAL(14,2) PATH '$[6]',
-                   quita TINYINT PATH '$[7]',
-                   ventas DECIMAL(14,2) PATH '$[8]',
-                   comision DECIMAL(14,2) PATH '$[9]',
-                   premios DECIMAL(14,2) PATH '$[10]')) j
-           WHERE p_lineas IS NOT NULL
-          UNION ALL
-          SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0,
-                 b.ventas, b.comision, b.premios, b.cod_banca
-            FROM sistemas_lote b
-           WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
-             AND b.banca = p_banca
-          UNION ALL
-          SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0, h.cod_banca
-            FROM historico_sistemas_age h
-           WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
-             AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-             AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
-          UNION ALL
-          SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0,
-                 (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = h.cod_agencia)
-            FROM historico_sistemas_rec h
-           WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
-             AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-             AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) u
+  WITH
     -- The codes near the range's edge, whatever the line: each set read once over the tables
     -- (the day's rows, charges and loans), not looked up line by line; a line's code is
     -- judged when its set holds it (kind 'A' an agency, 'R' any other line's code).
-    LEFT JOIN (SELECT x.clase, x.cod
-                 FROM (SELECT k.clase, f.cod_agencia AS cod
-                         FROM desc_cargos_fijos f JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
-                        WHERE f.estado = 'A'
-                       UNION ALL
-                       SELECT k.clase, p.cod
-                         FROM prestamos p JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
-                        WHERE p.tipo IN ('A', 'R')
-                       UNION ALL
-                       SELECT 'A', h.cod_agencia FROM historico_pendiente h
-                        WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000
-                       UNION ALL
-                       SELECT 'R', h.cod_agencia FROM historico_pendiente_rec h
-                        WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000
-                       UNION ALL
-                       SELECT 'A', p.cod_agencia FROM porcentaje_sistemas_age p
-                        WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
-                       UNION ALL
-                       SELECT 'R', p.cod_agencia FROM porcentaje_sistemas_rec p
-                        WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
-                       UNION ALL
-                       SELECT 'A', h.cod_agencia FROM historico_sistemas_age h
-                        WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-                          AND ABS(h.utilidad_total) + ABS(h.queda) > 100000000000
-                       UNION ALL
-                       SELECT 'R', h.cod_agencia FROM historico_sistemas_rec h
-                        WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-                        GROUP BY h.cod_agencia
-                       HAVING SUM(ABS(h.utilidad_total) + ABS(h.queda)) > 100000000000
-                       UNION ALL
-                       SELECT 'A', c.cod_agencia FROM cargos_varios c
-                        WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-                        GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000
-                       UNION ALL
-                       SELECT 'R', c.cod_agencia FROM cargos_varios_rec c
-                        WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-                        GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000) x
-                GROUP BY x.clase, x.cod) m
-           ON m.clase = IF(u.clase = 'A', 'A', 'R') AND m.cod = u.codigo
+    cerca AS (SELECT x.clase, x.cod
+                FROM (SELECT k.clase, f.cod_agencia AS cod
+                        FROM desc_cargos_fijos f JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
+                       WHERE f.estado = 'A'
+                      UNION ALL
+                      SELECT k.clase, p.cod
+                        FROM prestamos p JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
+                       WHERE p.tipo IN ('A', 'R')
+                      UNION ALL
+                      SELECT 'A', h.cod_agencia FROM historico_pendiente h
+                       WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000
+                      UNION ALL
+                      SELECT 'R', h.cod_agencia FROM historico_pendiente_rec h
+                       WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000
+                      UNION ALL
+                      SELECT 'A', p.cod_agencia FROM porcentaje_sistemas_age p
+                       WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
+                      UNION ALL
+                      SELECT 'R', p.cod_agencia FROM porcentaje_sistemas_rec p
+                       WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
+                      UNION ALL
+                      SELECT 'A', h.cod_agencia FROM historico_sistemas_age h
+                       WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                         AND ABS(h.utilidad_total) + ABS(h.queda) > 100000000000
+                      UNION ALL
+                      SELECT 'R', h.cod_agencia FROM historico_sistemas_rec h
+                       WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                       GROUP BY h.cod_agencia
+                      HAVING SUM(ABS(h.utilidad_total) + ABS(h.queda)) > 100000000000
+                      UNION ALL
+                      SELECT 'A', c.cod_agencia FROM cargos_varios c
+                       WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                       GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000
+                      UNION ALL
+                      SELECT 'R', c.cod_agencia FROM cargos_varios_rec c
+                       WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                       GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000) x
+               GROUP BY x.clase, x.cod),
     -- The codes below a sub-bank the lines might carry out or leave short (v_justos).
-    LEFT JOIN (SELECT t.codigo
-                 FROM JSON_TABLE(JSON_KEYS(v_justos), '$[*]' COLUMNS (
-                        cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
-                 JOIN arbol_rec t ON t.ancestro = s.cod
-                WHERE v_justos <> '{}'
-                GROUP BY t.codigo) bj ON bj.codigo = u.padre
-    -- A code with no row of the day.
-    LEFT JOIN historico_pendiente ha ON u.clase = 'A' AND ha.cod_agencia = u.codigo AND ha.fecha = p_dia
-    LEFT JOIN historico_pendiente_rec hr ON NOT u.clase <=> 'A' AND hr.cod_agencia = u.codigo
-                                        AND hr.fecha = p_dia
-   WHERE m.cod IS NOT NULL OR bj.codigo IS NOT NULL OR (u.clase = 'R' AND u.quita = 1)
-      OR IF(u.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
-      OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000;
+    bajo AS (SELECT t.codigo
+               FROM JSON_TABLE(JSON_KEYS(v_justos), '$[*]' COLUMNS (
+                      cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+               JOIN arbol_rec t ON t.ancestro = s.cod
+              WHERE v_justos <> '{}'
+              GROUP BY t.codigo)
+  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(v.n, v.cod_2, v.clave, v.clase, v.codigo, v.utilidad, v.total, v.queda,
+                                        v.quita, v.ventas, v.comision, v.premios)
+                             ORDER BY v.cod_2, v.n, v.clase, v.codigo, v.quita SEPARATOR ', '), '')
+    INTO v_lineas
+    FROM (SELECT u.n, u.cod_2, u.clave, u.clase, u.codigo, u.utilidad, u.total, u.queda, u.quita, u.ventas,
+                 u.comision, u.premios
+            FROM (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda,
+                         IFNULL(j.quita, 0) AS quita, IFNULL(j.ventas, 0) AS ventas,
+                         IFNULL(j.comision, 0) AS comision, IFNULL(j.premios, 0) AS premios,
+                         IF(j.clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
+                            (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo)) AS padre
+                    FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                           n FOR ORDINALITY,
+                           clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                           cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                           clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                           codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                           utilidad DECIMAL(14,2) PATH '$[4]',
+                           total DECIMAL(14,2) PATH '$[5]',
+                           queda DECIMAL(14,2) PATH '$[6]',
+                           quita TINYINT PATH '$[7]',
+                           ventas DECIMAL(14,2) PATH '$[8]',
+                           comision DECIMAL(14,2) PATH '$[9]',
+                           premios DECIMAL(14,2) PATH '$[10]')) j
+                   WHERE p_lineas IS NOT NULL
+                  UNION ALL
+                  SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0, h.cod_banca
+                    FROM historico_sistemas_age h
+                   WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
+                     AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                     AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                  AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
+                  UNION ALL
+                  SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0,
+                         (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = h.cod_agencia)
+                    FROM historico_sistemas_rec h
+                   WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
+                     AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                     AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                  AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) u
+            LEFT JOIN cerca m ON m.clase = IF(u.clase = 'A', 'A', 'R') AND m.cod = u.codigo
+            LEFT JOIN bajo bj ON bj.codigo = u.padre
+            -- A code with no row of the day.
+            LEFT JOIN historico_pendiente ha ON u.clase = 'A' AND ha.cod_agencia = u.codigo AND ha.fecha = p_dia
+            LEFT JOIN historico_pendiente_rec hr ON NOT u.clase <=> 'A' AND hr.cod_agencia = u.codigo
+                                                AND hr.fecha = p_dia
+           WHERE m.cod IS NOT NULL OR bj.codigo IS NOT NULL OR (u.clase = 'R' AND u.quita = 1)
+              OR IF(u.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
+              OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
+          UNION ALL
+          -- The batch's lines, chosen straight from the batch by the same criterion (not copied one by one
+          -- with the other lines first).
+          SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0, b.ventas,
+                 b.comision, b.premios
+            FROM sistemas_lote b
+            LEFT JOIN cerca m ON m.clase = IF(b.clase = 'A', 'A', 'R') AND m.cod = b.cod_agencia
+            LEFT JOIN bajo bj ON bj.codigo = b.cod_banca
+            LEFT JOIN historico_pendiente ha ON b.clase = 'A' AND ha.cod_agencia = b.cod_agencia AND ha.fecha = p_dia
+            LEFT JOIN historico_pendiente_rec hr ON NOT b.clase <=> 'A' AND hr.cod_agencia = b.cod_agencia
+                                                AND hr.fecha = p_dia
+           WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+             AND b.banca = p_banca
+             AND (m.cod IS NOT NULL OR bj.codigo IS NOT NULL
+                  OR IF(b.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
+                  OR ABS(b.utilidad_total) + ABS(b.queda) > 100000000000)) v;
   SET SESSION group_concat_max_len = v_largo;
   WHILE v_otra DO
     SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}', v_hacia = '{}', v_vez = '{}';
