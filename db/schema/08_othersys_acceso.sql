@@ -33,6 +33,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('ots_importar',           'interna', '', ''),
   ('ots_dia_libera',         'interna', '', ''),
   ('ots_liberado',           'interna', '', ''),
+  ('ots_libera_hoy',         'interna', '', ''),
   ('ots_margen_error',       'interna', '', ''),
   ('ots_postear_lote',       'interna', '', ''),
   ('ots_bloquear_codigos',   'interna', '', ''),

@@ -557,10 +557,11 @@ END$$
 -- The postings of the agency lines of this session's batch of (system, day) by the bank: one a line, dated
 -- the day, by the bank, under the system's concept, of utilidad_total + queda - the queda released (looked
 -- for only on the code's release day: ots_dia_libera, written out), in the order of the lines' cod_2
--- (the batch's own order: no sort).
+-- (the batch's own order: no sort). p_libera 0 when no agency of the system has p_dia for its release
+-- day (ots_libera_hoy): no line then releases, and no line's parameters are read.
 CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_sis INT UNSIGNED, IN p_dia DATE,
                                              IN p_banca TEXT, IN p_usuario TEXT, IN p_ahora DATETIME,
-                                             IN p_desc VARCHAR(200))
+                                             IN p_desc VARCHAR(200), IN p_libera TINYINT)
   MODIFIES SQL DATA
   INSERT INTO cargos_varios (cod_agencia, fecha, fecha_car, banca, usuario, tipo_car, monto, desc_pago)
   SELECT l.cod_agencia, p_dia, p_ahora, p_banca, p_usuario, p_sis,
@@ -569,9 +570,20 @@ CREATE OR REPLACE PROCEDURE ots_postear_lote(IN p_sesion BIGINT UNSIGNED, IN p_s
                 OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia)),
                 ots_liberado(p_sis, 'A', l.cod_agencia, p_dia, l.queda), 0), p_desc
     FROM sistemas_lote l
-    LEFT JOIN porcentaje_sistemas_age p ON p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
+    LEFT JOIN porcentaje_sistemas_age p ON p_libera AND p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
    WHERE l.sesion = p_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
    ORDER BY l.cod_2$$
+
+-- 1 when an agency (p_clase 'A') or a sub-bank ('R') of the system has p_dia for its release day by its
+-- dia_queda of now (ots_dia_libera), else 0: one read for all, so that a day no code releases on reads
+-- no code's parameters for it.
+CREATE OR REPLACE FUNCTION ots_libera_hoy(p_sis INT UNSIGNED, p_clase CHAR(1), p_dia DATE) RETURNS TINYINT
+  READS SQL DATA
+  RETURN IF(p_clase = 'A',
+            EXISTS (SELECT 1 FROM porcentaje_sistemas_age
+                     WHERE ide_sistema = p_sis AND (dia_queda = DAYOFWEEK(p_dia) OR (dia_queda = 8 AND p_dia = LAST_DAY(p_dia)))),
+            EXISTS (SELECT 1 FROM porcentaje_sistemas_rec
+                     WHERE ide_sistema = p_sis AND (dia_queda = DAYOFWEEK(p_dia) OR (dia_queda = 8 AND p_dia = LAST_DAY(p_dia)))))$$
 
 -- The days after p_dia holding a row whose posting released (the next release of a code whose rows of
 -- p_dia change is one of them): their rows of bloqueos taken in date order, after p_dia's and before
@@ -824,6 +836,10 @@ BEGIN
   DECLARE v_caen LONGTEXT;
   DECLARE v_vez, v_vez2 LONGTEXT DEFAULT '{}';
   DECLARE v_iu, v_it, v_iv, v_ic, v_ip DECIMAL(30,2);
+  -- The lines to judge, chosen once for the call: [n, cod_2, key, kind, code, utilidad, utilidad_total, queda,
+  -- dropped, ventas, comision, premios], joined as text in the order they are judged.
+  DECLARE v_lineas LONGTEXT;
+  DECLARE v_largo BIGINT UNSIGNED;
   SELECT IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001') INTO v_duenio;
   -- Only the lines below such a sub-bank need to be judged one by one. A line moves a rolled-up row
   -- above it by its utilidad_total's change (transparent rows up to it), or by its utilidad's times
@@ -863,55 +879,71 @@ BEGIN
                  - IFNULL((SELECT SUM(c.monto) FROM cargos_varios_rec c
                             WHERE c.tipo_car = p_sis AND c.fecha = p_dia AND c.cod_agencia = t.ancestro), 0) AS base
             -- The lines' moves summed by the code right above them first: each sum then goes up the
-            -- tree once, not once per line.
-            FROM (SELECT j.padre, COUNT(*) AS n,
-                         SUM(GREATEST(ABS(j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0)) * v_f,
-                                      ABS(j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0))))
-                           AS g,
-                         SUM(ABS(j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0))) AS su,
-                         SUM(ABS(j.ventas - IFNULL(IF(j.clase = 'A', ha.ventas, hr.ventas), 0))) AS sv,
-                         SUM(ABS(j.comision - IFNULL(IF(j.clase = 'A', ha.comision, hr.comision), 0))) AS sc,
-                         SUM(ABS(j.premios - IFNULL(IF(j.clase = 'A', ha.premios, hr.premios), 0))) AS sp
-                    FROM (SELECT l.clase, l.codigo, ots_padre(l.clase, l.codigo) AS padre, l.utilidad, l.total,
-                                 IFNULL(l.ventas, 0) AS ventas, IFNULL(l.comision, 0) AS comision,
-                                 IFNULL(l.premios, 0) AS premios
-                            FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
-                                   clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-                                   codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
-                                   utilidad DECIMAL(14,2) PATH '$[4]',
-                                   total DECIMAL(14,2) PATH '$[5]',
-                                   quita TINYINT PATH '$[7]',
-                                   ventas DECIMAL(14,2) PATH '$[8]',
-                                   comision DECIMAL(14,2) PATH '$[9]',
-                                   premios DECIMAL(14,2) PATH '$[10]')) l
-                           WHERE p_lineas IS NOT NULL AND NOT (l.clase = 'R' AND IFNULL(l.quita, 0) = 1)
+            -- tree once, not once per line. The batch's lines are summed straight from the batch, not
+            -- copied one by one with the other lines first.
+            FROM (SELECT y.padre, SUM(y.n) AS n, SUM(y.g) AS g, SUM(y.su) AS su, SUM(y.sv) AS sv, SUM(y.sc) AS sc,
+                         SUM(y.sp) AS sp
+                    FROM (SELECT j.padre, COUNT(*) AS n,
+                                 SUM(GREATEST(ABS(j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0)) * v_f,
+                                              ABS(j.total - IFNULL(IF(j.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0))))
+                                   AS g,
+                                 SUM(ABS(j.utilidad - IFNULL(IF(j.clase = 'A', ha.utilidad, hr.utilidad), 0))) AS su,
+                                 SUM(ABS(j.ventas - IFNULL(IF(j.clase = 'A', ha.ventas, hr.ventas), 0))) AS sv,
+                                 SUM(ABS(j.comision - IFNULL(IF(j.clase = 'A', ha.comision, hr.comision), 0))) AS sc,
+                                 SUM(ABS(j.premios - IFNULL(IF(j.clase = 'A', ha.premios, hr.premios), 0))) AS sp
+                            FROM (SELECT l.clase, l.codigo, ots_padre(l.clase, l.codigo) AS padre, l.utilidad, l.total,
+                                         IFNULL(l.ventas, 0) AS ventas, IFNULL(l.comision, 0) AS comision,
+                                         IFNULL(l.premios, 0) AS premios
+                                    FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                                           clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                                           codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                                           utilidad DECIMAL(14,2) PATH '$[4]',
+                                           total DECIMAL(14,2) PATH '$[5]',
+                                           quita TINYINT PATH '$[7]',
+                                           ventas DECIMAL(14,2) PATH '$[8]',
+                                           comision DECIMAL(14,2) PATH '$[9]',
+                                           premios DECIMAL(14,2) PATH '$[10]')) l
+                                   WHERE p_lineas IS NOT NULL AND NOT (l.clase = 'R' AND IFNULL(l.quita, 0) = 1)
+                                  UNION ALL
+                                  -- A sub-bank's own row dropped: the rolled-up row of what lies below it takes its place.
+                                  SELECT 'R', c.cod, ots_padre('R', c.cod), CAST(JSON_VALUE(c.f, '$[3]') AS DECIMAL(30,2)),
+                                         CAST(JSON_VALUE(c.f, '$[4]') AS DECIMAL(30,2)), CAST(JSON_VALUE(c.f, '$[0]') AS DECIMAL(30,2)),
+                                         CAST(JSON_VALUE(c.f, '$[1]') AS DECIMAL(30,2)), CAST(JSON_VALUE(c.f, '$[2]') AS DECIMAL(30,2))
+                                    FROM (SELECT k.cod, ots_rollup_figuras(p_sis, p_dia, k.cod) AS f
+                                            FROM JSON_TABLE(JSON_KEYS(v_caen), '$[*]' COLUMNS (
+                                                   cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) k
+                                           WHERE v_caen <> '{}') c
+                                  UNION ALL
+                                  SELECT 'A', h.cod_agencia, h.cod_banca, 0, 0, 0, 0, 0 FROM historico_sistemas_age h
+                                   WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
+                                     AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                                     AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                                WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                                  AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
+                                  ) j
+                            LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
+                                                               AND ha.cod_agencia = j.codigo
+                            LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
+                                                               AND hr.cod_agencia = j.codigo
+                           GROUP BY j.padre
                           UNION ALL
-                          -- A sub-bank's own row dropped: the rolled-up row of what lies below it takes its place.
-                          SELECT 'R', c.cod, ots_padre('R', c.cod), CAST(JSON_VALUE(c.f, '$[3]') AS DECIMAL(30,2)),
-                                 CAST(JSON_VALUE(c.f, '$[4]') AS DECIMAL(30,2)), CAST(JSON_VALUE(c.f, '$[0]') AS DECIMAL(30,2)),
-                                 CAST(JSON_VALUE(c.f, '$[1]') AS DECIMAL(30,2)), CAST(JSON_VALUE(c.f, '$[2]') AS DECIMAL(30,2))
-                            FROM (SELECT k.cod, ots_rollup_figuras(p_sis, p_dia, k.cod) AS f
-                                    FROM JSON_TABLE(JSON_KEYS(v_caen), '$[*]' COLUMNS (
-                                           cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) k
-                                   WHERE v_caen <> '{}') c
-                          UNION ALL
-                          SELECT b.clase, b.cod_agencia, b.cod_banca, b.utilidad, b.utilidad_total, b.ventas, b.comision,
-                                 b.premios FROM sistemas_lote b
+                          SELECT b.cod_banca, COUNT(*),
+                                 SUM(GREATEST(ABS(b.utilidad - IFNULL(IF(b.clase = 'A', ha.utilidad, hr.utilidad), 0)) * v_f,
+                                              ABS(b.utilidad_total
+                                                  - IFNULL(IF(b.clase = 'A', ha.utilidad_total, hr.utilidad_total), 0)))),
+                                 SUM(ABS(b.utilidad - IFNULL(IF(b.clase = 'A', ha.utilidad, hr.utilidad), 0))),
+                                 SUM(ABS(b.ventas - IFNULL(IF(b.clase = 'A', ha.ventas, hr.ventas), 0))),
+                                 SUM(ABS(b.comision - IFNULL(IF(b.clase = 'A', ha.comision, hr.comision), 0))),
+                                 SUM(ABS(b.premios - IFNULL(IF(b.clase = 'A', ha.premios, hr.premios), 0)))
+                            FROM sistemas_lote b
+                            LEFT JOIN historico_sistemas_age ha ON b.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
+                                                                     AND ha.cod_agencia = b.cod_agencia
+                            LEFT JOIN historico_sistemas_rec hr ON b.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
+                                                                     AND hr.cod_agencia = b.cod_agencia
                            WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
                              AND b.banca = p_banca
-                          UNION ALL
-                          SELECT 'A', h.cod_agencia, h.cod_banca, 0, 0, 0, 0, 0 FROM historico_sistemas_age h
-                           WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
-                             AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-                             AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                                        WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                                          AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
-                          ) j
-                    LEFT JOIN historico_sistemas_age ha ON j.clase = 'A' AND ha.id_sistema = p_sis AND ha.fecha = p_dia
-                                                       AND ha.cod_agencia = j.codigo
-                    LEFT JOIN historico_sistemas_rec hr ON j.clase = 'R' AND hr.id_sistema = p_sis AND hr.fecha = p_dia
-                                                       AND hr.cod_agencia = j.codigo
-                   GROUP BY j.padre) k
+                           GROUP BY b.cod_banca) y
+                   GROUP BY y.padre) k
             JOIN arbol_rec t ON t.codigo = k.padre
            GROUP BY t.ancestro) x
    WHERE ots_margen_cambio(p_sis, p_dia, 'R', x.cod, x.base + x.cota, 1, 0, p_bloquear) <> ''
@@ -934,6 +966,135 @@ BEGIN
            codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
            quita TINYINT PATH '$[7]')) j
    WHERE j.clase = 'R' AND IFNULL(j.quita, 0) = 0;
+  -- Every line whose posting could leave a code out of range or short of room is judged: one of a code
+  -- with an active fixed charge or a loan, one below a sub-bank whose row the lines might carry out
+  -- (v_justos), and one whose own code lies near the range's edge: a figure of its rows from the day
+  -- on beyond half the range (or no row of the day), a retention, or an amount beyond a tenth of the
+  -- range (the line's, the row it replaces, the postings it takes back). Any other line moves its
+  -- code's figures, on the day and on the release day after it, by less than half the range: it
+  -- cannot carry them out, and is not asked one by one.
+  -- The choice reads nothing the rounds change: it is made once for the call, its lines joined as text in
+  -- the order the closing posts them (cod_2), and each round's two passes read them back. (GROUP_CONCAT's
+  -- bound is the session's, lifted here and put back once they are joined.)
+  SET v_largo = @@SESSION.group_concat_max_len;
+  SET SESSION group_concat_max_len = 4294967295;
+  WITH
+    -- The codes near the range's edge, whatever the line: each set read once over the tables
+    -- (the day's rows, charges and loans), not looked up line by line; a line's code is
+    -- judged when its set holds it (kind 'A' an agency, 'R' any other line's code).
+    cerca AS (SELECT x.clase, x.cod
+                FROM (SELECT k.clase, f.cod_agencia AS cod
+                        FROM desc_cargos_fijos f JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
+                       WHERE f.estado = 'A'
+                      UNION ALL
+                      SELECT k.clase, p.cod
+                        FROM prestamos p JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
+                       WHERE p.tipo IN ('A', 'R')
+                      UNION ALL
+                      SELECT 'A', h.cod_agencia FROM historico_pendiente h
+                       WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000
+                      UNION ALL
+                      SELECT 'R', h.cod_agencia FROM historico_pendiente_rec h
+                       WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000
+                      UNION ALL
+                      SELECT 'A', p.cod_agencia FROM porcentaje_sistemas_age p
+                       WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
+                      UNION ALL
+                      SELECT 'R', p.cod_agencia FROM porcentaje_sistemas_rec p
+                       WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
+                      UNION ALL
+                      SELECT 'A', h.cod_agencia FROM historico_sistemas_age h
+                       WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                         AND ABS(h.utilidad_total) + ABS(h.queda) > 100000000000
+                      UNION ALL
+                      SELECT 'R', h.cod_agencia FROM historico_sistemas_rec h
+                       WHERE h.id_sistema = p_sis AND h.fecha = p_dia
+                       GROUP BY h.cod_agencia
+                      HAVING SUM(ABS(h.utilidad_total) + ABS(h.queda)) > 100000000000
+                      UNION ALL
+                      SELECT 'A', c.cod_agencia FROM cargos_varios c
+                       WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                       GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000
+                      UNION ALL
+                      SELECT 'R', c.cod_agencia FROM cargos_varios_rec c
+                       WHERE c.tipo_car = p_sis AND c.fecha = p_dia
+                       GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000) x
+               GROUP BY x.clase, x.cod),
+    -- The codes below a sub-bank the lines might carry out or leave short (v_justos).
+    bajo AS (SELECT t.codigo
+               FROM JSON_TABLE(JSON_KEYS(v_justos), '$[*]' COLUMNS (
+                      cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
+               JOIN arbol_rec t ON t.ancestro = s.cod
+              WHERE v_justos <> '{}'
+              GROUP BY t.codigo)
+  SELECT IFNULL(GROUP_CONCAT(JSON_ARRAY(v.n, v.cod_2, v.clave, v.clase, v.codigo, v.utilidad, v.total, v.queda,
+                                        v.quita, v.ventas, v.comision, v.premios)
+                             ORDER BY v.cod_2, v.n, v.clase, v.codigo, v.quita SEPARATOR ', '), '')
+    INTO v_lineas
+    FROM (SELECT u.n, u.cod_2, u.clave, u.clase, u.codigo, u.utilidad, u.total, u.queda, u.quita, u.ventas,
+                 u.comision, u.premios
+            FROM (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda,
+                         IFNULL(j.quita, 0) AS quita, IFNULL(j.ventas, 0) AS ventas,
+                         IFNULL(j.comision, 0) AS comision, IFNULL(j.premios, 0) AS premios,
+                         IF(j.clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
+                            (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo)) AS padre
+                    FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
+                           n FOR ORDINALITY,
+                           clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
+                           cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                           clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                           codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                           utilidad DECIMAL(14,2) PATH '$[4]',
+                           total DECIMAL(14,2) PATH '$[5]',
+                           queda DECIMAL(14,2) PATH '$[6]',
+                           quita TINYINT PATH '$[7]',
+                           ventas DECIMAL(14,2) PATH '$[8]',
+                           comision DECIMAL(14,2) PATH '$[9]',
+                           premios DECIMAL(14,2) PATH '$[10]')) j
+                   WHERE p_lineas IS NOT NULL
+                  UNION ALL
+                  SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0, h.cod_banca
+                    FROM historico_sistemas_age h
+                   WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
+                     AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                     AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                  AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
+                  UNION ALL
+                  SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0,
+                         (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = h.cod_agencia)
+                    FROM historico_sistemas_rec h
+                   WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
+                     AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
+                     AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
+                                                WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
+                                                  AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) u
+            LEFT JOIN cerca m ON m.clase = IF(u.clase = 'A', 'A', 'R') AND m.cod = u.codigo
+            LEFT JOIN bajo bj ON bj.codigo = u.padre
+            -- A code with no row of the day.
+            LEFT JOIN historico_pendiente ha ON u.clase = 'A' AND ha.cod_agencia = u.codigo AND ha.fecha = p_dia
+            LEFT JOIN historico_pendiente_rec hr ON NOT u.clase <=> 'A' AND hr.cod_agencia = u.codigo
+                                                AND hr.fecha = p_dia
+           WHERE m.cod IS NOT NULL OR bj.codigo IS NOT NULL OR (u.clase = 'R' AND u.quita = 1)
+              OR IF(u.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
+              OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
+          UNION ALL
+          -- The batch's lines, chosen straight from the batch by the same criterion (not copied one by one
+          -- with the other lines first).
+          SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0, b.ventas,
+                 b.comision, b.premios
+            FROM sistemas_lote b
+            LEFT JOIN cerca m ON m.clase = IF(b.clase = 'A', 'A', 'R') AND m.cod = b.cod_agencia
+            LEFT JOIN bajo bj ON bj.codigo = b.cod_banca
+            LEFT JOIN historico_pendiente ha ON b.clase = 'A' AND ha.cod_agencia = b.cod_agencia AND ha.fecha = p_dia
+            LEFT JOIN historico_pendiente_rec hr ON NOT b.clase <=> 'A' AND hr.cod_agencia = b.cod_agencia
+                                                AND hr.fecha = p_dia
+           WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
+             AND b.banca = p_banca
+             AND (m.cod IS NOT NULL OR bj.codigo IS NOT NULL
+                  OR IF(b.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
+                  OR ABS(b.utilidad_total) + ABS(b.queda) > 100000000000)) v;
+  SET SESSION group_concat_max_len = v_largo;
   WHILE v_otra DO
     SET v_otra = 0, v_fuera = '', v_u = '{}', v_t = '{}', v_s = '{}', v_memo = '{}', v_hacia = '{}', v_vez = '{}';
     -- Two rounds over the lines: the first takes out of every sub-bank above what the rows of the day the
@@ -943,114 +1104,23 @@ BEGIN
     -- set aside whose code has a row of the day brings that row back, so the lines are judged again with
     -- it, until no more such line is set aside.
     rondas: FOR fase IN 0 .. 1 DO
-    -- Every line whose posting could leave a code out of range or short of room is judged: one of a code
-    -- with an active fixed charge or a loan, one below a sub-bank whose row the lines might carry out
-    -- (v_justos), and one whose own code lies near the range's edge: a figure of its rows from the day
-    -- on beyond half the range (or no row of the day), a retention, or an amount beyond a tenth of the
-    -- range (the line's, the row it replaces, the postings it takes back). Any other line moves its
-    -- code's figures, on the day and on the release day after it, by less than half the range: it
-    -- cannot carry them out, and is not asked one by one.
-    FOR l IN (SELECT u.n, u.cod_2, u.clave, u.clase, u.codigo, u.utilidad, u.total, u.queda, u.quita, u.ventas,
-                     u.comision, u.premios
-                FROM (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda,
-                             IFNULL(j.quita, 0) AS quita, IFNULL(j.ventas, 0) AS ventas,
-                             IFNULL(j.comision, 0) AS comision, IFNULL(j.premios, 0) AS premios,
-                             IF(j.clase = 'A', (SELECT a.codigo_ban FROM agencias_banca a WHERE a.codigo_age = j.codigo),
-                                (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = j.codigo)) AS padre
-                        FROM JSON_TABLE(IFNULL(p_lineas, '[]'), '$[*]' COLUMNS (
-                               n FOR ORDINALITY,
-                               clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[0]',
-                               cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
-                               clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
-                               codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
-                               utilidad DECIMAL(14,2) PATH '$[4]',
-                               total DECIMAL(14,2) PATH '$[5]',
-                               queda DECIMAL(14,2) PATH '$[6]',
-                               quita TINYINT PATH '$[7]',
-                               ventas DECIMAL(14,2) PATH '$[8]',
-                               comision DECIMAL(14,2) PATH '$[9]',
-                               premios DECIMAL(14,2) PATH '$[10]')) j
-                       WHERE p_lineas IS NOT NULL
-                      UNION ALL
-                      SELECT 0, b.cod_2, b.cod_2, b.clase, b.cod_agencia, b.utilidad, b.utilidad_total, b.queda, 0,
-                             b.ventas, b.comision, b.premios, b.cod_banca
-                        FROM sistemas_lote b
-                       WHERE p_lineas IS NULL AND b.sesion = p_sesion AND b.id_sistema = p_sis AND b.fecha = p_dia
-                         AND b.banca = p_banca
-                      UNION ALL
-                      SELECT 0, h.cod_2, h.cod_2, 'A', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0, h.cod_banca
-                        FROM historico_sistemas_age h
-                       WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia
-                         AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-                         AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                                    WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                                      AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'A')
-                      UNION ALL
-                      SELECT 0, h.cod_2, h.cod_2, 'R', h.cod_agencia, 0, 0, 0, 1, 0, 0, 0,
-                             (SELECT d.codigo_pad FROM datos_banca d WHERE d.codigo_ban = h.cod_agencia)
-                        FROM historico_sistemas_rec h
-                       WHERE p_lineas IS NULL AND h.id_sistema = p_sis AND h.fecha = p_dia AND h.origen = 'I'
-                         AND (h.banca = p_banca OR p_banca = '0001' OR b_subarbol(h.banca, p_banca))
-                         AND h.cod_agencia NOT IN (SELECT b.cod_agencia FROM sistemas_lote b
-                                                    WHERE b.sesion = p_sesion AND b.id_sistema = p_sis
-                                                      AND b.fecha = p_dia AND b.banca = p_banca AND b.clase = 'R')) u
-                -- The codes near the range's edge, whatever the line: each set read once over the tables
-                -- (the day's rows, charges and loans), not looked up line by line; a line's code is
-                -- judged when its set holds it (kind 'A' an agency, 'R' any other line's code).
-                LEFT JOIN (SELECT x.clase, x.cod
-                             FROM (SELECT k.clase, f.cod_agencia AS cod
-                                     FROM desc_cargos_fijos f JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
-                                    WHERE f.estado = 'A'
-                                   UNION ALL
-                                   SELECT k.clase, p.cod
-                                     FROM prestamos p JOIN (SELECT 'A' AS clase UNION ALL SELECT 'R') k
-                                    WHERE p.tipo IN ('A', 'R')
-                                   UNION ALL
-                                   SELECT 'A', h.cod_agencia FROM historico_pendiente h
-                                    WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.varios)) > 500000000000
-                                   UNION ALL
-                                   SELECT 'R', h.cod_agencia FROM historico_pendiente_rec h
-                                    WHERE h.fecha >= p_dia AND GREATEST(ABS(h.saldo), ABS(h.ajustes)) > 500000000000
-                                   UNION ALL
-                                   SELECT 'A', p.cod_agencia FROM porcentaje_sistemas_age p
-                                    WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
-                                   UNION ALL
-                                   SELECT 'R', p.cod_agencia FROM porcentaje_sistemas_rec p
-                                    WHERE p.ide_sistema = p_sis AND p.dia_queda <> 0
-                                   UNION ALL
-                                   SELECT 'A', h.cod_agencia FROM historico_sistemas_age h
-                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-                                      AND ABS(h.utilidad_total) + ABS(h.queda) > 100000000000
-                                   UNION ALL
-                                   SELECT 'R', h.cod_agencia FROM historico_sistemas_rec h
-                                    WHERE h.id_sistema = p_sis AND h.fecha = p_dia
-                                    GROUP BY h.cod_agencia
-                                   HAVING SUM(ABS(h.utilidad_total) + ABS(h.queda)) > 100000000000
-                                   UNION ALL
-                                   SELECT 'A', c.cod_agencia FROM cargos_varios c
-                                    WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-                                    GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000
-                                   UNION ALL
-                                   SELECT 'R', c.cod_agencia FROM cargos_varios_rec c
-                                    WHERE c.tipo_car = p_sis AND c.fecha = p_dia
-                                    GROUP BY c.cod_agencia HAVING SUM(ABS(c.monto)) > 100000000000) x
-                            GROUP BY x.clase, x.cod) m
-                       ON m.clase = IF(u.clase = 'A', 'A', 'R') AND m.cod = u.codigo
-                -- The codes below a sub-bank the lines might carry out or leave short (v_justos).
-                LEFT JOIN (SELECT t.codigo
-                             FROM JSON_TABLE(JSON_KEYS(v_justos), '$[*]' COLUMNS (
-                                    cod VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$')) s
-                             JOIN arbol_rec t ON t.ancestro = s.cod
-                            WHERE v_justos <> '{}'
-                            GROUP BY t.codigo) bj ON bj.codigo = u.padre
-                -- A code with no row of the day.
-                LEFT JOIN historico_pendiente ha ON u.clase = 'A' AND ha.cod_agencia = u.codigo AND ha.fecha = p_dia
-                LEFT JOIN historico_pendiente_rec hr ON NOT u.clase <=> 'A' AND hr.cod_agencia = u.codigo
-                                                    AND hr.fecha = p_dia
-               WHERE m.cod IS NOT NULL OR bj.codigo IS NOT NULL OR (u.clase = 'R' AND u.quita = 1)
-                  OR IF(u.clase = 'A', ha.cod_agencia IS NULL, hr.cod_agencia IS NULL)
-                  OR ABS(IFNULL(u.total, 0)) + ABS(IFNULL(u.queda, 0)) > 100000000000
-               ORDER BY u.cod_2, u.n, u.clase, u.codigo, u.quita) DO
+    FOR l IN (SELECT j.n, j.cod_2, j.clave, j.clase, j.codigo, j.utilidad, j.total, j.queda, j.quita, j.ventas,
+                     j.comision, j.premios
+                FROM JSON_TABLE(CONCAT('[', v_lineas, ']'), '$[*]' COLUMNS (
+                       orden FOR ORDINALITY,
+                       n INT PATH '$[0]',
+                       cod_2 VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[1]',
+                       clave VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[2]',
+                       clase CHAR(1) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[3]',
+                       codigo VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci PATH '$[4]',
+                       utilidad DECIMAL(14,2) PATH '$[5]',
+                       total DECIMAL(14,2) PATH '$[6]',
+                       queda DECIMAL(14,2) PATH '$[7]',
+                       quita TINYINT PATH '$[8]',
+                       ventas DECIMAL(14,2) PATH '$[9]',
+                       comision DECIMAL(14,2) PATH '$[10]',
+                       premios DECIMAL(14,2) PATH '$[11]')) j
+               ORDER BY j.orden) DO
       SET v_clave = CONCAT('$."', l.clase, ':', l.codigo, ':', l.quita, ':', l.n, '"');
       IF JSON_CONTAINS_PATH(v_aparte, 'one', v_clave) THEN
         SET v_err = IF(fase = 0, NULL, JSON_VALUE(v_aparte, v_clave));
@@ -1386,6 +1456,7 @@ BEGIN
   DECLARE v_duenio VARCHAR(10);
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
   DECLARE v_sin_margen LONGTEXT;
+  DECLARE v_libera TINYINT;
 
   -- The day's row of bloqueos (his_sistemas_fin took it already; the demo's loader comes here first),
   -- then every code's 'acc:' row, as the day close takes them, before the first read of an account or
@@ -1397,7 +1468,7 @@ BEGIN
   CALL acc_bloquear(NULL);
   SET v_desc = LEFT(CONCAT(IFNULL((SELECT nombre FROM cargos_concepto WHERE id = p_sis), ''), ' ', p_dia), 200),
       v_duenio = IFNULL((SELECT cod_banca FROM cargos_concepto WHERE id = p_sis), '0001'),
-      v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion();
+      v_ahora = TIMESTAMP(hoy(), ahora()), v_sesion = ots_lote_sesion(), v_libera = ots_libera_hoy(p_sis, 'A', p_dia);
   -- A line whose posting would leave a code it posts to no room for its fixed charges and loans
   -- (acc_margen_error) is set aside as one whose figures leave the range: not stored nor posted, audited,
   -- and named to the console (@ots_sin_margen); the other lines go on. The codes it posts to are its own
@@ -1480,18 +1551,20 @@ BEGIN
                                   WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia
                                     AND l.banca = p_banca AND l.clase = 'A'));
     SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios);
-    CALL ots_postear_lote(v_sesion, p_sis, p_dia, p_banca, p_usuario, v_ahora, v_desc);
+    CALL ots_postear_lote(v_sesion, p_sis, p_dia, p_banca, p_usuario, v_ahora, v_desc, v_libera);
   END IF;
   IF p_lote THEN
     -- A line for a code whose row a bank below made takes that row over (with its posting, below). Its
     -- posting's id: that of the one just made (many lines), or 0 until step 3 names it: a value of the
     -- same size is written in place, where a NULL made each row grow and move (three times the cost of
     -- the rest of that UPDATE). With its posting made, the row is written once with what that posting
-    -- released too (as step 3 records it for a row posted there), not written again for it.
+    -- released too (as step 3 records it for a row posted there), not written again for it. Each row is
+    -- written in today's tree (the agency's sub-bank of now), which step 2 then reads for no row of the bank.
     INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
                                         utilidad, utilidad_total, queda, error_formula, origen, id_cargo, banca,
                                         liberado)
-    SELECT l.id_sistema, l.fecha, l.cod_agencia, l.cod_banca, l.cod_2, l.ventas, l.comision, l.premios, l.utilidad,
+    SELECT l.id_sistema, l.fecha, l.cod_agencia, IFNULL(a.codigo_ban, l.cod_banca), l.cod_2, l.ventas, l.comision,
+           l.premios, l.utilidad,
            l.utilidad_total, l.queda, l.error_formula, 'I', IF(v_antes, c.id, 0), p_banca,
            IF(c.id IS NOT NULL AND ((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
                                     OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia))),
@@ -1499,7 +1572,9 @@ BEGIN
       FROM sistemas_lote l
       LEFT JOIN cargos_varios c ON v_antes AND c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
                                AND c.cod_agencia = l.cod_agencia
-      LEFT JOIN porcentaje_sistemas_age p ON v_antes AND p.ide_sistema = p_sis AND p.cod_agencia = l.cod_agencia
+      LEFT JOIN porcentaje_sistemas_age p ON v_antes AND v_libera AND p.ide_sistema = p_sis
+                                         AND p.cod_agencia = l.cod_agencia
+      LEFT JOIN agencias_banca a ON a.codigo_age = l.cod_agencia
      WHERE l.sesion = v_sesion AND l.id_sistema = p_sis AND l.fecha = p_dia AND l.banca = p_banca AND l.clase = 'A'
     ON DUPLICATE KEY UPDATE cod_banca = VALUES(cod_banca), cod_2 = VALUES(cod_2), ventas = VALUES(ventas),
       comision = VALUES(comision), premios = VALUES(premios), utilidad = VALUES(utilidad),
@@ -1520,10 +1595,11 @@ BEGIN
   END IF;
 
   -- 2. Today's tree, then every rolled-up row of the day derived again from the deepest level, from
-  -- every line below it whoever closed it, and written where it changed (ots_derivados).
+  -- every line below it whoever closed it, and written where it changed (ots_derivados). The agency rows
+  -- of the bank are those step 1 wrote, in today's tree already: only the other banks' rows are read.
   UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
      SET h.cod_banca = a.codigo_ban
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.cod_banca <> a.codigo_ban;
+   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca <> p_banca AND h.cod_banca <> a.codigo_ban;
   UPDATE historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
      SET h.cod_padre = IF(d.codigo_pad = '0001', '', d.codigo_pad), h.niv_ban = b_niv_rec(h.cod_agencia)
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
@@ -1590,7 +1666,7 @@ BEGIN
   IF NOT v_antes THEN
     SET v_id_age = (SELECT IFNULL(MAX(id), 0) FROM cargos_varios);
     IF p_lote THEN
-      CALL ots_postear_lote(v_sesion, p_sis, p_dia, p_banca, p_usuario, v_ahora, v_desc);
+      CALL ots_postear_lote(v_sesion, p_sis, p_dia, p_banca, p_usuario, v_ahora, v_desc, v_libera);
     END IF;
   END IF;
   IF p_lote THEN
