@@ -87,6 +87,21 @@ protected:
         }
         return out;
     }
+    // Another bank's database on the same server, with a table t of rows 1 and 2 the console's account may
+    // read (granted on the table alone: a grant on a whole database is what the security checks of
+    // tests running beside this one look for); otraFuera() takes it away.
+    std::string otraBase() {
+        const std::string otra = db().name() + "_otra";
+        exec("CREATE DATABASE IF NOT EXISTS `" + otra + "`");
+        exec("CREATE TABLE IF NOT EXISTS `" + otra + "`.t (a INT PRIMARY KEY) ENGINE=InnoDB");
+        exec("INSERT IGNORE INTO `" + otra + "`.t VALUES (1), (2)");
+        exec("GRANT SELECT ON `" + otra + "`.t TO 'gvb_consola'@'127.0.0.1'");
+        return otra;
+    }
+    void otraFuera(const std::string& otra) {
+        exec("REVOKE SELECT ON `" + otra + "`.t FROM 'gvb_consola'@'127.0.0.1'");
+        exec("DROP DATABASE `" + otra + "`");
+    }
     // The server's last lines of its error log: what it says of a connection that ended without the
     // watchdog (aborted, killed, the event's own errors).
     static std::string registro() {
@@ -670,11 +685,7 @@ TEST_F(Vigia, AHolderOfATablesMetadataThatKeepsSendingStatementsIsEndedAt40s) {
 // another bank's database, idle in its own transaction, is left alone.
 TEST_F(Vigia, AHolderWithNoNumberIsNoCauseToEndEveryTransactionWithNone) {
     exec("INSERT IGNORE INTO bloqueos (clave) VALUES ('vigia:x')");
-    const std::string otra = db().name() + "_otra";
-    exec("CREATE DATABASE IF NOT EXISTS `" + otra + "`");
-    exec("CREATE TABLE IF NOT EXISTS `" + otra + "`.t (a INT PRIMARY KEY) ENGINE=InnoDB");
-    exec("INSERT IGNORE INTO `" + otra + "`.t VALUES (1)");
-    exec("GRANT SELECT ON `" + otra + "`.t TO 'gvb_consola'@'127.0.0.1'");
+    const std::string otra = otraBase();
     db::ConnectParams p = db().consoleParams();
     p.database = otra;
     db::Connection lector;
@@ -693,8 +704,7 @@ TEST_F(Vigia, AHolderWithNoNumberIsNoCauseToEndEveryTransactionWithNone) {
     EXPECT_TRUE(viva(lector.threadId())) << auditoria() << otrasAuditorias(lector.threadId());
     EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(lector.threadId()) + " %"), 0) << auditoria();
     lector.execute("ROLLBACK");
-    exec("REVOKE SELECT ON `" + otra + "`.t FROM 'gvb_consola'@'127.0.0.1'");
-    exec("DROP DATABASE `" + otra + "`");
+    otraFuera(otra);
 }
 
 // A wait for a table's metadata in another bank's database on the same server concerns none of this
@@ -728,13 +738,7 @@ TEST_F(Vigia, AMetadataWaitInAnotherDatabaseShortensNoHoldersTimeHere) {
 // tables is ended and audited here, once; the one that holds only another database's rows is that
 // database's watchdog's, and this one neither ends nor audits it.
 TEST_F(Vigia, AHolderInNoDatabaseIsOnlyTheWatchdogsOfTheDatabaseWhoseRowsItHolds) {
-    const std::string otra = db().name() + "_otra";
-    exec("CREATE DATABASE IF NOT EXISTS `" + otra + "`");
-    exec("CREATE TABLE IF NOT EXISTS `" + otra + "`.t (a INT PRIMARY KEY) ENGINE=InnoDB");
-    exec("INSERT IGNORE INTO `" + otra + "`.t VALUES (1), (2)");
-    // On its table alone: a grant on a whole database is what the security checks of tests running
-    // beside this one on the same server look for.
-    exec("GRANT SELECT ON `" + otra + "`.t TO 'gvb_consola'@'127.0.0.1'");
+    const std::string otra = otraBase();
     db::ConnectParams p = db().consoleParams();
     p.database.clear();
     db::Connection suya, nuestra;
@@ -756,8 +760,7 @@ TEST_F(Vigia, AHolderInNoDatabaseIsOnlyTheWatchdogsOfTheDatabaseWhoseRowsItHolds
     EXPECT_TRUE(viva(suyaId)) << auditoria();
     EXPECT_EQ(auditCount("b_vigia conexion " + std::to_string(suyaId) + " %"), 0) << auditoria();
     suya.execute("ROLLBACK");
-    exec("REVOKE SELECT ON `" + otra + "`.t FROM 'gvb_consola'@'127.0.0.1'");
-    exec("DROP DATABASE `" + otra + "`");
+    otraFuera(otra);
 }
 
 // The closing beside cashiers, two and four writers at once, with one idle holder of the day's lock row:
