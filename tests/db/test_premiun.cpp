@@ -897,17 +897,25 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     // past the close, so that only its view of the lines is older (a line of 5010 is written after it).
     gvb::db::Connection old;
     ASSERT_TRUE(connectTerminal(old));
+    // 5020: an annulled line whose ticket's row of sums is of an earlier day, the device's view taken
+    // while it is there; the monitor's fold then drops it (below), and a line made it again.
+    ASSERT_TRUE(
+        t.execute("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado) "
+                  "VALUES (5020, 'A1', '2026-12-14', 'TERMINAL', '9', 1.00, 'S')"))
+        << t.lastError().message;
+    exec("UPDATE suma_ticket SET fecha = '2026-12-13' WHERE cod_agencia = 'A1' AND nro_ticket = 5020");
     fixClock(kFixtureDate, "13:00:00");
     ASSERT_TRUE(old.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
     ASSERT_TRUE(old.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
     fixClock(kFixtureDate, "10:00:00");
+    exec("DELETE FROM suma_ticket WHERE fecha < '2026-12-14'");   // the monitor's fold
     // A line may come before its ticket: these wait for theirs (and, without it, win nothing). 5008's
     // and 5010's tickets are sent only after their draw closed; 5009 is sold whole and its annulment
     // requested.
     for (const std::string& sql :
          {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"), newLine("5008", "5.00"),
-          newLine("5010", "5.00"), newLine("5011", "5.00"), newLine("5012", "5.00", "2026-12-15"), newTicket("5009", "5"),
-          newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
+          newLine("5010", "5.00"), newLine("5011", "5.00"), newLine("5012", "5.00", "2026-12-15"), newLine("5020", "5.00"),
+          newTicket("5009", "5"), newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
         ASSERT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     struct Case {
         std::string sql, text;
@@ -1024,11 +1032,12 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     const std::string own =
         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, anulado) "
         "VALUES (";
-    for (const Case& c : {Case{newTicket("5010", "5"), "Sorteo cerrado"},
-                          Case{own + "5011, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
-                          Case{newTicket("5011", "5"), "Sorteo cerrado"},
-                          Case{own + "5012, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
-                          Case{newTicket("5012", "5"), "fecha de su ticket"}}) {
+    for (const Case& c :
+         {Case{newTicket("5010", "5"), "Sorteo cerrado"},
+          Case{own + "5011, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
+          Case{newTicket("5011", "5"), "Sorteo cerrado"},
+          Case{own + "5012, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
+          Case{newTicket("5012", "5"), "fecha de su ticket"}, Case{newTicket("5020", "5"), "Sorteo cerrado"}}) {
         const bool done = old.execute(c.sql);
         if (c.text.empty()) {
             EXPECT_TRUE(done) << c.sql << ": " << old.lastError().message;
@@ -1043,7 +1052,7 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     const std::string paid = scalar(
         "SELECT CONCAT(COUNT(*), ' rows, ', IFNULL(SUM(valor_pre), 0)) FROM premios_agencia "
         "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'");
-    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 6, paid.c_str());
+    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 7, paid.c_str());
     // The fixture's winners of ticket 1002 and the honest line of 5001; nothing of 5002 or the history.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, ':', monto) ORDER BY id_ren) FROM premios_agencia "
                      "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'"),
@@ -1196,6 +1205,26 @@ TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
     EXPECT_FALSE(sold);
     EXPECT_NE(why.find("suman mas que su total"), std::string::npos) << why;
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5402"), "0");
+    // 5403: a number whose row of sums is of an earlier day gets a ticket of today (2.00) and a line of
+    // 2.00; the monitor's fold, which drops the rows of earlier days, keeps it, and b, whose view is
+    // older than that line, cannot add another.
+    ASSERT_TRUE(a.execute(line + "5403, 'A1', '2026-12-14', 'TERMINAL', '1', 1.00)")) << a.lastError().message;
+    ASSERT_TRUE(a.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 5403"));
+    exec("UPDATE suma_ticket SET fecha = '2026-12-13' WHERE cod_agencia = 'A1' AND nro_ticket = 5403");
+    ASSERT_TRUE(a.execute(
+        "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 5403, '2026-12-14', 2.00)"))
+        << a.lastError().message;
+    ASSERT_TRUE(b.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    ASSERT_TRUE(b.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
+    ASSERT_TRUE(a.execute(line + "5403, 'A1', '2026-12-14', 'TERMINAL', '2', 2.00)")) << a.lastError().message;
+    exec("DELETE FROM suma_ticket WHERE fecha < '2026-12-14'");
+    const bool over = b.execute(line + "5403, 'A1', '2026-12-14', 'TERMINAL', '3', 1.00)") && b.execute("COMMIT");
+    const std::string whyOver = over ? "" : b.lastError().message;
+    b.execute("ROLLBACK");
+    EXPECT_FALSE(over);
+    EXPECT_NE(whyOver.find("suman mas que su total"), std::string::npos) << whyOver;
+    EXPECT_EQ(scalar("SELECT SUM(monto) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5403 AND anulado = 'N'"),
+              "2.00");
 }
 
 // Devices of one agency that each sell a ticket of their own in one transaction, in the order the

@@ -101,14 +101,28 @@ END$$
 
 -- A ticket's row of suma_ticket, made when there is none yet with p_suma, the sum of its valid lines
 -- there as the caller read them (a terminal's first write of the ticket: no row was there, so no
--- terminal's line of it is missing from that count). It is made by INSERT alone, never after a read
--- of its key: inside a trigger a read locks, and a read of a key not there yet would lock the gap
--- where other agencies' sales insert theirs (two such sales would deadlock inserting).
+-- terminal's line of it is missing from that count), and a number of its own (gen). It is made by
+-- INSERT alone, never after a read of its key: inside a trigger a read locks, and a read of a key not
+-- there yet would lock the gap where other agencies' sales insert theirs (two such sales would
+-- deadlock inserting). A row of an earlier day (the ticket number's lines of that day, which the day
+-- close moves to the history) that a write of a later day finds is made anew for that day: its sum
+-- read as last committed, a new number, so the monitor's fold, which drops the rows of days before
+-- today, never drops a row a sale of today counts on.
 CREATE OR REPLACE PROCEDURE b_suma_ticket_abrir(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED, IN p_fecha DATE,
                                                 IN p_suma DECIMAL(20,2))
   MODIFIES SQL DATA
 BEGIN
-  INSERT IGNORE INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma) VALUES (p_agencia, p_nro, p_fecha, p_suma);
+  DECLARE v_fecha DATE;
+  DECLARE v_suma DECIMAL(20,2);
+  INSERT IGNORE INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma, gen)
+  VALUES (p_agencia, p_nro, p_fecha, p_suma, UUID_SHORT());
+  SELECT MAX(fecha) INTO v_fecha FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
+  IF v_fecha < p_fecha THEN
+    SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0) INTO v_suma FROM ren_tickets
+     WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
+    UPDATE suma_ticket SET fecha = p_fecha, suma = v_suma, version = version + 1, gen = UUID_SHORT()
+     WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+  END IF;
 END$$
 
 -- A line of today or later that leaves (p_signo -1) or enters (1) the valid ones by a change or a
@@ -132,11 +146,14 @@ CREATE OR REPLACE PROCEDURE b_suma_ticket_vista(IN p_agencia VARCHAR(10), IN p_n
                                                 OUT p_releer TINYINT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE v_vista, v_version, v_releer BIGINT UNSIGNED;
-  -- A plain SELECT reads the view; the locking one the row as last committed.
-  SELECT MAX(version) INTO v_vista FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
-  SELECT MAX(version), MAX(releer) INTO v_version, v_releer FROM suma_ticket
+  DECLARE v_vista, v_version, v_releer, v_gen_vista, v_gen BIGINT UNSIGNED;
+  -- A plain SELECT reads the view; the locking one the row as last committed. The row's own number
+  -- (gen) tells a row made again from the one the view holds.
+  SELECT MAX(version), MAX(gen) INTO v_vista, v_gen_vista FROM suma_ticket
+   WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+  SELECT MAX(version), MAX(releer), MAX(gen) INTO v_version, v_releer, v_gen FROM suma_ticket
    WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
+  SET v_vista = IF(v_vista <=> v_version AND v_gen_vista <=> v_gen, v_version, NULL);
   SET p_releer = NOT (v_vista <=> v_version) OR IFNULL(v_releer = CONNECTION_ID(), 0);
   -- For the monitor's trigger after a ticket's insert (monitoreo_totales.sql), in the same statement.
   SET @b_suma_releer = p_releer;
