@@ -915,7 +915,8 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     for (const std::string& sql :
          {newLine("5005", "9.00"), newLine("5006", "5.00", "2026-12-15"), newLine("5007", "5.00"), newLine("5008", "5.00"),
           newLine("5010", "5.00"), newLine("5011", "5.00"), newLine("5012", "5.00", "2026-12-15"), newLine("5020", "5.00"),
-          newTicket("5009", "5"), newLine("5009", "5.00"), "UPDATE tickets SET anulado = 'X'" + key + "5009"})
+          newLine("5021", "5.00"), newTicket("5009", "5"), newLine("5009", "5.00"),
+          "UPDATE tickets SET anulado = 'X'" + key + "5009"})
         ASSERT_TRUE(t.execute(sql)) << sql << ": " << t.lastError().message;
     struct Case {
         std::string sql, text;
@@ -1037,7 +1038,9 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
           Case{own + "5011, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
           Case{newTicket("5011", "5"), "Sorteo cerrado"},
           Case{own + "5012, 'A1', '2026-12-14', 'DIARIO', '12', 1.00, 'S')", ""},
-          Case{newTicket("5012", "5"), "fecha de su ticket"}, Case{newTicket("5020", "5"), "Sorteo cerrado"}}) {
+          Case{newTicket("5012", "5"), "fecha de su ticket"}, Case{newTicket("5020", "5"), "Sorteo cerrado"},
+          Case{"INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 5021, '2026-12-15', 5)",
+               "fecha de su ticket"}}) {
         const bool done = old.execute(c.sql);
         if (c.text.empty()) {
             EXPECT_TRUE(done) << c.sql << ": " << old.lastError().message;
@@ -1052,7 +1055,7 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
     const std::string paid = scalar(
         "SELECT CONCAT(COUNT(*), ' rows, ', IFNULL(SUM(valor_pre), 0)) FROM premios_agencia "
         "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'");
-    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 7, paid.c_str());
+    std::printf("terminal writes accepted %d of %zu; TERMINAL's prizes: %s\n", accepted, cases.size() + 8, paid.c_str());
     // The fixture's winners of ticket 1002 and the honest line of 5001; nothing of 5002 or the history.
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket, ':', monto) ORDER BY id_ren) FROM premios_agencia "
                      "WHERE cod_loteria = 'TERMINAL' AND fecha = '2026-12-14'"),
@@ -1225,6 +1228,17 @@ TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
     EXPECT_NE(whyOver.find("suman mas que su total"), std::string::npos) << whyOver;
     EXPECT_EQ(scalar("SELECT SUM(monto) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5403 AND anulado = 'N'"),
               "2.00");
+    // 5404: a line of yesterday (2.00, its row of sums of that day) still there when today's first line
+    // of the number comes; the day close then moves it, and today's ticket of 2.00 holds today's line.
+    exec(
+        "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
+        "(5404, 'A1', '2026-12-13', 'TERMINAL', '1', 2.00)");
+    exec("INSERT INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma) VALUES ('A1', 5404, '2026-12-13', 2.00)");
+    ASSERT_TRUE(a.execute(line + "5404, 'A1', '2026-12-14', 'TERMINAL', '2', 2.00)")) << a.lastError().message;
+    exec("DELETE FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = 5404 AND fecha = '2026-12-13'");
+    EXPECT_TRUE(a.execute(
+        "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 5404, '2026-12-14', 2.00)"))
+        << a.lastError().message;
 }
 
 // Devices of one agency that each sell a ticket of their own in one transaction, in the order the

@@ -118,9 +118,13 @@ BEGIN
   VALUES (p_agencia, p_nro, p_fecha, p_suma, UUID_SHORT());
   SELECT MAX(fecha) INTO v_fecha FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
   IF v_fecha < p_fecha THEN
-    SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0) INTO v_suma FROM ren_tickets
+    -- The lines of today or later (those of an earlier day leave with its close, and give nothing
+    -- back). Made anew in this transaction, the row shows its view as current: the connection is
+    -- marked (releer), so the rule reads the lines as last committed.
+    SELECT IFNULL(SUM(IF(anulado = 'N' AND fecha >= hoy(), monto, 0)), 0) INTO v_suma FROM ren_tickets
      WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
-    UPDATE suma_ticket SET fecha = p_fecha, suma = v_suma, version = version + 1, gen = UUID_SHORT()
+    UPDATE suma_ticket SET fecha = p_fecha, suma = v_suma, version = version + 1, gen = UUID_SHORT(),
+                           releer = CONNECTION_ID()
      WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
   END IF;
 END$$
@@ -237,7 +241,7 @@ BEGIN
   DECLARE v_validas, v_otra_fecha, v_cerradas BIGINT;
   DECLARE v_releer TINYINT;
   DECLARE v_cabe TINYINT DEFAULT 1;
-  SELECT IFNULL(SUM(IF(anulado = 'N', monto, 0)), 0), IFNULL(SUM(anulado = 'N'), 0),
+  SELECT IFNULL(SUM(IF(anulado = 'N' AND fecha >= hoy(), monto, 0)), 0), IFNULL(SUM(anulado = 'N'), 0),
          IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
          IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
     INTO v_suma, v_validas, v_otra_fecha, v_cerradas
@@ -327,7 +331,7 @@ BEGIN
       -- No ticket yet: the line is counted (an annulled one as a change alone), and its ticket, when
       -- it comes, is held to the sum and meets the line.
       SELECT IFNULL(SUM(monto), 0) INTO v_suma FROM ren_tickets
-       WHERE nro_ticket = n_nro AND cod_agencia = n_agencia AND anulado = 'N';
+       WHERE nro_ticket = n_nro AND cod_agencia = n_agencia AND anulado = 'N' AND fecha >= hoy();
       CALL b_suma_ticket_abrir(n_agencia, n_nro, n_fecha, v_suma);
       CALL b_suma_ticket_vista(n_agencia, n_nro, v_releer);
       CALL b_suma_ticket_mover(n_agencia, n_nro, n_monto, n_anulado = 'N');
