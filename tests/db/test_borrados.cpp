@@ -153,7 +153,6 @@ TEST_F(Borrados, AnAgencyGoesWithItsDevicesVendorsMessagesAndHours) {
          "('R1', 'AQ7', '2026-12-14', '2026-12-31', 'HOLA')");
     exec("INSERT INTO age_horarios (fecha, cod_agencia, usuario, codigo, tipo) VALUES (NOW(), 'AQ7', 'taqq', 'MAQ1', '1')");
     exec("INSERT INTO porcentaje_agencia (codigo_age, codigo_lot) VALUES ('AQ7', 'TRIPLE A')");
-    exec("INSERT INTO venta_agencia (cod_agencia) VALUES ('AQ7')");   // its terminals' sales lock
     exec("INSERT INTO historico_ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, signo, monto, anulado) "
          "VALUES (9901, 'AQ7', '2026-12-01', 'TRIPLE A', '123', '', 1, 'N')");
 
@@ -169,11 +168,13 @@ TEST_F(Borrados, AnAgencyGoesWithItsDevicesVendorsMessagesAndHours) {
     EXPECT_EQ(naming("AQ7"), std::set<std::string>{});
     EXPECT_EQ(count("historico_ren_tickets WHERE cod_agencia = 'AQ7'"), "1");
 
-    // Created again, it has only its own row and chain: no device, vendor, message or hour of the old one.
+    // Created again, it has only its own row, chain and sales lock (made with every agency): no device,
+    // vendor, message or hour of the old one.
     ASSERT_EQ(consoleCall("CALL b_agre_age('R1', 'AQ7', 'NUEVA', 'DIR', '', '', 'C1', 'A', 'SI', '6', '', '', '', "
                           "'Z1', '0', '0', '0', '0110', '{}')"),
               "");
-    EXPECT_EQ(naming("AQ7"), (std::set<std::string>{"agencias_banca.codigo_age", "agencias_pad_fis.cod_agencia"}));
+    EXPECT_EQ(naming("AQ7"), (std::set<std::string>{"agencias_banca.codigo_age", "agencias_pad_fis.cod_agencia",
+                                                    "venta_agencia.cod_agencia"}));
 }
 
 TEST_F(Borrados, AGroupAndACollectorGoWithTheirLimitsPasswordsDevicesAndRoutes) {

@@ -76,6 +76,14 @@ protected:
         if (!t.connect(tp)) return ::testing::AssertionFailure() << t.lastError().message;
         return ::testing::AssertionSuccess();
     }
+    // A terminal that asks for REPEATABLE READ (the account reads as last committed unless it asks), and
+    // so may hold a view older than the lines other devices wrote since.
+    static ::testing::AssertionResult olderView(gvb::db::Connection& t) {
+        if (t.execute("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ") &&
+            t.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << t.lastError().message;
+    }
     // The same values for A1 on every lottery: each column its own factor.
     void agencyValues() {
         exec("DELETE FROM porcentaje_agencia WHERE codigo_age = 'A1'");
@@ -905,7 +913,7 @@ TEST_F(Premiun, TheTerminalsMayOnlyAnnulASoldLineWhileItsDrawIsOpen) {
         << t.lastError().message;
     exec("UPDATE suma_ticket SET fecha = '2026-12-13' WHERE cod_agencia = 'A1' AND nro_ticket = 5020");
     fixClock(kFixtureDate, "13:00:00");
-    ASSERT_TRUE(old.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    ASSERT_TRUE(olderView(old));
     ASSERT_TRUE(old.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
     fixClock(kFixtureDate, "10:00:00");
     exec("DELETE FROM suma_ticket WHERE fecha < '2026-12-14'");   // the monitor's fold
@@ -1127,7 +1135,7 @@ TEST_F(Premiun, LinesSentAtOnceOntoOneTicketStayWithinItsTotal) {
                     auto& k = *c[static_cast<std::size_t>(i)];
                     // The snapshot taken before any writer's line (at once: before all of them).
                     if (snapshot) {
-                        k.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT");
+                        olderView(k);
                         k.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket = " + nro);
                     }
                     ++begun;
@@ -1195,7 +1203,7 @@ TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
               "2.00");
     // 5402: lines first. b began before a's line of 1.00 was committed; b's own line of 1.50 and then
     // its ticket of 2.00 must meet a's line (2.50 > 2.00).
-    ASSERT_TRUE(b.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    ASSERT_TRUE(olderView(b));
     ASSERT_TRUE(b.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
     ASSERT_TRUE(a.execute(line + "5402, 'A1', '2026-12-14', 'TERMINAL', '123', 1.00)")) << a.lastError().message;
     const bool sold = b.execute(line + "5402, 'A1', '2026-12-14', 'TERMINAL', '124', 1.50)") &&
@@ -1217,7 +1225,7 @@ TEST_F(Premiun, ATicketsLinesSumFollowsAnnulmentsAndLinesWrittenFirst) {
     ASSERT_TRUE(a.execute(
         "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 5403, '2026-12-14', 2.00)"))
         << a.lastError().message;
-    ASSERT_TRUE(b.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+    ASSERT_TRUE(olderView(b));
     ASSERT_TRUE(b.execute("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'A1'"));
     ASSERT_TRUE(a.execute(line + "5403, 'A1', '2026-12-14', 'TERMINAL', '2', 2.00)")) << a.lastError().message;
     exec("DELETE FROM suma_ticket WHERE fecha < '2026-12-14'");
@@ -1406,6 +1414,159 @@ TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
             EXPECT_EQ(seen[1], seen[0]) << cs.name << ", " << writers << " devices";
         }
     }
+}
+
+// Devices of one agency at their counters: some annul an earlier ticket by its number (its lines, then
+// the ticket), while others sell the next numbers, ticket first and its line a moment later, as
+// terminals do. The terminals' account reads as last committed statement by statement, so an
+// annulment's scan of a ticket's lines holds no gap where the next ticket's line goes: none of them
+// deadlocks, and at once ends as in turn.
+TEST_F(Premiun, AnnulmentsByTicketBesideSalesOfTheNextNumbersEndAsInTurn) {
+    agencyValues();
+    auto line = [](const std::string& t, const char* numero) {
+        return "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" + t +
+               ", 'A1', '2026-12-14', 'TERMINAL', '" + numero + "', 2.00)";
+    };
+    auto ticket = [](const std::string& t, const char* total) {
+        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " + t + ", '2026-12-14', " +
+               total + ")";
+    };
+    int round = 0;
+    for (const int writers : {2, 4}) {
+        std::string seen[2];
+        for (const bool atOnce : {false, true}) {
+            const int base = 7600 + 100 * ++round, pairs = writers / 2;
+            gvb::db::Connection seller;
+            ASSERT_TRUE(connectTerminal(seller));
+            // The tickets to annul, each followed by the number its neighbour sells next.
+            for (int p = 0; p < pairs; ++p) {
+                const std::string t = std::to_string(base + 2 * p);
+                ASSERT_TRUE(seller.execute(ticket(t, "4.00")) && seller.execute(line(t, "11")) &&
+                            seller.execute(line(t, "12")))
+                    << seller.lastError().message;
+            }
+            std::vector<std::unique_ptr<gvb::db::Connection>> c;
+            for (int i = 0; i < writers; ++i) {
+                c.push_back(std::make_unique<gvb::db::Connection>());
+                ASSERT_TRUE(connectTerminal(*c.back()));
+                std::vector<gvb::db::ResultSet> level;
+                ASSERT_TRUE(c.back()->execute("SELECT @@tx_isolation", &level));
+                ASSERT_EQ(level.at(0).rows.at(0).at(0).value_or(""), "READ-COMMITTED");
+            }
+            std::vector<std::string> outcome(static_cast<std::size_t>(writers));
+            std::atomic<int> deadlocks{0};
+            auto run = [&](int i) {
+                auto& k = *c[static_cast<std::size_t>(i)];
+                const int p = i / 2;
+                const std::string t = std::to_string(base + 2 * p), next = std::to_string(base + 2 * p + 1);
+                bool ok = true;
+                if (i % 2 == 0) {
+                    // The selling device: the next number, its ticket first.
+                    ok = k.execute("START TRANSACTION") && k.execute(ticket(next, "2.00"));
+                    if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    ok = ok && k.execute(line(next, "21"));
+                } else {
+                    // The annulling device: every line of the earlier ticket, then the ticket.
+                    if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    ok = k.execute("START TRANSACTION") &&
+                         k.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = " + t) &&
+                         k.execute("UPDATE tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = " + t);
+                }
+                ok = ok && k.execute("COMMIT");
+                if (!ok) {
+                    if (k.lastError().number == 1213) ++deadlocks;
+                    outcome[static_cast<std::size_t>(i)] = k.lastError().message;
+                    k.execute("ROLLBACK");
+                } else {
+                    outcome[static_cast<std::size_t>(i)] = "kept";
+                }
+            };
+            if (atOnce) {
+                std::vector<std::thread> threads;
+                for (int i = 0; i < writers; ++i) threads.emplace_back(run, i);
+                for (auto& th : threads) th.join();
+            } else {
+                for (int i = 0; i < writers; ++i) run(i);
+            }
+            const std::string b = std::to_string(base), range = " BETWEEN " + b + " AND " + std::to_string(base + 99);
+            const std::string state = ::testing::PrintToString(outcome) + " tickets " +
+                                      scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                                             ", anulado, monto_total) ORDER BY nro_ticket) "
+                                             "FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
+                                             range) +
+                                      " lines " +
+                                      scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                                             ", numero, anulado) ORDER BY nro_ticket, numero) "
+                                             "FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
+                                             range) +
+                                      " sums " +
+                                      scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                                             ", '=', suma) ORDER BY nro_ticket) "
+                                             "FROM suma_ticket WHERE cod_agencia = 'A1' AND nro_ticket" +
+                                             range);
+            std::printf("%d devices %s: %d deadlocks; %s\n", writers, atOnce ? "at once" : "in turn", deadlocks.load(),
+                        state.c_str());
+            EXPECT_EQ(deadlocks.load(), 0);
+            seen[atOnce ? 1 : 0] = state;
+        }
+        EXPECT_EQ(seen[1], seen[0]) << writers << " devices";
+    }
+}
+
+// A new agency's first sales: the first device's rolled back while two others wait on its sales lock;
+// both others are kept, no deadlock (the lock's row is made with the agency). Then its deletion while
+// a sale is in flight waits for the sale and refuses in words, never a deadlock, and the sale stays.
+TEST_F(Premiun, ANewAgencysFirstSalesAndItsDeletionTakeTurnsWithTheSale) {
+    agencyValues();
+    exec(
+        "INSERT INTO agencias_banca (codigo_age, codigo_ban, nombre_age) "
+        "SELECT 'AN', codigo_ban, 'AGENCIA NUEVA' FROM agencias_banca WHERE codigo_age = 'A1'");
+    exec(
+        "INSERT INTO porcentaje_agencia (codigo_age, codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, "
+        "valor_tri, valor_ter, valor_pun, valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter) "
+        "SELECT 'AN', codigo_lot, estado_lot, valor_por, valor_por_ter, valor_gan, valor_tri, valor_ter, valor_pun, "
+        "valor_arr, valor_apr_tri, valor_vol_tri, valor_vol_ter, valor_esq_ter FROM porcentaje_agencia "
+        "WHERE codigo_age = 'A1'");
+    auto ticket = [](int nro) {
+        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('AN', " + std::to_string(nro) +
+               ", '2026-12-14', 2.00)";
+    };
+    gvb::db::Connection first, second, third;
+    ASSERT_TRUE(connectTerminal(first) && connectTerminal(second) && connectTerminal(third));
+    ASSERT_TRUE(first.execute("START TRANSACTION") && first.execute(ticket(1))) << first.lastError().message;
+    std::string outcome[2];
+    std::vector<std::thread> waiting;
+    int n = 0;
+    for (gvb::db::Connection* k : {&second, &third}) {
+        const int i = n++;
+        waiting.emplace_back([k, i, &ticket, &outcome] {
+            const bool ok = k->execute("START TRANSACTION") && k->execute(ticket(2 + i)) && k->execute("COMMIT");
+            outcome[i] = ok ? "kept" : std::to_string(k->lastError().number) + " " + k->lastError().message;
+            if (!ok) k->execute("ROLLBACK");
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(first.execute("ROLLBACK"));
+    for (auto& th : waiting) th.join();
+    EXPECT_EQ(outcome[0], "kept");
+    EXPECT_EQ(outcome[1], "kept");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(nro_ticket ORDER BY nro_ticket) FROM tickets WHERE cod_agencia = 'AN'"), "2,3");
+
+    // The deletion while a sale (a ticket and its line) is in flight.
+    ASSERT_TRUE(first.execute("START TRANSACTION") && first.execute(ticket(4)) &&
+                first.execute("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) "
+                              "VALUES (4, 'AN', '2026-12-14', 'TERMINAL', '123', 2.00)"))
+        << first.lastError().message;
+    std::string deleted;
+    std::thread deleting([&] { deleted = consoleCall("CALL b_age_eli('AN')"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool committed = first.execute("COMMIT");
+    const std::string why = committed ? "" : first.lastError().message;
+    deleting.join();
+    EXPECT_TRUE(committed) << why;
+    EXPECT_EQ(deleted, "45000: Tiene jugada para el dia de hoy y no podra ser eliminado...");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_age = 'AN'"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'AN' AND nro_ticket = 4"), "1");
 }
 
 }  // namespace

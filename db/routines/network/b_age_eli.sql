@@ -22,6 +22,9 @@ BEGIN
   CALL b_sesion_exige('b_age_eli', 26);
   SET v_banca = b_sesion_banca(), v_usuario = b_sesion_usuario();
   START TRANSACTION;
+  -- The agency's sales lock first, as the terminals' rules take it: a sale in flight ends before this
+  -- reads the agency and its lines (then it finds the sale), never in a deadlock with it.
+  SET v_codigo = (SELECT cod_agencia FROM venta_agencia WHERE cod_agencia = TRIM(IFNULL(p_codigo, '')) FOR UPDATE);
   SET v_codigo = (SELECT codigo_age FROM agencias_banca WHERE codigo_age = TRIM(IFNULL(p_codigo, '')) FOR UPDATE);
   IF v_banca <> '0001' THEN
     SET v_err = 'Solo la banca principal elimina agencias';

@@ -8,6 +8,14 @@
 --           and the sequence the lines take their ids from (read only: the line tables' triggers take
 --           a new line's id from it, lineas.sql; a right to write it would let the account set it back);
 --   execute hoy, ahora, est_lot (what is open now) and age_disp_num (what may still be sold).
+-- And every connection of the account reads as last committed, statement by statement (READ COMMITTED,
+-- by the server's init_connect, which runs for every account without administrative rights: the
+-- statement added names this account alone and leaves any other there). Under REPEATABLE READ an
+-- annulment's scan of a ticket's lines locks the gaps around them, where the next ticket's lines go:
+-- two devices of one agency, one annulling and one selling the next number, would deadlock. A terminal
+-- may still ask for another level for its own connection; the rules hold under any
+-- (terminal_reglas.sql). init_connect lives while the server runs: scripts/dbctl calls this at every
+-- start and load.
 -- Run by scripts/dbctl after every load, as the console's grants are. The account itself is made by
 -- scripts/dbctl; without it this does nothing.
 DELIMITER $$
@@ -18,6 +26,7 @@ BEGIN
   DECLARE v_db VARCHAR(64) DEFAULT DATABASE();
   DECLARE v_cuenta VARCHAR(80) DEFAULT 'gvb_terminal';
   DECLARE v_i INT;
+  DECLARE v_aislar TEXT;
 
   DROP TEMPORARY TABLE IF EXISTS b_permisos_term_tmp;
   CREATE TEMPORARY TABLE b_permisos_term_tmp (n INT AUTO_INCREMENT PRIMARY KEY, sentencia TEXT NOT NULL) ENGINE=InnoDB;
@@ -65,6 +74,14 @@ BEGIN
   END WHILE;
   SET @b_permisos_sentencia = NULL;
   DROP TEMPORARY TABLE b_permisos_term_tmp;
+
+  IF EXISTS (SELECT 1 FROM mysql.user WHERE User = v_cuenta) THEN
+    SET v_aislar = CONCAT('SET SESSION tx_isolation = IF(SUBSTRING_INDEX(USER(), ', QUOTE('@'), ', 1) = ',
+                          QUOTE(v_cuenta), ', ', QUOTE('READ-COMMITTED'), ', @@global.tx_isolation)');
+    IF INSTR(@@global.init_connect, v_aislar) = 0 THEN
+      SET GLOBAL init_connect = CONCAT_WS('; ', NULLIF(@@global.init_connect, ''), v_aislar);
+    END IF;
+  END IF;
 END$$
 
 DELIMITER ;

@@ -33,7 +33,8 @@
 --                 ticket goes, and two such devices would deadlock inserting their tickets). The
 --                 lines are read without locks (a locking read of a range of ren_tickets would make
 --                 concurrent sales of tickets of the same number wait on each other's gaps), unless
---                 the writer's view may be older than they are (b_suma_ticket_vista: the ticket's row
+--                 the writer's view may be older than they are (the account reads as last committed,
+--                 terminal.sql, but a terminal may ask for REPEATABLE READ; b_suma_ticket_vista: the ticket's row
 --                 of suma_ticket counts every change of them, and marks a connection that changed it
 --                 from an older view): then they are read again as last committed. A line whose ticket never comes stays,
 --                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
@@ -86,10 +87,12 @@ END$$
 -- The first lock of every terminal's write of a ticket or line, new or changed: its agency's sales
 -- lock, the agency's row of venta_agencia (p_hay 1 when the agency exists). Sales and annulments of
 -- one agency's devices then take every later lock in turn, whatever order their tickets and lines
--- come in. Only these rules lock venta_agencia: no other work waits on a sale held open. The row is
--- made by the insert itself when the agency has none (never after a read of a key not there, which
--- would lock a gap). The agency's existence is a plain read, a shared lock the day close's reads of
--- agencias_banca do not wait on.
+-- come in. Only these rules, and the agency's deletion (b_age_eli, which waits for a sale in flight
+-- and then finds it), lock venta_agencia: no other work waits on a sale held open. The row is made
+-- with the agency (agencias_venta_alta): the first sales of a new agency, one of them rolled back,
+-- would otherwise deadlock over the key's insert. The insert here stays for an agency whose row is
+-- missing (one renamed by hand), never after a read of a key not there, which would lock a gap. The
+-- agency's existence is a shared lock the day close's reads of agencias_banca do not wait on.
 CREATE OR REPLACE PROCEDURE b_terminal_agencia(IN p_agencia VARCHAR(10), OUT p_hay BIGINT)
   MODIFIES SQL DATA
 BEGIN
@@ -98,6 +101,10 @@ BEGIN
   -- sale ends, so a deletion of the agency waits for the sale and then finds it.
   SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia LOCK IN SHARE MODE;
 END$$
+
+-- Every new agency's sales lock, whoever makes the agency (the console, a load, the administrator).
+CREATE OR REPLACE TRIGGER agencias_venta_alta AFTER INSERT ON agencias_banca FOR EACH ROW
+  INSERT IGNORE INTO venta_agencia (cod_agencia) VALUES (NEW.codigo_age)$$
 
 -- A ticket's row of suma_ticket, made when there is none yet with p_suma, the sum of its valid lines
 -- there as the caller read them (a terminal's first write of the ticket: no row was there, so no
