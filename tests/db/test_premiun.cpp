@@ -1343,8 +1343,8 @@ TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
                 const int base = 7000 + 100 * ++round, pairs = writers / 2;
                 gvb::db::Connection seller;
                 ASSERT_TRUE(connectTerminal(seller));
-                // Each pair's tickets, and one sold between pairs: an annulment's own statement locks the
-                // gap before its ticket's lines before any rule runs, so pairs kept apart share no gap.
+                // Each pair's tickets, and one sold between pairs (numbers side by side are the next
+                // test's: AnnulmentsByTicketBesideSalesOfTheNextNumbersEndAsInTurn).
                 for (int p = 0; p < pairs; ++p) {
                     const std::string t = std::to_string(base + 10 * p), apart = std::to_string(base + 10 * p + 5);
                     ASSERT_TRUE(seller.execute(ticket(t, "10.00")) && seller.execute(line(t, "11")) &&
@@ -1567,6 +1567,99 @@ TEST_F(Premiun, ANewAgencysFirstSalesAndItsDeletionTakeTurnsWithTheSale) {
     EXPECT_EQ(deleted, "45000: Tiene jugada para el dia de hoy y no podra ser eliminado...");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM agencias_banca WHERE codigo_age = 'AN'"), "1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ren_tickets WHERE cod_agencia = 'AN' AND nro_ticket = 4"), "1");
+
+    // A sold ticket whose lines are annulled (or not sent yet) still holds the agency from its deletion.
+    ASSERT_TRUE(first.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'AN'")) << first.lastError().message;
+    EXPECT_EQ(consoleCall("CALL b_age_eli('AN')"), "45000: Tiene jugada para el dia de hoy y no podra ser eliminado...");
+
+    // A code changed by hand has its sales lock too.
+    exec("UPDATE agencias_banca SET codigo_age = 'AM' WHERE codigo_age = 'AN'");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM venta_agencia WHERE cod_agencia = 'AM'"), "1");
+}
+
+TEST_F(Premiun, ATerminalReadingUncommittedWorkIsJudgedOnWhatWasCommitted) {
+    agencyValues();
+    const std::string lines = "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES ";
+    exec(lines +
+         "(7801, 'A1', '2026-12-14', 'TERMINAL', '11', 5.00), (7801, 'A1', '2026-12-14', 'TERMINAL', '12', 5.00), "
+         "(7802, 'A1', '2026-12-14', 'TERMINAL', '11', 5.00), (7802, 'A1', '2026-12-14', 'TERMINAL', '12', 5.00)");
+    struct Case {
+        const char* level;
+        const char* nro;
+        const char* write;   // the device's first write of the number: its ticket, or a line of it
+    };
+    const Case cases[] = {
+        {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "7801",
+         "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 7801, '2026-12-14', 5.00)"},
+        {"SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "7802",
+         "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
+         "(7802, 'A1', '2026-12-14', 'TERMINAL', '13', 1.00)"},
+    };
+    for (const Case& c : cases) {
+        gvb::db::Connection head, t;
+        ASSERT_TRUE(head.connect(db().adminParams()));
+        ASSERT_TRUE(head.execute("START TRANSACTION") &&
+                    head.execute(std::string("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND "
+                                             "nro_ticket = ") +
+                                 c.nro + " AND numero = '11'"));
+        ASSERT_TRUE(connectTerminal(t));
+        ASSERT_TRUE(t.execute(c.level));
+        bool wrote = false;
+        std::thread device([&] { wrote = t.execute(c.write); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(head.execute("ROLLBACK"));
+        device.join();
+        if (std::string(c.nro) == "7801") {
+            // The ticket of 5.00 meets 10.00 of valid lines.
+            EXPECT_FALSE(wrote) << c.level;
+            EXPECT_EQ(t.lastError().message, "Las jugadas del ticket suman mas que su total") << c.level;
+        } else {
+            // The line is kept, and the row of sums counts both valid lines and it.
+            EXPECT_TRUE(wrote) << c.level << ": " << t.lastError().message;
+            EXPECT_EQ(scalar("SELECT suma FROM suma_ticket WHERE cod_agencia = 'A1' AND nro_ticket = 7802"), "11.00");
+        }
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket = 7801"), "0");
+    // So a ticket of 5.00 for 7802 meets 11.00 of lines.
+    gvb::db::Connection t;
+    ASSERT_TRUE(connectTerminal(t));
+    EXPECT_FALSE(t.execute(
+        "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', 7802, '2026-12-14', 5.00)"));
+    EXPECT_EQ(t.lastError().message, "Las jugadas del ticket suman mas que su total");
+}
+
+// The console's annulment of a ticket and a device annulling the same ticket's lines at once: the
+// console takes the agency's sales lock before the ticket, as the terminals do, so it waits for the
+// device and then finds the ticket annulled, never a deadlock.
+TEST_F(Premiun, TheConsolesAnnulmentWaitsForADevicesAnnulmentOfTheSameTicket) {
+    agencyValues();
+    gvb::db::Connection t;
+    ASSERT_TRUE(connectTerminal(t));
+    ASSERT_TRUE(t.execute("INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES "
+                          "('A1', 7901, '2026-12-14', 4.00)") &&
+                t.execute("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES "
+                          "(7901, 'A1', '2026-12-14', 'TERMINAL', '11', 2.00), "
+                          "(7901, 'A1', '2026-12-14', 'TERMINAL', '12', 2.00)"))
+        << t.lastError().message;
+    ASSERT_TRUE(t.execute("START TRANSACTION") &&
+                t.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 7901 "
+                          "AND numero = '11'"))
+        << t.lastError().message;
+    std::string console;
+    std::thread annul([&] { console = consoleCall("CALL anularb('7901', 'A1', 'red', '0001', 'TOK-0001')"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool device = t.execute(
+                            "UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 7901 "
+                            "AND numero = '12'") &&
+                        t.execute("UPDATE tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = 7901") &&
+                        t.execute("COMMIT");
+    const std::string why = device ? "" : std::to_string(t.lastError().number) + " " + t.lastError().message;
+    annul.join();
+    EXPECT_TRUE(device) << why;
+    EXPECT_EQ(console.rfind("45000: ", 0), 0u) << console;
+    EXPECT_EQ(scalar("SELECT CONCAT(t.anulado, GROUP_CONCAT(r.anulado ORDER BY r.numero)) FROM tickets t JOIN ren_tickets "
+                     "r USING (cod_agencia, nro_ticket) WHERE t.cod_agencia = 'A1' AND t.nro_ticket = 7901"),
+              "SS,S");
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 --       every lottery of its lines still open (ticket_est_lot = 0).
 --     A refusal rolls back, audits the attempt and raises '45000' with the text for the user
 --     (b_rechazo); success writes one audit row. Two consoles annulling the same ticket at once: the
---     second waits for the first's lock and then finds it annulled.
+--     second waits for the first's lock and then finds it annulled. The agency's terminals' sales lock
+--     (venta_agencia) is taken before the ticket, in the terminals' order.
 --     Nothing else changes: the day's figures are built at the close from the lines not annulled, and
 --     the availability of a number (age_disp_num) counts only lines not annulled, so it rises at once.
 DELIMITER $$
@@ -64,6 +65,10 @@ BEGIN
 
   IF v_ticket REGEXP '^[0-9]{1,19}$' AND v_agencia IS NOT NULL THEN
     SET v_nro = CAST(v_ticket AS UNSIGNED);
+    -- The agency's sales lock first, as its terminals take it before their tickets and lines: an
+    -- annulment a device has begun on the same ticket ends first (then this finds it), never in a
+    -- deadlock with this one.
+    DO (SELECT COUNT(*) FROM venta_agencia WHERE cod_agencia = v_agencia FOR UPDATE);
     SELECT fecha, anulado INTO v_fecha, v_anulado
       FROM tickets WHERE cod_agencia = v_agencia AND nro_ticket = v_nro FOR UPDATE;
   END IF;

@@ -36,7 +36,9 @@
 --                 the writer's view may be older than they are (the account reads as last committed,
 --                 terminal.sql, but a terminal may ask for REPEATABLE READ; b_suma_ticket_vista: the ticket's row
 --                 of suma_ticket counts every change of them, and marks a connection that changed it
---                 from an older view): then they are read again as last committed. A line whose ticket never comes stays,
+--                 from an older view): then they are read again as last committed, by the ticket's
+--                 index alone (a scan of a day's few lines by its key would wait on other agencies'
+--                 lines not committed yet). A line whose ticket never comes stays,
 --                 listed by the monitor (mon_sin_ticket), and wins nothing: the settlement pays the
 --                 lines of valid tickets only.
 --   historico_ren_tickets (b_terminal_historico_ren_tickets) nothing: today's lines live in ren_tickets
@@ -102,9 +104,17 @@ BEGIN
   SELECT COUNT(*) INTO p_hay FROM agencias_banca WHERE codigo_age = p_agencia LOCK IN SHARE MODE;
 END$$
 
--- Every new agency's sales lock, whoever makes the agency (the console, a load, the administrator).
+-- Every new agency's sales lock, whoever makes the agency (the console, a load, the administrator),
+-- and the new code's when an agency's code is changed by hand.
 CREATE OR REPLACE TRIGGER agencias_venta_alta AFTER INSERT ON agencias_banca FOR EACH ROW
   INSERT IGNORE INTO venta_agencia (cod_agencia) VALUES (NEW.codigo_age)$$
+
+CREATE OR REPLACE TRIGGER agencias_venta_cambio AFTER UPDATE ON agencias_banca FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.codigo_age <=> BINARY OLD.codigo_age) THEN
+    INSERT IGNORE INTO venta_agencia (cod_agencia) VALUES (NEW.codigo_age);
+  END IF;
+END$$
 
 -- A ticket's row of suma_ticket, made when there is none yet with p_suma, the sum of its valid lines
 -- there as the caller read them (a terminal's first write of the ticket: no row was there, so no
@@ -121,14 +131,30 @@ CREATE OR REPLACE PROCEDURE b_suma_ticket_abrir(IN p_agencia VARCHAR(10), IN p_n
 BEGIN
   DECLARE v_fecha DATE;
   DECLARE v_suma DECIMAL(20,2);
+  DECLARE v_lineas BIGINT;
   INSERT IGNORE INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma, gen)
   VALUES (p_agencia, p_nro, p_fecha, p_suma, UUID_SHORT());
+  IF ROW_COUNT() > 0 THEN
+    -- Made now: lines of the number that are there already were written by no terminal (the
+    -- administrator's loads), and the caller read them as its view shows them, which may be older than
+    -- they are, or hold another writer's change not committed (a terminal may ask for any isolation
+    -- level). They are read again as last committed (a locking read: none for a new number, and at
+    -- the account's own level it locks no gap), and the connection marked to read them so.
+    SELECT COUNT(*), IFNULL(SUM(IF(anulado = 'N' AND fecha >= hoy(), monto, 0)), 0) INTO v_lineas, v_suma
+      FROM ren_tickets FORCE INDEX (ren_tickets_de_ticket)
+       WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
+    IF v_lineas > 0 THEN
+      UPDATE suma_ticket SET suma = v_suma, releer = CONNECTION_ID()
+       WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
+    END IF;
+  END IF;
   SELECT MAX(fecha) INTO v_fecha FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
   IF v_fecha < p_fecha THEN
     -- The lines of today or later (those of an earlier day leave with its close, and give nothing
     -- back). Made anew in this transaction, the row shows its view as current: the connection is
     -- marked (releer), so the rule reads the lines as last committed.
-    SELECT IFNULL(SUM(IF(anulado = 'N' AND fecha >= hoy(), monto, 0)), 0) INTO v_suma FROM ren_tickets
+    SELECT IFNULL(SUM(IF(anulado = 'N' AND fecha >= hoy(), monto, 0)), 0) INTO v_suma
+      FROM ren_tickets FORCE INDEX (ren_tickets_de_ticket)
      WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
     UPDATE suma_ticket SET fecha = p_fecha, suma = v_suma, version = version + 1, gen = UUID_SHORT(),
                            releer = CONNECTION_ID()
@@ -265,7 +291,8 @@ BEGIN
     SELECT IFNULL(SUM(anulado = 'N'), 0), IFNULL(SUM(NOT (fecha <=> p_fecha_ticket)), 0),
            IFNULL(SUM(anulado = 'N' AND b_linea_cerrada(fecha, cod_loteria)), 0)
       INTO v_validas, v_otra_fecha, v_cerradas
-      FROM ren_tickets WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
+      FROM ren_tickets FORCE INDEX (ren_tickets_de_ticket)
+       WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
   END IF;
   IF p_fecha IS NOT NULL THEN
     SET v_otra_fecha = v_otra_fecha + IF(p_fecha <=> p_fecha_ticket, 0, 1);
