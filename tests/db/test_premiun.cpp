@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -83,6 +84,70 @@ protected:
             t.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT"))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << t.lastError().message;
+    }
+    // A1's ticket of number t for today, and a line of it of 2.00.
+    static std::string a1Ticket(const std::string& t, const char* total) {
+        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " + t + ", '2026-12-14', " +
+               total + ")";
+    }
+    static std::string a1Line(const std::string& t, const char* numero) {
+        return "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" + t +
+               ", 'A1', '2026-12-14', 'TERMINAL', '" + numero + "', 2.00)";
+    }
+    // Devices 0..n-1 of A1, each running its writes in one transaction: all at once on threads, or one
+    // after the other. Each one's outcome ("kept" or the server's message) and the deadlocks met.
+    struct Devices {
+        std::vector<std::string> outcome;
+        int deadlocks = 0;
+    };
+    Devices runDevices(int n, bool atOnce, const std::function<bool(gvb::db::Connection&, int)>& writes) {
+        std::vector<std::unique_ptr<gvb::db::Connection>> c;
+        for (int i = 0; i < n; ++i) {
+            c.push_back(std::make_unique<gvb::db::Connection>());
+            EXPECT_TRUE(connectTerminal(*c.back()));
+        }
+        Devices d;
+        d.outcome.resize(static_cast<std::size_t>(n));
+        std::atomic<int> deadlocks{0};
+        auto run = [&](int i) {
+            auto& k = *c[static_cast<std::size_t>(i)];
+            const bool ok = writes(k, i) && k.execute("COMMIT");
+            if (ok) {
+                d.outcome[static_cast<std::size_t>(i)] = "kept";
+                return;
+            }
+            if (k.lastError().number == 1213) ++deadlocks;
+            d.outcome[static_cast<std::size_t>(i)] = k.lastError().message;
+            k.execute("ROLLBACK");
+        };
+        if (atOnce) {
+            std::vector<std::thread> threads;
+            for (int i = 0; i < n; ++i) threads.emplace_back(run, i);
+            for (auto& th : threads) th.join();
+        } else {
+            for (int i = 0; i < n; ++i) run(i);
+        }
+        d.deadlocks = deadlocks.load();
+        return d;
+    }
+    // A1's tickets, lines and rows of sums numbered base to base + 99 (counted from base), as one text.
+    std::string a1Numbers(int base) {
+        const std::string b = std::to_string(base), range = " BETWEEN " + b + " AND " + std::to_string(base + 99);
+        return " tickets " +
+               scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                      ", anulado, monto_total) ORDER BY nro_ticket) "
+                      "FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
+                      range) +
+               " lines " +
+               scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                      ", numero, anulado) ORDER BY nro_ticket, numero) "
+                      "FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
+                      range) +
+               " sums " +
+               scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
+                      ", '=', suma) ORDER BY nro_ticket) "
+                      "FROM suma_ticket WHERE cod_agencia = 'A1' AND nro_ticket" +
+                      range);
     }
     // The same values for A1 on every lottery: each column its own factor.
     void agencyValues() {
@@ -1327,14 +1392,6 @@ TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
         {"a ticket's annulment asked", "UPDATE tickets SET anulado = 'X' WHERE cod_agencia = 'A1' AND nro_ticket = %T"},
     };
     auto with = [](std::string sql, const std::string& t) { return sql.replace(sql.find("%T"), 2, t); };
-    auto line = [](const std::string& t, const char* numero) {
-        return "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" + t +
-               ", 'A1', '2026-12-14', 'TERMINAL', '" + numero + "', 2.00)";
-    };
-    auto ticket = [](const std::string& t, const char* total) {
-        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " + t + ", '2026-12-14', " +
-               total + ")";
-    };
     int round = 0;
     for (const Case& cs : cases) {
         for (const int writers : {2, 4}) {
@@ -1347,20 +1404,12 @@ TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
                 // test's: AnnulmentsByTicketBesideSalesOfTheNextNumbersEndAsInTurn).
                 for (int p = 0; p < pairs; ++p) {
                     const std::string t = std::to_string(base + 10 * p), apart = std::to_string(base + 10 * p + 5);
-                    ASSERT_TRUE(seller.execute(ticket(t, "10.00")) && seller.execute(line(t, "11")) &&
-                                seller.execute(line(t, "12")) && seller.execute(ticket(apart, "2.00")) &&
-                                seller.execute(line(apart, "31")))
+                    ASSERT_TRUE(seller.execute(a1Ticket(t, "10.00")) && seller.execute(a1Line(t, "11")) &&
+                                seller.execute(a1Line(t, "12")) && seller.execute(a1Ticket(apart, "2.00")) &&
+                                seller.execute(a1Line(apart, "31")))
                         << seller.lastError().message;
                 }
-                std::vector<std::unique_ptr<gvb::db::Connection>> c;
-                for (int i = 0; i < writers; ++i) {
-                    c.push_back(std::make_unique<gvb::db::Connection>());
-                    ASSERT_TRUE(connectTerminal(*c.back()));
-                }
-                std::vector<std::string> outcome(static_cast<std::size_t>(writers));
-                std::atomic<int> deadlocks{0};
-                auto run = [&](int i) {
-                    auto& k = *c[static_cast<std::size_t>(i)];
+                const Devices d = runDevices(writers, atOnce, [&](gvb::db::Connection& k, int i) {
                     const int p = i / 2;
                     const std::string t = std::to_string(base + 10 * p), next = std::to_string(base + 10 * p + 1);
                     bool ok = k.execute("START TRANSACTION");
@@ -1368,47 +1417,16 @@ TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
                         // The annulling device: annuls, then sells a new ticket, lines first.
                         ok = ok && k.execute(with(cs.annul, t));
                         if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                        ok = ok && k.execute(line(next, "21")) && k.execute(ticket(next, "2.00"));
-                    } else {
-                        // The other device: a line on the ticket being annulled.
-                        if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                        ok = ok && k.execute(line(t, "13"));
+                        return ok && k.execute(a1Line(next, "21")) && k.execute(a1Ticket(next, "2.00"));
                     }
-                    ok = ok && k.execute("COMMIT");
-                    if (!ok) {
-                        if (k.lastError().number == 1213) ++deadlocks;
-                        outcome[static_cast<std::size_t>(i)] = k.lastError().message;
-                        k.execute("ROLLBACK");
-                    } else {
-                        outcome[static_cast<std::size_t>(i)] = "kept";
-                    }
-                };
-                if (atOnce) {
-                    std::vector<std::thread> threads;
-                    for (int i = 0; i < writers; ++i) threads.emplace_back(run, i);
-                    for (auto& th : threads) th.join();
-                } else {
-                    for (int i = 0; i < writers; ++i) run(i);
-                }
-                const std::string b = std::to_string(base), range = " BETWEEN " + b + " AND " + std::to_string(base + 99);
-                const std::string state = ::testing::PrintToString(outcome) + " tickets " +
-                                          scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
-                                                 ", anulado, monto_total) ORDER BY nro_ticket) "
-                                                 "FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
-                                                 range) +
-                                          " lines " +
-                                          scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
-                                                 ", numero, anulado) ORDER BY nro_ticket, "
-                                                 "numero) FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
-                                                 range) +
-                                          " sums " +
-                                          scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
-                                                 ", '=', suma) ORDER BY nro_ticket) "
-                                                 "FROM suma_ticket WHERE cod_agencia = 'A1' AND nro_ticket" +
-                                                 range);
+                    // The other device: a line on the ticket being annulled.
+                    if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    return ok && k.execute(a1Line(t, "13"));
+                });
+                const std::string state = ::testing::PrintToString(d.outcome) + a1Numbers(base);
                 std::printf("%d devices %s, %s: %d deadlocks; %s\n", writers, atOnce ? "at once" : "in turn", cs.name,
-                            deadlocks.load(), state.c_str());
-                EXPECT_EQ(deadlocks.load(), 0) << cs.name;
+                            d.deadlocks, state.c_str());
+                EXPECT_EQ(d.deadlocks, 0) << cs.name;
                 seen[atOnce ? 1 : 0] = state;
             }
             EXPECT_EQ(seen[1], seen[0]) << cs.name << ", " << writers << " devices";
@@ -1423,14 +1441,6 @@ TEST_F(Premiun, DevicesOfOneAgencyAnnulAndSellAtOnceAsInTurn) {
 // deadlocks, and at once ends as in turn.
 TEST_F(Premiun, AnnulmentsByTicketBesideSalesOfTheNextNumbersEndAsInTurn) {
     agencyValues();
-    auto line = [](const std::string& t, const char* numero) {
-        return "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES (" + t +
-               ", 'A1', '2026-12-14', 'TERMINAL', '" + numero + "', 2.00)";
-    };
-    auto ticket = [](const std::string& t, const char* total) {
-        return "INSERT INTO tickets (cod_agencia, nro_ticket, fecha, monto_total) VALUES ('A1', " + t + ", '2026-12-14', " +
-               total + ")";
-    };
     int round = 0;
     for (const int writers : {2, 4}) {
         std::string seen[2];
@@ -1438,75 +1448,35 @@ TEST_F(Premiun, AnnulmentsByTicketBesideSalesOfTheNextNumbersEndAsInTurn) {
             const int base = 7600 + 100 * ++round, pairs = writers / 2;
             gvb::db::Connection seller;
             ASSERT_TRUE(connectTerminal(seller));
+            std::vector<gvb::db::ResultSet> level;
+            ASSERT_TRUE(seller.execute("SELECT @@tx_isolation", &level));
+            ASSERT_EQ(level.at(0).rows.at(0).at(0).value_or(""), "READ-COMMITTED");
             // The tickets to annul, each followed by the number its neighbour sells next.
             for (int p = 0; p < pairs; ++p) {
                 const std::string t = std::to_string(base + 2 * p);
-                ASSERT_TRUE(seller.execute(ticket(t, "4.00")) && seller.execute(line(t, "11")) &&
-                            seller.execute(line(t, "12")))
+                ASSERT_TRUE(seller.execute(a1Ticket(t, "4.00")) && seller.execute(a1Line(t, "11")) &&
+                            seller.execute(a1Line(t, "12")))
                     << seller.lastError().message;
             }
-            std::vector<std::unique_ptr<gvb::db::Connection>> c;
-            for (int i = 0; i < writers; ++i) {
-                c.push_back(std::make_unique<gvb::db::Connection>());
-                ASSERT_TRUE(connectTerminal(*c.back()));
-                std::vector<gvb::db::ResultSet> level;
-                ASSERT_TRUE(c.back()->execute("SELECT @@tx_isolation", &level));
-                ASSERT_EQ(level.at(0).rows.at(0).at(0).value_or(""), "READ-COMMITTED");
-            }
-            std::vector<std::string> outcome(static_cast<std::size_t>(writers));
-            std::atomic<int> deadlocks{0};
-            auto run = [&](int i) {
-                auto& k = *c[static_cast<std::size_t>(i)];
+            const Devices d = runDevices(writers, atOnce, [&](gvb::db::Connection& k, int i) {
                 const int p = i / 2;
                 const std::string t = std::to_string(base + 2 * p), next = std::to_string(base + 2 * p + 1);
-                bool ok = true;
                 if (i % 2 == 0) {
                     // The selling device: the next number, its ticket first.
-                    ok = k.execute("START TRANSACTION") && k.execute(ticket(next, "2.00"));
+                    const bool ok = k.execute("START TRANSACTION") && k.execute(a1Ticket(next, "2.00"));
                     if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                    ok = ok && k.execute(line(next, "21"));
-                } else {
-                    // The annulling device: every line of the earlier ticket, then the ticket.
-                    if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                    ok = k.execute("START TRANSACTION") &&
-                         k.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = " + t) &&
-                         k.execute("UPDATE tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = " + t);
+                    return ok && k.execute(a1Line(next, "21"));
                 }
-                ok = ok && k.execute("COMMIT");
-                if (!ok) {
-                    if (k.lastError().number == 1213) ++deadlocks;
-                    outcome[static_cast<std::size_t>(i)] = k.lastError().message;
-                    k.execute("ROLLBACK");
-                } else {
-                    outcome[static_cast<std::size_t>(i)] = "kept";
-                }
-            };
-            if (atOnce) {
-                std::vector<std::thread> threads;
-                for (int i = 0; i < writers; ++i) threads.emplace_back(run, i);
-                for (auto& th : threads) th.join();
-            } else {
-                for (int i = 0; i < writers; ++i) run(i);
-            }
-            const std::string b = std::to_string(base), range = " BETWEEN " + b + " AND " + std::to_string(base + 99);
-            const std::string state = ::testing::PrintToString(outcome) + " tickets " +
-                                      scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
-                                             ", anulado, monto_total) ORDER BY nro_ticket) "
-                                             "FROM tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
-                                             range) +
-                                      " lines " +
-                                      scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
-                                             ", numero, anulado) ORDER BY nro_ticket, numero) "
-                                             "FROM ren_tickets WHERE cod_agencia = 'A1' AND nro_ticket" +
-                                             range) +
-                                      " sums " +
-                                      scalar("SELECT GROUP_CONCAT(CONCAT(nro_ticket - " + b +
-                                             ", '=', suma) ORDER BY nro_ticket) "
-                                             "FROM suma_ticket WHERE cod_agencia = 'A1' AND nro_ticket" +
-                                             range);
-            std::printf("%d devices %s: %d deadlocks; %s\n", writers, atOnce ? "at once" : "in turn", deadlocks.load(),
+                // The annulling device: every line of the earlier ticket, then the ticket.
+                if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                return k.execute("START TRANSACTION") &&
+                       k.execute("UPDATE ren_tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = " + t) &&
+                       k.execute("UPDATE tickets SET anulado = 'S' WHERE cod_agencia = 'A1' AND nro_ticket = " + t);
+            });
+            const std::string state = ::testing::PrintToString(d.outcome) + a1Numbers(base);
+            std::printf("%d devices %s: %d deadlocks; %s\n", writers, atOnce ? "at once" : "in turn", d.deadlocks,
                         state.c_str());
-            EXPECT_EQ(deadlocks.load(), 0);
+            EXPECT_EQ(d.deadlocks, 0);
             seen[atOnce ? 1 : 0] = state;
         }
         EXPECT_EQ(seen[1], seen[0]) << writers << " devices";
