@@ -1457,6 +1457,8 @@ BEGIN
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
   DECLARE v_sin_margen LONGTEXT;
   DECLARE v_libera TINYINT;
+  -- The batch's agency lines and sub-bank lines.
+  DECLARE v_lineas_age, v_lineas_rec BIGINT UNSIGNED DEFAULT 0;
 
   -- The day's row of bloqueos (his_sistemas_fin took it already; the demo's loader comes here first),
   -- then every code's 'acc:' row, as the day close takes them, before the first read of an account or
@@ -1521,9 +1523,14 @@ BEGIN
   END IF;
   -- A closing of more than 100 agency lines reaches more than 100 codes: it posts its agency lines before
   -- it writes their rows, so each row is written once, with its posting's id.
-  SET v_antes = p_lote AND (SELECT 1 FROM sistemas_lote
-                             WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
-                               AND clase = 'A' LIMIT 100, 1) IS NOT NULL;
+  -- The batch's lines are counted once, by kind: a batch without sub-bank lines writes no sub-bank row
+  -- (and reads the batch no second time for them).
+  IF p_lote THEN
+    SELECT IFNULL(SUM(clase = 'A'), 0), IFNULL(SUM(clase = 'R'), 0) INTO v_lineas_age, v_lineas_rec
+      FROM sistemas_lote
+     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
+  END IF;
+  SET v_antes = p_lote AND v_lineas_age > 100;
   -- 1. The lines the bank and the banks below it own give way to the batch (a closing) or go (a
   -- deletion). The rolled-up rows are no bank's: step 2 derives them again.
   DELETE FROM historico_sistemas_age
@@ -1560,6 +1567,8 @@ BEGIN
     -- the rest of that UPDATE). With its posting made, the row is written once with what that posting
     -- released too (as step 3 records it for a row posted there), not written again for it. Each row is
     -- written in today's tree (the agency's sub-bank of now), which step 2 then reads for no row of the bank.
+    -- A posting is found by the index of its system, day and code, which holds its id; its amount is read
+    -- (by that id) only for a row whose day is its code's release day.
     INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
                                         utilidad, utilidad_total, queda, error_formula, origen, id_cargo, banca,
                                         liberado)
@@ -1568,7 +1577,7 @@ BEGIN
            l.utilidad_total, l.queda, l.error_formula, 'I', IF(v_antes, c.id, 0), p_banca,
            IF(c.id IS NOT NULL AND ((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
                                     OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia))),
-              l.utilidad_total + l.queda - c.monto, NULL)
+              l.utilidad_total + l.queda - (SELECT m.monto FROM cargos_varios m WHERE m.id = c.id), NULL)
       FROM sistemas_lote l
       LEFT JOIN cargos_varios c ON v_antes AND c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
                                AND c.cod_agencia = l.cod_agencia
@@ -1581,6 +1590,8 @@ BEGIN
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
       liberado = IF(v_antes AND VALUES(id_cargo) IS NOT NULL, VALUES(liberado), liberado),
       id_cargo = VALUES(id_cargo), banca = VALUES(banca);
+  END IF;
+  IF p_lote AND v_lineas_rec > 0 THEN
     -- A sub-bank's own line replaces its rolled-up row, if it had one (with its posting, below).
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
                                         premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
