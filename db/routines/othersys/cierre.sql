@@ -1457,8 +1457,6 @@ BEGIN
   DECLARE v_id_age, v_id_rec BIGINT UNSIGNED;
   DECLARE v_sin_margen LONGTEXT;
   DECLARE v_libera TINYINT;
-  -- The batch's agency lines and sub-bank lines.
-  DECLARE v_lineas_age, v_lineas_rec BIGINT UNSIGNED DEFAULT 0;
 
   -- The day's row of bloqueos (his_sistemas_fin took it already; the demo's loader comes here first),
   -- then every code's 'acc:' row, as the day close takes them, before the first read of an account or
@@ -1523,14 +1521,9 @@ BEGIN
   END IF;
   -- A closing of more than 100 agency lines reaches more than 100 codes: it posts its agency lines before
   -- it writes their rows, so each row is written once, with its posting's id.
-  -- The batch's lines are counted once, by kind: a batch without sub-bank lines writes no sub-bank row
-  -- (and reads the batch no second time for them).
-  IF p_lote THEN
-    SELECT IFNULL(SUM(clase = 'A'), 0), IFNULL(SUM(clase = 'R'), 0) INTO v_lineas_age, v_lineas_rec
-      FROM sistemas_lote
-     WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca;
-  END IF;
-  SET v_antes = p_lote AND v_lineas_age > 100;
+  SET v_antes = p_lote AND (SELECT 1 FROM sistemas_lote
+                             WHERE sesion = v_sesion AND id_sistema = p_sis AND fecha = p_dia AND banca = p_banca
+                               AND clase = 'A' LIMIT 100, 1) IS NOT NULL;
   -- 1. The lines the bank and the banks below it own give way to the batch (a closing) or go (a
   -- deletion). The rolled-up rows are no bank's: step 2 derives them again.
   DELETE FROM historico_sistemas_age
@@ -1590,8 +1583,6 @@ BEGIN
       utilidad_total = VALUES(utilidad_total), queda = VALUES(queda), error_formula = VALUES(error_formula),
       liberado = IF(v_antes AND VALUES(id_cargo) IS NOT NULL, VALUES(liberado), liberado),
       id_cargo = VALUES(id_cargo), banca = VALUES(banca);
-  END IF;
-  IF p_lote AND v_lineas_rec > 0 THEN
     -- A sub-bank's own line replaces its rolled-up row, if it had one (with its posting, below).
     INSERT INTO historico_sistemas_rec (id_sistema, fecha, cod_agencia, cod_padre, niv_ban, cod_2, ventas, comision,
                                         premios, utilidad, utilidad_total, queda, error_formula, origen, banca)
@@ -1608,9 +1599,13 @@ BEGIN
   -- 2. Today's tree, then every rolled-up row of the day derived again from the deepest level, from
   -- every line below it whoever closed it, and written where it changed (ots_derivados). The agency rows
   -- of the bank are those step 1 wrote, in today's tree already: only the other banks' rows are read.
-  UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
-     SET h.cod_banca = a.codigo_ban
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca <> p_banca AND h.cod_banca <> a.codigo_ban;
+  -- The head bank's closing or deletion took every agency row of the day away in step 1: none of
+  -- another bank is left to read.
+  IF p_banca <> '0001' THEN
+    UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
+       SET h.cod_banca = a.codigo_ban
+     WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca <> p_banca AND h.cod_banca <> a.codigo_ban;
+  END IF;
   UPDATE historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
      SET h.cod_padre = IF(d.codigo_pad = '0001', '', d.codigo_pad), h.niv_ban = b_niv_rec(h.cod_agencia)
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
