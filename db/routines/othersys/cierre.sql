@@ -1560,6 +1560,8 @@ BEGIN
     -- the rest of that UPDATE). With its posting made, the row is written once with what that posting
     -- released too (as step 3 records it for a row posted there), not written again for it. Each row is
     -- written in today's tree (the agency's sub-bank of now), which step 2 then reads for no row of the bank.
+    -- A posting is found by the index of its system, day and code, which holds its id; its amount is read
+    -- (by that id) only for a row whose day is its code's release day.
     INSERT INTO historico_sistemas_age (id_sistema, fecha, cod_agencia, cod_banca, cod_2, ventas, comision, premios,
                                         utilidad, utilidad_total, queda, error_formula, origen, id_cargo, banca,
                                         liberado)
@@ -1568,7 +1570,7 @@ BEGIN
            l.utilidad_total, l.queda, l.error_formula, 'I', IF(v_antes, c.id, 0), p_banca,
            IF(c.id IS NOT NULL AND ((p.dia_queda BETWEEN 1 AND 7 AND DAYOFWEEK(p_dia) = p.dia_queda)
                                     OR (p.dia_queda = 8 AND p_dia = LAST_DAY(p_dia))),
-              l.utilidad_total + l.queda - c.monto, NULL)
+              l.utilidad_total + l.queda - (SELECT m.monto FROM cargos_varios m WHERE m.id = c.id), NULL)
       FROM sistemas_lote l
       LEFT JOIN cargos_varios c ON v_antes AND c.id > v_id_age AND c.tipo_car = p_sis AND c.fecha = p_dia
                                AND c.cod_agencia = l.cod_agencia
@@ -1597,9 +1599,13 @@ BEGIN
   -- 2. Today's tree, then every rolled-up row of the day derived again from the deepest level, from
   -- every line below it whoever closed it, and written where it changed (ots_derivados). The agency rows
   -- of the bank are those step 1 wrote, in today's tree already: only the other banks' rows are read.
-  UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
-     SET h.cod_banca = a.codigo_ban
-   WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca <> p_banca AND h.cod_banca <> a.codigo_ban;
+  -- The head bank's closing or deletion took every agency row of the day away in step 1: none of
+  -- another bank is left to read.
+  IF p_banca <> '0001' THEN
+    UPDATE historico_sistemas_age h JOIN agencias_banca a ON a.codigo_age = h.cod_agencia
+       SET h.cod_banca = a.codigo_ban
+     WHERE h.id_sistema = p_sis AND h.fecha = p_dia AND h.banca <> p_banca AND h.cod_banca <> a.codigo_ban;
+  END IF;
   UPDATE historico_sistemas_rec h JOIN datos_banca d ON d.codigo_ban = h.cod_agencia
      SET h.cod_padre = IF(d.codigo_pad = '0001', '', d.codigo_pad), h.niv_ban = b_niv_rec(h.cod_agencia)
    WHERE h.id_sistema = p_sis AND h.fecha = p_dia;
