@@ -5,9 +5,8 @@
 -- users' operation hours (age_horarios), its terminals' sales lock (venta_agencia) and its all-zero account day rows. The history (sales, prizes,
 -- the day's snapshots, the device combinations made, the audit trail) keeps the code on purpose. Only
 -- the head bank deletes agencies. Refused, changing nothing: an unknown code, a sub-bank console, an
--- agency with non-annulled lines today (ren_tickets) or a ticket not annulled (a sold ticket whose
--- lines are annulled or not sent yet: it stays under the code, and a new agency of that code would meet
--- it), an agency with sales history, movements or a
+-- agency with non-annulled lines today (ren_tickets) or a ticket of today not annulled (a sold ticket
+-- whose lines are annulled or not sent yet), an agency with sales history, movements or a
 -- balance (acc_con_historia).
 DELIMITER $$
 
@@ -33,7 +32,7 @@ BEGIN
   ELSEIF v_codigo IS NULL THEN
     SET v_err = 'La agencia no existe';
   ELSEIF EXISTS (SELECT 1 FROM ren_tickets WHERE cod_agencia = v_codigo AND anulado = 'N')
-         OR EXISTS (SELECT 1 FROM tickets WHERE cod_agencia = v_codigo AND anulado <> 'S') THEN
+         OR EXISTS (SELECT 1 FROM tickets WHERE cod_agencia = v_codigo AND anulado <> 'S' AND fecha >= hoy()) THEN
     SET v_err = 'Tiene jugada para el dia de hoy y no podra ser eliminado...';
   ELSEIF acc_con_historia('A', v_codigo) THEN
     SET v_err = 'La agencia tiene historia o saldo en su cuenta y no puede ser eliminada';

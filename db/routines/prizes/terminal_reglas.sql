@@ -25,7 +25,7 @@
 --                 changed by UPDATE, which reads the latest committed sum: a writer whose transaction
 --                 began before other lines of the ticket were committed still counts them, and a line
 --                 annulled or removed (by anyone) gives its amount back. No routine writes lines; the
---                 administrator's loads of lines are counted when a terminal first writes their ticket. Every write of
+--                 administrator's loads of lines of today or later are counted as they are written. Every write of
 --                 the account to a ticket or line, new or changed, first takes its agency's sales lock
 --                 (b_terminal_agencia, a row of venta_agencia only these rules lock) before anything
 --                 else reads or writes: sales and annulments of one agency's devices take their locks
@@ -131,23 +131,8 @@ CREATE OR REPLACE PROCEDURE b_suma_ticket_abrir(IN p_agencia VARCHAR(10), IN p_n
 BEGIN
   DECLARE v_fecha DATE;
   DECLARE v_suma DECIMAL(20,2);
-  DECLARE v_lineas BIGINT;
   INSERT IGNORE INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma, gen)
   VALUES (p_agencia, p_nro, p_fecha, p_suma, UUID_SHORT());
-  IF ROW_COUNT() > 0 THEN
-    -- Made now: lines of the number that are there already were written by no terminal (the
-    -- administrator's loads), and the caller read them as its view shows them, which may be older than
-    -- they are, or hold another writer's change not committed (a terminal may ask for any isolation
-    -- level). They are read again as last committed (a locking read: none for a new number, and at
-    -- the account's own level it locks no gap), and the connection marked to read them so.
-    SELECT COUNT(*), IFNULL(SUM(IF(anulado = 'N' AND fecha >= hoy(), monto, 0)), 0) INTO v_lineas, v_suma
-      FROM ren_tickets FORCE INDEX (ren_tickets_de_ticket)
-       WHERE nro_ticket = p_nro AND cod_agencia = p_agencia LOCK IN SHARE MODE;
-    IF v_lineas > 0 THEN
-      UPDATE suma_ticket SET suma = v_suma, releer = CONNECTION_ID()
-       WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
-    END IF;
-  END IF;
   SELECT MAX(fecha) INTO v_fecha FROM suma_ticket WHERE cod_agencia = p_agencia AND nro_ticket = p_nro FOR UPDATE;
   IF v_fecha < p_fecha THEN
     -- The lines of today or later (those of an earlier day leave with its close, and give nothing
@@ -160,6 +145,18 @@ BEGIN
                            releer = CONNECTION_ID()
      WHERE cod_agencia = p_agencia AND nro_ticket = p_nro;
   END IF;
+END$$
+
+-- A line of today or later written by another account than the terminals' (the administrator's
+-- loads): the ticket's row counts it (p_monto 0 for an annulled one), made when there is none, so a
+-- ticket with lines of today or later always has its row and a terminal never counts them from its own
+-- view (an older one, or one that shows work not committed).
+CREATE OR REPLACE PROCEDURE b_suma_ticket_cargar(IN p_agencia VARCHAR(10), IN p_nro BIGINT UNSIGNED, IN p_fecha DATE,
+                                                 IN p_monto DECIMAL(14,2))
+  MODIFIES SQL DATA
+BEGIN
+  INSERT INTO suma_ticket (cod_agencia, nro_ticket, fecha, suma, gen) VALUES (p_agencia, p_nro, p_fecha, p_monto, UUID_SHORT())
+  ON DUPLICATE KEY UPDATE suma = suma + p_monto, version = version + 1;
 END$$
 
 -- A line of today or later that leaves (p_signo -1) or enters (1) the valid ones by a change or a

@@ -85,11 +85,20 @@ END$$
 CREATE OR REPLACE TRIGGER ren_tickets_mon_alta AFTER INSERT ON ren_tickets FOR EACH ROW
 BEGIN
   DECLARE v_hoy INT;
+  DECLARE v_terminal TINYINT DEFAULT SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal';
+  IF NOT v_terminal THEN
+    IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
+    -- A line of today or later another account writes (the administrator's loads) is counted in its
+    -- ticket's row of sums as it is written, as a terminal's is by its rule (terminal_reglas.sql): a
+    -- ticket with such lines always has its row, so no terminal counts them from a view of its own.
+    IF TO_DAYS(NEW.fecha) >= @b_mon_hoy THEN
+      CALL b_suma_ticket_cargar(NEW.cod_agencia, NEW.nro_ticket, NEW.fecha, IF(NEW.anulado = 'N', NEW.monto, 0));
+    END IF;
+  END IF;
   IF NEW.anulado = 'N' AND NEW.valida = 1 AND NEW.tipo IN (1, 2, 3, 8, 9, 10, 11, 15) THEN
-    IF SUBSTRING_INDEX(USER(), '@', 1) = 'gvb_terminal' THEN
+    IF v_terminal THEN
       SET v_hoy = TO_DAYS(hoy());
     ELSE
-      IF NOT (@b_mon_en <=> NOW(6) + 0) THEN SET @b_mon_hoy = TO_DAYS(hoy()), @b_mon_en = NOW(6) + 0; END IF;
       SET v_hoy = @b_mon_hoy;
     END IF;
     IF TO_DAYS(NEW.fecha) = v_hoy THEN
