@@ -1547,6 +1547,11 @@ TEST_F(Premiun, ANewAgencysFirstSalesAndItsDeletionTakeTurnsWithTheSale) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM venta_agencia WHERE cod_agencia = 'AM'"), "1");
 }
 
+// A terminal is judged on what others committed, whatever isolation level it asks for. Lines loaded
+// by the administrator (counted in their ticket's row as they are written) and an annulment of one of
+// them not committed: a device reading uncommitted work (READ UNCOMMITTED, for its session or its next
+// transaction alone) would count one line, and with the annulment undone the ticket's valid lines
+// would exceed its total. Its ticket waits for the annulment, and meets both lines.
 TEST_F(Premiun, ATerminalReadingUncommittedWorkIsJudgedOnWhatWasCommitted) {
     agencyValues();
     const std::string lines = "INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto) VALUES ";
