@@ -9,6 +9,7 @@ INSERT INTO b_rutinas_acceso (rutina, acceso, derechos, cuenta) VALUES
   ('b_terminal_agencia',     'interna', '', ''),
   ('b_suma_ticket_abrir',    'interna', '', ''),
   ('b_suma_ticket_mover',    'interna', '', ''),
+  ('b_suma_ticket_cargar',   'interna', '', ''),
   ('b_suma_ticket_vista',    'interna', '', ''),
   ('b_terminal_historico_ren_tickets', 'interna', '', ''),
   ('b_terminal_premios_agencia', 'interna', '', ''),
