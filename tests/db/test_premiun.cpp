@@ -1603,6 +1603,56 @@ TEST_F(Premiun, ATerminalReadingUncommittedWorkIsJudgedOnWhatWasCommitted) {
     EXPECT_EQ(t.lastError().message, "Las jugadas del ticket suman mas que su total");
 }
 
+// Loads of lines by another account than the terminals' (the administrator's), 2 and 4 at once onto
+// the same tickets, each in one transaction: every ticket's row of sums ends equal to its valid lines of
+// today, as the same loads one after the other leave it.
+TEST_F(Premiun, LoadsOfLinesAtOnceCountAsInTurn) {
+    agencyValues();
+    int round = 0;
+    for (const int writers : {2, 4}) {
+        std::string seen[2];
+        for (const bool atOnce : {false, true}) {
+            const int base = 7700 + 100 * ++round;
+            std::vector<std::unique_ptr<gvb::db::Connection>> c;
+            for (int i = 0; i < writers; ++i) {
+                c.push_back(std::make_unique<gvb::db::Connection>());
+                ASSERT_TRUE(c.back()->connect(db().adminParams()));
+            }
+            std::atomic<int> failed{0};
+            auto load = [&](int i) {
+                auto& k = *c[static_cast<std::size_t>(i)];
+                std::string values;
+                for (int t = 0; t < 4; ++t)
+                    values += std::string(values.empty() ? "" : ", ") + "(" + std::to_string(base + t) +
+                              ", 'A1', '2026-12-14', 'TERMINAL', '" + std::to_string(10 * i + t) + "', 1.00, '" +
+                              (t == i % 4 ? "S" : "N") + "')";
+                if (!(k.execute("START TRANSACTION") &&
+                      k.execute("INSERT INTO ren_tickets (nro_ticket, cod_agencia, fecha, cod_loteria, numero, monto, "
+                                "anulado) VALUES " +
+                                values) &&
+                      k.execute("COMMIT")))
+                    ++failed;
+            };
+            if (atOnce) {
+                std::vector<std::thread> threads;
+                for (int i = 0; i < writers; ++i) threads.emplace_back(load, i);
+                for (auto& th : threads) th.join();
+            } else {
+                for (int i = 0; i < writers; ++i) load(i);
+            }
+            EXPECT_EQ(failed.load(), 0);
+            const std::string b = std::to_string(base), range = " BETWEEN " + b + " AND " + std::to_string(base + 99);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM suma_ticket s WHERE s.cod_agencia = 'A1' AND s.nro_ticket" + range +
+                             " AND s.suma <> (SELECT IFNULL(SUM(monto), 0) FROM ren_tickets r WHERE r.cod_agencia = "
+                             "'A1' AND r.nro_ticket = s.nro_ticket AND r.anulado = 'N')"),
+                      "0");
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM suma_ticket WHERE cod_agencia = 'A1' AND nro_ticket" + range), "4");
+            seen[atOnce ? 1 : 0] = a1Numbers(base);
+        }
+        EXPECT_EQ(seen[1], seen[0]) << writers << " loads";
+    }
+}
+
 // The console's annulment of a ticket and a device annulling the same ticket's lines at once: the
 // console takes the agency's sales lock before the ticket, as the terminals do, so it waits for the
 // device and then finds the ticket annulled, never a deadlock.
