@@ -3,6 +3,7 @@
 #include "platform/base/InflaterBackends.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -247,7 +248,8 @@ private:
 
 ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces, bool keptThread)
     : in_(std::move(in)), piece_(std::max<std::size_t>(piece, 1)), pieces_(std::max<std::size_t>(pieces, 2)) {
-    ring_ = RingPool::take(piece_ * pieces_, ringBytes_);
+    stride_ = kRoomBefore + piece_ + kRoomAfter;
+    ring_ = RingPool::take(stride_ * pieces_, ringBytes_);
     if (!ring_) ring_.reset(new std::uint8_t[ringBytes_]);   // not cleared: a page is first touched by inflating
     sizes_.assign(pieces_, 0);
     running_ = true;
@@ -285,7 +287,7 @@ void ReadAhead::run() {
             if (stop_) return;
         }
         // The piece at tail_ is the thread's alone until it is counted in filled_.
-        std::uint8_t* to = ring_.get() + tail_ * piece_;
+        std::uint8_t* to = pieceAt(tail_);
         std::size_t got = 0;
         EntryReader::Status s;
         std::exception_ptr error;
@@ -301,11 +303,12 @@ void ReadAhead::run() {
             if (more) {
                 sizes_[tail_] = got;
                 tail_ = (tail_ + 1) % pieces_;
-                ++filled_;
+                filledSeen_.store(++filled_, std::memory_order_release);
             } else {
                 ended_ = true;
                 end_ = s;
                 error_ = error;
+                endedSeen_.store(true, std::memory_order_release);
             }
         }
         ready_.notify_one();
@@ -327,18 +330,58 @@ EntryReader::Status ReadAhead::read(std::uint8_t* out, std::size_t room, std::si
     // A piece counted in filled_ is the caller's alone until it gives it back.
     const std::size_t left = sizes_[head_] - offset_;
     got = std::min(room, left);
-    if (got > 0) std::memcpy(out, ring_.get() + head_ * piece_ + offset_, got);
+    if (got > 0) std::memcpy(out, pieceAt(head_) + offset_, got);
     offset_ += got;
     if (got == left) {
         head_ = (head_ + 1) % pieces_;
         offset_ = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            --filled_;
+            filledSeen_.store(--filled_, std::memory_order_release);
         }
         free_.notify_one();
     }
     return EntryReader::Status::Ok;
+}
+
+EntryReader::Status ReadAhead::take(std::uint8_t*& piece, std::size_t& got) {
+    piece = nullptr;
+    got = 0;
+    // A caller that reads faster than the thread inflates waits for nearly every piece. It looks
+    // again for a while before it sleeps: a sleeping thread is woken some tens of microseconds after
+    // the piece is done, piece after piece. Yielding, it leaves the core to the inflating thread
+    // where the two share one.
+    if (filledSeen_.load(std::memory_order_acquire) <= held_ && !endedSeen_.load(std::memory_order_acquire)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+        while (filledSeen_.load(std::memory_order_acquire) <= held_ && !endedSeen_.load(std::memory_order_acquire) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return filled_ > held_ || ended_; });
+        if (filled_ == held_) {
+            if (error_) std::rethrow_exception(error_);
+            return end_;
+        }
+    }
+    // Counted in filled_, the piece is the caller's alone until release().
+    const std::size_t at = (head_ + held_) % pieces_;
+    piece = pieceAt(at);
+    got = sizes_[at];
+    ++held_;
+    return EntryReader::Status::Ok;
+}
+
+void ReadAhead::release() {
+    if (held_ == 0) return;
+    head_ = (head_ + 1) % pieces_;
+    --held_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        filledSeen_.store(--filled_, std::memory_order_release);
+    }
+    free_.notify_one();
 }
 
 }   // namespace gvb::inflate

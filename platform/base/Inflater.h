@@ -20,6 +20,7 @@
 // A large entry whose reader does real work on each piece (the sheet reader's XML) is read through
 // ReadAhead: an entry reader run on a thread of its own, a few pieces ahead of the caller, so
 // inflating and reading overlap and the caller waits for the larger of the two, not their sum.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,15 @@ public:
     // Whether a thread of its own inflates (false where none could start).
     bool threaded() const { return threaded_; }
 
+    // In place of read(), on a threaded reader: the next piece where it lies in the ring. Its bytes,
+    // kRoomBefore bytes before them and kRoomAfter after them are the caller's to read and write until
+    // it gives the piece back (release(), oldest first); it takes a piece holding at most one (two at once while it copies
+    // what it has not read out of the older). `got` 0 at the
+    // entry's end, or the fault, as read() answers them.
+    static constexpr std::size_t kRoomBefore = 4096, kRoomAfter = 64;
+    EntryReader::Status take(std::uint8_t*& piece, std::size_t& got);
+    void release();
+
 private:
     void run();
 
@@ -127,13 +137,19 @@ private:
     std::size_t ringBytes_ = 0;           // the ring's own size (a kept ring may be larger than asked)
     std::vector<std::size_t> sizes_;      // bytes in each piece of the ring
     std::size_t head_ = 0, offset_ = 0;   // the caller's piece and how much of it it took
-    std::size_t tail_ = 0;                // the thread's next piece
+    std::size_t held_ = 0;                // pieces take() handed out from head_ on and not given back
+    std::size_t stride_ = 0;              // from one piece to the next in the ring, the room around it counted
+    std::uint8_t* pieceAt(std::size_t i) const { return ring_.get() + i * stride_ + kRoomBefore; }
+    std::size_t tail_ = 0;   // the thread's next piece
     // Shared, under mutex_: pieces ready, the stream's end or fault after them, a stop asked, whether
     // the thread still holds the object.
     std::mutex mutex_;
     std::condition_variable ready_, free_, letGo_;
     std::size_t filled_ = 0;
     bool ended_ = false, stop_ = false, running_ = false;
+    // filled_ and ended_ as last set, read by take() without the lock while it looks for a piece.
+    std::atomic<std::size_t> filledSeen_{0};
+    std::atomic<bool> endedSeen_{false};
     EntryReader::Status end_ = EntryReader::Status::Ok;
     std::exception_ptr error_;
     bool threaded_ = false;

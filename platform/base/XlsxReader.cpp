@@ -36,17 +36,14 @@ constexpr std::size_t kTokenRoom = 4096;      // what a token cut by the end of 
 constexpr std::streamoff kWholeFileBytes = 8 << 20;
 
 // A streamed sheet's XML from this size on inflates on a thread of its own (one kept for the process)
-// while the reading thread reads it, a few pieces ahead. On a sheet of 1 MB (2,000 lines of a day's
-// import) that takes a fifth off the preview, in pieces of 64 kB (the reading starts after the first
-// 64 kB instead of after a quarter of the sheet). A sheet from kLargeAhead on goes in pieces of the XML
-// reader's chunk, four ahead: its reading is slower than its inflating, so the inflating thread waits
-// for a free piece and is woken for each; pieces of 64 kB (four times as many wakes) were no faster on
-// a sheet of 30 MB, nor was a kept thread (a thread of its own per sheet measured some 5 % faster at a
-// low load average, the thread's start being nothing beside 20 ms of reading). Below kAheadFrom a piece's hand-over (a wake of the other thread, some tens of
-// microseconds on a virtual machine) would weigh about what the overlap saves.
+// while the reading thread reads the pieces where they lie in the ring. The ring's 256 kB stay within
+// a core's second-level cache: with pieces of 256 kB four ahead the inflating thread wrote to memory
+// the reading thread had just read, and inflated a sheet of 30 MB in some 35 ms instead of the 19 ms it
+// takes alone (the preview 38 ms against 32 with pieces of 32 kB); on a sheet of 1 MB pieces of 64 kB
+// were slower too. A thread started for each large sheet instead of a kept one was no faster. Below
+// kAheadFrom a piece's hand-over would weigh about what the overlap saves.
 constexpr std::uint64_t kAheadFrom = 256u << 10;
-constexpr std::uint64_t kLargeAhead = 4u << 20;
-constexpr std::size_t kAheadPiece = 64u << 10;
+constexpr std::size_t kAheadPiece = 32u << 10;
 constexpr std::size_t kAheadPieces = 8;
 constexpr std::size_t kMaxDepth = 256;
 
@@ -526,6 +523,13 @@ public:
     // of its own size.
     XmlPull(Source source, std::string part, std::uint64_t chunk = kChunk)
         : source_(std::move(source)), part_(std::move(part)), chunk_(chunkFor(chunk)) {}
+    // Pieces read where they lie (a read-ahead ring): take gives the next one (0 at the end; a fault
+    // throws), with inflate::ReadAhead's room before and after it; release gives back the oldest taken.
+    struct Pieces {
+        std::function<std::size_t(char*&)> take;
+        std::function<void()> release;
+    };
+    XmlPull(Pieces pieces, std::string part) : part_(std::move(part)), chunk_(kChunk), pieces_(std::move(pieces)) {}
     // The bytes asked of the source at a time for a chunk of that size.
     static std::size_t chunkFor(std::uint64_t chunk) {
         return static_cast<std::size_t>(std::clamp<std::uint64_t>(chunk, 1, kChunk));
@@ -547,18 +551,18 @@ public:
                 if (!frames_.empty()) fail("fin inesperado");
                 return kind_ = Eof;
             }
-            if (buf_.data()[pos_] != '<') return readText();
+            if (base_[pos_] != '<') return readText();
             if (!ensure(2)) fail("fin inesperado");
-            const char c = buf_.data()[pos_ + 1];
+            const char c = base_[pos_ + 1];
             if (c == '/') return readEnd();
             if (c == '?') { skipPast("?>"); continue; }
             if (c == '!') {
                 if (!ensure(4)) fail("fin inesperado");
-                if (std::memcmp(buf_.data() + pos_, "<!--", 4) == 0) {
+                if (std::memcmp(base_ + pos_, "<!--", 4) == 0) {
                     skipPast("-->");
                     continue;
                 }
-                if (ensure(9) && std::memcmp(buf_.data() + pos_, "<![CDATA[", 9) == 0) return readCdata();
+                if (ensure(9) && std::memcmp(base_ + pos_, "<![CDATA[", 9) == 0) return readCdata();
                 fail("declaración no admitida");
             }
             return readStart();
@@ -598,8 +602,8 @@ public:
     bool simpleCell(SimpleCell& out) {
         if (pendingEnd_) return false;
         dropPopped();
-        const char* const b = buf_.data() + pos_;
-        const char* const e = buf_.data() + end_;
+        const char* const b = base_ + pos_;
+        const char* const e = base_ + end_;
         if (e - b < 4 || b[0] != '<' || b[1] != 'c') return false;
         out.r.reset();
         out.t.reset();
@@ -694,8 +698,8 @@ public:
     [[gnu::always_inline]] bool commonCell(CommonCell& out, const RowDigits& row) {
         if (pendingEnd_) return false;
         dropPopped();
-        const char* const b = buf_.data() + pos_;
-        const char* const e = buf_.data() + end_;
+        const char* const b = base_ + pos_;
+        const char* const e = base_ + end_;
         // Each loop below stops at the NUL after the bytes at the latest.
         if (e - b < 12 || std::memcmp(b, "<c r=\"", 6) != 0) return false;
         const char* p = b + 6;
@@ -782,8 +786,8 @@ public:
         if (pendingEnd_) return false;
         dropPopped();
         if (frames_.empty()) return false;   // outside the table: left to the tokens' checks
-        const char* const b = buf_.data() + pos_;
-        const char* const e = buf_.data() + end_;
+        const char* const b = base_ + pos_;
+        const char* const e = base_ + end_;
         if (e - b < 15 || std::memcmp(b, "<si><t", 6) != 0) return false;
         bool emptyText = false;
         const char* p = plainTag(b + 6, e, textAttrs_, emptyText);
@@ -799,8 +803,8 @@ public:
     bool plainStart(std::string_view name, El el) {
         if (pendingEnd_) return false;
         dropPopped();
-        const char* const b = buf_.data() + pos_;
-        const char* const e = buf_.data() + end_;
+        const char* const b = base_ + pos_;
+        const char* const e = base_ + end_;
         const std::size_t n = name.size();
         if (static_cast<std::size_t>(e - b) < n + 2 || b[0] != '<' || std::memcmp(b + 1, name.data(), n) != 0) return false;
         bool selfClosing = false;
@@ -818,8 +822,8 @@ public:
     bool plainRow(std::string_view& r) {
         if (pendingEnd_) return false;
         dropPopped();
-        const char* const b = buf_.data() + pos_;
-        const char* const e = buf_.data() + end_;
+        const char* const b = base_ + pos_;
+        const char* const e = base_ + end_;
         if (e - b < 11 || std::memcmp(b, "<row r=\"", 8) != 0 || frames_.size() >= kMaxDepth) return false;
         const char* p = b + 8;
         const char* const digits = p;
@@ -849,12 +853,22 @@ public:
             if (sameText(tagAttrs_.at[i].local(), local)) return tagAttrs_.at[i].value;
         return std::nullopt;
     }
+    // The bytes from the reading position to the end of those read (a NUL and a word of room follow
+    // them), for a caller that reads a run of plain cells itself and then skips them; none while an
+    // end tag is pending.
+    std::pair<const char*, const char*> plainBytes() {
+        if (pendingEnd_) return {nullptr, nullptr};
+        dropPopped();
+        return {base_ + pos_, base_ + end_};
+    }
+    void skip(std::size_t n) { pos_ += n; }
+
     // The end tag </name> of the innermost open element, when it is one of that name and sits
     // exactly at the reading position; the element is closed at once. False otherwise.
     bool plainEnd(std::string_view name, El el) {
         if (pendingEnd_) return false;
         dropPopped();
-        const char* const b = buf_.data() + pos_;
+        const char* const b = base_ + pos_;
         const std::size_t n = name.size();
         if (frames_.empty() || frames_.back().el != el || end_ - pos_ < n + 3 || b[0] != '<' || b[1] != '/' ||
             std::memcmp(b + 2, name.data(), n) != 0 || b[2 + n] != '>')
@@ -967,33 +981,71 @@ private:
         return true;
     }
     void refill() {
+        if (pieces_.take) return refillInPlace();
         if (pos_ > 0) {
-            std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+            std::memmove(base_, base_ + pos_, end_ - pos_);
             end_ -= pos_;
             pos_ = 0;
         }
         if (end_ > kMaxToken) fail("elemento demasiado grande");
         // Room for a chunk and the NUL after the bytes; the storage grows only when a long token
         // needs more, and is never cleared: a page of it is first touched by the bytes read into it.
-        if (buf_.size < end_ + chunk_ + 1 + kWord) {
-            // Room at first for a chunk and the start of a token it cut (a few kB); a longer
-            // token doubles it. A word after the NUL lets textStop read whole words.
-            const std::size_t size = buf_.size == 0 ? end_ + chunk_ + 1 + kWord + kTokenRoom
-                                                    : std::max(end_ + chunk_ + 1 + kWord, 2 * buf_.size);
+        if (buf_.size < end_ + chunk_ + 1 + kWord) ownRoom(end_ + chunk_ + 1 + kWord);
+        const std::size_t got = source_(base_ + end_, chunk_);
+        end_ += got;
+        base_[end_] = '\0';
+        if (got == 0) eof_ = true;
+    }
+    // The reader's own buffer made at least `need` bytes long, holding the `keep` bytes at `from`
+    // (within it or elsewhere) at its start. Room at first for the start of a token a chunk cut (a few
+    // kB); a longer token doubles it. A word after the NUL lets textStop read whole words.
+    void ownRoom(std::size_t need, const char* from = nullptr, std::size_t keep = 0) {
+        if (!from) from = base_, keep = end_;
+        if (buf_.size >= need) {
+            std::memmove(buf_.data(), from, keep);   // from may lie within it
+        } else {
+            const std::size_t size = buf_.size == 0 ? need + kTokenRoom : std::max(need, 2 * buf_.size);
             std::unique_ptr<char[]> grown(new char[size]);
-            if (end_ > 0) std::memcpy(grown.get(), buf_.data(), end_);
+            if (keep > 0) std::memcpy(grown.get(), from, keep);
             buf_.bytes = std::move(grown);
             buf_.size = size;
         }
-        const std::size_t got = source_(buf_.data() + end_, chunk_);
-        end_ += got;
-        buf_.data()[end_] = '\0';
-        if (got == 0) eof_ = true;
+        base_ = buf_.data();
+    }
+    // The next piece read where it lies: the bytes not read yet (the start of a token the piece
+    // before cut) go into the room before it, or, when longer than that room, the two are joined
+    // in the reader's own buffer. A piece is given back once nothing of it is needed.
+    void refillInPlace() {
+        const std::size_t left = end_ - pos_;
+        if (left > kMaxToken) fail("elemento demasiado grande");
+        char* piece = nullptr;
+        const std::size_t got = pieces_.take(piece);
+        if (got == 0) {
+            eof_ = true;
+            return;
+        }
+        const std::size_t older = held_++;
+        if (left <= gvb::inflate::ReadAhead::kRoomBefore) {
+            if (left > 0) std::memcpy(piece - left, base_ + pos_, left);
+            base_ = piece - left;
+        } else {
+            ownRoom(left + got + 1 + kWord, base_ + pos_, left);
+            std::memcpy(base_ + left, piece, got);
+        }
+        pos_ = 0;
+        end_ = left + got;
+        base_[end_] = '\0';
+        for (std::size_t i = 0; i < older; ++i) pieces_.release();
+        held_ -= older;
+        if (base_ == buf_.data()) {
+            pieces_.release();
+            --held_;
+        }
     }
     // Position of `what` at or after pos_ + from, reading more as needed; npos at the end.
     std::size_t find(std::string_view what, std::size_t from) {
         for (;;) {
-            const auto at = std::string_view(buf_.data(), end_).find(what, pos_ + from);
+            const auto at = std::string_view(base_, end_).find(what, pos_ + from);
             if (at != std::string::npos) return at - pos_;
             if (eof_) return std::string::npos;
             from = end_ - pos_ >= what.size() ? end_ - pos_ - what.size() + 1 : 0;
@@ -1004,8 +1056,8 @@ private:
     std::size_t findChar(char c, std::size_t from) {
         for (;;) {
             if (pos_ + from < end_) {
-                const char* at = scanFor(buf_.data() + pos_ + from, end_ - pos_ - from, c);
-                if (at) return static_cast<std::size_t>(at - buf_.data()) - pos_;
+                const char* at = scanFor(base_ + pos_ + from, end_ - pos_ - from, c);
+                if (at) return static_cast<std::size_t>(at - base_) - pos_;
             }
             if (eof_) return std::string::npos;
             from = end_ - pos_;
@@ -1020,7 +1072,7 @@ private:
     Kind readText() {
         std::size_t len = findChar('<', 0);
         if (len == std::string::npos) len = end_ - pos_;
-        const std::string_view raw(buf_.data() + pos_, len);
+        const std::string_view raw(base_ + pos_, len);
         if (scanFor(raw.data(), raw.size(), '&') == nullptr) {
             text_ = raw;
         } else {
@@ -1033,7 +1085,7 @@ private:
     Kind readCdata() {
         const auto at = find("]]>", 9);
         if (at == std::string::npos) fail("fin inesperado");
-        text_ = std::string_view(buf_.data() + pos_ + 9, at - 9);
+        text_ = std::string_view(base_ + pos_ + 9, at - 9);
         pos_ += at + 3;
         return kind_ = Text;
     }
@@ -1063,7 +1115,7 @@ private:
     Kind readEnd() {
         const auto at = findChar('>', 2);
         if (at == std::string::npos) fail("fin inesperado");
-        std::string_view nm(buf_.data() + pos_ + 2, at - 2);
+        std::string_view nm(base_ + pos_ + 2, at - 2);
         while (!nm.empty() && isXmlSpace((nm.back()))) nm.remove_suffix(1);
         if (frames_.empty()) fail("etiquetas sin pareja");
         const Frame& f = frames_.back();
@@ -1078,7 +1130,7 @@ private:
         std::size_t gt = findChar('>', 1);
         for (;;) {
             if (gt == std::string::npos) fail("fin inesperado");
-            const char* b = buf_.data() + pos_;
+            const char* b = base_ + pos_;
             std::size_t end = gt;
             const bool selfClosing = end > 1 && b[end - 1] == '/';
             if (selfClosing) --end;
@@ -1141,7 +1193,10 @@ private:
         std::size_t size = 0;
         char* data() const { return bytes.get(); }
     };
-    Buffer buf_;   // the bytes read are [0, end_), a NUL after them
+    Buffer buf_;   // the reader's own bytes, when not read in place
+    Pieces pieces_;
+    std::size_t held_ = 0;   // pieces taken and not given back
+    char* base_ = nullptr;   // the bytes read are [base_, base_ + end_), a NUL after them: in buf_ or in a piece
     std::size_t end_ = 0;
     std::size_t pos_ = 0;
     bool eof_ = false;
@@ -1408,16 +1463,18 @@ struct RowSink {
 // Only what each cell shows, appended to a ShownCells.
 struct ShownSink {
     static constexpr bool kNumbers = false;   // a Number's double only where its text does not show it
-    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()) {
+    explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()), textEnd(to.text.size()) {
         into.amounts.resize(cells, ShownCells::kNoAmount);
     }
     ShownCells& into;
     std::uint32_t row = 0;
-    bool started = false;    // the row has its line
-    std::size_t cells = 0;   // of into.cells and into.amounts, which hold room beyond them until finish()
+    bool started = false;      // the row has its line
+    std::size_t cells = 0;     // of into.cells and into.amounts, which hold room beyond them until finish()
+    std::size_t textEnd = 0;   // of into.text, which holds room beyond it until finish()
     void finish() {
         into.cells.resize(cells);
         into.amounts.resize(cells);
+        into.text.resize(textEnd);
     }
     std::string decoded, scratch;
     void beginRow(std::uint32_t r) {
@@ -1440,13 +1497,17 @@ struct ShownSink {
                 into.lines.push_back({row, static_cast<std::uint32_t>(cells)});
                 started = true;
             }
-            into.text.append(show);
+            // Into room made beforehand, a few texts at a time (an append checks and grows the
+            // string for each of them).
+            if (into.text.size() - textEnd < show.size()) into.text.resize(textEnd + show.size() + 65536);
+            std::memcpy(into.text.data() + textEnd, show.data(), show.size());
+            textEnd += show.size();
             // Made whole in registers and stored at once into room made beforehand: set in place by
             // push_back, its bit fields were read back from the vector's fresh memory first.
             ShownCells::Cell c{};
             c.column = column;
             c.written = kind == CellKind::Text;
-            c.end = static_cast<std::uint32_t>(into.text.size());
+            c.end = static_cast<std::uint32_t>(textEnd);
             if (cells == into.cells.size()) {
                 into.cells.resize(cells + 4096);
                 into.amounts.resize(cells + 4096);
@@ -1469,7 +1530,7 @@ struct ShownSink {
         return scratch;
     }
     bool endRow() {
-        into.over = into.lines.size() > into.maxLines || cells > into.maxCells || into.text.size() > into.maxText;
+        into.over = into.lines.size() > into.maxLines || cells > into.maxCells || textEnd > into.maxText;
         return !into.over;
     }
 };
@@ -1539,12 +1600,10 @@ struct Workbook::Impl {
                 throw Error(Error::Encrypted, "el libro está protegido con contraseña");
             corrupt("no se pudo descomprimir " + part);
         }
-        std::size_t inflate(char* out, std::size_t n) {
+        void checked(gvb::inflate::EntryReader::Status status) const {
             using Status = gvb::inflate::EntryReader::Status;
-            std::size_t got = 0;
-            auto* to = reinterpret_cast<std::uint8_t*>(out);
-            switch (ahead ? ahead->read(to, n, got) : inflating->read(to, n, got)) {
-            case Status::Ok: return got;
+            switch (status) {
+            case Status::Ok: return;
             case Status::ReadFailed: failed();
             case Status::Damaged: corrupt("no se pudo descomprimir " + part);
             case Status::Truncated: corrupt(part + " incompleto");
@@ -1552,6 +1611,18 @@ struct Workbook::Impl {
             case Status::WrongCrc: corrupt(part + ": suma de control errónea");
             }
             corrupt("no se pudo descomprimir " + part);
+        }
+        std::size_t inflate(char* out, std::size_t n) {
+            std::size_t got = 0;
+            auto* to = reinterpret_cast<std::uint8_t*>(out);
+            checked(ahead ? ahead->read(to, n, got) : inflating->read(to, n, got));
+            return got;
+        }
+        std::size_t counted(std::size_t got) {
+            done += static_cast<std::uint64_t>(got);
+            if (done > declared) corrupt(part + " es más largo de lo declarado");
+            if (done > limit) tooLarge(part);
+            return got;
         }
         std::size_t read(char* out, std::size_t n) {
             std::size_t got;
@@ -1562,15 +1633,24 @@ struct Workbook::Impl {
                 if (raw < 0) failed();
                 got = static_cast<std::size_t>(raw);
             }
-            done += static_cast<std::uint64_t>(got);
-            if (done > declared) corrupt(part + " es más largo de lo declarado");
-            if (done > limit) tooLarge(part);
-            return got;
+            return counted(got);
+        }
+        // Inflated ahead on a thread: the XML reader reads the ring's pieces where they lie.
+        bool inPlace() const { return ahead && ahead->threaded(); }
+        XmlPull::Pieces pieces() {
+            return {[this](char*& piece) {
+                        std::uint8_t* p = nullptr;
+                        std::size_t got = 0;
+                        checked(ahead->take(p, got));
+                        piece = reinterpret_cast<char*>(p);
+                        return counted(got);
+                    },
+                    [this] { ahead->release(); }};
         }
     };
 
     // ahead: a deflated entry of kAheadFrom bytes or more is inflated on a thread of its own, in
-    // pieces of kAheadPiece bytes (a large one in pieces of the XML reader's chunk), while the caller reads.
+    // pieces of kAheadPiece bytes, while the caller reads.
     std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false) const {
         const zip_int64_t idx = locate(part);
         if (idx < 0) corrupt("falta " + part);
@@ -1601,10 +1681,7 @@ struct Workbook::Impl {
             std::optional<std::uint32_t> crc;
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
-            if (ahead && readAhead && st.size >= kLargeAhead)
-                e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), XmlPull::chunkFor(st.size + 1),
-                                                                     4, false);
-            else if (ahead && readAhead && st.size >= kAheadFrom)
+            if (ahead && readAhead && st.size >= kAheadFrom)
                 e->ahead = std::make_unique<gvb::inflate::ReadAhead>(std::move(e->inflating), kAheadPiece, kAheadPieces);
         }
         return e;
@@ -1772,6 +1849,78 @@ struct Workbook::Impl {
         }
     }
 
+    // A run of the cells spreadsheet programs write for a text or a number, read in one loop while
+    // they keep exactly this form: <c r="B7" s="0" t="n"><v>12.5</v></c> (a style of one digit that is
+    // not a date's, t "n" or "s", the reference's row the open row's, a value without blanks that
+    // reads as a plain number or a shared string's index). Each cell reaches the sink as finishCell
+    // would hand it; the first that differs in any way, or would break a limit or the order of the
+    // columns, is left where it is for the general reading, with every check and message of its own.
+    // Returns the run's first column (0: nothing read); lastCol, cells and textBytes follow the run.
+    template <typename Sink>
+    [[gnu::always_inline]] std::uint32_t plainCellRun(XmlPull& x, Sink& sink, const RowDigits& row, std::uint32_t& lastCol,
+                                                      std::uint64_t& cells, std::uint64_t& textBytes,
+                                                      std::uint64_t maxCells) const {
+        const auto [b, e] = x.plainBytes();
+        if (!b) return 0;
+        // "<c r=\"" and the sixteen bytes from the reference's quote on, " s="0" t="n"><v>, with the
+        // style's digit and the type's letter masked out.
+        static constexpr std::uint64_t kOpenMask = 0xFFFFFFFFFFFFull;
+        const std::uint64_t open = words::load("<c r=\"\0\0") & kOpenMask;
+        const std::uint64_t tagA = words::load(" s=\"0\" t=") & ~(std::uint64_t{0xFF} << 32);
+        const std::uint64_t tagB = words::load("=\"n\"><v>") & ~(std::uint64_t{0xFF} << 16);
+        const std::uint64_t close = words::load("</v></c>");
+        std::uint32_t first = 0, col = lastCol;
+        const char* p = b;
+        // Room for a whole cell of this form with a long value; a longer one is left to the general reading.
+        while (e - p >= 96 && (words::load(p) & kOpenMask) == open) {
+            const char* q = p + 6;
+            std::uint32_t column = 0;
+            for (int i = 0; i < 3 && static_cast<unsigned char>(*q - 'A') < 26; ++i, ++q)
+                column = column * 26 + static_cast<std::uint32_t>(*q - 'A' + 1);
+            if (column == 0 || column > kMaxColumn || column <= col || !row.at(q)) break;
+            q += row.digits + 1;
+            const std::uint64_t wa = words::load(q), wb = words::load(q + 8);
+            if ((wa & ~(std::uint64_t{0xFF} << 32)) != tagA || (wb & ~(std::uint64_t{0xFF} << 16)) != tagB) break;
+            const auto styleDigit = static_cast<unsigned char>(q[4] - '0');
+            const char t = q[10];
+            if (styleDigit >= 10 || (t != 'n' && t != 's')) break;
+            if (styleDigit > 0 && styleDigit < dateStyle.size() && dateStyle[styleDigit]) break;
+            const char* const v = q + 16;
+            const char* const vEnd = textStop(v);
+            if (vEnd == v || vEnd > e - 8 || words::load(vEnd) != close) break;
+            if (static_cast<unsigned char>(*v) <= ' ' || static_cast<unsigned char>(vEnd[-1]) <= ' ') break;
+            std::string_view text;
+            CellKind kind;
+            bool shown = false;
+            std::int64_t millionths = ShownCells::kNoAmount;
+            if (t == 's') {
+                if (vEnd - v > 10) break;
+                std::uint64_t idx = 0;
+                const char* d = v;
+                for (; d < vEnd && static_cast<unsigned char>(*d - '0') < 10; ++d)
+                    idx = idx * 10 + static_cast<unsigned>(*d - '0');
+                if (d != vEnd || idx >= sharedEnds.size()) break;
+                kind = CellKind::Text;
+                text = sharedString(static_cast<std::size_t>(idx));
+            } else {
+                const char* const from = v + (*v == '+' ? 1 : 0);
+                if (!plainForm(from, vEnd, shown, millionths)) break;
+                kind = CellKind::Number;
+                text = std::string_view(from, static_cast<std::size_t>(vEnd - from));
+            }
+            if (cells + 1 > maxCells || textBytes + text.size() > limits.maxTextBytes) break;
+            ++cells;
+            textBytes += sink.cell(column, kind, 0, shown, text, false, millionths);
+            if (first == 0) first = column;
+            col = column;
+            p = vEnd + 8;
+        }
+        if (p == b) return 0;
+        x.skip(static_cast<std::size_t>(p - b));
+        lastCol = col;
+        return first;
+    }
+
     // keepAll: the caller keeps every row (read), so the cell and text limits count the whole sheet;
     // otherwise only the text of one row counts. The sink takes each cell that holds a value as it
     // is read (RowSink: into a Row for the caller; ShownSink: only the text it shows).
@@ -1789,7 +1938,8 @@ struct Workbook::Impl {
         // inflating, so the overlap could save little, and measured none (100,000 rows kept: 0.31 to
         // 0.45 s of wall time with the inflating beside it, 0.29 to 0.37 s without).
         auto e = openEntry(se.part, limits.maxSheetBytes, !keepAll);
-        XmlPull x([&](char* b, std::size_t n) { return e->read(b, n); }, se.part, e->declared + 1);
+        XmlPull x = e->inPlace() ? XmlPull(e->pieces(), se.part)
+                                 : XmlPull([&](char* b, std::size_t n) { return e->read(b, n); }, se.part, e->declared + 1);
 
         auto widen = [&](std::uint32_t r, std::uint32_t c) {
             if (used.empty()) {
@@ -1982,6 +2132,14 @@ struct Workbook::Impl {
         while (!stopped) {
             // Rows and cells in their plain forms at once; anything else goes through the tokens below.
             if (inRow && !inCell && x.depth() == rowDepth) {
+                if constexpr (!Sink::kNumbers) {
+                    if (const std::size_t n = plainCellRun(x, sink, rowDigits, lastCol, cells, textBytes, maxCells)) {
+                        cellCol = lastCol;
+                        if (rowFirstCol == 0) rowFirstCol = n;
+                        rowLastCol = lastCol;
+                        continue;
+                    }
+                }
                 if (x.commonCell(common, rowDigits)) {
                     if (common.row != lastRow) badRef(common.ref);
                     placeCell(common.column);

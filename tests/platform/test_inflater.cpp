@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -289,6 +290,30 @@ TEST(Inflater, ReadAheadAnswersAsTheEntryReader) {
             ReadAhead ahead(reader(), kPiece);
             EXPECT_TRUE(ahead.threaded());
             EXPECT_TRUE(answers(ahead, kPiece) == inTurn) << "pieces differ";
+            {
+                // Taken where they lie, the same pieces: the one before still held while the next is
+                // taken, and the room around each written over while the thread inflates further.
+                struct InPlace {
+                    ReadAhead& in;
+                    bool holding = false;
+                    Status read(std::uint8_t* out, std::size_t, std::size_t& got) {
+                        std::uint8_t* piece = nullptr;
+                        const Status st = in.take(piece, got);
+                        if (st == Status::Ok && got > 0) {
+                            std::memset(piece - ReadAhead::kRoomBefore, 'b', ReadAhead::kRoomBefore);
+                            std::memset(piece + got, 'a', ReadAhead::kRoomAfter);
+                            std::this_thread::yield();
+                            std::memcpy(out, piece, got);
+                            if (holding) in.release();
+                            holding = true;
+                        }
+                        return st;
+                    }
+                };
+                ReadAhead taken(reader(), kPiece, 3);
+                InPlace inPlace{taken};
+                EXPECT_TRUE(answers(inPlace, kPiece) == inTurn) << "pieces taken in place differ";
+            }
             if (c.failAt >= 0) {
                 // Bites smaller than a piece: the same bytes, the same last answer.
                 ReadAhead bitten(reader(), kPiece);

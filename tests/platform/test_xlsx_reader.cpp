@@ -381,24 +381,10 @@ TEST(XlsxReader, Dates1904AreReadIn1900Serials) {
     EXPECT_EQ(display(d, 1, 2), "43894") << "plain numbers are not shifted";
 }
 
-// What gatherShown keeps is what each cell displays, cell for cell, as the rows a stream hands over
-// give it: every kind, numbers stored in every form (only some show as stored), texts with escapes,
-// cells that show nothing and styled empty cells; the same used range; and it stops at the row
-// that brings more than its limits.
-TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
-    std::string rows =
-        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c><c r="D1" s="4"/></row>)"
-        R"(<row r="2"><c r="A2"><v>2500.75</v></c><c r="B2"><v>-1.5E-3</v></c><c r="C2"><v>123456789012</v></c><c r="D2"><v>0.1</v></c></row>)"
-        R"(<row r="3"><c r="A3" t="b"><v>1</v></c><c r="B3" t="e"><v>#DIV/0!</v></c><c r="C3" t="inlineStr"><is><r><t>en </t></r><r><t>línea</t></r></is></c>)"
-        R"(<c r="D3" t="str"><f>A1&amp;"x"</f><v>007x</v></c><c r="E3"><f>SUM(A2:B2)</f><v>2500.7485</v></c><c r="F3"><f>NOW()</f></c></row>)"
-        R"(<row r="4"><c r="A4" s="1"><v>45356</v></c><c r="B4" s="2"><v>45356.5</v></c><c r="C4" s="3"><v>45356</v></c>)"
-        R"(<c r="D4" t="d"><v>2024-03-05T14:30:00</v></c><c r="E4" s="1"><v>0.75</v></c></row>)"
-        R"(<row r="5" s="4"><c r="B5" s="4"/><c r="C5" t="inlineStr"><is><t></t></is></c></row>)"
-        R"(<row r="7"><c r="B7"><v>1.50</v></c><c r="C7"><v>007</v></c><c r="D7"><v>+12</v></c><c r="E7"><v>-0</v></c>)"
-        R"(<c r="F7"><v>0.0001</v></c><c r="G7"><v>12345678901234567</v></c><c r="H7"><v>1234567890.123456</v></c>)"
-        R"(<c r="I7"><v>1E+20</v></c><c r="J7"><v>-12.5</v></c><c r="K7"><v> 3 </v></c><c r="L7"><v>0</v></c></row>)"
-        R"(<row r="8"><c r="A8" t="inlineStr"><is><t>a_x0009_b</t></is></c><c r="B8" t="str"><v>_x00D1_</v></c><c r="C8" t="s"><v>2</v></c></row>)";
-    const auto wb = Workbook::fromMemory(book(rows));
+// What gatherShown keeps of the first sheet, compared cell for cell with what each cell displays as
+// the rows a stream hands over give it, and the same used range; the numbers carried with their exact
+// value, by their shown texts.
+void expectGatheredAsDisplayed(const Workbook& wb, std::vector<std::string>* carried = nullptr) {
     ShownCells want;
     const UsedRange streamed = wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
         bool started = false;
@@ -426,10 +412,8 @@ TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
         EXPECT_EQ(got.lines[i].row, want.lines[i].row);
         EXPECT_EQ(got.lines[i].firstCell, want.lines[i].firstCell);
     }
-    // A number read with its text carries its exact value, the one its shown text spells; the plain
-    // amounts of the sheet (2500.75, 123456789012, -12.5, 0) all carry one.
+    // A number read with its text carries its exact value, the one its shown text spells.
     ASSERT_EQ(got.amounts.size(), got.cells.size());
-    std::vector<std::string> carried;
     for (std::size_t i = 0; i < got.cells.size(); ++i) {
         if (got.amounts[i] == ShownCells::kNoAmount) continue;
         const std::string shown = got.text.substr(i == 0 ? 0 : got.cells[i - 1].end,
@@ -437,16 +421,41 @@ TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
         SCOPED_TRACE(shown);
         EXPECT_FALSE(got.cells[i].written);
         EXPECT_EQ(gvb::Decimal::parse(shown), gvb::Decimal::fromUnits(got.amounts[i], gvb::Decimal::kPlaces));
-        carried.push_back(shown);
+        if (carried) carried->push_back(shown);
     }
-    for (const char* plain : {"2500.75", "123456789012", "-12.5", "0"})
-        EXPECT_NE(std::find(carried.begin(), carried.end(), plain), carried.end()) << plain;
     EXPECT_FALSE(got.over);
     EXPECT_EQ(gathered.firstRow, streamed.firstRow);
     EXPECT_EQ(gathered.lastRow, streamed.lastRow);
     EXPECT_EQ(gathered.firstColumn, streamed.firstColumn);
     EXPECT_EQ(gathered.lastColumn, streamed.lastColumn);
-    EXPECT_NE(want.text.find("1.5"), std::string::npos);   // the case holds numbers shown otherwise than stored
+}
+
+// What gatherShown keeps is what each cell displays, cell for cell, as the rows a stream hands over
+// give it: every kind, numbers stored in every form (only some show as stored), texts with escapes,
+// cells that show nothing and styled empty cells; the same used range; and it stops at the row
+// that brings more than its limits.
+TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
+    std::string rows =
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c><c r="D1" s="4"/></row>)"
+        R"(<row r="2"><c r="A2"><v>2500.75</v></c><c r="B2"><v>-1.5E-3</v></c><c r="C2"><v>123456789012</v></c><c r="D2"><v>0.1</v></c></row>)"
+        R"(<row r="3"><c r="A3" t="b"><v>1</v></c><c r="B3" t="e"><v>#DIV/0!</v></c><c r="C3" t="inlineStr"><is><r><t>en </t></r><r><t>línea</t></r></is></c>)"
+        R"(<c r="D3" t="str"><f>A1&amp;"x"</f><v>007x</v></c><c r="E3"><f>SUM(A2:B2)</f><v>2500.7485</v></c><c r="F3"><f>NOW()</f></c></row>)"
+        R"(<row r="4"><c r="A4" s="1"><v>45356</v></c><c r="B4" s="2"><v>45356.5</v></c><c r="C4" s="3"><v>45356</v></c>)"
+        R"(<c r="D4" t="d"><v>2024-03-05T14:30:00</v></c><c r="E4" s="1"><v>0.75</v></c></row>)"
+        R"(<row r="5" s="4"><c r="B5" s="4"/><c r="C5" t="inlineStr"><is><t></t></is></c></row>)"
+        R"(<row r="7"><c r="B7"><v>1.50</v></c><c r="C7"><v>007</v></c><c r="D7"><v>+12</v></c><c r="E7"><v>-0</v></c>)"
+        R"(<c r="F7"><v>0.0001</v></c><c r="G7"><v>12345678901234567</v></c><c r="H7"><v>1234567890.123456</v></c>)"
+        R"(<c r="I7"><v>1E+20</v></c><c r="J7"><v>-12.5</v></c><c r="K7"><v> 3 </v></c><c r="L7"><v>0</v></c></row>)"
+        R"(<row r="8"><c r="A8" t="inlineStr"><is><t>a_x0009_b</t></is></c><c r="B8" t="str"><v>_x00D1_</v></c><c r="C8" t="s"><v>2</v></c></row>)";
+    const auto wb = Workbook::fromMemory(book(rows));
+    // The plain amounts of the sheet all carry their exact value.
+    std::vector<std::string> carried;
+    expectGatheredAsDisplayed(wb, &carried);
+    for (const char* plain : {"2500.75", "123456789012", "-12.5", "0"})
+        EXPECT_NE(std::find(carried.begin(), carried.end(), plain), carried.end()) << plain;
+    ShownCells all;
+    wb.gatherShown(0, all);
+    EXPECT_NE(all.text.find("1.5"), std::string::npos);   // the case holds numbers shown otherwise than stored
 
     // Past a limit the stream stops at the end of the row that brought too much.
     ShownCells few;
@@ -455,6 +464,76 @@ TEST(XlsxReader, GatheredShownTextsAreWhatEachCellDisplays) {
     EXPECT_TRUE(few.over);
     EXPECT_EQ(few.lines.size(), 3u);
     EXPECT_EQ(stopped.lastRow, 3u);
+}
+
+// The cells spreadsheet programs write for most texts and numbers (<c r="B7" s="0" t="n"><v>12.5</v></c>)
+// are read in a loop of their own. Gathered, they show as every cell displays, in runs and beside
+// cells that leave the form at any point (a date's style, another type, blanks, a number not shown as
+// stored, an empty value, long references); and a wrong one is refused in the same words as anywhere.
+TEST(XlsxReader, CellsOfTheUsualFormShowAndAreRefusedAsAnyOther) {
+    auto usual = [](const std::string& ref, const char* style, const char* type, const std::string& value) {
+        return "<c r=\"" + ref + "\" s=\"" + style + "\" t=\"" + type + "\"><v>" + value + "</v></c>";
+    };
+    std::string rows = "<row r=\"1\">" + usual("A1", "0", "s", "0") + usual("B1", "0", "n", "1054.33") +
+                       usual("C1", "0", "n", "0") + usual("D1", "0", "n", "-12.5") + usual("E1", "0", "s", "2") +
+                       usual("AA1", "0", "n", "1.50") + usual("XFD1", "0", "n", "+7") + "</row>";
+    rows += "<row r=\"2\">" + usual("A2", "0", "n", "1") + usual("B2", "1", "n", "45356") + usual("C2", "0", "b", "1") +
+            usual("D2", "0", "n", " 3 ") + usual("E2", "0", "n", "1E+20") + usual("F2", "0", "n", "12345678901234567") +
+            usual("G2", "0", "s", "1") + usual("H2", "2", "n", "45356.5") + usual("I2", "0", "n", "007") +
+            usual("J2", "0", "n", "0.0001") + usual("K2", "0", "n", "-0") + usual("L2", "0", "n", "") +
+            usual("M2", "0", "n", "2.25") + "</row>";
+    rows += "<row r=\"10\">" + usual("A10", "0", "n", "3") + usual("B10", "3", "n", "45356") + "</row>";
+    std::string wide = "<row r=\"1048576\">";
+    for (int c = 0; c < 60; ++c)
+        wide += usual(columnLetters(static_cast<std::uint32_t>(c * 7 + 1)) + "1048576", "0", c % 3 ? "n" : "s",
+                      c % 3 ? std::to_string(c) + ".5" : "1");
+    rows += wide + "</row>";
+    expectGatheredAsDisplayed(Workbook::fromMemory(book(rows)));
+
+    // Refused alike, gathered or streamed.
+    auto refusal = [](const Workbook& wb, bool gather) -> std::string {
+        try {
+            ShownCells shown;
+            if (gather)
+                wb.gatherShown(0, shown);
+            else
+                wb.forEachRow(0, [](const gvb::xlsx::Row&) { return true; });
+            return "read";
+        } catch (const Error& e) {
+            return std::to_string(e.code()) + ": " + e.what();
+        }
+    };
+    struct Wrong {
+        const char* what;
+        std::string row;
+    };
+    const Wrong wrongs[] = {
+        {"columns out of order", usual("B1", "0", "n", "1") + usual("A1", "0", "n", "2")},
+        {"a column twice", usual("B1", "0", "n", "1") + usual("B1", "0", "n", "2")},
+        {"another row's reference", usual("A1", "0", "n", "1") + usual("B2", "0", "n", "2")},
+        {"no such shared string", usual("A1", "0", "n", "1") + usual("B1", "0", "s", "999")},
+        {"not a number", usual("A1", "0", "n", "1") + usual("B1", "0", "n", "1x")},
+        {"beyond the last column", usual("A1", "0", "n", "1") + usual("XFE1", "0", "n", "2")},
+    };
+    // A row after them, so that the reading buffer holds more than the wrong cells (the loop reads
+    // only cells well within it).
+    const std::string after = "<row r=\"2\">" + std::string(300, ' ') + "</row>";
+    for (const Wrong& w : wrongs) {
+        SCOPED_TRACE(w.what);
+        const auto wb = Workbook::fromMemory(book("<row r=\"1\">" + w.row + "</row>" + after));
+        const std::string streamed = refusal(wb, false);
+        EXPECT_NE(streamed, "read");
+        EXPECT_EQ(refusal(wb, true), streamed);
+    }
+    // A row's text beyond the limit is refused at the cell that brings it.
+    Limits text;
+    text.maxTextBytes = 40;
+    std::string many = "<row r=\"1\">";
+    for (int c = 1; c <= 12; ++c) many += usual(columnLetters(static_cast<std::uint32_t>(c)) + "1", "0", "n", "1234.5");
+    const auto limited = Workbook::fromMemory(book(many + "</row>" + after), text);
+    const std::string streamed = refusal(limited, false);
+    EXPECT_NE(streamed, "read");
+    EXPECT_EQ(refusal(limited, true), streamed);
 }
 
 TEST(XlsxReader, StreamingStopsWhenAsked) {
@@ -643,16 +722,21 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
 // answers as the sheet inflated on the reading thread itself answers: the same rows, or the same
 // error in the same words; and no reading leaves its thread behind or waits on it forever.
 TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
-    // A sheet of some 5 MB (in pieces of the reader's chunk) and one of some 500 kB (in small pieces).
+    // A sheet of some 5 MB and one of some 500 kB, each in many pieces.
     for (const int lines : {60000, 6000}) {
         SCOPED_TRACE(lines);
         std::string rows, broken;
         for (int r = 1; r <= lines; ++r) {
-            const std::string row = "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
-                                    "\" t=\"s\"><v>0</v></c><c r=\"B" + std::to_string(r) + "\"><v>" +
-                                    std::to_string(r * 7919 % 100003) + ".25</v></c></row>";
-            rows += row;
+            // The cells as spreadsheet programs write most of them, and now and then a text longer than
+            // the room the reader keeps before a piece read in place, which pieces then cut.
             const std::string at = std::to_string(r);
+            const std::string row = "<row r=\"" + at + "\"><c r=\"A" + at + "\" t=\"s\"><v>0</v></c><c r=\"B" + at +
+                                    "\"><v>" + std::to_string(r * 7919 % 100003) + ".25</v></c>" +
+                                    (r % 97 == 5 ? "<c r=\"C" + at + "\" t=\"inlineStr\"><is><t>" + std::string(5000, 'x') +
+                                                       at + "</t></is></c>"
+                                                 : std::string()) +
+                                    "<c r=\"D" + at + "\" s=\"0\" t=\"n\"><v>" + at + ".5</v></c></row>";
+            rows += row;
             broken += r == lines * 3 / 5 ? "<row r=\"" + at + "\"><c r=\"A" + at + "\"><v>1</x></c></row>" : row;
         }
         const std::string good = book(rows);
@@ -705,7 +789,7 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
         for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
             SCOPED_TRACE(gvb::inflate::name(backend));
             EXPECT_EQ(answer(good, backend, true, reads[0].second),
-                      std::to_string(lines) + " rows, last " + std::to_string(lines * 7919 % 100003) + ".25");
+                      std::to_string(lines) + " rows, last " + std::to_string(lines) + ".5");
             for (const auto& c : cases) {
                 SCOPED_TRACE(c.what);
                 for (const auto& [name, read] : reads) {
