@@ -551,21 +551,33 @@ public:
                 if (!frames_.empty()) fail("fin inesperado");
                 return kind_ = Eof;
             }
-            if (base_[pos_] != '<') return readText();
+            // A token longer than kMaxToken is refused by its own length, not by where the source's
+            // pieces happened to fall (a refill refuses it too once that much of it is unread).
+            const std::uint64_t from = dropped_ + pos_;
+            auto whole = [&](Kind k) {
+                if (dropped_ + pos_ - from > kMaxToken) fail("elemento demasiado grande");
+                return k;
+            };
+            if (base_[pos_] != '<') return whole(readText());
             if (!ensure(2)) fail("fin inesperado");
             const char c = base_[pos_ + 1];
-            if (c == '/') return readEnd();
-            if (c == '?') { skipPast("?>"); continue; }
+            if (c == '/') return whole(readEnd());
+            if (c == '?') {
+                skipPast("?>");
+                whole(Text);
+                continue;
+            }
             if (c == '!') {
                 if (!ensure(4)) fail("fin inesperado");
                 if (std::memcmp(base_ + pos_, "<!--", 4) == 0) {
                     skipPast("-->");
+                    whole(Text);
                     continue;
                 }
-                if (ensure(9) && std::memcmp(base_ + pos_, "<![CDATA[", 9) == 0) return readCdata();
+                if (ensure(9) && std::memcmp(base_ + pos_, "<![CDATA[", 9) == 0) return whole(readCdata());
                 fail("declaración no admitida");
             }
-            return readStart();
+            return whole(readStart());
         }
     }
 
@@ -983,6 +995,7 @@ private:
     void refill() {
         if (pieces_.take) return refillInPlace();
         if (pos_ > 0) {
+            dropped_ += pos_;
             std::memmove(base_, base_ + pos_, end_ - pos_);
             end_ -= pos_;
             pos_ = 0;
@@ -1032,6 +1045,7 @@ private:
             ownRoom(left + got + 1 + kWord, base_ + pos_, left);
             std::memcpy(base_ + left, piece, got);
         }
+        dropped_ += pos_;
         pos_ = 0;
         end_ = left + got;
         base_[end_] = '\0';
@@ -1195,8 +1209,9 @@ private:
     };
     Buffer buf_;   // the reader's own bytes, when not read in place
     Pieces pieces_;
-    std::size_t held_ = 0;   // pieces taken and not given back
-    char* base_ = nullptr;   // the bytes read are [base_, base_ + end_), a NUL after them: in buf_ or in a piece
+    std::size_t held_ = 0;        // pieces taken and not given back
+    char* base_ = nullptr;        // the bytes read are [base_, base_ + end_), a NUL after them: in buf_ or in a piece
+    std::uint64_t dropped_ = 0;   // bytes of the part before base_, let go of by refills
     std::size_t end_ = 0;
     std::size_t pos_ = 0;
     bool eof_ = false;

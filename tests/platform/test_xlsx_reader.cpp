@@ -805,6 +805,57 @@ TEST(XlsxReader, ASheetInflatedAheadAnswersAsOneInflatedInTurn) {
     }
 }
 
+// The largest token the reader takes (8 MB: a tag, a run of text or blanks, a comment) is the same
+// whichever way the sheet is inflated: read in turn the XML comes in chunks of 256 kB, read ahead in
+// pieces of 32 kB, and a token is judged by its own length, not by where they fall.
+TEST(XlsxReader, TheLargestTokenIsTheSameReadInTurnOrAhead) {
+    constexpr std::size_t kMaxToken = 8u << 20;
+    const std::string before = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
+    const std::string after = R"(<row r="3"><c r="A3"><v>3</v></c></row>)";
+    auto answer = [](const std::string& bytes, gvb::inflate::Backend backend, bool ahead) {
+        try {
+            std::uint32_t rows = 0;
+            InflaterChoice::fromMemory(bytes, backend, {}, ahead).forEachRow(0, [&](const gvb::xlsx::Row&) {
+                ++rows;
+                return true;
+            });
+            return std::to_string(rows) + " rows";
+        } catch (const Error& e) {
+            return "error " + std::to_string(e.code()) + ": " + e.what();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::string rows;
+        const char* read;   // what a token at the limit reads as
+    };
+    // Past a piece of 32 kB and short of a chunk of 256 kB: refused both ways; at the limit, read both ways.
+    for (const std::size_t size : {kMaxToken + 40000, kMaxToken - 16}) {
+        SCOPED_TRACE(size);
+        const Case cases[] = {
+            {"a run of blanks between rows", before + std::string(size, ' ') + after, "2 rows"},
+            {"a comment between rows", before + "<!--" + std::string(size - 7, 'c') + "-->" + after, "2 rows"},
+            {"an inline text",
+             before + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>)" + std::string(size, 't') + "</t></is></c></row>" +
+                 after,
+             "3 rows"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string bytes = book(c.rows);
+            for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
+                SCOPED_TRACE(gvb::inflate::name(backend));
+                const std::string inTurn = answer(bytes, backend, false);
+                EXPECT_EQ(answer(bytes, backend, true), inTurn);
+                if (size > kMaxToken)
+                    EXPECT_NE(inTurn.find("elemento demasiado grande"), std::string::npos) << inTurn;
+                else
+                    EXPECT_EQ(inTurn, c.read);
+            }
+        }
+    }
+}
+
 TEST(XlsxReader, ZipBombsAndOversizedSheetsAreRefused) {
     // 16 MB of blanks compress to a few kilobytes.
     const std::string bomb = book(std::string(16u << 20, ' '));
