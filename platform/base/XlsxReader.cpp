@@ -2331,6 +2331,22 @@ Workbook Workbook::fromMemory(std::string bytes, const Limits& limits) {
     return InflaterChoice::fromMemory(std::move(bytes), gvb::inflate::preferred(), limits);
 }
 
+ShownCells displayedCells(const Workbook& wb, int sheet, UsedRange& used) {
+    ShownCells want;
+    used = wb.forEachRow(sheet, [&](const Row& r) {
+        bool started = false;
+        for (const Cell& c : r.cells) {
+            const std::string shown = c.display();
+            if (shown.empty()) continue;
+            if (!started) want.lines.push_back({r.index, static_cast<std::uint32_t>(want.cells.size())}), started = true;
+            want.text += shown;
+            want.cells.push_back({c.column, c.kind == CellKind::Text, static_cast<std::uint32_t>(want.text.size())});
+        }
+        return true;
+    });
+    return want;
+}
+
 Workbook InflaterChoice::fromMemory(std::string bytes, gvb::inflate::Backend inflater, const Limits& limits,
                                     bool readAhead) {
     using Impl = Workbook::Impl;

@@ -13,4 +13,8 @@ struct InflaterChoice {
                                bool readAhead = true);
 };
 
+// What gatherShown must keep of a sheet: each cell's display() as the rows forEachRow hands over give
+// it, in ShownCells' form (no amounts); the sheet's used range in `used`.
+ShownCells displayedCells(const Workbook& wb, int sheet, UsedRange& used);
+
 }   // namespace gvb::xlsx

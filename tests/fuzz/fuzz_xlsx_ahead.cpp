@@ -7,65 +7,18 @@
 // fuzz-libs: -lzip -lz -lpugixml
 #include "platform/base/XlsxReader.h"
 #include "platform/base/XlsxReaderTesting.h"
-
-#include <zip.h>
+#include "tests/fuzz/FuzzBook.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace gvb::xlsx;
-
-const char* kRels =
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" )"
-    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
-const char* kWorkbook =
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="H" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-const char* kWorkbookRels =
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-    R"(<Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
-    R"(<Relationship Id="rT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)";
-const char* kShared =
-    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>a</t></si><si><r><t>b</t></r></si><si><t>x_x0041_y</t></si></sst>)";
-// Styles 1 and 4 are dates, 2 a duration.
-const char* kStyles =
-    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts><numFmt numFmtId="164" formatCode="[h]:mm"/></numFmts>)"
-    R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="0"/><xf numFmtId="22"/></cellXfs></styleSheet>)";
-
-// A workbook around the sheet's XML, every part deflated.
-std::string pack(const std::string& sheet) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_source_keep(src);
-    zip_t* z = zip_open_from_source(src, ZIP_TRUNCATE, &err);
-    const std::pair<const char*, std::string> parts[] = {
-        {"_rels/.rels", kRels},          {"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kWorkbookRels},
-        {"xl/sharedStrings.xml", kShared}, {"xl/styles.xml", kStyles},   {"xl/worksheets/sheet1.xml", sheet}};
-    for (const auto& [name, bytes] : parts) {
-        const zip_int64_t at = zip_file_add(z, name, zip_source_buffer(z, bytes.data(), bytes.size(), 0), 0);
-        zip_set_file_compression(z, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 1);
-    }
-    zip_close(z);
-    std::string out;
-    if (zip_source_open(src) == 0) {
-        char buf[65536];
-        zip_int64_t got;
-        while ((got = zip_source_read(src, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(got));
-        zip_source_close(src);
-    }
-    zip_source_free(src);
-    zip_error_fini(&err);
-    return out;
-}
 
 std::string failure(const Error& e) { return "error " + std::to_string(e.code()) + ": " + e.what(); }
 
@@ -79,8 +32,10 @@ std::string shownText(const ShownCells& s) {
     std::size_t line = 0;
     std::uint32_t from = 0;
     for (std::size_t i = 0; i < s.cells.size(); ++i) {
-        while (line < s.lines.size() && s.lines[line].firstCell == i) out += "\nR" + std::to_string(s.lines[line++].row) + ":";
-        out += std::to_string(s.cells[i].column) + (s.cells[i].written ? "w=" : "=") + s.text.substr(from, s.cells[i].end - from) + "|";
+        while (line < s.lines.size() && s.lines[line].firstCell == i)
+            out += "\nR" + std::to_string(s.lines[line++].row) + ":";
+        out += std::to_string(s.cells[i].column) + (s.cells[i].written ? "w=" : "=") +
+               s.text.substr(from, s.cells[i].end - from) + "|";
         from = s.cells[i].end;
     }
     return out;
@@ -92,7 +47,8 @@ std::string streamed(const Workbook& wb) {
     try {
         const UsedRange u = wb.forEachRow(0, [&](const Row& r) {
             out += "\nR" + std::to_string(r.index) + ":";
-            for (const Cell& c : r.cells) out += std::to_string(c.column) + "/" + std::to_string(int(c.kind)) + "/" + c.text + "|";
+            for (const Cell& c : r.cells)
+                out += std::to_string(c.column) + "/" + std::to_string(int(c.kind)) + "/" + c.text + "|";
             return true;
         });
         return out + usedText(u);
@@ -103,19 +59,9 @@ std::string streamed(const Workbook& wb) {
 
 // What each cell displays, as the gathering must keep it, or the error.
 std::string displayed(const Workbook& wb) {
-    ShownCells want;
     try {
-        const UsedRange u = wb.forEachRow(0, [&](const Row& r) {
-            bool started = false;
-            for (const Cell& c : r.cells) {
-                const std::string shown = c.display();
-                if (shown.empty()) continue;
-                if (!started) want.lines.push_back({r.index, static_cast<std::uint32_t>(want.cells.size())}), started = true;
-                want.text += shown;
-                want.cells.push_back({c.column, c.kind == CellKind::Text, static_cast<std::uint32_t>(want.text.size())});
-            }
-            return true;
-        });
+        UsedRange u;
+        const ShownCells want = displayedCells(wb, 0, u);
         return shownText(want) + usedText(u);
     } catch (const Error& e) {
         return failure(e);
@@ -137,7 +83,8 @@ void mustAgree(const char* what, const std::string& a, const std::string& b) {
     std::size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
     const std::size_t from = at > 80 ? at - 80 : 0;
-    std::fprintf(stderr, "%s differ at %zu:\n  %s\n  %s\n", what, at, a.substr(from, 200).c_str(), b.substr(from, 200).c_str());
+    std::fprintf(stderr, "%s differ at %zu:\n  %s\n  %s\n", what, at, a.substr(from, 200).c_str(),
+                 b.substr(from, 200).c_str());
     std::abort();
 }
 
@@ -147,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2 || size > 20000) return 0;
     const std::string fragment(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool inRows = fragment.rfind("<row", 0) != 0;   // a fragment that is not whole rows goes inside one
-    std::string sheet = R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    std::string sheet =
+        R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
     sheet += std::string(data[0] * 131u % 32768u, ' ');   // the pieces' boundaries fall elsewhere in each row
     for (int r = 1; sheet.size() < (260u << 10) && r < 200000; ++r) {
         const std::string at = std::to_string(r);
@@ -162,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     sheet += "</sheetData></worksheet>";
     if (sheet.size() < (256u << 10)) return 0;
-    const std::string bytes = pack(sheet);
+    const std::string bytes = gvb::fuzz::bookWithSheet(sheet, true);
     for (const gvb::inflate::Backend backend : gvb::inflate::available()) {
         try {
             const Workbook inTurn = InflaterChoice::fromMemory(bytes, backend, {}, false);

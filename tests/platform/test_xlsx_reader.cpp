@@ -385,18 +385,8 @@ TEST(XlsxReader, Dates1904AreReadIn1900Serials) {
 // the rows a stream hands over give it, and the same used range; the numbers carried with their exact
 // value, by their shown texts.
 void expectGatheredAsDisplayed(const Workbook& wb, std::vector<std::string>* carried = nullptr) {
-    ShownCells want;
-    const UsedRange streamed = wb.forEachRow(0, [&](const gvb::xlsx::Row& r) {
-        bool started = false;
-        for (const gvb::xlsx::Cell& c : r.cells) {
-            const std::string shown = c.display();
-            if (shown.empty()) continue;
-            if (!started) want.lines.push_back({r.index, static_cast<std::uint32_t>(want.cells.size())}), started = true;
-            want.text += shown;
-            want.cells.push_back({c.column, c.kind == CellKind::Text, static_cast<std::uint32_t>(want.text.size())});
-        }
-        return true;
-    });
+    UsedRange streamed;
+    const ShownCells want = displayedCells(wb, 0, streamed);
     ShownCells got;
     const UsedRange gathered = wb.gatherShown(0, got);
     EXPECT_EQ(got.text, want.text);
