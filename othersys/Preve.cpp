@@ -145,14 +145,9 @@ TfrmPreve::TfrmPreve(QWidget* parent) : TForm(parent) {
 
     on(xbr, &QPushButton::clicked, [this] { xbrClick(); });
     systems.onChoose([this] { ajustesChange(); });
-    on(fecha, &QDateEdit::dateChanged, [this] {
-        Lista->ClearRows();
-        preview_ = {};
-    });
-    on(xruta, &QLineEdit::textChanged, [this] {
-        Lista->ClearRows();
-        preview_ = {};
-    });
+    // A preview holds for the file and the day it was made of: another one leaves nothing to process.
+    on(fecha, &QDateEdit::dateChanged, [this] { limpio(); });
+    on(xruta, &QLineEdit::textChanged, [this] { limpio(); });
 }
 
 TfrmPreve::~TfrmPreve() {
@@ -340,6 +335,7 @@ void TfrmPreve::buscoClick() {
     job->system = systems.id();
     job->day = fecha->Date();
     job->params = d.connectParams();
+    limpio();   // the preview before goes: a file refused now leaves nothing to process
     runJob(job, &TfrmPreve::previewDone);
 }
 

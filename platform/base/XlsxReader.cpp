@@ -1139,64 +1139,67 @@ private:
         return endTop();
     }
     Kind readStart() {
-        // One pass over the tag up to its first '>'; a quoted value that holds a '>' extends the tag
-        // and the pass starts again (rare: values are numbers, references and names).
+        // One pass over the tag up to its end, the first '>' outside a quoted value. A value that holds
+        // a '>' (rare: values are numbers, references and names) moves the end on and the pass goes on
+        // after it. Positions are kept as offsets from pos_ while more bytes may be read, and made views
+        // at the end.
         std::size_t gt = findChar('>', 1);
-        for (;;) {
-            if (gt == std::string::npos) fail("fin inesperado");
-            const char* b = base_ + pos_;
-            std::size_t end = gt;
-            const bool selfClosing = end > 1 && b[end - 1] == '/';
-            if (selfClosing) --end;
-            std::size_t p = 1;
-            while (p < end && !isXmlSpace(b[p])) {
-                if (b[p] == '<' || b[p] == '"' || b[p] == '\'') fail("'<' dentro de una etiqueta");
-                ++p;
-            }
-            if (p == 1) fail("etiqueta sin nombre");
-            const std::string_view full(b + 1, p - 1);
-            attrs_.clear();
-            std::size_t extendTo = 0;   // set when a value runs past the '>' found
-            while (p < end) {
-                while (p < end && isXmlSpace(b[p])) ++p;
-                if (p >= end) break;
-                const std::size_t ns = p;
-                while (p < end && b[p] != '=' && !isXmlSpace(b[p])) {
-                    if (b[p] == '<') fail("'<' dentro de una etiqueta");
-                    ++p;
-                }
-                const std::string_view an(b + ns, p - ns);
-                while (p < end && isXmlSpace(b[p])) ++p;
-                if (an.empty() || p >= end || b[p] != '=') fail("atributo mal formado");
-                ++p;
-                while (p < end && isXmlSpace(b[p])) ++p;
-                if (p >= end || (b[p] != '"' && b[p] != '\'')) fail("atributo mal formado");
-                const char q = b[p++];
-                const char* closing = scanFor(b + p, end - p, q);
-                if (!closing) {
-                    const std::size_t qAt = findChar(q, gt);   // the value goes on past this '>'
-                    if (qAt == std::string::npos) fail("fin inesperado");
-                    extendTo = qAt + 1;
-                    break;
-                }
-                const std::size_t close = static_cast<std::size_t>(closing - b);
-                attrs_.push_back({localPart(an), std::string_view(b + p, close - p)});
-                p = close + 1;
-            }
-            if (extendTo) {
-                gt = findChar('>', extendTo);
-                continue;
-            }
-            pos_ += gt + 1;
-            if (frames_.size() >= kMaxDepth) fail("anidamiento excesivo");
-            const std::string_view local = localPart(full);
-            el_ = elementOf(local);
-            frames_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(local.size()), el_});
-            if (el_ == El::Other) names_.append(local);
-            name_ = nameOf(frames_.back());
-            if (selfClosing) pendingEnd_ = true;
-            return kind_ = Start;
+        if (gt == std::string::npos) fail("fin inesperado");
+        auto endOf = [&](std::size_t tagEnd) { return tagEnd > 1 && base_[pos_ + tagEnd - 1] == '/' ? tagEnd - 1 : tagEnd; };
+        std::size_t end = endOf(gt);
+        const char* b = base_ + pos_;
+        std::size_t p = 1;
+        while (p < end && !isXmlSpace(b[p])) {
+            if (b[p] == '<' || b[p] == '"' || b[p] == '\'') fail("'<' dentro de una etiqueta");
+            ++p;
         }
+        if (p == 1) fail("etiqueta sin nombre");
+        const std::size_t nameEnd = p;
+        spans_.clear();
+        while (p < end) {
+            while (p < end && isXmlSpace(b[p])) ++p;
+            if (p >= end) break;
+            const std::size_t ns = p;
+            while (p < end && b[p] != '=' && !isXmlSpace(b[p])) {
+                if (b[p] == '<') fail("'<' dentro de una etiqueta");
+                ++p;
+            }
+            const std::size_t ne = p;
+            while (p < end && isXmlSpace(b[p])) ++p;
+            if (ne == ns || p >= end || b[p] != '=') fail("atributo mal formado");
+            ++p;
+            while (p < end && isXmlSpace(b[p])) ++p;
+            if (p >= end || (b[p] != '"' && b[p] != '\'')) fail("atributo mal formado");
+            const char q = b[p++];
+            std::size_t close;
+            if (const char* closing = scanFor(b + p, end - p, q)) {
+                close = static_cast<std::size_t>(closing - b);
+            } else {
+                close = findChar(q, gt);   // the value goes on past this '>'
+                if (close == std::string::npos) fail("fin inesperado");
+                gt = findChar('>', close + 1);
+                if (gt == std::string::npos) fail("fin inesperado");
+                end = endOf(gt);
+                b = base_ + pos_;   // reading more may have moved the bytes
+            }
+            spans_.push_back({ns, ne, p, close});
+            p = close + 1;
+        }
+        const bool selfClosing = end != gt;
+        const std::string_view full(b + 1, nameEnd - 1);
+        attrs_.clear();
+        for (const Span& a : spans_)
+            attrs_.push_back({localPart(std::string_view(b + a.name, a.nameEnd - a.name)),
+                              std::string_view(b + a.value, a.valueEnd - a.value)});
+        pos_ += gt + 1;
+        if (frames_.size() >= kMaxDepth) fail("anidamiento excesivo");
+        const std::string_view local = localPart(full);
+        el_ = elementOf(local);
+        frames_.push_back({static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(local.size()), el_});
+        if (el_ == El::Other) names_.append(local);
+        name_ = nameOf(frames_.back());
+        if (selfClosing) pendingEnd_ = true;
+        return kind_ = Start;
     }
 
     Source source_;
@@ -1225,6 +1228,10 @@ private:
     std::string names_;             // the open elements' local names, one after the other
     std::vector<Frame> frames_;
     std::vector<Attribute> attrs_;
+    struct Span {
+        std::size_t name, nameEnd, value, valueEnd;   // offsets from the tag's start
+    };
+    std::vector<Span> spans_;
     PlainAttributes cellAttrs_, textAttrs_, tagAttrs_;
     std::string rowTail_;   // the bytes after r's value in the last row tag plainRow read whole
     std::vector<std::string> scratch_;

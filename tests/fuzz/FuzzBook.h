@@ -36,9 +36,12 @@ inline std::string bookWithSheet(std::string_view sheet, bool deflate) {
     zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
     zip_source_keep(src);
     zip_t* z = zip_open_from_source(src, ZIP_TRUNCATE, &err);
-    const std::pair<const char*, std::string_view> parts[] = {
-        {"_rels/.rels", kRels},          {"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kWorkbookRels},
-        {"xl/sharedStrings.xml", kShared}, {"xl/styles.xml", kStyles},   {"xl/worksheets/sheet1.xml", sheet}};
+    const std::pair<const char*, std::string_view> parts[] = {{"_rels/.rels", kRels},
+                                                              {"xl/workbook.xml", kWorkbook},
+                                                              {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+                                                              {"xl/sharedStrings.xml", kShared},
+                                                              {"xl/styles.xml", kStyles},
+                                                              {"xl/worksheets/sheet1.xml", sheet}};
     for (const auto& [name, data] : parts) {
         const zip_int64_t at = zip_file_add(z, name, zip_source_buffer(z, data.data(), data.size(), 0), 0);
         zip_set_file_compression(z, static_cast<zip_uint64_t>(at), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 1 : 0);

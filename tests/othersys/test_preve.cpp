@@ -1058,6 +1058,42 @@ TEST_F(Preve, ADayOfOnlyMarkedLinesCannotBeProcessed) {
     });
 }
 
+// A preview holds for the file and the day it was made of. After another path, another day, or a
+// preview of the same path refused (its file replaced by one that does not read), the grid and its
+// totals are empty and "Procesar" is grey: nothing of the preview before can be sent.
+TEST_F(Preve, OnlyThePreviewShownOfTheFileAndDayChosenCanBeProcessed) {
+    console(kHeadOffice);
+    withForm([&](TfrmPreve& f) {
+        auto previewed = [&] {
+            f.xruta->setText(file);
+            preview(f);
+            EXPECT_TRUE(f.proce->isEnabled());
+            EXPECT_EQ(f.Lista->RowCount(), 7);
+            EXPECT_NE(f.xt[2]->text(), "");
+        };
+        auto nothingToProcess = [&](const char* after) {
+            SCOPED_TRACE(after);
+            EXPECT_FALSE(f.proce->isEnabled());
+            EXPECT_EQ(f.Lista->RowCount(), 0);
+            for (int i = 2; i <= 10; ++i) EXPECT_EQ(f.xt[static_cast<std::size_t>(i)]->text(), "") << i;
+        };
+        previewed();
+        f.xruta->setText(file + "x");
+        nothingToProcess("another path");
+        previewed();
+        f.fecha->setDate(QDate::fromString(kSistemasDia, Qt::ISODate).addDays(-1));
+        nothingToProcess("another day");
+        f.fecha->setDate(QDate::fromString(kSistemasDia, Qt::ISODate));
+        previewed();
+        write("dia.csv", "Codigo,Ventas\n");
+        boxes.clear();
+        preview(f);
+        EXPECT_EQ(boxes.texts(), QStringList{"El archivo no tiene suficientes datos"});
+        nothingToProcess("the same path refused");
+    });
+    EXPECT_EQ(sentLines(), Rows{});
+}
+
 TEST_F(Preve, APreviewNeedsAUsableLayoutAndAReadableFile) {
     console(kHeadOffice);
     FormDriver drive;

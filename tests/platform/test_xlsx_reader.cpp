@@ -216,6 +216,7 @@ TEST(XlsxReader, CellsReadAlikeInEveryWayTheirTagsAreWritten) {
         {R"(<c r="A1" s="0" t="e"><v>#N/A</v></c>)", CellKind::Error, "#N/A"},
         {R"(<c r="A1" s="0" t="str"><v>x</v></c>)", CellKind::Text, "x"},
         {R"(<c r="A1" t="n" s="0"><v>8</v></c>)", CellKind::Number, "8"},
+        {R"(<c r="A1" x=">" y='a>b' z="/>" t="str"><v>9</v></c>)", CellKind::Text, "9"},   // values that hold '>'
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -225,6 +226,13 @@ TEST(XlsxReader, CellsReadAlikeInEveryWayTheirTagsAreWritten) {
         EXPECT_EQ(cell->kind, c.kind);
         EXPECT_EQ(cell->display(), c.shown);
     }
+    // A tag of a megabyte, each of its values holding a '>', is one tag read once (not read again for
+    // every value that runs past the '>' before it), with its type after them.
+    std::string tag = R"(<c r="A1")";
+    for (int i = 0; tag.size() < (1u << 20); ++i) tag += " a" + std::to_string(i) + "=\">\"";
+    const auto d = Workbook::fromMemory(book(R"(<row r="1">)" + tag + R"( t="str"><v>ok</v></c></row>)")).read(0);
+    ASSERT_NE(d.cell(1, 1), nullptr);
+    EXPECT_EQ(d.cell(1, 1)->display(), "ok");
 }
 
 // A cell's reference names its own row. Its digits are compared with the row's at once: references
