@@ -21,6 +21,17 @@ using namespace gvb::test;
 
 namespace {
 
+// Runs write(0) .. write(n - 1) each on a thread of its own, all at once, or one after the other.
+void eachWriter(int n, bool atOnce, const std::function<void(int)>& write) {
+    if (!atOnce) {
+        for (int i = 0; i < n; ++i) write(i);
+        return;
+    }
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i) threads.emplace_back(write, i);
+    for (auto& th : threads) th.join();
+}
+
 class Premiun : public PrizesDb {
 protected:
     void SetUp() override {
@@ -120,13 +131,7 @@ protected:
             d.outcome[static_cast<std::size_t>(i)] = k.lastError().message;
             k.execute("ROLLBACK");
         };
-        if (atOnce) {
-            std::vector<std::thread> threads;
-            for (int i = 0; i < n; ++i) threads.emplace_back(run, i);
-            for (auto& th : threads) th.join();
-        } else {
-            for (int i = 0; i < n; ++i) run(i);
-        }
+        eachWriter(n, atOnce, run);
         d.deadlocks = deadlocks.load();
         return d;
     }
@@ -1214,13 +1219,7 @@ TEST_F(Premiun, LinesSentAtOnceOntoOneTicketStayWithinItsTotal) {
                         k.execute("ROLLBACK");
                     }
                 };
-                if (atOnce) {
-                    std::vector<std::thread> threads;
-                    for (int i = 0; i < writers; ++i) threads.emplace_back(write, i);
-                    for (auto& th : threads) th.join();
-                } else {
-                    for (int i = 0; i < writers; ++i) write(i);
-                }
+                eachWriter(writers, atOnce, write);
                 std::printf("%d writers %s%s: %d lines accepted\n", writers, atOnce ? "at once" : "in turn",
                             snapshot ? ", each from an older snapshot" : "", accepted.load());
                 EXPECT_EQ(accepted.load(), writers / 2)
@@ -1356,13 +1355,7 @@ TEST_F(Premiun, DevicesOfOneAgencySellAtOnceAsInTurn) {
                         k.execute("ROLLBACK");
                     }
                 };
-                if (atOnce) {
-                    std::vector<std::thread> threads;
-                    for (int i = 0; i < writers; ++i) threads.emplace_back(sell, i);
-                    for (auto& th : threads) th.join();
-                } else {
-                    for (int i = 0; i < writers; ++i) sell(i);
-                }
+                eachWriter(writers, atOnce, sell);
                 const char* name = order == TicketFirst ? "ticket first" : order == LinesFirst ? "lines first" : "mixed";
                 std::printf("%d devices %s, %s: %d sales kept\n", writers, atOnce ? "at once" : "in turn", name,
                             sold.load());
@@ -1633,13 +1626,7 @@ TEST_F(Premiun, LoadsOfLinesAtOnceCountAsInTurn) {
                       k.execute("COMMIT")))
                     ++failed;
             };
-            if (atOnce) {
-                std::vector<std::thread> threads;
-                for (int i = 0; i < writers; ++i) threads.emplace_back(load, i);
-                for (auto& th : threads) th.join();
-            } else {
-                for (int i = 0; i < writers; ++i) load(i);
-            }
+            eachWriter(writers, atOnce, load);
             EXPECT_EQ(failed.load(), 0);
             const std::string b = std::to_string(base), range = " BETWEEN " + b + " AND " + std::to_string(base + 99);
             EXPECT_EQ(scalar("SELECT COUNT(*) FROM suma_ticket s WHERE s.cod_agencia = 'A1' AND s.nro_ticket" + range +
