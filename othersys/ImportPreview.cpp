@@ -1,13 +1,16 @@
 #include "othersys/ImportPreview.h"
+#include "othersys/ImportPreviewTesting.h"
 
 #include "core/base/StoredSettings.h"
 #include "platform/base/Amount.h"
+#include "platform/base/Crew.h"
 #include "platform/base/Words.h"
 #include "platform/base/XlsxReader.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -524,36 +527,23 @@ SheetResult readSheetBytes(std::string bytes, const std::string& extension, int 
 
 namespace {
 
-// The preview of the sheet; its grid without its text (the rows' fields are where they lie in the
-// sheet's block).
-Preview buildRows(const Layout& layout, const Sheet& sheet) {
-    Preview p;
+// The rows of the sheet's lines [begin, end) into `p`, its grid without its text (the rows' fields are
+// where they lie in the sheet's block). `next`: the first sheet row after the lines before them (each
+// row from there to a line's is one ignored).
+void buildLines(const Layout& layout, const Sheet& sheet, std::size_t begin, std::size_t end, std::uint32_t next,
+                Preview& p) {
     const auto key = static_cast<std::uint32_t>(layout.keyColumn);
     const auto gross = static_cast<std::uint32_t>(layout.grossColumn);
-    if (key > sheet.columns) {
-        p.problem = "La columna clave (xcol = " + std::to_string(key) + ") esta fuera de las " +
-                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
-        return p;
-    }
-    if (gross > sheet.columns) {
-        p.problem = "La columna de ventas brutas (NrocolBrutas = " + std::to_string(gross) + ") esta fuera de las " +
-                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
-        return p;
-    }
-    const auto first = static_cast<std::uint32_t>(layout.firstRow);
-    if (first > sheet.rows) return p;
     const auto& lines = sheet.lines();
-    // Rows without any cell have an empty key: each one is ignored.
-    p.rows.reserve(lines.size());
-    p.lines.reserve(lines.size());
-    p.marks.reserve(lines.size());
-    std::uint32_t next = first;
+    p.rows.reserve(end - begin);
+    p.lines.reserve(end - begin);
+    p.marks.reserve(end - begin);
     // A line's amounts: each line writes the ones it reads (bit c of `read` for column c), so the
     // array is not cleared line by line.
     std::array<Decimal, 11> amounts;
-    auto line = std::lower_bound(lines.begin(), lines.end(), first,
-                                 [](const Sheet::Line& l, std::uint32_t r) { return l.row < r; });
-    for (; line != lines.end() && line->row <= sheet.rows; ++line) {
+    for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(begin),
+              last = lines.begin() + static_cast<std::ptrdiff_t>(end);
+         line != last; ++line) {
         p.ignored += static_cast<int>(line->row - next);
         next = line->row + 1;
         const std::size_t from = line->firstCell, to = sheet.lineEnd(static_cast<std::size_t>(line - lines.begin()));
@@ -621,7 +611,54 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
         p.lines.push_back(sheet.firstRow + line->row - 1);
         p.marks.push_back(std::move(why));
     }
-    p.ignored += static_cast<int>(sheet.rows + 1 - next);
+}
+
+// From this many lines on, half of them are built on a kept thread (some 0.1 µs a line against some
+// 10 µs to hand the half over and join it); tests set another.
+std::atomic<std::size_t> besideLines{512};
+
+// The preview of the sheet; its grid without its text (the rows' fields are where they lie in the
+// sheet's block).
+Preview buildRows(const Layout& layout, const Sheet& sheet) {
+    Preview p;
+    const auto key = static_cast<std::uint32_t>(layout.keyColumn);
+    const auto gross = static_cast<std::uint32_t>(layout.grossColumn);
+    if (key > sheet.columns) {
+        p.problem = "La columna clave (xcol = " + std::to_string(key) + ") esta fuera de las " +
+                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
+        return p;
+    }
+    if (gross > sheet.columns) {
+        p.problem = "La columna de ventas brutas (NrocolBrutas = " + std::to_string(gross) + ") esta fuera de las " +
+                    std::to_string(sheet.columns) + " columnas usadas de la hoja";
+        return p;
+    }
+    const auto first = static_cast<std::uint32_t>(layout.firstRow);
+    if (first > sheet.rows) return p;
+    // The lines from the first data row to the used range's last; rows without any cell have an
+    // empty key: each one is ignored.
+    const auto& lines = sheet.lines();
+    const auto byRow = [](const Sheet::Line& l, std::uint32_t r) { return l.row < r; };
+    const auto begin = static_cast<std::size_t>(std::lower_bound(lines.begin(), lines.end(), first, byRow) - lines.begin());
+    const auto end = static_cast<std::size_t>(std::lower_bound(lines.begin(), lines.end(), sheet.rows + 1, byRow) -
+                                              lines.begin());
+    if (end - begin >= std::max<std::size_t>(2, besideLines.load(std::memory_order_relaxed))) {
+        // The first half on a kept thread, the second here; the second's rows follow the first's.
+        const std::size_t mid = begin + (end - begin) / 2;
+        crew::Beside firstHalf([&] { buildLines(layout, sheet, begin, mid, first, p); });
+        Preview second;
+        buildLines(layout, sheet, mid, end, lines[mid - 1].row + 1, second);
+        firstHalf.wait();
+        p.rows.append(second.rows);
+        p.lines.insert(p.lines.end(), second.lines.begin(), second.lines.end());
+        p.marks.insert(p.marks.end(), std::make_move_iterator(second.marks.begin()),
+                       std::make_move_iterator(second.marks.end()));
+        p.ignored += second.ignored;
+        for (std::size_t i = 2; i <= 10; ++i) p.totals[i] += second.totals[i];
+    } else {
+        buildLines(layout, sheet, begin, end, first, p);
+    }
+    p.ignored += static_cast<int>(sheet.rows + 1 - (end > begin ? lines[end - 1].row + 1 : first));
     return p;
 }
 
@@ -638,5 +675,7 @@ Preview build(const Layout& layout, Sheet&& sheet) {
     if (!p.rows.empty()) p.rows.setText(sheet.takeBlock());
     return p;
 }
+
+void testing::setBesideLines(std::size_t lines) { besideLines.store(lines, std::memory_order_relaxed); }
 
 }  // namespace gvb::othersys::preview

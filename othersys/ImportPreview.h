@@ -187,6 +187,8 @@ public:
     // A new row whose fields the caller sets, every one: field c (1 .. 12) is text
     // [at[2c - 2], at[2c - 1]), empty when both are equal.
     std::uint32_t* addRow() { return rows_.emplace_back().at.data(); }
+    // The other grid's rows after these (its text is the same as this one's).
+    void append(const Grid& other) { rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end()); }
 
 private:
     struct Bounds {

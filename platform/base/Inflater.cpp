@@ -1,5 +1,6 @@
 #include "platform/base/Inflater.h"
 
+#include "platform/base/Crew.h"
 #include "platform/base/InflaterBackends.h"
 
 #include <algorithm>
@@ -162,88 +163,6 @@ private:
     }
 };
 
-// Threads kept for the process to inflate ahead of readers, each for one reader at a time and asleep
-// between: a preview every few milliseconds would otherwise start and end a thread each time. One is
-// started when none is idle (two workbooks read at once each have their own); a thread done with its
-// reader waits for the next one, or ends when enough are idle already. The crew is never destroyed, so
-// a kept thread never outlives what it uses; at the process's end the idle ones are asleep.
-class Crew {
-public:
-    // Runs `work` on a kept thread, then `done` once the thread is idle again (or ending) and has let go
-    // of everything `work` used; false when no thread could start (neither runs then).
-    // fresh: on a thread started for it, which ends after it instead of being kept.
-    static bool run(std::function<void()> work, std::function<void()> done, bool fresh) {
-        static Crew* crew = new Crew;
-        return crew->start(std::move(work), std::move(done), fresh);
-    }
-
-private:
-    struct Hand {
-        std::mutex mutex;
-        std::condition_variable given;
-        std::function<void()> work, done;
-        bool fresh = false;   // ends after its one reader
-    };
-    static constexpr std::size_t kIdle = 2;
-
-    bool start(std::function<void()> work, std::function<void()> done, bool fresh) {
-        std::shared_ptr<Hand> hand;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!fresh && !idle_.empty()) {
-                hand = std::move(idle_.back());
-                idle_.pop_back();
-            }
-        }
-        if (hand) {
-            {
-                std::lock_guard<std::mutex> lock(hand->mutex);
-                hand->work = std::move(work);
-                hand->done = std::move(done);
-            }
-            hand->given.notify_one();
-            return true;
-        }
-        hand = std::make_shared<Hand>();
-        hand->fresh = fresh;
-        hand->work = std::move(work);
-        hand->done = std::move(done);
-        try {
-            std::thread([this, hand] { serve(hand); }).detach();
-        } catch (const std::system_error&) {
-            return false;
-        }
-        return true;
-    }
-
-    void serve(const std::shared_ptr<Hand>& hand) {
-        for (;;) {
-            std::function<void()> work, done;
-            {
-                std::unique_lock<std::mutex> lock(hand->mutex);
-                hand->given.wait(lock, [&] { return static_cast<bool>(hand->work); });
-                work = std::exchange(hand->work, nullptr);
-                done = std::exchange(hand->done, nullptr);
-            }
-            work();
-            work = nullptr;
-            bool kept = false;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (!hand->fresh && idle_.size() < kIdle) {
-                    idle_.push_back(hand);
-                    kept = true;
-                }
-            }
-            done();
-            if (!kept) return;
-        }
-    }
-
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<Hand>> idle_;
-};
-
 }   // namespace
 
 ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::size_t pieces, bool keptThread)
@@ -253,15 +172,15 @@ ReadAhead::ReadAhead(std::unique_ptr<EntryReader> in, std::size_t piece, std::si
     if (!ring_) ring_.reset(new std::uint8_t[ringBytes_]);   // not cleared: a page is first touched by inflating
     sizes_.assign(pieces_, 0);
     running_ = true;
-    threaded_ = Crew::run([this] { run(); },
-                          [this] {
-                              // Under the lock, notified before it is let go: the object may go the
-                              // moment the waiting destructor sees running_ false.
-                              std::lock_guard<std::mutex> lock(mutex_);
-                              running_ = false;
-                              letGo_.notify_all();
-                          },
-                          !keptThread);
+    threaded_ = gvb::crew::run([this] { run(); },
+                               [this] {
+                                   // Under the lock, notified before it is let go: the object may go the
+                                   // moment the waiting destructor sees running_ false.
+                                   std::lock_guard<std::mutex> lock(mutex_);
+                                   running_ = false;
+                                   letGo_.notify_all();
+                               },
+                               !keptThread);
     if (!threaded_) {
         running_ = false;
         RingPool::giveBack(std::move(ring_), ringBytes_);   // no thread: read() asks the entry reader itself

@@ -1610,13 +1610,19 @@ struct Workbook::Impl {
         zip_file_t* file = nullptr;
         std::uint64_t declared = 0, done = 0, limit = 0;
         std::string part;
+        using Source = gvb::inflate::EntryReader::Source;
         std::unique_ptr<gvb::inflate::EntryReader> inflating;
         std::unique_ptr<gvb::inflate::ReadAhead> ahead;   // inflating on a thread of its own instead
+        // A held entry's raw bytes, read whole at its opening (the archive is closed to it then) and
+        // read from here: as stored, or to inflate.
+        std::string held;
+        std::size_t heldAt = 0;
         ~Entry() {
             ahead.reset();   // its thread reads the file: stopped and waited for before the file closes
             if (file) zip_fclose(file);
         }
         [[noreturn]] void failed() const {
+            if (!file) corrupt("no se pudo descomprimir " + part);
             const int ze = zip_error_code_zip(zip_file_get_error(file));
             if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD)
                 throw Error(Error::Encrypted, "el libro está protegido con contraseña");
@@ -1650,12 +1656,20 @@ struct Workbook::Impl {
             std::size_t got;
             if (inflating || ahead) {
                 got = inflate(out, n);
+            } else if (!file) {
+                got = fromHeld(out, n);
             } else {
                 const zip_int64_t raw = zip_fread(file, out, n);
                 if (raw < 0) failed();
                 got = static_cast<std::size_t>(raw);
             }
             return counted(got);
+        }
+        std::size_t fromHeld(void* to, std::size_t n) {
+            const std::size_t got = std::min(n, held.size() - heldAt);
+            if (got > 0) std::memcpy(to, held.data() + heldAt, got);
+            heldAt += got;
+            return got;
         }
         // Inflated ahead on a thread: the XML reader reads the ring's pieces where they lie.
         bool inPlace() const { return ahead && ahead->threaded(); }
@@ -1672,8 +1686,10 @@ struct Workbook::Impl {
     };
 
     // ahead: a deflated entry of kAheadFrom bytes or more is inflated on a thread of its own, in
-    // pieces of kAheadPiece bytes, while the caller reads.
-    std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false) const {
+    // pieces of kAheadPiece bytes, while the caller reads. hold: its raw bytes are read whole now, and
+    // the entry is read from them without the archive (which another entry's thread may read).
+    std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false,
+                                     bool hold = false) const {
         const zip_int64_t idx = locate(part);
         if (idx < 0) corrupt("falta " + part);
         zip_stat_t st;
@@ -1697,9 +1713,34 @@ struct Workbook::Impl {
         e->declared = st.size;
         e->limit = limit;
         e->part = part;
+        if (hold) {
+            // Room for the size the archive declares (beyond a megabyte, grown as the bytes come: a
+            // false size holds no more than the archive does), and one byte more to see the end.
+            const std::uint64_t raw = deflated ? st.comp_size : st.size;
+            e->held.resize(static_cast<std::size_t>(std::min<std::uint64_t>(raw, 1u << 20)) + 1);
+            std::size_t at = 0;
+            for (;;) {
+                if (at == e->held.size()) e->held.resize(at * 2);
+                const zip_int64_t got = zip_fread(e->file, e->held.data() + at, e->held.size() - at);
+                if (got < 0) e->failed();
+                if (got == 0) break;
+                at += static_cast<std::size_t>(got);
+            }
+            e->held.resize(at);
+            zip_fclose(e->file);
+            e->file = nullptr;
+        }
         if (deflated) {
-            zip_file_t* file = e->file;
-            auto source = [file](std::uint8_t* to, std::size_t room) { return zip_fread(file, to, room); };
+            Entry::Source source;
+            if (hold) {
+                Entry* held = e.get();
+                source = [held](std::uint8_t* to, std::size_t room) {
+                    return static_cast<std::int64_t>(held->fromHeld(to, room));
+                };
+            } else {
+                zip_file_t* file = e->file;
+                source = [file](std::uint8_t* to, std::size_t room) { return zip_fread(file, to, room); };
+            }
             std::optional<std::uint32_t> crc;
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
@@ -1825,10 +1866,13 @@ struct Workbook::Impl {
         }
     }
 
-    void loadSharedStrings() const {
+    // Whether the workbook has a shared-string table still to load.
+    bool sharedToLoad() const { return !sharedLoaded && !sharedStringsPart.empty() && locate(sharedStringsPart) >= 0; }
+    // held: the table's entry opened and held already (openEntry's hold).
+    void loadSharedStrings(std::unique_ptr<Entry> held = nullptr) const {
         sharedLoaded = true;
-        if (sharedStringsPart.empty() || locate(sharedStringsPart) < 0) return;
-        auto e = openEntry(sharedStringsPart, limits.maxSharedStringBytes);
+        if (!held && (sharedStringsPart.empty() || locate(sharedStringsPart) < 0)) return;
+        auto e = held ? std::move(held) : openEntry(sharedStringsPart, limits.maxSharedStringBytes);
         // The decoded texts are never longer than the XML that holds them, and usually half as long
         // at most (the markup around a short text is as long as the text).
         sharedText.reserve(static_cast<std::size_t>(e->declared / 2));
@@ -1954,12 +1998,16 @@ struct Workbook::Impl {
         UsedRange used;
         const auto& se = entries[static_cast<std::size_t>(sheet)];
         if (se.part.empty()) return used;
-        if (!sharedLoaded) loadSharedStrings();
         // A streamed sheet's XML inflates on a thread of its own while this one reads it (from
         // kAheadFrom bytes on). Not a sheet kept whole: keeping its rows takes some ten times its
         // inflating, so the overlap could save little, and measured none (100,000 rows kept: 0.31 to
         // 0.45 s of wall time with the inflating beside it, 0.29 to 0.37 s without).
+        // The sheet starts inflating before the shared strings load, from their raw bytes held first:
+        // that thread reads the archive alone.
+        std::unique_ptr<Entry> shared;
+        if (sharedToLoad()) shared = openEntry(sharedStringsPart, limits.maxSharedStringBytes, false, true);
         auto e = openEntry(se.part, limits.maxSheetBytes, !keepAll);
+        if (!sharedLoaded) loadSharedStrings(std::move(shared));
         XmlPull x = e->inPlace() ? XmlPull(e->pieces(), se.part)
                                  : XmlPull([&](char* b, std::size_t n) { return e->read(b, n); }, se.part, e->declared + 1);
 

@@ -1,7 +1,7 @@
 // libFuzzer target for the whole preview of an other system's day: any bytes, read as a workbook
 // and as delimited text, then previewed by a few layouts, and taken as a layout's options document,
 // must end in grid rows or a message, never in a crash, a hang or unbounded memory.
-// fuzz-sources: othersys/ImportPreview.cpp platform/base/Amount.cpp platform/base/XlsxReader.cpp platform/base/Inflater.cpp platform/base/InflaterZlib.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
+// fuzz-sources: othersys/ImportPreview.cpp platform/base/Amount.cpp platform/base/XlsxReader.cpp platform/base/Inflater.cpp platform/base/Crew.cpp platform/base/InflaterZlib.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
 // fuzz-libs: -lzip -lz -lpugixml
 // fuzz-seeds: tests/fuzz/corpus/fuzz_xlsx
 // fuzz-build-seeds: tests/othersys_workbooks

@@ -1,6 +1,6 @@
 // libFuzzer target for the workbook reader and the delimited text reader: any bytes must end in
 // cells or in a gvb::xlsx::Error, never in a crash, a hang or unbounded memory.
-// fuzz-sources: platform/base/XlsxReader.cpp platform/base/Inflater.cpp platform/base/InflaterZlib.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
+// fuzz-sources: platform/base/XlsxReader.cpp platform/base/Inflater.cpp platform/base/Crew.cpp platform/base/InflaterZlib.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
 // fuzz-libs: -lzip -lz -lpugixml
 //
 // Input that starts with '<' is taken as the XML of the first sheet and packed, uncompressed,

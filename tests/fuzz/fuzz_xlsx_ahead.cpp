@@ -3,7 +3,7 @@
 // row's number) into a deflated sheet of 256 kB or more. Read in turn and ahead, streamed and
 // gathered, every answer must agree (the same rows, or the same error in the same words), and what
 // is gathered must be what each cell displays; a difference aborts.
-// fuzz-sources: platform/base/XlsxReader.cpp platform/base/Inflater.cpp platform/base/InflaterZlib.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
+// fuzz-sources: platform/base/XlsxReader.cpp platform/base/Inflater.cpp platform/base/Crew.cpp platform/base/InflaterZlib.cpp platform/base/DelimitedReader.cpp platform/base/NumberMask.cpp
 // fuzz-libs: -lzip -lz -lpugixml
 #include "platform/base/XlsxReader.h"
 #include "platform/base/XlsxReaderTesting.h"

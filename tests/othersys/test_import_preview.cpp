@@ -1,6 +1,7 @@
 // The preview's rules without a form: which lines are kept, the fields they carry, the ignored lines
 // and the totals; the layout a system's row gives, and the layouts that are refused.
 #include "othersys/ImportPreview.h"
+#include "othersys/ImportPreviewTesting.h"
 #include "platform/base/Amount.h"
 #include "tests/support/WorkbookParts.h"
 
@@ -183,6 +184,66 @@ TEST(ImportPreview, MarksTheLinesTheServerWouldRefuse) {
     EXPECT_EQ(p.marks, (std::vector<std::string>{
                            "", "Sin codigo alterno",
                            "Sin codigo alterno; C2: \"x\" no es un número válido (decimales con punto, miles con coma)"}));
+}
+
+// A sheet of many lines is built half on a kept thread: the grid, the sheet rows, the marks, the
+// ignored lines and the totals are those of the sheet built on one thread, wherever the halves meet
+// (on a kept line, a marked one, an ignored one, a gap of empty rows), and a sheet of two lines split.
+TEST(ImportPreview, ASheetBuiltInHalvesIsTheSheetBuiltWhole) {
+    Layout l = layout({"Total"}, false, 3);
+    l.codeColumn = 4;
+    l.sent[2] = l.sent[3] = 1;
+    // Lines of seven kinds in turn after two heading lines.
+    const auto lineOf = [](int i) -> std::vector<std::string> {
+        const std::string n = std::to_string(i);
+        switch (i % 7) {
+        case 0: return {"A" + n, n + ".5", "2", "X-" + n, "9"};
+        case 1: return {"Total " + n, "5"};                  // filtered
+        case 2: return {"Z" + n, "0", "1", "X-" + n};        // no sales
+        case 3: return {};                                   // empty row
+        case 4: return {"M" + n, "12", "x" + n, "X-" + n};   // C3 no amount: marked
+        case 5: return {"C" + n, "1,5"};                     // no code: marked
+        default: return {"", "7", "7", "7"};                 // no key
+        }
+    };
+    const auto sheetFor = [&](int lines) {
+        std::vector<std::vector<std::string>> rows = {{"Codigo"}, {"Ventas"}};
+        for (int i = 0; i < lines; ++i) rows.push_back(lineOf(i));
+        rows.emplace_back();   // the used range ends on an empty row
+        rows.push_back({"", "", "", "", "", "1"});
+        return sheetOf(rows);
+    };
+    const auto same = [](const Preview& got, const Preview& want) {
+        EXPECT_EQ(shown(got), shown(want));
+        EXPECT_EQ(got.lines, want.lines);
+        EXPECT_EQ(got.marks, want.marks);
+        EXPECT_EQ(got.ignored, want.ignored);
+        EXPECT_EQ(got.totals, want.totals);
+        EXPECT_EQ(got.problem, want.problem);
+    };
+    for (int lines = 600; lines < 614; ++lines) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        const Sheet s = sheetFor(lines);
+        testing::setBesideLines(SIZE_MAX);
+        const Preview whole = build(l, s);
+        testing::setBesideLines(512);
+        const Preview halves = build(l, s);
+        testing::setBesideLines(512);
+        same(halves, whole);
+        ASSERT_GT(whole.rows.size(), 250u);
+        ASSERT_GT(whole.marked(), 150);
+        ASSERT_GT(whole.ignored, 300);
+    }
+    // The smallest split: one line on each side, the second after a gap.
+    const Sheet two = sheetOf({{"H"}, {"H"}, {"A1", "1", "1", "X-1"}, {}, {}, {"A2", "2", "2"}});
+    testing::setBesideLines(SIZE_MAX);
+    const Preview whole = build(l, two);
+    testing::setBesideLines(2);
+    const Preview halves = build(l, two);
+    testing::setBesideLines(512);
+    same(halves, whole);
+    EXPECT_EQ(whole.ignored, 2);
+    EXPECT_EQ(whole.marks, (std::vector<std::string>{"", "Sin codigo alterno"}));
 }
 
 // A workbook's number cells, whose values the reader reads once with their texts, give the lines, marks
