@@ -45,6 +45,29 @@ constexpr std::streamoff kWholeFileBytes = 8 << 20;
 constexpr std::uint64_t kAheadFrom = 256u << 10;
 constexpr std::size_t kAheadPiece = 32u << 10;
 constexpr std::size_t kAheadPieces = 8;
+
+// A cell's text copied without a call for the usual short ones (two overlapping words or halves),
+// reading no byte outside it.
+[[gnu::always_inline]] inline void copyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 constexpr std::size_t kMaxDepth = 256;
 
 [[noreturn]] void corrupt(const std::string& detail) {
@@ -1522,7 +1545,7 @@ struct ShownSink {
             // Into room made beforehand, a few texts at a time (an append checks and grows the
             // string for each of them).
             if (into.text.size() - textEnd < show.size()) into.text.resize(textEnd + show.size() + 65536);
-            std::memcpy(into.text.data() + textEnd, show.data(), show.size());
+            copyShort(into.text.data() + textEnd, show.data(), show.size());
             textEnd += show.size();
             // Made whole in registers and stored at once into room made beforehand: set in place by
             // push_back, its bit fields were read back from the vector's fresh memory first.
