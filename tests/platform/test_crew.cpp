@@ -43,7 +43,9 @@ TEST(Crew, WhatTheWorkThrowsWaitThrows) {
         EXPECT_STREQ(e.what(), "sin memoria");
     }
     // Dropped when nobody waits: leaving the scope neither throws nor ends the process.
-    { gvb::crew::Beside dropped([] { throw std::runtime_error("nadie espera"); }); }
+    {
+        gvb::crew::Beside dropped([] { throw std::runtime_error("nadie espera"); });
+    }
     // The thread serves the next work after one that threw.
     int after = 0;
     gvb::crew::Beside next([&] { after = 1; });
