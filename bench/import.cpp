@@ -2,7 +2,7 @@
 // workbooks of 2,000 and of 50,000 lines that LibreOffice wrote (bench/ImportDay.h: the system, its
 // codes and the workbooks):
 //  - the preview: the file read by the system's layout into the preview's lines, the console's own
-//    code (othersys/ImportPreview: readSheet, then build), against only unzipping the sheet's XML
+//    code (othersys/ImportPreview: readPreview, readSheet then build), against only unzipping the sheet's XML
 //    and its shared strings (libzip and the reader's own inflater: bench/Unzip.h); wall time (processor time
 //    beside it), in this process, alternating (a day of
 //    2,000 lines read ten times a run). Goal: at most 2x.
@@ -98,9 +98,9 @@ Figure previewFigure(const DbBench& b, const pv::Layout& layout, const std::stri
     auto one = [&] {
         const gvb::bench::Run run = gvb::bench::measure([&] {
             for (int r = 0; r < repeats; ++r) {
-                pv::SheetResult s = pv::readSheet(book, layout.firstRow);
-                if (!s.sheet) b.die("the preview: " + s.problem);
-                const pv::Preview p = pv::build(layout, std::move(*s.sheet));
+                pv::PreviewResult read = pv::readPreview(book, layout);
+                if (!read.preview) b.die("the preview: " + read.problem);
+                const pv::Preview& p = *read.preview;
                 kept = p.rows.size();
                 marked = p.marked();
             }

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -170,7 +174,10 @@ private:
     bool over_ = false;
 };
 
-SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
+// follow: the lines handed on as they are read (ShownCells::Follow); read() is called once the reading
+// ends, before the lines are taken.
+SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow, xlsx::ShownCells::Follow* follow = nullptr,
+                         const std::function<void()>& read = {}) {
     const int sheet = book.firstWorksheet();
     if (sheet < 0) return {std::nullopt, "El archivo no tiene suficientes datos"};
     // Room for what a sheet of this many bytes usually holds: some 40 bytes of XML a cell, 256 a line.
@@ -181,7 +188,29 @@ SheetResult fromWorkbook(const xlsx::Workbook& book, int firstRow) {
     shown.cells.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes / 40, kMaxCells + 1)));
     shown.amounts.reserve(shown.cells.capacity());
     shown.text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, kMaxText + 1)));
+    // Whoever reads the lines beside is done with them before they are taken or dropped, a reading
+    // that throws too.
+    struct Handed {
+        xlsx::ShownCells& shown;
+        const std::function<void()>& read;
+        bool ended = false;
+        void end() {
+            ended = true;
+            shown.follow = nullptr;
+            if (read) read();
+        }
+        ~Handed() {
+            if (ended) return;
+            shown.follow = nullptr;
+            try {
+                if (read) read();
+            } catch (...) {   // the reading's own fault is the one reported
+            }
+        }
+    } handed{shown, read};
+    shown.follow = follow;
     const xlsx::UsedRange used = book.gatherShown(sheet, shown);
+    handed.end();
     Gather g;
     g.take(std::move(shown));
     return g.sheet(used, firstRow);
@@ -501,11 +530,21 @@ void Sheet::keepWithin(std::uint32_t first, std::uint32_t last, std::uint32_t le
         for (Cell& c : cells_) c.column -= left - 1;
 }
 
-SheetResult readSheet(const std::string& path, int firstRow) {
+namespace {
+
+// Why the file cannot be read at all, or empty.
+std::string unreadable(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {std::nullopt, "El archivo no existe: " + path};
-    if (!std::ifstream(path, std::ios::binary).is_open())
-        return {std::nullopt, "El archivo está abierto en Excel. Ciérralo primero."};
+    if (!std::filesystem::is_regular_file(path, ec)) return "El archivo no existe: " + path;
+    if (!std::ifstream(path, std::ios::binary).is_open()) return "El archivo está abierto en Excel. Ciérralo primero.";
+    return {};
+}
+
+}   // namespace
+
+SheetResult readSheet(const std::string& path, int firstRow) {
+    if (std::string why = unreadable(path); !why.empty()) return {std::nullopt, why};
+    std::error_code ec;
     const std::string extension = extensionOf(path);
     if (extension == ".xlsx") return guardedRead([&] { return fromWorkbook(xlsx::Workbook::open(path), firstRow); });
     if (!delimited(extension)) return {std::nullopt, notReadable(extension)};
@@ -527,26 +566,62 @@ SheetResult readSheetBytes(std::string bytes, const std::string& extension, int 
 
 namespace {
 
-// The rows of the sheet's lines [begin, end) into `p`, its grid without its text (the rows' fields are
-// where they lie in the sheet's block). `next`: the first sheet row after the lines before them (each
-// row from there to a line's is one ignored).
-void buildLines(const Layout& layout, const Sheet& sheet, std::size_t begin, std::size_t end, std::uint32_t next,
-                Preview& p) {
+// The cells the rows are built of, where they lie: a sheet's, or those a workbook reader has handed on
+// so far (xlsx::ShownCells::Follow).
+struct Cells {
+    const Sheet::Line* lines;
+    std::size_t lineCount;
+    const Sheet::Cell* cells;
+    std::size_t cellCount;
+    const std::int64_t* amounts;   // beside cells, or null
+    const char* text;
+    std::uint32_t firstRow;   // the used range's first sheet row
+
+    explicit Cells(const Sheet& s)
+        : lines(s.lines().data()),
+          lineCount(s.lines().size()),
+          cells(s.cellCount() ? &s.cellAt(0) : nullptr),
+          cellCount(s.cellCount()),
+          amounts(s.amounts()),
+          text(s.block().data()),
+          firstRow(s.firstRow) {}
+    Cells(const xlsx::ShownCells::Follow& f, std::size_t lineCount, std::size_t cellCount)
+        : lines(f.lines),
+          lineCount(lineCount),
+          cells(f.cells),
+          cellCount(cellCount),
+          amounts(f.amounts),
+          text(f.text),
+          firstRow(1) {}
+    std::size_t lineEnd(std::size_t n) const { return n + 1 < lineCount ? lines[n + 1].firstCell : cellCount; }
+    const Sheet::Cell& cellAt(std::size_t i) const { return cells[i]; }
+    std::string_view textAt(std::size_t i) const {
+        const std::uint32_t from = i == 0 ? 0 : cells[i - 1].end;
+        return std::string_view(text + from, cells[i].end - from);
+    }
+    std::int64_t amountAt(std::size_t i) const { return amounts ? amounts[i] : Sheet::kNoAmount; }
+};
+
+// The rows of the lines [begin, end) into `p`, its grid without its text (the rows' fields are where
+// they lie in the block of text). `next`: the first sheet row after the lines before them (each row
+// from there to a line's is one ignored); returned as it stands after them.
+std::uint32_t buildLines(const Layout& layout, const Cells& sheet, std::size_t begin, std::size_t end, std::uint32_t next,
+                         Preview& p) {
     const auto key = static_cast<std::uint32_t>(layout.keyColumn);
     const auto gross = static_cast<std::uint32_t>(layout.grossColumn);
-    const auto& lines = sheet.lines();
-    p.rows.reserve(end - begin);
-    p.lines.reserve(end - begin);
-    p.marks.reserve(end - begin);
+    const Sheet::Line* const lines = sheet.lines;
+    if (p.lines.empty()) {
+        p.rows.reserve(end - begin);
+        p.lines.reserve(end - begin);
+        p.marks.reserve(end - begin);
+    }
     // A line's amounts: each line writes the ones it reads (bit c of `read` for column c), so the
     // array is not cleared line by line.
     std::array<Decimal, 11> amounts;
-    for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(begin),
-              last = lines.begin() + static_cast<std::ptrdiff_t>(end);
-         line != last; ++line) {
+    for (const Sheet::Line *line = lines + begin, *last = lines + end; line != last; ++line) {
         p.ignored += static_cast<int>(line->row - next);
         next = line->row + 1;
-        const std::size_t from = line->firstCell, to = sheet.lineEnd(static_cast<std::size_t>(line - lines.begin()));
+        const std::size_t from = line->firstCell, to = sheet.lineEnd(static_cast<std::size_t>(line - lines));
         // The key and gross cells, read in place.
         std::string_view keyText, grossText;
         for (std::size_t i = from; i < to; ++i) {
@@ -576,7 +651,7 @@ void buildLines(const Layout& layout, const Sheet& sheet, std::size_t begin, std
         for (std::size_t i = from; i < to && column <= kFieldColumns; ++i) {
             const std::string_view t = trimmedView(sheet.textAt(i));
             if (t.empty()) continue;
-            bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.block().data());
+            bounds[2 * column - 2] = static_cast<std::uint32_t>(t.data() - sheet.text);
             bounds[2 * column - 1] = bounds[2 * column - 2] + static_cast<std::uint32_t>(t.size());
             hasCode = hasCode || column == layout.codeColumn;
             if (column >= 2 && column <= 10) {
@@ -611,11 +686,13 @@ void buildLines(const Layout& layout, const Sheet& sheet, std::size_t begin, std
         p.lines.push_back(sheet.firstRow + line->row - 1);
         p.marks.push_back(std::move(why));
     }
+    return next;
 }
 
 // From this many lines on, half of them are built on a kept thread (some 0.1 µs a line against some
 // 10 µs to hand the half over and join it); tests set another.
 std::atomic<std::size_t> besideLines{512};
+std::atomic<std::size_t> followed{0};   // previews readPreview took from a Follower (for tests)
 
 // The preview of the sheet; its grid without its text (the rows' fields are where they lie in the
 // sheet's block).
@@ -642,12 +719,13 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
     const auto begin = static_cast<std::size_t>(std::lower_bound(lines.begin(), lines.end(), first, byRow) - lines.begin());
     const auto end = static_cast<std::size_t>(std::lower_bound(lines.begin(), lines.end(), sheet.rows + 1, byRow) -
                                               lines.begin());
+    const Cells cells(sheet);
     if (end - begin >= std::max<std::size_t>(2, besideLines.load(std::memory_order_relaxed))) {
         // The first half on a kept thread, the second here; the second's rows follow the first's.
         const std::size_t mid = begin + (end - begin) / 2;
-        crew::Beside firstHalf([&] { buildLines(layout, sheet, begin, mid, first, p); });
+        crew::Beside firstHalf([&] { buildLines(layout, cells, begin, mid, first, p); });
         Preview second;
-        buildLines(layout, sheet, mid, end, lines[mid - 1].row + 1, second);
+        buildLines(layout, cells, mid, end, lines[mid - 1].row + 1, second);
         firstHalf.wait();
         p.rows.append(second.rows);
         p.lines.insert(p.lines.end(), second.lines.begin(), second.lines.end());
@@ -656,11 +734,95 @@ Preview buildRows(const Layout& layout, const Sheet& sheet) {
         p.ignored += second.ignored;
         for (std::size_t i = 2; i <= 10; ++i) p.totals[i] += second.totals[i];
     } else {
-        buildLines(layout, sheet, begin, end, first, p);
+        buildLines(layout, cells, begin, end, first, p);
     }
     p.ignored += static_cast<int>(sheet.rows + 1 - (end > begin ? lines[end - 1].row + 1 : first));
     return p;
 }
+
+// Builds the lines a workbook reader hands on while it reads (xlsx::ShownCells::Follow), on a kept
+// thread, as buildRows would if the sheet's used range began at A1: the building that followed the
+// reading is done a few lines after it. What it built is the sheet's preview only when the sheet read
+// holds just those lines and cells from A1 on (preview()); otherwise the sheet is built again.
+class Follower {
+public:
+    explicit Follower(const Layout& layout)
+        : layout_(layout), next_(static_cast<std::uint32_t>(layout.firstRow)), beside_([this] { run(); }, false) {}
+    ~Follower() { stop(); }   // then beside_ waits for the thread (what it threw is dropped)
+    Follower(const Follower&) = delete;
+    Follower& operator=(const Follower&) = delete;
+
+    xlsx::ShownCells::Follow follow;
+
+    // The reading has ended: every line it handed on is built when this returns, or what the
+    // building threw is thrown.
+    void finish() {
+        stop();
+        beside_.wait();
+    }
+    // The preview of the sheet the lines were read into, when they are all of it from A1 on.
+    std::optional<Preview> preview(Sheet& sheet) {
+        const auto first = static_cast<std::uint32_t>(layout_.firstRow);
+        if (!beside_.beside() || sheet.firstRow != 1 || sheet.firstColumn != 1 || lines_ != sheet.lines().size() ||
+            cells_ != sheet.cellCount() || static_cast<std::uint32_t>(layout_.keyColumn) > sheet.columns ||
+            static_cast<std::uint32_t>(layout_.grossColumn) > sheet.columns || first > sheet.rows)
+            return std::nullopt;
+        Preview p = std::move(built_);
+        followed.fetch_add(1, std::memory_order_relaxed);
+        p.ignored += static_cast<int>(sheet.rows + 1 - next_);
+        if (!p.rows.empty()) p.rows.setText(sheet.takeBlock());
+        return p;
+    }
+
+private:
+    // Lines built at a time while the reading goes on; between, the thread waits for this long.
+    static constexpr std::size_t kBatch = 64;
+    static constexpr std::chrono::microseconds kPause{50};
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(pause_);
+            ended_ = true;
+        }
+        woken_.notify_one();
+    }
+    void run() {
+        const auto first = static_cast<std::uint32_t>(layout_.firstRow);
+        for (;;) {
+            bool ended;
+            {
+                std::lock_guard<std::mutex> lock(pause_);
+                ended = ended_;
+            }
+            const std::uint64_t done = follow.done.load(std::memory_order_acquire);
+            const auto lines = static_cast<std::size_t>(done >> 32);
+            const auto cells = static_cast<std::size_t>(done & 0xFFFFFFFFu);
+            if (lines > lines_ && (ended || lines - lines_ >= kBatch)) {
+                std::lock_guard<std::mutex> lock(follow.moving);
+                const Cells handed(follow, lines, cells);
+                std::size_t from = lines_;
+                while (from < lines && handed.lines[from].row < first) ++from;
+                next_ = buildLines(layout_, handed, from, lines, next_, built_);
+                lines_ = lines;
+                cells_ = cells;
+            } else if (ended) {
+                return;
+            } else {
+                std::unique_lock<std::mutex> lock(pause_);
+                woken_.wait_for(lock, kPause, [this] { return ended_; });
+            }
+        }
+    }
+
+    const Layout& layout_;
+    Preview built_;
+    std::uint32_t next_;                  // the first row after the lines built
+    std::size_t lines_ = 0, cells_ = 0;   // the lines and cells looked at
+    std::mutex pause_;
+    std::condition_variable woken_;
+    bool ended_ = false;    // under pause_
+    crew::Beside beside_;   // last: started once the rest is ready, waited for first
+};
 
 }   // namespace
 
@@ -676,6 +838,24 @@ Preview build(const Layout& layout, Sheet&& sheet) {
     return p;
 }
 
+PreviewResult readPreview(const std::string& path, const Layout& layout) {
+    if (extensionOf(path) != ".xlsx") {
+        SheetResult s = readSheet(path, layout.firstRow);
+        if (!s.sheet) return {std::nullopt, s.problem};
+        return {build(layout, std::move(*s.sheet)), {}};
+    }
+    if (std::string why = unreadable(path); !why.empty()) return {std::nullopt, why};
+    Follower following(layout);
+    SheetResult s = guardedRead([&] {
+        return fromWorkbook(xlsx::Workbook::open(path), layout.firstRow, &following.follow, [&] { following.finish(); });
+    });
+    if (!s.sheet) return {std::nullopt, s.problem};
+    if (std::optional<Preview> p = following.preview(*s.sheet)) return {std::move(*p), {}};
+    return {build(layout, std::move(*s.sheet)), {}};
+}
+
 void testing::setBesideLines(std::size_t lines) { besideLines.store(lines, std::memory_order_relaxed); }
+
+std::size_t testing::followedPreviews() { return followed.load(std::memory_order_relaxed); }
 
 }  // namespace gvb::othersys::preview

@@ -5,9 +5,9 @@
 //
 //   auto layout = gvb::othersys::preview::layoutOf(row);          // the system's import layout
 //   if (!layout.problem.empty()) ...                                // no usable layout: refused
-//   auto sheet = gvb::othersys::preview::readSheet(path, firstRow);  // the file's used range
-//   if (!sheet.problem.empty()) ...                                 // the file's message
-//   auto p = gvb::othersys::preview::build(*layout.layout, *sheet.sheet);
+//   auto read = gvb::othersys::preview::readPreview(path, *layout.layout);  // readSheet, then build
+//   if (!read.problem.empty()) ...                                  // the file's message
+//   Preview& p = *read.preview;
 //   if (!p.problem.empty()) ...                                     // a column beyond the used range
 //   markCodes(p, *layout.layout, codes);                            // the system's codes in reach
 //   for (i : p.rows) if (!p.marks[i].empty()) ...                   // a line that is not sent
@@ -134,6 +134,8 @@ public:
     // (xlsx::ShownCells::amounts); kNoAmount when none was read (the text is then read again).
     static constexpr std::int64_t kNoAmount = xlsx::ShownCells::kNoAmount;
     std::int64_t amountAt(std::size_t i) const { return amounts_.size() == cells_.size() ? amounts_[i] : kNoAmount; }
+    const std::int64_t* amounts() const { return amounts_.size() == cells_.size() ? amounts_.data() : nullptr; }
+    std::size_t cellCount() const { return cells_.size(); }
     std::string_view block() const { return text_; }   // every cell's text, one after the other
     // The block itself, taken out: the sheet is left without its texts.
     std::string takeBlock() { return std::move(text_); }
@@ -221,6 +223,14 @@ Preview build(const Layout& layout, const Sheet& sheet);
 // The same, the grid taking the sheet's block of text instead of a copy of it (the sheet is left
 // without its texts).
 Preview build(const Layout& layout, Sheet&& sheet);
+
+// A file's preview by the layout, or why there is none: readSheet's messages, in its order.
+struct PreviewResult {
+    std::optional<Preview> preview;
+    std::string problem;
+};
+// readSheet, then build: a workbook's lines are built as they are read, beside the reading.
+PreviewResult readPreview(const std::string& path, const Layout& layout);
 
 // What the server knows of an alternate code of the system, for the console's bank and the day.
 struct CodeInfo {

@@ -247,12 +247,12 @@ struct TfrmPreve::PreviewJob {
     gvb::db::Error error;  // the codes could not be read
 
     void run() {
-        pv::SheetResult s = pv::readSheet(path, layout.firstRow);
-        if (!s.sheet) {
-            problem = s.problem;
+        pv::PreviewResult read = pv::readPreview(path, layout);
+        if (!read.preview) {
+            problem = read.problem;
             return;
         }
-        preview = pv::build(layout, std::move(*s.sheet));
+        preview = std::move(*read.preview);
         if (!preview.problem.empty()) {
             problem = preview.problem;
             return;

@@ -106,7 +106,7 @@ bool run(std::function<void()> work, std::function<void()> done, bool fresh) {
     return Crew::run(std::move(work), std::move(done), fresh);
 }
 
-Beside::Beside(std::function<void()> work) : state_(std::make_shared<State>()) {
+Beside::Beside(std::function<void()> work, bool orHere) : state_(std::make_shared<State>()) {
     const std::shared_ptr<State> st = state_;
     auto guarded = [st, work = std::move(work)] {
         try {
@@ -115,14 +115,15 @@ Beside::Beside(std::function<void()> work) : state_(std::make_shared<State>()) {
             st->error = std::current_exception();
         }
     };
-    if (!run(guarded, [st] {
-            {
-                std::lock_guard<std::mutex> lock(st->mutex);
-                st->done.store(true, std::memory_order_release);
-            }
-            st->ended.notify_one();
-        })) {
-        guarded();
+    beside_ = run(guarded, [st] {
+        {
+            std::lock_guard<std::mutex> lock(st->mutex);
+            st->done.store(true, std::memory_order_release);
+        }
+        st->ended.notify_one();
+    });
+    if (!beside_) {
+        if (orHere) guarded();
         st->done.store(true, std::memory_order_release);
     }
 }

@@ -16,10 +16,12 @@ namespace gvb::crew {
 bool run(std::function<void()> work, std::function<void()> done, bool fresh = false);
 
 // Work run on a kept thread while the caller does its own share, then waited for. Where no thread can
-// start, the caller runs it at once, itself. What the work throws, wait() throws.
+// start, the caller runs it at once, itself (orHere), or nobody does (beside() says so). What the work
+// throws, wait() throws.
 class Beside {
 public:
-    explicit Beside(std::function<void()> work);
+    explicit Beside(std::function<void()> work, bool orHere = true);
+    bool beside() const { return beside_; }
     ~Beside();   // waits for the work (what it throws is dropped then)
     Beside(const Beside&) = delete;
     Beside& operator=(const Beside&) = delete;
@@ -33,7 +35,7 @@ private:
         std::exception_ptr error;
     };
     std::shared_ptr<State> state_;
-    bool waited_ = false;
+    bool beside_ = false, waited_ = false;
 };
 
 }   // namespace gvb::crew

@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <mutex>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -1509,7 +1510,7 @@ struct RowSink {
 struct ShownSink {
     static constexpr bool kNumbers = false;   // a Number's double only where its text does not show it
     explicit ShownSink(ShownCells& to) : into(to), cells(to.cells.size()), textEnd(to.text.size()) {
-        into.amounts.resize(cells, ShownCells::kNoAmount);
+        moving([&] { into.amounts.resize(cells, ShownCells::kNoAmount); });
     }
     ShownCells& into;
     std::uint32_t row = 0;
@@ -1522,6 +1523,19 @@ struct ShownSink {
         into.text.resize(textEnd);
     }
     std::string decoded, scratch;
+    // A change that may move the lines, cells, amounts or text elsewhere, made while nobody beside
+    // reads them (ShownCells::Follow), who then reads them where they are.
+    template <typename Change>
+    [[gnu::noinline]] void moving(const Change& change) {
+        ShownCells::Follow* const f = into.follow;
+        if (!f) return change();
+        std::lock_guard<std::mutex> lock(f->moving);
+        change();
+        f->lines = into.lines.data();
+        f->cells = into.cells.data();
+        f->amounts = into.amounts.data();
+        f->text = into.text.data();
+    }
     void beginRow(std::uint32_t r) {
         row = r;
         started = false;
@@ -1539,12 +1553,22 @@ struct ShownSink {
             show = shownOther(kind, number, held);
         if (!show.empty()) {
             if (!started) {
-                into.lines.push_back({row, static_cast<std::uint32_t>(cells)});
+                const ShownCells::Line line{row, static_cast<std::uint32_t>(cells)};
+                if (into.lines.size() == into.lines.capacity())
+                    moving([&] { into.lines.push_back(line); });
+                else
+                    into.lines.push_back(line);
                 started = true;
             }
             // Into room made beforehand, a few texts at a time (an append checks and grows the
             // string for each of them).
-            if (into.text.size() - textEnd < show.size()) into.text.resize(textEnd + show.size() + 65536);
+            if (into.text.size() - textEnd < show.size()) {
+                const std::size_t room = textEnd + show.size() + 65536;
+                if (room > into.text.capacity())
+                    moving([&] { into.text.resize(room); });
+                else
+                    into.text.resize(room);
+            }
             copyShort(into.text.data() + textEnd, show.data(), show.size());
             textEnd += show.size();
             // Made whole in registers and stored at once into room made beforehand: set in place by
@@ -1554,8 +1578,15 @@ struct ShownSink {
             c.written = kind == CellKind::Text;
             c.end = static_cast<std::uint32_t>(textEnd);
             if (cells == into.cells.size()) {
-                into.cells.resize(cells + 4096);
-                into.amounts.resize(cells + 4096);
+                if (cells + 4096 > std::min(into.cells.capacity(), into.amounts.capacity())) {
+                    moving([&] {
+                        into.cells.resize(cells + 4096);
+                        into.amounts.resize(cells + 4096);
+                    });
+                } else {
+                    into.cells.resize(cells + 4096);
+                    into.amounts.resize(cells + 4096);
+                }
             }
             into.amounts[cells] = kind == CellKind::Number && shown ? millionths : ShownCells::kNoAmount;
             into.cells[cells++] = c;
@@ -1575,6 +1606,8 @@ struct ShownSink {
         return scratch;
     }
     bool endRow() {
+        if (started && into.follow)
+            into.follow->done.store(static_cast<std::uint64_t>(into.lines.size()) << 32 | cells, std::memory_order_release);
         into.over = into.lines.size() > into.maxLines || cells > into.maxCells || textEnd > into.maxText;
         return !into.over;
     }
@@ -1618,12 +1651,23 @@ struct Workbook::Impl {
         sharedEnds.push_back(sharedText.size());
     }
 
+    // Held around every call into the archive: a sheet inflated ahead reads it on its own thread while
+    // this one may read the shared strings (libzip reads one archive from one thread at a time).
+    mutable std::mutex zipLock;
+
     ~Impl() {
+        std::lock_guard<std::mutex> lock(zipLock);
         if (zip) zip_discard(zip);
     }
 
     zip_int64_t locate(const std::string& part) const {
+        std::lock_guard<std::mutex> lock(zipLock);
         return part.empty() ? -1 : zip_name_locate(zip, part.c_str(), ZIP_FL_NOCASE);
+    }
+    bool stat(zip_int64_t idx, zip_stat_t& st) const {
+        zip_stat_init(&st);
+        std::lock_guard<std::mutex> lock(zipLock);
+        return zip_stat_index(zip, static_cast<zip_uint64_t>(idx), 0, &st) == 0;
     }
 
     // Opens an entry after checking its declared sizes; reads through `read`. A deflated entry is read
@@ -1633,20 +1677,22 @@ struct Workbook::Impl {
         zip_file_t* file = nullptr;
         std::uint64_t declared = 0, done = 0, limit = 0;
         std::string part;
-        using Source = gvb::inflate::EntryReader::Source;
         std::unique_ptr<gvb::inflate::EntryReader> inflating;
         std::unique_ptr<gvb::inflate::ReadAhead> ahead;   // inflating on a thread of its own instead
-        // A held entry's raw bytes, read whole at its opening (the archive is closed to it then) and
-        // read from here: as stored, or to inflate.
-        std::string held;
-        std::size_t heldAt = 0;
+        std::mutex* zipLock = nullptr;                    // the archive's (Impl::zipLock)
         ~Entry() {
             ahead.reset();   // its thread reads the file: stopped and waited for before the file closes
-            if (file) zip_fclose(file);
+            if (file) {
+                std::lock_guard<std::mutex> lock(*zipLock);
+                zip_fclose(file);
+            }
         }
         [[noreturn]] void failed() const {
-            if (!file) corrupt("no se pudo descomprimir " + part);
-            const int ze = zip_error_code_zip(zip_file_get_error(file));
+            int ze;
+            {
+                std::lock_guard<std::mutex> lock(*zipLock);
+                ze = zip_error_code_zip(zip_file_get_error(file));
+            }
             if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD)
                 throw Error(Error::Encrypted, "el libro está protegido con contraseña");
             corrupt("no se pudo descomprimir " + part);
@@ -1679,20 +1725,16 @@ struct Workbook::Impl {
             std::size_t got;
             if (inflating || ahead) {
                 got = inflate(out, n);
-            } else if (!file) {
-                got = fromHeld(out, n);
             } else {
-                const zip_int64_t raw = zip_fread(file, out, n);
+                zip_int64_t raw;
+                {
+                    std::lock_guard<std::mutex> lock(*zipLock);
+                    raw = zip_fread(file, out, n);
+                }
                 if (raw < 0) failed();
                 got = static_cast<std::size_t>(raw);
             }
             return counted(got);
-        }
-        std::size_t fromHeld(void* to, std::size_t n) {
-            const std::size_t got = std::min(n, held.size() - heldAt);
-            if (got > 0) std::memcpy(to, held.data() + heldAt, got);
-            heldAt += got;
-            return got;
         }
         // Inflated ahead on a thread: the XML reader reads the ring's pieces where they lie.
         bool inPlace() const { return ahead && ahead->threaded(); }
@@ -1709,15 +1751,12 @@ struct Workbook::Impl {
     };
 
     // ahead: a deflated entry of kAheadFrom bytes or more is inflated on a thread of its own, in
-    // pieces of kAheadPiece bytes, while the caller reads. hold: its raw bytes are read whole now, and
-    // the entry is read from them without the archive (which another entry's thread may read).
-    std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false,
-                                     bool hold = false) const {
+    // pieces of kAheadPiece bytes, while the caller reads.
+    std::unique_ptr<Entry> openEntry(const std::string& part, std::uint64_t limit, bool ahead = false) const {
         const zip_int64_t idx = locate(part);
         if (idx < 0) corrupt("falta " + part);
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, static_cast<zip_uint64_t>(idx), 0, &st) != 0) corrupt(part);
+        if (!stat(idx, st)) corrupt(part);
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             throw Error(Error::Encrypted, "el libro está protegido con contraseña");
         if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) corrupt(part);
@@ -1725,10 +1764,15 @@ struct Workbook::Impl {
         if (st.size > limits.ratioFloor && (st.comp_size == 0 || st.size / st.comp_size > limits.maxRatio))
             tooLarge(part + ": relación de compresión sospechosa");
         auto e = std::make_unique<Entry>();
+        e->zipLock = &zipLock;
         const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE;
-        e->file = zip_fopen_index(zip, static_cast<zip_uint64_t>(idx), deflated ? ZIP_FL_COMPRESSED : 0);
+        int ze = 0;
+        {
+            std::lock_guard<std::mutex> lock(zipLock);
+            e->file = zip_fopen_index(zip, static_cast<zip_uint64_t>(idx), deflated ? ZIP_FL_COMPRESSED : 0);
+            if (!e->file) ze = zip_error_code_zip(zip_get_error(zip));
+        }
         if (!e->file) {
-            const int ze = zip_error_code_zip(zip_get_error(zip));
             if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD || ze == ZIP_ER_ENCRNOTSUPP)
                 throw Error(Error::Encrypted, "el libro está protegido con contraseña");
             corrupt("no se pudo abrir " + part);
@@ -1736,34 +1780,13 @@ struct Workbook::Impl {
         e->declared = st.size;
         e->limit = limit;
         e->part = part;
-        if (hold) {
-            // Room for the size the archive declares (beyond a megabyte, grown as the bytes come: a
-            // false size holds no more than the archive does), and one byte more to see the end.
-            const std::uint64_t raw = deflated ? st.comp_size : st.size;
-            e->held.resize(static_cast<std::size_t>(std::min<std::uint64_t>(raw, 1u << 20)) + 1);
-            std::size_t at = 0;
-            for (;;) {
-                if (at == e->held.size()) e->held.resize(at * 2);
-                const zip_int64_t got = zip_fread(e->file, e->held.data() + at, e->held.size() - at);
-                if (got < 0) e->failed();
-                if (got == 0) break;
-                at += static_cast<std::size_t>(got);
-            }
-            e->held.resize(at);
-            zip_fclose(e->file);
-            e->file = nullptr;
-        }
         if (deflated) {
-            Entry::Source source;
-            if (hold) {
-                Entry* held = e.get();
-                source = [held](std::uint8_t* to, std::size_t room) {
-                    return static_cast<std::int64_t>(held->fromHeld(to, room));
-                };
-            } else {
-                zip_file_t* file = e->file;
-                source = [file](std::uint8_t* to, std::size_t room) { return zip_fread(file, to, room); };
-            }
+            zip_file_t* file = e->file;
+            std::mutex* zipLock = &this->zipLock;
+            auto source = [file, zipLock](std::uint8_t* to, std::size_t room) {
+                std::lock_guard<std::mutex> lock(*zipLock);
+                return zip_fread(file, to, room);
+            };
             std::optional<std::uint32_t> crc;
             if (st.valid & ZIP_STAT_CRC) crc = st.crc;
             e->inflating = std::make_unique<gvb::inflate::EntryReader>(source, st.size, crc, inflater);
@@ -1889,13 +1912,10 @@ struct Workbook::Impl {
         }
     }
 
-    // Whether the workbook has a shared-string table still to load.
-    bool sharedToLoad() const { return !sharedLoaded && !sharedStringsPart.empty() && locate(sharedStringsPart) >= 0; }
-    // held: the table's entry opened and held already (openEntry's hold).
-    void loadSharedStrings(std::unique_ptr<Entry> held = nullptr) const {
+    void loadSharedStrings() const {
         sharedLoaded = true;
-        if (!held && (sharedStringsPart.empty() || locate(sharedStringsPart) < 0)) return;
-        auto e = held ? std::move(held) : openEntry(sharedStringsPart, limits.maxSharedStringBytes);
+        if (sharedStringsPart.empty() || locate(sharedStringsPart) < 0) return;
+        auto e = openEntry(sharedStringsPart, limits.maxSharedStringBytes);
         // The decoded texts are never longer than the XML that holds them, and usually half as long
         // at most (the markup around a short text is as long as the text).
         sharedText.reserve(static_cast<std::size_t>(e->declared / 2));
@@ -2025,12 +2045,17 @@ struct Workbook::Impl {
         // kAheadFrom bytes on). Not a sheet kept whole: keeping its rows takes some ten times its
         // inflating, so the overlap could save little, and measured none (100,000 rows kept: 0.31 to
         // 0.45 s of wall time with the inflating beside it, 0.29 to 0.37 s without).
-        // The sheet starts inflating before the shared strings load, from their raw bytes held first:
-        // that thread reads the archive alone.
-        std::unique_ptr<Entry> shared;
-        if (sharedToLoad()) shared = openEntry(sharedStringsPart, limits.maxSharedStringBytes, false, true);
-        auto e = openEntry(se.part, limits.maxSheetBytes, !keepAll);
-        if (!sharedLoaded) loadSharedStrings(std::move(shared));
+        // The sheet starts inflating before the shared strings load (the two threads take turns at the
+        // archive: zipLock). Their faults come first, as when they loaded before the sheet opened.
+        std::unique_ptr<Entry> e;
+        std::exception_ptr sheetFault;
+        try {
+            e = openEntry(se.part, limits.maxSheetBytes, !keepAll);
+        } catch (...) {
+            sheetFault = std::current_exception();
+        }
+        if (!sharedLoaded) loadSharedStrings();
+        if (sheetFault) std::rethrow_exception(sheetFault);
         XmlPull x = e->inPlace() ? XmlPull(e->pieces(), se.part)
                                  : XmlPull([&](char* b, std::size_t n) { return e->read(b, n); }, se.part, e->declared + 1);
 
@@ -2458,9 +2483,7 @@ std::uint64_t Workbook::sheetBytes(int sheet) const {
     if (sheet < 0 || sheet >= static_cast<int>(d_->entries.size())) return 0;
     const zip_int64_t idx = d_->locate(d_->entries[static_cast<std::size_t>(sheet)].part);
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (idx < 0 || zip_stat_index(d_->zip, static_cast<zip_uint64_t>(idx), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return 0;
+    if (idx < 0 || !d_->stat(idx, st) || !(st.valid & ZIP_STAT_SIZE)) return 0;
     return st.size;
 }
 

@@ -16,10 +16,12 @@
 // preferred back end; tests and benchmarks choose one through XlsxReaderTesting.h).
 #include "platform/base/NumberMask.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -147,6 +149,20 @@ struct ShownCells {
     // The stream stops at the end of the row that brings more than these; `over` then says so.
     std::size_t maxLines = SIZE_MAX, maxCells = SIZE_MAX, maxText = SIZE_MAX;
     bool over = false;
+
+    // The lines handed on while the sheet is read, to a thread beside the reader (none unless set).
+    // `done` counts the lines whose rows have ended and their cells (lines << 32 | cells), stored as
+    // each such row ends; that thread reads them where the pointers show them, holding `moving`,
+    // which the reader holds to move the lines, cells, amounts or text elsewhere as they grow.
+    struct Follow {
+        std::atomic<std::uint64_t> done{0};
+        std::mutex moving;
+        const Line* lines = nullptr;   // under moving
+        const Cell* cells = nullptr;
+        const std::int64_t* amounts = nullptr;
+        const char* text = nullptr;
+    };
+    Follow* follow = nullptr;
 };
 
 struct SheetInfo {

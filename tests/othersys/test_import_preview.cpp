@@ -3,9 +3,12 @@
 #include "othersys/ImportPreview.h"
 #include "othersys/ImportPreviewTesting.h"
 #include "platform/base/Amount.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WorkbookParts.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace gvb::othersys::preview {
 namespace {
@@ -36,6 +39,16 @@ std::vector<std::string> shown(const Preview& p) {
         out.push_back(s);
     }
     return out;
+}
+
+// Everything a preview shows and sends.
+void expectSame(const Preview& got, const Preview& want) {
+    EXPECT_EQ(shown(got), shown(want));
+    EXPECT_EQ(got.lines, want.lines);
+    EXPECT_EQ(got.marks, want.marks);
+    EXPECT_EQ(got.ignored, want.ignored);
+    EXPECT_EQ(got.totals, want.totals);
+    EXPECT_EQ(got.problem, want.problem);
 }
 
 Layout layout(std::vector<std::string> filters = {"Total"}, bool zero = false, int first = 2) {
@@ -213,14 +226,6 @@ TEST(ImportPreview, ASheetBuiltInHalvesIsTheSheetBuiltWhole) {
         rows.push_back({"", "", "", "", "", "1"});
         return sheetOf(rows);
     };
-    const auto same = [](const Preview& got, const Preview& want) {
-        EXPECT_EQ(shown(got), shown(want));
-        EXPECT_EQ(got.lines, want.lines);
-        EXPECT_EQ(got.marks, want.marks);
-        EXPECT_EQ(got.ignored, want.ignored);
-        EXPECT_EQ(got.totals, want.totals);
-        EXPECT_EQ(got.problem, want.problem);
-    };
     for (int lines = 600; lines < 614; ++lines) {
         SCOPED_TRACE(std::to_string(lines) + " lines");
         const Sheet s = sheetFor(lines);
@@ -229,7 +234,7 @@ TEST(ImportPreview, ASheetBuiltInHalvesIsTheSheetBuiltWhole) {
         testing::setBesideLines(512);
         const Preview halves = build(l, s);
         testing::setBesideLines(512);
-        same(halves, whole);
+        expectSame(halves, whole);
         ASSERT_GT(whole.rows.size(), 250u);
         ASSERT_GT(whole.marked(), 150);
         ASSERT_GT(whole.ignored, 300);
@@ -241,9 +246,113 @@ TEST(ImportPreview, ASheetBuiltInHalvesIsTheSheetBuiltWhole) {
     testing::setBesideLines(2);
     const Preview halves = build(l, two);
     testing::setBesideLines(512);
-    same(halves, whole);
+    expectSame(halves, whole);
     EXPECT_EQ(whole.ignored, 2);
     EXPECT_EQ(whole.marks, (std::vector<std::string>{"", "Sin codigo alterno"}));
+}
+
+// A workbook's lines are built on a kept thread as they are read, and what was built is its preview
+// when the sheet read holds those lines from A1 on: the preview is readSheet's then build's, also where
+// the text, cells and lines move in memory while they are built, and where the used range does not
+// begin at A1, the first data row lies beyond it or the key column beyond its columns (built again).
+TEST(ImportPreview, AWorkbookBuiltAsItIsReadPreviewsAsOneBuiltAfter) {
+    // Row r (from `top`) of a sheet whose first column is `left`: lines of seven kinds in turn.
+    const auto rowsOf = [](int lines, int top, char left, const std::string& longText) {
+        std::string xml;
+        const auto cell = [&](int r, int c, const std::string& v, bool text) {
+            const std::string ref = std::string(1, static_cast<char>(left + c)) + std::to_string(r);
+            return text ? "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + v + "</t></is></c>"
+                        : "<c r=\"" + ref + "\"><v>" + v + "</v></c>";
+        };
+        xml += "<row r=\"" + std::to_string(top) + "\">" + cell(top, 0, "Codigo", true) + "</row>";
+        for (int i = 0; i < lines; ++i) {
+            const int r = top + 1 + i;
+            const std::string n = std::to_string(i), rr = "<row r=\"" + std::to_string(r) + "\">";
+            switch (i % 7) {
+            case 0:
+                xml += rr + cell(r, 0, "A" + n, true) + cell(r, 1, n + ".5", false) + cell(r, 2, "2", false) +
+                       cell(r, 3, "X-" + n, true) +
+                       (longText.empty() ? ""
+                                         : "<c r=\"" + std::string(1, static_cast<char>(left + 4)) + std::to_string(r) +
+                                               "\" t=\"s\"><v>0</v></c>") +
+                       "</row>";
+                break;
+            case 1: xml += rr + cell(r, 0, "Total " + n, true) + cell(r, 1, "5", false) + "</row>"; break;
+            case 2: xml += rr + cell(r, 0, "Z" + n, true) + cell(r, 1, "0", false) + "</row>"; break;
+            case 3: break;   // an empty row
+            case 4:
+                xml += rr + cell(r, 0, "M" + n, true) + cell(r, 1, "12", false) + cell(r, 2, "x" + n, true) + "</row>";
+                break;
+            case 5: xml += rr + cell(r, 0, "C" + n, true) + cell(r, 1, "1,5", true) + "</row>"; break;
+            default: xml += rr + cell(r, 1, "7", false) + "</row>"; break;
+            }
+        }
+        return xml;
+    };
+    const std::string styles =
+        R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs count="1"><xf numFmtId="0"/></cellXfs></styleSheet>)";
+    const std::string longText(3000, 'L');
+    const std::string shared =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" + longText +
+        "</t></si></sst>";
+    // Many rows of two tiny cells: more lines and cells than the room made for them at the start.
+    std::string tiny;
+    for (int r = 1; r <= 6000; ++r) {
+        const std::string n = std::to_string(r);
+        tiny += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\"><v>1</v></c></row>";
+    }
+    Layout base = layout({"Total"}, false, 2);
+    base.codeColumn = 4;
+    base.sent[2] = base.sent[3] = 1;
+    Layout keyBeyond = base;
+    keyBeyond.keyColumn = 9;
+    Layout firstBeyond = base;
+    firstBeyond.firstRow = 5000;
+    struct Case {
+        const char* what;
+        std::string rows, shared;
+        Layout layout;
+        bool followed;
+    } cases[] = {
+        {"from A1", rowsOf(700, 1, 'A', {}), {}, base, true},
+        {"from A1, a long shared text on every seventh line: the text moves", rowsOf(700, 1, 'A', longText), shared, base,
+         true},
+        {"many small rows: the lines and cells move", tiny, {}, base, true},
+        {"from B3: built again", rowsOf(700, 3, 'B', {}), {}, base, false},
+        {"from B1: built again", rowsOf(700, 1, 'B', {}), {}, base, false},
+        {"from A3: built again", rowsOf(700, 3, 'A', {}), {}, base, false},
+        {"the first data row beyond the used range: refused alike", rowsOf(700, 1, 'A', {}), {}, firstBeyond, false},
+        {"the key column beyond the used columns", rowsOf(700, 1, 'A', {}), {}, keyBeyond, false},
+        {"a few lines", rowsOf(5, 1, 'A', {}), {}, base, true},
+    };
+    test::TempFolder dir;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string path = dir.path().toStdString() + "/dia.xlsx";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << test::oneSheetBook(k.rows, k.shared, styles);
+        const SheetResult s = readSheet(path, k.layout.firstRow);
+        const std::size_t before = testing::followedPreviews();
+        const PreviewResult got = readPreview(path, k.layout);
+        if (!s.sheet) {
+            EXPECT_FALSE(got.preview);
+            EXPECT_EQ(got.problem, s.problem);
+            EXPECT_FALSE(k.followed);
+            continue;
+        }
+        const Preview want = build(k.layout, *s.sheet);
+        ASSERT_TRUE(got.preview) << got.problem;
+        EXPECT_EQ(testing::followedPreviews() - before, k.followed ? 1u : 0u);
+        expectSame(*got.preview, want);
+        if (k.layout.firstRow == 2 && k.layout.keyColumn == 1) EXPECT_GT(want.rows.size(), 1u);
+    }
+    // A file that is no workbook, and one that is not there, in readSheet's words.
+    const std::string csv = dir.path().toStdString() + "/dia.csv";
+    std::ofstream(csv, std::ios::binary) << "H\nA1,5,2\n";
+    const PreviewResult text = readPreview(csv, base);
+    ASSERT_TRUE(text.preview) << text.problem;
+    EXPECT_EQ(shown(*text.preview), (std::vector<std::string>{"A1|5|2"}));
+    EXPECT_EQ(readPreview(dir.path().toStdString() + "/no.xlsx", base).problem,
+              readSheet(dir.path().toStdString() + "/no.xlsx", 2).problem);
 }
 
 // A workbook's number cells, whose values the reader reads once with their texts, give the lines, marks

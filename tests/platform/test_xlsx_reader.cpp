@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 using namespace gvb::xlsx;
 
@@ -712,6 +713,122 @@ TEST(XlsxReader, ADamagedDeflatedPartIsRefusedAsDamaged) {
                 EXPECT_EQ(e.code(), Error::Corrupt) << e.what();
             }
         }
+    }
+}
+
+// The shared-string table loads while its sheet already inflates on a thread of its own, the two
+// taking turns at the archive. A workbook whose table (and, for some, sheet) the archive's headers
+// describe falsely reads, or is refused in the same words, as when the table loaded before the sheet
+// opened: the table is read as it goes (never whole by its declared size), and its fault told first.
+TEST(XlsxReader, ASharedStringTableDescribedFalselyReadsOrIsRefusedFirst) {
+    const char* const kSst = "xl/sharedStrings.xml";
+    const char* const kSheet = "xl/worksheets/sheet1.xml";
+    // A sheet of 300 lines that name shared strings, its table deflated or stored.
+    const auto package = [&](bool storedTable) {
+        std::string rows,
+            shared = R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+        for (int r = 1; r <= 300; ++r) {
+            rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>" +
+                    std::to_string(r - 1) + "</v></c><c r=\"B" + std::to_string(r) + "\"><v>" + std::to_string(r * 7) +
+                    ".5</v></c></row>";
+            shared += "<si><t>X-" + std::to_string(r * 31) + "</t></si>";
+        }
+        shared += "</sst>";
+        const gvb::test::Parts parts{
+            {"_rels/.rels", gvb::test::kPackageRels},
+            {"xl/workbook.xml", gvb::test::workbookXml()},
+            {"xl/_rels/workbook.xml.rels", gvb::test::workbookRels()},
+            {kSheet, gvb::test::sheetXml(rows)},
+            {kSst, shared},
+            {"xl/styles.xml",
+             R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)"}};
+        if (!storedTable) return gvb::test::zipParts(parts);
+        const std::string path = testing::TempDir() + "/shared_" + std::to_string(::getpid()) + ".zip";
+        std::remove(path.c_str());
+        int err = 0;
+        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        for (const auto& [name, data] : parts) {
+            const zip_int64_t i = zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
+            if (name == kSst) zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+        }
+        EXPECT_EQ(zip_close(z), 0);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::remove(path.c_str());
+        return ss.str();
+    };
+    // Field `field` from the CRC on (0 CRC, 4 compressed size, 8 size), set in both headers.
+    const auto setBoth = [](std::string& zip, const char* name, std::size_t field, std::uint32_t value) {
+        const EntrySpot e = spotOf(zip, name);
+        setLe32(zip, e.central + 16 + field, value);
+        setLe32(zip, e.local + 14 + field, value);
+    };
+    const auto fieldOf = [](const std::string& zip, const char* name, std::size_t field) {
+        return le32(zip, spotOf(zip, name).central + 16 + field);
+    };
+    const auto damageData = [](std::string& zip, const char* name, std::size_t at = 20, const std::string& with = {}) {
+        const std::size_t data = spotOf(zip, name).data;
+        for (std::size_t i = 0; i < 6; ++i)
+            zip[data + at + i] = with.empty() ? static_cast<char>(zip[data + at + i] ^ '\x5a') : with[i % with.size()];
+    };
+    const auto flagEncrypted = [](std::string& zip, const char* name) {   // general purpose flag bit 0
+        const EntrySpot e = spotOf(zip, name);
+        zip[e.central + 8] = static_cast<char>(zip[e.central + 8] | 1);
+        zip[e.local + 6] = static_cast<char>(zip[e.local + 6] | 1);
+    };
+    // What the reader answers: the rows and the last one's cells, or the error's code and words.
+    const auto answer = [](const std::string& bytes) {
+        try {
+            const SheetData d = Workbook::fromMemory(bytes).read(0);
+            return std::to_string(d.rows.size()) + " rows, last " + d.rows.back().cells.at(0).text + " " +
+                   d.rows.back().cells.at(1).text;
+        } catch (const Error& e) {
+            return "error " + std::to_string(static_cast<int>(e.code())) + ": " + e.what();
+        }
+    };
+    const std::string deflated = package(false), stored = package(true);
+    ASSERT_EQ(answer(deflated), "300 rows, last X-9300 2100.5");
+    ASSERT_EQ(answer(stored), "300 rows, last X-9300 2100.5");
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool storedTable;
+        std::string want;
+    };
+    const Case cases[] = {
+        // The inflated table ends, whole and checked, long before the bytes its header counts: it reads.
+        {"deflated table, compressed size declared 50 MB (past the archive's end)",
+         [&](std::string& z) { setBoth(z, kSst, 4, 50u << 20); }, false, "300 rows, last X-9300 2100.5"},
+        {"deflated table with another checksum, sheet declared 3 GB",
+         [&](std::string& z) {
+             setBoth(z, kSst, 0, fieldOf(z, kSst, 0) ^ 1);
+             setBoth(z, kSheet, 8, 3u << 30);
+         },
+         false, "error 4: el archivo está dañado o incompleto (xl/sharedStrings.xml: suma de control errónea)"},
+        {"deflated table damaged, sheet's declared size a suspicious ratio",
+         [&](std::string& z) {
+             damageData(z, kSst);
+             setBoth(z, kSheet, 8, 100u << 20);
+         },
+         false, "error 4: el archivo está dañado o incompleto (no se pudo descomprimir xl/sharedStrings.xml)"},
+        {"stored table, compressed size declared 64 bytes longer (the next header's bytes follow)",
+         [&](std::string& z) { setBoth(z, kSst, 4, fieldOf(z, kSst, 4) + 64); }, true,
+         "error 4: el archivo está dañado o incompleto (xl/sharedStrings.xml es más largo de lo declarado)"},
+        {"stored table whose XML is broken early", [&](std::string& z) { damageData(z, kSst, 200, "<"); }, true,
+         "error 4: el archivo está dañado o incompleto (XML inválido en xl/sharedStrings.xml: '<' dentro de una etiqueta)"},
+        {"deflated table damaged, sheet flagged encrypted",
+         [&](std::string& z) {
+             damageData(z, kSst);
+             flagEncrypted(z, kSheet);
+         },
+         false, "error 4: el archivo está dañado o incompleto (no se pudo descomprimir xl/sharedStrings.xml)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.storedTable ? stored : deflated;
+        c.damage(bytes);
+        EXPECT_EQ(answer(bytes), c.want);
     }
 }
 
