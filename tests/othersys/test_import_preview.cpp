@@ -226,27 +226,25 @@ TEST(ImportPreview, ASheetBuiltInHalvesIsTheSheetBuiltWhole) {
         rows.push_back({"", "", "", "", "", "1"});
         return sheetOf(rows);
     };
-    for (int lines = 600; lines < 614; ++lines) {
-        SCOPED_TRACE(std::to_string(lines) + " lines");
-        const Sheet s = sheetFor(lines);
+    // The sheet built on one thread, and in halves from `besideLines` lines on.
+    const auto wholeAndHalves = [&](const Sheet& s, std::size_t besideLines) {
         testing::setBesideLines(SIZE_MAX);
-        const Preview whole = build(l, s);
-        testing::setBesideLines(512);
-        const Preview halves = build(l, s);
+        Preview whole = build(l, s);
+        testing::setBesideLines(besideLines);
+        Preview halves = build(l, s);
         testing::setBesideLines(512);
         expectSame(halves, whole);
+        return whole;
+    };
+    for (int lines = 600; lines < 614; ++lines) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        const Preview whole = wholeAndHalves(sheetFor(lines), 512);
         ASSERT_GT(whole.rows.size(), 250u);
         ASSERT_GT(whole.marked(), 150);
         ASSERT_GT(whole.ignored, 300);
     }
     // The smallest split: one line on each side, the second after a gap.
-    const Sheet two = sheetOf({{"H"}, {"H"}, {"A1", "1", "1", "X-1"}, {}, {}, {"A2", "2", "2"}});
-    testing::setBesideLines(SIZE_MAX);
-    const Preview whole = build(l, two);
-    testing::setBesideLines(2);
-    const Preview halves = build(l, two);
-    testing::setBesideLines(512);
-    expectSame(halves, whole);
+    const Preview whole = wholeAndHalves(sheetOf({{"H"}, {"H"}, {"A1", "1", "1", "X-1"}, {}, {}, {"A2", "2", "2"}}), 2);
     EXPECT_EQ(whole.ignored, 2);
     EXPECT_EQ(whole.marks, (std::vector<std::string>{"", "Sin codigo alterno"}));
 }
@@ -343,7 +341,9 @@ TEST(ImportPreview, AWorkbookBuiltAsItIsReadPreviewsAsOneBuiltAfter) {
         ASSERT_TRUE(got.preview) << got.problem;
         EXPECT_EQ(testing::followedPreviews() - before, k.followed ? 1u : 0u);
         expectSame(*got.preview, want);
-        if (k.layout.firstRow == 2 && k.layout.keyColumn == 1) EXPECT_GT(want.rows.size(), 1u);
+        if (k.layout.firstRow == 2 && k.layout.keyColumn == 1) {
+            EXPECT_GT(want.rows.size(), 1u);
+        }
     }
     // A file that is no workbook, and one that is not there, in readSheet's words.
     const std::string csv = dir.path().toStdString() + "/dia.csv";

@@ -742,21 +742,7 @@ TEST(XlsxReader, ASharedStringTableDescribedFalselyReadsOrIsRefusedFirst) {
             {kSst, shared},
             {"xl/styles.xml",
              R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)"}};
-        if (!storedTable) return gvb::test::zipParts(parts);
-        const std::string path = testing::TempDir() + "/shared_" + std::to_string(::getpid()) + ".zip";
-        std::remove(path.c_str());
-        int err = 0;
-        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-        for (const auto& [name, data] : parts) {
-            const zip_int64_t i = zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
-            if (name == kSst) zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
-        }
-        EXPECT_EQ(zip_close(z), 0);
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::remove(path.c_str());
-        return ss.str();
+        return gvb::test::zipParts(parts, {}, storedTable ? kSst : "");
     };
     // Field `field` from the CRC on (0 CRC, 4 compressed size, 8 size), set in both headers.
     const auto setBoth = [](std::string& zip, const char* name, std::size_t field, std::uint32_t value) {

@@ -10,7 +10,7 @@
 
 namespace gvb::test {
 
-std::string zipParts(const Parts& parts, const std::string& encryptedPart) {
+std::string zipParts(const Parts& parts, const std::string& encryptedPart, const std::string& storedPart) {
     const std::string path = testing::TempDir() + "/xlsx_parts_" + std::to_string(::getpid()) + ".zip";
     std::remove(path.c_str());
     int err = 0;
@@ -20,7 +20,8 @@ std::string zipParts(const Parts& parts, const std::string& encryptedPart) {
         zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
         const zip_int64_t idx = zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8);
         EXPECT_GE(idx, 0);
-        if (data.size() > (32u << 20)) zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+        if (data.size() > (32u << 20) || name == storedPart)
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
         if (name == encryptedPart) zip_file_set_encryption(z, static_cast<zip_uint64_t>(idx), ZIP_EM_AES_256, "clave");
     }
     EXPECT_EQ(zip_close(z), 0);

@@ -9,8 +9,8 @@ namespace gvb::test {
 using Parts = std::map<std::string, std::string>;
 
 // Zips parts into an archive held in memory (very large parts stored, to keep the tests quick).
-// `encryptedPart` gets AES encryption.
-std::string zipParts(const Parts& parts, const std::string& encryptedPart = {});
+// `encryptedPart` gets AES encryption; `storedPart` is stored as it is.
+std::string zipParts(const Parts& parts, const std::string& encryptedPart = {}, const std::string& storedPart = {});
 
 extern const char* const kPackageRels;   // _rels/.rels pointing at xl/workbook.xml
 std::string workbookRels(const std::string& extra = {});
